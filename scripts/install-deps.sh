@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need.
+# Only packages that are missing are installed; a machine that has them all is left alone.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build ccache pkg-config
+  # test framework and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the GUI front and the graphics drivers
+  qt6-base-dev libqt6opengl6-dev libqt6svg6-dev libgl-dev
+  libcairo2-dev zlib1g-dev
+  # XRDML reading
+  libpugixml-dev
+  # window tests on a virtual display
+  xvfb xauth xfonts-base fonts-dejavu-core
+  # independent oracles used only by tests
+  libeigen3-dev python3 python3-gemmi python3-spglib libxy-bin
+  # fuzzing
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
