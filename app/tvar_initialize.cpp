@@ -1,0 +1,405 @@
+// Start-up configuration, plot modes and resets.
+
+#include "app/tvar_initialize.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/tvar_oper_profiles.h"
+#include "app/tvar_param_global.h"
+#include "resources/build_variant.h"
+#include "utilities/io_messages.h"
+
+namespace tvar_initialize {
+
+using namespace tvar_param_global;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Menu states of the mode switches. Columns: none, single, multi,
+// graph2dcontour, graph3d, graph3dsurf, calculation. '+' enabled, '-'
+// disabled, '.' left as it is.
+enum Column { None, Single, Multi, Contour, G3d, G3dSurf, Calculation };
+
+struct ModeRow {
+  int id;
+  const char* states;  // one character per column
+  bool only_current;   // the earlier build sets no state for it
+};
+
+constexpr ModeRow kModeStates[] = {
+    {40006, "+++----", false}, {40009, "-++++++", false}, {40014, "+++----", false},
+    {40015, "+++----", false}, {40016, "+++----", false}, {40017, "-......", false},
+    {40020, "-++----", false}, {40021, "-++---+", false}, {40022, "--++++-", false},
+    {40023, "-++----", false}, {40024, "-+----.", false}, {40025, "-++----", false},
+    {40026, "--+----", false}, {40027, "---+++-", false}, {40028, "--++-+-", false},
+    {40031, "--+-++-", false}, {40034, "-++----", false}, {40035, "-++----", false},
+    {40037, "-++----", false}, {40042, "-......", false}, {40043, "-......", false},
+    {40044, "-+++++-", false}, {40081, "-......", false}, {40087, "-......", false},
+    {40088, "-......", false}, {40089, "-......", false}, {40091, "-+----.", false},
+    {40095, "..----.", false}, {40099, "..----.", false}, {40100, "--+----", false},
+    {40101, "--+----", false}, {40102, "-++----", true},  {40105, "-++----", false},
+    {40110, "-++----", false}, {40113, "-------", false}, {40115, "-++----", false},
+    {40120, "-+----.", false}, {40122, "-+++++-", false}, {40123, "--+----", false},
+    {40124, "-++----", true},  {40125, "--+++--", false}, {40141, "--+----", false},
+    {40149, "-++----", false}, {40150, "..----.", false}, {40151, "-++----", false},
+    {40154, "-++----", true},  {40155, "-......", false}, {40157, "+++----", true},
+    {40158, "--+----", false},
+};
+
+// States set by set_mode_calculation before its common steps. Columns:
+// reset, sub-mode 0, 1, 2, 3. Enabled/disabled as above; 'c' checked,
+// 'u' unchecked.
+struct CalcRow {
+  int id;
+  const char* states;
+  bool only_current;
+};
+
+constexpr CalcRow kCalcStates[] = {
+    {40024, "u.c..", false}, {40091, "u+.c.", false}, {40120, "u+..c", false},
+    {40095, "-....", false}, {40099, "-.+..", false}, {40146, "-.+..", false},
+    {40150, "-.+..", false}, {40096, "-+...", false}, {40097, "-..+.", false},
+    {40092, "-..+.", false}, {40147, "-..+.", false}, {40093, "-..+.", false},
+    {40094, "-..+.", false}, {40008, "-..+.", false}, {40138, "-+...", false},
+    {40139, "-...+", false}, {40159, "-...+", false}, {40148, "-...+", false},
+    {40144, "-...+", false}, {40145, "-...+", false}, {40002, "-...+", false},
+    {40154, "-....", true},
+};
+
+void apply_state(int id, char s) {
+  switch (s) {
+    case '+': ui::wmenusetstate(id, 1, 1); break;
+    case '-': ui::wmenusetstate(id, 1, 0); break;
+    case 'c': ui::wmenusetstate(id, 2, 1); break;
+    case 'u': ui::wmenusetstate(id, 2, 0); break;
+    default: break;
+  }
+}
+
+void apply_mode_column(Column c) {
+  for (const auto& r : kModeStates) {
+    if (r.only_current && build_variant::earlier) continue;
+    apply_state(r.id, r.states[c]);
+  }
+}
+
+void apply_calc_column(int c) {
+  for (const auto& r : kCalcStates) {
+    if (r.only_current && build_variant::earlier) continue;
+    apply_state(r.id, r.states[c]);
+  }
+}
+
+// The settings every switch but "none" makes besides its own.
+void common_messages() {
+  ui::windowoutstatusbar(5, PlotMode);
+  ui::wmessageenable(ui::MouseMove, 1);
+  ui::wmessageenable(ui::MouseButUp, 0);
+  ui::wmessageenable(ui::MouseButDown, 1);
+  ui::wcursorshape(0);
+}
+
+void picture_mode(const char* name, Column c, bool pointer_again) {
+  PlotMode = name;
+  MoveMode = 0;
+  common_messages();
+  ui::wmenutoolbar(30103, 1);
+  ui::wmenutoolbar(0, 4);
+  if (pointer_again) ui::wcursorshape(0);
+  apply_mode_column(c);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Configuration
+
+void init_configure() {
+  ProgName = "Tessivar-2006";
+  Slogan1 = "a Powder Diffraction graphic tool";
+  Slogan2 = "for Windows, Linux and MacOS";
+  Version = build_variant::earlier ? "Version: 0.35b" : "Version: 0.36b";
+  VersionDate = "February - 2006";
+  WebSiteURL = "https://tessivar.example.org/";
+  DownloadURL = "https://tessivar.example.org/download/";
+
+  OsCode = ui::infoopsystem(1);
+  if (OsCode == 4 || OsCode == 6) {
+    bool unix_host = OsCode == 4;
+    PathSep = unix_host ? "/" : "\\";
+    LineEnd = "\r\n";
+    CmdEditor = unix_host ? "kwrite" : "notepad.exe";
+    CmdExplorer = unix_host ? "konqueror" : "explorer.exe";
+    CmdBrowser = unix_host ? "mozilla" : "C:\\Program Files\\Internet Explorer\\iexplore.exe";
+    CmdPdfReader = unix_host ? "acroread" : "";
+    CmdCifViewer.clear();
+    CmdPsViewer.clear();
+    CmdConsole = unix_host ? "konsole" : "cmd.exe";
+    ExeRefine = unix_host ? "mdxq" : "wmdxq.exe";
+    ExeCfgEditor = unix_host ? "cfgpad" : "cfgpad.exe";
+    ExeStructViewer = unix_host ? "mprism" : "md_Prism.exe";
+    ExeBondTool = unix_host ? "knotmap" : "knotmap.exe";
+    ExeIrreps = unix_host ? "orvane" : "orvane.exe";
+    ExeFourier = unix_host ? "densmap" : "densmap.exe";
+    ExeIndexing = unix_host ? "dicvol04" : "wdicvol04.exe";
+  } else {
+    io_messages::fault_stop("Fault: Unknown Operating System");
+  }
+
+  ReflDlgLoaded = false;
+  ui::iosdirname(StartDir);
+  StartDir = fit(StartDir, 250);
+
+  std::size_t dot = Version.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 2 >= Version.size())
+    io_messages::fault_stop("Fault: /tvar_initialize/init_configure/03 bad setfilename", false);
+  PrefFileName = "tvpref" + Version.substr(dot - 1, 1) + Version.substr(dot + 1, 2) + ".set";
+  RecentFileName = "tessivar.mlf";
+  RecentFiles.fill("-");
+}
+
+void init_mondrakeenv() {
+  if (!ui::iosdirexists(SuiteDir)) {
+    const char* env = std::getenv("MONDRAKE");
+    SuiteDir = fit(env ? env : "", 512);
+    if (trim(SuiteDir).empty() || !ui::iosdirexists(SuiteDir)) {
+      ui::wmessagebox(0, 3, 1, "Mondrake path not found...", "Warning");
+      SuiteDir.clear();
+    }
+  }
+  PcrFile.clear();
+  DataFile.clear();
+  if (trim(SuiteDir).empty()) return;
+
+  SuiteDir = trim(SuiteDir);
+  if (!SuiteDir.empty() && SuiteDir.substr(SuiteDir.size() - 1) == PathSep)
+    SuiteDir.pop_back();
+  std::string suite_file = trim(SuiteDir) + PathSep + "mondrake.dir";
+  if (!ui::iosfileexists(suite_file)) return;
+  std::ifstream in(suite_file);
+  if (!in) {
+    io_messages::error_message("The file: mondrake.dir, cannot be opened!");
+    return;
+  }
+  std::string first, second;
+  if (std::getline(in, first) && std::getline(in, second)) {
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    if (!second.empty() && second.back() == '\r') second.pop_back();
+    first = fit(first, 512);
+    second = fit(second, 132);
+    if (second.find(PathSep) != std::string::npos) {
+      PcrFile = trim(second);
+    } else {
+      PcrFile = fit(trim(first) + trim(second), 512);
+    }
+  } else {
+    PcrFile.clear();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Plot modes
+
+void set_mode_none() {
+  set_mode_calculation(0);
+  PlotMode = "none";
+  MoveMode = 0;
+  nperfiles = 0;
+  PRFloaded = false;
+  MixedScatVar = false;
+  ProfilePRFactive = 0;
+  XSpace = "----";
+  XTitle.clear();
+  YTitle.clear();
+  ui::wcursorshape(0);
+  ui::windowoutstatusbar(5, "none");
+  ui::wmessageenable(ui::MouseMove, 0);
+  ui::wmessageenable(ui::MouseButUp, 0);
+  ui::wmessageenable(ui::MouseButDown, 0);
+  ui::wmenutoolbar(30101, 1);
+  ui::wmenutoolbar(0, 4);
+  apply_mode_column(None);
+}
+
+void set_mode_single() {
+  if (trim(PlotMode) != "single") {
+    ui::wmenutoolbar(30102, 1);
+    ui::wmenutoolbar(30104, 4);
+  }
+  PlotMode = "single";
+  MoveMode = 0;
+  init_prof_fitting();
+  common_messages();
+  apply_mode_column(Single);
+}
+
+void set_mode_multi() {
+  if (trim(PlotMode) != "multi") {
+    ui::wmenutoolbar(30103, 1);
+    ui::wmenutoolbar(30104, 4);
+  }
+  PlotMode = "multi";
+  MoveMode = 0;
+  common_messages();
+  apply_mode_column(Multi);
+}
+
+void set_mode_graph2dcontour() { picture_mode("graph2dcontour", Contour, false); }
+void set_mode_graph3d() { picture_mode("graph3d", G3d, true); }
+void set_mode_graph3dsurf() { picture_mode("graph3dsurf", G3dSurf, true); }
+
+void set_mode_calculation(int submode) {
+  apply_calc_column(0);
+  CalcMode = submode;
+  if (submode >= 0 && submode <= 3) apply_calc_column(submode + 1);
+  PlotMode = "calculation";
+  MoveMode = 0;
+  common_messages();
+  apply_mode_column(Calculation);
+}
+
+// ---------------------------------------------------------------------------
+// Resets
+
+void init_val() {
+  nperfiles = 0;
+  for (int k = 1; k <= MaxProfiles; ++k) {
+    tvar_oper_profiles::flush_typebas(ProfileBas[k]);
+    tvar_oper_profiles::flush_typeadd(ProfileAdd[k]);
+  }
+  PRFloaded = false;
+  ProfilePRFactive = 0;
+  ShowProfile.fill(true);
+  ShowYcalc = ShowYdiff = ShowRefl = true;
+  ShowTarget = false;
+  ui::wmenusetstate(40111, 2, 0);
+  ui::windowoutstatusbar(3, " ");
+  ui::windowoutstatusbar(4, " ");
+  ShiftStepX = ShiftStepY = 0.f;
+  QvOpen = false;
+  Prefs.QvHideExcl = true;
+  if (build_variant::earlier) return;
+  NHklRefl = 0;
+  if (HklDlgLoaded) {
+    ui::wdialogselect(156);
+    ui::wdialogunload();
+    HklDlgLoaded = false;
+  }
+  if (ReflDlgLoaded) {
+    ui::wdialogselect(128);
+    ui::wdialogunload();
+    ReflDlgLoaded = false;
+  }
+}
+
+void init_prof_fitting() {
+  for (auto& b : FitBkg) b = FitPoint{};
+  for (auto& p : FitPeaks) p = FitPeak{};
+}
+
+void init_mode_alignmanual() { AlignManual.fill(0); }
+
+void menulistfileupdate() {
+  static constexpr int items[5] = {40038, 40067, 40068, 40069, 40070};
+  for (int n = 1; n <= 5; ++n) {
+    const std::string entry = trim(RecentFiles[n - 1]);
+    if (entry == "-") {
+      ui::wmenusetstring(items[n - 1], std::to_string(n) + ". <Empty>");
+      ui::wmenusetstate(items[n - 1], 1, 0);
+    } else {
+      ui::wmenusetstring(items[n - 1], std::to_string(n) + ". " + entry);
+      ui::wmenusetstate(items[n - 1], 1, 1);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Default preferences
+
+void preferences_default() {
+  AlwaysSaveContext = false;
+  UseInternalEditor = true;
+  Preferences& p = Prefs;
+  static constexpr int curve_colours[6] = {255, 16711680, 65535, 65280, 16711935, 16776960};
+  for (int k = 0; k < 12; ++k) {
+    PlotStyle& s = p.ProfStyle[k];
+    s.LineColour = curve_colours[k % 6];
+    s.LineType = 0;
+    s.LineWidth = 1;
+    s.MarkerColour = s.LineColour;
+    s.MarkerType = 2;
+    s.MarkerSize = 5;
+    s.MarkerMatch = true;
+  }
+  p.TitleSingle.clear();
+  p.TitleMulti = "Plot multi file";
+  p.G2dBackColour = ui::wrgb(150, 200, 150);
+  p.G2dForeColour = ui::wrgb(235, 235, 235);
+  p.TitlePos = 3;
+  p.XLabelPos = 3;
+  p.YLabelPos = 7;
+  p.TitleColour = ui::wrgb(128, 0, 64);
+  p.XLabelColour = ui::wrgb(0, 64, 128);
+  p.YLabelColour = ui::wrgb(0, 64, 128);
+  p.TitleFont = p.XLabelFont = p.YLabelFont = 1;
+  p.TitleStyle = p.XLabelStyle = p.YLabelStyle = 1;
+  p.TitleSize = 20;
+  p.XLabelSize = 15;
+  p.YLabelSize = 15;
+  p.XScaleFormat = p.YScaleFormat = 0;
+  p.XScaleColour = p.YScaleColour = 0;
+  p.XScaleFont = p.YScaleFont = 1;
+  p.XScaleStyle = p.YScaleStyle = 1;
+  p.XScaleSize = p.YScaleSize = 12;
+  p.LegendPos = 3;
+  p.LegendFont = 1;
+  p.LegendStyle = 1;
+  p.LegendSize = 10;
+  p.YcalcColour = 0;
+  p.YdifColour = ui::wrgb(0, 0, 255);
+  p.ReflColour = ui::wrgb(0, 128, 0);
+  p.YcalcLine = p.YdifLine = 0;
+  p.YcalcWidth = p.YdifWidth = p.ReflWidth = 1;
+  p.YcalcMarker = p.YdifMarker = 2;
+  p.YcalcMarkerSize = p.YdifMarkerSize = 5;
+  p.LiveRefl = false;
+  p.ShowExclReg = true;
+  p.ExclRegColour = ui::wrgb(192, 192, 192);
+  p.ExclMatchFore = true;
+  p.IgnoreExclSides = false;
+  p.HideNegative = true;
+  p.ContTitle = "Plot 2D contour multi file";
+  p.ContBackColour = ui::wrgb(214, 214, 214);
+  p.ContForeColour = ui::wrgb(255, 255, 202);
+  p.ContMinZColour = ui::wrgb(50, 50, 235);
+  p.ContMaxZColour = ui::wrgb(235, 50, 50);
+  p.ContType = 1;
+  if (!build_variant::earlier) {
+    p.ContLevels = 8;
+    p.ContGranularity = 30;
+    static constexpr int levels[20][3] = {
+        {255, 255, 192}, {255, 255, 0}, {192, 255, 0}, {0, 255, 0},   {0, 128, 128},
+        {0, 0, 255},     {128, 0, 128}, {255, 0, 0},   {200, 193, 255}, {0, 169, 255},
+        {0, 0, 255},     {100, 0, 115}, {170, 0, 153}, {255, 0, 137}, {100, 0, 115},
+        {255, 0, 0},     {170, 0, 153}, {255, 0, 137}, {100, 0, 115}, {255, 0, 0},
+    };
+    for (int k = 0; k < 20; ++k)
+      p.ContLevelColour[k] = ui::wrgb(levels[k][0], levels[k][1], levels[k][2]);
+  }
+  p.G3dTitle = "Plot 3D multi file";
+  p.G3dBackColour = ui::wrgb(220, 200, 253);
+  p.SurfTitle = "Plot 3D surface multi file";
+  p.SurfBackColour = ui::wrgb(193, 193, 132);
+  p.SurfLatticeColour = ui::wrgb(198, 255, 198);
+  p.SurfMinZColour = ui::wrgb(128, 0, 0);
+  p.SurfMaxZColour = ui::wrgb(255, 255, 0);
+  p.SurfType = 1;
+  p.QvBackColour = ui::wrgb(164, 202, 246);
+  p.QvForeColour = ui::wrgb(255, 255, 255);
+  p.QvExclFillColour = ui::wrgb(192, 192, 192);
+  p.QvHideExcl = true;
+}
+
+}  // namespace tvar_initialize

@@ -1,0 +1,91 @@
+// Start sequence and event loop.
+
+#include "app/tvar_main.h"
+
+#include "app/tvar_initialize.h"
+#include "app/tvar_param_global.h"
+#include "app/tvar_win_root.h"
+#include "patterns/tvar_io_files.h"
+#include "plot/tvar_graphics.h"
+#include "plot/tvar_win_qvprf.h"
+#include "reflections/tvar_win_hklgen.h"
+#include "resources/build_variant.h"
+#include "ui/ui.h"
+
+namespace tvar_main {
+
+using namespace tvar_param_global;
+
+namespace {
+
+void start_sequence() {
+  ui::winitialise();
+  tvar_initialize::init_configure();
+  const std::string title = trim(ProgName) + " " + trim(Version);
+  ui::windowopen2(39, ui::DefaultPosition, ui::DefaultPosition, 800, 600, 30001,
+                  {30101, 0, 0, 0}, title);
+  ui::windowstatusbarparts({4500, 1500, 1500, 1500, -1});
+  tvar_io_files::load_menulistfile();
+  tvar_initialize::menulistfileupdate();
+  tvar_graphics::plot_graphinit();
+  tvar_initialize::init_mondrakeenv();
+  tvar_initialize::preferences_default();
+  ui::iosdirname(WorkDir);
+  WorkDir = fit(WorkDir, 250);
+
+  std::string local = fit(fit(trim(WorkDir), 250) + PathSep + trim(PrefFileName), 250);
+  std::string path;
+  if (ui::iosfileexists(local)) {
+    path = local;
+  } else {
+    std::string dir = trim(SuiteDir).empty() ? trim(StartDir) : trim(SuiteDir);
+    std::string global = fit(fit(dir, 250) + PathSep + trim(PrefFileName), 250);
+    if (ui::iosfileexists(global)) path = global;
+  }
+  if (path.empty()) {
+    ui::wmessagebox(0, 4, 1, "ERROR: No preferences file.\rDefault preferences will be used",
+                    "Loading preferences file");
+    tvar_initialize::preferences_default();
+  } else {
+    int status = 0;
+    std::string message;
+    tvar_io_files::open_pref_file(path, status, message);
+    if (status != 0) {
+      ui::wmessagebox(0, 4, 1,
+                      "ERROR: loading preferences file.\r" + trim(message) +
+                          "\rDefault preferences will be used",
+                      "Loading preferences file");
+      tvar_initialize::preferences_default();
+    }
+  }
+  tvar_initialize::init_val();
+  tvar_initialize::set_mode_none();
+  tvar_graphics::plot_graphinit();
+}
+
+}  // namespace
+
+void route_message() {
+  MsgWindow = Msg.win;
+  // The tests are independent: each sees MsgWindow and the window handles
+  // as they are after the handler before it.
+  if (MsgWindow == 0) tvar_win_root::ihand_winroot();
+  if (MsgWindow == QvWindow) tvar_win_qvprf::ihand_winqvprf();
+  if (MsgWindow == EditorWindow) tvar_win_root::ihand_wineditor();
+  if (MsgWindow == 128) tvar_win_root::ihand_winrefle();
+  if (!build_variant::earlier && MsgWindow == 156) tvar_win_hklgen::ihand_winhklgen();
+}
+
+int run() {
+  try {
+    start_sequence();
+    for (;;) {
+      ui::wmessage(MsgType, Msg);
+      route_message();
+    }
+  } catch (const ui::ProgramStop& stop) {
+    return stop.code;
+  }
+}
+
+}  // namespace tvar_main

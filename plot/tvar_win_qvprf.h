@@ -1,0 +1,9 @@
+#pragma once
+// The quick-view window that previews the profile files of a directory.
+
+namespace tvar_win_qvprf {
+
+// Handles the one message in MsgType and Msg of the quick-view window.
+void ihand_winqvprf();
+
+}  // namespace tvar_win_qvprf

@@ -1,0 +1,187 @@
+#pragma once
+// The GUI and graphics kit of tessivar.
+//
+// The program talks to its windows only through the operations below, under
+// the names the program's code uses (wmessage, windowopen2, igrselect, ...).
+// The kit keeps a model of everything it shows (windows, menus, toolbars,
+// status bars, the message queue, drawing surfaces) and hands it to one
+// front: the Qt front shows real windows (ui_qt.h); the script front plays a
+// run from a script for tests (ui_script.h). Both run the same program code.
+//
+// Conventions of this interface:
+// - Window handles: 0 is the root window; child windows get handles 1, 2, ...
+//   that are never reused during a run. Dialog messages carry the dialog
+//   identifier in KitMessage::win.
+// - Colours are 24-bit values r + 256*g + 65536*b (see wrgb).
+// - Texts passed in have their trailing blanks removed by the kit.
+// - Graphics positions are in the user units set with igrunits inside the
+//   graphics area set with igrarea (fractions of the target; values outside
+//   0..1 are allowed). y grows upwards.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// ---------------------------------------------------------------------------
+// Messages
+
+// The kit's message record. The program reads win, value1, value2, gx, gy.
+struct KitMessage {
+  int win = 0;      // window handle or dialog identifier
+  int value1 = 0;   // command, button or field identifier, mouse button
+  int value2 = 0;   // second value (field entered, for field-changed messages)
+  int x = 0;        // pointer position in pixels (mouse messages)
+  int y = 0;
+  int width = 0;    // new client size (resize messages)
+  int height = 0;
+  int extra1 = 0;   // timer identifier (timer messages)
+  int extra2 = 0;
+  float gx = 0.f;   // pointer position in graphics user units
+  float gy = 0.f;
+  int extra3 = 0;
+};
+
+// Message types.
+enum MessageType : int {
+  NoMessage = 0,
+  CommandMsg = 2,       // menu item or toolbar button: value1 = command identifier
+  PushButtonMsg = 3,    // dialog push button: value1 = field identifier
+  MouseButDown = 4,     // value1 = button (1 left, 2 middle, 3 right)
+  MouseButUp = 5,
+  MouseMove = 6,
+  Expose = 7,
+  Resize = 8,
+  CloseRequest = 9,
+  FieldChanged = 10,    // value1 = field left, value2 = field entered
+  TimerExpired = 13,    // extra1 = timer identifier
+};
+
+// Initialises the kit and the front chosen before (Qt by default).
+void winitialise();
+
+// Blocks until a message is available and returns it. Re-entrant: nested
+// wait loops of the program call it while an outer call is not waiting.
+void wmessage(int& type, KitMessage& msg);
+
+// Enables (1) or disables (0) the delivery of a message type; only the mouse
+// types 4, 5 and 6 are switched by the program. All types start enabled
+// except 4, 5 and 6.
+void wmessageenable(int type, int onoff);
+
+// Starts (ms > 0) or stops (ms = 0) timer `id`; a repeating timer fires
+// every ms milliseconds until stopped, a single one once.
+void wmessagetimer(int ms, int id = 1, int repeat = 0);
+
+// Ends the program: every front unwinds to the program's main, which
+// returns `code`. Never returns.
+[[noreturn]] void program_stop(int code = 0);
+
+// Thrown by program_stop; the program's main catches it.
+struct ProgramStop {
+  int code = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Operating-system services
+
+// item 1: operating-system code (4 Unix, 6 Windows).
+int infoopsystem(int item);
+// The current directory.
+void iosdirname(std::string& dir);
+// True when `dir` names an existing directory; a blank name does not.
+bool iosdirexists(const std::string& dir);
+// Changes the current directory; true when done.
+bool iosdirchange(const std::string& dir);
+// True when `path` names an existing file (not a directory).
+bool iosfileexists(const std::string& path);
+
+// Starts a program without a shell: argv[0] is looked up on PATH and the
+// other elements are passed unchanged, so no character of an argument can
+// change what runs. flags 2: wait for it to end. `workdir` (non-blank) is the
+// directory it starts in. No exit status is read.
+void ioscommand(const std::vector<std::string>& argv, int flags = 0,
+                const std::string& workdir = "");
+
+// ---------------------------------------------------------------------------
+// Windows
+
+inline constexpr int DefaultPosition = -1;
+
+// Opens the root window (handle 0): flags (bit 32: status bar), position,
+// client width and height in pixels, menu identifier (0 none), up to four
+// toolbars (0 none) and title.
+void windowopen2(int flags, int x, int y, int width, int height, int menu,
+                 const std::array<int, 4>& toolbars, const std::string& title);
+// Opens a child window; its new handle goes into `handle`.
+void windowopenchild2(int& handle, int flags, int x, int y, int width, int height,
+                      int menu, const std::array<int, 4>& toolbars,
+                      const std::string& title);
+// Makes a window the current one for window operations and drawing.
+void windowselect(int handle);
+// Closes a child window.
+void windowclosechild(int handle);
+// Closes the root window (and with it every child window).
+void windowclose();
+// Divides the status bar of the current window into parts; a width of -1
+// takes the rest of the bar. Widths are in the kit's units (1/100 mm).
+void windowstatusbarparts(const std::vector<int>& widths);
+// Writes a text into part `part` (1-based) of the current window's status bar.
+void windowoutstatusbar(int part, const std::string& text);
+// Information on the current window: 1 client width, 2 client height (pixels).
+int winfowindow(int item);
+// Screen information: 1 width, 2 height (pixels).
+int winfoscreen(int item);
+// Pointer shape of the current window: 0 normal, 3 cross-hair, 6 four-way move,
+// 1 busy.
+void wcursorshape(int shape);
+
+// The text editor of a child window.
+// Opens an editor in the current child window on `file` (blank: empty).
+void weditfile(const std::string& file, int flags = 0, int id = 0, int options = 0,
+               int font = 1);
+// Editor information of window `handle`: item 2 = length of the text.
+int winfoeditor(int handle, int item);
+// Inserts `text` at 1-based `position` of the current window's editor.
+void weditputtextpart(const std::string& text, int position);
+// The whole text of window `handle`'s editor.
+std::string editor_text(int handle);
+
+// ---------------------------------------------------------------------------
+// Menus and toolbars (built from the resource table)
+
+// what 1: enable (value 1) or grey (0); what 2: check (1) or uncheck (0).
+// The toolbar button of the same identifier shares the state, also when its
+// toolbar is loaded later.
+void wmenusetstate(int id, int what, int value);
+// Replaces the text of a menu item.
+void wmenusetstring(int id, const std::string& text);
+// Loads toolbar `toolbar` into position 1..4 of the current window; 0 removes.
+void wmenutoolbar(int toolbar, int position);
+// Replaces the menu of the current window.
+void wmenu(int menu);
+
+// ---------------------------------------------------------------------------
+// Boxes
+
+// Button sets: 0 OK, 1 OK and Cancel, 3 Yes and No. Icons: 1 stop sign,
+// 2 question, 3 exclamation, 4 information. defbutton: 1-based default.
+void wmessagebox(int buttons, int icon, int defbutton, const std::string& text,
+                 const std::string& title);
+// item 4: exit button of the last box, dialog or chooser
+// (1 OK or Yes, 2 Cancel or No, 0 a file dialog cancelled).
+int winfodialog(int item);
+
+// ---------------------------------------------------------------------------
+// Colours
+
+// r + 256*g + 65536*b, each component clamped to 0..255.
+int wrgb(int r, int g, int b);
+
+}  // namespace ui
+
+// The drawing side and the dialog side of the kit.
+#include "ui/ui_dialogs.h"
+#include "ui/ui_graphics.h"

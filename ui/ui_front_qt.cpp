@@ -1,0 +1,528 @@
+// The Qt front: shows the kit's model as real windows and turns what the user
+// does into kit messages.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <map>
+#include <memory>
+
+#include "ui/ui_internal.h"
+#include "ui/ui_qt.h"
+#include "ui/ui_resource_access.h"
+
+namespace ui_qt {
+
+namespace {
+
+using ui::detail::model;
+using ui::detail::Window;
+
+QString qs(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The client area of a window: paints the window's backing image and reports
+// the pointer.
+class PlotWidget : public QWidget {
+ public:
+  explicit PlotWidget(int handle) : handle_(handle) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QImage& img = ui::window_image(handle_);
+    p.fillRect(rect(), QColor(128, 128, 128));
+    if (!img.isNull()) p.drawImage(0, 0, img);
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (Window* w = ui::detail::find_window(handle_)) {
+      if (w->width == width() && w->height == height()) return;
+      w->width = width();
+      w->height = height();
+      ui::KitMessage m;
+      m.win = handle_;
+      m.width = width();
+      m.height = height();
+      ui::detail::post(ui::Resize, m);
+    }
+  }
+  void showEvent(QShowEvent*) override {
+    ui::KitMessage m;
+    m.win = handle_;
+    ui::detail::post(ui::Expose, m);
+  }
+  void mousePressEvent(QMouseEvent* e) override { mouse(ui::MouseButDown, e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { mouse(ui::MouseButUp, e); }
+  void mouseMoveEvent(QMouseEvent* e) override { mouse(ui::MouseMove, e); }
+
+ private:
+  void mouse(int type, QMouseEvent* e) {
+    ui::KitMessage m;
+    m.win = handle_;
+    int b = 0;
+    Qt::MouseButton btn = type == ui::MouseMove ? Qt::NoButton : e->button();
+    if (btn == Qt::LeftButton) b = 1;
+    if (btn == Qt::MiddleButton) b = 2;
+    if (btn == Qt::RightButton) b = 3;
+    m.value1 = b;
+    QPointF pos = e->position();
+    m.x = static_cast<int>(pos.x());
+    m.y = static_cast<int>(pos.y());
+    ui::GPoint u = ui::detail::device_to_user_in(width(), height(), static_cast<float>(pos.x()),
+                                                 static_cast<float>(pos.y()));
+    m.gx = u.x;
+    m.gy = u.y;
+    ui::detail::post(type, m);
+  }
+  int handle_;
+};
+
+class KitWindow : public QMainWindow {
+ public:
+  explicit KitWindow(int handle) : handle_(handle) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    // The program decides: the close box only asks.
+    e->ignore();
+    ui::KitMessage m;
+    m.win = handle_;
+    ui::detail::post(ui::CloseRequest, m);
+  }
+
+ private:
+  int handle_;
+};
+
+struct QtWindow {
+  std::unique_ptr<KitWindow> main;
+  PlotWidget* plot = nullptr;
+  QPlainTextEdit* editor = nullptr;
+  std::map<int, QAction*> actions;  // command identifier -> action of this window
+  std::array<QToolBar*, 4> toolbars{};
+  std::array<int, 4> toolbar_ids{};
+  int menu_id = 0;
+  std::vector<QLabel*> status;
+  std::vector<int> status_widths;
+  int cursor = -1;
+};
+
+QString with_mnemonic(const QString& text, int pos) {
+  QString out;
+  for (int i = 0; i < text.size(); ++i) {
+    if (i == pos) out += '&';
+    if (text[i] == '&') out += '&';
+    out += text[i];
+  }
+  return out;
+}
+
+class QtFront : public ui::detail::Front {
+ public:
+  bool wait_for_message(std::optional<std::chrono::steady_clock::time_point> due) override {
+    if (!model().queue.empty()) return true;
+    QTimer wake;
+    if (due) {
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    *due - std::chrono::steady_clock::now())
+                    .count();
+      wake.setSingleShot(true);
+      wake.start(static_cast<int>(std::max<long long>(0, ms)));
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    return true;
+  }
+
+  int message_box(int buttons, int icon, int defbutton, const std::string& text,
+                  const std::string& title) override {
+    QMessageBox box(active_parent());
+    box.setWindowTitle(qs(title));
+    QString t = qs(text);
+    t.replace('\r', '\n');
+    box.setText(t);
+    switch (icon) {
+      case 1: box.setIcon(QMessageBox::Critical); break;
+      case 2: box.setIcon(QMessageBox::Question); break;
+      case 3: box.setIcon(QMessageBox::Warning); break;
+      case 4: box.setIcon(QMessageBox::Information); break;
+      default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    QPushButton* b1 = nullptr;
+    QPushButton* b2 = nullptr;
+    if (buttons == 3) {
+      b1 = box.addButton(QMessageBox::Yes);
+      b2 = box.addButton(QMessageBox::No);
+    } else if (buttons == 1) {
+      b1 = box.addButton(QMessageBox::Ok);
+      b2 = box.addButton(QMessageBox::Cancel);
+    } else {
+      b1 = box.addButton(QMessageBox::Ok);
+    }
+    if (defbutton == 2 && b2) box.setDefaultButton(b2);
+    else box.setDefaultButton(b1);
+    box.setEscapeButton(b2 ? b2 : b1);
+    box.exec();
+    return box.clickedButton() == b2 && b2 ? 2 : 1;
+  }
+
+  void window_opened(Window& w) override {
+    auto& qw = windows_[w.handle];
+    qw = QtWindow{};
+    qw.main = std::make_unique<KitWindow>(w.handle);
+    qw.main->setWindowTitle(qs(w.title));
+    QImage icon = image_of(-1, 2);
+    if (!icon.isNull()) qw.main->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    qw.plot = new PlotWidget(w.handle);
+    qw.main->setCentralWidget(qw.plot);
+    qw.main->resize(w.width, w.height);
+    if (w.child && w.handle != 0) {
+      if (auto root = windows_.find(0); root != windows_.end() && root->second.main) {
+        qw.main->setParent(root->second.main.get(), Qt::Window);
+      }
+    }
+    window_changed(w);
+    qw.main->show();
+    QCoreApplication::processEvents();
+    // The model keeps the client size that the layout really gave.
+    w.width = qw.plot->width();
+    w.height = qw.plot->height();
+    w.surface.resize(w.width, w.height);
+  }
+
+  void window_closed(Window& w) override {
+    auto it = windows_.find(w.handle);
+    if (it == windows_.end()) return;
+    if (it->second.main) it->second.main->hide();
+    // Deleting later keeps Qt happy when the close started in its own event.
+    if (it->second.main) it->second.main.release()->deleteLater();
+    windows_.erase(it);
+  }
+
+  void window_changed(Window& w) override {
+    auto it = windows_.find(w.handle);
+    if (it == windows_.end()) return;
+    QtWindow& qw = it->second;
+    if (qw.main->windowTitle() != qs(w.title)) qw.main->setWindowTitle(qs(w.title));
+    if (qw.menu_id != w.menu) build_menu(qw, w.handle, w.menu);
+    for (int pos = 0; pos < 4; ++pos)
+      if (qw.toolbar_ids[pos] != w.toolbars[pos]) build_toolbar(qw, w.handle, pos, w.toolbars[pos]);
+    sync_status(qw, w);
+    if (qw.cursor != w.cursor) {
+      qw.cursor = w.cursor;
+      Qt::CursorShape shape = Qt::ArrowCursor;
+      if (w.cursor == 1) shape = Qt::WaitCursor;
+      if (w.cursor == 3) shape = Qt::CrossCursor;
+      if (w.cursor == 6) shape = Qt::SizeAllCursor;
+      qw.plot->setCursor(shape);
+    }
+  }
+
+  void surface_changed(Window& w) override {
+    auto it = windows_.find(w.handle);
+    if (it != windows_.end() && it->second.plot) it->second.plot->update();
+  }
+
+  void item_state_changed(int id) override {
+    for (auto& [h, qw] : windows_) apply_state(qw, id);
+  }
+
+  void editor_changed(Window& w) override {
+    auto it = windows_.find(w.handle);
+    if (it == windows_.end()) return;
+    QtWindow& qw = it->second;
+    if (!qw.editor) {
+      qw.editor = new QPlainTextEdit;
+      qw.main->setCentralWidget(qw.editor);  // the plot widget goes with the old centre
+      qw.plot = nullptr;
+      int handle = w.handle;
+      QObject::connect(qw.editor, &QPlainTextEdit::textChanged, [this, handle] {
+        auto it2 = windows_.find(handle);
+        Window* mw = ui::detail::find_window(handle);
+        if (it2 != windows_.end() && mw && it2->second.editor)
+          mw->editor = it2->second.editor->toPlainText().toStdString();
+      });
+    }
+    QString text = QString::fromStdString(w.editor);
+    if (qw.editor->toPlainText() != text) {
+      QSignalBlocker block(qw.editor);
+      qw.editor->setPlainText(text);
+    }
+  }
+
+  QWidget* widget(int handle) {
+    auto it = windows_.find(handle);
+    return it == windows_.end() ? nullptr : it->second.main.get();
+  }
+
+ private:
+  QWidget* active_parent() {
+    if (QWidget* m = QApplication::activeModalWidget()) return m;
+    return widget(0);
+  }
+
+  QAction* action_for(QtWindow& qw, int handle, int id) {
+    auto it = qw.actions.find(id);
+    if (it != qw.actions.end()) return it->second;
+    auto* a = new QAction(qw.main.get());
+    QObject::connect(a, &QAction::triggered, [handle, id] {
+      ui::KitMessage m;
+      m.win = handle;
+      m.value1 = id;
+      ui::detail::post(ui::CommandMsg, m);
+    });
+    qw.actions[id] = a;
+    return a;
+  }
+
+  void apply_state(QtWindow& qw, int id) {
+    auto it = qw.actions.find(id);
+    if (it == qw.actions.end()) return;
+    auto st = model().items.find(id);
+    if (st == model().items.end()) return;
+    QAction* a = it->second;
+    a->setEnabled(st->second.enabled);
+    if (st->second.checked || a->isCheckable()) {
+      a->setCheckable(true);
+      a->setChecked(st->second.checked);
+    }
+    if (st->second.text) a->setText(qs(*st->second.text).replace('&', "&&"));
+  }
+
+  void build_menu(QtWindow& qw, int handle, int menu) {
+    qw.menu_id = menu;
+    QMenuBar* bar = qw.main->menuBar();
+    bar->clear();
+    int count = 0, textlen = 0;
+    resource_table::yyrcmenucheck(menu, count, textlen);
+    if (count <= 0) return;
+    std::vector<int> ids, flags, extents, popups, offsets, mnemonics;
+    std::string text(static_cast<std::size_t>(textlen), ' ');
+    resource_table::yyrcmenuload(menu, ids, flags, extents, popups, offsets, mnemonics, text);
+    std::map<int, QString> prompts = help_prompts(menu);
+    auto text_of = [&](int k) {
+      std::size_t off = static_cast<std::size_t>(offsets[k]);
+      std::size_t end = text.find('\0', off);
+      return qs(text.substr(off, end == std::string::npos ? std::string::npos : end - off));
+    };
+    // Records k..last (0-based) of one level go into `into`.
+    std::function<void(int, int, QWidget*)> level = [&](int k, int last, QWidget* into) {
+      while (k <= last) {
+        int f = flags[k];
+        int sub_last = extents[k] < 0 ? last : extents[k] - 1;
+        if (f & resource_table::MenuSeparator) {
+          if (auto* m = qobject_cast<QMenu*>(into)) m->addSeparator();
+          ++k;
+          continue;
+        }
+        QString label = with_mnemonic(text_of(k), mnemonics[k]);
+        if (f & resource_table::MenuPopup) {
+          auto* sub = new QMenu(label, into);
+          if (auto* m = qobject_cast<QMenu*>(into)) {
+            m->addMenu(sub);
+          } else {
+            bar->addMenu(sub);
+          }
+          QAction* pa = sub->menuAction();
+          qw.actions[ids[k]] = pa;
+          if (f & resource_table::MenuGreyed) ui::detail::item(ids[k]).enabled = false;
+          apply_state(qw, ids[k]);
+          level(k + 1, sub_last, sub);
+          k = sub_last + 1;
+          continue;
+        }
+        QAction* a = action_for(qw, handle, ids[k]);
+        a->setText(label);
+        if (auto p = prompts.find(ids[k]); p != prompts.end()) {
+          QString prompt = p->second;
+          QObject::connect(a, &QAction::hovered, [handle, prompt] {
+            if (ui::detail::find_window(handle)) {
+              int keep = model().current_window;
+              model().current_window = handle;
+              ui::windowoutstatusbar(1, prompt.toStdString());
+              model().current_window = keep;
+            }
+          });
+        }
+        if (f & resource_table::MenuGreyed) ui::detail::item(ids[k]).enabled = false;
+        if (auto* m = qobject_cast<QMenu*>(into)) {
+          m->addAction(a);
+        } else {
+          bar->addAction(a);
+        }
+        apply_state(qw, ids[k]);
+        ++k;
+      }
+    };
+    level(0, count - 1, bar);
+  }
+
+  std::map<int, QString> help_prompts(int menu) {
+    std::map<int, QString> out;
+    int count = 0, textlen = 0;
+    resource_table::yyrchelpcheck(menu, count, textlen);
+    if (count <= 0) return out;
+    std::vector<int> ids, offsets;
+    std::string text(static_cast<std::size_t>(textlen), ' ');
+    resource_table::yyrchelpload(menu, ids, offsets, text);
+    for (int k = 0; k < count; ++k) {
+      std::size_t off = static_cast<std::size_t>(offsets[k]);
+      std::size_t end = text.find('\0', off);
+      out[ids[k]] = qs(text.substr(off, end - off));
+    }
+    return out;
+  }
+
+  static QImage image_of(int id, int kind) {
+    int w = 0, h = 0, w1 = 0, w2 = 0;
+    resource_table::yyrcimagecheck(id, kind, w, h, w1, w2);
+    if (w <= 0) return {};
+    const char* const* data = nullptr;
+    resource_table::yyrcimageload(id, kind, data);
+    if (!data) return {};
+    return QImage(data);
+  }
+
+  void build_toolbar(QtWindow& qw, int handle, int pos, int id) {
+    qw.toolbar_ids[pos] = id;
+    if (qw.toolbars[pos]) {
+      qw.main->removeToolBar(qw.toolbars[pos]);
+      delete qw.toolbars[pos];
+      qw.toolbars[pos] = nullptr;
+    }
+    if (id == 0) return;
+    int count = 0, bw = 0, bh = 0;
+    resource_table::yyrctoolbarcheck(id, count, bw, bh);
+    if (count <= 0) return;
+    std::vector<int> ids;
+    resource_table::yyrctoolbarload(id, ids);
+    QImage strip = image_of(id, 1);
+    auto* tb = new QToolBar(qw.main.get());
+    tb->setMovable(false);
+    tb->setIconSize(QSize(bw * 3 / 2, bh * 3 / 2));
+    int button = 0;
+    for (int cmd : ids) {
+      if (cmd == 0) {
+        tb->addSeparator();
+        continue;
+      }
+      QAction* a = action_for(qw, handle, cmd);
+      if (!strip.isNull()) {
+        QImage tile = strip.copy(button * bw, 0, bw, bh);
+        a->setIcon(QIcon(QPixmap::fromImage(tile)));
+      }
+      int len = 0;
+      resource_table::yyrcstringcheck(cmd, len);
+      if (len > 0) {
+        std::string tip(static_cast<std::size_t>(len), ' ');
+        resource_table::yyrcstringload(cmd, tip);
+        tip = tip.substr(0, tip.find('\0'));
+        a->setToolTip(qs(tip));
+        if (a->text().isEmpty()) a->setText(qs(tip));
+      }
+      tb->addAction(a);
+      apply_state(qw, cmd);
+      ++button;
+    }
+    // Positions 1 and 4 sit at the top (4 on a second row), 2 left, 3 right.
+    Qt::ToolBarArea area = pos == 1 ? Qt::LeftToolBarArea
+                         : pos == 2 ? Qt::RightToolBarArea
+                                    : Qt::TopToolBarArea;
+    if (pos == 3) qw.main->addToolBarBreak(Qt::TopToolBarArea);
+    qw.main->addToolBar(area, tb);
+    qw.toolbars[pos] = tb;
+  }
+
+  void sync_status(QtWindow& qw, Window& w) {
+    if (!(w.flags & 32) && w.status.widths.empty()) return;
+    QStatusBar* sb = qw.main->statusBar();
+    if (qw.status_widths != w.status.widths) {
+      for (QLabel* l : qw.status) {
+        sb->removeWidget(l);
+        delete l;
+      }
+      qw.status.clear();
+      qw.status_widths = w.status.widths;
+      for (int width : w.status.widths) {
+        auto* l = new QLabel;
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (width > 0) {
+          // 1/100 mm at the usual 96 dots an inch
+          l->setMinimumWidth(width * 96 / 2540);
+          sb->addWidget(l, 0);
+        } else {
+          sb->addWidget(l, 1);
+        }
+        qw.status.push_back(l);
+      }
+    }
+    for (std::size_t i = 0; i < qw.status.size() && i < w.status.texts.size(); ++i) {
+      QString t = qs(w.status.texts[i]);
+      if (qw.status[i]->text() != t) qw.status[i]->setText(t);
+    }
+  }
+
+  std::map<int, QtWindow> windows_;
+};
+
+QtFront* front_ptr = nullptr;
+// The application lives until the process ends; destroying it from a static
+// destructor would run after Qt's own thread storage is gone.
+QApplication* app = nullptr;
+
+}  // namespace
+
+void use(int& argc, char** argv) {
+  if (!QCoreApplication::instance()) app = new QApplication(argc, argv);
+  auto f = std::make_unique<QtFront>();
+  front_ptr = f.get();
+  ui::detail::install_front(std::move(f));
+}
+
+void post_message(int type, const ui::KitMessage& msg) { ui::detail::post(type, msg); }
+
+void run_later(int ms, std::function<void()> fn) { QTimer::singleShot(ms, std::move(fn)); }
+
+QWidget* window_widget(int handle) { return front_ptr ? front_ptr->widget(handle) : nullptr; }
+
+bool save_screenshot(int handle, const std::string& path) {
+  QWidget* w = window_widget(handle);
+  if (!w) return false;
+  QCoreApplication::processEvents();
+  return w->grab().save(QString::fromStdString(path), "PNG");
+}
+
+bool answer_open_box(int button) {
+  QWidget* m = QApplication::activeModalWidget();
+  auto* box = qobject_cast<QMessageBox*>(m);
+  if (!box) return false;
+  auto list = box->buttons();
+  for (QAbstractButton* b : list) {
+    auto role = box->buttonRole(b);
+    bool yes = role == QMessageBox::AcceptRole || role == QMessageBox::YesRole;
+    if ((button == 1) == yes) {
+      b->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace ui_qt

@@ -1,0 +1,159 @@
+// The script front: plays a run from a script of messages, answers and steps.
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <variant>
+
+#include "ui/ui_internal.h"
+#include "ui/ui_script.h"
+
+namespace ui_script {
+
+namespace {
+
+struct Post {
+  int type;
+  ui::KitMessage msg;
+};
+struct Resize {
+  int win, width, height;
+};
+using Step = std::function<void()>;
+using Entry = std::variant<Post, Resize, Step>;
+
+struct ScriptState {
+  std::deque<Entry> entries;
+  std::deque<int> box_answers;
+  std::vector<BoxRecord> boxes;
+  bool exhausted = false;
+};
+
+ScriptState& st() {
+  static ScriptState s;
+  return s;
+}
+
+// Text rendering needs a GUI application; tests get one on the off-screen
+// platform unless a front already made one.
+void ensure_application() {
+  if (QCoreApplication::instance()) return;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "tessivar-script";
+  static char* argv[] = {name, nullptr};
+  // Lives until the process ends (see the Qt front).
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+class ScriptFront : public ui::detail::Front {
+ public:
+  bool wait_for_message(std::optional<std::chrono::steady_clock::time_point>) override {
+    auto& s = st();
+    while (!s.entries.empty()) {
+      Entry e = std::move(s.entries.front());
+      s.entries.pop_front();
+      if (auto* p = std::get_if<Post>(&e)) {
+        ui::detail::post(p->type, p->msg);
+        return true;
+      }
+      if (auto* r = std::get_if<Resize>(&e)) {
+        if (ui::detail::Window* w = ui::detail::find_window(r->win)) {
+          w->width = r->width;
+          w->height = r->height;
+        }
+        ui::KitMessage m;
+        m.win = r->win;
+        m.width = r->width;
+        m.height = r->height;
+        ui::detail::post(ui::Resize, m);
+        return true;
+      }
+      std::get<Step>(e)();
+      // A step may have posted messages itself; let the caller look.
+      return true;
+    }
+    s.exhausted = true;
+    return false;
+  }
+
+  int message_box(int buttons, int icon, int defbutton, const std::string& text,
+                  const std::string& title) override {
+    auto& s = st();
+    int answer = defbutton > 0 ? defbutton : 1;
+    if (!s.box_answers.empty()) {
+      answer = s.box_answers.front();
+      s.box_answers.pop_front();
+    }
+    if (buttons == 0) answer = 1;  // a box with only OK can only be closed with OK
+    s.boxes.push_back(BoxRecord{buttons, icon, defbutton, text, title, answer});
+    return answer;
+  }
+};
+
+}  // namespace
+
+void use() {
+  ensure_application();
+  st() = ScriptState{};
+  ui::detail::install_front(std::make_unique<ScriptFront>());
+}
+
+void post(int type, const ui::KitMessage& msg) { st().entries.emplace_back(Post{type, msg}); }
+
+void command(int id, int win) {
+  ui::KitMessage m;
+  m.win = win;
+  m.value1 = id;
+  post(ui::CommandMsg, m);
+}
+
+void push_button(int dialog, int field) {
+  ui::KitMessage m;
+  m.win = dialog;
+  m.value1 = field;
+  post(ui::PushButtonMsg, m);
+}
+
+void close_request(int win) {
+  ui::KitMessage m;
+  m.win = win;
+  post(ui::CloseRequest, m);
+}
+
+void expose(int win) {
+  ui::KitMessage m;
+  m.win = win;
+  post(ui::Expose, m);
+}
+
+void resize(int width, int height, int win) { st().entries.emplace_back(Resize{win, width, height}); }
+
+void mouse(int type, int button, float gx, float gy, int win) {
+  // The pixel position is worked out when the message is due, from the
+  // graphics units in force then, as a real pointer would be.
+  step([=] {
+    ui::KitMessage m;
+    m.win = win;
+    m.value1 = button;
+    m.gx = gx;
+    m.gy = gy;
+    ui::GPoint p = ui::user_to_device(gx, gy);
+    m.x = static_cast<int>(p.x);
+    m.y = static_cast<int>(p.y);
+    ui::detail::post(type, m);
+  });
+}
+
+void step(std::function<void()> fn) { st().entries.emplace_back(std::move(fn)); }
+
+void answer_box(int button) { st().box_answers.push_back(button); }
+
+const std::vector<BoxRecord>& boxes() { return st().boxes; }
+void clear_boxes() { st().boxes.clear(); }
+bool exhausted() { return st().exhausted; }
+
+}  // namespace ui_script

@@ -1,0 +1,141 @@
+#pragma once
+// The kit's model and the interface between it and its fronts. Private to ui/.
+
+#include <QImage>
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/ui.h"
+
+namespace ui::detail {
+
+// A drawing surface: the picture and its raster image, rendered lazily.
+struct Surface {
+  Picture pic;
+  QImage img;
+  std::size_t rendered = 0;  // primitives of pic already painted into img
+  void resize(int w, int h);
+  void render_pending();     // paints pic.prims[rendered..] into img
+  void clear_to(std::uint32_t rgb);
+};
+
+struct StatusBar {
+  std::vector<int> widths;
+  std::vector<std::string> texts;
+};
+
+struct Window {
+  int handle = 0;
+  bool open = false;
+  bool child = false;
+  int flags = 0;
+  std::string title;
+  int width = 0;   // client area in pixels
+  int height = 0;
+  int menu = 0;
+  std::array<int, 4> toolbars{};
+  StatusBar status;
+  int cursor = 0;
+  Surface surface;
+  bool has_editor = false;
+  std::string editor;   // the text of the window's editor
+};
+
+struct Timer {
+  int id = 0;
+  int ms = 0;
+  bool repeat = false;
+  std::chrono::steady_clock::time_point due;
+};
+
+// Menu item state shared by menu entries and toolbar buttons of one identifier.
+struct ItemState {
+  bool enabled = true;
+  bool checked = false;
+  std::optional<std::string> text;  // replaced text, when set
+};
+
+// What a front must do. The model calls these; the Qt front shows, the
+// script front records and answers.
+class Front {
+ public:
+  virtual ~Front() = default;
+  virtual void start() {}
+  // Waits until a user message is queued (or a timer is due); returns false
+  // when the run is to end because nothing can come any more.
+  virtual bool wait_for_message(std::optional<std::chrono::steady_clock::time_point> due) = 0;
+  // A message box; returns the 1-based button pressed.
+  virtual int message_box(int buttons, int icon, int defbutton, const std::string& text,
+                          const std::string& title) = 0;
+  virtual void window_opened(Window&) {}
+  virtual void window_closed(Window&) {}
+  virtual void window_changed(Window&) {}          // title, menu, toolbars, status, cursor
+  virtual void surface_changed(Window&) {}         // new pixels to show
+  virtual void item_state_changed(int id) {}
+  virtual void editor_changed(Window&) {}
+};
+
+struct Model {
+  std::unique_ptr<Front> front;
+  bool initialised = false;
+
+  std::deque<std::pair<int, KitMessage>> queue;
+  std::array<bool, 32> enabled{};
+  std::vector<Timer> timers;
+
+  std::map<int, Window> windows;  // by handle
+  int next_child = 1;
+  int current_window = 0;
+
+  std::map<int, ItemState> items;
+
+  int last_exit_button = 0;
+
+  // graphics
+  std::map<int, Surface> bitmaps;
+  int next_bitmap = 1;
+  int target_code = 1;  // 1 window, 2 bitmap
+  int target_handle = 0;
+  std::vector<int> dirty_windows;  // windows drawn on since last shown
+};
+
+Model& model();
+Window* find_window(int handle);
+Window& current_window();
+ItemState& item(int id);
+
+// Queues a message from the front, dropping types that are disabled.
+void post(int type, const KitMessage& msg);
+// The surface drawing goes to now (never null after winitialise).
+Surface* target_surface();
+// Installs a front (the previous one is dropped) and resets the model.
+void install_front(std::unique_ptr<Front> front);
+// Resets everything to the state before winitialise (keeps the front).
+void reset_model();
+// The timer that is due first, if any.
+std::optional<std::chrono::steady_clock::time_point> next_timer_due();
+// Queues the messages of every timer that is due.
+void fire_due_timers();
+// Resets the graphics state (area, units, colours, fonts).
+void reset_graphics_state();
+// Forgets every loaded dialog.
+void reset_dialogs();
+// Tells the front about every window drawn on since the last call.
+void flush_dirty_windows();
+// Converts a pixel position of a client area of w x h pixels into user units
+// of the current graphics area and units.
+GPoint device_to_user_in(int w, int h, float px, float py);
+// QColor-free colour helpers for the renderers.
+inline int red_of(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
+inline int green_of(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
+inline int blue_of(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+}  // namespace ui::detail

@@ -1,0 +1,434 @@
+// The kit's model: messages, windows, menus, status bars, boxes and the
+// operating-system services. What is shown is left to the front.
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "ui/ui_internal.h"
+
+extern char** environ;
+
+namespace ui {
+
+namespace detail {
+
+Model& model() {
+  static Model m;
+  return m;
+}
+
+Window* find_window(int handle) {
+  auto& ws = model().windows;
+  auto it = ws.find(handle);
+  if (it == ws.end() || !it->second.open) return nullptr;
+  return &it->second;
+}
+
+Window& current_window() {
+  auto& m = model();
+  if (Window* w = find_window(m.current_window)) return *w;
+  // The root window always exists in the model, even before it is opened,
+  // so that status-bar and drawing calls made early have somewhere to go.
+  Window& root = m.windows[0];
+  return root;
+}
+
+ItemState& item(int id) { return model().items[id]; }
+
+static std::string rtrim(const std::string& s) {
+  std::size_t n = s.find_last_not_of(' ');
+  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
+}
+
+void post(int type, const KitMessage& msg) {
+  auto& m = model();
+  if (type > 0 && type < static_cast<int>(m.enabled.size()) && !m.enabled[type]) return;
+  m.queue.emplace_back(type, msg);
+}
+
+std::optional<std::chrono::steady_clock::time_point> next_timer_due() {
+  auto& ts = model().timers;
+  if (ts.empty()) return std::nullopt;
+  auto it = std::min_element(ts.begin(), ts.end(),
+                             [](const Timer& a, const Timer& b) { return a.due < b.due; });
+  return it->due;
+}
+
+void fire_due_timers() {
+  auto& m = model();
+  auto now = std::chrono::steady_clock::now();
+  for (auto it = m.timers.begin(); it != m.timers.end();) {
+    if (it->due <= now) {
+      KitMessage msg;
+      msg.win = 0;
+      msg.extra1 = it->id;
+      post(TimerExpired, msg);
+      if (it->repeat) {
+        it->due = now + std::chrono::milliseconds(it->ms);
+        ++it;
+      } else {
+        it = m.timers.erase(it);
+      }
+    } else {
+      ++it;
+    }
+  }
+}
+
+void reset_model() {
+  auto& m = model();
+  m.initialised = false;
+  m.queue.clear();
+  m.enabled.fill(true);
+  m.enabled[MouseButDown] = m.enabled[MouseButUp] = m.enabled[MouseMove] = false;
+  m.timers.clear();
+  m.windows.clear();
+  m.next_child = 1;
+  m.current_window = 0;
+  m.items.clear();
+  m.last_exit_button = 0;
+  m.bitmaps.clear();
+  m.next_bitmap = 1;
+  m.target_code = 1;
+  m.target_handle = 0;
+  reset_graphics_state();
+  reset_dialogs();
+}
+
+void install_front(std::unique_ptr<Front> front) {
+  reset_model();
+  model().front = std::move(front);
+}
+
+// Children started without waiting are reaped here, so that none is left a
+// zombie for the rest of the run.
+static std::vector<pid_t>& running_children() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+static void reap_children() {
+  auto& pids = running_children();
+  pids.erase(std::remove_if(pids.begin(), pids.end(),
+                            [](pid_t p) {
+                              int status = 0;
+                              return waitpid(p, &status, WNOHANG) != 0;
+                            }),
+             pids.end());
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void winitialise() {
+  auto& m = model();
+  if (!m.front) {
+    // No front chosen: the program was started without ui_qt::use or
+    // ui_script::use; a run with no front cannot show anything.
+    std::fputs("tessivar: no user-interface front installed\n", stderr);
+    std::abort();
+  }
+  if (m.initialised) return;
+  m.initialised = true;
+  m.front->start();
+}
+
+void wmessage(int& type, KitMessage& msg) {
+  auto& m = model();
+  for (;;) {
+    reap_children();
+    fire_due_timers();
+    while (!m.queue.empty()) {
+      auto [t, mm] = m.queue.front();
+      m.queue.pop_front();
+      // A message queued before its type was switched off is not delivered.
+      if (t > 0 && t < static_cast<int>(m.enabled.size()) && !m.enabled[t]) continue;
+      type = t;
+      msg = mm;
+      return;
+    }
+    flush_dirty_windows();
+    if (!m.front->wait_for_message(next_timer_due())) program_stop(0);
+  }
+}
+
+void wmessageenable(int type, int onoff) {
+  auto& m = model();
+  if (type > 0 && type < static_cast<int>(m.enabled.size())) m.enabled[type] = onoff != 0;
+}
+
+void wmessagetimer(int ms, int id, int repeat) {
+  auto& ts = model().timers;
+  ts.erase(std::remove_if(ts.begin(), ts.end(), [id](const Timer& t) { return t.id == id; }),
+           ts.end());
+  if (ms <= 0) return;
+  Timer t;
+  t.id = id;
+  t.ms = ms;
+  t.repeat = repeat != 0;
+  t.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  ts.push_back(t);
+}
+
+void program_stop(int code) { throw ProgramStop{code}; }
+
+// ---------------------------------------------------------------------------
+// Operating-system services
+
+int infoopsystem(int item) {
+  if (item == 1) return 4;  // this kit runs on Unix hosts only
+  return 0;
+}
+
+void iosdirname(std::string& dir) {
+  char buf[PATH_MAX];
+  if (getcwd(buf, sizeof buf)) {
+    dir = buf;
+  } else {
+    dir.clear();
+  }
+}
+
+bool iosdirexists(const std::string& dir) {
+  std::string d = rtrim(dir);
+  if (d.empty()) return false;
+  struct stat st {};
+  return stat(d.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool iosdirchange(const std::string& dir) {
+  std::string d = rtrim(dir);
+  return !d.empty() && chdir(d.c_str()) == 0;
+}
+
+bool iosfileexists(const std::string& path) {
+  std::string p = rtrim(path);
+  if (p.empty()) return false;
+  struct stat st {};
+  return stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+void ioscommand(const std::vector<std::string>& argv, int flags, const std::string& workdir) {
+  if (argv.empty() || argv[0].empty()) return;
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  std::string dir = rtrim(workdir);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return;  // the program could not be started; no status is read
+  if (flags & 2) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  } else {
+    running_children().push_back(pid);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Windows
+
+static void open_window(Window& w, int handle, bool child, int flags, int width, int height,
+                        int menu, const std::array<int, 4>& toolbars, const std::string& title) {
+  w.handle = handle;
+  w.open = true;
+  w.child = child;
+  w.flags = flags;
+  w.title = rtrim(title);
+  w.width = width > 0 ? width : 400;
+  w.height = height > 0 ? height : 300;
+  w.menu = menu;
+  w.toolbars = toolbars;
+  w.status = StatusBar{};
+  w.surface.resize(w.width, w.height);
+  model().front->window_opened(w);
+}
+
+void windowopen2(int flags, int x, int y, int width, int height, int menu,
+                 const std::array<int, 4>& toolbars, const std::string& title) {
+  auto& m = model();
+  Window& w = m.windows[0];
+  open_window(w, 0, false, flags, width, height, menu, toolbars, title);
+  m.current_window = 0;
+}
+
+void windowopenchild2(int& handle, int flags, int x, int y, int width, int height, int menu,
+                      const std::array<int, 4>& toolbars, const std::string& title) {
+  auto& m = model();
+  handle = m.next_child++;
+  Window& w = m.windows[handle];
+  open_window(w, handle, true, flags, width, height, menu, toolbars, title);
+  m.current_window = handle;
+}
+
+void windowselect(int handle) {
+  if (find_window(handle)) model().current_window = handle;
+}
+
+void windowclosechild(int handle) {
+  auto& m = model();
+  if (handle == 0) return;
+  Window* w = find_window(handle);
+  if (!w) return;
+  m.front->window_closed(*w);
+  m.windows.erase(handle);
+  if (m.current_window == handle) m.current_window = 0;
+  if (m.target_code == 1 && m.target_handle == handle) m.target_handle = 0;
+}
+
+void windowclose() {
+  auto& m = model();
+  std::vector<int> handles;
+  for (auto& [h, w] : m.windows)
+    if (w.open && h != 0) handles.push_back(h);
+  for (int h : handles) windowclosechild(h);
+  if (Window* root = find_window(0)) {
+    m.front->window_closed(*root);
+    root->open = false;
+  }
+}
+
+void windowstatusbarparts(const std::vector<int>& widths) {
+  Window& w = current_window();
+  w.status.widths = widths;
+  w.status.texts.assign(widths.size(), std::string());
+  model().front->window_changed(w);
+}
+
+void windowoutstatusbar(int part, const std::string& text) {
+  Window& w = current_window();
+  if (part < 1 || part > static_cast<int>(w.status.texts.size())) return;
+  w.status.texts[part - 1] = rtrim(text);
+  model().front->window_changed(w);
+}
+
+int winfowindow(int item) {
+  Window& w = current_window();
+  if (item == 1) return w.width;
+  if (item == 2) return w.height;
+  return 0;
+}
+
+int winfoscreen(int item) {
+  // The fronts keep the model's window sizes; the screen is taken as a
+  // common desktop size when the front has no better answer.
+  if (item == 1) return 1920;
+  if (item == 2) return 1080;
+  return 0;
+}
+
+void wcursorshape(int shape) {
+  Window& w = current_window();
+  w.cursor = shape;
+  model().front->window_changed(w);
+}
+
+void weditfile(const std::string& file, int flags, int id, int options, int font) {
+  Window& w = current_window();
+  w.has_editor = true;
+  w.editor.clear();
+  std::string f = rtrim(file);
+  if (!f.empty()) {
+    std::ifstream in(f, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    w.editor = ss.str();
+  }
+  model().front->editor_changed(w);
+}
+
+int winfoeditor(int handle, int item) {
+  Window* w = find_window(handle);
+  if (!w || !w->has_editor) return 0;
+  if (item == 2) return static_cast<int>(std::min<std::size_t>(w->editor.size(), INT_MAX));
+  return 0;
+}
+
+void weditputtextpart(const std::string& text, int position) {
+  Window& w = current_window();
+  if (!w.has_editor) return;
+  std::size_t pos = position <= 1 ? 0 : static_cast<std::size_t>(position - 1);
+  if (pos > w.editor.size()) pos = w.editor.size();
+  w.editor.insert(pos, text);
+  model().front->editor_changed(w);
+}
+
+std::string editor_text(int handle) {
+  Window* w = find_window(handle);
+  return w ? w->editor : std::string();
+}
+
+// ---------------------------------------------------------------------------
+// Menus and toolbars
+
+void wmenusetstate(int id, int what, int value) {
+  ItemState& s = item(id);
+  if (what == 1) {
+    s.enabled = value != 0;
+  } else if (what == 2) {
+    s.checked = value != 0;
+  } else {
+    return;
+  }
+  model().front->item_state_changed(id);
+}
+
+void wmenusetstring(int id, const std::string& text) {
+  item(id).text = rtrim(text);
+  model().front->item_state_changed(id);
+}
+
+void wmenutoolbar(int toolbar, int position) {
+  if (position < 1 || position > 4) return;
+  Window& w = current_window();
+  w.toolbars[position - 1] = toolbar;
+  model().front->window_changed(w);
+}
+
+void wmenu(int menu) {
+  Window& w = current_window();
+  w.menu = menu;
+  model().front->window_changed(w);
+}
+
+// ---------------------------------------------------------------------------
+// Boxes
+
+void wmessagebox(int buttons, int icon, int defbutton, const std::string& text,
+                 const std::string& title) {
+  auto& m = model();
+  m.last_exit_button = m.front->message_box(buttons, icon, defbutton, rtrim(text), rtrim(title));
+}
+
+int winfodialog(int item) {
+  if (item == 4) return model().last_exit_button;
+  return 0;
+}
+
+int wrgb(int r, int g, int b) {
+  auto c = [](int v) { return std::clamp(v, 0, 255); };
+  return c(r) + 256 * c(g) + 65536 * c(b);
+}
+
+}  // namespace ui

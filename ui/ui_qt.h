@@ -1,0 +1,37 @@
+#pragma once
+// The Qt front of the kit: real windows, menus, toolbars, status bars and
+// boxes with Qt 6 Widgets. The program's main installs it with use() before
+// winitialise; it needs a display (DISPLAY, or QT_QPA_PLATFORM).
+
+#include <functional>
+#include <string>
+
+#include "ui/ui.h"
+
+class QWidget;
+
+namespace ui_qt {
+
+// Creates the Qt application and installs the Qt front; the kit's model is
+// reset.
+void use(int& argc, char** argv);
+
+// Runs `fn` on the event loop after `ms` milliseconds, while the program
+// waits for a message (for window tests: posting messages, screenshots).
+void run_later(int ms, std::function<void()> fn);
+
+// Queues a message as if the user had made it (for window tests).
+void post_message(int type, const ui::KitMessage& msg);
+
+// The top-level widget of window `handle`, or null.
+QWidget* window_widget(int handle);
+
+// Saves a screenshot of window `handle` (frame contents with menus,
+// toolbars and status bar) as PNG; true when written.
+bool save_screenshot(int handle, const std::string& path);
+
+// Closes the box or modal dialog that is open now with `button`
+// (1 OK/Yes, 2 Cancel/No); false when none is open.
+bool answer_open_box(int button);
+
+}  // namespace ui_qt

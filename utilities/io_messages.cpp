@@ -1,0 +1,84 @@
+// Message boxes and the scrolling information window.
+
+#include "utilities/io_messages.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "ui/ui.h"
+
+namespace io_messages {
+
+namespace {
+
+int scroll_window = 0;
+bool scroll_open = false;
+
+std::string rtrim(const std::string& s) {
+  std::size_t n = s.find_last_not_of(' ');
+  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
+}
+
+// One line with the format (1X,A).
+void echo(std::ostream* unit, const std::string& item) {
+  if (unit) *unit << ' ' << item << '\n';
+}
+
+}  // namespace
+
+void error_message(const std::string& text, std::ostream* unit) {
+  ui::wmessagebox(0, 3, 1, text, "Error Message");
+  if (unit) {
+    echo(unit, "****");
+    echo(unit, "**** ERROR: " + text);
+    echo(unit, "****");
+    echo(unit, " ");
+  }
+}
+
+void info_message(const std::string& text, std::ostream* unit, const int* quiet) {
+  if (!quiet) ui::wmessagebox(0, 4, 1, text, "Information Message");
+  if (unit) {
+    echo(unit, " ");
+    echo(unit, " " + text);
+    echo(unit, " ");
+  }
+}
+
+void warning_message(const std::string& text, std::ostream* unit) {
+  ui::wmessagebox(0, 3, 1, text, "Warning Message");
+  if (unit) {
+    echo(unit, "****");
+    echo(unit, "**** WARNING: " + text);
+    echo(unit, "****");
+  }
+}
+
+void question_message(const std::string& text) { ui::wmessagebox(3, 2, 1, text, "Question"); }
+
+void write_scroll_text(const std::string& text) {
+  if (!scroll_open) {
+    int height = static_cast<int>(std::lround(ui::winfoscreen(2) * 0.5));
+    ui::windowopenchild2(scroll_window, 0, ui::DefaultPosition, ui::DefaultPosition, 600, height,
+                         0, {0, 0, 0, 0}, "Info Window");
+    ui::weditfile(" ", 0x800024, 0, 0, 1);
+    scroll_open = true;
+  }
+  int pos = ui::winfoeditor(scroll_window, 2) + 1;
+  ui::windowselect(scroll_window);
+  ui::weditputtextpart(rtrim(text) + "\r\n", pos);
+  ui::windowselect(0);
+}
+
+void close_scroll_window() {
+  if (scroll_open) ui::windowclosechild(scroll_window);
+  scroll_open = false;
+}
+
+void fault_stop(const std::string& text, bool with_box) {
+  if (with_box) error_message(text);
+  std::fprintf(stderr, "%s\n", rtrim(text).c_str());
+  ui::program_stop(1);
+}
+
+}  // namespace io_messages
