@@ -1,4 +1,4 @@
-// Recent-files list and settings file.
+// Recent-files list.
 
 #include "patterns/tvar_io_files.h"
 
@@ -47,14 +47,6 @@ void save_menulistfile() {
   std::ofstream out(recent_files_path(), std::ios::trunc);
   if (!out) return;
   for (const auto& e : RecentFiles) out << trim(e) << '\n';
-}
-
-void open_pref_file(const std::string& path, int& ierr, std::string& message) {
-  // Reading the settings file comes with the preferences dialog; until then
-  // a settings file that exists is reported as unreadable, so the defaults
-  // stay in force and the user is told.
-  ierr = 1;
-  message = "Unable to read setting file";
 }
 
 }  // namespace tvar_io_files
