@@ -577,7 +577,7 @@ void model_controls(V& out) {
         d.label(1012, "2", 12, 92, 24);
         d.label(1013, "30", 98, 92, 24).right();
         d.label(1015, "Ang. Rotation", 12, 16, 100);
-        d.label(1009, "Ang. Elevation", 12, 112, 100);
+        d.label(1009, "Ang. Elevation", 12, 112, 110).right();
         d.label(1014, "-90", 128, 140, 24).centred();
         d.label(1016, "+90", 128, 16, 24).centred();
         d.label(1027, "X", 56, 172, 10);
@@ -596,7 +596,7 @@ void model_controls(V& out) {
         d.trackbar(1258, 128, 26, 24, 66, elevation);
         d.group(1019, "Light Control", 6, 4, 153, 106);
         d.label(1014, "-90", 128, 94, 24).centred();
-        d.label(1009, "Ang. Elevation", 12, 70, 100);
+        d.label(1009, "Ang. Elevation", 12, 70, 110).right();
         d.label(1016, "+90", 128, 16, 24).centred();
         d.trackbar(1259, 12, 26, 110, 18, rotation);
         d.label(1010, "-180", 12, 46, 24);
