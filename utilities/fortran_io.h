@@ -314,7 +314,7 @@ class list_reader : public detail::read_statement<list_reader> {
   bool get(std::string& v);
   bool get(chars v);
 
-  // The line the read stands on, and the 1-based column it has reached.
+  // The line the read stands on.
   std::string_view line() const { return line_; }
 
  private:
