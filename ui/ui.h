@@ -98,6 +98,9 @@ bool iosdirchange(const std::string& dir);
 // True when `path` names an existing file (not a directory).
 bool iosfileexists(const std::string& path);
 
+// Copies file `from` to `to` (replacing it); true when done.
+bool ioscopyfile(const std::string& from, const std::string& to);
+
 // Starts a program without a shell: argv[0] is looked up on PATH and the
 // other elements are passed unchanged, so no character of an argument can
 // change what runs. flags 2: wait for it to end. `workdir` (non-blank) is the

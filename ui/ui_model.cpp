@@ -222,6 +222,15 @@ bool iosfileexists(const std::string& path) {
   return stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool ioscopyfile(const std::string& from, const std::string& to) {
+  std::ifstream in(rtrim(from), std::ios::binary);
+  if (!in) return false;
+  std::ofstream out(rtrim(to), std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << in.rdbuf();
+  return static_cast<bool>(out);
+}
+
 void ioscommand(const std::vector<std::string>& argv, int flags, const std::string& workdir) {
   if (argv.empty() || argv[0].empty()) return;
   std::vector<char*> args;
