@@ -1,7 +1,8 @@
 // Lookups in the space-group tables.
 #include "symmetry/symmetry_tables.h"
 
-#include <cctype>
+#include "utilities/string_utilities.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,7 @@ std::string_view trim_right(std::string_view s) {
 
 // The first `width` characters of `s`, upper-cased, without trailing blanks.
 std::string upper_field(std::string_view s, std::size_t width) {
-  std::string out(s.substr(0, width));
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string out = string_utilities::u_case(s.substr(0, width));
   return std::string(trim_right(out));
 }
 
