@@ -12,6 +12,8 @@
 namespace symmetry_tables {
 namespace {
 
+using detail::trim_right;
+
 // Row n - 1 for space group n. The setting is the Spgr_Info row of the same
 // symbol: origin choice 2 where there are two, hexagonal axes for the
 // rhombohedral groups. Centring translations come first, the inversion last;
@@ -250,11 +252,6 @@ constexpr std::string_view gen_rows[num_space_groups] = {
 };
 
 constexpr std::string_view gen_failure = " Error in the symbol or number of the space group";
-
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // One integer read in free format from the start of the symbol; a symbol
 // whose first item is not an integer (or that holds only blanks) does not
