@@ -263,7 +263,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
   }
 
   // Builder outputs.
-  int system_code = 0, centre_code = 1, lattice_code = 0, num_ops = 0, num_gen = 0;
+  int system_code = 0, centre_code = 1, lattice_code = 0, num_ops = 0;
   std::string lattice_symbol, lattice_letter;
   Vec3 centre_at{};
   std::vector<Rot> rot(48);

@@ -157,13 +157,15 @@ class Closure {
 
   // Closes the group; false (with the error state set) when it does not close.
   bool run() {
-    for (int attempt = 0; attempt < 16; ++attempt) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
       if (centring_.size() + 1 > static_cast<std::size_t>(max_centring)) {
         fail(" Dimension of Table exceeded (II)");
         return false;
       }
       lattice_code_ = lattice_code_of(centring_);
-      if (!close_once()) return false;
+      const Step s = close_once();
+      if (s == Step::failed) return false;
+      if (s == Step::restart) continue;
       if (!centring_grew()) return true;
     }
     fail(" Dimension of Table exceeded (II)");
@@ -204,6 +206,8 @@ class Closure {
   int table_size() const { return static_cast<int>(table_.size()); }
 
  private:
+  enum class Step { closed, restart, failed };
+
   int key(const T12& t) const {
     int best = 144 * t[0] + 12 * t[1] + t[2];
     for (const T12& c : centring_) {
@@ -220,24 +224,32 @@ class Closure {
   }
   bool known(const Op12& e) const { return find_in(table_, e); }
 
-  bool append(const Op12& e, const char* overflow) {
+  // Appends a new operator. Two operators with one rotation imply the pure
+  // translation between them: it joins the centring and the closure starts
+  // again, so that the table never holds a rotation twice.
+  Step append(const Op12& e, const char* overflow) {
+    for (const Op12& x : table_)
+      if (x.r == e.r) {
+        add_centring(T12{e.t[0] - x.t[0], e.t[1] - x.t[1], e.t[2] - x.t[2]});
+        return Step::restart;
+      }
     if (static_cast<int>(table_.size()) >= max_table) {
       fail(overflow);
-      return false;
+      return Step::failed;
     }
     table_.push_back(e);
-    return true;
+    return Step::closed;
   }
 
   // Identity, the generators, their powers, then products until closed; the
   // inversions join as generators once the others are closed, so that the
   // operators of the proper part come first.
-  bool close_once() {
+  Step close_once() {
     table_.assign(1, Op12{identity_rot, T12{0, 0, 0}});
     std::vector<Op12> gens;
     for (const Op12& g : gens_) {
       if (known(g)) continue;
-      if (!append(g, " Dimension of Table exceeded (I)")) return false;
+      if (const Step s = append(g, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
       gens.push_back(g);
     }
     for (const Op12& w : gens) {
@@ -248,26 +260,26 @@ class Closure {
         if (known(p)) continue;
         if (centring_drops(p.t, lattice_code_)) continue;
         p.t = centring_reduce(p.t, lattice_code_);
-        if (!append(p, " Dimension of Table exceeded (I)")) return false;
+        if (const Step s = append(p, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
       }
     }
-    if (!products(gens)) return false;
+    if (const Step s = products(gens); s != Step::closed) return s;
     if (!inversions_.empty()) {
       for (const Op12& g : inversions_) gens.push_back(g);
-      if (!products(gens)) return false;
+      if (const Step s = products(gens); s != Step::closed) return s;
     }
-    return true;
+    return Step::closed;
   }
 
-  bool products(const std::vector<Op12>& gens) {
+  Step products(const std::vector<Op12>& gens) {
     for (std::size_t i = 0; i < table_.size(); ++i)
       for (const Op12& g : gens) {
         Op12 q = op_mul(table_[i], g);
         if (known(q)) continue;
         q.t = centring_reduce(q.t, lattice_code_);
-        if (!append(q, " Dimension of Table exceeded (II)")) return false;
+        if (const Step s = append(q, " Dimension of Table exceeded (II)"); s != Step::closed) return s;
       }
-    return true;
+    return Step::closed;
   }
 
   // Pure translations in the table, and images of centring vectors under the
