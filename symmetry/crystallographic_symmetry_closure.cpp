@@ -145,9 +145,10 @@ class Closure {
     const T12 m = mod12(c);
     if (m == T12{0, 0, 0} || std::find(centring_.begin(), centring_.end(), m) != centring_.end()) return;
     centring_.push_back(m);
-    // Keep the centring a group: all sums of its vectors.
-    for (std::size_t i = 0; i < centring_.size(); ++i)
-      for (std::size_t j = 0; j <= i; ++j) {
+    // Keep the centring a group: all sums of its vectors (a record holds at
+    // most 12 centring vectors, the null vector included).
+    for (std::size_t i = 0; i < centring_.size() && centring_.size() < max_centring; ++i)
+      for (std::size_t j = 0; j <= i && centring_.size() < max_centring; ++j) {
         const T12 s = mod12(T12{centring_[i][0] + centring_[j][0], centring_[i][1] + centring_[j][1],
                                 centring_[i][2] + centring_[j][2]});
         if (s != T12{0, 0, 0} && std::find(centring_.begin(), centring_.end(), s) == centring_.end())
@@ -158,7 +159,7 @@ class Closure {
   // Closes the group; false (with the error state set) when it does not close.
   bool run() {
     for (int attempt = 0; attempt < 64; ++attempt) {
-      if (centring_.size() + 1 > static_cast<std::size_t>(max_centring)) {
+      if (centring_.size() + 1 > static_cast<std::size_t>(max_centring) || !centring_closed()) {
         fail(" Dimension of Table exceeded (II)");
         return false;
       }
@@ -203,6 +204,16 @@ class Closure {
   }
 
   const std::vector<T12>& centring() const { return centring_; }
+
+  // The centring vectors form a group of translations (every sum is one of them).
+  bool centring_closed() const {
+    for (const T12& a : centring_)
+      for (const T12& b : centring_) {
+        const T12 s = mod12(T12{a[0] + b[0], a[1] + b[1], a[2] + b[2]});
+        if (s != T12{0, 0, 0} && std::find(centring_.begin(), centring_.end(), s) == centring_.end()) return false;
+      }
+    return true;
+  }
   int table_size() const { return static_cast<int>(table_.size()); }
 
  private:
