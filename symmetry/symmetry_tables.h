@@ -122,11 +122,12 @@ int spgr_info_by_hm(std::string_view symbol);
 int spgr_info_by_hall(std::string_view symbol);
 // Position of the `Wyckoff_Info` row of a group whose Hermann-Mauguin symbol
 // is `hm_symbol` (as a group built from a `Spgr_Info` row carries it). A row
-// whose key equals the first 12 characters exactly is taken first; otherwise
-// a symbol that is the `hm` of a `Spgr_Info` row finds the entry of that
-// setting under its Wyckoff key: origin choice 2 under ":2" ("P N N N" gives
-// "P N N N:2") and the full monoclinic symbols with unique axis b under their
-// short symbol ("P 1 21/C 1" gives "P 21/C"). 0 when the setting has no entry.
+// whose key equals the first 12 characters exactly is taken first. Otherwise,
+// when the symbol is the `hm` of a `Spgr_Info` row, the entry of that row's
+// setting is found under the Wyckoff table's name for it: another row with
+// the same Hall symbol ("P 1 21/C 1" finds "P 21/C",
+// "P M 3 M" finds "P M -3 M"), with ":2" for origin choice 2 ("P N N N"
+// finds "P N N N:2"). 0 when the setting has no entry.
 int wyckoff_info_by_hm(std::string_view hm_symbol);
 
 }  // namespace symmetry_tables
