@@ -252,12 +252,19 @@ def main():
         # ("P 2") names that setting.
         requests.append((hall, first_hm.get(hall.upper(), first_hall[hall.upper()])))
 
+    # The International Tables generators of each group close to one of the
+    # group's settings.
+    itc = [f"itc: {n}" for n in range(1, 231)]
+    settings_of = {}
+    for number, hm, hall in rows:
+        settings_of.setdefault(number, []).append(hall)
+
     rng = random.Random(20261215)
     gens = generator_requests(rows, rng)
 
-    records = run_dump(dump, [r for r, _ in requests] + [g for g, _, _ in gens])
+    records = run_dump(dump, [r for r, _ in requests] + [g for g, _, _ in gens] + itc)
     failures = []
-    if len(records) != len(requests) + len(gens):
+    if len(records) != len(requests) + len(gens) + len(itc):
         print(f"{len(records)} records for {len(requests) + len(gens)} requests")
         return 1
     for rec, (req, hall) in zip(records, requests):
@@ -272,9 +279,21 @@ def main():
             failures.append(f"generators of {hall!r}: {count} operators ({len(mine)} distinct), "
                             f"oracle {order}")
 
+    for rec, req in zip(records[len(requests) + len(gens):], itc):
+        number = int(req.split()[1])
+        if "error" in rec:
+            failures.append(f"{req!r}: error {rec['error']}")
+            continue
+        mine, count = ours_ops(rec)
+        if not any(mine == oracle_ops(gemmi.symops_from_hall(h)) for h in settings_of[number]) \
+                or rec["number"] != str(number):
+            failures.append(f"{req!r}: {count} operators, no setting of group {number} has them")
+
+    sites = sum(len(r["wyckoff"]) for r in records[:len(requests)] if "error" not in r)
+    print(f"{sites} Wyckoff sites checked")
     for f in failures[:60]:
         print(f)
-    checked = len(requests) + len(gens)
+    checked = len(requests) + len(gens) + len(itc)
     print(f"{checked - len({f.split(':')[0] for f in failures})} passed, "
           f"{len({f.split(':')[0] for f in failures})} failed")
     return 1 if failures else 0

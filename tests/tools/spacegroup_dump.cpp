@@ -5,7 +5,9 @@
 //                                      message when it cannot be built
 //   spacegroup_dump -                  one request per line of standard input:
 //                                      a symbol or number, or "gen: OP; OP; ..."
-//                                      for a group closed from generators;
+//                                      for a group closed from generators,
+//                                      "itc: SYMBOL" for the International
+//                                      Tables generators of a group;
 //                                      each record ends with "end"
 //   spacegroup_dump --table            the settings table: number|hm|hall per row
 #include <cstdio>
@@ -41,6 +43,8 @@ bool build(const std::string& request, cs::Space_Group& g) {
       start = semi + 1;
     }
     cs::set_spacegroup("", g, gens, static_cast<int>(gens.size()), "GEN");
+  } else if (request.rfind("itc:", 0) == 0) {
+    cs::set_spacegroup(trim(request.substr(4)), g, nullptr, nullptr, "ITC");
   } else {
     cs::set_spacegroup(request, g);
   }
