@@ -14,9 +14,16 @@ namespace crystallographic_symmetry {
 
 namespace detail {
 
+// The reduction of modulo_lat, (10 + u) - AINT(10 + u), on a fixed 3-vector
+// without the vector that modulo_lat allocates: the builders reduce every
+// translation they derive.
 Vec3 reduce_cell(const Vec3& v) {
-  const std::vector<float> r = math_gen::modulo_lat(v);
-  return Vec3{r[0], r[1], r[2]};
+  Vec3 r;
+  for (int i = 0; i < 3; ++i) {
+    const float u = 10.0f + v[i];
+    r[i] = u - std::trunc(u);
+  }
+  return r;
 }
 
 bool integral(const Vec3& v) { return math_gen::zbelongv(v); }

@@ -2,6 +2,7 @@
 // Hall symbol, or generators.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "symmetry/crystallographic_symmetry.h"
 #include "symmetry/symmetry_tables.h"
@@ -38,9 +39,46 @@ std::string upper(std::string s) {
   return s;
 }
 
-const Space_Group& default_group() {
-  static const Space_Group g;
-  return g;
+// Resets a record to the default record. A record that has the default
+// shape is reset field by field, keeping the room of its texts and lists.
+void reset_to_default(Space_Group& g) {
+  static const Space_Group d;
+  if (g.ops.size() != d.ops.size() || g.op_symbols.size() != d.op_symbols.size() ||
+      g.wyckoff.sites.size() != d.wyckoff.sites.size()) {
+    g = d;
+    return;
+  }
+  g.number = d.number;
+  g.hm_symbol = d.hm_symbol;
+  g.hall_symbol = d.hall_symbol;
+  g.crystal_system = d.crystal_system;
+  g.laue_class = d.laue_class;
+  g.point_group = d.point_group;
+  g.table_setting = d.table_setting;
+  g.setting_type = d.setting_type;
+  g.hexagonal = d.hexagonal;
+  g.bravais_lattice = d.bravais_lattice;
+  g.lattice_symbol = d.lattice_symbol;
+  g.num_centring = d.num_centring;
+  g.centring_vectors = d.centring_vectors;
+  g.centring_text = d.centring_text;
+  g.centrosymmetry = d.centrosymmetry;
+  g.centre_code = d.centre_code;
+  g.centre_at = d.centre_at;
+  g.num_ops = d.num_ops;
+  g.multiplicity = d.multiplicity;
+  g.num_generators = d.num_generators;
+  std::fill(g.ops.begin(), g.ops.end(), Sym_Op{});
+  for (std::string& s : g.op_symbols) s = "?";
+  g.wyckoff.num_sites = 0;
+  for (Wyckoff_Site& w : g.wyckoff.sites) {
+    w.multiplicity = 0;
+    w.site.clear();
+    w.num_positions = 0;
+    w.origin_text.clear();
+    w.positions.clear();
+  }
+  g.asym_unit = d.asym_unit;
 }
 
 const char* const centring_texts[8] = {
@@ -85,17 +123,49 @@ int generators_of_number(int n) {
   return 3;
 }
 
-// Row positions (1-based, 0 for none) found by an exact comparison of the
-// whole key, so that text after a symbol is never passed over.
-int row_by_hm(const std::string& key) {
-  const int p = st::spgr_info_by_hm(key);
-  return (p > 0 && st::Spgr_Info[p - 1].hm == key) ? p : 0;
+// The settings and Wyckoff tables hold constant data: they are filled once,
+// when first needed, and looked up through an index built at that time (the
+// first row of each key in table order, as the table's own lookups take it).
+struct Table_Index {
+  std::unordered_map<std::string, int> by_hm, by_hall;  // key -> row position
+  std::vector<int> by_number = std::vector<int>(231, 0);
+  std::unordered_map<std::string, int> wyckoff;         // hm_symbol -> Wyckoff row position
+
+  Table_Index() {
+    if (st::Spgr_Info.empty()) st::set_spgr_info();
+    if (st::Wyckoff_Info.empty()) st::set_wyckoff_info();
+    for (int p = 1; p <= static_cast<int>(st::Spgr_Info.size()); ++p) {
+      const auto& r = st::Spgr_Info[p - 1];
+      by_hm.emplace(r.hm, p);
+      by_hall.emplace(upper(r.hall), p);
+      if (r.number >= 1 && r.number <= 230 && by_number[r.number] == 0) by_number[r.number] = p;
+    }
+  }
+  int wyckoff_row(const std::string& hm) {
+    const auto it = wyckoff.find(hm);
+    if (it != wyckoff.end()) return it->second;
+    const int w = st::wyckoff_info_by_hm(hm);
+    wyckoff.emplace(hm, w);
+    return w;
+  }
+};
+
+Table_Index& tables() {
+  static Table_Index index;
+  if (st::Spgr_Info.empty() || st::Wyckoff_Info.empty()) index = Table_Index();
+  return index;
 }
 
-int row_by_hall(const std::string& key) {
-  const int p = st::spgr_info_by_hall(key);
-  return (p > 0 && upper(st::Spgr_Info[p - 1].hall) == key) ? p : 0;
+int find(const std::unordered_map<std::string, int>& m, const std::string& key) {
+  const auto it = m.find(key);
+  return it == m.end() ? 0 : it->second;
 }
+
+// Row positions (1-based, 0 for none) found by an exact comparison of the
+// whole key, so that text after a symbol is never passed over.
+int row_by_hm(const std::string& key) { return find(tables().by_hm, key); }
+int row_by_hall(const std::string& key) { return find(tables().by_hall, key); }
+int row_by_number(int n) { return (n >= 1 && n <= 230) ? tables().by_number[n] : 0; }
 
 // ------------------------------------------------ compact Hermann-Mauguin symbols
 
@@ -137,7 +207,6 @@ void directions(const std::string& s, std::size_t p, std::vector<std::string>& c
 }  // namespace
 
 std::string hm_table_key(const std::string& symbol) {
-  st::set_spgr_info();
   std::string s = upper(trim(symbol));
   std::string suffix;
   const auto colon = s.find(':');
@@ -189,10 +258,9 @@ std::string hm_table_key(const std::string& symbol) {
 void set_spacegroup(const std::string& symbol, Space_Group& group, const std::vector<std::string>* generators,
                     const int* ngen, const std::string& mode, bool force_hall) {
   init_err_symm();
-  group = default_group();
+  reset_to_default(group);
   for (auto& a : group.asym_unit) a[1] = 1.0f;
-  st::set_spgr_info();
-  st::set_wyckoff_info();
+  tables();
 
   std::string key = cut(upper(trim(symbol)), 20);
   std::string builder_symbol = cut(trim(symbol), 20);
@@ -214,7 +282,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
         fail(" Number of Space Group out of limits");
         return;
       }
-      row = st::spgr_info_by_number(n);
+      row = row_by_number(n);
       key = st::Spgr_Info[row - 1].hall;
       way = "HAL";
     } else if ((row = row_by_hm(key)) > 0) {
@@ -253,7 +321,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
       std::vector<int> ivet(10);
       int iv = 0;
       string_utilities::getnum(cut(key, 12), vet, ivet, iv);
-      row = (iv >= 1) ? st::spgr_info_by_number(ivet[0]) : row_by_hm(cut(key, 12));
+      row = (iv >= 1) ? row_by_number(ivet[0]) : row_by_hm(cut(key, 12));
     } else if (way == "HAL") {
       row = row_by_hall(key);
     } else if (way != "GEN" && way != "FIX") {
@@ -443,7 +511,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
 
   // Special Wyckoff positions of the setting.
   if (!trim(group.hm_symbol).empty()) {
-    const int w = st::wyckoff_info_by_hm(group.hm_symbol);
+    const int w = tables().wyckoff_row(group.hm_symbol);
     if (w > 0) {
       const st::Wyckoff_Info_Entry& e = st::Wyckoff_Info[w - 1];
       group.wyckoff.num_sites = e.num_orbits;

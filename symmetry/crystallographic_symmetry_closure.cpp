@@ -24,6 +24,14 @@ struct Op12 {
   T12 t{};
 };
 
+// A small hash of a rotation, compared before the matrices themselves.
+unsigned rot_hash(const Rot& r) {
+  unsigned h = 0;
+  for (const auto& row : r)
+    for (int e : row) h = h * 5u + static_cast<unsigned>(e + 2);
+  return h;
+}
+
 constexpr Rot identity_rot = Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 constexpr Rot inversion_rot = Rot{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 constexpr int max_table = 48;  // operators modulo the centring translations
@@ -233,14 +241,22 @@ class Closure {
       if (equivalent(x, e)) return true;
     return false;
   }
-  bool known(const Op12& e) const { return find_in(table_, e); }
+  // The table holds each rotation once (append sees to it).
+  bool known(const Op12& e) const {
+    const unsigned h = rot_hash(e.r);
+    for (std::size_t k = 0; k < table_.size(); ++k)
+      if (hashes_[k] == h && table_[k].r == e.r) return keys_[k] == key(e.t);
+    return false;
+  }
 
   // Appends a new operator. Two operators with one rotation imply the pure
   // translation between them: it joins the centring and the closure starts
   // again, so that the table never holds a rotation twice.
   Step append(const Op12& e, const char* overflow) {
-    for (const Op12& x : table_)
-      if (x.r == e.r) {
+    const unsigned h = rot_hash(e.r);
+    for (std::size_t k = 0; k < table_.size(); ++k)
+      if (hashes_[k] == h && table_[k].r == e.r) {
+        const Op12& x = table_[k];
         add_centring(T12{e.t[0] - x.t[0], e.t[1] - x.t[1], e.t[2] - x.t[2]});
         return Step::restart;
       }
@@ -249,6 +265,8 @@ class Closure {
       return Step::failed;
     }
     table_.push_back(e);
+    hashes_.push_back(h);
+    keys_.push_back(key(e.t));
     return Step::closed;
   }
 
@@ -257,6 +275,8 @@ class Closure {
   // operators of the proper part come first.
   Step close_once() {
     table_.assign(1, Op12{identity_rot, T12{0, 0, 0}});
+    hashes_.assign(1, rot_hash(identity_rot));
+    keys_.assign(1, key(T12{0, 0, 0}));
     std::vector<Op12> gens;
     for (const Op12& g : gens_) {
       if (known(g)) continue;
@@ -308,6 +328,8 @@ class Closure {
   std::vector<Op12> gens_, inversions_;
   std::vector<T12> centring_;
   std::vector<Op12> table_;
+  std::vector<unsigned> hashes_;
+  std::vector<int> keys_;
 };
 
 constexpr char lattice_letters[] = "PABCIRFZ";

@@ -1,6 +1,7 @@
 // Operator text (Jones form), symmetry codes, and the character tests and the
 // check of Hermann-Mauguin symbols.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -37,6 +38,36 @@ int column_of(char c) {
 }
 
 bool is_dec(char c) { return c >= '0' && c <= '9'; }
+
+// The fraction writers of the text utilities, remembered for the multiples
+// of 1/24 from -10 to 10 that operators and positions are made of. A value
+// within 1e-4/24 of such a multiple has no other fraction of the writers
+// nearer than their tolerance, so the remembered text is the one they write.
+template <void (*writer)(float, std::string&)>
+const std::string& fraction_text(float v, std::string& scratch) {
+  static std::array<std::string, 481> texts;
+  static std::array<bool, 481> known{};
+  const float k = std::round(24.0f * v);
+  if (std::fabs(24.0f * v - k) < 1.0e-4f && std::fabs(k) <= 240.0f) {
+    const std::size_t i = static_cast<std::size_t>(k + 240.0f);
+    if (!known[i]) {
+      writer(k / 24.0f, texts[i]);
+      texts[i] = trimmed(texts[i]);
+      known[i] = true;
+    }
+    return texts[i];
+  }
+  writer(v, scratch);
+  scratch = trimmed(scratch);
+  return scratch;
+}
+
+const std::string& fraction_1dig(float v, std::string& scratch) {
+  return fraction_text<string_utilities::get_fraction_1dig>(v, scratch);
+}
+const std::string& fraction_2dig(float v, std::string& scratch) {
+  return fraction_text<string_utilities::get_fraction_2dig>(v, scratch);
+}
 
 }  // namespace
 
@@ -219,8 +250,7 @@ void get_symsymbi(const Rot& rot, const Vec3& tr, std::string& text) {
     }
     if (std::fabs(tr[i]) > symbol_eps) {
       std::string f;
-      string_utilities::get_fraction_2dig(tr[i], f);
-      row += trimmed(f);
+      row += fraction_2dig(tr[i], f);
     }
     if (!row.empty() && row[0] == '+') row.erase(0, 1);
     text += row;
@@ -241,10 +271,11 @@ void get_symsymbr(const RMat& rot, const Vec3& tr, std::string& text) {
       abs_sum += std::fabs(r);
       if (r == 0.0f) continue;
       std::string s;
-      string_utilities::get_fraction_1dig(r, s);
-      s = trimmed(s);
       if (std::fabs(std::fabs(r) - 1.0f) <= symbol_eps) {
-        s = (r < 0.0f) ? "-" : "+";
+        s = (r < 0.0f) ? "-" : "+";  // a coefficient of 1 is written by its sign alone
+      } else {
+        std::string f;
+        s = fraction_1dig(r, f);
       }
       if (first && !s.empty() && s[0] == '+') s.erase(0, 1);
       const auto bar = s.find('/');
@@ -259,9 +290,8 @@ void get_symsymbr(const RMat& rot, const Vec3& tr, std::string& text) {
       first = false;
     }
     if (std::fabs(tr[i]) > symbol_eps || row.empty()) {
-      std::string s;
-      string_utilities::get_fraction_1dig(tr[i], s);
-      s = trimmed(s);
+      std::string f;
+      std::string s = fraction_1dig(tr[i], f);
       if (abs_sum <= 0.0006f && !s.empty() && s[0] == '+') s.erase(0, 1);
       row += s;
     }
