@@ -92,12 +92,14 @@ void dependence(const char* name, std::size_t asize, int na, int brows, int bcol
                 FillRows fill_rows, FillCols fill_cols, bool& info) {
     info = true;
     init_err_mathgen();
-    if (nc < 0 || nr < 0 || na < 0 || brows < nc || bcols < nr || asize < std::size_t(na)) {
+    // The work matrix is square, of an order whose square must fit in memory.
+    const long long order64 = scale * (static_cast<long long>(std::max(nc, nr)) + 1);
+    if (nc < 0 || nr < 0 || na < 0 || brows < nc || bcols < nr || asize < std::size_t(na) || order64 > 46340) {
         err_mathgen = true;
         err_mathgen_mess = std::string(" ") + name + ": Error in dimension of input matrix or vector";
         return;
     }
-    const int order = scale * std::max(nc + 1, nr + 1);
+    const int order = int(order64);
     MatrixD work(order, order, 0.0);
     if (na == nr) {
         if (nr >= nc + 1) {
