@@ -13,10 +13,7 @@ int clamp_count(int n, std::size_t size) {
     return std::size_t(n) > size ? int(size) : n;
 }
 
-template <class T>
-void ensure_size(std::vector<T>& v, int n) {
-    if (v.size() < std::size_t(n)) v.resize(std::size_t(n));
-}
+using detail::ensure_size;
 
 // --- Index quicksort -----------------------------------------------------------
 
