@@ -73,6 +73,11 @@ TEST(Findfmt, FormatsOfLines) {
   }
 }
 
+TEST(Findfmt, LongSkipBeforeAText) {
+  // 100 blanks before a text field: the skip is written with all its digits.
+  EXPECT_EQ(detect(std::string(100, ' ') + "ab 7", "2i"), "(tr100,a2,i2)");
+}
+
 TEST(Findfmt, TheFormatReadsTheLine) {
   std::string line = "INTER 1.54 1.54 0 0.0", fmt;
   su::findfmt(0, line, "5ffif", fmt);
