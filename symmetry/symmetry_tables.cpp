@@ -1,23 +1,23 @@
 // Lookups in the space-group tables.
 #include "symmetry/symmetry_tables.h"
 
-#include <cctype>
+#include "utilities/string_utilities.h"
+
 #include <string>
 #include <string_view>
 
 namespace symmetry_tables {
-namespace {
 
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+std::string_view detail::trim_right(std::string_view s) {
+  return s.substr(0, s.find_last_not_of(' ') + 1);
 }
+
+namespace {
 
 // The first `width` characters of `s`, upper-cased, without trailing blanks.
 std::string upper_field(std::string_view s, std::size_t width) {
-  std::string out(s.substr(0, width));
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return std::string(trim_right(out));
+  const std::string out = string_utilities::u_case(s.substr(0, width));
+  return std::string(detail::trim_right(out));
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // Jones form, with their lookup by number or symbol.
 #include "symmetry/symmetry_tables.h"
 
-#include <cctype>
+#include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
+
 #include <string>
 #include <string_view>
 
 namespace symmetry_tables {
 namespace {
+
+using detail::trim_right;
 
 // Row n - 1 for space group n. The setting is the Spgr_Info row of the same
 // symbol: origin choice 2 where there are two, hexagonal axes for the
@@ -249,42 +253,14 @@ constexpr std::string_view gen_rows[num_space_groups] = {
 
 constexpr std::string_view gen_failure = " Error in the symbol or number of the space group";
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-// Reads one integer the way a free-format read does: leading blanks are
-// skipped and the value ends at a blank, a comma, a slash or the end.
+// One integer read in free format from the start of the symbol; a symbol
+// whose first item is not an integer (or that holds only blanks) does not
+// read.
 bool read_integer(std::string_view s, int& value) {
-  std::size_t i = s.find_first_not_of(' ');
-  if (i == std::string_view::npos) return false;
-  std::size_t end = s.find_first_of(" ,/", i);
-  std::string_view item = s.substr(i, end == std::string_view::npos ? s.size() - i : end - i);
-  if (item.empty()) return false;
-  std::size_t k = 0;
-  bool negative = false;
-  if (item[0] == '+' || item[0] == '-') {
-    negative = item[0] == '-';
-    k = 1;
-  }
-  if (k == item.size()) return false;
-  long long v = 0;
-  for (; k < item.size(); ++k) {
-    if (!std::isdigit(static_cast<unsigned char>(item[k]))) return false;
-    v = v * 10 + (item[k] - '0');
-    if (v > 2147483648LL) return false;
-  }
-  if (negative) v = -v;
-  if (v > 2147483647LL) return false;
-  value = static_cast<int>(v);
-  return true;
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos || s[first] == ',' || s[first] == '/') return false;
+  const fortran_io::io_result r = fortran_io::read_list(s, value);
+  return r.ok() && r.count == 1;
 }
 
 // Columns 12 to 120 of a row, without trailing blanks.
@@ -314,10 +290,10 @@ void get_generators(std::string_view symbol, std::string& generators) {
   } else {
     // Both sides at the length of the symbol: the row's ten characters cut
     // or padded to it, trailing blanks ignored.
-    const std::string key = upper(trim_right(symbol));
+    const std::string key(trim_right(string_utilities::u_case(symbol)));
     if (!key.empty()) {
       for (int n = 1; n <= num_space_groups && row == 0; ++n) {
-        std::string head = upper(std::string_view(It_Gen_Table[n - 1]).substr(0, 10));
+        std::string head = string_utilities::u_case(std::string_view(It_Gen_Table[n - 1]).substr(0, 10));
         head.resize(symbol.size(), ' ');
         if (trim_right(head) == key) row = n;
       }

@@ -9,6 +9,8 @@
 namespace symmetry_tables {
 namespace {
 
+using detail::trim_right;
+
 struct Wyckoff_Row {
   std::string_view hm;
   std::string_view orbits;  // the representatives, separated by ";"
@@ -496,11 +498,6 @@ constexpr Wyckoff_Row wyckoff_rows[num_wyckoff_info] = {
      ";x,x+1/2,1/4;x,y,0;x,y,x"},
     {"I A -3 D", "0,0,0;1/8,1/8,1/8;0,1/4,1/8;0,1/4,3/8;x,x,x;x,0,1/4;x,x+1/4,1/8"},
 };
-
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 int find_key(std::string_view key) {
   for (int p = 1; p <= num_wyckoff_info; ++p)
