@@ -1,0 +1,200 @@
+// Tests on Miller-index triples: equality, images under operators, s,
+// systematic absence, equivalence, multiplicity and phases.
+
+#include "reflections/reflections_utilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "reflections/reflections_utilities_internal.h"
+
+namespace reflections_utilities {
+
+namespace {
+
+template <class T>
+std::array<T, 3> image(const std::array<T, 3>& h, const Rot& r) {
+  std::array<T, 3> out{};
+  for (int j = 0; j < 3; ++j) {
+    if constexpr (std::is_same_v<T, int>) {
+      // Widened so that no index, however large, overflows.
+      const long long v = static_cast<long long>(h[0]) * r[0][j] + static_cast<long long>(h[1]) * r[1][j] +
+                          static_cast<long long>(h[2]) * r[2][j];
+      out[j] = static_cast<int>(v);
+    } else {
+      out[j] = h[0] * static_cast<float>(r[0][j]) + h[1] * static_cast<float>(r[1][j]) +
+               h[2] * static_cast<float>(r[2][j]);
+    }
+  }
+  return out;
+}
+
+template <class T>
+std::array<T, 3> opposite(const std::array<T, 3>& h) {
+  return {-h[0], -h[1], -h[2]};
+}
+
+template <class T>
+double phase_of(const std::array<T, 3>& h, const crystallographic_symmetry::Vec3& t) {
+  return static_cast<double>(h[0]) * t[0] + static_cast<double>(h[1]) * t[1] + static_cast<double>(h[2]) * t[2];
+}
+
+template <class T>
+float s_of(const std::array<T, 3>& h, const Cryst_Cell& cell) {
+  const auto& g = cell.GR;
+  const double a = h[0], b = h[1], c = h[2];
+  const double q = g[0][0] * a * a + g[1][1] * b * b + g[2][2] * c * c + 2.0 * a * b * g[0][1] +
+                   2.0 * a * c * g[0][2] + 2.0 * b * c * g[1][2];
+  return 0.5f * static_cast<float>(std::sqrt(q));
+}
+
+template <class T, class Eq>
+bool absent(const std::array<T, 3>& h, const Space_Group& spg, Eq equal) {
+  const int n = std::min<int>(spg.multiplicity, static_cast<int>(spg.ops.size()));
+  for (int i = 0; i < n; ++i) {
+    const auto& op = spg.ops[i];
+    if (!equal(image(h, op.rot), h)) continue;
+    const double p = phase_of(h, op.tr);
+    const double nearest = std::round(static_cast<float>(p));  // halves away from zero
+    if (std::fabs(p - nearest) > refl_eps) return true;
+  }
+  return false;
+}
+
+// Operators visited by the equivalence test: the reduced ones, and their
+// products with the inversion when it sits at the origin.
+int equiv_ops(const Space_Group& spg) {
+  const int n = spg.num_ops * std::max(spg.centre_code, 1);
+  return std::min<int>({n, spg.multiplicity, static_cast<int>(spg.ops.size())});
+}
+
+template <class T, class Eq>
+bool equiv(const std::array<T, 3>& h, const std::array<T, 3>& k, const Space_Group& spg, bool friedel, Eq equal) {
+  const int n = equiv_ops(spg);
+  for (int i = 0; i < n; ++i) {
+    const auto r = image(h, spg.ops[i].rot);
+    if (equal(r, k)) return true;
+    if (friedel && equal(opposite(r), k)) return true;
+  }
+  return false;
+}
+
+// The distinct images of h under the reduced operators, a triple and its
+// opposite counted once; n of them into list[0..n-1].
+template <class T, class Eq>
+int distinct_images(const std::array<T, 3>& h, const Space_Group& spg, Eq equal, std::array<T, 3>* list) {
+  int n = 1;
+  list[0] = h;
+  const int nops = std::min<int>(spg.num_ops, static_cast<int>(spg.ops.size()));
+  for (int i = 1; i < nops; ++i) {
+    const auto r = image(h, spg.ops[i].rot);
+    const auto mr = opposite(r);
+    bool known = false;
+    for (int j = 0; j < n && !known; ++j) known = equal(r, list[j]) || equal(mr, list[j]);
+    if (!known) list[n++] = r;
+  }
+  return n;
+}
+
+template <class T, class Eq>
+int mult(const std::array<T, 3>& h, const Space_Group& spg, bool friedel, Eq equal) {
+  std::array<std::array<T, 3>, crystallographic_symmetry::max_ops> list;
+  int n = distinct_images(h, spg, equal, list.data());
+  if (friedel || spg.centre_code == 2) n *= 2;
+  return n;
+}
+
+template <class T, class Eq>
+void equiv_list(const std::array<T, 3>& h, const Space_Group& spg, bool friedel, int& n,
+                std::vector<std::array<T, 3>>& list, Eq equal) {
+  const int room = 2 * std::max(spg.num_ops, 1);
+  list.assign(static_cast<std::size_t>(room), std::array<T, 3>{});
+  n = distinct_images(h, spg, equal, list.data());
+  if (friedel || spg.centre_code == 2) {
+    for (int j = 0; j < n; ++j) list[n + j] = opposite(list[j]);
+    n *= 2;
+  }
+}
+
+template <class T>
+std::array<float, 3> unit_cart(const std::array<T, 3>& h, const Cryst_Cell& cell) {
+  std::array<float, 3> u{}, v{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) u[i] += cell.GR[i][j] * static_cast<float>(h[j]);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) v[i] += cell.Cr_Orth_cel[i][j] * u[j];
+  const float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  for (float& x : v) x /= len;
+  return v;
+}
+
+template <class T>
+void rp(const std::array<T, 3>& h, float phase, const Sym_Op& op, std::array<T, 3>& k, float& phase_out) {
+  k = image(h, op.rot);
+  const double x = static_cast<double>(phase) - 360.0 * phase_of(h, op.tr) + 3600.0;
+  const float turns = std::trunc(static_cast<float>(x / 360.0));
+  phase_out = static_cast<float>(x - static_cast<double>(turns) * 360.0);
+}
+
+}  // namespace
+
+void init_err_refl() {
+  err_refl = false;
+  err_refl_mess.clear();
+}
+
+bool hkl_equali(const Hkl& h, const Hkl& k) { return h[0] == k[0] && h[1] == k[1] && h[2] == k[2]; }
+
+bool hkl_equalr(const Hklr& h, const Hklr& k) {
+  for (int i = 0; i < 3; ++i)
+    if (!(std::fabs(h[i] - k[i]) <= refl_eps)) return false;
+  return true;
+}
+
+Hkl hr_i(const Hkl& h, const Rot& rot) { return image(h, rot); }
+Hklr hr_r(const Hklr& h, const Rot& rot) { return image(h, rot); }
+float hs_i(const Hkl& h, const Cryst_Cell& cell) { return s_of(h, cell); }
+float hs_r(const Hklr& h, const Cryst_Cell& cell) { return s_of(h, cell); }
+
+bool hkl_absenti(const Hkl& h, const Space_Group& spg) { return absent(h, spg, hkl_equali); }
+bool hkl_absentr(const Hklr& h, const Space_Group& spg) { return absent(h, spg, hkl_equalr); }
+
+bool hkl_equivi(const Hkl& h, const Hkl& k, const Space_Group& spg, bool friedel) {
+  return equiv(h, k, spg, friedel, hkl_equali);
+}
+bool hkl_equivr(const Hklr& h, const Hklr& k, const Space_Group& spg, bool friedel) {
+  return equiv(h, k, spg, friedel, hkl_equalr);
+}
+
+int hkl_multi(const Hkl& h, const Space_Group& spg, bool friedel) { return mult(h, spg, friedel, hkl_equali); }
+int hkl_multr(const Hklr& h, const Space_Group& spg, bool friedel) { return mult(h, spg, friedel, hkl_equalr); }
+
+void hkl_equiv_listi(const Hkl& h, const Space_Group& spg, bool friedel, int& n, std::vector<Hkl>& list) {
+  equiv_list(h, spg, friedel, n, list, hkl_equali);
+}
+void hkl_equiv_listr(const Hklr& h, const Space_Group& spg, bool friedel, int& n, std::vector<Hklr>& list) {
+  equiv_list(h, spg, friedel, n, list, hkl_equalr);
+}
+
+std::array<float, 3> unit_cart_hkli(const Hkl& h, const Cryst_Cell& cell) { return unit_cart(h, cell); }
+std::array<float, 3> unit_cart_hklr(const Hklr& h, const Cryst_Cell& cell) { return unit_cart(h, cell); }
+
+void hkl_rpi(const Hkl& h, float phase, const Sym_Op& op, Hkl& k, float& phase_out) { rp(h, phase, op, k, phase_out); }
+void hkl_rpr(const Hklr& h, float phase, const Sym_Op& op, Hklr& k, float& phase_out) {
+  rp(h, phase, op, k, phase_out);
+}
+
+Hkl get_hequiv_asu(const Hkl& h, const Space_Group& spg) {
+  const auto rule = detail::asu_rule(spg);
+  const int n = std::min<int>(spg.num_ops, static_cast<int>(spg.ops.size()));
+  Hkl r = h;
+  for (int i = 0; i < n; ++i) {
+    r = image(h, spg.ops[i].rot);
+    const Hkl a = detail::asu_apply(rule, r);
+    if (a != Hkl{0, 0, 0}) return a;
+  }
+  return r;
+}
+
+}  // namespace reflections_utilities
