@@ -1,0 +1,4 @@
+# The generated unique reflections held against gemmi, orbit by orbit.
+add_test(NAME reflections.gemmi_oracle
+  COMMAND ${TESSIVAR_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/reflections_oracle.py $<TARGET_FILE:reflections_dump>)
+set_tests_properties(reflections.gemmi_oracle PROPERTIES LABELS reflections TIMEOUT 300)
