@@ -7,6 +7,7 @@
 #include <memory>
 #include <variant>
 
+#include "ui/ui_front_script_dialogs.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_script.h"
 
@@ -92,6 +93,16 @@ class ScriptFront : public ui::detail::Front {
     s.boxes.push_back(BoxRecord{buttons, icon, defbutton, text, title, answer});
     return answer;
   }
+
+  int dialog_modal(ui::detail::Dialog& d) override { return dialog_play::modal(d); }
+  void dialog_shown(ui::detail::Dialog& d) override { dialog_play::shown(d); }
+  bool select_file(const ui::detail::FileRequest& req, std::string& result) override {
+    return dialog_play::file(req, result);
+  }
+  bool select_dir(int flags, const std::string& title, std::string& dir) override {
+    return dialog_play::dir(flags, title, dir);
+  }
+  bool select_colour(int& colour) override { return dialog_play::colour(colour); }
 };
 
 }  // namespace
@@ -99,6 +110,7 @@ class ScriptFront : public ui::detail::Front {
 void use() {
   ensure_application();
   st() = ScriptState{};
+  dialog_play::reset();
   ui::detail::install_front(std::make_unique<ScriptFront>());
 }
 

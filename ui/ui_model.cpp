@@ -91,6 +91,7 @@ void reset_model() {
   m.queue.clear();
   m.enabled.fill(true);
   m.enabled[MouseButDown] = m.enabled[MouseButUp] = m.enabled[MouseMove] = false;
+  m.enabled[FieldChanged] = false;
   m.timers.clear();
   m.windows.clear();
   m.next_child = 1;
@@ -422,6 +423,7 @@ void wmessagebox(int buttons, int icon, int defbutton, const std::string& text,
 }
 
 int winfodialog(int item) {
+  if (item == 1) return dialog_model().exit_button;
   if (item == 4) return model().last_exit_button;
   return 0;
 }
