@@ -77,7 +77,7 @@ struct FieldSpec {
   bool image_button() const { return type == FButton && (low_style() & 0x80); }
   bool swatch() const { return type == FLabel && text.empty() && (low_style() & 0x1000); }
   bool editable_combo() const { return type == FCombo && (low_style() & 0x3) == 2; }
-  bool vertical() const { return type == FTrackbar && (low_style() & 0x2); }
+  bool vertical() const { return type == FTrackbar && (low_style() & 0xF) == 0xB; }
 };
 
 struct DialogSpec {

@@ -139,16 +139,30 @@ void command(int id, int win) {
 }
 
 void push_button(int dialog, int field) {
-  ui::KitMessage m;
-  m.win = dialog;
-  m.value1 = field;
-  post(ui::PushButtonMsg, m);
+  // A dialog on the screen takes the press as the user's (a tab page's
+  // button speaks for its dialog); anything else gets the bare message.
+  step([=] {
+    if (ui::dialog_shown(dialog)) {
+      ui::detail::user_button(dialog, field);
+      return;
+    }
+    ui::KitMessage m;
+    m.win = dialog;
+    m.value1 = field;
+    ui::detail::post(ui::PushButtonMsg, m);
+  });
 }
 
 void close_request(int win) {
-  ui::KitMessage m;
-  m.win = win;
-  post(ui::CloseRequest, m);
+  step([=] {
+    if (ui::dialog_shown(win)) {
+      ui::detail::user_close(win);
+      return;
+    }
+    ui::KitMessage m;
+    m.win = win;
+    ui::detail::post(ui::CloseRequest, m);
+  });
 }
 
 void expose(int win) {
