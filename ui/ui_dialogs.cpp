@@ -470,7 +470,7 @@ void user_tree(int dialog, int field, int item) {
 
 void user_focus(int dialog, int left, int entered) {
   Dialog* d = find_dialog(dialog);
-  if (!d || !d->field(left) || !d->field(entered) || left == entered) return;
+  if (!d || !d->field(left) || left == entered) return;
   post_dialog(FieldChanged, *d, left, entered);
 }
 

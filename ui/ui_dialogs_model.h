@@ -203,7 +203,8 @@ void user_cell_text(int dialog, int field, int column, int row, const std::strin
 void user_cell_check(int dialog, int field, int column, int row, bool on);
 // Selected a tree item.
 void user_tree(int dialog, int field, int item);
-// The focus moved from field `left` to field `entered` of one dialog.
+// The focus moved from field `left` of `dialog` to field `entered` (of the
+// same dialog, or of another page of its tab).
 void user_focus(int dialog, int left, int entered);
 // Pressed a push button: a modeless or semi-modeless dialog gets a
 // push-button message; a modal one ends (returns true then).
