@@ -104,7 +104,10 @@ void wdialogputinteger(int field, int value) {
 void wdialoggetinteger(int field, int& value) {
   value = 0;
   Access a = field_of(field, {FInteger});
-  if (a && parse_integer(a.value->text, value)) value = clamp_spin(a.spec(), value);
+  if (!a) return;
+  parse_integer(a.value->text, value);
+  // A spin box never shows a value outside its range.
+  value = clamp_spin(a.spec(), value);
 }
 
 void wdialogputreal(int field, float value, const std::string& format) {
