@@ -54,6 +54,20 @@ const ColourButton kColourButtons[] = {
     {1280, &Preferences::ContMaxZColour, putcolorsubdialog_pref_gr2dcont},
 };
 
+// Combos whose choice goes straight into the working copy: value = choice + offset.
+struct ComboValue {
+  int field;
+  int page;
+  int Preferences::*value;
+  int offset;
+};
+
+const ComboValue kComboValues[] = {
+    {1242, 117, &Preferences::YcalcWidth, 0}, {1248, 117, &Preferences::YdifWidth, 0},
+    {1253, 117, &Preferences::ReflWidth, 0},  {1243, 117, &Preferences::YcalcLine, -1},
+    {1249, 117, &Preferences::YdifLine, -1},  {1281, 125, &Preferences::ContType, 0},
+};
+
 // The helper-program commands: string field, "Select..." button, variable.
 struct Command {
   int field;
@@ -106,16 +120,13 @@ void apply() {
   getfieldsubdialog_pref_prf();
   Preferences& p = Prefs;
   const Preferences& w = WorkPrefs;
-  p.QvBackColour = w.QvBackColour;
-  p.QvForeColour = w.QvForeColour;
+  take_work({&Preferences::QvBackColour, &Preferences::QvForeColour, &Preferences::G3dBackColour,
+             &Preferences::ContBackColour, &Preferences::ContForeColour, &Preferences::ContMinZColour,
+             &Preferences::ContMaxZColour, &Preferences::ContType, &Preferences::SurfBackColour,
+             &Preferences::SurfLatticeColour, &Preferences::SurfMinZColour,
+             &Preferences::SurfMaxZColour, &Preferences::SurfType});
   p.G3dTitle = fit(text_of(112, 1284), 50);
-  p.G3dBackColour = w.G3dBackColour;
   p.ContTitle = fit(text_of(125, 1286), 50);
-  p.ContBackColour = w.ContBackColour;
-  p.ContForeColour = w.ContForeColour;
-  p.ContMinZColour = w.ContMinZColour;
-  p.ContMaxZColour = w.ContMaxZColour;
-  p.ContType = w.ContType;
   if (!build_variant::earlier) {
     p.ContLevels = w.ContLevels;
     p.ContLevelColour = w.ContLevelColour;
@@ -123,11 +134,6 @@ void apply() {
     ui::wdialoggetinteger(1484, p.ContGranularity);
   }
   p.SurfTitle = fit(text_of(114, 1287), 50);
-  p.SurfBackColour = w.SurfBackColour;
-  p.SurfLatticeColour = w.SurfLatticeColour;
-  p.SurfMinZColour = w.SurfMinZColour;
-  p.SurfMaxZColour = w.SurfMaxZColour;
-  p.SurfType = w.SurfType;
   SuiteDir = fit(text_of(118, 1232), 512);
   for (const Command& c : commands()) *c.var = fit(text_of(118, c.field), 200);
   // The quick-view window, when it is open, shows the new colours at its
@@ -258,6 +264,12 @@ void process_changefield() {
       return;
     }
   }
+  for (const ComboValue& c : kComboValues) {
+    if (c.field == field) {
+      w.*c.value = choice(c.page, field) + c.offset;
+      return;
+    }
+  }
   switch (field) {
     case 1189: {
       int sel = choice(116, field);
@@ -303,26 +315,8 @@ void process_changefield() {
       ui::wdialogfieldstate(1233, UseInternalEditor ? 0 : 1);
       ui::wdialogfieldstate(1238, UseInternalEditor ? 0 : 1);
       return;
-    case 1242:
-      w.YcalcWidth = choice(117, field);
-      return;
-    case 1248:
-      w.YdifWidth = choice(117, field);
-      return;
-    case 1253:
-      w.ReflWidth = choice(117, field);
-      return;
-    case 1243:
-      w.YcalcLine = choice(117, field) - 1;
-      return;
-    case 1249:
-      w.YdifLine = choice(117, field) - 1;
-      return;
     case 1260:
       w.LiveRefl = checked(117, field);
-      return;
-    case 1281:
-      w.ContType = choice(125, field);
       return;
     case 1396:
       if (checked(117, field)) {

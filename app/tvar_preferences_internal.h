@@ -2,11 +2,13 @@
 // What the Preferences dialog's sources share (private to tvar_preferences).
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/tvar_fieldmenu_defs.h"
+#include "app/tvar_param_global.h"
 
 namespace tvar_preferences::detail {
 
@@ -51,6 +53,9 @@ void put_list(int field, const std::array<std::string_view, N>& list, int count,
 
 // The text of a field of page (or dialog) `page`.
 std::string text_of(int page, int field);
+
+// Copies preferences from the working copy into Prefs.
+void take_work(std::initializer_list<int tvar_param_global::Preferences::*> values);
 
 // Greys the level colour buttons of page 125 above the level count in force.
 void grey_levels();

@@ -30,6 +30,10 @@ std::string text_of(int page, int field) {
   return s;
 }
 
+void take_work(std::initializer_list<int Preferences::*> values) {
+  for (int Preferences::*v : values) Prefs.*v = WorkPrefs.*v;
+}
+
 void grey_levels() {
   if (build_variant::earlier) return;
   ui::wdialogselect(125);
@@ -154,11 +158,11 @@ void getfieldsubdialog_pref_profiles() {
     p.MarkerType = w.MarkerType;
     get_choice(kCurveRows[k].marker, p.MarkerType);
     ui::wdialoggetinteger(kCurveRows[k].size, p.MarkerSize);
-    p.LineColour = w.LineColour;
-    p.LineType = w.LineType;
-    p.LineWidth = w.LineWidth;
-    p.MarkerColour = w.MarkerColour;
-    p.MarkerMatch = w.MarkerMatch;
+    // Everything else of the row lives in the working copy.
+    const int type = p.MarkerType, size = p.MarkerSize;
+    p = w;
+    p.MarkerType = type;
+    p.MarkerSize = size;
   }
 }
 
@@ -217,20 +221,14 @@ void getfieldsubdialog_pref_prf() {
   get_choice(1247, p.YdifMarker);
   ui::wdialoggetinteger(1194, p.YcalcMarkerSize);
   ui::wdialoggetinteger(1245, p.YdifMarkerSize);
-  p.YcalcColour = w.YcalcColour;
-  p.YdifColour = w.YdifColour;
-  p.ReflColour = w.ReflColour;
-  p.YcalcLine = w.YcalcLine;
-  p.YdifLine = w.YdifLine;
-  p.YcalcWidth = w.YcalcWidth;
-  p.YdifWidth = w.YdifWidth;
-  p.ReflWidth = w.ReflWidth;
+  take_work({&Preferences::YcalcColour, &Preferences::YdifColour, &Preferences::ReflColour,
+             &Preferences::YcalcLine, &Preferences::YdifLine, &Preferences::YcalcWidth,
+             &Preferences::YdifWidth, &Preferences::ReflWidth, &Preferences::ExclRegColour});
   p.LiveRefl = w.LiveRefl;
   p.ShowExclReg = get_check(1394);
   p.ExclMatchFore = get_check(1396);
   p.IgnoreExclSides = get_check(1395);
   p.HideNegative = get_check(1397);
-  p.ExclRegColour = w.ExclRegColour;
 }
 
 // ---------------------------------------------------------------------------
@@ -331,7 +329,6 @@ void putcolorsubdialog_pref_graph2d() {
 void getfieldsubdialog_pref_graph2d() {
   ui::wdialogselect(111);
   Preferences& p = Prefs;
-  const Preferences& w = WorkPrefs;
   get_text(1301, p.TitleSingle, 50);
   get_text(1283, p.TitleMulti, 50);
   for (const TextRow& r : kTextRows) {
@@ -340,13 +337,9 @@ void getfieldsubdialog_pref_graph2d() {
     get_choice(r.style, p.*r.style_value);
     ui::wdialoggetinteger(r.size, p.*r.size_value);
   }
-  p.G2dBackColour = w.G2dBackColour;
-  p.G2dForeColour = w.G2dForeColour;
-  p.TitleColour = w.TitleColour;
-  p.XLabelColour = w.XLabelColour;
-  p.YLabelColour = w.YLabelColour;
-  p.XScaleColour = w.XScaleColour;
-  p.YScaleColour = w.YScaleColour;
+  take_work({&Preferences::G2dBackColour, &Preferences::G2dForeColour, &Preferences::TitleColour,
+             &Preferences::XLabelColour, &Preferences::YLabelColour, &Preferences::XScaleColour,
+             &Preferences::YScaleColour});
 }
 
 // ---------------------------------------------------------------------------

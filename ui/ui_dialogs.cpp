@@ -103,11 +103,6 @@ std::string text_at(const std::string& buf, int offset) {
 
 std::string buffer(int size) { return std::string(static_cast<std::size_t>(std::max(size, 0)), ' '); }
 
-std::string rtrim(const std::string& s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
-
 void read_attributes(int id, FieldSpec& f) {
   rd::yyrcfieldshortcut(id, f.id, f.shortcut);
   auto& c = f.colour;

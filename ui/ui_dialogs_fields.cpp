@@ -12,11 +12,6 @@ using namespace detail;
 
 namespace {
 
-std::string rtrim(const std::string& s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
-
 struct Access {
   Dialog* dialog = nullptr;
   FieldValue* value = nullptr;

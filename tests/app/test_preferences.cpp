@@ -353,7 +353,9 @@ TEST(Preferences, ContourPageLevelsGranularityAndPalette) {
     EXPECT_EQ(menu_of(125, 1442), 2) << "10 levels are shown as 8";
     for (int k = 1; k <= 20; ++k) {
       EXPECT_EQ(ui::dialog_field_state(1463 + k), k <= 8 ? 1 : 0) << k;
-      if (k > 8) EXPECT_EQ(colour_of(125, 1443 + k), ui::wrgb(192, 192, 192)) << k;
+      if (k > 8) {
+        EXPECT_EQ(colour_of(125, 1443 + k), ui::wrgb(192, 192, 192)) << k;
+      }
     }
     tp::WorkPrefs.ContLevelColour.fill(7);
   });
@@ -398,7 +400,9 @@ TEST(Preferences, PaletteAForEveryLevelCount) {
     WorkPrefs.ContLevelColour.fill(-1);
     tp::distrcolorpalettea(c.levels);
     EXPECT_EQ(WorkPrefs.ContLevelColour[c.index], c.colour) << c.levels << " " << c.index;
-    if (c.levels < 20) EXPECT_EQ(WorkPrefs.ContLevelColour[c.levels], -1);
+    if (c.levels < 20) {
+      EXPECT_EQ(WorkPrefs.ContLevelColour[c.levels], -1);
+    }
   }
   WorkPrefs.ContLevelColour.fill(-1);
   tp::distrcolorpalettea(10);
