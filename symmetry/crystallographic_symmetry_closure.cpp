@@ -12,10 +12,14 @@
 #include <cstdlib>
 
 #include "symmetry/crystallographic_symmetry.h"
+#include "utilities/string_utilities.h"
 
 namespace crystallographic_symmetry {
 
 namespace {
+
+using detail::fail;
+using detail::rot_mul;
 
 using T12 = std::array<int, 3>;
 
@@ -36,11 +40,6 @@ constexpr Rot identity_rot = Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 constexpr Rot inversion_rot = Rot{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 constexpr int max_table = 48;  // operators modulo the centring translations
 
-void fail(std::string mess) {
-  err_symm = true;
-  if (mess.size() > 150) mess.resize(150);
-  err_symm_mess = std::move(mess);
-}
 
 int mod12(int v) {
   v %= 12;
@@ -62,12 +61,6 @@ T12 rot_t(const Rot& r, const T12& t) {
   return o;
 }
 
-Rot rot_mul(const Rot& a, const Rot& b) {
-  Rot c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
-  return c;
-}
 
 Op12 op_mul(const Op12& a, const Op12& b) {
   Op12 c;
@@ -388,19 +381,36 @@ bool fits_record(std::size_t reps, int centre_code, std::size_t centring) {
   return true;
 }
 
+// Closes the group and takes its reduced list, failing when the record
+// cannot hold the whole group.
+bool close_and_reduce(Closure& closure, std::vector<Op12>& reps, int& code, T12& inv_t) {
+  if (!closure.run()) return false;
+  closure.reduce(reps, code, inv_t);
+  return fits_record(reps.size(), code, closure.centring().size());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- generators
 
-void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, int& num_gen, std::vector<Rot>& gen_rot,
-                       std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at, int& num_indep_gen,
-                       std::string& lattice_letter) {
+namespace {
+
+void start_values(int& system_code, int& centre_code, int& lattice_code, Vec3& centre_at, std::string& lattice_symbol,
+                  std::string& lattice_letter) {
   system_code = 0;
   centre_code = 1;
   lattice_code = 0;
   centre_at = Vec3{};
   lattice_symbol.clear();
   lattice_letter.clear();
+}
+
+}  // namespace
+
+void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, int& num_gen, std::vector<Rot>& gen_rot,
+                       std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at, int& num_indep_gen,
+                       std::string& lattice_letter) {
+  start_values(system_code, centre_code, lattice_code, centre_at, lattice_symbol, lattice_letter);
   num_indep_gen = 0;
   const int n = std::min({num_gen, static_cast<int>(gen_rot.size()), static_cast<int>(gen_tr.size())});
 
@@ -430,12 +440,10 @@ void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, in
   }
   num_indep_gen = static_cast<int>(counted.size());
 
-  if (!closure.run()) return;
   std::vector<Op12> reps;
   T12 inv_t{};
   int code = 1;
-  closure.reduce(reps, code, inv_t);
-  if (!fits_record(reps.size(), code, closure.centring().size())) return;
+  if (!close_and_reduce(closure, reps, code, inv_t)) return;
 
   lattice_code = lattice_code_of(closure.centring());
   lattice_letter = std::string(1, lattice_letters[lattice_code - 1]);
@@ -449,12 +457,7 @@ void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, in
 void get_so_from_fix(int& system_code, int& centre_code, int& lattice_code, int num_ops, const std::vector<Rot>& gen_rot,
                      const std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at,
                      std::string& lattice_letter) {
-  system_code = 0;
-  centre_code = 1;
-  lattice_code = 0;
-  centre_at = Vec3{};
-  lattice_symbol.clear();
-  lattice_letter.clear();
+  start_values(system_code, centre_code, lattice_code, centre_at, lattice_symbol, lattice_letter);
   const int n = std::min({num_ops, static_cast<int>(gen_rot.size()), static_cast<int>(gen_tr.size())});
   std::vector<T12> cen;
   std::vector<Vec3> raw;
@@ -596,8 +599,7 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
   init_err_symm();
 
   std::string text = symbol;
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  string_utilities::ucase(text);
   auto wrong = [&] {
     std::string s = symbol;
     const auto b = s.find_first_not_of(' ');
@@ -762,12 +764,10 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
   Closure closure(lattice_code);
   for (const Op12& g : gens) closure.add_generator(g);
   for (const Op12& g : invs) closure.add_inversion(g);
-  if (!closure.run()) return;
   std::vector<Op12> reps;
   T12 inv_t{};
   int code = 1;
-  closure.reduce(reps, code, inv_t);
-  if (!fits_record(reps.size(), code, closure.centring().size())) return;
+  if (!close_and_reduce(closure, reps, code, inv_t)) return;
   const int lc = lattice_code_of(closure.centring());
   int n = 0;
   output(reps, lc, n, gen_rot, gen_tr, system_code, lattice_symbol);
