@@ -38,10 +38,6 @@ std::pair<int, ui::KitMessage> next_message() {
   return {type, msg};
 }
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // What the table says a field starts with, checked through the kit.
 void expect_starts_as_table(const rd::DialogDef& d, const rd::FieldDef& f) {
