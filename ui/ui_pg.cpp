@@ -57,6 +57,25 @@ GPoint data_to_device(const PgFrame& f, float x, float y) {
           f.yb + unit_fraction(y, g.dyb, g.dyt) * (f.yt - f.yb)};
 }
 
+// The same for many points: device = offset + scale * data, each axis.
+struct DataMap {
+  float ox, sx, oy, sy;
+  explicit DataMap(const PgFrame& f) {
+    const auto& g = gs();
+    GPoint o = data_to_device(f, g.dxl, g.dyb);
+    float dx = g.dxr - g.dxl, dy = g.dyt - g.dyb;
+    bool flat_x = dx == 0.f || !std::isfinite(dx), flat_y = dy == 0.f || !std::isfinite(dy);
+    sx = flat_x ? 0.f : (f.xr - f.xl) / dx;
+    sy = flat_y ? 0.f : (f.yt - f.yb) / dy;
+    ox = flat_x ? 0.5f * (f.xl + f.xr) : o.x - sx * g.dxl;
+    oy = flat_y ? 0.5f * (f.yb + f.yt) : o.y - sy * g.dyb;
+  }
+  void apply(std::span<const float> x, std::span<const float> y, std::vector<GPoint>& out) const {
+    out.resize(std::min(out.size(), std::min(x.size(), y.size())));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = {ox + sx * x[i], oy + sy * y[i]};
+  }
+};
+
 std::size_t value_count(std::span<const float> x, std::span<const float> y) {
   std::size_t n = std::min(x.size(), y.size());
   int nv = plot().nvalues;
@@ -176,9 +195,8 @@ void ipgscatterplot(std::span<const float> x, std::span<const float> y) {
   p.marker = s.marker;
   p.marker_size = gs().font_h * static_cast<float>(h);
   p.line_type = 0;
-  PgFrame f = pg_frame(w, h);
   p.pts.resize(n);
-  for (std::size_t i = 0; i < n; ++i) p.pts[i] = data_to_device(f, x[i], y[i]);
+  DataMap(pg_frame(w, h)).apply(x, y, p.pts);
   append(std::move(p));
 }
 
@@ -193,9 +211,8 @@ void ipgxypairs(std::span<const float> x, std::span<const float> y) {
   p.colour = s.primary;
   p.line_type = s.line_type;
   p.fill = FillOutline;
-  PgFrame f = pg_frame(w, h);
   p.pts.resize(n);
-  for (std::size_t i = 0; i < n; ++i) p.pts[i] = data_to_device(f, x[i], y[i]);
+  DataMap(pg_frame(w, h)).apply(x, y, p.pts);
   append(std::move(p));
 }
 

@@ -134,6 +134,8 @@ void draw_marker_shape(QPainter& qp, const Primitive& p, double cx, double cy, c
 struct MarkerMask {
   int size = 0;  // the mask is size x size, its centre at (size / 2, size / 2)
   std::vector<std::uint8_t> alpha;
+  // Per row the columns [from, to) that hold coverage.
+  std::vector<int> from, to;
 };
 
 const MarkerMask& marker_mask(int symbol, int size_px, int fill) {
@@ -160,6 +162,14 @@ const MarkerMask& marker_mask(int symbol, int size_px, int fill) {
   for (int y = 0; y < m.size; ++y) {
     const uchar* row = img.constScanLine(y);
     std::copy(row, row + m.size, m.alpha.begin() + static_cast<std::ptrdiff_t>(y) * m.size);
+    int f = m.size, t = 0;
+    for (int x = 0; x < m.size; ++x) {
+      if (row[x] == 0) continue;
+      f = std::min(f, x);
+      t = x + 1;
+    }
+    m.from.push_back(f);
+    m.to.push_back(std::max(f, t));
   }
   return cache.emplace(key, std::move(m)).first->second;
 }
@@ -179,20 +189,25 @@ IRect clip_bounds(const QImage& img, const Primitive& p) {
   return r;
 }
 
-// Stamps the marks of a primitive into an RGB32 image, each pixel once.
+// Paints the marks of a primitive into an RGB32 image. The marks' coverage
+// is gathered first (the union of the marks, each mark once per pixel it
+// falls on), then every covered pixel is painted once.
 void stamp_markers(QImage& img, const Primitive& p) {
   int size_px = std::max(1, static_cast<int>(std::lround(p.marker_size)));
   const MarkerMask& m = marker_mask(p.marker, size_px, p.fill);
   IRect cb = clip_bounds(img, p);
   if (cb.x1 <= cb.x0 || cb.y1 <= cb.y0) return;
   const int w = img.width(), h = img.height(), half = m.size / 2;
-  static std::vector<std::uint8_t> seen;
+  static std::vector<std::uint8_t> seen, cov;
+  static std::vector<int> row_lo, row_hi;
+  if (seen.size() != static_cast<std::size_t>(w) * h) {
+    seen.assign(static_cast<std::size_t>(w) * h, 0);
+    cov.assign(static_cast<std::size_t>(w) * h, 0);
+  }
+  row_lo.assign(static_cast<std::size_t>(h), w);
+  row_hi.assign(static_cast<std::size_t>(h), 0);
   static std::vector<std::size_t> touched;
-  if (seen.size() < static_cast<std::size_t>(w) * h) seen.assign(static_cast<std::size_t>(w) * h, 0);
   touched.clear();
-  const int sr = red_of(p.colour), sg = green_of(p.colour), sb = blue_of(p.colour);
-  uchar* bits = img.bits();
-  const qsizetype stride = img.bytesPerLine();
   for (const GPoint& pt : p.pts) {
     if (!std::isfinite(pt.x) || !std::isfinite(pt.y)) continue;
     // Pixel (i, j) covers [i, i+1) x [j, j+1); device points are continuous.
@@ -207,32 +222,48 @@ void stamp_markers(QImage& img, const Primitive& p) {
       seen[k] = 1;
       touched.push_back(k);
     }
-    int x0 = std::max(cb.x0, cx - half), x1 = std::min(cb.x1, cx - half + m.size);
-    int y0 = std::max(cb.y0, cy - half), y1 = std::min(cb.y1, cy - half + m.size);
+    const int ox = cx - half, oy = cy - half;
+    const int y0 = std::max(cb.y0, oy), y1 = std::min(cb.y1, oy + m.size);
     for (int y = y0; y < y1; ++y) {
-      auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-      const std::uint8_t* mrow = &m.alpha[static_cast<std::size_t>(y - (cy - half)) * m.size];
-      for (int x = x0; x < x1; ++x) {
-        int a = mrow[x - (cx - half)];
-        if (a == 0) continue;
-        QRgb d = row[x];
-        int dr = qRed(d), dg = qGreen(d), db = qBlue(d);
-        if (a == 255) {
-          row[x] = qRgb(sr, sg, sb);
-        } else {
-          row[x] = qRgb(dr + ((sr - dr) * a + 127) / 255, dg + ((sg - dg) * a + 127) / 255,
-                        db + ((sb - db) * a + 127) / 255);
-        }
-      }
+      const std::size_t my = static_cast<std::size_t>(y - oy);
+      const int x0 = std::max(cb.x0, ox + m.from[my]), x1 = std::min(cb.x1, ox + m.to[my]);
+      if (x1 <= x0) continue;
+      std::uint8_t* dst = &cov[static_cast<std::size_t>(y) * w];
+      const std::uint8_t* src = &m.alpha[my * m.size] - ox;
+      for (int x = x0; x < x1; ++x) dst[x] = std::max(dst[x], src[x]);
+      row_lo[static_cast<std::size_t>(y)] = std::min(row_lo[static_cast<std::size_t>(y)], x0);
+      row_hi[static_cast<std::size_t>(y)] = std::max(row_hi[static_cast<std::size_t>(y)], x1);
     }
   }
   for (std::size_t k : touched) seen[k] = 0;
+  const int sr = red_of(p.colour), sg = green_of(p.colour), sb = blue_of(p.colour);
+  const QRgb solid = qRgb(sr, sg, sb);
+  uchar* bits = img.bits();
+  const qsizetype stride = img.bytesPerLine();
+  for (int y = 0; y < h; ++y) {
+    const int lo = row_lo[static_cast<std::size_t>(y)], hi = row_hi[static_cast<std::size_t>(y)];
+    if (hi <= lo) continue;
+    auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+    std::uint8_t* c = &cov[static_cast<std::size_t>(y) * w];
+    for (int x = lo; x < hi; ++x) {
+      const int a = c[x];
+      if (a == 0) continue;
+      c[x] = 0;
+      if (a == 255) {
+        row[x] = solid;
+        continue;
+      }
+      const QRgb d = row[x];
+      auto mix = [a](int dv, int sv) { return dv + (((sv - dv) * a * 257 + 32768) >> 16); };
+      row[x] = qRgb(mix(qRed(d), sr), mix(qGreen(d), sg), mix(qBlue(d), sb));
+    }
+  }
 }
 
 // A curve as the screen shows it: runs of points without those that lie in
 // invisible stretches, and at most four points (first, lowest, highest,
 // last) per pixel column.
-void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float margin,
+void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float margin, bool merge,
                      std::vector<std::vector<QPointF>>& runs) {
   runs.clear();
   const float left = view.x0 - margin, right = view.x1 + margin;
@@ -265,6 +296,10 @@ void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float mar
   };
   auto add = [&](std::size_t i) {
     const GPoint& p = in[i];
+    if (!merge) {
+      run->emplace_back(p.x, p.y);
+      return;
+    }
     int c = static_cast<int>(std::floor(std::clamp(p.x, -1e7f, 1e7f)));
     if (have_col && c == col) {
       if (p.y < lo.y) {
@@ -327,7 +362,10 @@ void paint_polyline(QPainter& qp, const QImage& img, const Primitive& p) {
   IRect view = clip_bounds(img, p);
   std::vector<std::vector<QPointF>> runs;
   if (!p.xor_mode && p.pts.size() > 8) {
-    reduce_polyline(p.pts, view, p.line_width + 2.f, runs);
+    // Columns are merged only where there are clearly more points than
+    // columns; elsewhere only the invisible stretches are left out.
+    const bool dense = p.pts.size() > 4 * static_cast<std::size_t>(std::max(1, view.x1 - view.x0));
+    reduce_polyline(p.pts, view, p.line_width + 2.f, dense, runs);
   } else {
     runs.emplace_back();
     for (auto& pt : p.pts) runs.back().emplace_back(pt.x, pt.y);
