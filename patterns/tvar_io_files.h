@@ -18,6 +18,25 @@ void load_menulistfile();
 // Writes the five entries to the recent-files file; failures are not reported.
 void save_menulistfile();
 
+// ---- file commands (errors are shown in boxes; no status is returned)
+// Data files: a name of one blank asks for one or several files; a
+// non-blank name (a recent-files entry) is the one file.
+void open_data_file(const std::string& name);
+// A profile file of the refinement program, by its full path.
+void open_prf_file(const std::string& name);
+// A buffer file: a blank name asks for it.
+void open_buf_file(const std::string& name);
+void save_buf_file();
+// A raw multidetector file of the 3T2 instrument, by its path.
+void open_rawdata_file(const std::string& name);
+// Opens a recent-files entry with the command its kind needs.
+void menuitemfileopen(const std::string& name);
+// format "FreeFormat" or "DicvolFormat": ierr 0 and message = the path
+// written, or ierr 1 and the reason; written (when given) gets the path.
+void save_peaks_file(const std::string& format, int& ierr, std::string& message,
+                     std::string* written = nullptr);
+void save_background_file(int& ierr, std::string& message);
+
 // ---- settings file
 // Reads the settings file at `path` into the preferences and the
 // environment settings; ierr 0 when read whole, 1 with a message.

@@ -8,6 +8,7 @@
 // presentation area PlotFrame (180..1020 x 120..680 in those units) with the
 // view as data units; curves and marks are clipped to it.
 
+#include <string>
 #include <vector>
 
 #include "app/tvar_param_global.h"
@@ -58,6 +59,17 @@ void plot_graph2d(int nprof, float xmin, float xmax, float ymin, float ymax);
 // otherwise 1 (and the arrays keep the previous region).
 void exclregallocate(const tvar_param_global::typebas& bas, const tvar_param_global::typeadd& add,
                      int i, float xmin, float xmax, int& status);
+
+// The stacked 3-D picture over the given ranges and viewing angles.
+void plot_data_3d(int count, float xmin, float xmax, float zmin, float zmax, float rotation,
+                  float elevation);
+// Builds the Z matrix of patterns first..last inside [xmin, xmax]; status 0
+// when built, 1 with the reason.
+void prep_zmatrix(float xmin, float xmax, int first, int last, int& status, std::string& message);
+void plot_graph2dcontour(int count, float xmin, float xmax, int first, int last);
+void plot_graph3dsurf(float rotation, float elevation);
+void print_graph();
+void exporttofile();
 
 // Character width and height of a text-size value of the preferences, as
 // fractions of the graphics area.

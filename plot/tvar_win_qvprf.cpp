@@ -3,11 +3,14 @@
 #include "plot/tvar_win_qvprf.h"
 
 #include "app/tvar_param_global.h"
+#include "app/tvar_pending.h"
 #include "ui/ui.h"
 
 namespace tvar_win_qvprf {
 
 using namespace tvar_param_global;
+
+void quickview_prf() { tvar_pending::report("Quick View PRF"); }
 
 void ihand_winqvprf() {
   // The quick-view window is opened by its own command, which comes with the

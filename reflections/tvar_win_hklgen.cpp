@@ -4,11 +4,19 @@
 
 #include "app/tvar_initialize.h"
 #include "app/tvar_param_global.h"
+#include "app/tvar_pending.h"
 #include "ui/ui.h"
 
 namespace tvar_win_hklgen {
 
 using namespace tvar_param_global;
+
+void hklgen_validspgr(int& status, std::string& message) {
+  tvar_pending::fail("HKL Gen", status, message);
+}
+void hklgen_initvalues() {}
+void hklgen_configdialog() {}
+void hklgen_putdialogvalues() {}
 
 void ihand_winhklgen() {
   // The generator's window comes with the reflection code; until then only

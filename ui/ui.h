@@ -98,6 +98,9 @@ bool iosdirchange(const std::string& dir);
 // True when `path` names an existing file (not a directory).
 bool iosfileexists(const std::string& path);
 
+// Copies file `from` to `to` (replacing it); true when done.
+bool ioscopyfile(const std::string& from, const std::string& to);
+
 // Starts a program without a shell: argv[0] is looked up on PATH and the
 // other elements are passed unchanged, so no character of an argument can
 // change what runs. flags 2: wait for it to end. `workdir` (non-blank) is the
@@ -179,6 +182,26 @@ int winfodialog(int item);
 
 // r + 256*g + 65536*b, each component clamped to 0..255.
 int wrgb(int r, int g, int b);
+
+// ---------------------------------------------------------------------------
+// Inspection (tests and tools): what the kit shows now.
+
+struct MenuItemInfo {
+  bool enabled = true;
+  bool checked = false;
+  std::string text;  // the replaced text, empty when never replaced
+};
+MenuItemInfo menu_item(int id);
+// Title, menu, toolbars (positions 1..4), status-bar texts and pointer shape
+// of an open window; empty values for a window that is not open.
+bool window_open(int handle);
+std::string window_title(int handle);
+int window_menu(int handle);
+std::array<int, 4> window_toolbars(int handle);
+std::vector<std::string> window_status(int handle);
+int window_cursor(int handle);
+// True when messages of `type` are delivered.
+bool message_enabled(int type);
 
 }  // namespace ui
 

@@ -66,4 +66,17 @@ void wdialoggetstring(int field, std::string& text) {
   }
 }
 
+void wdialogshow(int, int, int, int) {}
+
+void wdialogputimage(int, int, int) {}
+
+void wdialoggetinteger(int, int& value) { value = 0; }
+
+void wdialoggetcheckbox(int, int& checked) { checked = 0; }
+
+void wselectfile2(const std::string&, int, std::string&, const std::string&) {
+  // No chooser in this front: the same as a cancel.
+  detail::model().last_exit_button = 0;
+}
+
 }  // namespace ui

@@ -26,6 +26,9 @@ using Entry = std::variant<Post, Resize, Step>;
 
 struct ScriptState {
   std::deque<Entry> entries;
+  // While a step runs, what it adds to the script comes right after it.
+  bool in_step = false;
+  std::size_t insert_at = 0;
   std::deque<int> box_answers;
   std::vector<BoxRecord> boxes;
   bool exhausted = false;
@@ -72,7 +75,10 @@ class ScriptFront : public ui::detail::Front {
         ui::detail::post(ui::Resize, m);
         return true;
       }
+      s.in_step = true;
+      s.insert_at = 0;
       std::get<Step>(e)();
+      s.in_step = false;
       // A step may have posted messages itself; let the caller look.
       return true;
     }
@@ -94,6 +100,15 @@ class ScriptFront : public ui::detail::Front {
   }
 };
 
+void add(Entry e) {
+  auto& s = st();
+  if (s.in_step) {
+    s.entries.insert(s.entries.begin() + static_cast<std::ptrdiff_t>(s.insert_at++), std::move(e));
+  } else {
+    s.entries.push_back(std::move(e));
+  }
+}
+
 }  // namespace
 
 void use() {
@@ -102,7 +117,7 @@ void use() {
   ui::detail::install_front(std::make_unique<ScriptFront>());
 }
 
-void post(int type, const ui::KitMessage& msg) { st().entries.emplace_back(Post{type, msg}); }
+void post(int type, const ui::KitMessage& msg) { add(Post{type, msg}); }
 
 void command(int id, int win) {
   ui::KitMessage m;
@@ -130,7 +145,7 @@ void expose(int win) {
   post(ui::Expose, m);
 }
 
-void resize(int width, int height, int win) { st().entries.emplace_back(Resize{win, width, height}); }
+void resize(int width, int height, int win) { add(Resize{win, width, height}); }
 
 void mouse(int type, int button, float gx, float gy, int win) {
   // The pixel position is worked out when the message is due, from the
@@ -148,7 +163,7 @@ void mouse(int type, int button, float gx, float gy, int win) {
   });
 }
 
-void step(std::function<void()> fn) { st().entries.emplace_back(std::move(fn)); }
+void step(std::function<void()> fn) { add(std::move(fn)); }
 
 void answer_box(int button) { st().box_answers.push_back(button); }
 

@@ -222,6 +222,15 @@ bool iosfileexists(const std::string& path) {
   return stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool ioscopyfile(const std::string& from, const std::string& to) {
+  std::ifstream in(rtrim(from), std::ios::binary);
+  if (!in) return false;
+  std::ofstream out(rtrim(to), std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << in.rdbuf();
+  return static_cast<bool>(out);
+}
+
 void ioscommand(const std::vector<std::string>& argv, int flags, const std::string& workdir) {
   if (argv.empty() || argv[0].empty()) return;
   std::vector<char*> args;
@@ -429,6 +438,52 @@ int winfodialog(int item) {
 int wrgb(int r, int g, int b) {
   auto c = [](int v) { return std::clamp(v, 0, 255); };
   return c(r) + 256 * c(g) + 65536 * c(b);
+}
+
+// ---------------------------------------------------------------------------
+// Inspection
+
+MenuItemInfo menu_item(int id) {
+  MenuItemInfo info;
+  auto& items = model().items;
+  auto it = items.find(id);
+  if (it == items.end()) return info;
+  info.enabled = it->second.enabled;
+  info.checked = it->second.checked;
+  if (it->second.text) info.text = *it->second.text;
+  return info;
+}
+
+bool window_open(int handle) { return find_window(handle) != nullptr; }
+
+std::string window_title(int handle) {
+  Window* w = find_window(handle);
+  return w ? w->title : std::string();
+}
+
+int window_menu(int handle) {
+  Window* w = find_window(handle);
+  return w ? w->menu : 0;
+}
+
+std::array<int, 4> window_toolbars(int handle) {
+  Window* w = find_window(handle);
+  return w ? w->toolbars : std::array<int, 4>{};
+}
+
+std::vector<std::string> window_status(int handle) {
+  Window* w = find_window(handle);
+  return w ? w->status.texts : std::vector<std::string>{};
+}
+
+int window_cursor(int handle) {
+  Window* w = find_window(handle);
+  return w ? w->cursor : 0;
+}
+
+bool message_enabled(int type) {
+  auto& m = model();
+  return type > 0 && type < static_cast<int>(m.enabled.size()) && m.enabled[type];
 }
 
 }  // namespace ui

@@ -32,7 +32,8 @@ struct BoxRecord {
   int answer = 0;
 };
 
-// --- the script, in the order of the run
+// --- the script, in the order of the run (what a step adds while it runs
+// comes right after that step)
 void post(int type, const ui::KitMessage& msg);
 void command(int id, int win = 0);
 void push_button(int dialog, int field);

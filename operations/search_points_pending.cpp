@@ -1,0 +1,15 @@
+// Automatic searches not in this build yet.
+
+#include "app/tvar_pending.h"
+#include "operations/search_points.h"
+
+namespace search_points {
+
+void peak_autodetect2(int& status, std::string& message) {
+  tvar_pending::fail("Auto detection", status, message);
+}
+void background_autodetect(int& status, std::string& message) {
+  tvar_pending::fail("Auto detection", status, message);
+}
+
+}  // namespace search_points

@@ -1,0 +1,39 @@
+#pragma once
+// The dialogs of the profile operations and the launchers of the refinement
+// program. Status arguments are 0 done, 1 failed or cancelled; "Cancelled"
+// marks a user cancel, which callers do not show.
+
+#include <string>
+#include <vector>
+
+namespace tvar_dialogs {
+
+void shift_profiles(int& status, std::string& message);
+// graphical: 1 when the offsets are to be set with the mouse; selected[k-1]
+// is 1 for each chosen profile k.
+void offset_align_profiles(int& graphical, std::vector<int>& selected, int& status,
+                           std::string& message);
+void scalingx_profiles(int& graphical, std::vector<int>& selected, int& status,
+                       std::string& message);
+void scalingy_profiles(int& graphical, std::vector<int>& selected, int& status,
+                       std::string& message);
+void normalize_profiles(int& status, std::string& message);
+// mode 0 sum, 1 average.
+void summation_average_profiles(int mode, int& status, std::string& message);
+void difference_profiles(int& status, std::string& message);
+void showprofile_config();
+void sortprofile_config();
+void deleteprofile();
+void insert_exclreg(float xmin, float xmax, int& status, std::string& message);
+void admin_exclreg();
+void playing_graphmulti();
+void show_pfitting(int& status);
+// Asks for the control file (and the data file when it needs one), then
+// empties the profile table, runs the refinement program and loads its
+// profile file into slot 1. status 0 when loaded; 1 with "Cancelled" when a
+// file dialog was cancelled (the table is then as it was), or 1 after a
+// failed load (the launcher has shown its box).
+void run_mondrake(int& status, std::string& message);
+void run_mdcyc(std::string& arguments, int& status, std::string& message);
+
+}  // namespace tvar_dialogs

@@ -1,0 +1,11 @@
+// Smoothing operations not in this build yet.
+
+#include "app/tvar_pending.h"
+#include "operations/tvar_math.h"
+
+namespace tvar_math {
+
+void smooth_fourier() { tvar_pending::report("Fourier filtering"); }
+void smooth_polynomial() { tvar_pending::report("Polynomial filtering"); }
+
+}  // namespace tvar_math

@@ -1,0 +1,10 @@
+// The 3-D model window is not in this build yet.
+
+#include "app/tvar_pending.h"
+#include "plot/tvar_3dmodel.h"
+
+namespace tvar_3dmodel {
+
+void model3d_main() { tvar_pending::report("OpenGL 3D model"); }
+
+}  // namespace tvar_3dmodel

@@ -1,0 +1,196 @@
+// Start-up: identity, root window, the boxes of the start sequence, the
+// suite directory, the recent-files menu, and leaving the program.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/tvar_param_global.h"
+#include "support/program_run.h"
+#include "ui/ui.h"
+
+using namespace tvar_param_global;
+
+namespace {
+
+bool has_box(const std::string& title, const std::string& text) {
+  for (const auto& b : ui_script::boxes())
+    if (b.title == title && b.text == text) return true;
+  return false;
+}
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(Startup, RootWindowAndEmptyState) {
+  ProgramRun run;
+  ui_script::step([] {
+    EXPECT_EQ(ui::window_title(0), "Tessivar-2006 Version: 0.36b");
+    EXPECT_EQ(ui::window_menu(0), 30001);
+    EXPECT_EQ(ui::window_toolbars(0), (std::array<int, 4>{30101, 0, 0, 0}));
+    auto status = ui::window_status(0);
+    ASSERT_EQ(status.size(), 5u);
+    EXPECT_EQ(status[4], "none");
+    EXPECT_EQ(PlotMode, "none");
+    EXPECT_EQ(XSpace, "----");
+    EXPECT_EQ(nperfiles, 0);
+    EXPECT_EQ(PrefFileName, "tvpref036.set");
+    EXPECT_EQ(RecentFileName, "tessivar.mlf");
+    EXPECT_EQ(PathSep, "/");
+    EXPECT_EQ(ExeRefine, "mdxq");
+    EXPECT_EQ(CmdEditor, "kwrite");
+    EXPECT_TRUE(UseInternalEditor);
+    EXPECT_FALSE(ui::message_enabled(ui::MouseButDown));
+    EXPECT_FALSE(ui::message_enabled(ui::MouseMove));
+    // The start picture: the four texts on the (150, 200, 150) background.
+    const ui::Picture& pic = ui::window_picture(0);
+    ASSERT_FALSE(pic.prims.empty());
+    EXPECT_EQ(pic.prims[0].type, ui::PrimType::Clear);
+    EXPECT_EQ(pic.prims[0].colour, static_cast<std::uint32_t>(ui::wrgb(150, 200, 150)));
+    std::vector<std::string> texts;
+    for (const auto& p : pic.prims)
+      if (p.type == ui::PrimType::Text) {
+        texts.push_back(p.text);
+        EXPECT_EQ(p.colour, static_cast<std::uint32_t>(ui::wrgb(0, 0, 255)));
+        EXPECT_EQ(p.align, 1);
+        EXPECT_NEAR(p.pts[0].x, pic.width / 2.0, 1.0);
+      }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Tessivar-2006", "a Powder Diffraction graphic tool",
+                                               "for Windows, Linux and MacOS",
+                                               "Version: 0.36b  February - 2006"}));
+  });
+  run.run();
+  EXPECT_TRUE(ui_script::exhausted());
+}
+
+TEST(Startup, EarlierBuildIdentity) {
+  ProgramRun run(true);
+  ui_script::step([] {
+    EXPECT_EQ(ui::window_title(0), "Tessivar-2006 Version: 0.35b");
+    EXPECT_EQ(PrefFileName, "tvpref035.set");
+  });
+  run.run();
+}
+
+TEST(Startup, WithoutSuiteOrSettingsTheUserIsTold) {
+  ProgramRun run;
+  run.run();
+  EXPECT_TRUE(has_box("Warning", "Mondrake path not found..."));
+  EXPECT_TRUE(has_box("Loading preferences file",
+                      "ERROR: No preferences file.\rDefault preferences will be used"));
+  EXPECT_EQ(SuiteDir, "");
+  int warnings = 0;
+  for (const auto& b : ui_script::boxes())
+    if (b.text == "Mondrake path not found...") ++warnings;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST(Startup, SuiteDirectoryAndControlFile) {
+  struct Case {
+    std::string first, second;
+    bool two_lines;
+    std::string expected;  // with {S} for the suite directory
+  };
+  const Case cases[] = {
+      {"/data/", "run1.pcr", true, "/data/run1.pcr"},
+      {"/data/", "/other/run2.pcr", true, "/other/run2.pcr"},
+      {"/data/", "", false, ""},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run;
+    std::filesystem::create_directories(run.dir() / "suite");
+    std::ofstream(run.dir() / "suite" / "mondrake.dir")
+        << c.first << "\n" << (c.two_lines ? c.second + "\n" : "");
+    std::string suite = (run.dir() / "suite").string() + "/";
+    setenv("MONDRAKE", suite.c_str(), 1);
+    run.run();
+    EXPECT_EQ(SuiteDir, (run.dir() / "suite").string()) << "one trailing separator removed";
+    EXPECT_EQ(trim(PcrFile), c.expected) << c.first << " | " << c.second;
+    EXPECT_FALSE(has_box("Warning", "Mondrake path not found..."));
+    unsetenv("MONDRAKE");
+  }
+}
+
+TEST(Startup, SettingsFileFoundLocallyIsRead) {
+  ProgramRun run;
+  run.write("tvpref036.set", "<<<<< Preferences setting file >>>>>\n");
+  run.run();
+  EXPECT_FALSE(has_box("Loading preferences file",
+                       "ERROR: No preferences file.\rDefault preferences will be used"));
+  // Whatever the reader says of this short file, it was the local file that
+  // was read, and the defaults are in force afterwards.
+  EXPECT_EQ(Prefs.TitleMulti, "Plot multi file");
+}
+
+TEST(Startup, RecentFilesMenu) {
+  {
+    ProgramRun run;
+    ui_script::step([] {
+      const int ids[5] = {40038, 40067, 40068, 40069, 40070};
+      for (int n = 1; n <= 5; ++n) {
+        auto item = ui::menu_item(ids[n - 1]);
+        EXPECT_EQ(item.text, std::to_string(n) + ". <Empty>");
+        EXPECT_FALSE(item.enabled);
+      }
+    });
+    run.run();
+  }
+  {
+    ProgramRun run;
+    run.write("tessivar.mlf", "/data/a.dat\n/data/b.prf\n");
+    ui_script::step([] {
+      EXPECT_EQ(ui::menu_item(40038).text, "1. /data/a.dat");
+      EXPECT_TRUE(ui::menu_item(40038).enabled);
+      EXPECT_EQ(ui::menu_item(40067).text, "2. /data/b.prf");
+      EXPECT_EQ(ui::menu_item(40068).text, "3. <Empty>");
+      EXPECT_FALSE(ui::menu_item(40068).enabled);
+    });
+    run.run();
+  }
+}
+
+TEST(Startup, ExitAsksAndWritesTheRecentFiles) {
+  struct Case {
+    bool close_box;  // through the window's close box instead of the menu
+    int answer;      // 1 Yes, 2 No
+  };
+  for (Case c : {Case{false, 2}, Case{false, 1}, Case{true, 2}, Case{true, 1}}) {
+    ProgramRun run;
+    if (c.close_box) {
+      ui_script::close_request(0);
+    } else {
+      ui_script::command(40005);
+    }
+    // The two start-up boxes (no suite directory, no settings file) are
+    // closed with OK.
+    int rc = 0;
+    ui_script::answer_box(1);
+    ui_script::answer_box(1);
+    ui_script::answer_box(c.answer);
+    rc = run.run();
+    const auto& boxes = ui_script::boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "Exit");
+    EXPECT_EQ(boxes.back().text, "Are you sure?");
+    EXPECT_EQ(boxes.back().buttons, 3);
+    EXPECT_EQ(boxes.back().icon, 2);
+    EXPECT_EQ(boxes.back().defbutton, 2);
+    bool written = std::filesystem::exists(run.dir() / "tessivar.mlf");
+    if (c.answer == 1) {
+      EXPECT_FALSE(ui_script::exhausted()) << "the program ended itself";
+      EXPECT_EQ(rc, 0);
+      EXPECT_TRUE(written);
+      EXPECT_EQ(read_file(run.dir() / "tessivar.mlf"), "-\n-\n-\n-\n-\n");
+      EXPECT_FALSE(ui::window_open(0));
+    } else {
+      EXPECT_TRUE(ui_script::exhausted()) << "No goes on until the script ends";
+      EXPECT_FALSE(written);
+      EXPECT_TRUE(ui::window_open(0));
+    }
+  }
+}
