@@ -229,14 +229,31 @@ void ipgxtickpos1(float y1, float y2) {
   p.xtick_y2 = y2;
 }
 
-void ipgxscale(const std::string& options) {
-  std::string o = upper_trimmed(options);
-  bool ticks = o.find('T') != std::string::npos, numbers = o.find('N') != std::string::npos;
+namespace {
+
+// What every scale starts from: its options, the target and the area.
+struct ScaleStart {
+  bool ticks = false, numbers = false;
   int w = 0, h = 0;
-  target_size(w, h);
+  PgFrame f{};
+  explicit ScaleStart(const std::string& options) {
+    std::string o = upper_trimmed(options);
+    ticks = o.find('T') != std::string::npos;
+    numbers = o.find('N') != std::string::npos;
+    target_size(w, h);
+    f = pg_frame(w, h);
+  }
+};
+
+}  // namespace
+
+void ipgxscale(const std::string& options) {
+  const ScaleStart sc(options);
+  const bool ticks = sc.ticks, numbers = sc.numbers;
+  const int h = sc.h;
+  const PgFrame& f = sc.f;
   const auto& g = gs();
   auto& ps = plot();
-  PgFrame f = pg_frame(w, h);
   // The axis line: the bottom of the area unless ipgxtickpos1 placed it.
   float yaxis = std::max(f.yb, f.yt);
   bool outward = true;
@@ -263,13 +280,12 @@ void ipgxscale(const std::string& options) {
 }
 
 void ipgyscaleleft(const std::string& options) {
-  std::string o = upper_trimmed(options);
-  bool ticks = o.find('T') != std::string::npos, numbers = o.find('N') != std::string::npos;
-  int w = 0, h = 0;
-  target_size(w, h);
+  const ScaleStart sc(options);
+  const bool ticks = sc.ticks, numbers = sc.numbers;
+  const int w = sc.w, h = sc.h;
+  const PgFrame& f = sc.f;
   const auto& g = gs();
   auto& ps = plot();
-  PgFrame f = pg_frame(w, h);
   float xaxis = std::min(f.xl, f.xr);
   float len = tick_length(h);
   float cw = g.font_w * static_cast<float>(w);
@@ -308,28 +324,28 @@ int justify(const std::string& just, const PgFrame& f, float& x) {
   return 1;
 }
 
+// A text justified to the area: above it (the title) or below the X
+// scale (the X label).
+void justified_text(Role role, const std::string& text, const std::string& just, bool above) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  PgFrame f = pg_frame(w, h);
+  float x = 0.f;
+  int align = justify(just, f, x);
+  float ch = gs().font_h * static_cast<float>(h);
+  float y = above ? std::min(f.yb, f.yt) - 1.0f * ch
+                  : std::max(f.yb, f.yt) + plot().xscale_depth + 0.8f * ch;
+  append(text_prim(role, {x, y}, text, align, 0.f));
+}
+
 }  // namespace
 
 void ipgtitle(const std::string& text, const std::string& just) {
-  int w = 0, h = 0;
-  target_size(w, h);
-  PgFrame f = pg_frame(w, h);
-  float x = 0.f;
-  int align = justify(just, f, x);
-  float ch = gs().font_h * static_cast<float>(h);
-  float top = std::min(f.yb, f.yt);
-  append(text_prim(Role::Title, {x, top - 1.0f * ch}, text, align, 0.f));
+  justified_text(Role::Title, text, just, true);
 }
 
 void ipgxlabel(const std::string& text, const std::string& just) {
-  int w = 0, h = 0;
-  target_size(w, h);
-  PgFrame f = pg_frame(w, h);
-  float x = 0.f;
-  int align = justify(just, f, x);
-  float ch = gs().font_h * static_cast<float>(h);
-  float bottom = std::max(f.yb, f.yt) + plot().xscale_depth;
-  append(text_prim(Role::XLabel, {x, bottom + 0.8f * ch}, text, align, 0.f));
+  justified_text(Role::XLabel, text, just, false);
 }
 
 void ipgylabelleft(const std::string& text, const std::string& code) {
