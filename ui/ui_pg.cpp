@@ -33,11 +33,6 @@ std::string upper_trimmed(const std::string& s) {
   return out;
 }
 
-std::string rtrim(const std::string& s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
-
 // The presentation area on the target in its own orientation: the device
 // positions of its left, right, bottom and top edges.
 struct PgFrame {

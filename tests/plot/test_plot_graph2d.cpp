@@ -116,7 +116,9 @@ TEST_F(Graph2d, OverlaidProfilesCycleTwelveStylesAndTheLegendKeepsHiddenOnes) {
     EXPECT_EQ(trim(PlotMode), "multi");
     auto curves = role(Role::Curve);
     ASSERT_EQ(static_cast<int>(curves.size()), c.curves);
-    if (!c.hidden) EXPECT_EQ(curves[12]->colour, curves[0]->colour) << "the 13th as the 1st";
+    if (!c.hidden) {
+      EXPECT_EQ(curves[12]->colour, curves[0]->colour) << "the 13th as the 1st";
+    }
     for (auto* cv : curves) EXPECT_NE(cv->colour, rgb(1000 + c.hidden));
     std::vector<const ui::Primitive*> names;
     for (auto* k : role(Role::Key))
@@ -157,7 +159,9 @@ TEST_F(Graph2d, TitlesAndLabelsFollowTheirPreferences) {
     EXPECT_EQ(texts(Role::Title), c.title);
     EXPECT_EQ(texts(Role::XLabel), c.xlabel);
     EXPECT_EQ(texts(Role::YLabel).size(), c.ylabel);
-    if (c.title_pos == 4) EXPECT_EQ(role(Role::Title)[0]->align, 2) << "Right";
+    if (c.title_pos == 4) {
+      EXPECT_EQ(role(Role::Title)[0]->align, 2) << "Right";
+    }
   }
 }
 
