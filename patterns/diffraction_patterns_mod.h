@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,5 +71,75 @@ void allocate_diffraction_pattern(typebas& pat, int n);
 // ignored): "DATA" ycalc, bgr, sigma, istat; "DATAS" ycalc, bgr, istat;
 // "RIETV" istat; "GRAPH" ycalc, bgr; "PRF" sigma. Any other mode does nothing.
 void purge_diffraction_pattern(typebas& pat, std::string_view mode);
+
+// A data file open for reading record by record: the unit a reader gets
+// from the dispatch. The file is read whole when it is opened; a record is a
+// line without its line end (a carriage return before the line feed is
+// dropped too).
+class Unit {
+public:
+    int number = -1;  // the unit number taken from get_logunit
+    bool open(const std::string& path);
+    void assign(std::string text);
+    // The next record; false at the end of the file.
+    bool next(std::string_view& line);
+    // Back to the start of the record read last.
+    void backspace();
+    void rewind();
+    std::size_t tell() const { return pos_; }
+    void seek(std::size_t pos) { pos_ = last_ = pos; }
+    std::size_t size() const { return data_.size(); }
+    bool at_end() const { return pos_ >= data_.size(); }
+
+private:
+    std::string data_;
+    std::size_t pos_ = 0;
+    std::size_t last_ = 0;
+};
+
+// Reads one pattern file into pat with the reader the format keyword mode
+// chooses (upper case, first 12 characters; any keyword outside the table,
+// and no keyword, read the free format). Success when err_diffpatt is false.
+void read_pattern_one(const std::string& filename, typebas& pat,
+                      std::optional<std::string_view> mode = std::nullopt);
+
+// The readers. Each takes a unit open at the first record of the file and
+// the record whose file_name is already set; on failure it sets the error
+// state and returns. The dispatch sets radiation_kind, scat_var and
+// instrument_text.
+void read_pattern_free(Unit& unit, typebas& pat);
+void read_pattern_xysigma(Unit& unit, typebas& pat);
+void read_pattern_d1a_d2b(Unit& unit, typebas& pat);
+void read_pattern_d1a_d2b_old(Unit& unit, typebas& pat);
+void read_pattern_d1b_d20(Unit& unit, typebas& pat);
+void read_pattern_dmc(Unit& unit, typebas& pat);
+void read_pattern_g41(Unit& unit, typebas& pat);
+void read_pattern_nls(Unit& unit, typebas& pat);
+void read_pattern_gsas(Unit& unit, typebas& pat);
+void read_pattern_panalytical_csv(Unit& unit, typebas& pat);
+void read_pattern_panalytical_jcp(Unit& unit, typebas& pat);
+void read_pattern_panalytical_udf(Unit& unit, typebas& pat);
+void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat);
+void read_pattern_socabim(Unit& unit, typebas& pat);
+void read_pattern_time_variable(Unit& unit, typebas& pat);
+
+// Multi-bank time-of-flight files: every bank into pats[0 .. npat-1]. Each
+// record must arrive with npts at least the number of data lines of its
+// bank.
+void read_pattern_isis_m(Unit& unit, std::vector<typebas>& pats, int npat);
+// Opens filename and reads several patterns by mode ("ISIS"; "XYSIGMA" and
+// "GSAS" are accepted and read nothing).
+void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, int npat,
+                       std::optional<std::string_view> mode = std::nullopt);
+
+// Background: reads a file of points ("INT", linear interpolation) or
+// polynomial coefficients ("POL") and sets pat.bgr; mode counts by its first
+// three characters in any case.
+void read_background_file(const std::string& filename, std::string_view mode, typebas& pat);
+// bgr(i) = sum over j of bcoef(j)*(x(i)/bkpos - 1)^(j-1).
+void set_background_poly(typebas& pat, float bkpos, const std::vector<float>& bcoef, int n);
+// Linear interpolation between n increasing points (bckx, bcky); both need
+// room for n + 1 elements (the last level is carried to xmax).
+void set_background_inter(typebas& pat, std::vector<float>& bcky, std::vector<float>& bckx, int n);
 
 }  // namespace diffraction_patterns_mod
