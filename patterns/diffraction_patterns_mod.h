@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utilities/fortran_io.h"
+
 namespace diffraction_patterns_mod {
 
 // One measured or computed pattern. Texts are stored cut to the field
@@ -76,13 +78,11 @@ void purge_diffraction_pattern(typebas& pat, std::string_view mode);
 // from the dispatch. The file is read whole when it is opened; a record is a
 // line without its line end (a carriage return before the line feed is
 // dropped too).
-class Unit {
+class Unit final : public fortran_io::line_source {
 public:
     int number = -1;  // the unit number taken from get_logunit
     bool open(const std::string& path);
     void assign(std::string text);
-    // The next record; false at the end of the file.
-    bool next(std::string_view& line);
     // Back to the start of the record read last.
     void backspace();
     void rewind();
@@ -90,6 +90,10 @@ public:
     void seek(std::size_t pos) { pos_ = last_ = pos; }
     std::size_t size() const { return data_.size(); }
     bool at_end() const { return pos_ >= data_.size(); }
+
+protected:
+    // The next record (line_source::next); false at the end of the file.
+    bool fetch(std::string_view& line) override;
 
 private:
     std::string data_;

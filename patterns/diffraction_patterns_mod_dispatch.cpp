@@ -135,8 +135,8 @@ void read_pattern_free(Unit& unit, typebas& pat) {
         if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
         if (starts_with(line, "BANK")) {
             int bank = 0, n = 0;
-            if (read_list(columns(line, 5, 41), {&bank, &n}) != Rd::ok ||
-                read_list(columns(line, 47, 90), {&pat.xmin, &pat.step}) != Rd::ok) {
+            if (list_read(columns(line, 5, 41), {&bank, &n}) != Rd::ok ||
+                list_read(columns(line, 47, 90), {&pat.xmin, &pat.step}) != Rd::ok) {
                 set_error(" Error in Intensity file, check your instr parameter!");
                 return;
             }
@@ -144,7 +144,7 @@ void read_pattern_free(Unit& unit, typebas& pat) {
             pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
             break;
         }
-        if (read_list(line, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) {
+        if (list_read(line, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) {
             if (++failed == 8) {
                 set_error(" Error on Intensity file, check your instr parameter");
                 return;
@@ -168,7 +168,7 @@ void read_pattern_free(Unit& unit, typebas& pat) {
         return;
     }
     if (!allocate(pat, pat.npts)) return;
-    if (read_list_reals(unit, pat.y.data(), pat.npts) != Rd::ok) {
+    if (list_read_reals(unit, pat.y.data(), pat.npts) != Rd::ok) {
         set_error(" Error in Intensity file, check your instr parameter");
         return;
     }

@@ -29,19 +29,19 @@ using Items = std::vector<Item>;
 
 // Free-format (list-directed) read of the items, starting at the next record
 // of the unit and going on over as many records as needed.
-Rd read_list(Unit& unit, const Items& items);
+Rd list_read(Unit& unit, const Items& items);
 // The same on one line of text (an internal read).
-Rd read_list(std::string_view text, const Items& items);
+Rd list_read(std::string_view text, const Items& items);
 // n reals into out[0 .. n-1], free format over records.
-Rd read_list_reals(Unit& unit, float* out, int n);
+Rd list_read_reals(Unit& unit, float* out, int n);
 // n reals from one text.
-Rd read_list_reals(std::string_view text, float* out, int n);
+Rd list_read_reals(std::string_view text, float* out, int n);
 
 // Formatted read with edit descriptors (fmt as "(10(I2,F6.0))"), starting
 // at the next record and going on to further records by format reversion.
-Rd read_fixed(Unit& unit, std::string_view fmt, const Items& items);
+Rd fixed_read(Unit& unit, const fortran_io::format& fmt, const Items& items);
 // The same on one line of text.
-Rd read_fixed(std::string_view text, std::string_view fmt, const Items& items);
+Rd fixed_read(std::string_view text, const fortran_io::format& fmt, const Items& items);
 
 // The text of a line as a fixed-length field: its first len characters.
 std::string cut(std::string_view text, std::size_t len);
@@ -98,12 +98,11 @@ Match match_data_line(Unit& unit, std::string_view code, const Items& items);
 // One given line.
 bool match_fields(std::string_view line, std::string_view code, const Items& items);
 
+// TEMPORARY until math_gen's spline, splint and locate_r are built.
 // Values at the abscissae at of the natural cubic spline through (x, y).
 std::vector<float> natural_spline(const std::vector<float>& x, const std::vector<float>& y,
                                   const std::vector<float>& at);
-
-// Bisection: the 1-based position j in x(1 .. n) with x(j) <= v < x(j + 1)
-// (0 below the first point, n at or beyond the last).
+// locate_r: the largest j with x(j) < v in x(1 .. n) (0 below, n above).
 int locate(const std::vector<float>& x, int n, float v);
 
 }  // namespace diffraction_patterns_mod::detail

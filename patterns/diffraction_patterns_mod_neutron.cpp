@@ -54,9 +54,9 @@ void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
     pat.title = cut(line, title_len);
     zero_counters(pat);
     float m1 = 0.0f, m2 = 0.0f;
-    if (read_fixed(unit, "(16X,F8.3)", {&pat.step}) != Rd::ok ||
-        read_fixed(unit, "(F8.3)", {&pat.xmin}) != Rd::ok ||
-        read_fixed(unit, "(2F8.0)", {&m1, &m2}) != Rd::ok)
+    if (fixed_read(unit, "(16X,F8.3)", {&pat.step}) != Rd::ok ||
+        fixed_read(unit, "(F8.3)", {&pat.xmin}) != Rd::ok ||
+        fixed_read(unit, "(2F8.0)", {&m1, &m2}) != Rd::ok)
         return set_error(instr_mess);
     pat.monitor = m1;
     const float ratio = m2 >= 1.0f ? m1 / m2 : 1.0f;
@@ -77,7 +77,7 @@ void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
     std::vector<int> counter(pat.y.size(), 0);
     int n = 0;
     for (int k = 0; k < read_lines; ++k) {
-        if (read_fixed(unit, "(10(I2,F6.0))", pair_items(&counter[10 * k], &pat.y[10 * k], 10)) != Rd::ok)
+        if (fixed_read(unit, "(10(I2,F6.0))", pair_items(&counter[10 * k], &pat.y[10 * k], 10)) != Rd::ok)
             return set_error(instr_mess);
         if (std::fabs(pat.y[10 * k] + 1000.0f) < 0.001f) break;
         n += 10;
@@ -91,7 +91,7 @@ void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
 
 void read_pattern_d1a_d2b_old(Unit& unit, typebas& pat) {
     init_err_diffpatt();
-    if (read_list(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess);
+    if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess);
     pat.title = " No title: data format -> old D1A";
     zero_counters(pat);
     pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
@@ -99,7 +99,7 @@ void read_pattern_d1a_d2b_old(Unit& unit, typebas& pat) {
     if (count_exceeds_file(pat.npts, unit, 10.0)) return set_error(instr_mess);
     if (!allocate(pat, pat.npts)) return;
     std::vector<int> counter(pat.npts, 0);
-    if (read_fixed(unit, "(10(I2,F6.0))", pair_items(counter.data(), pat.y.data(), pat.npts)) != Rd::ok)
+    if (fixed_read(unit, "(10(I2,F6.0))", pair_items(counter.data(), pat.y.data(), pat.npts)) != Rd::ok)
         return set_error(instr_mess);
     counter_variances(pat, counter, 1.0f);
     equal_steps(pat);
@@ -110,22 +110,22 @@ void read_pattern_d1b_d20(Unit& unit, typebas& pat) {
     init_err_diffpatt();
     std::string items[3];
     for (std::string& t : items)
-        if (read_list(unit, {&t}) != Rd::ok) return set_error(instr_mess2);
+        if (list_read(unit, {&t}) != Rd::ok) return set_error(instr_mess2);
     pat.title = cut(items[0], title_len);
     float unused = 0.0f;
-    if (read_fixed(unit, "(F13.0,10X,F8.3,45X,4F9.3)",
+    if (fixed_read(unit, "(F13.0,10X,F8.3,45X,4F9.3)",
                    {&pat.monitor, &pat.xmin, &pat.step, &pat.setpoint_temp, &unused, &pat.sample_temp}) != Rd::ok ||
-        read_fixed(unit, "(I4)", {&pat.npts}) != Rd::ok)
+        fixed_read(unit, "(I4)", {&pat.npts}) != Rd::ok)
         return set_error(instr_mess);
     if (pat.npts < 1) return set_error(count_mess);
     if (count_exceeds_file(pat.npts, unit, 10.0)) return set_error(instr_mess2);
     if (!allocate(pat, pat.npts)) return;
     std::vector<int> counter(pat.npts, 0);
-    if (read_fixed(unit, "(10(I2,F8.0))", pair_items(counter.data(), pat.y.data(), pat.npts)) != Rd::ok)
+    if (fixed_read(unit, "(10(I2,F8.0))", pair_items(counter.data(), pat.y.data(), pat.npts)) != Rd::ok)
         return set_error(instr_mess2);
     pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
     std::string after;
-    if (read_list(unit, {&after}) != Rd::ok) return set_error(instr_mess);
+    if (list_read(unit, {&after}) != Rd::ok) return set_error(instr_mess);
     counter_variances(pat, counter, 1.0f);
     equal_steps(pat);
     y_range(pat);
@@ -138,7 +138,7 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
     pat.title = cut(line, title_len);
     zero_counters(pat);
     if (!text_line(unit, line)) return set_error(" Error in Intensity file (second line), check your instr parameter!");
-    if (read_list(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok)
+    if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok)
         return set_error(" Error reading 2theta_min,step,2theta_max (third line), check your instr parameter!");
     pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.005f);
     if (pat.npts < 20) return set_error(" Number of points too low! check your instr parameter!");
@@ -147,7 +147,7 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
     if (!allocate(pat, pat.npts)) return;
     // A file that ends inside its intensities is refused: the points not
     // read would otherwise stand as zero counts.
-    if (read_fixed(unit, "(10F8.0)", real_items(pat.y.data(), pat.npts)) != Rd::ok) return set_error(int_mess);
+    if (fixed_read(unit, "(10F8.0)", real_items(pat.y.data(), pat.npts)) != Rd::ok) return set_error(int_mess);
     // Standard deviations follow when the next line reads as ten numbers;
     // blank lines up to the end of the file are no deviations.
     bool deviations = false;
@@ -159,12 +159,12 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
             while (rest_blank && unit.next(more)) rest_blank = blank(more);
         }
         unit.seek(here);
-        if (!rest_blank && read_fixed(unit, "(10F8.0)", real_items(pat.sigma.data(), 10 < pat.npts ? 10 : pat.npts)) == Rd::ok)
+        if (!rest_blank && fixed_read(unit, "(10F8.0)", real_items(pat.sigma.data(), 10 < pat.npts ? 10 : pat.npts)) == Rd::ok)
             deviations = true;
         unit.seek(here);
     }
     if (deviations) {
-        if (read_fixed(unit, "(10F8.0)", real_items(pat.sigma.data(), pat.npts)) != Rd::ok)
+        if (fixed_read(unit, "(10F8.0)", real_items(pat.sigma.data(), pat.npts)) != Rd::ok)
             return set_error(" Error in Intensity file (sigmas), check your instr parameter!");
     } else {
         for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = std::sqrt(pat.y[i]);
@@ -183,21 +183,21 @@ void read_pattern_g41(Unit& unit, typebas& pat) {
     }
     int flag = 0;
     float m1 = 0.0f, m2 = 0.0f;
-    if (read_fixed(unit, "(I6,1X,2F10.3,I5,2F10.1)",
+    if (fixed_read(unit, "(I6,1X,2F10.3,I5,2F10.1)",
                    {&pat.npts, &pat.sample_temp, &pat.setpoint_temp, &flag, &m1, &m2}) != Rd::ok)
         return set_error(instr_mess);
     pat.monitor = m1;
     if (pat.npts < 1) return set_error(count_mess);
     if (count_exceeds_file(pat.npts, unit, 0.5)) return set_error(instr_mess);
     if (!allocate(pat, pat.npts)) return;
-    if (read_fixed(unit, "(3F10.0)", {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok ||
-        read_list_reals(unit, pat.y.data(), pat.npts) != Rd::ok)
+    if (fixed_read(unit, "(3F10.0)", {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok ||
+        list_read_reals(unit, pat.y.data(), pat.npts) != Rd::ok)
         return set_error(instr_mess);
     if (flag == 0) {
         const float ratio = (m1 <= 1.0f || m2 <= 1.0f) ? 1.0f : m1 / m2;
         for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = ratio * pat.y[i];
     } else {
-        if (read_list_reals(unit, pat.sigma.data(), pat.npts) != Rd::ok) return set_error(instr_mess);
+        if (list_read_reals(unit, pat.sigma.data(), pat.npts) != Rd::ok) return set_error(instr_mess);
         for (int i = 0; i < pat.npts; ++i) {
             if (pat.y[i] < 1.0e-4f) pat.y[i] = 1.0e-4f;
             pat.sigma[i] *= pat.sigma[i];
@@ -218,16 +218,16 @@ void read_pattern_nls(Unit& unit, typebas& pat) {
         if (!text_line(unit, line)) return set_error(instr_mess2);
         line = shift_left(line);
     } while (!line.empty() && line[0] == '!');
-    if (read_list(line, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess2);
+    if (list_read(line, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess2);
     pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
     if (pat.npts < 1) return set_error(count_mess);
     if (count_exceeds_file(pat.npts, unit, 5.0)) return set_error(" Error in (NLS) Intensity file, check your instr parameter!1");
     if (!allocate(pat, pat.npts)) return;
     float yv[10], sv[10];
     for (int k = 0; 10 * k < pat.npts; ++k) {
-        if (read_fixed(unit, "(10F8.0)", real_items(yv, 10)) != Rd::ok)
+        if (fixed_read(unit, "(10F8.0)", real_items(yv, 10)) != Rd::ok)
             return set_error(" Error in (NLS) Intensity file, check your instr parameter!1");
-        if (read_fixed(unit, "(10F8.0)", real_items(sv, 10)) != Rd::ok)
+        if (fixed_read(unit, "(10F8.0)", real_items(sv, 10)) != Rd::ok)
             return set_error(" Error in (NLS) Intensity file, check your instr parameter!2");
         for (int j = 0; j < 10 && 10 * k + j < pat.npts; ++j) {
             pat.y[10 * k + j] = yv[j];

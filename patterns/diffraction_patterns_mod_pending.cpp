@@ -1,5 +1,5 @@
-// TEMPORARY: stand-ins for string_utilities (getword, findfmt) and math_gen
-// (spline, splint, locate_r) until those modules land.
+// TEMPORARY: stand-ins for string_utilities (getword, findfmt) until that
+// module lands.
 #include "patterns/diffraction_patterns_mod_internal.h"
 
 namespace diffraction_patterns_mod::detail {
@@ -25,14 +25,14 @@ Match match_data_line(Unit& unit, std::string_view code, const Items& items) {
         const std::string_view t = line.substr(0, last_nonblank(line));
         if (!t.empty() && t[0] != '!' && t[0] != '#') break;
     }
-    return read_list(line, items) == Rd::ok ? Match::ok : Match::no_match;
+    return list_read(line, items) == Rd::ok ? Match::ok : Match::no_match;
 }
 
 bool match_fields(std::string_view line, std::string_view code, const Items& items) {
     std::string w;
     Items rest(items.begin() + 1, items.end());
     *std::get<std::string*>(items[0]) = std::string(line.substr(0, 5));
-    return read_list(line.substr(std::min<std::size_t>(5, line.size())), rest) == Rd::ok;
+    return list_read(line.substr(std::min<std::size_t>(5, line.size())), rest) == Rd::ok;
 }
 
 std::vector<float> natural_spline(const std::vector<float>& x, const std::vector<float>& y,
@@ -48,7 +48,6 @@ std::vector<float> natural_spline(const std::vector<float>& x, const std::vector
         u[i] = (y[i + 1] - y[i]) / double(x[i + 1] - x[i]) - (y[i] - y[i - 1]) / double(x[i] - x[i - 1]);
         u[i] = (6.0 * u[i] / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
     }
-    y2[n - 1] = 0.0;
     for (int k = n - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
     for (std::size_t j = 0; j < at.size(); ++j) {
         int lo = 0, hi = n - 1;
@@ -58,9 +57,13 @@ std::vector<float> natural_spline(const std::vector<float>& x, const std::vector
             else lo = k;
         }
         const double h = x[hi] - x[lo];
-        if (h == 0.0) { out[j] = y[lo]; continue; }
+        if (h == 0.0) {
+            out[j] = y[lo];
+            continue;
+        }
         const double a = (x[hi] - at[j]) / h, b = (at[j] - x[lo]) / h;
-        out[j] = static_cast<float>(a * y[lo] + b * y[hi] + ((a * a * a - a) * y2[lo] + (b * b * b - b) * y2[hi]) * h * h / 6.0);
+        out[j] = static_cast<float>(a * y[lo] + b * y[hi] +
+                                    ((a * a * a - a) * y2[lo] + (b * b * b - b) * y2[hi]) * h * h / 6.0);
     }
     return out;
 }
@@ -69,7 +72,7 @@ int locate(const std::vector<float>& x, int n, float v) {
     int lo = 0, hi = n + 1;
     while (hi - lo > 1) {
         const int m = (hi + lo) / 2;
-        if (v >= x[m - 1]) lo = m;
+        if (v > x[m - 1]) lo = m;
         else hi = m;
     }
     return lo;

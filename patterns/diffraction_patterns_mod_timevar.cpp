@@ -25,12 +25,12 @@ void read_pattern_time_variable(Unit& unit, typebas& pat) {
         if (!unit.next(line)) return set_error(mess);
         if (k == 0) pat.title = cut(line.substr(0, 132), title_len);
     }
-    if (read_list(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(mess);
+    if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(mess);
     pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
     if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 5.0)) return set_error(mess);
     if (!allocate(pat, pat.npts)) return;
     std::vector<float> time(pat.npts, 0.0f);
-    if (read_fixed(unit, "(5(F6.0,F10.0))", pair_items(time.data(), pat.y.data(), pat.npts)) != Rd::ok)
+    if (fixed_read(unit, "(5(F6.0,F10.0))", pair_items(time.data(), pat.y.data(), pat.npts)) != Rd::ok)
         return set_error(mess);
     double total = 0.0;
     for (int i = 0; i < pat.npts; ++i) {
@@ -67,7 +67,7 @@ void read_background_file(const std::string& filename, std::string_view mode, ty
     while (ok && unit.next(line)) {
         if (!has_value(line) || line.find('!') != std::string_view::npos) continue;
         float a = 0.0f, b = 0.0f;
-        if (read_list(line, {&a, &b}) != Rd::ok) ok = false;
+        if (list_read(line, {&a, &b}) != Rd::ok) ok = false;
         c1.push_back(a);
         c2.push_back(b);
     }

@@ -38,7 +38,7 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
     float bcoef[4] = {};
     std::string bintyp, datatype = "STD";
     auto word = [&](std::size_t i, const Item& target) {
-        return i >= w.size() || read_list(w[i], {target}) == Rd::ok;
+        return i >= w.size() || list_read(w[i], {target}) == Rd::ok;
     };
     if (!word(0, &number) || !word(1, &pat.npts) || !word(2, &nrec) || !word(4, &bcoef[0]) ||
         !word(5, &bcoef[1]) || !word(6, &bcoef[2]) || !word(7, &bcoef[3]))
@@ -67,7 +67,7 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
         pat.xmax = pat.xmin + static_cast<float>(n - 1) * pat.step;
         if (std_data) {
             std::vector<int> counter(n, 1);
-            if (read_fixed(unit, "(10(I2,F6.0))", pair_items(counter.data(), pat.y.data(), n)) != Rd::ok)
+            if (fixed_read(unit, "(10(I2,F6.0))", pair_items(counter.data(), pat.y.data(), n)) != Rd::ok)
                 return set_error(instr_mess);
             for (int i = 0; i < n; ++i) {
                 if (pat.y[i] <= 1.0e-5f) pat.y[i] = 1.0f;
@@ -75,7 +75,7 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
                 pat.sigma[i] = pat.y[i] / static_cast<float>(c);
             }
         } else {
-            if (read_fixed(unit, "(10F8.0)", pair_items(pat.y.data(), pat.sigma.data(), n)) != Rd::ok)
+            if (fixed_read(unit, "(10F8.0)", pair_items(pat.y.data(), pat.sigma.data(), n)) != Rd::ok)
                 return set_error(instr_mess);
             for (int i = 0; i < n; ++i) pat.sigma[i] *= pat.sigma[i];
         }
@@ -88,7 +88,7 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
             items.emplace_back(&pat.y[i]);
             items.emplace_back(&pat.sigma[i]);
         }
-        if (read_fixed(unit, "(4(F8.0,F7.4,F5.4))", items) != Rd::ok) return set_error(instr_mess);
+        if (fixed_read(unit, "(4(F8.0,F7.4,F5.4))", items) != Rd::ok) return set_error(instr_mess);
         for (int i = 0; i < n; ++i) pat.x[i] *= 0.03125f;
         if (bintyp == "RALF") {
             pat.constant_step = false;
@@ -151,7 +151,7 @@ void read_pattern_isis_m(Unit& unit, std::vector<typebas>& pats, int npat) {
             break;
         }
         const std::size_t f = line.find("fac_y");
-        if (f != std::string_view::npos) read_list(line.substr(f + 5), {&scale});
+        if (f != std::string_view::npos) list_read(line.substr(f + 5), {&scale});
     }
     if (!found) return set_error(read_mess);
     for (int k = 0; k < npat; ++k) {
@@ -166,7 +166,7 @@ void read_pattern_isis_m(Unit& unit, std::vector<typebas>& pats, int npat) {
             if (ralf && line.empty()) break;
             if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
             float x = 0.0f, y = 0.0f, s = 0.0f;
-            if (read_list(line, {&x, &y, &s}) != Rd::ok) return set_error(read_mess);
+            if (list_read(line, {&x, &y, &s}) != Rd::ok) return set_error(read_mess);
             if (std::fabs(x) < 0.1f && y < 0.1f && s < 0.1f) break;
             // A bank longer than its record is refused, never stored past it.
             if (i >= cap) return set_error(" Error in Intensity file, a bank holds more points than its pattern !");

@@ -26,7 +26,7 @@ void Unit::assign(std::string text) {
     pos_ = last_ = 0;
 }
 
-bool Unit::next(std::string_view& line) {
+bool Unit::fetch(std::string_view& line) {
     if (pos_ >= data_.size()) return false;
     last_ = pos_;
     std::size_t end = data_.find('\n', pos_);

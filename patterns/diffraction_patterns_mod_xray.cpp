@@ -45,17 +45,17 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
         if (starts_with(line, "Title 1")) {
             pat.title = cut(columns(line, 8, 87), title_len);
         } else if (starts_with(line, "K-Alpha1 wavelength")) {
-            read_list(value_text(line, 21), {&pat.xconv[0]});
+            list_read(value_text(line, 21), {&pat.xconv[0]});
         } else if (starts_with(line, "K-Alpha2 wavelength")) {
-            read_list(value_text(line, 21), {&pat.xconv[1]});
+            list_read(value_text(line, 21), {&pat.xconv[1]});
         } else if (starts_with(line, "Ratio K-Alpha2/K-Alpha1")) {
-            read_list(value_text(line, 25), {&pat.xconv[2]});
+            list_read(value_text(line, 25), {&pat.xconv[2]});
         } else if (starts_with(line, "Data angle range")) {
-            if (read_list(value_text(line, 18), {&pat.xmin, &pat.xmax}) != Rd::ok) return set_error(eof_mess);
+            if (list_read(value_text(line, 18), {&pat.xmin, &pat.xmax}) != Rd::ok) return set_error(eof_mess);
         } else if (starts_with(line, "Scan step size")) {
-            read_list(value_text(line, 16), {&pat.step});
+            list_read(value_text(line, 16), {&pat.step});
         } else if (starts_with(line, "No. of points")) {
-            read_list(value_text(line, 15), {&pat.npts});
+            list_read(value_text(line, 15), {&pat.npts});
         } else if (starts_with(line, "[Scan points]")) {
             break;
         }
@@ -72,10 +72,10 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
         const std::size_t comma = line.find(',');
         Rd r;
         if (comma != std::string_view::npos)
-            r = read_list(line.substr(0, comma), {&pat.x[n]}) == Rd::ok ? read_list(line.substr(comma + 1), {&pat.y[n]})
+            r = list_read(line.substr(0, comma), {&pat.x[n]}) == Rd::ok ? list_read(line.substr(comma + 1), {&pat.y[n]})
                                                                        : Rd::error;
         else
-            r = read_list(line, {&pat.x[n], &pat.y[n]});
+            r = list_read(line, {&pat.x[n], &pat.y[n]});
         if (r != Rd::ok) break;
         ++n;
     }
@@ -105,26 +105,26 @@ void read_pattern_panalytical_jcp(Unit& unit, typebas& pat) {
         if (starts_with(line, "## END=")) {
             break;
         } else if (starts_with(line, "##$WAVELENGTH ALPHA1=")) {
-            r = read_list(value_text(line, 22), {&pat.xconv[0]});
+            r = list_read(value_text(line, 22), {&pat.xconv[0]});
         } else if (starts_with(line, "##$WAVELENGTH ALPHA2=")) {
-            r = read_list(value_text(line, 22), {&pat.xconv[1]});
+            r = list_read(value_text(line, 22), {&pat.xconv[1]});
         } else if (starts_with(line, "##$INTENSITY RATIO ALPHA2/ALPHA1=")) {
-            r = read_list(value_text(line, 34), {&pat.xconv[2]});
+            r = list_read(value_text(line, 34), {&pat.xconv[2]});
         } else if (starts_with(line, "## FIRSTX=")) {
-            r = read_list(value_text(line, 11), {&pat.xmin});
+            r = list_read(value_text(line, 11), {&pat.xmin});
         } else if (starts_with(line, "## LASTX= ")) {
-            r = read_list(value_text(line, 11), {&pat.xmax});
+            r = list_read(value_text(line, 11), {&pat.xmax});
         } else if (starts_with(line, "## DELTAX=")) {
-            r = read_list(value_text(line, 11), {&pat.step});
+            r = list_read(value_text(line, 11), {&pat.step});
         } else if (starts_with(line, "## NPOINTS=")) {
-            r = read_list(value_text(line, 12), {&pat.npts});
+            r = list_read(value_text(line, 12), {&pat.npts});
             if (r == Rd::ok && pat.npts < 1) r = Rd::error;
         } else if (starts_with(line, "## XYDATA= X++<Y..Y>")) {
             if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 5.0)) return set_error(eof_mess);
             if (!allocate(pat, pat.npts)) return;
             for (int j = 0; j < pat.npts; j += 5) {
                 float x0 = 0.0f, v[5] = {};
-                if (read_fixed(unit, "(F9.3,1X,5F11.3)", {&x0, &v[0], &v[1], &v[2], &v[3], &v[4]}) != Rd::ok)
+                if (fixed_read(unit, "(F9.3,1X,5F11.3)", {&x0, &v[0], &v[1], &v[2], &v[3], &v[4]}) != Rd::ok)
                     return set_error(eof_mess);
                 for (int k = 0; k < 5 && j + k < pat.npts; ++k) {
                     pat.x[j + k] = x0 + static_cast<float>(k) * pat.step;
@@ -157,23 +157,23 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
             first = false;
         }
         if (starts_with(line, "LabdaAlpha1,")) {
-            read_list(value_text(line, 23, 2), {&pat.xconv[0]});
+            list_read(value_text(line, 23, 2), {&pat.xconv[0]});
         } else if (starts_with(line, "LabdaAlpha2,")) {
-            read_list(value_text(line, 23, 2), {&pat.xconv[1]});
+            list_read(value_text(line, 23, 2), {&pat.xconv[1]});
         } else if (starts_with(line, "RatioAlpha21,")) {
-            read_list(value_text(line, 14, 2), {&pat.xconv[2]});
+            list_read(value_text(line, 14, 2), {&pat.xconv[2]});
         } else if (starts_with(line, "DataAngleRange,")) {
             const std::string_view t = value_text(line, 16, 2);
             const std::size_t comma = t.find(',');
             if (comma != std::string_view::npos) {
-                read_list(t.substr(0, comma), {&pat.xmin});
+                list_read(t.substr(0, comma), {&pat.xmin});
                 const std::string_view rest = t.substr(comma + 1);
-                read_list(rest.substr(0, last_nonblank(rest)), {&pat.xmax});
+                list_read(rest.substr(0, last_nonblank(rest)), {&pat.xmax});
             } else {
-                read_list(t, {&pat.xmin});
+                list_read(t, {&pat.xmin});
             }
         } else if (starts_with(line, "ScanStepSize,")) {
-            read_list(value_text(line, 14, 2), {&pat.step});
+            list_read(value_text(line, 14, 2), {&pat.step});
             pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.2f);
             if (pat.npts < 1) return set_error(eof_mess);
         } else if (starts_with(line, "RawScan")) {
@@ -184,7 +184,7 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
     if (!allocate(pat, pat.npts)) return;
     for (int j = 0; j < pat.npts; j += 8) {
         const int m = pat.npts - j < 8 ? pat.npts - j : 8;
-        if (read_fixed(unit, "(7(F8.0,1X),F8.0)", real_items(&pat.y[j], m)) != Rd::ok) return set_error(eof_mess);
+        if (fixed_read(unit, "(7(F8.0,1X),F8.0)", real_items(&pat.y[j], m)) != Rd::ok) return set_error(eof_mess);
     }
     equal_steps(pat);
     counting_variances(pat, pat.npts);
@@ -213,9 +213,9 @@ void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
     };
     std::string_view text;
     if (!find_line("<positions axis=\"2Theta\" unit=\"deg\">") || !find_line("<startPosition>") ||
-        !between("<startPosition>", "</startPosition>", text) || read_list(text, {&pat.xmin}) != Rd::ok ||
+        !between("<startPosition>", "</startPosition>", text) || list_read(text, {&pat.xmin}) != Rd::ok ||
         !find_line("<endPosition>") || !between("<endPosition>", "</endPosition>", text) ||
-        read_list(text, {&pat.xmax}) != Rd::ok || !find_line("<intensities unit=\"counts\">") ||
+        list_read(text, {&pat.xmax}) != Rd::ok || !find_line("<intensities unit=\"counts\">") ||
         !between("<intensities unit=\"counts\">", "</intensities>", text))
         return set_error(eof_mess);
     text = shift_left(text);
@@ -225,7 +225,7 @@ void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
     if (n > 2147483647LL) return set_error(eof_mess);
     if (!allocate(pat, static_cast<int>(n))) return;
     pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
-    if (read_list_reals(text, pat.y.data(), pat.npts) != Rd::ok) return set_error(eof_mess);
+    if (list_read_reals(text, pat.y.data(), pat.npts) != Rd::ok) return set_error(eof_mess);
     equal_steps(pat);
     counting_variances(pat, pat.npts);
     y_range(pat);
@@ -248,7 +248,7 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
         if (eq == std::string_view::npos) return true;
         const std::string_view t = line.substr(eq + 1);
         if (blank(t)) return true;
-        return read_list(t, {target}) == Rd::ok;
+        return list_read(t, {target}) == Rd::ok;
     };
     for (;;) {
         if (!unit.next(line)) return set_error(mode_mess);
@@ -291,7 +291,7 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
             // Every value read before one that is not a number is kept.
             int good = 0;
             for (int i = 0; i < nv; ++i) {
-                if (read_list(w[i], {&vals[i]}) != Rd::ok) break;
+                if (list_read(w[i], {&vals[i]}) != Rd::ok) break;
                 ++good;
             }
             for (int i = theta ? 1 : 0; i < good; ++i) ys.push_back(vals[i]);
@@ -301,20 +301,20 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
             std::size_t p = rest.find(sep);
             if (theta) {
                 float angle = 0.0f;
-                if (p == std::string_view::npos || read_list(rest.substr(0, p), {&angle}) != Rd::ok) break;
+                if (p == std::string_view::npos || list_read(rest.substr(0, p), {&angle}) != Rd::ok) break;
                 rest = rest.substr(p + 1);
             }
             const std::size_t s = static_cast<std::size_t>(std::count(line.begin(), line.end(), sep));
             if (s >= 2) {
                 for (std::size_t t = 0; t < s && (p = rest.find(sep)) != std::string_view::npos; ++t) {
                     float v = 0.0f;
-                    if (read_list(rest.substr(0, p), {&v}) != Rd::ok) break;
+                    if (list_read(rest.substr(0, p), {&v}) != Rd::ok) break;
                     ys.push_back(v);
                     rest = rest.substr(p + 1);
                 }
             }
             float v = 0.0f;
-            if (read_list(rest, {&v}) != Rd::ok) break;
+            if (list_read(rest, {&v}) != Rd::ok) break;
             ys.push_back(v);
         }
     }

@@ -16,7 +16,7 @@ constexpr const char* header_mess = " Error reading a profile DATA file of XYSig
 // True when the line holds two numbers readable in free format.
 bool two_numbers(std::string_view line) {
     float a = 0.0f, b = 0.0f;
-    return read_list(line, {&a, &b}) == Rd::ok;
+    return list_read(line, {&a, &b}) == Rd::ok;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
                 if (fac_x <= 0.0f) fac_x = 1.0f;
                 if (fac_y <= 0.0f) fac_y = 1.0f;
             } else if (starts_with(line, "TEMP")) {
-                if (read_list(columns(line, 5, 80), {&pat.sample_temp}) != Rd::ok) pat.sample_temp = 0.0f;
+                if (list_read(columns(line, 5, 80), {&pat.sample_temp}) != Rd::ok) pat.sample_temp = 0.0f;
                 pat.setpoint_temp = pat.sample_temp;
             }
         }
