@@ -51,4 +51,20 @@ Rd fixed_read(std::string_view text, const fortran_io::format& fmt, const Items&
     return s;
 }
 
+Rd fixed_lines(Unit& unit, const fortran_io::format& fmt, const Items& items, Layout layout) {
+    const std::size_t per_line = static_cast<std::size_t>(layout.per_group) * layout.groups;
+    std::string_view line;
+    for (std::size_t j = 0; j < items.size(); j += per_line) {
+        const std::size_t m = std::min(per_line, items.size() - j);
+        const std::size_t groups = (m + layout.per_group - 1) / layout.per_group;
+        if (!unit.next(line)) return Rd::eof;
+        if (last_nonblank(line) <= (groups - 1) * static_cast<std::size_t>(layout.width)) return Rd::eof;
+        fortran_io::fixed_reader r(fmt, line);
+        for (std::size_t k = j; k < j + m; ++k)
+            if (!std::visit([&](auto* p) { return r.get(*p); }, items[k])) break;
+        if (!r.result().ok()) return status(r.result());
+    }
+    return Rd::ok;
+}
+
 }  // namespace diffraction_patterns_mod::detail

@@ -43,6 +43,15 @@ Rd fixed_read(Unit& unit, const fortran_io::format& fmt, const Items& items);
 // The same on one line of text.
 Rd fixed_read(std::string_view text, const fortran_io::format& fmt, const Items& items);
 
+// A fixed-column layout of groups of values, so many groups a line, each
+// group so many columns wide.
+struct Layout { int per_group, groups, width; };
+// A formatted read of the items over as many lines as they need, each line
+// read apart; a line that ends before the group of its last value lacks
+// data (its values would otherwise read as zeros) and ends the read as the
+// end of the file does.
+Rd fixed_lines(Unit& unit, const fortran_io::format& fmt, const Items& items, Layout layout);
+
 // The text of a line as a fixed-length field: its first len characters.
 std::string cut(std::string_view text, std::size_t len);
 // Position (1-based) of the last non-blank character; 0 when blank.

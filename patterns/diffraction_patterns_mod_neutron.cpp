@@ -43,21 +43,6 @@ long long records_left(Unit& unit) {
     return n;
 }
 
-// n values as 10F8.0, ten a line. A line that ends before the field of its
-// last value lacks data: the values would otherwise read as zeros.
-Rd ten_a_line(Unit& unit, float* v, int n) {
-    std::string_view line;
-    for (int j = 0; j < n; j += 10) {
-        const int m = n - j < 10 ? n - j : 10;
-        if (!unit.next(line)) return Rd::eof;
-        if (last_nonblank(line) <= static_cast<std::size_t>(8 * (m - 1))) return Rd::eof;
-        unit.backspace();
-        const Rd r = fixed_read(unit, "(10F8.0)", real_items(v + j, m));
-        if (r != Rd::ok) return r;
-    }
-    return Rd::ok;
-}
-
 bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 }  // namespace
@@ -114,7 +99,7 @@ void read_pattern_d1a_d2b_old(Unit& unit, typebas& pat) {
     if (count_exceeds_file(pat.npts, unit, 10.0)) return set_error(instr_mess);
     if (!allocate(pat, pat.npts)) return;
     std::vector<int> counter(pat.npts, 0);
-    if (fixed_read(unit, "(10(I2,F6.0))", pair_items(counter.data(), pat.y.data(), pat.npts)) != Rd::ok)
+    if (fixed_lines(unit, "(10(I2,F6.0))", pair_items(counter.data(), pat.y.data(), pat.npts), {2, 10, 8}) != Rd::ok)
         return set_error(instr_mess);
     counter_variances(pat, counter, 1.0f);
     equal_steps(pat);
@@ -136,7 +121,7 @@ void read_pattern_d1b_d20(Unit& unit, typebas& pat) {
     if (count_exceeds_file(pat.npts, unit, 10.0)) return set_error(instr_mess2);
     if (!allocate(pat, pat.npts)) return;
     std::vector<int> counter(pat.npts, 0);
-    if (fixed_read(unit, "(10(I2,F8.0))", pair_items(counter.data(), pat.y.data(), pat.npts)) != Rd::ok)
+    if (fixed_lines(unit, "(10(I2,F8.0))", pair_items(counter.data(), pat.y.data(), pat.npts), {2, 10, 10}) != Rd::ok)
         return set_error(instr_mess2);
     pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
     std::string after;
@@ -162,7 +147,7 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
     if (!allocate(pat, pat.npts)) return;
     // A file that ends inside its intensities is refused: the points not
     // read would otherwise stand as zero counts.
-    if (ten_a_line(unit, pat.y.data(), pat.npts) != Rd::ok) return set_error(int_mess);
+    if (fixed_lines(unit, "(10F8.0)", real_items(pat.y.data(), pat.npts), {1, 10, 8}) != Rd::ok) return set_error(int_mess);
     // Standard deviations follow when the next line reads as ten numbers;
     // blank lines up to the end of the file are no deviations.
     bool deviations = false;
@@ -179,7 +164,7 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
         unit.seek(here);
     }
     if (deviations) {
-        if (ten_a_line(unit, pat.sigma.data(), pat.npts) != Rd::ok)
+        if (fixed_lines(unit, "(10F8.0)", real_items(pat.sigma.data(), pat.npts), {1, 10, 8}) != Rd::ok)
             return set_error(" Error in Intensity file (sigmas), check your instr parameter!");
     } else {
         for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = std::sqrt(pat.y[i]);

@@ -67,7 +67,7 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
         pat.xmax = pat.xmin + static_cast<float>(n - 1) * pat.step;
         if (std_data) {
             std::vector<int> counter(n, 1);
-            if (fixed_read(unit, "(10(I2,F6.0))", pair_items(counter.data(), pat.y.data(), n)) != Rd::ok)
+            if (fixed_lines(unit, "(10(I2,F6.0))", pair_items(counter.data(), pat.y.data(), n), {2, 10, 8}) != Rd::ok)
                 return set_error(instr_mess);
             for (int i = 0; i < n; ++i) {
                 if (pat.y[i] <= 1.0e-5f) pat.y[i] = 1.0f;
@@ -75,7 +75,7 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
                 pat.sigma[i] = pat.y[i] / static_cast<float>(c);
             }
         } else {
-            if (fixed_read(unit, "(10F8.0)", pair_items(pat.y.data(), pat.sigma.data(), n)) != Rd::ok)
+            if (fixed_lines(unit, "(10F8.0)", pair_items(pat.y.data(), pat.sigma.data(), n), {1, 10, 8}) != Rd::ok)
                 return set_error(instr_mess);
             for (int i = 0; i < n; ++i) pat.sigma[i] *= pat.sigma[i];
         }
@@ -88,7 +88,7 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
             items.emplace_back(&pat.y[i]);
             items.emplace_back(&pat.sigma[i]);
         }
-        if (fixed_read(unit, "(4(F8.0,F7.4,F5.4))", items) != Rd::ok) return set_error(instr_mess);
+        if (fixed_lines(unit, "(4(F8.0,F7.4,F5.4))", items, {3, 4, 20}) != Rd::ok) return set_error(instr_mess);
         for (int i = 0; i < n; ++i) pat.x[i] *= 0.03125f;
         if (bintyp == "RALF") {
             pat.constant_step = false;

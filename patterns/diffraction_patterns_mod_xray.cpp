@@ -182,10 +182,8 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
     }
     if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 8.0)) return set_error(eof_mess);
     if (!allocate(pat, pat.npts)) return;
-    for (int j = 0; j < pat.npts; j += 8) {
-        const int m = pat.npts - j < 8 ? pat.npts - j : 8;
-        if (fixed_read(unit, "(7(F8.0,1X),F8.0)", real_items(&pat.y[j], m)) != Rd::ok) return set_error(eof_mess);
-    }
+    if (fixed_lines(unit, "(7(F8.0,1X),F8.0)", real_items(pat.y.data(), pat.npts), {1, 8, 9}) != Rd::ok)
+        return set_error(eof_mess);
     equal_steps(pat);
     counting_variances(pat, pat.npts);
     y_range(pat);
