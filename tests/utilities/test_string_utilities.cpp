@@ -1,0 +1,409 @@
+// Text-line utilities: case, blanks, words, numbers, units, lines of a file,
+// keyword lookups and fractions.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "utilities/string_utilities.h"
+
+namespace su = string_utilities;
+
+namespace {
+const std::string fixtures = std::string(TESSIVAR_FIXTURES) + "/string_utilities/";
+}
+
+TEST(StringUtilities, CaseAndBlanks) {
+  EXPECT_EQ(su::u_case("mixed Case 1"), "MIXED CASE 1");
+  EXPECT_EQ(su::l_case("ABC"), "abc");
+  EXPECT_EQ(su::u_case("a\tz\xe9{ "), "A\tZ\xe9{ ");  // only the 26 letters change
+  EXPECT_EQ(su::l_case("[AZ]@ "), "[az]@ ");
+  std::string t = "p 21/c  ";
+  su::ucase(t);
+  EXPECT_EQ(t, "P 21/C  ");
+  su::lcase(t);
+  EXPECT_EQ(t, "p 21/c  ");
+  EXPECT_EQ(su::pack_string("  a b  "), "ab   ");
+  EXPECT_EQ(su::pack_string("P 21 21 21"), "P212121   ");
+  EXPECT_EQ(su::pack_string("   "), "");
+
+  const std::vector<std::string> ab{"a", "b"}, ba{"b", "a "}, aa{"a", "a"}, ac{"a", "c"};
+  EXPECT_TRUE(su::equal_sets_text(ab, 2, ba, 2));
+  EXPECT_TRUE(su::equal_sets_text(aa, 2, ab, 2));  // inclusion with equal counts
+  EXPECT_FALSE(su::equal_sets_text(ab, 2, ac, 2));
+  EXPECT_FALSE(su::equal_sets_text(ab, 2, ab, 1));
+  EXPECT_FALSE(su::equal_sets_text(ab, 2, ab, 2, 40, 20));  // different element lengths
+  EXPECT_TRUE(su::equal_sets_text(ab, 2, ba, 2, 40, 40));
+  EXPECT_TRUE(su::equal_sets_text(ab, 5, ba, 5));  // counts past the arrays stop at their end
+}
+
+TEST(StringUtilities, Cutst) {
+  struct Case {
+    std::string line;
+    std::string word, rest;
+    int word_length, rest_length;
+  };
+  const Case cases[] = {
+      {"  abc  def", "abc", "def       ", 3, 3},
+      {"    ", "", "    ", 0, 0},
+      {"x", "x", " ", 1, 0},
+      {"1\t2 3", "1\t2", "3    ", 3, 1},  // a tab does not separate
+      {"word", "word", "    ", 4, 0},
+      {"a,b c(d)", "a,b", "c(d)    ", 3, 4},
+  };
+  for (const auto& c : cases) {
+    std::string line = c.line, word = "?";
+    int wl = -1, rl = -1;
+    su::cutst(line, &rl, &word, &wl);
+    EXPECT_EQ(word, c.word) << c.line;
+    EXPECT_EQ(line, c.rest) << c.line;
+    EXPECT_EQ(wl, c.word_length) << c.line;
+    EXPECT_EQ(rl, c.rest_length) << c.line;
+  }
+}
+
+TEST(StringUtilities, Getword) {
+  std::array<std::string, 2> two;
+  int n = -1;
+  su::getword("a b c", two, n);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(two[0], "a");
+  EXPECT_EQ(two[1], "b");
+  EXPECT_TRUE(su::err_string);
+  EXPECT_EQ(su::err_string_mess, "Dimension of DIRE exceeded");
+
+  std::vector<std::string> words(5, "old");
+  su::getword("  12.5\t3  abcdef ", words, n, 4);
+  EXPECT_FALSE(su::err_string);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(words[0], "12.5");
+  EXPECT_EQ(words[1], "abcd");  // cut to the element length
+  EXPECT_EQ(words[2], "old");
+  su::getword("", words, n);
+  EXPECT_EQ(n, 0);
+  // No room at all: nothing is written.
+  su::getword("a", std::span<std::string>(), n);
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(su::err_string);
+}
+
+TEST(StringUtilities, Getnum) {
+  struct Case {
+    const char* line;
+    int count;
+    std::vector<float> reals;
+    std::vector<int> ints;
+    const char* message;  // "" when no error
+  };
+  const Case cases[] = {
+      {"1.5e2 -3 .5", 3, {150.0f, -3.0f, 0.5f}, {1, -3, 0}, ""},
+      {"1.0E+05", 1, {100000.0f}, {1}, ""},
+      {"1.2.3", 1, {1.23f}, {1}, ""},
+      {"-", 1, {0.0f}, {0}, ""},
+      {"12,5", 0, {}, {}, "The variable cannot be computed as a number in GETNUM"},
+      {"7 1-2", 1, {7.0f}, {7}, "Limits of digit variable exceeded in GETNUM"},
+      {"1E2.5", 0, {}, {}, "Limits of digit variable exceeded in GETNUM"},
+      {"2E-3 -12.75", 2, {0.002f}, {2, -12}, ""},
+      {"14 P 21/c", 1, {14.0f}, {14}, "The variable cannot be computed as a number in GETNUM"},
+      {"1+2", 0, {}, {}, "The variable cannot be computed as a number in GETNUM"},
+      {"", 0, {}, {}, ""},
+      // Integer parts beyond the int range are clamped, the real is kept.
+      {"12345678901 -98765432109", 2, {12345678901.0f, -98765432109.0f}, {2147483647, -2147483647 - 1},
+       ""},
+  };
+  for (const auto& c : cases) {
+    std::array<float, 6> r;
+    std::array<int, 6> i;
+    r.fill(9);
+    i.fill(9);
+    int n = -1;
+    su::getnum(c.line, r, i, n);
+    EXPECT_EQ(n, c.count) << c.line;
+    for (std::size_t k = 0; k < c.reals.size(); ++k) EXPECT_FLOAT_EQ(r[k], c.reals[k]) << c.line;
+    for (std::size_t k = 0; k < c.ints.size(); ++k) EXPECT_EQ(i[k], c.ints[k]) << c.line;
+    for (std::size_t k = static_cast<std::size_t>(n); k < r.size(); ++k) {
+      EXPECT_EQ(r[k], 0.0f) << c.line;  // the whole arrays are cleared first
+      EXPECT_EQ(i[k], 0) << c.line;
+    }
+    EXPECT_EQ(su::err_string, *c.message != '\0') << c.line;
+    EXPECT_EQ(su::err_string_mess, c.message) << c.line;
+  }
+  // Single precision: the real is the double sum rounded once.
+  std::array<float, 1> r1;
+  std::array<int, 1> i1;
+  int n = 0;
+  su::getnum("0.1", r1, i1, n);
+  EXPECT_EQ(r1[0], 0.1f);
+}
+
+TEST(StringUtilities, GetnumStopsAtTheCapacity) {
+  std::array<float, 2> r;
+  std::array<int, 3> i;  // the smaller array sets the room
+  int n = -1;
+  su::getnum("1 2 3 4", r, i, n);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(r[1], 2.0f);
+  EXPECT_EQ(i[2], 0);
+  EXPECT_TRUE(su::err_string);
+  EXPECT_EQ(su::err_string_mess, "Dimension of VET exceeded in GETNUM");
+  // Exactly as many numbers as room is no error.
+  su::getnum("1 2", r, i, n);
+  EXPECT_EQ(n, 2);
+  EXPECT_FALSE(su::err_string);
+}
+
+TEST(StringUtilities, GetnumStd) {
+  struct Case {
+    const char* line;
+    int count;
+    std::vector<float> values, devs;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1.234(5) 7 12(3)", 3, {1.234f, 7.0f, 12.0f}, {0.005f, 0.0f, 3.0f}, ""},
+      {"1.2)3(", 0, {}, {}, "Wrong format using Standard values"},
+      {"1.2(3", 0, {}, {}, "Wrong format using Standard values"},
+      {"1.2(x)", 1, {1.2f}, {0.0f}, "Bad format"},
+      {"x(3)", 0, {}, {}, "Bad format"},
+      {"   ", 0, {}, {}, "Blank line"},
+      {"-0.5(12)abc 3.25", 2, {-0.5f, 3.25f}, {1.2f, 0.0f}, ""},
+      {"1.5E2(3)", 1, {150.0f}, {0.003f}, ""},  // the rule counts the exponent's characters
+  };
+  for (const auto& c : cases) {
+    std::array<float, 4> v, d;
+    int n = -1;
+    su::getnum_std(c.line, v, d, n);
+    EXPECT_EQ(n, c.count) << c.line;
+    for (std::size_t k = 0; k < c.values.size(); ++k) {
+      EXPECT_FLOAT_EQ(v[k], c.values[k]) << c.line;
+      EXPECT_FLOAT_EQ(d[k], c.devs[k]) << c.line;
+    }
+    EXPECT_EQ(su::err_string_mess, c.message) << c.line;
+  }
+  std::array<float, 1> v, d;
+  int n = 0;
+  su::getnum_std("1(2) 3(4)", v, d, n);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(d[0], 2.0f);
+  EXPECT_EQ(su::err_string_mess, "Dimension of VET exceeded in GETNUM_STD");
+}
+
+TEST(StringUtilities, SetnumStd) {
+  struct Case {
+    float value, dev;
+    const char* text;
+    bool error;
+  };
+  const Case cases[] = {
+      {12.5f, 0.3f, " 12.5(3)", false},
+      {12.0f, 5.0f, " 12(5)", false},
+      {-1.0f, 0.0f, "-1.00000", false},
+      {1.234f, 0.005f, " 1.234(5)", false},
+      {1.2345f, 0.0123f, " 1.235(12)", false},
+      {-3.5f, 1.5f, "-3.5(15)", false},
+      {250.0f, 25.0f, " 250(25)", false},
+      {1234567.0f, 0.0f, " 1234567.00", false},
+      {0.5f, 1e-8f, " 0.50000", false},
+      // A negative deviation (the scaling would never end): the value alone.
+      {12.5f, -0.3f, " 12.50000", true},
+  };
+  for (const auto& c : cases) {
+    std::string s;
+    su::setnum_std(c.value, c.dev, s);
+    EXPECT_EQ(s, c.text) << c.value << " " << c.dev;
+    EXPECT_EQ(su::err_string, c.error) << c.value << " " << c.dev;
+  }
+  EXPECT_EQ(su::err_string_mess, "Negative standard deviation in SETNUM_STD");
+}
+
+TEST(StringUtilities, Units) {
+  const std::string file = fixtures + "three_lines.txt";
+  int u = 0;
+  su::get_logunit(u);
+  ASSERT_EQ(u, 1);
+  for (int k = 1; k <= 3; ++k) ASSERT_TRUE(su::open_unit(k, file, su::unit_access::read));
+  su::get_logunit(u);
+  EXPECT_EQ(u, 4);
+  EXPECT_FALSE(su::open_unit(2, file, su::unit_access::read));  // in use
+  EXPECT_TRUE(su::close_unit(2));
+  EXPECT_FALSE(su::close_unit(2));
+  su::get_logunit(u);
+  EXPECT_EQ(u, 2);
+  for (int k = 2; k <= 499; ++k)
+    if (!su::unit_connected(k)) {
+      ASSERT_TRUE(su::open_unit(k, file, su::unit_access::read)) << k;
+    }
+  su::get_logunit(u);
+  EXPECT_EQ(u, -1);
+  for (int k = 1; k <= 499; ++k)
+    if (k != 5 && k != 6) {
+      EXPECT_TRUE(su::close_unit(k));
+    }
+  su::get_logunit(u);
+  EXPECT_EQ(u, 1);
+  EXPECT_FALSE(su::open_unit(1, fixtures + "missing.txt", su::unit_access::read));
+  EXPECT_FALSE(su::unit_connected(1));
+}
+
+TEST(StringUtilities, UnitRecordsAndLines) {
+  const auto dir = std::filesystem::temp_directory_path() / "tessivar_string_utilities";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "written.txt").string();
+  int u = 0;
+  su::get_logunit(u);
+  ASSERT_TRUE(su::open_unit(u, path, su::unit_access::write));
+  EXPECT_EQ(su::unit_of_file(path), u);
+  EXPECT_TRUE(su::write_record(u, "alpha"));
+  EXPECT_TRUE(su::write_record(u, ""));
+  EXPECT_TRUE(su::write_record(u, "  gamma 3"));
+  int n = 0;
+  su::number_lines(path, n);  // a connected file is counted as written so far
+  EXPECT_EQ(n, 3);
+  ASSERT_TRUE(su::close_unit(u));
+  EXPECT_EQ(su::unit_of_file(path), -1);
+
+  ASSERT_TRUE(su::open_unit(u, path, su::unit_access::read));
+  std::string rec;
+  EXPECT_EQ(su::read_record(u, rec), 0);
+  EXPECT_EQ(rec, "alpha");
+  su::unit_lines src(u);
+  std::string word;
+  int value = 0;
+  ASSERT_TRUE(fortran_io::read_list(src, word, value));  // passes the blank record
+  EXPECT_EQ(word, "gamma");
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(su::read_record(u, rec), -1);
+  su::rewind_unit(u);
+  EXPECT_EQ(su::read_record(u, rec), 0);
+  EXPECT_EQ(rec, "alpha");
+  EXPECT_FALSE(su::write_record(u, "x"));  // read only
+  ASSERT_TRUE(su::close_unit(u));
+  EXPECT_EQ(su::read_record(u, rec), 1);
+  std::filesystem::remove_all(dir);
+
+  su::init_err_string();
+  su::number_lines(fixtures + "three_lines.txt", n);
+  EXPECT_EQ(n, 3);
+  su::number_lines(fixtures + "missing.txt", n);
+  EXPECT_EQ(n, 0);
+  EXPECT_FALSE(su::err_string);
+
+  std::vector<std::string> lines(4, "old");
+  su::reading_lines(fixtures + "three_lines.txt", 2, lines, 6);
+  EXPECT_FALSE(su::err_string);
+  EXPECT_EQ(lines[0], "first ");
+  EXPECT_EQ(lines[1], "second");
+  EXPECT_EQ(lines[2], "old");
+  // More lines than the file has: the rest blank; more than the array holds: cut.
+  std::vector<std::string> two(2);
+  su::reading_lines(fixtures + "three_lines.txt", 10, two);
+  EXPECT_EQ(two[1], "second line");
+  su::reading_lines(fixtures + "three_lines.txt", 4, lines);
+  EXPECT_EQ(lines[2], "third line without end");
+  EXPECT_EQ(lines[3], "");
+  su::reading_lines(fixtures + "missing.txt", 1, lines);
+  EXPECT_TRUE(su::err_string);
+  EXPECT_EQ(su::err_string_mess, "Not exist the file");
+}
+
+TEST(StringUtilities, KeywordLookups) {
+  const std::vector<std::string> lines{"! cell 1 2 3", "Cell  5.0 6.0", "  spgr P 21 c",
+                                       "scale 1.5(2) 3", "cellx 9 x"};
+  int first = 1;
+  std::string text;
+  su::read_key_str(lines, first, 5, "cell", text);
+  EXPECT_EQ(text, "5.0 6.0");
+  EXPECT_EQ(first, 2);
+  first = 1;
+  su::read_key_strval(lines, first, 5, "cell", text);  // comments are not passed over
+  EXPECT_EQ(text, "1 2 3");
+  EXPECT_EQ(first, 1);
+  first = 1;
+  su::read_key_str(lines, first, 5, "SPGR", text);  // the rest keeps its case
+  EXPECT_EQ(text, "P 21 c");
+  EXPECT_EQ(first, 3);
+  first = 3;
+  su::read_key_str(lines, first, 5, "cell", text);  // found inside a longer word
+  EXPECT_EQ(text, "9 x");
+  EXPECT_EQ(first, 5);
+  first = 1;
+  su::read_key_str(lines, first, 1, "cell", text);  // last limits the search
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(first, 1);
+  first = 1;
+  su::read_key_str(lines, first, 99, "nothing", text);
+  EXPECT_EQ(first, 1);
+
+  std::array<float, 4> r;
+  std::array<int, 4> iv;
+  int n = 0;
+  first = 1;
+  su::read_key_strval(lines, first, 5, "spgr", text, r, iv, n);
+  EXPECT_EQ(text, "P");
+  EXPECT_EQ(n, 1);  // 21 converted, then "c" stops getnum
+  EXPECT_EQ(iv[0], 21);
+  first = 1;
+  su::read_key_value(lines, first, 5, "cell", r, iv, n);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(r[1], 6.0f);
+  EXPECT_EQ(first, 2);
+  first = 3;
+  su::read_key_value(lines, first, 5, "cell", r, iv, n);  // «9 x» fails: first unchanged
+  EXPECT_TRUE(su::err_string);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(first, 3);
+  std::array<float, 4> d;
+  first = 1;
+  su::read_key_valuest(lines, first, 5, "scale", r, d, n);
+  EXPECT_EQ(n, 2);
+  EXPECT_FLOAT_EQ(r[0], 1.5f);
+  EXPECT_FLOAT_EQ(d[0], 0.2f);
+  EXPECT_EQ(first, 4);
+}
+
+TEST(StringUtilities, LineCounter) {
+  su::init_findfmt(10);
+  su::inc_linenum(5);
+  EXPECT_EQ(su::nline_findfmt, 15);
+  su::init_findfmt(2147483640);
+  su::inc_linenum(100);  // clamped, no overflow
+  EXPECT_EQ(su::nline_findfmt, 2147483647);
+  su::init_findfmt();
+  EXPECT_EQ(su::nline_findfmt, 0);
+}
+
+TEST(StringUtilities, Fractions) {
+  struct Case {
+    float v;
+    const char* one;
+    const char* two;
+  };
+  const Case cases[] = {
+      {0.5f, "+1/2", "+1/2  "},       {-0.75f, "-3/4", "-3/4  "},   {2.0f, "+2  ", "+2    "},
+      {-2.0f, "-2  ", "-2    "},      {0.0f, " 0  ", " 0    "},    {0.3f, "**/*", "+3/10 "},
+      {1.5f, "+3/2", "+3/2  "},       {-12.0f, "**  ", "-12   "},   {12.0f, "+*  ", "+12   "},
+      {1.0f / 12, "**/*", "+1/12 "},  {-11.0f / 24, "**/*", "-11/24"}, {0.123f, "**/*", "***/**"},
+      {1e20f, "+*  ", "+**   "},     {-1e20f, "**  ", "***   "},   {0.6666667f, "+2/3", "+2/3  "},
+  };
+  for (const auto& c : cases) {
+    std::string t1, t2;
+    su::get_fraction_1dig(c.v, t1);
+    su::get_fraction_2dig(c.v, t2);
+    EXPECT_EQ(t1, c.one) << c.v;
+    EXPECT_EQ(t2, c.two) << c.v;
+  }
+  std::string t;
+  const std::array<float, 3> v{0.5f, -0.25f, 1.0f};
+  su::frac_trans_1dig(v, t);
+  EXPECT_EQ(t, "( 1/2,-1/4, 1  )");
+  su::frac_trans_2dig(v, t);
+  EXPECT_EQ(t, "(1/2,-1/4,1)");
+  const std::array<float, 3> w{0.0f, 1.0f / 12, -2.0f / 3};
+  su::frac_trans_1dig(w, t);
+  EXPECT_EQ(t, "( 0  ,**/*,-2/3)");
+  su::frac_trans_2dig(w, t);
+  EXPECT_EQ(t, "(0,1/12,-2/3)");
+}
