@@ -74,31 +74,33 @@ void allocate_diffraction_pattern(typebas& pat, int n);
 // "RIETV" istat; "GRAPH" ycalc, bgr; "PRF" sigma. Any other mode does nothing.
 void purge_diffraction_pattern(typebas& pat, std::string_view mode);
 
-// A data file open for reading record by record: the unit a reader gets
-// from the dispatch. The file is read whole when it is opened; a record is a
-// line without its line end (a carriage return before the line feed is
-// dropped too).
+// A data file open for reading on a unit of the registry of
+// string_utilities (get_logunit, open_unit): the unit a reader gets from the
+// dispatch. Reads go record by record; a record can be read again after
+// backspace, and the position can be kept and gone back to.
 class Unit final : public fortran_io::line_source {
 public:
-    int number = -1;  // the unit number taken from get_logunit
-    bool open(const std::string& path);
-    void assign(std::string text);
+    // number: a unit connected for reading; size: the file's length in bytes.
+    Unit(int number, std::size_t size) : number_(number), size_(size) {}
+    int number() const { return number_; }
     // Back to the start of the record read last.
     void backspace();
     void rewind();
-    std::size_t tell() const { return pos_; }
-    void seek(std::size_t pos) { pos_ = last_ = pos; }
-    std::size_t size() const { return data_.size(); }
-    bool at_end() const { return pos_ >= data_.size(); }
+    // Records read so far, and a return to the start of record `records`.
+    std::size_t tell() const { return records_; }
+    void seek(std::size_t records);
+    std::size_t size() const { return size_; }
 
 protected:
     // The next record (line_source::next); false at the end of the file.
     bool fetch(std::string_view& line) override;
 
 private:
-    std::string data_;
-    std::size_t pos_ = 0;
-    std::size_t last_ = 0;
+    int number_;
+    std::size_t size_;
+    std::size_t records_ = 0;
+    std::string_view last_;
+    bool again_ = false;
 };
 
 // Reads one pattern file into pat with the reader the format keyword mode

@@ -1,7 +1,5 @@
 // The reader dispatch by format keyword, and the free-format reader.
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 
@@ -30,13 +28,6 @@ const char* scat_var_by_last_x(const typebas& pat) {
     return pat.npts >= 1 && pat.x[pat.npts - 1] > 180.0f ? "TOF" : "2theta";
 }
 
-std::string file_message(std::string_view head, std::string_view name, std::string_view tail) {
-    std::string m(head);
-    m += tail.empty() ? name : name.substr(0, 140);
-    m += tail;
-    return cut(m, mess_len);
-}
-
 std::string extension(std::string_view filename) {
     const std::size_t p = filename.rfind('.');
     if (p == std::string_view::npos) return {};
@@ -48,17 +39,10 @@ std::string extension(std::string_view filename) {
 void read_pattern_one(const std::string& filename, typebas& pat, std::optional<std::string_view> mode) {
     init_err_diffpatt();
     const std::string name(filename.substr(0, last_nonblank(filename)));
-    std::error_code ec;
-    if (name.empty() || !std::filesystem::exists(name, ec)) {
-        set_error(file_message(" The file ", name, " doesn't exist"));
-        return;
-    }
-    Unit unit;
-    unit.number = take_unit();
-    if (unit.number < 0 || std::filesystem::is_directory(name, ec) || !unit.open(name)) {
-        set_error(file_message(" Error opening the file: ", name, ""));
-        return;
-    }
+    int number = -1;
+    std::size_t size = 0;
+    if (!open_file(name, number, size, " Error opening the file: ")) return;
+    Unit unit(number, size);
     pat.file_name = cut(name, file_name_len);
     const std::string_view given = mode ? *mode : std::string_view{};
     const std::string key = mode ? keyword(cut(*mode, 12)) : std::string("DEFAULT");
@@ -112,7 +96,7 @@ void read_pattern_one(const std::string& filename, typebas& pat, std::optional<s
             pat.constant_step = true;
         }
     }
-    release_unit(unit.number);
+    if (!close_file(number)) set_error(cut(" Problems closing the data file: " + name, mess_len));
 }
 
 void read_pattern_free(Unit& unit, typebas& pat) {

@@ -77,6 +77,28 @@ Items real_items(float* v, int n);
 Items pair_items(int* a, float* b, int n);
 Items pair_items(float* a, float* b, int n);
 
+// Opens the trimmed file name on the lowest free unit for the reader
+// operations: false, with the error state set, when the file does not exist
+// (" The file ... doesn't exist") or cannot be opened (open_head followed by
+// the name). The unit is closed by close_file.
+bool open_file(const std::string& name, int& unit, std::size_t& size, std::string_view open_head);
+bool close_file(int unit);
+
+// Number of points (xmax - xmin)/step + add truncated toward zero, as the
+// readers compute it in single precision; -1 for a result that is not a
+// number or does not fit an int.
+int point_count(float xmin, float step, float xmax, float add);
+
+// True when the unit's file cannot hold n points when every byte holds at
+// most per_byte of them: such a count is refused before anything is
+// allocated for it (the read of the data would fail at the end of the file).
+bool count_exceeds_file(long long n, const Unit& unit, double per_byte);
+
+// Items of n reals, of n (int, real) pairs, of n (real, real) pairs.
+Items real_items(float* v, int n);
+Items pair_items(int* a, float* b, int n);
+Items pair_items(float* a, float* b, int n);
+
 // The unit number for a file about to be opened (-1 when none is free), and
 // its release once the file is closed.
 int take_unit();
@@ -95,23 +117,8 @@ void counting_variances(typebas& pat, int n);
 // allocation) when n < 1.
 bool allocate(typebas& pat, int n);
 
-// The blank-separated words of a line (at most 30, as the text utilities
-// split them).
+// The blank-separated words of a line (getword), at most 30 of up to 20
+// characters.
 std::vector<std::string> words(std::string_view line);
-
-// Data lines checked against a field code ("fff", "5ffif") before their
-// values are read.
-enum class Match { ok, eof, no_match, unreadable };
-// The next data line of the unit (comment and blank lines passed over).
-Match match_data_line(Unit& unit, std::string_view code, const Items& items);
-// One given line.
-bool match_fields(std::string_view line, std::string_view code, const Items& items);
-
-// TEMPORARY until math_gen's spline, splint and locate_r are built.
-// Values at the abscissae at of the natural cubic spline through (x, y).
-std::vector<float> natural_spline(const std::vector<float>& x, const std::vector<float>& y,
-                                  const std::vector<float>& at);
-// locate_r: the largest j with x(j) < v in x(1 .. n) (0 below, n above).
-int locate(const std::vector<float>& x, int n, float v);
 
 }  // namespace diffraction_patterns_mod::detail

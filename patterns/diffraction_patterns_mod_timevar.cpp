@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
+#include "utilities/math_gen.h"
 
 namespace diffraction_patterns_mod {
 
@@ -49,13 +50,10 @@ void read_pattern_time_variable(Unit& unit, typebas& pat) {
 void read_background_file(const std::string& filename, std::string_view mode, typebas& pat) {
     init_err_diffpatt();
     const std::string name(filename.substr(0, last_nonblank(filename)));
-    std::error_code ec;
-    if (name.empty() || !std::filesystem::exists(name, ec))
-        return set_error(cut(" The file " + name.substr(0, 140) + " doesn't exist", mess_len));
-    Unit unit;
-    unit.number = take_unit();
-    if (unit.number < 0 || std::filesystem::is_directory(name, ec) || !unit.open(name))
-        return set_error(cut(" Error opening the file: " + name, mess_len));
+    int number = -1;
+    std::size_t size = 0;
+    if (!open_file(name, number, size, " Error opening the file: ")) return;
+    Unit unit(number, size);
     // The two first lines are a header. Every later line that holds a value
     // and no "!" is a point; comment and blank lines are passed over, so
     // that every point stored comes from the file.
@@ -71,7 +69,7 @@ void read_background_file(const std::string& filename, std::string_view mode, ty
         c1.push_back(a);
         c2.push_back(b);
     }
-    release_unit(unit.number);
+    if (!close_file(number)) set_error(" Problems closing data file");
     if (!ok || c1.empty()) return set_error(" Error reading background file!");
     const int n = static_cast<int>(c1.size());
     c1.push_back(0.0f);
@@ -110,7 +108,7 @@ void set_background_inter(typebas& pat, std::vector<float>& bcky, std::vector<fl
     int i1 = 1;  // 1-based point from which the interpolation runs
     if (bckx[0] >= pat.xmin) {
         if (pat.constant_step) i1 = point_count(pat.xmin, pat.step, bckx[0], 1.5f);
-        else i1 = locate(pat.x, np, bckx[0]);
+        else i1 = math_gen::locate_r(pat.x, np, bckx[0]);
         if (i1 < 1) i1 = 1;
     }
     for (int i = 0; i < i1 && i < np; ++i) pat.bgr[i] = bcky[0];

@@ -208,13 +208,10 @@ void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, 
                        std::optional<std::string_view> mode) {
     init_err_diffpatt();
     const std::string name(filename.substr(0, last_nonblank(filename)));
-    std::error_code ec;
-    if (name.empty() || !std::filesystem::exists(name, ec))
-        return set_error(cut(" The file " + name.substr(0, 140) + " doesn't exist", mess_len));
-    Unit unit;
-    unit.number = take_unit();
-    if (unit.number < 0 || std::filesystem::is_directory(name, ec) || !unit.open(name))
-        return set_error(cut(" Error opening the file " + name, mess_len));
+    int number = -1;
+    std::size_t size = 0;
+    if (!open_file(name, number, size, " Error opening the file ")) return;
+    Unit unit(number, size);
     for (typebas& p : pats) p.file_name = cut(name, file_name_len);
     if (mode) {
         const std::string key = keyword(*mode);
@@ -230,7 +227,7 @@ void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, 
             set_error("Invalid Mode");
         }
     }
-    release_unit(unit.number);
+    if (!close_file(number)) set_error(" Problems closing data file");
 }
 
 }  // namespace diffraction_patterns_mod

@@ -1,48 +1,46 @@
 // The unit a reader reads from, and the small helpers the readers share.
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
+#include "utilities/string_utilities.h"
 
 namespace diffraction_patterns_mod {
 
-bool Unit::open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    data_.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(data_.data(), size)) return false;
-    pos_ = last_ = 0;
-    return true;
-}
-
-void Unit::assign(std::string text) {
-    data_ = std::move(text);
-    pos_ = last_ = 0;
-}
-
 bool Unit::fetch(std::string_view& line) {
-    if (pos_ >= data_.size()) return false;
-    last_ = pos_;
-    std::size_t end = data_.find('\n', pos_);
-    std::size_t after = end;
-    if (end == std::string::npos) end = after = data_.size();
-    else after = end + 1;
-    std::size_t len = end - pos_;
-    if (len > 0 && data_[pos_ + len - 1] == '\r') --len;
-    line = std::string_view(data_).substr(pos_, len);
-    pos_ = after;
+    if (again_) {
+        again_ = false;
+    } else if (string_utilities::read_record(number_, last_) != 0) {
+        return false;
+    }
+    line = last_;
+    ++records_;
     return true;
 }
 
-void Unit::backspace() { pos_ = last_; }
+void Unit::backspace() {
+    if (records_ > 0 && !again_) {
+        again_ = true;
+        --records_;
+    }
+}
 
-void Unit::rewind() { pos_ = last_ = 0; }
+void Unit::rewind() {
+    string_utilities::rewind_unit(number_);
+    records_ = 0;
+    again_ = false;
+}
+
+void Unit::seek(std::size_t records) {
+    if (records + 1 == records_) return backspace();
+    if (records == records_) return;
+    rewind();
+    std::string_view line;
+    while (records_ < records && next(line)) {
+    }
+}
 
 namespace detail {
 
@@ -103,10 +101,6 @@ Items pair_items(float* a, float* b, int n) {
     return items;
 }
 
-int take_unit() { return 1; }  // TEMPORARY until string_utilities::get_logunit lands
-
-void release_unit(int) {}
-
 void equal_steps(typebas& pat) {
     for (int i = 0; i < pat.npts; ++i) pat.x[i] = pat.xmin + static_cast<float>(i) * pat.step;
 }
@@ -134,6 +128,24 @@ bool allocate(typebas& pat, int n) {
     allocate_diffraction_pattern(pat, n);
     return n >= 1;
 }
+
+bool open_file(const std::string& name, int& unit, std::size_t& size, std::string_view open_head) {
+    std::error_code ec;
+    if (name.empty() || !std::filesystem::exists(name, ec)) {
+        set_error(cut(" The file " + name.substr(0, 140) + " doesn't exist", mess_len));
+        return false;
+    }
+    string_utilities::get_logunit(unit);
+    if (unit < 0 || !string_utilities::open_unit(unit, name, string_utilities::unit_access::read)) {
+        set_error(cut(std::string(open_head) + name, mess_len));
+        return false;
+    }
+    const auto n = std::filesystem::file_size(name, ec);
+    size = ec ? 0 : static_cast<std::size_t>(n);
+    return true;
+}
+
+bool close_file(int unit) { return string_utilities::close_unit(unit); }
 
 }  // namespace detail
 }  // namespace diffraction_patterns_mod

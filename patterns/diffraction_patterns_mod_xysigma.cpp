@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
+#include "utilities/math_gen.h"
+#include "utilities/string_utilities.h"
 
 namespace diffraction_patterns_mod {
 
@@ -14,6 +16,52 @@ using namespace detail;
 constexpr const char* header_mess = " Error reading a profile DATA file of XYSigma format";
 
 // True when the line holds two numbers readable in free format.
+// Values at the abscissae `at` of the natural cubic spline through (x, v).
+std::vector<float> natural_spline(const std::vector<float>& x, const std::vector<float>& v,
+                                  const std::vector<float>& at) {
+    const int n = static_cast<int>(x.size());
+    std::vector<float> y2;
+    math_gen::spline(x, v, n, 9.9e32f, 9.9e32f, y2);
+    std::vector<float> out(at.size());
+    for (std::size_t k = 0; k < at.size(); ++k) math_gen::splint(x, v, y2, n, at[k], out[k]);
+    return out;
+}
+
+// The line checked by the format detector against the field code; the
+// FORMAT it builds reads the values. false when the line does not match or
+// its values cannot be read (unreadable tells which).
+bool detect(std::string& line, std::string_view code, const Items& items, bool& unreadable) {
+    std::string format;
+    string_utilities::findfmt(0, line, code, format);
+    unreadable = false;
+    if (string_utilities::ierr_findfmt != 0) return false;
+    if (fixed_read(line, format, items) != Rd::ok) {
+        unreadable = true;
+        return false;
+    }
+    return true;
+}
+
+enum class Match { ok, eof, no_match, unreadable };
+
+// The next data line of the unit as the detector takes it (blank lines and
+// lines beginning with "!" or "#" passed over and counted), matched against
+// the field code and read.
+Match data_line(Unit& unit, std::string_view code, const Items& items) {
+    std::string_view rec;
+    for (;;) {
+        if (!unit.next(rec)) return Match::eof;
+        rec = rec.substr(0, string_utilities::findfmt_text_length);
+        const std::size_t lt = last_nonblank(rec);
+        if (lt > 0 && rec[0] != '!' && rec[0] != '#') break;
+        string_utilities::inc_linenum(1);
+    }
+    std::string line(rec);
+    bool unreadable = false;
+    if (detect(line, code, items, unreadable)) return Match::ok;
+    return unreadable ? Match::unreadable : Match::no_match;
+}
+
 bool two_numbers(std::string_view line) {
     float a = 0.0f, b = 0.0f;
     return list_read(line, {&a, &b}) == Rd::ok;
@@ -40,8 +88,10 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
             if (!unit.next(line)) return set_error(header_mess);
             line = line.substr(0, 132);
             if (starts_with(line, "INTER")) {
-                std::string word;
-                if (!match_fields(line, "5ffif", {&word, &fac_x, &fac_y, &interpol, &inter_step}))
+                std::string word(line), inter;
+                bool unreadable = false;
+                string_utilities::init_findfmt(0);
+                if (!detect(word, "5ffif", {&inter, &fac_x, &fac_y, &interpol, &inter_step}, unreadable))
                     return set_error(" Error reading");
                 if (fac_x <= 0.0f) fac_x = 1.0f;
                 if (fac_y <= 0.0f) fac_y = 1.0f;
@@ -58,6 +108,7 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
             if (two_numbers(t)) break;
         }
         unit.backspace();
+        string_utilities::init_findfmt(0);
     }
     if (interpol == 0) pat.constant_step = false;
     else if (interpol == 1 || interpol == 2) pat.constant_step = true;
@@ -67,7 +118,7 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
     double varsum = 0.0, stepsum = 0.0;
     while (n < cap) {
         float x = 0.0f, y = 0.0f, s = 0.0f;
-        const Match m = match_data_line(unit, "fff", {&x, &y, &s});
+        const Match m = data_line(unit, "fff", {&x, &y, &s});
         if (m == Match::eof) break;
         if (m == Match::no_match) return set_error(" Error reading X,Y, Sigma in profile DATA file");
         if (m == Match::unreadable) return set_error(" Error in Intensity file, check your instr parameter!");
