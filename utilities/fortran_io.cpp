@@ -300,6 +300,24 @@ int format::fields_per_pass() const {
 
 namespace detail {
 
+bool apply_position(const fitem& it, std::size_t& pos) {
+  const auto n = static_cast<std::size_t>(it.w);
+  switch (it.kind) {
+    case fkind::X:
+    case fkind::TR:
+      pos += n;
+      return true;
+    case fkind::TL:
+      pos = pos > n ? pos - n : 0;
+      return true;
+    case fkind::T:
+      pos = n - 1;
+      return true;
+    default:
+      return false;
+  }
+}
+
 const fitem* cursor::next(bool stop_at_end, bool& reverted) {
   reverted = false;
   const auto& items = f_->items();

@@ -238,6 +238,9 @@ class format {
 };
 
 namespace detail {
+// nX, TRn, TLn and Tn move the column `pos` (0-based); true for those items.
+bool apply_position(const fitem& it, std::size_t& pos);
+
 // Walks the items of a format as a Fortran format is processed.
 class cursor {
  public:
@@ -261,12 +264,46 @@ class cursor {
 
 // ---------------------------------------------------------------- reading
 
+namespace detail {
+// What the two kinds of read statement share: the result, the failure
+// record, and arrays taken element by element.
+template <class Reader>
+class read_statement {
+ public:
+  template <class T>
+  bool get(std::span<T> v) {
+    for (auto& x : v)
+      if (!static_cast<Reader*>(this)->get(x)) return false;
+    return true;
+  }
+  template <class T>
+  bool get(std::vector<T>& v) {
+    return get(std::span<T>(v));
+  }
+  const io_result& result() const { return result_; }
+
+ protected:
+  void fail(io_status s, const char* what, std::string_view field, int column) {
+    done_ = true;
+    result_.status = s;
+    result_.line = line_no_;
+    result_.column = column;
+    result_.field = std::string(field);
+    result_.detail = what;
+  }
+  int line_no_ = 1;
+  bool done_ = false;  // failed, or a slash ended the read
+  io_result result_;
+};
+}  // namespace detail
+
 // One list-directed read statement. get() takes the next value into its
 // target; it returns false once the read has failed or ran out of data (see
 // result()). A null value or a read ended by a slash leaves the target as it
 // was and get() returns true.
-class list_reader {
+class list_reader : public detail::read_statement<list_reader> {
  public:
+  using read_statement::get;
   explicit list_reader(std::string_view line);  // an internal read of one line
   explicit list_reader(line_source& source);    // starts on the source's next line
 
@@ -276,45 +313,31 @@ class list_reader {
   bool get(bool& v);
   bool get(std::string& v);
   bool get(chars v);
-  template <class T>
-  bool get(std::span<T> v) {
-    for (auto& x : v)
-      if (!get(x)) return false;
-    return true;
-  }
-  template <class T>
-  bool get(std::vector<T>& v) {
-    return get(std::span<T>(v));
-  }
 
-  const io_result& result() const { return result_; }
-  // The line the read stands on, and the 1-based column it has reached.
+  // The line the read stands on.
   std::string_view line() const { return line_; }
 
  private:
   enum class tok { value, null, slash, end, bad };
   tok next_token(std::string_view& value, int& column);
   bool next_line();
-  void fail(io_status s, const char* what, std::string_view field, int column);
   bool before(std::string_view& value, int& column);
 
   line_source* src_ = nullptr;
   std::string_view line_;
   std::size_t pos_ = 0;
-  int line_no_ = 1;
   bool after_value_ = false;  // last thing consumed was a value not yet followed by its comma
   int repeat_left_ = 0;       // copies of a repeated value still to hand out
   bool repeat_null_ = false;
   int repeat_column_ = 0;
   std::string repeat_value_;
   std::string quoted_;        // the unquoted text of the last quoted value
-  bool done_ = false;         // slash seen or failure
-  io_result result_;
 };
 
 // One fixed-column read statement with a format.
-class fixed_reader {
+class fixed_reader : public detail::read_statement<fixed_reader> {
  public:
+  using read_statement::get;
   fixed_reader(const format& f, std::string_view line);
   fixed_reader(const format& f, line_source& source);
   // The reader keeps a reference to the format: a temporary one is refused.
@@ -330,28 +353,15 @@ class fixed_reader {
   bool get(bool& v);
   bool get(std::string& v);
   bool get(chars v);
-  template <class T>
-  bool get(std::span<T> v) {
-    for (auto& x : v)
-      if (!get(x)) return false;
-    return true;
-  }
-  template <class T>
-  bool get(std::vector<T>& v) {
-    return get(std::span<T>(v));
-  }
   // Ends the statement: acts on the descriptors after the last field up to
   // the next data descriptor (a trailing "/" takes a line). Called by the
   // destructor when not called before.
   bool finish();
 
-  const io_result& result() const { return result_; }
-
  private:
   enum class want { integer, real, logical, text };
   const detail::fitem* field(want w);
   bool next_record();
-  void fail(io_status s, const char* what, std::string_view field, int column);
   std::string_view field_text(int w) const;
 
   const format* f_;
@@ -359,11 +369,8 @@ class fixed_reader {
   line_source* src_ = nullptr;
   std::string_view line_;
   std::size_t pos_ = 0;
-  int line_no_ = 1;
   bool data_since_reversion_ = false;
   bool finished_ = false;
-  bool done_ = false;
-  io_result result_;
 };
 
 template <class... T>

@@ -212,15 +212,6 @@ bool list_reader::next_line() {
   return true;
 }
 
-void list_reader::fail(io_status s, const char* what, std::string_view field, int column) {
-  done_ = true;
-  result_.status = s;
-  result_.line = line_no_;
-  result_.column = column;
-  result_.field = std::string(field);
-  result_.detail = what;
-}
-
 list_reader::tok list_reader::next_token(std::string_view& value, int& column) {
   for (;;) {
     while (pos_ < line_.size() && is_blank(line_[pos_])) ++pos_;
@@ -403,15 +394,6 @@ fixed_reader::fixed_reader(const format& f, line_source& source) : f_(&f), cur_(
   line_no_ = source.line_number();
 }
 
-void fixed_reader::fail(io_status s, const char* what, std::string_view field, int column) {
-  done_ = true;
-  result_.status = s;
-  result_.line = line_no_;
-  result_.column = column;
-  result_.field = std::string(field);
-  result_.detail = what;
-}
-
 bool fixed_reader::next_record() {
   std::string_view l;
   if (!src_ || !src_->next(l)) {
@@ -449,17 +431,8 @@ const fitem* fixed_reader::field(want w) {
       fail(io_status::bad_format, "format has no data descriptor", {}, 0);
       return nullptr;
     }
+    if (detail::apply_position(*it, pos_)) continue;
     switch (it->kind) {
-      case fkind::X:
-      case fkind::TR:
-        pos_ += static_cast<std::size_t>(it->w);
-        continue;
-      case fkind::TL:
-        pos_ = pos_ > static_cast<std::size_t>(it->w) ? pos_ - it->w : 0;
-        continue;
-      case fkind::T:
-        pos_ = static_cast<std::size_t>(it->w - 1);
-        continue;
       case fkind::slash:
         if (!next_record()) return nullptr;
         continue;
@@ -596,9 +569,7 @@ bool fixed_reader::finish() {
       if (!next_record()) break;
       continue;
     }
-    if (it->kind == fkind::X || it->kind == fkind::TR || it->kind == fkind::TL ||
-        it->kind == fkind::T)
-      continue;
+    if (detail::apply_position(*it, pos_)) continue;
     break;  // a data descriptor or a literal: the statement ends here
   }
   return result_.ok();

@@ -203,17 +203,8 @@ const fitem* fixed_writer::field() {
       done_ = true;
       return nullptr;
     }
+    if (detail::apply_position(*it, pos_)) continue;
     switch (it->kind) {
-      case fkind::X:
-      case fkind::TR:
-        pos_ += static_cast<std::size_t>(it->w);
-        continue;
-      case fkind::TL:
-        pos_ = pos_ > static_cast<std::size_t>(it->w) ? pos_ - it->w : 0;
-        continue;
-      case fkind::T:
-        pos_ = static_cast<std::size_t>(it->w - 1);
-        continue;
       case fkind::slash:
         end_record();
         continue;
@@ -291,18 +282,9 @@ std::vector<std::string> fixed_writer::finish() {
       bool reverted = false;
       const fitem* it = cur_.next(true, reverted);
       if (!it || it->kind == fkind::colon) break;
+      if (detail::apply_position(*it, pos_)) continue;
       bool stop = false;
       switch (it->kind) {
-        case fkind::X:
-        case fkind::TR:
-          pos_ += static_cast<std::size_t>(it->w);
-          break;
-        case fkind::TL:
-          pos_ = pos_ > static_cast<std::size_t>(it->w) ? pos_ - it->w : 0;
-          break;
-        case fkind::T:
-          pos_ = static_cast<std::size_t>(it->w - 1);
-          break;
         case fkind::slash:
           end_record();
           break;

@@ -349,24 +349,27 @@ void setnum_std(float value, float deviation, std::string& line) {
 
 // ------------------------------------------------------------ keyword lookups
 
-void read_key_str(std::span<const std::string> lines, int& first, int last,
-                  std::string_view keyword, std::string& text) {
+namespace {
+// The text after the keyword's word, as written; first set when found.
+void key_text(std::span<const std::string> lines, int& first, int last, std::string_view keyword,
+              bool skip_comments, std::string& text) {
   text.clear();
   std::string rest;
-  int i = find_key(lines, first, last, keyword, true, false, rest);
+  int i = find_key(lines, first, last, keyword, skip_comments, false, rest);
   if (i < 0) return;
   text = rest.substr(0, trimmed_length(rest));
   first = i;
 }
+}  // namespace
+
+void read_key_str(std::span<const std::string> lines, int& first, int last,
+                  std::string_view keyword, std::string& text) {
+  key_text(lines, first, last, keyword, true, text);
+}
 
 void read_key_strval(std::span<const std::string> lines, int& first, int last,
                      std::string_view keyword, std::string& text) {
-  text.clear();
-  std::string rest;
-  int i = find_key(lines, first, last, keyword, false, false, rest);
-  if (i < 0) return;
-  text = rest.substr(0, trimmed_length(rest));
-  first = i;
+  key_text(lines, first, last, keyword, false, text);
 }
 
 void read_key_strval(std::span<const std::string> lines, int& first, int last,

@@ -80,7 +80,8 @@ void findfmt_err(int read_status) {
   const std::string& l = *st.line;
   const int L = std::max(static_cast<int>(trimmed(l)), 1);
   const int p = st.pos;
-  const std::string shown = l.substr(0, static_cast<std::size_t>(std::min<int>(L, static_cast<int>(l.size()))));
+  std::string shown = l.substr(0, static_cast<std::size_t>(std::min<int>(L, static_cast<int>(l.size()))));
+  shown.resize(static_cast<std::size_t>(L), ' ');
   if (L < 130) {
     add_message_line(" '" + shown + "'");
     if (p == 1) add_message_line(" " + std::string("  ^----"));

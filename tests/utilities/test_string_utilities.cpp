@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ TEST(StringUtilities, Getnum) {
       // Integer parts beyond the int range are clamped, the real is kept.
       {"12345678901 -98765432109", 2, {12345678901.0f, -98765432109.0f}, {2147483647, -2147483647 - 1},
        ""},
+      // An exponent of many digits: infinity, no overflow on the way.
+      {"1E99999999999", 1, {std::numeric_limits<float>::infinity()}, {1}, ""},
   };
   for (const auto& c : cases) {
     std::array<float, 6> r;
@@ -207,6 +210,7 @@ TEST(StringUtilities, SetnumStd) {
       {250.0f, 25.0f, " 250(25)", false},
       {1234567.0f, 0.0f, " 1234567.00", false},
       {0.5f, 1e-8f, " 0.50000", false},
+      {1.0f, 1e30f, " 1(9000000000000000000)", false},  // an integer deviation beyond 64 bits is clamped
       // A negative deviation (the scaling would never end): the value alone.
       {12.5f, -0.3f, " 12.50000", true},
   };
