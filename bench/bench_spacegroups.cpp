@@ -46,6 +46,24 @@ void BM_all_settings_from_hermann_mauguin(benchmark::State& state) {
 }
 BENCHMARK(BM_all_settings_from_hermann_mauguin)->Unit(benchmark::kMillisecond);
 
+// The Hall-symbol reader alone (the reduced operators, centring and centre),
+// the part that compares with gemmi's symops_from_hall.
+void BM_all_settings_hall_operators_only(benchmark::State& state) {
+  const auto symbols = settings(true);
+  std::vector<cs::Rot> rot(48);
+  std::vector<cs::Vec3> tr(48);
+  std::string lattice_symbol;
+  cs::Vec3 centre{};
+  int system = 0, centre_code = 0, lattice = 0, n = 0, nsym = 0;
+  for (auto _ : state)
+    for (const std::string& s : symbols) {
+      cs::get_so_from_hall(system, centre_code, lattice, n, rot, tr, lattice_symbol, centre, nsym, s);
+      benchmark::DoNotOptimize(n);
+    }
+  state.counters["groups"] = static_cast<double>(symbols.size());
+}
+BENCHMARK(BM_all_settings_hall_operators_only)->Unit(benchmark::kMillisecond);
+
 double best_ms(const std::vector<std::string>& symbols, int rounds) {
   double best = 1e300;
   for (int r = 0; r < rounds; ++r) {

@@ -2,8 +2,15 @@
 // public interface.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
+
+#include "patterns/diffraction_patterns_mod.h"
 
 namespace diffraction_patterns_mod::detail {
 
@@ -12,5 +19,112 @@ void set_error(std::string_view message);
 
 // A keyword or mode as compared: upper case, trailing blanks removed.
 std::string keyword(std::string_view text);
+
+// Result of one read statement.
+enum class Rd { ok, eof, error };
+
+// The targets of one read statement, in order.
+using Item = std::variant<float*, int*, std::string*>;
+using Items = std::vector<Item>;
+
+// Free-format (list-directed) read of the items, starting at the next record
+// of the unit and going on over as many records as needed.
+Rd list_read(Unit& unit, const Items& items);
+// The same on one line of text (an internal read).
+Rd list_read(std::string_view text, const Items& items);
+// n reals into out[0 .. n-1], free format over records.
+Rd list_read_reals(Unit& unit, float* out, int n);
+// n reals from one text.
+Rd list_read_reals(std::string_view text, float* out, int n);
+
+// Formatted read with edit descriptors (fmt as "(10(I2,F6.0))"), starting
+// at the next record and going on to further records by format reversion.
+Rd fixed_read(Unit& unit, const fortran_io::format& fmt, const Items& items);
+// The same on one line of text.
+Rd fixed_read(std::string_view text, const fortran_io::format& fmt, const Items& items);
+
+// A fixed-column layout of groups of values, so many groups a line, each
+// group so many columns wide.
+struct Layout { int per_group, groups, width; };
+// A formatted read of the items over as many lines as they need, each line
+// read apart; a line that ends before the group of its last value lacks
+// data (its values would otherwise read as zeros) and ends the read as the
+// end of the file does.
+Rd fixed_lines(Unit& unit, const fortran_io::format& fmt, const Items& items, Layout layout);
+
+// The text of a line as a fixed-length field: its first len characters.
+std::string cut(std::string_view text, std::size_t len);
+// Position (1-based) of the last non-blank character; 0 when blank.
+std::size_t last_nonblank(std::string_view text);
+// Columns first .. last (1-based, inclusive) of a line; empty when outside.
+std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
+// The line without leading blanks.
+std::string_view shift_left(std::string_view line);
+bool starts_with(std::string_view line, std::string_view key);
+
+// Number of points (xmax - xmin)/step + add truncated toward zero, as the
+// readers compute it in single precision; -1 for a result that is not a
+// number or does not fit an int.
+int point_count(float xmin, float step, float xmax, float add);
+
+// True when the unit's file cannot hold n points when every byte holds at
+// most per_byte of them: such a count is refused before anything is
+// allocated for it (the read of the data would fail at the end of the file).
+bool count_exceeds_file(long long n, const Unit& unit, double per_byte);
+
+// Items of n reals, and of n pairs (a(i), b(i)).
+Items real_items(float* v, int n);
+template <class A, class B>
+Items pair_items(A* a, B* b, int n) {
+    Items items;
+    items.reserve(2 * static_cast<std::size_t>(n < 0 ? 0 : n));
+    for (int i = 0; i < n; ++i) {
+        items.emplace_back(a + i);
+        items.emplace_back(b + i);
+    }
+    return items;
+}
+
+// Files whose intensities stand beside a counter number: pat.npts pairs
+// (counter number, intensity) in the fixed layout into counter and pat.y,
+// after the arrays are allocated. false, with the error state set to mess,
+// when the file cannot hold or give them (or the allocation's message).
+bool read_counted_pairs(Unit& unit, typebas& pat, const fortran_io::format& fmt, Layout layout,
+                        std::vector<int>& counter, const char* mess);
+// The variance of each point from its counter number: ratio*y/counter, an
+// intensity <= 1.0E-5 raised to 1 first and a counter number below 1
+// counting as 1 (so that no variance is negative).
+void counter_variances(typebas& pat, const std::vector<int>& counter, float ratio);
+
+// A file the reader operations opened: its trimmed name, the unit it is
+// connected to and its length in bytes.
+struct OpenedFile {
+    std::string name;
+    int number = -1;
+    std::size_t size = 0;
+};
+// Opens the trimmed file name on the lowest free unit: false, with the
+// error state set, when the file does not exist (" The file ... doesn't
+// exist") or cannot be opened (open_head followed by the name). The unit is
+// closed by close_file.
+bool open_file(const std::string& filename, OpenedFile& file, std::string_view open_head);
+bool close_file(const OpenedFile& file);
+
+// x(i) = xmin + (i - 1)*step for the first npts points.
+void equal_steps(typebas& pat);
+// ymin, ymax over y(1 .. npts), from the largest and most negative reals.
+void y_range(typebas& pat);
+// Every variance <= 1.0E-5 becomes 1.0.
+void floor_variances(typebas& pat, int n);
+// Counting statistics for the first n points: sigma = y, floored.
+void counting_variances(typebas& pat, int n);
+
+// Setting npts and allocating: false (with the error state set by the
+// allocation) when n < 1.
+bool allocate(typebas& pat, int n);
+
+// The blank-separated words of a line (getword), at most 30 of up to 20
+// characters.
+std::vector<std::string> words(std::string_view line);
 
 }  // namespace diffraction_patterns_mod::detail

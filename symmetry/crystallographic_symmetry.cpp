@@ -32,6 +32,36 @@ int determinant(const Rot& r) { return math_3d::determ_a_i(r); }
 
 int trace(const Rot& r) { return math_gen::traza_i(r); }
 
+Rot rot_mul(const Rot& a, const Rot& b) {
+  Rot c{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
+  return c;
+}
+
+Vec3 rot_vec(const Rot& a, const Vec3& v) {
+  Vec3 r{};
+  for (int i = 0; i < 3; ++i) {
+    float s = 0.0f;
+    for (int j = 0; j < 3; ++j) s += static_cast<float>(a[i][j]) * v[j];
+    r[i] = s;
+  }
+  return r;
+}
+
+void fail(std::string mess) {
+  err_symm = true;
+  if (mess.size() > 150) mess.resize(150);
+  err_symm_mess = std::move(mess);
+}
+
+std::string trim(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
 }  // namespace detail
 
 void init_err_symm() {
@@ -40,27 +70,16 @@ void init_err_symm() {
 }
 
 Vec3 applyso(const Sym_Op& op, const Vec3& point) {
-  Vec3 r{};
-  for (int i = 0; i < 3; ++i) {
-    float s = 0.0f;
-    for (int j = 0; j < 3; ++j) s += static_cast<float>(op.rot[i][j]) * point[j];
-    r[i] = s + op.tr[i];
-  }
+  Vec3 r = detail::rot_vec(op.rot, point);
+  for (int i = 0; i < 3; ++i) r[i] += op.tr[i];
   return r;
 }
 
 Sym_Op product_symop(const Sym_Op& a, const Sym_Op& b) {
   Sym_Op c;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      int s = 0;
-      for (int k = 0; k < 3; ++k) s += a.rot[i][k] * b.rot[k][j];
-      c.rot[i][j] = s;
-    }
-    float t = 0.0f;
-    for (int j = 0; j < 3; ++j) t += static_cast<float>(a.rot[i][j]) * b.tr[j];
-    c.tr[i] = t + a.tr[i];
-  }
+  c.rot = detail::rot_mul(a.rot, b.rot);
+  c.tr = detail::rot_vec(a.rot, b.tr);
+  for (int i = 0; i < 3; ++i) c.tr[i] += a.tr[i];
   return c;
 }
 

@@ -35,6 +35,11 @@ Vec3 reduce_cell(const Vec3& v);   // each component into [0,1), as modulo_lat
 bool integral(const Vec3& v);      // every component within epsg of an integer
 int determinant(const Rot& r);
 int trace(const Rot& r);
+Rot rot_mul(const Rot& a, const Rot& b);
+Vec3 rot_vec(const Rot& a, const Vec3& v);  // a.v, accumulated over j = 1, 2, 3
+// Sets the error state with a message (cut to 150 characters).
+void fail(std::string mess);
+std::string trim(const std::string& s);     // without leading and trailing blanks
 }  // namespace detail
 
 // ---------------------------------------------------------------- records

@@ -13,19 +13,12 @@ namespace crystallographic_symmetry {
 namespace {
 
 namespace st = symmetry_tables;
+using detail::fail;
+using detail::trim;
 
-void fail(std::string mess) {
-  err_symm = true;
-  if (mess.size() > 150) mess.resize(150);
-  err_symm_mess = std::move(mess);
-}
+std::string upper(const std::string& s) { return string_utilities::u_case(s); }
 
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
+
 
 std::string cut(std::string s, std::size_t n) {
   if (s.size() > n) s.resize(n);
@@ -33,11 +26,6 @@ std::string cut(std::string s, std::size_t n) {
   return s;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // Resets a record to the default record. A record that has the default
 // shape is reset field by field, keeping the room of its texts and lists.

@@ -9,11 +9,8 @@ namespace crystallographic_symmetry {
 
 namespace {
 
-void fail(std::string mess) {
-  err_symm = true;
-  if (mess.size() > 150) mess.resize(150);
-  err_symm_mess = std::move(mess);
-}
+using detail::fail;
+
 
 std::array<int, 3> twelfths(const Vec3& v) {
   return {static_cast<int>(std::lround(12.0f * v[0])), static_cast<int>(std::lround(12.0f * v[1])),
@@ -39,13 +36,6 @@ const char* const pg_texts[39] = {"1",   "-1",  "2",    "m",    "2/m",   "222", 
                                   "32",  "3m",  "-3m",  "312",  "31m",   "-31m", "6",   "-6",  "6/m", "622",
                                   "6mm", "-62m", "-6m2", "6/mmm", "23",  "m-3", "432", "-43m", "m-3m"};
 
-std::string left_trimmed(const std::string& s, std::size_t cut) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  std::string t = s.substr(b, cut);
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
 
 }  // namespace
 
@@ -360,14 +350,14 @@ void get_pointgroup_str(int number, std::string& text) {
 }
 
 int get_laue_num(const std::string& text) {
-  const std::string t = left_trimmed(text, 5);
+  const std::string t = detail::trim(detail::trim(text).substr(0, 5));
   for (int k = 0; k < 16; ++k)
     if (t == laue_texts[k]) return k == 14 ? 13 : (k == 15 ? 14 : k + 1);
   return 0;
 }
 
 int get_pointgroup_num(const std::string& text) {
-  const std::string t = left_trimmed(text, 5);
+  const std::string t = detail::trim(detail::trim(text).substr(0, 5));
   for (int k = 0; k < 39; ++k)
     if (t == pg_texts[k]) return k + 1;
   return 0;

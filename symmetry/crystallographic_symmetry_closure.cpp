@@ -12,10 +12,14 @@
 #include <cstdlib>
 
 #include "symmetry/crystallographic_symmetry.h"
+#include "utilities/string_utilities.h"
 
 namespace crystallographic_symmetry {
 
 namespace {
+
+using detail::fail;
+using detail::rot_mul;
 
 using T12 = std::array<int, 3>;
 
@@ -36,13 +40,11 @@ constexpr Rot identity_rot = Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 constexpr Rot inversion_rot = Rot{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 constexpr int max_table = 48;  // operators modulo the centring translations
 
-void fail(std::string mess) {
-  err_symm = true;
-  if (mess.size() > 150) mess.resize(150);
-  err_symm_mess = std::move(mess);
-}
 
-int mod12(int v) { return ((v % 12) + 12) % 12; }
+int mod12(int v) {
+  v %= 12;
+  return v < 0 ? v + 12 : v;
+}
 T12 mod12(const T12& t) { return {mod12(t[0]), mod12(t[1]), mod12(t[2])}; }
 
 int nearest(float v) { return static_cast<int>(std::lround(v)); }
@@ -59,12 +61,6 @@ T12 rot_t(const Rot& r, const T12& t) {
   return o;
 }
 
-Rot rot_mul(const Rot& a, const Rot& b) {
-  Rot c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
-  return c;
-}
 
 Op12 op_mul(const Op12& a, const Op12& b) {
   Op12 c;
@@ -182,32 +178,36 @@ class Closure {
   }
 
   // Reduced list: one operator per coset of the centring and the inversion.
+  // The table holds each rotation once, so the inversion is one entry and
+  // the partner of an operator under it is the entry of the opposite rotation.
   void reduce(std::vector<Op12>& reps, int& centre_code, T12& inv_t) const {
     centre_code = 1;
     inv_t = T12{0, 0, 0};
-    const Op12* inv = nullptr;
-    for (const Op12& e : table_)
-      if (e.r == inversion_rot) {
-        if (key(e.t) == key(T12{0, 0, 0})) {
-          inv = &e;
-          break;
-        }
-        if (!inv) inv = &e;
-      }
-    if (inv) {
-      inv_t = (key(inv->t) == key(T12{0, 0, 0})) ? T12{0, 0, 0} : inv->t;
+    const int inv = index_of(inversion_rot);
+    if (inv >= 0) {
+      inv_t = (keys_[inv] == key(T12{0, 0, 0})) ? T12{0, 0, 0} : table_[inv].t;
       centre_code = (inv_t == T12{0, 0, 0}) ? 2 : 0;
     }
     reps.clear();
-    for (const Op12& e : table_) {
-      if (find_in(reps, e)) continue;
-      if (inv) {
-        Op12 ie;
-        ie.r = rot_mul(inversion_rot, e.r);
-        ie.t = mod12(T12{inv_t[0] - e.t[0], inv_t[1] - e.t[1], inv_t[2] - e.t[2]});
-        if (find_in(reps, ie)) continue;
+    std::vector<char> chosen(table_.size(), 0);
+    for (std::size_t k = 0; k < table_.size(); ++k) {
+      if (inv >= 0) {
+        const int partner = index_of(rot_mul(inversion_rot, table_[k].r));
+        if (partner >= 0 && chosen[partner]) continue;
       }
-      reps.push_back(e);
+      chosen[k] = 1;
+      reps.push_back(table_[k]);
+    }
+  }
+
+  // Entry of a rotation in the table (-1 when absent), through a small
+  // open-addressed index on the rotation's hash.
+  int index_of(const Rot& r) const { return index_of(r, rot_hash(r)); }
+  int index_of(const Rot& r, unsigned h) const {
+    for (unsigned s = h & slot_mask;; s = (s + 1) & slot_mask) {
+      const int k = slots_[s];
+      if (k < 0) return -1;
+      if (hashes_[k] == h && table_[k].r == r) return k;
     }
   }
 
@@ -235,18 +235,16 @@ class Closure {
     }
     return best;
   }
-  bool equivalent(const Op12& a, const Op12& b) const { return a.r == b.r && key(a.t) == key(b.t); }
-  bool find_in(const std::vector<Op12>& list, const Op12& e) const {
-    for (const Op12& x : list)
-      if (equivalent(x, e)) return true;
-    return false;
-  }
   // The table holds each rotation once (append sees to it).
   bool known(const Op12& e) const {
-    const unsigned h = rot_hash(e.r);
-    for (std::size_t k = 0; k < table_.size(); ++k)
-      if (hashes_[k] == h && table_[k].r == e.r) return keys_[k] == key(e.t);
-    return false;
+    const int k = index_of(e.r);
+    return k >= 0 && (table_[k].t == e.t || keys_[k] == key(e.t));
+  }
+
+  void index_new_entry(unsigned h) {
+    unsigned s = h & slot_mask;
+    while (slots_[s] >= 0) s = (s + 1) & slot_mask;
+    slots_[s] = static_cast<int>(table_.size()) - 1;
   }
 
   // Appends a new operator. Two operators with one rotation imply the pure
@@ -254,12 +252,11 @@ class Closure {
   // again, so that the table never holds a rotation twice.
   Step append(const Op12& e, const char* overflow) {
     const unsigned h = rot_hash(e.r);
-    for (std::size_t k = 0; k < table_.size(); ++k)
-      if (hashes_[k] == h && table_[k].r == e.r) {
-        const Op12& x = table_[k];
-        add_centring(T12{e.t[0] - x.t[0], e.t[1] - x.t[1], e.t[2] - x.t[2]});
-        return Step::restart;
-      }
+    if (const int k = index_of(e.r, h); k >= 0) {
+      const Op12& x = table_[k];
+      add_centring(T12{e.t[0] - x.t[0], e.t[1] - x.t[1], e.t[2] - x.t[2]});
+      return Step::restart;
+    }
     if (static_cast<int>(table_.size()) >= max_table) {
       fail(overflow);
       return Step::failed;
@@ -267,6 +264,7 @@ class Closure {
     table_.push_back(e);
     hashes_.push_back(h);
     keys_.push_back(key(e.t));
+    index_new_entry(h);
     return Step::closed;
   }
 
@@ -277,6 +275,8 @@ class Closure {
     table_.assign(1, Op12{identity_rot, T12{0, 0, 0}});
     hashes_.assign(1, rot_hash(identity_rot));
     keys_.assign(1, key(T12{0, 0, 0}));
+    slots_.fill(-1);
+    index_new_entry(hashes_[0]);
     std::vector<Op12> gens;
     for (const Op12& g : gens_) {
       if (known(g)) continue;
@@ -294,17 +294,21 @@ class Closure {
         if (const Step s = append(p, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
       }
     }
-    if (const Step s = products(gens); s != Step::closed) return s;
+    if (const Step s = products(gens, 0, 0); s != Step::closed) return s;
     if (!inversions_.empty()) {
+      const std::size_t first_new = gens.size(), closed = table_.size();
       for (const Op12& g : inversions_) gens.push_back(g);
-      if (const Step s = products(gens); s != Step::closed) return s;
+      if (const Step s = products(gens, first_new, closed); s != Step::closed) return s;
     }
     return Step::closed;
   }
 
-  Step products(const std::vector<Op12>& gens) {
+  // Products of the table's operators with the generators; the first
+  // `closed` operators are already closed under gens[0 .. first_new).
+  Step products(const std::vector<Op12>& gens, std::size_t first_new, std::size_t closed) {
     for (std::size_t i = 0; i < table_.size(); ++i)
-      for (const Op12& g : gens) {
+      for (std::size_t k = (i < closed ? first_new : 0); k < gens.size(); ++k) {
+        const Op12& g = gens[k];
         Op12 q = op_mul(table_[i], g);
         if (known(q)) continue;
         q.t = centring_reduce(q.t, lattice_code_);
@@ -329,6 +333,8 @@ class Closure {
   std::vector<T12> centring_;
   std::vector<Op12> table_;
   std::vector<unsigned> hashes_;
+  static constexpr unsigned slot_mask = 127;  // 128 slots for at most 48 entries
+  std::array<int, slot_mask + 1> slots_{};
   std::vector<int> keys_;
 };
 
@@ -375,19 +381,36 @@ bool fits_record(std::size_t reps, int centre_code, std::size_t centring) {
   return true;
 }
 
+// Closes the group and takes its reduced list, failing when the record
+// cannot hold the whole group.
+bool close_and_reduce(Closure& closure, std::vector<Op12>& reps, int& code, T12& inv_t) {
+  if (!closure.run()) return false;
+  closure.reduce(reps, code, inv_t);
+  return fits_record(reps.size(), code, closure.centring().size());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- generators
 
-void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, int& num_gen, std::vector<Rot>& gen_rot,
-                       std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at, int& num_indep_gen,
-                       std::string& lattice_letter) {
+namespace {
+
+void start_values(int& system_code, int& centre_code, int& lattice_code, Vec3& centre_at, std::string& lattice_symbol,
+                  std::string& lattice_letter) {
   system_code = 0;
   centre_code = 1;
   lattice_code = 0;
   centre_at = Vec3{};
   lattice_symbol.clear();
   lattice_letter.clear();
+}
+
+}  // namespace
+
+void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, int& num_gen, std::vector<Rot>& gen_rot,
+                       std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at, int& num_indep_gen,
+                       std::string& lattice_letter) {
+  start_values(system_code, centre_code, lattice_code, centre_at, lattice_symbol, lattice_letter);
   num_indep_gen = 0;
   const int n = std::min({num_gen, static_cast<int>(gen_rot.size()), static_cast<int>(gen_tr.size())});
 
@@ -417,12 +440,10 @@ void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, in
   }
   num_indep_gen = static_cast<int>(counted.size());
 
-  if (!closure.run()) return;
   std::vector<Op12> reps;
   T12 inv_t{};
   int code = 1;
-  closure.reduce(reps, code, inv_t);
-  if (!fits_record(reps.size(), code, closure.centring().size())) return;
+  if (!close_and_reduce(closure, reps, code, inv_t)) return;
 
   lattice_code = lattice_code_of(closure.centring());
   lattice_letter = std::string(1, lattice_letters[lattice_code - 1]);
@@ -436,12 +457,7 @@ void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, in
 void get_so_from_fix(int& system_code, int& centre_code, int& lattice_code, int num_ops, const std::vector<Rot>& gen_rot,
                      const std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at,
                      std::string& lattice_letter) {
-  system_code = 0;
-  centre_code = 1;
-  lattice_code = 0;
-  centre_at = Vec3{};
-  lattice_symbol.clear();
-  lattice_letter.clear();
+  start_values(system_code, centre_code, lattice_code, centre_at, lattice_symbol, lattice_letter);
   const int n = std::min({num_ops, static_cast<int>(gen_rot.size()), static_cast<int>(gen_tr.size())});
   std::vector<T12> cen;
   std::vector<Vec3> raw;
@@ -583,16 +599,14 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
   init_err_symm();
 
   std::string text = symbol;
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const std::string shown = [&] {
+  string_utilities::ucase(text);
+  auto wrong = [&] {
     std::string s = symbol;
     const auto b = s.find_first_not_of(' ');
     s = (b == std::string::npos) ? std::string() : s.substr(b);
     while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }();
-  const std::string wrong = " Wrong Hall symbol: " + shown;
+    return " Wrong Hall symbol: " + s;
+  };
 
   // The origin shift, when present, closes the symbol.
   T12 shift{0, 0, 0};
@@ -602,7 +616,7 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
     std::string tail = text.substr(paren);
     while (!tail.empty() && tail.back() == ' ') tail.pop_back();
     if (!read_origin_shift(tail, shift)) {
-      fail(wrong + " (origin shift)");
+      fail(wrong() + " (origin shift)");
       return;
     }
     shifted = true;
@@ -610,7 +624,7 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
   }
   const auto tokens = split_blanks(text);
   if (tokens.empty()) {
-    fail(wrong);
+    fail(wrong());
     return;
   }
 
@@ -628,7 +642,7 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
   }
   lattice_code = static_cast<int>(li) + 1;
   if (tokens.size() < 2) {
-    fail(wrong + " (no matrix symbol)");
+    fail(wrong() + " (no matrix symbol)");
     return;
   }
 
@@ -642,7 +656,7 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
     const bool improper = s[0] == '-';
     if (improper) ++p;
     if (p >= s.size() || std::string("12346").find(s[p]) == std::string::npos) {
-      fail(wrong + " (order of a rotation)");
+      fail(wrong() + " (order of a rotation)");
       return;
     }
     const int order = s[p] - '0';
@@ -654,20 +668,20 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
       const int a = axis_of(c);
       if (a != none) {
         if (axis != none) {
-          fail(wrong + " (two axes in one matrix symbol)");
+          fail(wrong() + " (two axes in one matrix symbol)");
           return;
         }
         axis = a;
       } else if (c >= '1' && c <= '5') {
         if (screw != 0 || order < 3 || c - '0' >= order) {
-          fail(wrong + " (screw translation)");
+          fail(wrong() + " (screw translation)");
           return;
         }
         screw = c - '0';
       } else {
         const T12 v = translation_letter(c);
         if (v[0] < 0) {
-          fail(wrong + " (character " + std::string(1, c) + ")");
+          fail(wrong() + " (character " + std::string(1, c) + ")");
           return;
         }
         for (int i = 0; i < 3; ++i) t[i] += v[i];
@@ -676,7 +690,7 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
     const bool explicit_inversion = improper && order == 1;
     if (explicit_inversion) {
       if (axis != none || screw != 0) {
-        fail(wrong);
+        fail(wrong());
         return;
       }
       invs.push_back(Op12{inversion_rot, mod12(t)});
@@ -684,7 +698,7 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
     }
     ++count;
     if (count > 4) {
-      fail(wrong + " (more than four matrix symbols)");
+      fail(wrong() + " (more than four matrix symbols)");
       return;
     }
     if (axis == none) {
@@ -697,7 +711,7 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
     Rot r;
     if (order == 1) {
       if (axis > ax_z || screw != 0) {
-        fail(wrong + " (axis of a 1-fold symbol)");
+        fail(wrong() + " (axis of a 1-fold symbol)");
         return;
       }
       r = identity_rot;
@@ -705,20 +719,20 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
       r = principal_rotation(order, axis);
     } else if (axis == ax_body) {
       if (order != 3) {
-        fail(wrong + " (body diagonal)");
+        fail(wrong() + " (body diagonal)");
         return;
       }
       r = body_diagonal;
     } else {
       if (order != 2 || (first_axis == ax_body && axis == ax_dprime) || (first_axis > ax_z && first_axis != ax_body)) {
-        fail(wrong + " (face diagonal)");
+        fail(wrong() + " (face diagonal)");
         return;
       }
       r = face_diagonal(axis == ax_dprime, first_axis == ax_body ? ax_z : first_axis);
     }
     if (screw != 0) {
       if (axis > ax_z) {
-        fail(wrong + " (screw translation)");
+        fail(wrong() + " (screw translation)");
         return;
       }
       t = T12{0, 0, 0};
@@ -750,12 +764,10 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
   Closure closure(lattice_code);
   for (const Op12& g : gens) closure.add_generator(g);
   for (const Op12& g : invs) closure.add_inversion(g);
-  if (!closure.run()) return;
   std::vector<Op12> reps;
   T12 inv_t{};
   int code = 1;
-  closure.reduce(reps, code, inv_t);
-  if (!fits_record(reps.size(), code, closure.centring().size())) return;
+  if (!close_and_reduce(closure, reps, code, inv_t)) return;
   const int lc = lattice_code_of(closure.centring());
   int n = 0;
   output(reps, lc, n, gen_rot, gen_tr, system_code, lattice_symbol);

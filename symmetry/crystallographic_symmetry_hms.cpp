@@ -5,10 +5,14 @@
 #include <cmath>
 
 #include "symmetry/crystallographic_symmetry.h"
+#include "utilities/string_utilities.h"
 
 namespace crystallographic_symmetry {
 
 namespace {
+
+using detail::rot_mul;
+using detail::rot_vec;
 
 constexpr float half = 0.5f, quarter = 0.25f;
 
@@ -17,23 +21,7 @@ Rot rows(int a, int b, int c, int d, int e, int f, int g, int h, int i) {
   return Rot{{{a, b, c}, {d, e, f}, {g, h, i}}};
 }
 
-Rot mul(const Rot& a, const Rot& b) {
-  Rot c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) c[i][j] += a[i][k] * b[k][j];
-  return c;
-}
 
-Vec3 mulv(const Rot& a, const Vec3& v) {
-  Vec3 r{};
-  for (int i = 0; i < 3; ++i) {
-    float s = 0.0f;
-    for (int j = 0; j < 3; ++j) s += static_cast<float>(a[i][j]) * v[j];
-    r[i] = s;
-  }
-  return r;
-}
 
 Vec3 add(const Vec3& a, const Vec3& b) { return Vec3{a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 
@@ -64,8 +52,7 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
   const auto first = text.find_first_not_of(' ');
   text = (first == std::string::npos) ? std::string() : text.substr(first);
   if (text.size() > 20) text.resize(20);
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  string_utilities::ucase(text);
   while (!text.empty() && text.back() == ' ') text.pop_back();
 
   // Splitting into the lattice letter and up to three directions.
@@ -240,7 +227,7 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
           }
           if (shift) {
             for (int g = num_gen - 1; g >= 0; --g) {
-              const Vec3 ro = mulv(R[g], o);
+              const Vec3 ro = rot_vec(R[g], o);
               for (int i = 0; i < 3; ++i) {
                 T[g][i] += o[i] - ro[i];
                 if (T[g][i] > 1.0f) T[g][i] -= 1.0f;
@@ -309,9 +296,9 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
           t2[0] = half, t2[1] = half;
       }
       R[2] = diag(-1, -1, 1);
-      T[2] = add(mulv(R[1], T[1]), T[1]);
-      R[3] = mul(R[1], R[2]);
-      T[3] = add(T[1], mulv(R[1], T[2]));
+      T[2] = add(rot_vec(R[1], T[1]), T[1]);
+      R[3] = rot_mul(R[1], R[2]);
+      T[3] = add(T[1], rot_vec(R[1], T[2]));
       if (ndir <= 1) break;
       N = 4;
       const char g2 = c[1][0], g3 = c[2][0];
@@ -358,7 +345,7 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
           default: break;
         }
         for (int k = 2; k < 6; ++k) {
-          R[k] = mul(R[1], R[k - 1]);
+          R[k] = rot_mul(R[1], R[k - 1]);
           for (int i = 0; i < 3; ++i) {
             float s = T[1][i];
             for (int j = 0; j < 3; ++j) {
@@ -459,8 +446,8 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
   // Extension: generator N+b is the extension operator applied after generator b.
   if (N > 0 && system_code >= 4) {
     for (int b = 0; b < N; ++b) {
-      R[N + b] = mul(M, R[b]);
-      T[N + b] = add(t, mulv(M, T[b]));
+      R[N + b] = rot_mul(M, R[b]);
+      T[N + b] = add(t, rot_vec(M, T[b]));
     }
   }
 

@@ -1,5 +1,6 @@
 // Orbits, stabilisers, multiplicities and the positions of Wyckoff sites.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "symmetry/crystallographic_symmetry.h"
@@ -46,6 +47,79 @@ void wyckoff_orbit(const Space_Group& g, const std::string& position, int& num_p
   // Positions found so far, as linear part and constant part, for comparison:
   // two positions are the same when they are the same functions of the free
   // parameters modulo the lattice.
+  const int nops = std::min(non_centring_ops(g), static_cast<int>(g.ops.size()));
+  auto linear = [&](const Sym_Op& op) {
+    Rot m{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int q = 0; q < 3; ++q) m[i][j] += op.rot[i][q] * a[q][j];
+    return m;
+  };
+  auto append = [&](const Rot& m, const Vec3& t) {
+    RMat rm{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) rm[i][j] = static_cast<float>(m[i][j]);
+    std::string s;
+    get_symsymbr(rm, t, s);
+    positions.push_back(std::move(s));
+    ++num_positions;
+  };
+
+  // Constants of the table's representatives and of the operators are
+  // multiples of 1/24: then positions are compared exactly, in 24ths, through
+  // the smallest of their copies under the centring.
+  auto in24 = [](const Vec3& v, std::array<int, 3>& k) {
+    for (int i = 0; i < 3; ++i) {
+      const float r = std::round(24.0f * v[i]);
+      if (std::fabs(24.0f * v[i] - r) > 1.0e-3f) return false;
+      k[i] = ((static_cast<int>(r) % 24) + 24) % 24;
+    }
+    return true;
+  };
+  std::array<int, 3> k0{};
+  bool exact = in24(t0, k0);
+  std::vector<std::array<int, 3>> cen;
+  for (int c = 0; c < g.num_centring && exact; ++c) {
+    std::array<int, 3> kc{};
+    exact = in24(g.centring_vectors[c], kc);
+    cen.push_back(kc);
+  }
+  std::vector<std::array<int, 3>> tk(static_cast<std::size_t>(std::max(nops, 0)));
+  for (int k = 0; k < nops && exact; ++k) exact = in24(g.ops[k].tr, tk[k]);
+  if (exact) {
+    auto key = [&](const std::array<int, 3>& t) {
+      int best = 1 << 30;
+      for (const auto& c : cen)
+        best = std::min(best, 576 * ((t[0] + c[0]) % 24) + 24 * ((t[1] + c[1]) % 24) + (t[2] + c[2]) % 24);
+      return best;
+    };
+    struct Pos {
+      Rot m;
+      int key;
+    };
+    std::vector<Pos> found{{a, key(k0)}};
+    for (int k = 1; k < nops; ++k) {
+      const Rot m = linear(g.ops[k]);
+      std::array<int, 3> t{};
+      for (int i = 0; i < 3; ++i) {
+        int v = tk[k][i];
+        for (int j = 0; j < 3; ++j) v += g.ops[k].rot[i][j] * k0[j];
+        t[i] = ((v % 24) + 24) % 24;
+      }
+      const int kt = key(t);
+      bool listed = false;
+      for (const Pos& p : found)
+        if (p.key == kt && p.m == m) {
+          listed = true;
+          break;
+        }
+      if (listed) continue;
+      found.push_back(Pos{m, kt});
+      append(m, detail::reduce_cell(applyso(g.ops[k], t0)));
+    }
+    return;
+  }
+
   struct Pos {
     Rot m;
     Vec3 t;
@@ -56,27 +130,16 @@ void wyckoff_orbit(const Space_Group& g, const std::string& position, int& num_p
       if (p.m == m && same_mod1(p.t, t)) return true;
     return false;
   };
-  const int nops = std::min(non_centring_ops(g), static_cast<int>(g.ops.size()));
   for (int k = 1; k < nops; ++k) {
-    const Sym_Op& op = g.ops[k];
-    Rot m{};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        for (int q = 0; q < 3; ++q) m[i][j] += op.rot[i][q] * a[q][j];
-    const Vec3 t = detail::reduce_cell(applyso(op, t0));
+    const Rot m = linear(g.ops[k]);
+    const Vec3 t = detail::reduce_cell(applyso(g.ops[k], t0));
     if (listed(m, t)) continue;
     bool by_centring = false;
     for (int c = 1; c < g.num_centring && !by_centring; ++c)
       by_centring = listed(m, detail::reduce_cell(plus(t, g.centring_vectors[c])));
     if (by_centring) continue;
     found.push_back(Pos{m, t});
-    RMat rm{};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) rm[i][j] = static_cast<float>(m[i][j]);
-    std::string s;
-    get_symsymbr(rm, t, s);
-    positions.push_back(s);
-    ++num_positions;
+    append(m, t);
   }
 }
 

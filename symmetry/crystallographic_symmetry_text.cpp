@@ -13,18 +13,10 @@ namespace crystallographic_symmetry {
 
 namespace {
 
-void fail(std::string mess) {
-  err_symm = true;
-  if (mess.size() > 150) mess.resize(150);
-  err_symm_mess = std::move(mess);
-}
+using detail::fail;
+std::string trimmed(const std::string& s) { return detail::trim(s); }
 
-std::string trimmed(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
+
 
 void remove_blanks(std::string& s) { s.erase(std::remove(s.begin(), s.end(), ' '), s.end()); }
 

@@ -45,7 +45,7 @@ Window& current_window() {
 
 ItemState& item(int id) { return model().items[id]; }
 
-static std::string rtrim(const std::string& s) {
+std::string rtrim(const std::string& s) {
   std::size_t n = s.find_last_not_of(' ');
   return n == std::string::npos ? std::string() : s.substr(0, n + 1);
 }
@@ -91,6 +91,7 @@ void reset_model() {
   m.queue.clear();
   m.enabled.fill(true);
   m.enabled[MouseButDown] = m.enabled[MouseButUp] = m.enabled[MouseMove] = false;
+  m.enabled[FieldChanged] = false;
   m.timers.clear();
   m.windows.clear();
   m.next_child = 1;
@@ -431,6 +432,7 @@ void wmessagebox(int buttons, int icon, int defbutton, const std::string& text,
 }
 
 int winfodialog(int item) {
+  if (item == 1) return dialog_model().exit_button;
   if (item == 4) return model().last_exit_button;
   return 0;
 }
