@@ -2,6 +2,7 @@
 #include "patterns/diffraction_patterns_mod.h"
 
 #include "patterns/diffraction_patterns_mod_internal.h"
+#include "utilities/string_utilities.h"
 
 namespace diffraction_patterns_mod {
 
@@ -18,11 +19,18 @@ void set_error(std::string_view message) {
 }
 
 std::string keyword(std::string_view text) {
-    std::string k(text);
-    while (!k.empty() && k.back() == ' ') k.pop_back();
-    for (char& c : k)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string k = string_utilities::u_case(text);
+    k.resize(last_nonblank(k));
     return k;
+}
+
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> w(30);
+    int count = 0;
+    string_utilities::getword(line, w, count, 20);
+    w.resize(static_cast<std::size_t>(count));
+    for (std::string& t : w) t.resize(last_nonblank(t));
+    return w;
 }
 
 }  // namespace detail

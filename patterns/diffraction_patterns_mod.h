@@ -4,9 +4,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "utilities/fortran_io.h"
 
 namespace diffraction_patterns_mod {
 
@@ -69,5 +73,79 @@ void allocate_diffraction_pattern(typebas& pat, int n);
 // ignored): "DATA" ycalc, bgr, sigma, istat; "DATAS" ycalc, bgr, istat;
 // "RIETV" istat; "GRAPH" ycalc, bgr; "PRF" sigma. Any other mode does nothing.
 void purge_diffraction_pattern(typebas& pat, std::string_view mode);
+
+// A data file open for reading on a unit of the registry of
+// string_utilities (get_logunit, open_unit): the unit a reader gets from the
+// dispatch. Reads go record by record; a record can be read again after
+// backspace, and the position can be kept and gone back to.
+class Unit final : public fortran_io::line_source {
+public:
+    // number: a unit connected for reading; size: the file's length in bytes.
+    Unit(int number, std::size_t size) : number_(number), size_(size) {}
+    int number() const { return number_; }
+    // Back to the start of the record read last.
+    void backspace();
+    void rewind();
+    // Records read so far, and a return to the start of record `records`.
+    std::size_t tell() const { return records_; }
+    void seek(std::size_t records);
+    std::size_t size() const { return size_; }
+
+protected:
+    // The next record (line_source::next); false at the end of the file.
+    bool fetch(std::string_view& line) override;
+
+private:
+    int number_;
+    std::size_t size_;
+    std::size_t records_ = 0;
+    std::string_view last_;
+    bool again_ = false;
+};
+
+// Reads one pattern file into pat with the reader the format keyword mode
+// chooses (upper case, first 12 characters; any keyword outside the table,
+// and no keyword, read the free format). Success when err_diffpatt is false.
+void read_pattern_one(const std::string& filename, typebas& pat,
+                      std::optional<std::string_view> mode = std::nullopt);
+
+// The readers. Each takes a unit open at the first record of the file and
+// the record whose file_name is already set; on failure it sets the error
+// state and returns. The dispatch sets radiation_kind, scat_var and
+// instrument_text.
+void read_pattern_free(Unit& unit, typebas& pat);
+void read_pattern_xysigma(Unit& unit, typebas& pat);
+void read_pattern_d1a_d2b(Unit& unit, typebas& pat);
+void read_pattern_d1a_d2b_old(Unit& unit, typebas& pat);
+void read_pattern_d1b_d20(Unit& unit, typebas& pat);
+void read_pattern_dmc(Unit& unit, typebas& pat);
+void read_pattern_g41(Unit& unit, typebas& pat);
+void read_pattern_nls(Unit& unit, typebas& pat);
+void read_pattern_gsas(Unit& unit, typebas& pat);
+void read_pattern_panalytical_csv(Unit& unit, typebas& pat);
+void read_pattern_panalytical_jcp(Unit& unit, typebas& pat);
+void read_pattern_panalytical_udf(Unit& unit, typebas& pat);
+void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat);
+void read_pattern_socabim(Unit& unit, typebas& pat);
+void read_pattern_time_variable(Unit& unit, typebas& pat);
+
+// Multi-bank time-of-flight files: every bank into pats[0 .. npat-1]. Each
+// record must arrive with npts at least the number of data lines of its
+// bank.
+void read_pattern_isis_m(Unit& unit, std::vector<typebas>& pats, int npat);
+// Opens filename and reads several patterns by mode ("ISIS"; "XYSIGMA" and
+// "GSAS" are accepted and read nothing).
+void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, int npat,
+                       std::optional<std::string_view> mode = std::nullopt);
+
+// Background: reads a file of points ("INT", linear interpolation) or
+// polynomial coefficients ("POL") and sets pat.bgr; mode counts by its first
+// three characters in any case.
+void read_background_file(const std::string& filename, std::string_view mode, typebas& pat);
+// bgr(i) = sum over j of bcoef(j)*(x(i)/bkpos - 1)^(j-1).
+void set_background_poly(typebas& pat, float bkpos, const std::vector<float>& bcoef, int n);
+// Linear interpolation between n increasing points (bckx, bcky); both need
+// room for n + 1 elements (the last level is carried to xmax).
+void set_background_inter(typebas& pat, std::vector<float>& bcky, std::vector<float>& bckx, int n);
 
 }  // namespace diffraction_patterns_mod
