@@ -133,7 +133,7 @@ void spline_sweep(std::span<const float> x, std::span<const float> y, int n, Spl
         for (int i = 0; i < n; ++i) y2[std::size_t(i)] = 0.0f;
         return;
     }
-    std::vector<float> u(std::size_t(n), 0.0f);
+    std::vector<float> u(static_cast<std::size_t>(n), 0.0f);
     auto X = [&](int i) { return double(x[std::size_t(i - 1)]); };
     auto Y = [&](int i) { return double(y[std::size_t(i - 1)]); };
     auto Y2 = [&](int i) -> float& { return y2[std::size_t(i - 1)]; };

@@ -29,7 +29,7 @@ template <class K>
 void expect_sorted_permutation(const std::vector<K>& keys, const VI& indx) {
     const int n = int(keys.size());
     ASSERT_GE(int(indx.size()), n);
-    std::vector<bool> seen(std::size_t(n), false);
+    std::vector<bool> seen(static_cast<std::size_t>(n), false);
     for (int k = 0; k < n; ++k) {
         ASSERT_GE(indx[k], 1);
         ASSERT_LE(indx[k], n);
@@ -146,7 +146,7 @@ TEST(MathGenSortStrings, SameOrderAsTheRecursiveForm) {
     std::mt19937 gen(11);
     const std::vector<std::string> words{"p", "p ", "p  ", "q", "pq", "p\t", "", " ", "zz", "Z"};
     for (int trial = 0; trial < 200; ++trial) {
-        std::vector<std::string> v(std::size_t(1 + trial % 40));
+        std::vector<std::string> v(static_cast<std::size_t>(1 + trial % 40));
         for (auto& s : v) s = words[gen() % words.size()];
         std::vector<std::string> ref = v;
         reference_sort(ref);
