@@ -28,7 +28,12 @@ void insert_exclreg(float xmin, float xmax, int& status, std::string& message);
 void admin_exclreg();
 void playing_graphmulti();
 void show_pfitting(int& status);
-void run_mondrake(int& status);
+// Asks for the control file (and the data file when it needs one), then
+// empties the profile table, runs the refinement program and loads its
+// profile file into slot 1. status 0 when loaded; 1 with "Cancelled" when a
+// file dialog was cancelled (the table is then as it was), or 1 after a
+// failed load (the launcher has shown its box).
+void run_mondrake(int& status, std::string& message);
 void run_mdcyc(std::string& arguments, int& status, std::string& message);
 
 }  // namespace tvar_dialogs

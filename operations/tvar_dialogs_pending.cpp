@@ -40,13 +40,5 @@ void show_pfitting(int& status) {
   status = 1;
   report("Profile fitting");
 }
-void run_mondrake(int& status) {
-  status = 1;
-  report("Run Mondrake");
-}
-void run_mdcyc(std::string& arguments, int& status, std::string& message) {
-  arguments.clear();
-  fail("Run Mondrake sequential refinement", status, message);
-}
 
 }  // namespace tvar_dialogs

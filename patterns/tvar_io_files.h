@@ -38,8 +38,25 @@ void save_peaks_file(const std::string& format, int& ierr, std::string& message,
 void save_background_file(int& ierr, std::string& message);
 
 // ---- settings file
+// The file holds the environment settings (AlwaysSaveContext,
+// UseInternalEditor, SuiteDir and five helper-program commands) and the
+// preferences record Prefs, one group of values per line: 54 lines, 53 in
+// the earlier build (whose record has no contour levels or granularity).
+
 // Reads the settings file at `path` into the preferences and the
-// environment settings; ierr 0 when read whole, 1 with a message.
+// environment settings; ierr 0 when read whole, 1 with a message naming the
+// group of the first line that could not be read ("Unable to read setting
+// file" when it cannot be opened). Lines before a failing one keep the
+// values read from them.
 void open_pref_file(const std::string& path, int& ierr, std::string& message);
+// Writes the settings file: `where` "local" into the current directory (which
+// also becomes WorkDir), anything else ("global") into SuiteDir, or StartDir
+// when SuiteDir is blank; an existing file is replaced. ierr 0 when written;
+// 1 with "Unable to write setting file" when it cannot be opened, or "Error
+// writing setting file" when writing it failed.
+void save_pref_file(int& ierr, std::string& message, const std::string& where);
+// The path of the local ("local") or global settings file, as save_pref_file
+// builds it (200 characters at most).
+std::string pref_file_path(const std::string& where);
 
 }  // namespace tvar_io_files

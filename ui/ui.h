@@ -66,9 +66,8 @@ void winitialise();
 // wait loops of the program call it while an outer call is not waiting.
 void wmessage(int& type, KitMessage& msg);
 
-// Enables (1) or disables (0) the delivery of a message type; only the mouse
-// types 4, 5 and 6 are switched by the program. All types start enabled
-// except 4, 5 and 6.
+// Enables (1) or disables (0) the delivery of a message type. All types
+// start enabled except the mouse types 4, 5, 6 and field-changed messages (10).
 void wmessageenable(int type, int onoff);
 
 // Starts (ms > 0) or stops (ms = 0) timer `id`; a repeating timer fires
@@ -97,6 +96,9 @@ bool iosdirexists(const std::string& dir);
 bool iosdirchange(const std::string& dir);
 // True when `path` names an existing file (not a directory).
 bool iosfileexists(const std::string& path);
+
+// Copies file `from` to `to` (replacing it); true when done.
+bool ioscopyfile(const std::string& from, const std::string& to);
 
 // Starts a program without a shell: argv[0] is looked up on PATH and the
 // other elements are passed unchanged, so no character of an argument can
@@ -170,6 +172,7 @@ void wmenu(int menu);
 // 2 question, 3 exclamation, 4 information. defbutton: 1-based default.
 void wmessagebox(int buttons, int icon, int defbutton, const std::string& text,
                  const std::string& title);
+// item 1: the push button that ended the last modal dialog;
 // item 4: exit button of the last box, dialog or chooser
 // (1 OK or Yes, 2 Cancel or No, 0 a file dialog cancelled).
 int winfodialog(int item);

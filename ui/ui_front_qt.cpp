@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 
+#include "ui/ui_front_qt_dialogs.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_qt.h"
 #include "ui/ui_resource_access.h"
@@ -272,6 +273,24 @@ class QtFront : public ui::detail::Front {
     return it == windows_.end() ? nullptr : it->second.main.get();
   }
 
+  // Dialogs and choosers (ui_front_qt_dialogs.cpp).
+  void dialog_loaded(ui::detail::Dialog& d) override { dialogs_.loaded(d); }
+  void dialog_unloaded(ui::detail::Dialog& d) override { dialogs_.unloaded(d); }
+  void dialog_shown(ui::detail::Dialog& d) override { dialogs_.shown(d); }
+  int dialog_modal(ui::detail::Dialog& d) override { return dialogs_.modal(d); }
+  void dialog_field_changed(ui::detail::Dialog& d, int index) override { dialogs_.field_changed(d, index); }
+  void dialog_cell_changed(ui::detail::Dialog& d, int index, int column, int row) override {
+    dialogs_.cell_changed(d, index, column, row);
+  }
+  bool select_file(const ui::detail::FileRequest& req, std::string& result) override {
+    return dialogs_.select_file(req, result);
+  }
+  bool select_dir(int flags, const std::string& title, std::string& dir) override {
+    return dialogs_.select_dir(flags, title, dir);
+  }
+  bool select_colour(int& colour) override { return dialogs_.select_colour(colour); }
+  QtDialogs& dialogs() { return dialogs_; }
+
  private:
   QWidget* active_parent() {
     if (QWidget* m = QApplication::activeModalWidget()) return m;
@@ -390,15 +409,7 @@ class QtFront : public ui::detail::Front {
     return out;
   }
 
-  static QImage image_of(int id, int kind) {
-    int w = 0, h = 0, w1 = 0, w2 = 0;
-    resource_table::yyrcimagecheck(id, kind, w, h, w1, w2);
-    if (w <= 0) return {};
-    const char* const* data = nullptr;
-    resource_table::yyrcimageload(id, kind, data);
-    if (!data) return {};
-    return QImage(data);
-  }
+  static QImage image_of(int id, int kind) { return resource_image(id, kind); }
 
   void build_toolbar(QtWindow& qw, int handle, int pos, int id) {
     qw.toolbar_ids[pos] = id;
@@ -480,6 +491,7 @@ class QtFront : public ui::detail::Front {
   }
 
   std::map<int, QtWindow> windows_;
+  QtDialogs dialogs_{[this] { return widget(0); }};
 };
 
 QtFront* front_ptr = nullptr;
@@ -504,6 +516,19 @@ QWidget* window_widget(int handle) { return front_ptr ? front_ptr->widget(handle
 
 bool save_screenshot(int handle, const std::string& path) {
   QWidget* w = window_widget(handle);
+  if (!w) return false;
+  QCoreApplication::processEvents();
+  return w->grab().save(QString::fromStdString(path), "PNG");
+}
+
+QWidget* dialog_widget(int id) { return front_ptr ? front_ptr->dialogs().dialog_widget(id) : nullptr; }
+
+QWidget* field_widget(int dialog, int field) {
+  return front_ptr ? front_ptr->dialogs().field_widget(dialog, field) : nullptr;
+}
+
+bool save_dialog_screenshot(int id, const std::string& path) {
+  QWidget* w = dialog_widget(id);
   if (!w) return false;
   QCoreApplication::processEvents();
   return w->grab().save(QString::fromStdString(path), "PNG");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <variant>
 
+#include "ui/ui_front_script_dialogs.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_script.h"
 
@@ -98,6 +99,16 @@ class ScriptFront : public ui::detail::Front {
     s.boxes.push_back(BoxRecord{buttons, icon, defbutton, text, title, answer});
     return answer;
   }
+
+  int dialog_modal(ui::detail::Dialog& d) override { return dialog_play::modal(d); }
+  void dialog_shown(ui::detail::Dialog& d) override { dialog_play::shown(d); }
+  bool select_file(const ui::detail::FileRequest& req, std::string& result) override {
+    return dialog_play::file(req, result);
+  }
+  bool select_dir(int flags, const std::string& title, std::string& dir) override {
+    return dialog_play::dir(flags, title, dir);
+  }
+  bool select_colour(int& colour) override { return dialog_play::colour(colour); }
 };
 
 void add(Entry e) {
@@ -114,6 +125,7 @@ void add(Entry e) {
 void use() {
   ensure_application();
   st() = ScriptState{};
+  dialog_play::reset();
   ui::detail::install_front(std::make_unique<ScriptFront>());
 }
 
@@ -127,16 +139,30 @@ void command(int id, int win) {
 }
 
 void push_button(int dialog, int field) {
-  ui::KitMessage m;
-  m.win = dialog;
-  m.value1 = field;
-  post(ui::PushButtonMsg, m);
+  // A dialog on the screen takes the press as the user's (a tab page's
+  // button speaks for its dialog); anything else gets the bare message.
+  step([=] {
+    if (ui::dialog_shown(dialog)) {
+      ui::detail::user_button(dialog, field);
+      return;
+    }
+    ui::KitMessage m;
+    m.win = dialog;
+    m.value1 = field;
+    ui::detail::post(ui::PushButtonMsg, m);
+  });
 }
 
 void close_request(int win) {
-  ui::KitMessage m;
-  m.win = win;
-  post(ui::CloseRequest, m);
+  step([=] {
+    if (ui::dialog_shown(win)) {
+      ui::detail::user_close(win);
+      return;
+    }
+    ui::KitMessage m;
+    m.win = win;
+    ui::detail::post(ui::CloseRequest, m);
+  });
 }
 
 void expose(int win) {

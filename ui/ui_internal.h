@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/ui.h"
+#include "ui/ui_dialogs_model.h"
 
 namespace ui::detail {
 
@@ -81,6 +82,24 @@ class Front {
   virtual void surface_changed(Window&) {}         // new pixels to show
   virtual void item_state_changed(int id) {}
   virtual void editor_changed(Window&) {}
+
+  // Dialogs (their records are in ui_dialogs_model.h).
+  virtual void dialog_loaded(Dialog&) {}
+  virtual void dialog_unloaded(Dialog&) {}
+  // A modeless or semi-modeless dialog goes on the screen.
+  virtual void dialog_shown(Dialog&) {}
+  // Shows a modal dialog until it ends; returns the push button that ended
+  // it (2 for its close box). The default presses the default button.
+  virtual int dialog_modal(Dialog& d);
+  // The program changed field `index` of a dialog (value, state, items,
+  // colours, rows); or one cell of a grid (0-based column and row).
+  virtual void dialog_field_changed(Dialog&, int index) {}
+  virtual void dialog_cell_changed(Dialog&, int index, int column, int row) {}
+  // Choosers; true when ended with OK. A file chooser's result is one full
+  // path, or the directory, a NUL and the names separated by NULs.
+  virtual bool select_file(const FileRequest&, std::string& result) { return false; }
+  virtual bool select_dir(int flags, const std::string& title, std::string& dir) { return false; }
+  virtual bool select_colour(int& colour) { return false; }
 };
 
 struct Model {

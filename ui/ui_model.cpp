@@ -91,6 +91,7 @@ void reset_model() {
   m.queue.clear();
   m.enabled.fill(true);
   m.enabled[MouseButDown] = m.enabled[MouseButUp] = m.enabled[MouseMove] = false;
+  m.enabled[FieldChanged] = false;
   m.timers.clear();
   m.windows.clear();
   m.next_child = 1;
@@ -220,6 +221,15 @@ bool iosfileexists(const std::string& path) {
   if (p.empty()) return false;
   struct stat st {};
   return stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool ioscopyfile(const std::string& from, const std::string& to) {
+  std::ifstream in(rtrim(from), std::ios::binary);
+  if (!in) return false;
+  std::ofstream out(rtrim(to), std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << in.rdbuf();
+  return static_cast<bool>(out);
 }
 
 void ioscommand(const std::vector<std::string>& argv, int flags, const std::string& workdir) {
@@ -422,6 +432,7 @@ void wmessagebox(int buttons, int icon, int defbutton, const std::string& text,
 }
 
 int winfodialog(int item) {
+  if (item == 1) return dialog_model().exit_button;
   if (item == 4) return model().last_exit_button;
   return 0;
 }

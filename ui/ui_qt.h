@@ -30,6 +30,14 @@ QWidget* window_widget(int handle);
 // toolbars and status bar) as PNG; true when written.
 bool save_screenshot(int handle, const std::string& path);
 
+// The widget of a loaded dialog (a QDialog named "dialog_<id>") and the
+// widget of one of its fields (named "field_<dialog>_<field>"; for a tab
+// page's field, `dialog` is the page); null when not loaded.
+QWidget* dialog_widget(int id);
+QWidget* field_widget(int dialog, int field);
+// Saves a screenshot of a loaded dialog as PNG; true when written.
+bool save_dialog_screenshot(int id, const std::string& path);
+
 // Closes the box or modal dialog that is open now with `button`
 // (1 OK/Yes, 2 Cancel/No); false when none is open.
 bool answer_open_box(int button);

@@ -51,6 +51,69 @@ void step(std::function<void()> fn);
 // The next message box is closed with `button` (1 OK/Yes, 2 Cancel/No).
 void answer_box(int button);
 
+// --- dialogs
+// The user acting on a shown dialog at this point of the script, as with the
+// mouse and keyboard: each action reaches only a field that takes input, and
+// sends the message the action sends (see ui_dialogs.h). `dialog` is the
+// dialog or tab page that holds the field.
+void type_text(int dialog, int field, const std::string& text);  // edit field; no message
+void click_check(int dialog, int field, bool on);                // check box; radio button (on)
+void choose_item(int dialog, int field, int item);               // combo or list box, 1-based
+void move_trackbar(int dialog, int field, int position);
+void choose_tab(int dialog, int field, int page);
+void type_cell(int dialog, int field, int column, int row, const std::string& text);
+void click_cell(int dialog, int field, int column, int row, bool on);
+void choose_tree_item(int dialog, int field, int item);
+// The focus moves from field `left` to field `entered`.
+void move_focus(int dialog, int left, int entered);
+// push_button and close_request above press a button or the close box of a
+// modeless or semi-modeless dialog.
+
+// The next modal dialog `dialog` (0: whichever comes) ends with push button
+// `button` (2 also stands for its close box); `fill`, when given, runs first
+// with that dialog current, to set fields as the user would
+// (ui::wdialogput*, or the typing and clicking of this header called at
+// once through `now`). Without an answer a modal dialog ends with its default
+// button.
+void answer_dialog(int dialog, int button, std::function<void()> fill = {});
+namespace now {
+void type_text(int dialog, int field, const std::string& text);
+void click_check(int dialog, int field, bool on);
+void choose_item(int dialog, int field, int item);
+}  // namespace now
+
+// A dialog as it was shown: modal (with the button that ended it),
+// modeless or semi-modeless.
+struct DialogRecord {
+  int dialog = 0;
+  int type = 0;
+  int button = 0;
+};
+const std::vector<DialogRecord>& dialogs();
+
+// --- choosers: answered in order from one queue; a chooser with no answer,
+// or whose answer is of another kind, is cancelled.
+// A file chooser ends with OK and `result`: one full path, or a directory, a
+// NUL and names separated by NULs (answer_files builds that).
+void answer_file(const std::string& result);
+void answer_files(const std::string& dir, const std::vector<std::string>& names);
+void answer_dir(const std::string& dir);
+void answer_colour(int colour);
+// The next chooser is cancelled.
+void answer_cancel();
+
+struct ChooserRecord {
+  enum Kind { File, Directory, Colour } kind = File;
+  std::string filter;
+  int flags = 0;
+  std::string title;
+  std::string initial;  // proposed name or directory; for colours the start value as text
+  bool ok = false;
+  std::string result;   // chosen path(s) or directory
+  int colour = 0;       // chosen colour
+};
+const std::vector<ChooserRecord>& choosers();
+
 // --- what happened
 const std::vector<BoxRecord>& boxes();
 void clear_boxes();

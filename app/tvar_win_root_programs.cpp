@@ -1,0 +1,147 @@
+// The commands that start other programs: the suite's programs, the helper
+// programs (editor, browser, PDF viewer, explorer, console), documents and
+// web pages, and the internal text-editor window.
+//
+// Programs are started without a shell: the program and each argument are
+// handed over as they are, so no character of a file name, directory or
+// setting can change what runs. A helper-program setting may hold the
+// program and options of its own ("mozilla -new-window"); its words are
+// split at blanks, a double-quoted part staying one word.
+
+#include "app/tvar_param_global.h"
+#include "app/tvar_win_root.h"
+#include "app/tvar_win_root_internal.h"
+#include "ui/ui.h"
+
+namespace tvar_win_root {
+
+using namespace tvar_param_global;
+
+namespace {
+
+std::string suite_path(const std::string& exe) {
+  return fit(trim(SuiteDir) + PathSep + trim(exe), 250);
+}
+
+std::string document_path(const std::string& name) {
+  return fit(trim(SuiteDir) + PathSep + "docs" + PathSep + name, 250);
+}
+
+// PcrFile with its extension replaced, when that file exists.
+std::vector<std::string> derived_file(const std::string& ending) {
+  const std::string pcr = trim(PcrFile);
+  if (pcr.empty()) return {};
+  std::size_t dot = pcr.rfind('.');
+  if (dot == std::string::npos) return {};
+  std::string f = fit(pcr.substr(0, dot) + ending, 250);
+  if (!ui::iosfileexists(f)) return {};
+  return {f};
+}
+
+// A file argument: the trimmed name, none when blank.
+std::vector<std::string> file_argument(const std::string& name) {
+  std::string n = trim(name);
+  if (n.empty()) return {};
+  return {n};
+}
+
+void run(std::vector<std::string> argv, const std::vector<std::string>& args, bool wait) {
+  // A blank program setting starts nothing (the rest would otherwise be
+  // taken as the program).
+  if (argv.empty() || argv[0].empty()) return;
+  argv.insert(argv.end(), args.begin(), args.end());
+  ui::ioscommand(argv, wait ? 2 : 0);
+}
+
+void helper(const std::string& setting, const std::vector<std::string>& args = {}) {
+  run(command_words(setting), args, false);
+}
+
+void suite_program(const std::string& exe, const std::vector<std::string>& args) {
+  run({suite_path(exe)}, args, false);
+}
+
+void internal_editor(const std::string& file) {
+  ui::windowopenchild2(EditorWindow, 39, ui::DefaultPosition, ui::DefaultPosition, 600, 400, 0,
+                       {0, 0, 0, 0}, "Tessivar text editor");
+  ui::windowselect(EditorWindow);
+  ui::weditfile(file, 0, 0, 0, 1);
+}
+
+}  // namespace
+
+std::vector<std::string> command_words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string w;
+  bool in_word = false, quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (c == ' ' && !quoted) {
+      if (in_word) words.push_back(w);
+      w.clear();
+      in_word = false;
+    } else {
+      w += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(w);
+  return words;
+}
+
+void start_program(int id) {
+  switch (id) {
+    case 40128: helper(CmdConsole); break;
+    case 40132: helper(CmdExplorer); break;
+    case 40107:
+      if (UseInternalEditor) {
+        internal_editor("");
+      } else {
+        helper(CmdEditor);
+      }
+      break;
+    case 40104:
+      if (UseInternalEditor) {
+        internal_editor(trim(PcrFile));
+      } else {
+        helper(CmdEditor, file_argument(PcrFile));
+      }
+      break;
+    case 40117: suite_program(ExeCfgEditor, file_argument(PcrFile)); break;
+    case 40129: suite_program(ExeBondTool, derived_file(".nkx")); break;
+    case 40134: suite_program(ExeFourier, derived_file(".inp")); break;
+    case 40108: suite_program(ExeStructViewer, derived_file("1.mdv")); break;
+    case 40142: suite_program(ExeIrreps, {}); break;
+    case 40160: {
+      std::string name;
+      ui::wselectfile2("Select DICVOL04 file (*.dic04)|*.dic04|", 41, name, "Run DICVOL04 program");
+      if (ui::winfodialog(4) != 1) break;
+      suite_program(ExeIndexing, file_argument(name));
+      break;
+    }
+    case 40082: helper(CmdEditor, {document_path("mondrake.ins")}); break;
+    case 40121: helper(CmdEditor, {document_path("mdxq.inf")}); break;
+    case 40156: helper(CmdBrowser, {document_path("Mondrake_News.htm")}); break;
+    case 40085: helper(CmdPdfReader, {document_path("mondrake_manual.pdf")}); break;
+    case 40084: helper(CmdBrowser, {document_path("md_frame.htm")}); break;
+    case 40086: helper(CmdPdfReader, {document_path("manual_mondrake_prism.pdf")}); break;
+    case 40130: helper(CmdBrowser, {trim(WebSiteURL)}); break;
+    case 40080:
+    case 40079: helper(CmdBrowser, {trim(DownloadURL)}); break;
+    default: break;
+  }
+}
+
+void run_dicvol_after_saving(const std::string& written) {
+  ui::wmessagebox(3, 1, 2, "Do you want to run DICVOL04?", "Running DICVOL04");
+  if (ui::winfodialog(4) != 1) return;
+  run({trim(ExeIndexing)}, file_argument(written), true);
+}
+
+void run_sequential_refinement(const std::string& arguments) {
+  run({suite_path(ExeRefine)}, command_words(trim(arguments)), true);
+}
+
+}  // namespace tvar_win_root

@@ -1,0 +1,182 @@
+// The launchers of the refinement program: one run on a control file, whose
+// profile file is then loaded, and the arguments of a sequential run.
+
+#include <fstream>
+
+#include "app/tvar_initialize.h"
+#include "app/tvar_param_global.h"
+#include "operations/tvar_dialogs.h"
+#include "patterns/tvar_format_files.h"
+#include "plot/tvar_graphics.h"
+#include "resources/build_variant.h"
+#include "ui/ui.h"
+#include "utilities/fortran_io.h"
+#include "utilities/io_messages.h"
+
+namespace tvar_dialogs {
+
+using namespace tvar_param_global;
+
+namespace {
+
+std::string without_directory(const std::string& path) {
+  std::size_t sep = path.rfind(PathSep);
+  return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+// A control file that drives several patterns names NPATT in its first lines
+// (the earlier build looks at the third line only, and at its start).
+bool multi_pattern(const std::string& file) {
+  std::ifstream in(file);
+  std::string line;
+  for (int i = 1; i <= 4 && std::getline(in, line); ++i) {
+    line = fit(line, 256);
+    if (build_variant::earlier) {
+      if (i == 3) return line.rfind("NPATT", 0) == 0;
+    } else if (line.find("NPATT") != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void run_mondrake(int& status, std::string& message) {
+  status = 1;
+  message.clear();
+  const bool earlier = build_variant::earlier;
+
+  std::string chosen = fit(trim(PcrFile), 256);
+  ui::wselectfile2(earlier ? "Input PCR File|*.pcr|" : "Input PCR File|*.pcr;*.new|", 42, chosen,
+                   "Mondrake Program");
+  if (ui::winfodialog(4) == 0) {
+    message = "Cancelled";
+    return;
+  }
+  chosen = trim(fit(chosen, 256));
+  const bool multi = multi_pattern(chosen);
+  std::size_t dot = chosen.rfind('.');
+  if (dot == std::string::npos) {
+    io_messages::error_message("The control file has no extension: " + chosen);
+    message = "Cancelled";
+    return;
+  }
+  const std::string extension = chosen.substr(dot);
+  if (!earlier && (extension.find("new") != std::string::npos ||
+                   extension.find("NEW") != std::string::npos))
+    ui::ioscopyfile(chosen, chosen.substr(0, dot + 1) + "pcr");
+  std::string base = chosen.substr(0, dot);
+
+  std::string data;
+  if (!multi) {
+    if (ui::iosfileexists(base + ".dat")) {
+      data = base;
+      DataFile = fit(base + ".dat", 512);
+    } else if (ui::iosfileexists(base + ".int")) {
+      data = base;
+      DataFile = fit(base + ".int", 512);
+    } else {
+      std::string picked = fit(DataFile, 256);
+      ui::wselectfile2("Input DAT INT Files|*.dat;*.int|", 42, picked, "Mondrake Program");
+      if (ui::winfodialog(4) == 0) {
+        message = "Cancelled";
+        return;
+      }
+      picked = trim(fit(picked, 256));
+      DataFile = fit(picked, 512);
+      std::size_t d = picked.rfind('.');
+      data = d == std::string::npos ? picked : picked.substr(0, d);
+    }
+  }
+
+  // The files are chosen: the table is emptied only now, so that a cancel
+  // above leaves the loaded profiles alone.
+  tvar_initialize::set_mode_none();
+
+  std::string bare = earlier ? base : without_directory(base);
+  std::string data_arg = earlier ? data : without_directory(data);
+  PcrFile = fit(bare + ".pcr", 512);
+  std::string prf = bare + ".prf";
+
+  std::vector<std::string> argv = {
+      earlier ? fit(trim(SuiteDir) + PathSep + trim(ExeRefine), 256) : trim(ExeRefine), bare};
+  if (!multi) argv.push_back(data_arg);
+  ui::ioscommand(argv, 2);
+
+  nperfiles = nperfiles + 1;
+  if (!earlier && !ui::iosfileexists(prf)) prf = bare + "_1.prf";
+  int ierr = 1;
+  std::string reader_message;
+  tvar_format_files::read_format_prf(prf, ProfileBas[nperfiles], ProfileAdd[nperfiles], ierr,
+                                     reader_message);
+  if (ierr != 0) {
+    if (reader_message.compare(0, 8, "ERROR 00") == 0) {
+      io_messages::error_message("PRF File not found");
+    } else {
+      io_messages::error_message("Unknown PRF Format");
+    }
+    nperfiles = nperfiles - 1;
+    return;
+  }
+  status = 0;
+}
+
+void run_mdcyc(std::string& arguments, int& status, std::string& message) {
+  arguments.clear();
+  ui::wdialogload(151);
+  ui::wdialogshow(-1, -1, 0, 3);
+  for (;;) {
+    ui::wmessage(MsgType, Msg);
+    if (MsgType == ui::Expose) {
+      tvar_graphics::plot_expose();
+      continue;
+    }
+    // Only the buttons of this dialog count.
+    if (MsgType != ui::PushButtonMsg || Msg.win != 151) continue;
+    if (Msg.value1 == 1400) {
+      std::string name;
+      ui::wselectfile2("Input PCR File (*.pcr)|*.pcr|", 40, name, "Select PCR file");
+      if (ui::winfodialog(4) == 1) {
+        name = trim(fit(name, 200));
+        std::size_t dot = name.rfind('.');
+        ui::wdialogselect(151);
+        ui::wdialogputstring(1326, dot == std::string::npos ? name : name.substr(0, dot));
+      }
+      continue;
+    }
+    if (Msg.value1 == 2) {
+      status = 1;
+      message = "Cancelled";
+      ui::wdialogselect(151);
+      ui::wdialogunload();
+      return;
+    }
+    if (Msg.value1 == 1) break;
+  }
+  ui::wdialogselect(151);
+  // Each argument is one word for the refinement program: the file names
+  // are quoted so that blanks stay inside them.
+  auto quoted = [](const std::string& s) { return "\"" + s + "\""; };
+  std::string text;
+  ui::wdialoggetstring(1326, text);
+  arguments = "cyc " + quoted(trim(fit(text, 200)));
+  ui::wdialoggetstring(1407, text);
+  arguments += " " + quoted(trim(fit(text, 200)));
+  for (int field : {1401, 1402}) {
+    int v = 0;
+    ui::wdialoggetinteger(field, v);
+    arguments += " " + trim(fortran_io::edit_i(v, 6));
+  }
+  for (int field : {1403, 1404, 1405, 1406}) {
+    int checked = 0;
+    ui::wdialoggetcheckbox(field, checked);
+    arguments += checked ? " Y" : " N";
+  }
+  arguments = fit(arguments, 250);
+  status = 0;
+  message.clear();
+  ui::wdialogunload();
+}
+
+}  // namespace tvar_dialogs

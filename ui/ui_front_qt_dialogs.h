@@ -1,0 +1,46 @@
+#pragma once
+// The Qt front's dialogs and choosers (private to ui/): each loaded dialog of
+// the model becomes a QDialog laid out from its fields, kept in step with the
+// model, and what the user does goes back through the model's user actions.
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/ui_internal.h"
+
+class QWidget;
+
+namespace ui_qt {
+
+// Image `id` of kind `kind` (1 bitmap, 2 icon) of the resource table; null
+// when the table has none.
+QImage resource_image(int id, int kind);
+
+class QtDialogs {
+ public:
+  // `parent` gives the widget dialogs and choosers open over (may be null).
+  explicit QtDialogs(std::function<QWidget*()> parent);
+  ~QtDialogs();
+
+  void loaded(ui::detail::Dialog& d);
+  void unloaded(ui::detail::Dialog& d);
+  void shown(ui::detail::Dialog& d);
+  int modal(ui::detail::Dialog& d);
+  void field_changed(ui::detail::Dialog& d, int index);
+  void cell_changed(ui::detail::Dialog& d, int index, int column, int row);
+  bool select_file(const ui::detail::FileRequest& req, std::string& result);
+  bool select_dir(int flags, const std::string& title, std::string& dir);
+  bool select_colour(int& colour);
+
+  QWidget* dialog_widget(int id);
+  QWidget* field_widget(int dialog, int field);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ui_qt
