@@ -233,6 +233,14 @@ bool equal_matrix(const M& a, const M& b, int n, float tol, bool exact) {
     return true;
 }
 int saturate_int(long long v);
+// Enlarges v to n elements when it is shorter.
+template <class T>
+void ensure_size(std::vector<T>& v, int n) {
+    if (n > 0 && v.size() < std::size_t(n)) v.resize(std::size_t(n));
+}
+// The real matrix ((R, -I), (I, R)) of order 2n that represents the leading
+// n x n block R + iI of a complex matrix.
+MatrixR real_representation(const MatrixC& a, int n);
 }  // namespace detail
 
 // a(i, j) = b(i, j) for the leading n x n block (n <= 0: true); the _r
@@ -377,8 +385,11 @@ void diagonalize_symm(const MatrixR& a, int n, std::vector<float>& e_val, Matrix
 void diagonalize_herm(const MatrixC& a, int n, std::vector<float>& e_val);
 void diagonalize_herm(const MatrixC& a, int n, std::vector<float>& e_val, MatrixC& e_vect);
 
-// The steps. d and e hold at least n elements (enlarged when shorter); e(1)
-// of a reduction is 0 and e(i) the element below the diagonal of row i.
+// The steps. The reductions enlarge d and e to n elements when shorter and
+// leave e(1) = 0 and e(i) = the element left of the diagonal in row i; the
+// QL routines use the first n elements (n clamped to the spans and to z),
+// leave the eigenvalues unordered in d, and on 40 iterations without
+// convergence record " Too many iterations in TQLI1" (or TQLI2) and go on.
 void tred1(MatrixR& a, int n, std::vector<float>& d, std::vector<float>& e);
 void tred2(MatrixR& a, int n, std::vector<float>& d, std::vector<float>& e);
 void tqli1(std::span<float> d, std::span<float> e, int n);

@@ -12,10 +12,7 @@ namespace {
 constexpr float negligible = 1.0e-12f;
 constexpr int max_ql_iter = 40;
 
-template <class T>
-void ensure_size(std::vector<T>& v, int n) {
-    if (v.size() < std::size_t(n)) v.resize(std::size_t(n));
-}
+using detail::ensure_size;
 
 // Householder reduction of the leading n x n block; with accumulate the
 // block is replaced by the orthogonal matrix of the reduction.
@@ -193,16 +190,25 @@ void eigsrt(std::span<float> d, MatrixR& v, int n, int itype) {
 }
 
 namespace {
-void symm_steps(const MatrixR& a, int n, std::vector<float>& e_val, MatrixR* e_vect) {
+// The common start of the two diagonalisations: e_val zeroed, the error
+// state cleared, the matrix's extents checked. False when nothing is to be
+// computed.
+bool start_diagonalize(int rows, int cols, int n, std::vector<float>& e_val, const char* dim_mess) {
     ensure_size(e_val, std::max(n, 0));
     std::fill(e_val.begin(), e_val.end(), 0.0f);
     init_err_mathgen();
-    if (a.rows() < n || a.cols() < n) {
+    if (rows < n || cols < n) {
         err_mathgen = true;
-        err_mathgen_mess = " Diagonalize_SYMM: Error in dimension of input matrix: A(m,m) with m < n";
-        return;
+        err_mathgen_mess = dim_mess;
+        return false;
     }
-    if (n <= 0) return;
+    return n > 0;
+}
+
+void symm_steps(const MatrixR& a, int n, std::vector<float>& e_val, MatrixR* e_vect) {
+    if (!start_diagonalize(a.rows(), a.cols(), n, e_val,
+                           " Diagonalize_SYMM: Error in dimension of input matrix: A(m,m) with m < n"))
+        return;
     MatrixR z(n, n);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) z(i, j) = a(i, j);
@@ -224,25 +230,11 @@ void symm_steps(const MatrixR& a, int n, std::vector<float>& e_val, MatrixR* e_v
 // A = R + iI as the real symmetric matrix ((R, -I), (I, R)) of order 2n,
 // whose eigenvalues are those of A, each twice.
 void herm_steps(const MatrixC& a, int n, std::vector<float>& e_val, MatrixC* e_vect) {
-    ensure_size(e_val, std::max(n, 0));
-    std::fill(e_val.begin(), e_val.end(), 0.0f);
-    init_err_mathgen();
-    if (a.rows() < n || a.cols() < n) {
-        err_mathgen = true;
-        err_mathgen_mess = " Diagonalize_HERM: Error in dimension of input matrix: A(m,m) with m < n";
+    if (!start_diagonalize(a.rows(), a.cols(), n, e_val,
+                           " Diagonalize_HERM: Error in dimension of input matrix: A(m,m) with m < n"))
         return;
-    }
-    if (n <= 0) return;
     const int n2 = 2 * n;
-    MatrixR z(n2, n2);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const float re = a(i, j).real(), im = a(i, j).imag();
-            z(i, j) = re;
-            z(i, j + n) = -im;
-            z(i + n, j) = im;
-            z(i + n, j + n) = re;
-        }
+    MatrixR z = detail::real_representation(a, n);
     std::vector<float> d(static_cast<std::size_t>(n2)), e(static_cast<std::size_t>(n2));
     if (e_vect) {
         tred2(z, n2, d, e);

@@ -92,12 +92,14 @@ void dependence(const char* name, std::size_t asize, int na, int brows, int bcol
                 FillRows fill_rows, FillCols fill_cols, bool& info) {
     info = true;
     init_err_mathgen();
-    if (nc < 0 || nr < 0 || na < 0 || brows < nc || bcols < nr || asize < std::size_t(na)) {
+    // The work matrix is square, of an order whose square must fit in memory.
+    const long long order64 = scale * (static_cast<long long>(std::max(nc, nr)) + 1);
+    if (nc < 0 || nr < 0 || na < 0 || brows < nc || bcols < nr || asize < std::size_t(na) || order64 > 46340) {
         err_mathgen = true;
         err_mathgen_mess = std::string(" ") + name + ": Error in dimension of input matrix or vector";
         return;
     }
-    const int order = scale * std::max(nc + 1, nr + 1);
+    const int order = int(order64);
     MatrixD work(order, order, 0.0);
     if (na == nr) {
         if (nr >= nc + 1) {
@@ -259,7 +261,8 @@ void determinant_r(const MatrixR& a, int n, float& det) {
     det = singular ? 0.0f : lu_determinant(w, n, d);
 }
 
-void determinant_c(const MatrixC& a, int n, float& det) {
+namespace detail {
+MatrixR real_representation(const MatrixC& a, int n) {
     n = std::max(0, std::min({n, a.rows(), a.cols()}));
     MatrixR m(2 * n, 2 * n);
     for (int j = 0; j < n; ++j)
@@ -270,24 +273,31 @@ void determinant_c(const MatrixC& a, int n, float& det) {
             m(i + n, j) = im;
             m(i + n, j + n) = re;
         }
-    determinant_r(m, 2 * n, det);
+    return m;
+}
+}  // namespace detail
+
+void determinant_c(const MatrixC& a, int n, float& det) {
+    const MatrixR m = detail::real_representation(a, n);
+    determinant_r(m, m.rows(), det);
 }
 
-void rank_sp(const MatrixR& a, float tol, int& r) {
-    MatrixR u = a;
-    std::vector<float> w(std::size_t(a.cols()));
-    MatrixR v(a.cols(), a.cols());
-    svdcmp_sp(u, w, v);
-    r = err_mathgen ? 0 : count_above(w, tol);
+namespace {
+// Decomposes a copy of a and counts the singular values above tol.
+template <class T>
+int svd_rank(const Matrix<T>& a, T tol) {
+    Matrix<T> u = a, v(a.cols(), a.cols());
+    std::vector<T> w(static_cast<std::size_t>(a.cols()));
+    if constexpr (std::is_same_v<T, float>)
+        svdcmp_sp(u, w, v);
+    else
+        svdcmp_dp(u, w, v);
+    return err_mathgen ? 0 : count_above(w, tol);
 }
+}  // namespace
 
-void rank_dp(const MatrixD& a, double tol, int& r) {
-    MatrixD u = a;
-    std::vector<double> w(std::size_t(a.cols()));
-    MatrixD v(a.cols(), a.cols());
-    svdcmp_dp(u, w, v);
-    r = err_mathgen ? 0 : count_above(w, tol);
-}
+void rank_sp(const MatrixR& a, float tol, int& r) { r = svd_rank(a, tol); }
+void rank_dp(const MatrixD& a, double tol, int& r) { r = svd_rank(a, tol); }
 
 void linear_dependentr(std::span<const float> a, int na, const MatrixR& b, int nc, int nr, bool& info) {
     real_dependence("Linear_DependentR", a, na, b, nc, nr, info);

@@ -13,10 +13,7 @@ int clamp_count(int n, std::size_t size) {
     return std::size_t(n) > size ? int(size) : n;
 }
 
-template <class T>
-void ensure_size(std::vector<T>& v, int n) {
-    if (v.size() < std::size_t(n)) v.resize(std::size_t(n));
-}
+using detail::ensure_size;
 
 // --- Index quicksort -----------------------------------------------------------
 
@@ -53,7 +50,7 @@ void index_sort(std::span<const K> keys, int n, std::vector<int>& out) {
             ir = stack[jstack--];
             l = stack[jstack--];
         } else {
-            const int k = (l + ir) / 2;
+            const int k = l + (ir - l) / 2;  // (l + ir) / 2 without overflow
             std::swap(indx[k], indx[l + 1]);
             if (arr(indx[ir]) < arr(indx[l + 1])) std::swap(indx[l + 1], indx[ir]);
             if (arr(indx[ir]) < arr(indx[l])) std::swap(indx[l], indx[ir]);
@@ -107,15 +104,15 @@ int bisect(std::span<const K> xx, int n, K x) {
     n = clamp_count(n, xx.size());
     if (n == 0) return 0;
     const bool ascending = xx[std::size_t(n - 1)] > xx[0];
-    int jl = 0, ju = n + 1;
+    long long jl = 0, ju = static_cast<long long>(n) + 1;
     while (ju - jl > 1) {
-        const int jm = (ju + jl) / 2;
+        const long long jm = (ju + jl) / 2;
         if (ascending == (x > xx[std::size_t(jm - 1)]))
             jl = jm;
         else
             ju = jm;
     }
-    return jl;
+    return int(jl);
 }
 
 // End condition of the spline's tridiagonal sweep: natural (zero second
@@ -160,6 +157,10 @@ void sort_i(std::span<const int> arr, int n, std::vector<int>& indx) { index_sor
 
 void partition(std::span<std::string> a, int& marker) {
     // 1-based positions, as the step is written; a(1) is the pivot.
+    if (a.empty()) {
+        marker = 1;
+        return;
+    }
     const int n = int(a.size());
     auto A = [&](int i) -> std::string& { return a[std::size_t(i - 1)]; };
     const std::string x = A(1);

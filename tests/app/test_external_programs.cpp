@@ -1,0 +1,167 @@
+// The commands that start the suite's programs, the helper programs,
+// documents and web pages: which program, which arguments, from which
+// directory, waited for or not. Stand-ins record what they were given.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/tvar_param_global.h"
+#include "support/program_run.h"
+#include "support/standins.h"
+#include "ui/ui.h"
+
+using namespace tvar_param_global;
+
+namespace {
+
+struct Case {
+  const char* what;
+  int id;
+  std::function<void(const std::filesystem::path& dir)> setup;  // PcrFile, files, settings
+  std::string program;       // log name of the stand-in
+  std::string started_as;    // "{S}/<name>" through the suite, the bare name through PATH
+  std::vector<std::string> args;  // {D} = the run directory, {S} = the suite directory
+};
+
+std::string expand(std::string s, const std::filesystem::path& dir, const std::filesystem::path& suite) {
+  for (auto [key, value] : {std::pair<std::string, std::string>{"{D}", dir.string()},
+                            {"{S}", suite.string()}}) {
+    for (std::size_t p; (p = s.find(key)) != std::string::npos;) s.replace(p, key.size(), value);
+  }
+  return s;
+}
+
+void set_pcr(const std::filesystem::path& dir, const std::string& name) {
+  PcrFile = (dir / name).string();
+}
+
+}  // namespace
+
+TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
+  const std::vector<Case> cases = {
+      {"console", 40128, nullptr, "konsole", "konsole", {}},
+      {"explorer", 40132, nullptr, "konqueror", "konqueror", {}},
+      {"editor", 40107, [](auto&) { UseInternalEditor = false; }, "kwrite", "kwrite", {}},
+      {"edit PCR", 40104,
+       [](auto& d) {
+         UseInternalEditor = false;
+         set_pcr(d, "run.pcr");
+       },
+       "kwrite", "kwrite", {"{D}/run.pcr"}},
+      {"edit PCR with a blank", 40104,
+       [](auto& d) {
+         UseInternalEditor = false;
+         std::filesystem::create_directories(d / "my dir");
+         set_pcr(d, "my dir/a;b $x.pcr");
+       },
+       "kwrite", "kwrite", {"{D}/my dir/a;b $x.pcr"}},
+      {"editor setting with options", 40104,
+       [](auto& d) {
+         UseInternalEditor = false;
+         CmdEditor = "my-editor --new \"two words\"";
+         set_pcr(d, "r.pcr");
+       },
+       "my-editor", "my-editor", {"--new", "two words", "{D}/r.pcr"}},
+      {"control-file editor", 40117, [](auto& d) { set_pcr(d, "x y.pcr"); }, "cfgpad", "{S}/cfgpad",
+       {"{D}/x y.pcr"}},
+      {"bond tool with .nkx", 40129,
+       [](auto& d) {
+         set_pcr(d, "run.pcr");
+         std::ofstream(d / "run.nkx") << "x";
+       },
+       "knotmap", "{S}/knotmap", {"{D}/run.nkx"}},
+      {"bond tool without .nkx", 40129, [](auto& d) { set_pcr(d, "run.pcr"); }, "knotmap",
+       "{S}/knotmap", {}},
+      {"density map", 40134,
+       [](auto& d) {
+         set_pcr(d, "run.pcr");
+         std::ofstream(d / "run.inp") << "x";
+       },
+       "densmap", "{S}/densmap", {"{D}/run.inp"}},
+      {"structure viewer", 40108,
+       [](auto& d) {
+         set_pcr(d, "run.pcr");
+         std::ofstream(d / "run1.mdv") << "x";
+       },
+       "mprism", "{S}/mprism", {"{D}/run1.mdv"}},
+      {"structure viewer, no point", 40108,
+       [](auto& d) {
+         PcrFile = (d / "noext").string();
+         std::ofstream(d / "noext1.mdv") << "x";
+       },
+       "mprism", "{S}/mprism", {}},
+      {"irreps", 40142, nullptr, "orvane", "{S}/orvane", {}},
+      {"guide (ASCII)", 40082, nullptr, "kwrite", "kwrite", {"{S}/docs/mondrake.ins"}},
+      {"news (text)", 40121, nullptr, "kwrite", "kwrite", {"{S}/docs/mdxq.inf"}},
+      {"news (HTML)", 40156, nullptr, "mozilla", "mozilla", {"{S}/docs/Mondrake_News.htm"}},
+      {"manual PDF", 40085, nullptr, "acroread", "acroread", {"{S}/docs/mondrake_manual.pdf"}},
+      {"manual HTML", 40084, nullptr, "mozilla", "mozilla", {"{S}/docs/md_frame.htm"}},
+      {"prism guide", 40086, nullptr, "acroread", "acroread",
+       {"{S}/docs/manual_mondrake_prism.pdf"}},
+      {"web site", 40130, nullptr, "mozilla", "mozilla", {"https://tessivar.example.org/"}},
+      {"download", 40080, nullptr, "mozilla", "mozilla", {"https://tessivar.example.org/download/"}},
+      {"download suite", 40079, nullptr, "mozilla", "mozilla",
+       {"https://tessivar.example.org/download/"}},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run;
+    StandIns standins(run.dir(), 0.2);
+    setenv("MONDRAKE", standins.suite_dir().c_str(), 1);
+    ui_script::step([&] {
+      if (c.setup) c.setup(run.dir());
+    });
+    ui_script::command(c.id);
+    ui_script::step([&] {
+      EXPECT_FALSE(standins.ran(c.program)) << c.what << ": started without waiting";
+    });
+    run.run();
+    unsetenv("MONDRAKE");
+    auto log = standins.log(c.program);
+    ASSERT_FALSE(log.empty()) << c.what << ": " << c.program << " did not run";
+    // A program named bare is found on PATH, where the stand-ins lie.
+    std::string started = c.started_as.rfind("{S}", 0) == 0
+                              ? expand(c.started_as, run.dir(), standins.suite_dir())
+                              : (standins.bin_dir() / c.started_as).string();
+    std::vector<std::string> want = {"program: " + started,
+                                     "cwd: " + std::filesystem::canonical(run.dir()).string()};
+    for (const auto& a : c.args) want.push_back("arg: " + expand(a, run.dir(), standins.suite_dir()));
+    EXPECT_EQ(log, want) << c.what;
+  }
+}
+
+TEST(ExternalPrograms, BlankSettingStartsNothing) {
+  ProgramRun run;
+  StandIns standins(run.dir(), 0.0);
+  ui_script::step([] { CmdPdfReader.clear(); });
+  ui_script::command(40085);
+  run.run();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(std::filesystem::is_empty(standins.log_dir()));
+}
+
+TEST(ExternalPrograms, InternalEditorWindows) {
+  ProgramRun run;
+  std::string pcr = run.write("job.pcr", "COMM control file\n");
+  ui_script::step([pcr] {
+    UseInternalEditor = true;
+    PcrFile = pcr;
+  });
+  ui_script::command(40104);
+  ui_script::step([] {
+    EXPECT_TRUE(ui::window_open(EditorWindow));
+    EXPECT_EQ(ui::window_title(EditorWindow), "Tessivar text editor");
+    EXPECT_EQ(ui::editor_text(EditorWindow), "COMM control file\n");
+  });
+  ui_script::command(40107);
+  int first = 0;
+  ui_script::step([&first] {
+    first = EditorWindow;
+  });
+  ui_script::step([&first] {
+    EXPECT_TRUE(ui::window_open(EditorWindow));
+    EXPECT_EQ(ui::editor_text(EditorWindow), "") << "each use opens a new window";
+  });
+  run.run();
+}

@@ -1,0 +1,282 @@
+// Commands of the root window that work on the global state directly: the
+// view and move-mode buttons, Copy profile, the plot switches, and the
+// commands that must do nothing.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "app/tvar_initialize.h"
+#include "app/tvar_param_global.h"
+#include "support/program_run.h"
+#include "ui/ui.h"
+
+using namespace tvar_param_global;
+namespace ti = tvar_initialize;
+
+namespace {
+
+// Loads n small 2theta profiles into the table (as a reader would) and sets
+// the mode the rebuild would choose.
+void load_profiles(int n) {
+  nperfiles = n;
+  for (int k = 1; k <= n; ++k) {
+    auto& b = ProfileBas[k];
+    diffraction_patterns_mod::allocate_diffraction_pattern(b, 5);
+    for (int i = 0; i < 5; ++i) {
+      b.x[i] = 10.f + i;
+      b.y[i] = 100.f * k + i;
+    }
+    b.scat_var = "2theta";
+    b.title = "profile " + std::to_string(k);
+    ProfileAdd[k].FileName = "p" + std::to_string(k) + ".dat";
+    ProfileAdd[k].ProfKind = "DATA";
+  }
+  if (n == 1) {
+    ti::set_mode_single();
+  } else {
+    ti::set_mode_multi();
+  }
+}
+
+void run_commands(const std::function<void()>& before, const std::vector<int>& ids,
+                  const std::function<void()>& after) {
+  ProgramRun run;
+  ui_script::step(before);
+  for (int id : ids) ui_script::command(id);
+  ui_script::step(after);
+  run.run();
+}
+
+}  // namespace
+
+TEST(ViewButtons, MoveTheViewAsGiven) {
+  struct Case {
+    int id;
+    float x0, x1, y0, y1;  // view before
+    float ex0, ex1, ey0, ey1;  // view after
+  };
+  // Data range 5..50 in x.
+  const Case cases[] = {
+      {40106, 10, 20, 0, 100, 9, 19, 0, 100},      // Left
+      {40109, 10, 20, 0, 100, 11, 21, 0, 100},     // Right
+      {40133, 10, 20, 0, 100, 5, 15, 0, 100},      // All left
+      {40116, 10, 20, 0, 100, 40, 50, 0, 100},     // all right
+      {40118, 10, 20, 0, 100, 10, 20, -5, 95},     // Go Up
+      {40119, 10, 20, 0, 100, 10, 20, 5, 105},     // Go Down
+      {40136, 10, 20, 0, 100, 9.5, 20.5, 0, 100},  // Contract graph
+      {40137, 10, 20, 0, 100, 10.5, 19.5, 0, 100}, // Expand graph
+  };
+  for (const auto& c : cases) {
+    run_commands(
+        [&] {
+          load_profiles(2);
+          DataXmin = 5.f;
+          DataXmax = 50.f;
+          ViewXmin = c.x0;
+          ViewXmax = c.x1;
+          ViewYmin = c.y0;
+          ViewYmax = c.y1;
+        },
+        {c.id},
+        [&] {
+          EXPECT_FLOAT_EQ(ViewXmin, c.ex0) << c.id;
+          EXPECT_FLOAT_EQ(ViewXmax, c.ex1) << c.id;
+          EXPECT_FLOAT_EQ(ViewYmin, c.ey0) << c.id;
+          EXPECT_FLOAT_EQ(ViewYmax, c.ey1) << c.id;
+        });
+  }
+}
+
+TEST(ViewButtons, RepeatedExpandNarrowsWithoutBound) {
+  run_commands(
+      [] {
+        load_profiles(1);
+        ViewXmin = 0.f;
+        ViewXmax = 100.f;
+      },
+      std::vector<int>(10, 40137), [] { EXPECT_NEAR(ViewXmax - ViewXmin, 100.0 * std::pow(0.9, 10), 1e-3); });
+}
+
+TEST(MoveModeButtons, DragOnAndOff) {
+  run_commands([] { load_profiles(1); }, {40105},
+               [] {
+                 EXPECT_EQ(MoveMode, 1);
+                 EXPECT_EQ(ui::window_cursor(0), 6);
+                 EXPECT_TRUE(ui::menu_item(40113).enabled);
+                 EXPECT_FALSE(ui::menu_item(40105).enabled);
+                 ui_script::command(40113);
+                 ui_script::step([] {
+                   EXPECT_EQ(MoveMode, 0);
+                   EXPECT_EQ(ui::window_cursor(0), 0);
+                   EXPECT_FALSE(ui::menu_item(40113).enabled);
+                   EXPECT_TRUE(ui::menu_item(40105).enabled);
+                 });
+               });
+}
+
+TEST(MouseRouting, ByPlotModeAndMoveMode) {
+  // In "calculation" the normal handler runs whatever MoveMode holds: the
+  // offset/align handler would end move mode 3.
+  ProgramRun run;
+  ui_script::step([] {
+    load_profiles(1);
+    ti::set_mode_calculation(2);
+    MoveMode = 3;
+  });
+  ui_script::mouse(ui::MouseMove, 0, 600.f, 400.f);
+  ui_script::step([] { EXPECT_EQ(MoveMode, 3); });
+  // In "none" mouse messages are not even delivered; one that comes changes nothing.
+  ui_script::step([] {
+    ti::set_mode_none();
+    ui::wmessageenable(ui::MouseButDown, 1);
+  });
+  ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
+  ui_script::step([] {
+    EXPECT_EQ(PlotMode, "none");
+    EXPECT_EQ(ui::window_status(0)[0], "");
+  });
+  run.run();
+}
+
+TEST(CopyProfile, AppendsACopyOfProfileOne) {
+  run_commands([] { load_profiles(3); }, {40102},
+               [] {
+                 EXPECT_EQ(nperfiles, 4);
+                 EXPECT_EQ(ProfileBas[4].title, "Copy of p1.dat");
+                 EXPECT_EQ(ProfileAdd[4].FileName, "<copy>");
+                 EXPECT_EQ(ProfileAdd[4].ProfKind, "COPY");
+                 EXPECT_EQ(ProfileBas[4].y, ProfileBas[1].y);
+                 EXPECT_EQ(PlotMode, "multi") << "the plot was rebuilt";
+               });
+}
+
+TEST(CopyProfile, RefusedWhenTheTableIsFull) {
+  ProgramRun run;
+  ui_script::step([] {
+    load_profiles(2);
+    nperfiles = MaxProfiles;
+    ProfileBas[QuickViewSlot].title = "quick view";
+  });
+  ui_script::command(40102);
+  ui_script::step([] {
+    EXPECT_EQ(nperfiles, MaxProfiles);
+    EXPECT_EQ(ProfileBas[QuickViewSlot].title, "quick view") << "the quick-view slot is untouched";
+    ASSERT_FALSE(ui_script::boxes().empty());
+    EXPECT_EQ(ui_script::boxes().back().text, "The maximum number of profiles has been attained!");
+    nperfiles = 0;
+  });
+  run.run();
+}
+
+TEST(RootCommands, PlotSwitchesAndPrompts) {
+  run_commands([] { load_profiles(1); }, {40111},
+               [] {
+                 EXPECT_TRUE(ShowTarget);
+                 EXPECT_TRUE(ui::menu_item(40111).checked);
+                 ui_script::command(40111);
+                 ui_script::command(40096);
+                 ui_script::command(40093);
+                 ui_script::step([] {
+                   EXPECT_FALSE(ShowTarget);
+                   EXPECT_FALSE(ui::menu_item(40111).checked);
+                   EXPECT_EQ(CalcMode, 2);
+                   EXPECT_TRUE(PeakInsert);
+                   EXPECT_EQ(ui::window_cursor(0), 3);
+                   EXPECT_EQ(ui::window_status(0)[0], "Peaks allocation: Insert peak");
+                 });
+                 ui_script::command(40097);
+                 ui_script::step([] {
+                   EXPECT_EQ(PlotMode, "single");
+                   EXPECT_EQ(CalcMode, 0);
+                   EXPECT_EQ(ui::window_cursor(0), 0);
+                 });
+                 ui_script::command(40138);
+                 ui_script::command(40145);
+                 ui_script::step([] {
+                   EXPECT_EQ(CalcMode, 3);
+                   EXPECT_TRUE(BkgDelete);
+                   EXPECT_EQ(ui::window_status(0)[0], "Background allocation: Delete point");
+                 });
+               });
+}
+
+TEST(RootCommands, Graph3dStartsAtItsAnglesAndShowsThem) {
+  run_commands(
+      [] {
+        load_profiles(3);
+        ViewRotation = 40.f;
+        ViewElevation = 10.f;
+      },
+      {40028},
+      [] {
+        EXPECT_EQ(PlotMode, "graph3d");
+        EXPECT_FLOAT_EQ(ViewRotation, 0.f);
+        EXPECT_FLOAT_EQ(ViewElevation, 22.f);
+        EXPECT_EQ(ui::window_status(0)[2], " Rotation :     0.00");
+        EXPECT_EQ(ui::window_status(0)[3], " Elevation :    22.00");
+      });
+}
+
+TEST(RootCommands, IdentifiersWithoutStepsChangeNothing) {
+  for (int id : {40001, 40003, 40200, 39999, 40076, 40140, 40112, 40143, 40153, 40155, 40127}) {
+    run_commands(
+        [] {
+          load_profiles(2);
+          ui_script::clear_boxes();  // the start-up boxes
+        },
+        {id},
+                 [id] {
+                   EXPECT_EQ(PlotMode, "multi") << id;
+                   EXPECT_EQ(nperfiles, 2) << id;
+                   EXPECT_TRUE(ui_script::boxes().empty()) << id;
+                 });
+  }
+}
+
+TEST(RootCommands, RecentFileItemsOnlyInTheOpeningModes) {
+  for (const char* mode : {"graph2dcontour", "calculation"}) {
+    ProgramRun run;
+    ui_script::step([mode] {
+      load_profiles(2);
+      RecentFiles[0] = "/nowhere/a.dat";
+      if (std::string(mode) == "calculation") {
+        ti::set_mode_calculation(2);
+      } else {
+        ti::set_mode_graph2dcontour();
+      }
+      ui_script::clear_boxes();
+    });
+    ui_script::command(40038);
+    ui_script::step([mode] {
+      EXPECT_EQ(PlotMode, mode);
+      EXPECT_EQ(nperfiles, 2);
+      EXPECT_TRUE(ui_script::boxes().empty());
+    });
+    run.run();
+  }
+}
+
+TEST(RootCommands, ExposeRepaintsAndResizeRedraws) {
+  ProgramRun run;
+  ui_script::step([] {
+    // Something drawn on the window over the picture (an overlay) ...
+    ui::igrselect(1, 0);
+    ui::igrcolourn(0);
+    ui::igrmoveto(0, 0);
+    ui::igrlineto(1200, 800);
+  });
+  ui_script::expose(0);
+  ui_script::step([] {
+    // ... is gone after the expose, which copies the stored picture back.
+    const auto& pic = ui::window_picture(0);
+    for (const auto& p : pic.prims) EXPECT_NE(p.type, ui::PrimType::Polyline);
+  });
+  ui_script::resize(640, 480);
+  ui_script::step([] {
+    EXPECT_EQ(ui::window_picture(0).width, 640) << "the picture is drawn again at the new size";
+    EXPECT_EQ(ui::window_picture(0).height, 480);
+  });
+  run.run();
+}
