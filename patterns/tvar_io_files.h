@@ -3,9 +3,24 @@
 // the peak and background-point files, the settings file and the
 // recent-files list.
 
+#include <array>
 #include <string>
 
 namespace tvar_io_files {
+
+// ---- module state shared by the file commands
+// Status handed to the readers and to the x-space admission: 1 before each
+// call, 0 after success.
+inline int IoStatus = 0;
+// Message of the last failed reader or admission (200 characters).
+inline std::string IoMessage;
+// The data format chosen last in dialog 104 (1..12): an index of DataFormats.
+inline int FormatIndex = 1;
+// The data-format keywords, in the order of the radio buttons 1002..1013 of
+// dialog 104; entry FormatIndex - 1 is handed to the pattern reader.
+inline constexpr std::array<const char*, 12> DataFormats{
+    "FreeFormat", "D1B",     "NLS",  "G41",         "D1A",         "D1AOLD",
+    "DMC",        "SOCABIM", "XYSIGMA", "GSAS", "PANALYTICAL", "TIMEVARIABLE"};
 
 // ---- recent-files list
 // Puts a file on the list: a file already first stays; one already on the
@@ -20,12 +35,16 @@ void save_menulistfile();
 
 // ---- file commands (errors are shown in boxes; no status is returned)
 // Data files: a name of one blank asks for one or several files; a
-// non-blank name (a recent-files entry) is the one file.
+// non-blank name (a recent-files entry) is the one file. Every chosen file is
+// read, the last chosen first.
 void open_data_file(const std::string& name);
 // A profile file of the refinement program, by its full path.
 void open_prf_file(const std::string& name);
-// A buffer file: a blank name asks for it.
+// A buffer file: a blank name asks for it. Each listed file passes the same
+// checks as a data file.
 void open_buf_file(const std::string& name);
+// Writes the data-file profiles into a buffer file, one path a line, each a
+// path that opens the same file again.
 void save_buf_file();
 // A raw multidetector file of the 3T2 instrument, by its path.
 void open_rawdata_file(const std::string& name);

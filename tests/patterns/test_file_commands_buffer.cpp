@@ -1,0 +1,199 @@
+// Buffer files: loading the files a buffer file lists, with the checks of
+// the data-file command, and saving the data-file profiles into one whose
+// lines open the same files again from anywhere.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/tvar_param_global.h"
+#include "patterns/diffraction_patterns_mod.h"
+#include "test_file_commands.h"
+#include "ui/ui.h"
+
+using namespace tvar_param_global;
+using namespace file_commands;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(BufferFiles, RelativeAndAbsoluteLinesUpToABlankLine) {
+  ProgramRun run;
+  const fs::path data = run.dir() / "data";
+  run.write("data/a.dat", free_data(10.0f, 0.5f, 21, 100));
+  run.write("data/b.dat", free_data(10.0f, 0.5f, 21, 200));
+  run.write("x/c.dat", free_data(10.0f, 0.5f, 21, 300));
+  run.write("data/d.dat", free_data(10.0f, 0.5f, 21, 400));
+  const std::string buf = run.write(
+      "data/set.buf", "a.dat\n/b.dat\n" + (run.dir() / "x/c.dat").string() + "\n\nd.dat\n");
+  ui_script::answer_file(buf);
+  ui_script::command(40015);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 3) << "reading stops at the blank line";
+    EXPECT_EQ(ProfileAdd[1].FileName, "a.dat");
+    EXPECT_FLOAT_EQ(ProfileBas[1].y[0], 100.0f);
+    EXPECT_EQ(ProfileAdd[2].FileName, "b.dat");
+    EXPECT_FLOAT_EQ(ProfileBas[2].y[0], 200.0f);
+    EXPECT_EQ(ProfileAdd[3].FileName, "c.dat");
+    EXPECT_EQ(ProfileAdd[3].DirName, (run.dir() / "x").string());
+    // Relative lines keep the directory they were found in.
+    EXPECT_EQ(ProfileAdd[1].DirName, data.string());
+    EXPECT_EQ(ProfileAdd[2].DirName, data.string());
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(ProfileAdd[k].ProfKind, "DATA");
+      EXPECT_EQ(ProfileAdd[k].FormatKey, "");
+    }
+    EXPECT_TRUE(UniformSet);
+    EXPECT_EQ(RecentFiles[0], buf);
+    EXPECT_EQ(RecentFiles[1], "-") << "the listed files are not put on the list one by one";
+    const auto& c = ui_script::choosers()[0];
+    EXPECT_EQ(c.filter, "Buffer Data File (*.buf)|*.buf|");
+    EXPECT_EQ(c.flags, 40);
+    EXPECT_EQ(c.title, "Load Buffer Data File");
+    EXPECT_TRUE(boxes_after_start().empty());
+  });
+  run.run();
+}
+
+TEST(BufferFiles, MissingListedFileIsReportedAndTheOthersStay) {
+  ProgramRun run;
+  run.write("a.dat", free_data(10.0f, 0.5f, 21));
+  run.write("c.dat", free_data(10.0f, 0.5f, 21));
+  const std::string buf = run.write("set.buf", "a.dat\nmissing.dat\nc.dat\n");
+  ui_script::answer_file(buf);
+  ui_script::command(40015);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 2);
+    EXPECT_EQ(ProfileAdd[1].FileName, "a.dat");
+    EXPECT_EQ(ProfileAdd[2].FileName, "c.dat");
+    const auto b = boxes_after_start();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0], "ERROR Opening file: missing.dat\r The file " + (run.dir() / "missing.dat").string() +
+                        " doesn't exist");
+  });
+  run.run();
+}
+
+// A listed file passes the checks of the data-file command: a reader that
+// sized its arrays for a capacity leaves the profile trimmed to its points.
+TEST(BufferFiles, ListedFilesAreTrimmedLikeDataFiles) {
+  ProgramRun run;
+  const std::string d1a = std::string(TESSIVAR_FIXTURES) + "/patterns/d1a.dat";
+  diffraction_patterns_mod::typebas direct;
+  diffraction_patterns_mod::read_pattern_one(d1a, direct, "D1A");
+  ASSERT_FALSE(diffraction_patterns_mod::err_diffpatt);
+  ASSERT_GT(direct.x.size(), static_cast<std::size_t>(direct.npts)) << "the reader's capacity";
+  const std::string buf = run.write("set.buf", d1a + "\n");
+  ui_script::answer_file(buf);
+  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1006, true); });
+  ui_script::command(40015);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 1) << (boxes_after_start().empty() ? "" : boxes_after_start()[0]);
+    EXPECT_EQ(ProfileBas[1].npts, direct.npts);
+    EXPECT_EQ(ProfileBas[1].x.size(), static_cast<std::size_t>(direct.npts));
+    EXPECT_EQ(ProfileBas[1].y.size(), static_cast<std::size_t>(direct.npts));
+    EXPECT_TRUE(ProfileBas[1].sigma.empty()) << "purged as a data file";
+  });
+  run.run();
+}
+
+TEST(BufferFiles, MissingBufferFile) {
+  for (int answer : {1, 2}) {
+    ProgramRun run;
+    const std::string buf = (run.dir() / "none.buf").string();
+    ui_script::answer_file(buf);
+    ui_script::step([&] { ui_script::answer_box(answer); });
+    ui_script::command(40015);
+    ui_script::step([&] {
+      EXPECT_EQ(nperfiles, 0);
+      const auto b = boxes_after_start();
+      ASSERT_GE(b.size(), 1u);
+      EXPECT_EQ(b[0], "File not exist...");
+      if (answer == 1) {
+        ASSERT_EQ(b.size(), 2u);
+        EXPECT_EQ(trim(b[1]), "Unable to read buffer file");
+        EXPECT_EQ(RecentFiles[0], buf) << "put on the list before it is read";
+      } else {
+        EXPECT_EQ(b.size(), 1u);
+        EXPECT_EQ(RecentFiles[0], "-");
+        EXPECT_TRUE(ui_script::dialogs().empty());
+      }
+    });
+    run.run();
+  }
+}
+
+// Saving writes one path per data-file profile; loading the saved file from
+// another directory opens the same files, relative lines included.
+TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
+  ProgramRun run;
+  run.write("data/a.dat", free_data(10.0f, 0.5f, 21, 100));
+  run.write("data/b.dat", free_data(10.0f, 0.5f, 21, 200));
+  run.write("elsewhere/a.dat", free_data(10.0f, 0.5f, 21, 900));
+  run.write("elsewhere/b.dat", free_data(10.0f, 0.5f, 21, 900));
+  const std::string buf = run.write("data/set.buf", "a.dat\n/b.dat\n");
+  const fs::path saved = run.dir() / "elsewhere" / "saved.buf";
+  ui_script::answer_file(buf);
+  ui_script::command(40015);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 2);
+    // A profile-file profile and a computed one are not listed.
+    nperfiles = 4;
+    ProfileAdd[3] = ProfileAdd[1];
+    ProfileAdd[3].ProfKind = "PRF";
+    ProfileAdd[4] = ProfileAdd[1];
+    ProfileAdd[4].ProfKind = "SUMM";
+    ProfileBas[3] = ProfileBas[1];
+    ProfileBas[4] = ProfileBas[1];
+    ui_script::answer_file(saved.string());
+  });
+  ui_script::command(40009);
+  ui_script::step([&] {
+    const std::string data = (run.dir() / "data").string();
+    EXPECT_EQ(read_text(saved), data + "/a.dat\n" + data + "/b.dat\n");
+    const auto& c = ui_script::choosers().back();
+    EXPECT_EQ(c.flags, 41);
+    EXPECT_EQ(c.title, "Save Buffer Data File");
+    ui_script::answer_file(saved.string());
+  });
+  ui_script::command(40019);  // Reset
+  ui_script::command(40015);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 2);
+    EXPECT_FLOAT_EQ(ProfileBas[1].y[0], 100.0f) << "the file of data/, not of elsewhere/";
+    EXPECT_FLOAT_EQ(ProfileBas[2].y[0], 200.0f);
+    EXPECT_TRUE(boxes_after_start().empty());
+    // Saving over the file again, answered "No": nothing is written.
+    ui_script::answer_file(saved.string());
+    ui_script::answer_box(2);
+    std::ofstream(saved) << "kept\n";
+  });
+  ui_script::command(40009);
+  ui_script::step([&] {
+    EXPECT_EQ(read_text(saved), "kept\n");
+    const auto& b = ui_script::boxes().back();
+    EXPECT_EQ(b.title, "Over Write BUF file?");
+    EXPECT_EQ(b.text, "The file exist,\rDo you want overwrite it?");
+    EXPECT_EQ(b.buttons, 3);
+    EXPECT_EQ(b.defbutton, 2);
+  });
+  run.run();
+}
+
+TEST(BufferFiles, SaveRefusedWhenTheFileCannotBeWritten) {
+  ProgramRun run;
+  ui_script::answer_file((run.dir() / "no" / "such" / "dir.buf").string());
+  ui_script::command(40009);
+  ui_script::step([] {
+    EXPECT_EQ(boxes_after_start(), std::vector<std::string>{"Unable to write buffer file!"});
+  });
+  run.run();
+}
