@@ -32,6 +32,7 @@ void draw_overlay() {
   // The overlays of the calculation sub-modes (picked points, peak list,
   // background points, generated reflections) are drawn here on the window
   // once they are built; until then calculation mode shows the plain plot.
+  if (CalcMode == 4) plot_hklgen_refle(ViewXmin, ViewXmax, ViewYmin, ViewYmax);
 }
 
 }  // namespace detail

@@ -71,6 +71,10 @@ void plot_graph3dsurf(float rotation, float elevation);
 void print_graph();
 void exporttofile();
 
+// The overlay of the generated reflections (calculation sub-mode 4): a green
+// tick from the bottom of the view up to each reflection's height.
+void plot_hklgen_refle(float xmin, float xmax, float ymin, float ymax);
+
 // Character width and height of a text-size value of the preferences, as
 // fractions of the graphics area.
 float cw(int n);

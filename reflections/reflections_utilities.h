@@ -146,6 +146,21 @@ Hkl asu_hkl_tetragonal(const Hkl& h, const std::string& laue);  // "4/m", "4/mmm
 Hkl asu_hkl_trigonal(const Hkl& h, const std::string& laue);
 Hkl asu_hkl_hexagonal(const Hkl& h, const std::string& laue);  // "6/m", "6/mmm"
 Hkl asu_hkl_cubic(const Hkl& h, const std::string& laue);      // "m-3", "m-3m"
+// The metric that the group's setting imposes on its cell: which of a, b, c,
+// alpha, beta, gamma are free and which follow from them.
+enum class Cell_Metric {
+  unknown,       // no rule known: nothing is constrained
+  triclinic,     // all six free
+  monoclinic_a,  // beta = gamma = 90
+  monoclinic_b,  // alpha = gamma = 90
+  monoclinic_c,  // alpha = beta = 90
+  orthorhombic,  // the three angles 90
+  tetragonal,    // b = a, angles 90
+  hexagonal,     // b = a, alpha = beta = 90, gamma = 120 (trigonal groups on hexagonal axes too)
+  rhombohedral,  // b = c = a, beta = gamma = alpha (trigonal groups on rhombohedral axes)
+  cubic,         // b = c = a, angles 90
+};
+Cell_Metric setting_metric(const Space_Group& spg);
 // Writes " => Reciprocal Asymmetric Unit " and the rule of the group's unit
 // to the unit (6 when absent); an unknown Laue class sets err_refl with
 // " SpaceGroup Laue Wrong" and writes nothing.

@@ -303,6 +303,29 @@ Hkl asu_hkl_cubic(const Hkl& h, const std::string& laue) {
   return {0, 0, 0};
 }
 
+Cell_Metric setting_metric(const Space_Group& spg) {
+  switch (detail::asu_rule(spg)) {
+    case Asu_Rule::triclinic: return Cell_Metric::triclinic;
+    case Asu_Rule::monoclinic_a: return Cell_Metric::monoclinic_a;
+    case Asu_Rule::monoclinic_b: return Cell_Metric::monoclinic_b;
+    case Asu_Rule::monoclinic_c: return Cell_Metric::monoclinic_c;
+    case Asu_Rule::orthorhombic: return Cell_Metric::orthorhombic;
+    case Asu_Rule::tetragonal_4m:
+    case Asu_Rule::tetragonal_4mmm: return Cell_Metric::tetragonal;
+    case Asu_Rule::trigonal_3:
+    case Asu_Rule::trigonal_3m:
+    case Asu_Rule::trigonal_31m:
+    case Asu_Rule::hexagonal_6m:
+    case Asu_Rule::hexagonal_6mmm: return Cell_Metric::hexagonal;
+    case Asu_Rule::trigonal_3_r:
+    case Asu_Rule::trigonal_3m_r: return Cell_Metric::rhombohedral;
+    case Asu_Rule::cubic_m3:
+    case Asu_Rule::cubic_m3m: return Cell_Metric::cubic;
+    case Asu_Rule::none: break;
+  }
+  return Cell_Metric::unknown;
+}
+
 void write_asu(const Space_Group& spg, int iunit) {
   const char* text = description(detail::asu_rule(spg));
   if (!text) {

@@ -1,32 +1,350 @@
-// The reflection generator's handler.
+// The reflection generator's windows: the space-group dialog 157 and the
+// modeless cell dialog 156 with its sliders.
 
 #include "reflections/tvar_win_hklgen.h"
 
+#include <cmath>
+
 #include "app/tvar_initialize.h"
 #include "app/tvar_param_global.h"
-#include "app/tvar_pending.h"
+#include "plot/tvar_graphics.h"
+#include "reflections/tvar_win_hklgen_internal.h"
 #include "ui/ui.h"
+#include "utilities/io_messages.h"
 
 namespace tvar_win_hklgen {
 
 using namespace tvar_param_global;
+using reflections_utilities::Cell_Metric;
+
+namespace detail {
+
+const std::array<Param, 6> params = {{
+    {1423, 1426, 1507, 1513, 1524, true},
+    {1425, 1428, 1508, 1514, 1523, true},
+    {1427, 1430, 1510, 1516, 1522, true},
+    {1429, 1431, 1509, 1515, 1521, false},
+    {1432, 1434, 1511, 1518, 1520, false},
+    {1433, 1436, 1512, 1517, 1519, false},
+}};
+
+Cell_Metric metric() {
+  const std::string sys = trim(CrystalSystem);
+  Cell_Metric by_name = Cell_Metric::unknown;
+  if (sys == "Triclinic") by_name = Cell_Metric::triclinic;
+  else if (sys == "Monoclinic") by_name = Cell_Metric::monoclinic_b;
+  else if (sys == "Orthorhombic") by_name = Cell_Metric::orthorhombic;
+  else if (sys == "Tetragonal") by_name = Cell_Metric::tetragonal;
+  else if (sys == "Rhombohedral" || sys == "Hexagonal") by_name = Cell_Metric::hexagonal;
+  else if (sys == "Cubic") by_name = Cell_Metric::cubic;
+  if (by_name == Cell_Metric::unknown) return by_name;
+  // The setting of the group refines what its crystal system says.
+  return HklMetric != Cell_Metric::unknown ? HklMetric : by_name;
+}
+
+std::array<bool, 6> free_parameters(Cell_Metric m) {
+  switch (m) {
+    case Cell_Metric::triclinic: return {true, true, true, true, true, true};
+    case Cell_Metric::monoclinic_a: return {true, true, true, true, false, false};
+    case Cell_Metric::monoclinic_b: return {true, true, true, false, true, false};
+    case Cell_Metric::monoclinic_c: return {true, true, true, false, false, true};
+    case Cell_Metric::orthorhombic: return {true, true, true, false, false, false};
+    case Cell_Metric::tetragonal:
+    case Cell_Metric::hexagonal: return {true, false, true, false, false, false};
+    case Cell_Metric::rhombohedral: return {true, false, false, true, false, false};
+    case Cell_Metric::cubic: return {true, false, false, false, false, false};
+    case Cell_Metric::unknown: break;
+  }
+  return {false, false, false, false, false, false};
+}
+
+void constrain(Cell_Metric m, std::array<float, 6>& c) {
+  switch (m) {
+    case Cell_Metric::triclinic:
+    case Cell_Metric::unknown: return;
+    case Cell_Metric::monoclinic_a: c[4] = c[5] = 90.0f; return;
+    case Cell_Metric::monoclinic_b: c[3] = c[5] = 90.0f; return;
+    case Cell_Metric::monoclinic_c: c[3] = c[4] = 90.0f; return;
+    case Cell_Metric::orthorhombic: c[3] = c[4] = c[5] = 90.0f; return;
+    case Cell_Metric::tetragonal:
+      c[1] = c[0];
+      c[3] = c[4] = c[5] = 90.0f;
+      return;
+    case Cell_Metric::hexagonal:
+      c[1] = c[0];
+      c[3] = c[4] = 90.0f;
+      c[5] = 120.0f;
+      return;
+    case Cell_Metric::rhombohedral:
+      c[1] = c[2] = c[0];
+      c[4] = c[5] = c[3];
+      return;
+    case Cell_Metric::cubic:
+      c[1] = c[2] = c[0];
+      c[3] = c[4] = c[5] = 90.0f;
+      return;
+  }
+}
+
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+constexpr float coarse_divisor = 200.0f;
+constexpr float fine_length_divisor = 10000.0f;
+constexpr float fine_angle_divisor = 2000.0f;
+
+// The range labels of parameter i.
+void put_range_labels(int i, const std::string& text) {
+  ui::wdialogputstring(params[i].left, "-" + trim(text));
+  ui::wdialogputstring(params[i].right, "+" + trim(text));
+}
+
+void close_window() {
+  ui::wdialogselect(156);
+  ui::wdialogunload();
+  HklDlgLoaded = false;
+  tvar_initialize::set_mode_calculation(0);
+  tvar_initialize::set_mode_single();
+  tvar_graphics::plot_redraw();
+}
+
+void start() {
+  int status = 0;
+  std::string message;
+  hklgen_getdialogvalues(status, message);
+  if (status != 0) {
+    io_messages::error_message(trim(message));
+    return;
+  }
+  ui::wmessageenable(ui::FieldChanged, 1);
+  tvar_graphics::plot_redraw();
+  ui::wdialogselect(156);
+  HklCellBase = HklCell;
+  const auto free = free_parameters(metric());
+  for (int i = 0; i < 6; ++i) {
+    ui::wdialogputtrackbar(params[i].slider, 0);
+    const int state = free[i] ? 1 : 2;
+    ui::wdialogfieldstate(params[i].slider, state);
+    ui::wdialogfieldstate(params[i].fine, state);
+    ui::wdialogfieldstate(params[i].field, 2);
+  }
+  ui::wdialogfieldstate(1437, 0);
+  ui::wdialogfieldstate(1438, 1);
+  ui::wdialogfieldstate(1441, 0);
+  hklgen_putdialogvalues();
+}
+
+void stop() {
+  hklgen_configdialog();
+  hklgen_putdialogvalues();
+  ui::wmessageenable(ui::FieldChanged, 0);
+  tvar_graphics::plot_redraw();
+}
+
+void change() {
+  int status = 0;
+  std::string message;
+  hklgen_validspgr(status, message);
+  message = fit(message, 100);
+  if (status == 0) {
+    hklgen_configdialog();
+    hklgen_putdialogvalues();
+  } else if (trim(message) != "Cancelled") {
+    io_messages::error_message(trim(message));
+  }
+}
+
+// Parameter i's slider moved to p: the parameter (and those that follow it
+// in the metric) take p / divisor of their base.
+void slide(int i) {
+  ui::wdialogselect(156);
+  int p = 0;
+  ui::wdialoggettrackbar(params[i].slider, p);
+  const Cell_Metric m = metric();
+  if (!free_parameters(m)[i]) return;
+  const float v = (static_cast<float>(p) / SliderDivisor[i] + 1.0f) * HklCellBase[i];
+  HklCell[i] = v;
+  ui::wdialogputreal(params[i].field, v);
+  std::vector<int> followers;
+  if (i == 0 && (m == Cell_Metric::tetragonal || m == Cell_Metric::hexagonal)) followers = {1};
+  if (i == 0 && (m == Cell_Metric::cubic || m == Cell_Metric::rhombohedral)) followers = {1, 2};
+  if (i == 3 && m == Cell_Metric::rhombohedral) followers = {4, 5};
+  for (int j : followers) {
+    ui::wdialogputtrackbar(params[j].slider, p);
+    HklCell[j] = v;
+    ui::wdialogputreal(params[j].field, v);
+  }
+  int status = 0;
+  std::string message;
+  hklgen_getdialogvalues(status, message);  // a failure keeps the previous list
+  tvar_graphics::plot_redraw();
+}
+
+// Parameter i's Fine box changed: rebase, slider to 0, divisor and labels.
+void fine(int i) {
+  ui::wdialogselect(156);
+  HklCellBase[i] = HklCell[i];
+  ui::wdialogputtrackbar(params[i].slider, 0);
+  int ticked = 0;
+  ui::wdialoggetcheckbox(params[i].fine, ticked);
+  const bool length = params[i].length;
+  if (ticked == 1) {
+    SliderDivisor[i] = length ? fine_length_divisor : fine_angle_divisor;
+    put_range_labels(i, length ? FineLenText : FineAngText);
+  } else {
+    SliderDivisor[i] = coarse_divisor;
+    put_range_labels(i, length ? CoarseLenText : CoarseAngText);
+  }
+}
+
+}  // namespace
 
 void hklgen_validspgr(int& status, std::string& message) {
-  tvar_pending::fail("HKL Gen", status, message);
+  status = 1;
+  ui::wdialogload(157);
+  ui::wdialogputstring(1424, fit(trim(SpgSymbol), 30));
+  auto& p1 = ProfileBas[1];
+  const std::string space = trim(XSpace);
+  if (space == "2theta") {
+    ui::wdialogfieldstate(1020, 1);
+    ui::wdialogputradiobutton(1020);
+    ui::wdialogfieldstate(1421, 1);
+    ui::wdialogputreal(1421, p1.xconv[0]);
+    for (int f : {1021, 1422, 1435}) ui::wdialogfieldstate(f, 0);
+  } else if (space == "TOF") {
+    ui::wdialogfieldstate(1020, 0);
+    ui::wdialogfieldstate(1421, 0);
+    ui::wdialogfieldstate(1021, 1);
+    ui::wdialogputradiobutton(1021);
+    ui::wdialogfieldstate(1422, 1);
+    ui::wdialogfieldstate(1435, 1);
+    ui::wdialogputreal(1422, p1.xconv[0]);
+    ui::wdialogputreal(1435, p1.xconv[1]);
+  } else if (space == "d-space" || space == "q-space" || space == "s-space") {
+    for (int f : {1020, 1021, 1421, 1422, 1435}) ui::wdialogfieldstate(f, 0);
+    const std::string scat = trim(p1.scat_var);
+    if (scat == "2theta") ui::wdialogputreal(1421, p1.xconv[0]);
+    if (scat == "TOF") {
+      ui::wdialogputreal(1422, p1.xconv[0]);
+      ui::wdialogputreal(1435, p1.xconv[1]);
+    }
+  } else {
+    message = "xspace not permitted for this operation";
+    ui::wdialogunload();
+    return;
+  }
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  if (ui::winfodialog(1) == 2) {
+    message = "Cancelled";
+    ui::wdialogselect(157);
+    ui::wdialogunload();
+    return;
+  }
+  ui::wdialogselect(157);
+  std::string symbol;
+  ui::wdialoggetstring(1424, symbol);
+  symbol = fit(symbol, 30);
+  if (space == "2theta") {
+    float lambda = 0.0f;
+    ui::wdialoggetreal(1421, lambda);
+    if (!(lambda > 0.0f)) {
+      message = "Bad wavelenght";
+      ui::wdialogunload();
+      return;
+    }
+    p1.xconv[0] = lambda;
+  } else if (space == "TOF") {
+    float dtt1 = 0.0f, dtt2 = 0.0f;
+    ui::wdialoggetreal(1422, dtt1);
+    ui::wdialoggetreal(1435, dtt2);
+    if (std::fabs(dtt2) <= 1.0e-20f && dtt1 <= 0.0f) {
+      message = "Error: if dtt2=0 then dtt1 must be > 0";
+      ui::wdialogunload();
+      return;
+    }
+    p1.xconv[0] = dtt1;
+    p1.xconv[1] = dtt2;
+  }
+  ui::wdialogunload();
+  const auto b = symbol.find_first_not_of(' ');
+  if (b == std::string::npos) {
+    message = "Empty SPGR field";
+    return;
+  }
+  // The group is checked on a record of its own: a refused symbol leaves the
+  // last accepted group, its crystal system and so the cell fields that the
+  // next generation reads as they were.
+  crystallographic_symmetry::Space_Group candidate;
+  crystallographic_symmetry::set_spacegroup(symbol, candidate);
+  const std::string sys = trim(candidate.crystal_system);
+  if (sys != "Triclinic" && sys != "Monoclinic" && sys != "Orthorhombic" && sys != "Tetragonal" &&
+      sys != "Rhombohedral" && sys != "Hexagonal" && sys != "Cubic") {
+    message = "Bad SPGR, unknow CrystalSys";
+    return;
+  }
+  SpgValid = candidate;
+  HklMetric = reflections_utilities::setting_metric(SpgValid);
+  CrystalSystem = fit(sys, 30);
+  SpgSymbol = fit(trim(symbol.substr(b)), 30);
+  status = 0;
 }
-void hklgen_initvalues() {}
-void hklgen_configdialog() {}
-void hklgen_putdialogvalues() {}
+
+void hklgen_initvalues() {
+  ui::wdialogselect(156);
+  for (int i = 0; i < 6; ++i) {
+    put_range_labels(i, params[i].length ? CoarseLenText : CoarseAngText);
+    ui::wdialogputcheckbox(params[i].fine, 0);
+    SliderDivisor[i] = coarse_divisor;
+  }
+}
+
+void hklgen_configdialog() {
+  ui::wdialogselect(156);
+  ui::wdialogfieldstate(1437, 1);
+  ui::wdialogfieldstate(1438, 0);
+  ui::wdialogfieldstate(1441, 1);
+  ui::wdialogputstring(1439, trim(SpgSymbol));
+  ui::wdialogputstring(1440, trim(CrystalSystem));
+  for (const auto& p : params) {
+    ui::wdialogfieldstate(p.slider, 0);
+    ui::wdialogfieldstate(p.fine, 2);
+  }
+  const Cell_Metric m = metric();
+  if (m == Cell_Metric::unknown) return;
+  constrain(m, HklCell);
+  const auto free = free_parameters(m);
+  for (int i = 0; i < 6; ++i) ui::wdialogfieldstate(params[i].field, free[i] ? 1 : 2);
+}
+
+void hklgen_putdialogvalues() {
+  ui::wdialogselect(156);
+  for (int i = 0; i < 6; ++i) ui::wdialogputreal(params[i].field, HklCell[i]);
+}
 
 void ihand_winhklgen() {
-  // The generator's window comes with the reflection code; until then only
-  // its close is served, which returns to the single plot.
-  if (MsgType == ui::CloseRequest || (MsgType == ui::PushButtonMsg && Msg.value1 == 2)) {
-    ui::wdialogselect(156);
-    ui::wdialogunload();
-    HklDlgLoaded = false;
-    tvar_initialize::set_mode_calculation(0);
-    tvar_initialize::set_mode_single();
+  switch (MsgType) {
+    case ui::PushButtonMsg:
+      switch (Msg.value1) {
+        case 2: close_window(); break;
+        case 1437: start(); break;
+        case 1438: stop(); break;
+        case 1441: change(); break;
+        default: break;
+      }
+      break;
+    case ui::CloseRequest: close_window(); break;
+    case ui::FieldChanged:
+      if (Msg.value1 != Msg.value2) break;
+      for (int i = 0; i < 6; ++i) {
+        if (Msg.value1 == params[i].slider) slide(i);
+        else if (Msg.value1 == params[i].fine) fine(i);
+      }
+      break;
+    default: break;
   }
 }
 

@@ -1,0 +1,166 @@
+// The generation of the tick list: the s range of the plot's X window, the
+// cell of dialog 156, the unique reflections and their places on the plot.
+
+#include <charconv>
+#include <cmath>
+
+#include "app/tvar_param_global.h"
+#include "reflections/tvar_win_hklgen.h"
+#include "reflections/tvar_win_hklgen_internal.h"
+#include "ui/ui.h"
+#include "utilities/math_gen.h"
+
+namespace tvar_win_hklgen {
+
+using namespace tvar_param_global;
+
+namespace {
+
+namespace ru = reflections_utilities;
+
+// s = sin(theta)/lambda at time of flight t.
+float s_of_tof(float t, float dtt1, float dtt2) {
+  if (std::fabs(dtt2) > 1.0e-20f) {
+    const float root = std::sqrt(dtt1 * dtt1 + 4.0f * dtt2 * t);
+    const float d1 = (-dtt1 + root) / (2.0f * dtt2);
+    const float d2 = (-dtt1 - root) / (2.0f * dtt2);
+    const float d = d1 > 0.0f ? d1 : d2;
+    return 1.0f / (2.0f * d);
+  }
+  return dtt1 / (2.0f * t);
+}
+
+// The s limits of the X window; false for an x-space without reflections.
+bool s_window(const std::string& space, const typebas& p1, float& smin, float& smax) {
+  const float lambda = p1.xconv[0], dtt1 = p1.xconv[0], dtt2 = p1.xconv[1];
+  if (space == "2theta") {
+    smin = math_gen::sind_sp(ViewXmin / 2.0f) / lambda;
+    smax = math_gen::sind_sp(ViewXmax / 2.0f) / lambda;
+  } else if (space == "TOF") {
+    smin = s_of_tof(ViewXmax, dtt1, dtt2);
+    smax = s_of_tof(ViewXmin, dtt1, dtt2);
+  } else if (space == "d-space") {
+    smin = 1.0f / (2.0f * ViewXmax);
+    smax = 1.0f / (2.0f * ViewXmin);
+  } else if (space == "q-space") {
+    smin = 0.07957729f * ViewXmin;
+    smax = 0.07957729f * ViewXmax;
+  } else if (space == "s-space") {
+    smin = 0.5f * ViewXmin;
+    smax = 0.5f * ViewXmax;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The position of a reflection of the given s in the plot's x-space.
+float x_of_s(const std::string& space, const typebas& p1, float s) {
+  if (space == "2theta") return std::asin(p1.xconv[0] * s) * 114.59129f;
+  if (space == "TOF") return p1.xconv[0] / (2.0f * s) + p1.xconv[1] / (4.0f * s * s);
+  if (space == "d-space") return 1.0f / (2.0f * s);
+  if (space == "q-space") return 12.5664f * s;
+  return 2.0f * s;
+}
+
+// " h k l": each index after one blank, cut at 30 characters.
+std::string index_label(const ru::Hkl& h) {
+  char buf[48];
+  char* p = buf;
+  for (int v : h) {
+    *p++ = ' ';
+    p = std::to_chars(p, buf + sizeof buf, v).ptr;
+  }
+  return std::string(buf, std::min<std::ptrdiff_t>(p - buf, 30));
+}
+
+// The observed value of profile 1 at the last point below x; a position at
+// or before the first point takes the first point's value.
+float height_at(const typebas& p1, float x) {
+  const int n = std::min<int>({p1.npts, static_cast<int>(p1.x.size()), static_cast<int>(p1.y.size())});
+  if (n <= 0) return 0.0f;
+  const int j = math_gen::locate_r(p1.x, n, x);
+  return p1.y[std::clamp(j, 1, n) - 1];
+}
+
+std::string library_text(const std::string& message) {
+  const auto b = message.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : trim(message.substr(b));
+}
+
+}  // namespace
+
+void hklgen_getdialogvalues(int& status, std::string& message) {
+  status = 1;
+  message.clear();
+  ui::wdialogselect(156);
+  const std::string space = trim(XSpace);
+  const typebas& p1 = ProfileBas[1];
+  float smin = 0.0f, smax = 0.0f;
+  if (!s_window(space, p1, smin, smax)) {
+    message = "xspace not permited";
+    return;
+  }
+  if (!(smin > 0.0f)) {
+    message = "Bad window limits";
+    return;
+  }
+  if (smin * smax < 1.0e-4f) {
+    message = "Error liminf*limsup < 0.0001";
+    return;
+  }
+  if (!std::isfinite(smax)) {
+    message = "Unbounded reflection range: the window reaches d = 0";
+    return;
+  }
+
+  const auto m = detail::metric();
+  if (m != ru::Cell_Metric::unknown) {
+    const auto free = detail::free_parameters(m);
+    for (int i = 0; i < 6; ++i)
+      if (free[i]) ui::wdialoggetreal(detail::params[i].field, HklCell[i]);
+    detail::constrain(m, HklCell);
+  }
+  for (float v : HklCell)
+    if (!(v > 0.0f)) {
+      message = "Wrong cell parameters";
+      return;
+    }
+
+  crystallographic_symmetry::set_spacegroup(SpgSymbol, SpgGen);
+  CrystalSystem = fit(trim(SpgGen.crystal_system), 30);
+  HklMetric = ru::setting_metric(SpgGen);
+  crystal_types::set_crystal_cell({HklCell[0], HklCell[1], HklCell[2]}, {HklCell[3], HklCell[4], HklCell[5]},
+                                  HklCellRec);
+  if (crystal_types::err_crys) {
+    message = library_text(crystal_types::err_crys_mess);
+    return;
+  }
+
+  // Room for every reflection the range can hold, so that nothing is cut.
+  const int room = ru::get_maxnumref_hkl(HklCellRec, SpgGen, smin, smax, "s");
+  if (ru::err_refl) {
+    message = fit(library_text(ru::err_refl_mess), 100);
+    return;
+  }
+  HklWork.resize(static_cast<std::size_t>(std::max(room, 0)));
+  int count = 0;
+  ru::hkl_uni_reflect(HklCellRec, SpgGen, true, smin, smax, "s", count, HklWork);
+  if (ru::err_refl) {
+    message = fit(library_text(ru::err_refl_mess), 100);
+    return;
+  }
+
+  NHklRefl = count;
+  hkl_refl.resize(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    const auto& r = HklWork[i];
+    GenRefl& g = hkl_refl[i];
+    g.x = x_of_s(space, p1, r.s);
+    g.height = height_at(p1, g.x);
+    g.label = index_label(r.h);
+  }
+  status = 0;
+}
+
+}  // namespace tvar_win_hklgen
