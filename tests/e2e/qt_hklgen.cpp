@@ -1,0 +1,160 @@
+// Starts the real program in the Qt front on a (virtual) display with a
+// silicon-like pattern loaded, opens the reflection generator through its
+// command, answers the space-group dialog, types the cell, starts the live
+// generation and moves the a slider as a user would; checks the ticks on the
+// window and saves screenshots of the plot with its ticks and of the dialog.
+//
+//   qt_hklgen PLOT.png DIALOG.png
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+// The program's headers come before Qt's, whose keyword macros (emit)
+// would clash with names of ours.
+#include "app/tvar_main.h"
+#include "app/tvar_param_global.h"
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
+#include "reflections/tvar_win_hklgen.h"
+#include "ui/ui.h"
+#include "ui/ui_qt.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const std::string& what) {
+  if (!ok) {
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    ++failures;
+  }
+}
+
+template <class T>
+T* field(int dialog, int id) {
+  return qobject_cast<T*>(ui_qt::field_widget(dialog, id));
+}
+
+// Types a text into an edit field as the user would (the kit follows the
+// user's edits, not programmatic ones).
+void type(int dialog, int id, const QString& text) {
+  auto* e = field<QLineEdit>(dialog, id);
+  check(e != nullptr, "field " + std::to_string(id) + " of dialog " + std::to_string(dialog));
+  if (!e) return;
+  e->setText(text);
+  Q_EMIT e->textEdited(text);
+}
+
+void click(int dialog, int id) {
+  auto* b = field<QPushButton>(dialog, id);
+  check(b != nullptr, "button " + std::to_string(id) + " of dialog " + std::to_string(dialog));
+  if (b) b->click();
+}
+
+// Pixels of the tick colour (0, 128, 0), also where a thin line blends with
+// the frame's grey: green well above red and blue (the window's own
+// background, (150, 200, 150), stays below the margin).
+int green_pixels(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      if (qGreen(p) - qRed(p) > 60 && qGreen(p) - qBlue(p) > 60) ++n;
+    }
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s plot.png dialog.png\n", argv[0]);
+    return 2;
+  }
+  const std::string plot_shot = argv[1], dialog_shot = argv[2];
+  unsetenv("MONDRAKE");
+  ui_qt::use(argc, argv);
+  using namespace tvar_param_global;
+  namespace hk = tvar_win_hklgen;
+
+  auto* closer = new QTimer;
+  QObject::connect(closer, &QTimer::timeout, [] { ui_qt::answer_open_box(1); });
+  closer->start(200);
+
+  ui_qt::run_later(2500, [&] {
+    closer->stop();
+    XSpace = "2theta";
+    XTitle = "2Theta (degrees)";
+    YTitle = "Intensity (arb. units)";
+    profile_fixtures::put_data_profile(1, 2201, 10.f, 0.05f, 0.f, "silicon.dat");
+    ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
+    tvar_graphics::plot_remake();
+    ui::KitMessage m;
+    m.value1 = 40154;  // HKL Gen
+    ui_qt::post_message(2, m);
+  });
+  // Dialog 157 (modal): the group; the wavelength stays that of profile 1.
+  ui_qt::run_later(3300, [&] {
+    check(ui_qt::dialog_widget(157) != nullptr, "the space-group dialog is open");
+    type(157, 1424, "F d -3 m");
+    click(157, 1);
+  });
+  // Dialog 156: the cell, then Start.
+  ui_qt::run_later(4100, [&] {
+    check(HklDlgLoaded && ui_qt::dialog_widget(156) != nullptr, "the generator's window is open");
+    type(156, 1423, "5.431");
+    click(156, 1437);
+  });
+  int ticks_before = 0;
+  float first_before = 0.f;
+  ui_qt::run_later(4900, [&] {
+    check(NHklRefl == 12, "twelve reflections of Fd-3m with silicon's cell between 10 and 120 degrees, got " +
+                              std::to_string(NHklRefl));
+    check(NHklRefl > 0 && hkl_refl[0].label == " 1 1 1", "111 comes first");
+    check(NHklRefl > 0 && std::abs(hkl_refl[0].x - 28.44f) < 0.02f, "111 at 28.44 degrees");
+    ticks_before = green_pixels(ui::window_image(0));
+    check(ticks_before > 60, "the ticks show on the window");
+    first_before = NHklRefl > 0 ? hkl_refl[0].x : 0.f;
+    auto* slider = field<QSlider>(156, 1426);
+    check(slider && slider->isEnabled(), "the a slider is live");
+    if (slider) slider->setValue(4);  // a + 2 %
+  });
+  ui_qt::run_later(5700, [&] {
+    check(std::abs(hk::HklCell[0] - 5.431f * 1.02f) < 1e-3f, "the slider moved a");
+    check(NHklRefl > 0 && hkl_refl[0].x < first_before - 0.3f, "the ticks followed the slider");
+    check(green_pixels(ui::window_image(0)) > 60, "the moved ticks show");
+    if (auto* slider = field<QSlider>(156, 1426)) slider->setValue(0);
+  });
+  ui_qt::run_later(6500, [&] {
+    check(std::abs(hk::HklCell[0] - 5.431f) < 1e-3f, "back to the typed cell");
+    check(ui_qt::save_screenshot(0, plot_shot), "screenshot saved to " + plot_shot);
+    check(ui_qt::save_dialog_screenshot(156, dialog_shot), "screenshot saved to " + dialog_shot);
+    click(156, 2);  // Close
+  });
+  ui_qt::run_later(7300, [&] {
+    check(!HklDlgLoaded && trim(PlotMode) == "single", "Close returns to the single plot");
+    check(green_pixels(ui::window_image(0)) < ticks_before / 4, "no ticks after Close");
+    ui::KitMessage m;
+    m.value1 = 40005;  // Exit, answered Yes
+    QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
+    ui_qt::post_message(2, m);
+  });
+  ui_qt::run_later(30000, [] {
+    std::fprintf(stderr, "FAILED: the program did not end\n");
+    std::exit(3);
+  });
+
+  const int rc = tvar_main::run();
+  delete closer;
+  check(rc == 0, "the program ends with status 0");
+  if (failures == 0) std::printf("ok\n");
+  return failures == 0 ? 0 : 1;
+}
