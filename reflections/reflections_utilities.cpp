@@ -18,10 +18,7 @@ std::array<T, 3> image(const std::array<T, 3>& h, const Rot& r) {
   std::array<T, 3> out{};
   for (int j = 0; j < 3; ++j) {
     if constexpr (std::is_same_v<T, int>) {
-      // Widened so that no index, however large, overflows.
-      const long long v = static_cast<long long>(h[0]) * r[0][j] + static_cast<long long>(h[1]) * r[1][j] +
-                          static_cast<long long>(h[2]) * r[2][j];
-      out[j] = static_cast<int>(v);
+      return detail::image_i(h, r);
     } else {
       out[j] = h[0] * static_cast<float>(r[0][j]) + h[1] * static_cast<float>(r[1][j]) +
                h[2] * static_cast<float>(r[2][j]);
@@ -29,6 +26,18 @@ std::array<T, 3> image(const std::array<T, 3>& h, const Rot& r) {
   }
   return out;
 }
+
+// Equality of triples as function objects, so that the loops inline them.
+struct Equal_I {
+  bool operator()(const Hkl& h, const Hkl& k) const { return h[0] == k[0] && h[1] == k[1] && h[2] == k[2]; }
+};
+struct Equal_R {
+  bool operator()(const Hklr& h, const Hklr& k) const {
+    for (int i = 0; i < 3; ++i)
+      if (!(std::fabs(h[i] - k[i]) <= refl_eps)) return false;
+    return true;
+  }
+};
 
 template <class T>
 std::array<T, 3> opposite(const std::array<T, 3>& h) {
@@ -144,37 +153,32 @@ void init_err_refl() {
   err_refl_mess.clear();
 }
 
-bool hkl_equali(const Hkl& h, const Hkl& k) { return h[0] == k[0] && h[1] == k[1] && h[2] == k[2]; }
-
-bool hkl_equalr(const Hklr& h, const Hklr& k) {
-  for (int i = 0; i < 3; ++i)
-    if (!(std::fabs(h[i] - k[i]) <= refl_eps)) return false;
-  return true;
-}
+bool hkl_equali(const Hkl& h, const Hkl& k) { return Equal_I{}(h, k); }
+bool hkl_equalr(const Hklr& h, const Hklr& k) { return Equal_R{}(h, k); }
 
 Hkl hr_i(const Hkl& h, const Rot& rot) { return image(h, rot); }
 Hklr hr_r(const Hklr& h, const Rot& rot) { return image(h, rot); }
 float hs_i(const Hkl& h, const Cryst_Cell& cell) { return s_of(h, cell); }
 float hs_r(const Hklr& h, const Cryst_Cell& cell) { return s_of(h, cell); }
 
-bool hkl_absenti(const Hkl& h, const Space_Group& spg) { return absent(h, spg, hkl_equali); }
-bool hkl_absentr(const Hklr& h, const Space_Group& spg) { return absent(h, spg, hkl_equalr); }
+bool hkl_absenti(const Hkl& h, const Space_Group& spg) { return absent(h, spg, Equal_I{}); }
+bool hkl_absentr(const Hklr& h, const Space_Group& spg) { return absent(h, spg, Equal_R{}); }
 
 bool hkl_equivi(const Hkl& h, const Hkl& k, const Space_Group& spg, bool friedel) {
-  return equiv(h, k, spg, friedel, hkl_equali);
+  return equiv(h, k, spg, friedel, Equal_I{});
 }
 bool hkl_equivr(const Hklr& h, const Hklr& k, const Space_Group& spg, bool friedel) {
-  return equiv(h, k, spg, friedel, hkl_equalr);
+  return equiv(h, k, spg, friedel, Equal_R{});
 }
 
-int hkl_multi(const Hkl& h, const Space_Group& spg, bool friedel) { return mult(h, spg, friedel, hkl_equali); }
-int hkl_multr(const Hklr& h, const Space_Group& spg, bool friedel) { return mult(h, spg, friedel, hkl_equalr); }
+int hkl_multi(const Hkl& h, const Space_Group& spg, bool friedel) { return mult(h, spg, friedel, Equal_I{}); }
+int hkl_multr(const Hklr& h, const Space_Group& spg, bool friedel) { return mult(h, spg, friedel, Equal_R{}); }
 
 void hkl_equiv_listi(const Hkl& h, const Space_Group& spg, bool friedel, int& n, std::vector<Hkl>& list) {
-  equiv_list(h, spg, friedel, n, list, hkl_equali);
+  equiv_list(h, spg, friedel, n, list, Equal_I{});
 }
 void hkl_equiv_listr(const Hklr& h, const Space_Group& spg, bool friedel, int& n, std::vector<Hklr>& list) {
-  equiv_list(h, spg, friedel, n, list, hkl_equalr);
+  equiv_list(h, spg, friedel, n, list, Equal_R{});
 }
 
 std::array<float, 3> unit_cart_hkli(const Hkl& h, const Cryst_Cell& cell) { return unit_cart(h, cell); }

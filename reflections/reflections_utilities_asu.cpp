@@ -197,23 +197,69 @@ Asu_Rule asu_rule(const Space_Group& spg) {
 }
 
 Hkl asu_apply(Asu_Rule rule, const Hkl& h) {
+  // Called for every triple of a generator's box: no text work here.
   switch (rule) {
-    case Asu_Rule::triclinic: return asu_hkl_triclinic(h);
-    case Asu_Rule::monoclinic_b: return asu_hkl_monoclinic(h, "b");
-    case Asu_Rule::monoclinic_c: return asu_hkl_monoclinic(h, "c");
-    case Asu_Rule::monoclinic_a: return asu_hkl_monoclinic(h, "a");
-    case Asu_Rule::orthorhombic: return asu_hkl_orthorhombic(h);
-    case Asu_Rule::tetragonal_4m: return asu_hkl_tetragonal(h, "4/m");
-    case Asu_Rule::tetragonal_4mmm: return asu_hkl_tetragonal(h, "4/mmm");
-    case Asu_Rule::trigonal_3: return asu_hkl_trigonal(h, "-3");
-    case Asu_Rule::trigonal_3m: return asu_hkl_trigonal(h, "-3m");
-    case Asu_Rule::trigonal_31m: return asu_hkl_trigonal(h, "-31m");
+    case Asu_Rule::triclinic: return signed_by(h, 2, 0, 1);
+    case Asu_Rule::monoclinic_b: {
+      const Hkl t = signed_by(h, 2, 1, 0);
+      return accept_if(t, (t[2] == 0 && t[0] >= 0) || (t[2] != 0 && t[1] >= 0 && t[2] >= 0));
+    }
+    case Asu_Rule::monoclinic_c: {
+      const Hkl t = signed_by(h, 2, 1, 0);
+      return accept_if(t, (t[1] == 0 && t[0] >= 0) || (t[1] != 0 && t[1] >= 0 && t[2] >= 0));
+    }
+    case Asu_Rule::monoclinic_a: {
+      // Orbit {(h,k,l), (h,-k,-l), (-h,k,l), (-h,-k,-l)}: h >= 0, and (k, l)
+      // up to a common sign: l > 0, or l = 0 and k >= 0.
+      const Hkl t = signed_by(h, 2, 0, 1);
+      return accept_if(t, (t[2] == 0 && t[1] >= 0) || (t[2] != 0 && t[0] >= 0 && t[2] >= 0));
+    }
+    case Asu_Rule::orthorhombic: {
+      const Hkl t = signed_by(h, 0, 1, 2);
+      return accept_if(t, t[0] >= 0 && t[1] >= 0 && t[2] >= 0);
+    }
+    case Asu_Rule::tetragonal_4m: {
+      const Hkl t = signed_by(h, 0, 1, 2);
+      return accept_if(t, (t[0] == 0 && t[1] >= 0 && t[2] >= 0) || (t[0] > 0 && t[1] > 0 && t[2] >= 0));
+    }
+    case Asu_Rule::tetragonal_4mmm: {
+      const Hkl t = signed_by(h, 0, 1, 2);
+      return accept_if(t, t[0] >= 0 && t[1] >= 0 && t[2] >= 0 && t[1] <= t[0]);
+    }
+    case Asu_Rule::trigonal_3: {
+      const Hkl t = signed_by(h, 0, 1, 2);
+      const int a = t[0], b = t[1], c = t[2];
+      return accept_if(t, (a == 0 && b == 0 && c > 0) || (a + b > 0 && c > 0) || (a > 0 && b >= 0 && c == 0));
+    }
+    case Asu_Rule::trigonal_3m: {
+      const Hkl t = signed_by(h, 0, 1, 2);
+      const int a = t[0], b = t[1], c = t[2];
+      return accept_if(t, (b >= 0 && b <= a) || (a >= 0 && b > 0 && c > 0) || (a >= 0 && b == a && c >= 0));
+    }
+    case Asu_Rule::trigonal_31m: {
+      const Hkl t = signed_by(h, 0, 1, 2);
+      const int a = t[0], b = t[1], c = t[2];
+      return accept_if(t, (a >= 0 && b > 0 && b <= a) || (a >= 0 && b == 0 && c >= 0));
+    }
     case Asu_Rule::trigonal_3_r: return rhombohedral(h, false);
     case Asu_Rule::trigonal_3m_r: return rhombohedral(h, true);
-    case Asu_Rule::hexagonal_6m: return asu_hkl_hexagonal(h, "6/m");
-    case Asu_Rule::hexagonal_6mmm: return asu_hkl_hexagonal(h, "6/mmm");
-    case Asu_Rule::cubic_m3: return asu_hkl_cubic(h, "m-3");
-    case Asu_Rule::cubic_m3m: return asu_hkl_cubic(h, "m-3m");
+    case Asu_Rule::hexagonal_6m: {
+      const Hkl t = signed_by(h, 0, 1, 2);
+      return accept_if(t, (t[0] > 0 && t[1] > 0 && t[2] >= 0) || (t[0] == 0 && t[1] >= 0 && t[2] >= 0));
+    }
+    case Asu_Rule::hexagonal_6mmm: {
+      const Hkl t = signed_by(h, 0, 1, 2);
+      return accept_if(t, t[1] >= 0 && t[1] <= t[0] && t[2] >= 0);
+    }
+    case Asu_Rule::cubic_m3: {
+      const Hkl t = signed_by(h, 0, 1, 2);
+      const int a = t[0], b = t[1], c = t[2];
+      return accept_if(t, c >= 0 && ((a >= c && b == c) || (a > c && b > c)));
+    }
+    case Asu_Rule::cubic_m3m: {
+      const Hkl t = signed_by(h, 0, 1, 2);
+      return accept_if(t, t[2] >= 0 && t[2] <= t[1] && t[1] <= t[0]);
+    }
     case Asu_Rule::none: break;
   }
   return {0, 0, 0};
@@ -238,69 +284,50 @@ Lower_Limits lower_limits(Asu_Rule rule) {
 
 Hkl asu_hkl(const Hkl& h, const Space_Group& spg) { return detail::asu_apply(detail::asu_rule(spg), h); }
 
-Hkl asu_hkl_triclinic(const Hkl& h) { return signed_by(h, 2, 0, 1); }
+Hkl asu_hkl_triclinic(const Hkl& h) { return detail::asu_apply(Asu_Rule::triclinic, h); }
 
 Hkl asu_hkl_monoclinic(const Hkl& h, const std::string& axis) {
   const std::string a = class_text(axis);
   const char c = a.empty() ? 'b' : a[0];
-  if (c == 'b') {
-    const Hkl t = signed_by(h, 2, 1, 0);
-    return accept_if(t, (t[2] == 0 && t[0] >= 0) || (t[2] != 0 && t[1] >= 0 && t[2] >= 0));
-  }
-  if (c == 'c') {
-    const Hkl t = signed_by(h, 2, 1, 0);
-    return accept_if(t, (t[1] == 0 && t[0] >= 0) || (t[1] != 0 && t[1] >= 0 && t[2] >= 0));
-  }
-  if (c == 'a') {
-    // Orbit {(h,k,l), (h,-k,-l), (-h,k,l), (-h,-k,-l)}: h >= 0, and (k, l)
-    // up to a common sign: l > 0, or l = 0 and k >= 0.
-    const Hkl t = signed_by(h, 2, 0, 1);
-    return accept_if(t, (t[2] == 0 && t[1] >= 0) || (t[2] != 0 && t[0] >= 0 && t[2] >= 0));
-  }
-  return {0, 0, 0};
+  const Asu_Rule rule = c == 'b'   ? Asu_Rule::monoclinic_b
+                        : c == 'c' ? Asu_Rule::monoclinic_c
+                        : c == 'a' ? Asu_Rule::monoclinic_a
+                                   : Asu_Rule::none;
+  return detail::asu_apply(rule, h);
 }
 
-Hkl asu_hkl_orthorhombic(const Hkl& h) {
-  const Hkl t = signed_by(h, 0, 1, 2);
-  return accept_if(t, t[0] >= 0 && t[1] >= 0 && t[2] >= 0);
-}
+Hkl asu_hkl_orthorhombic(const Hkl& h) { return detail::asu_apply(Asu_Rule::orthorhombic, h); }
 
 Hkl asu_hkl_tetragonal(const Hkl& h, const std::string& laue) {
   const std::string l = class_text(laue);
-  const Hkl t = signed_by(h, 0, 1, 2);
-  if (l == "4/m") return accept_if(t, (t[0] == 0 && t[1] >= 0 && t[2] >= 0) || (t[0] > 0 && t[1] > 0 && t[2] >= 0));
-  if (l == "4/mmm") return accept_if(t, t[0] >= 0 && t[1] >= 0 && t[2] >= 0 && t[1] <= t[0]);
-  return {0, 0, 0};
+  return detail::asu_apply(l == "4/m"     ? Asu_Rule::tetragonal_4m
+                           : l == "4/mmm" ? Asu_Rule::tetragonal_4mmm
+                                          : Asu_Rule::none,
+                           h);
 }
 
 Hkl asu_hkl_trigonal(const Hkl& h, const std::string& laue) {
   const std::string l = class_text(laue);
-  if (l == "-3 r") return rhombohedral(h, false);
-  if (l == "-3m r") return rhombohedral(h, true);
-  const Hkl t = signed_by(h, 0, 1, 2);
-  const int a = t[0], b = t[1], c = t[2];
-  if (l == "-3") return accept_if(t, (a == 0 && b == 0 && c > 0) || (a + b > 0 && c > 0) || (a > 0 && b >= 0 && c == 0));
-  if (l == "-3m")
-    return accept_if(t, (b >= 0 && b <= a) || (a >= 0 && b > 0 && c > 0) || (a >= 0 && b == a && c >= 0));
-  if (l == "-31m") return accept_if(t, (a >= 0 && b > 0 && b <= a) || (a >= 0 && b == 0 && c >= 0));
-  return {0, 0, 0};
+  return detail::asu_apply(l == "-3"      ? Asu_Rule::trigonal_3
+                           : l == "-3m"   ? Asu_Rule::trigonal_3m
+                           : l == "-31m"  ? Asu_Rule::trigonal_31m
+                           : l == "-3 r"  ? Asu_Rule::trigonal_3_r
+                           : l == "-3m r" ? Asu_Rule::trigonal_3m_r
+                                          : Asu_Rule::none,
+                           h);
 }
 
 Hkl asu_hkl_hexagonal(const Hkl& h, const std::string& laue) {
   const std::string l = class_text(laue);
-  const Hkl t = signed_by(h, 0, 1, 2);
-  if (l == "6/m") return accept_if(t, (t[0] > 0 && t[1] > 0 && t[2] >= 0) || (t[0] == 0 && t[1] >= 0 && t[2] >= 0));
-  if (l == "6/mmm") return accept_if(t, t[1] >= 0 && t[1] <= t[0] && t[2] >= 0);
-  return {0, 0, 0};
+  return detail::asu_apply(l == "6/m"     ? Asu_Rule::hexagonal_6m
+                           : l == "6/mmm" ? Asu_Rule::hexagonal_6mmm
+                                          : Asu_Rule::none,
+                           h);
 }
 
 Hkl asu_hkl_cubic(const Hkl& h, const std::string& laue) {
   const std::string l = class_text(laue);
-  const Hkl t = signed_by(h, 0, 1, 2);
-  const int a = t[0], b = t[1], c = t[2];
-  if (l == "m-3") return accept_if(t, c >= 0 && ((a >= c && b == c) || (a > c && b > c)));
-  if (l == "m-3m") return accept_if(t, c >= 0 && c <= b && b <= a);
-  return {0, 0, 0};
+  return detail::asu_apply(l == "m-3" ? Asu_Rule::cubic_m3 : l == "m-3m" ? Asu_Rule::cubic_m3m : Asu_Rule::none, h);
 }
 
 Cell_Metric setting_metric(const Space_Group& spg) {

@@ -89,6 +89,109 @@ bool make_box(const Cryst_Cell& cell, const detail::Lower_Limits& low, double sm
   return true;
 }
 
+// The l of the box whose triples (h, k, l) can have s <= smax: the roots of
+// h.GR.h = (2 smax)^2 in l, widened beyond the rounding of s. False when no
+// l of the box can.
+class L_Range {
+ public:
+  L_Range(const Cryst_Cell& cell, double smax) : g_(cell.GR), bound_(4.0 * smax * smax * (1.0 + 1.0e-5) + 1.0e-12) {}
+  bool operator()(int h, int k, const Box& box, int& l1, int& l2) const {
+    const double A = g_[2][2];
+    const double B = g_[0][2] * h + g_[1][2] * k;
+    const double C = g_[0][0] * double(h) * h + g_[1][1] * double(k) * k + 2.0 * g_[0][1] * h * k;
+    l1 = box.lmin;
+    l2 = box.lmax;
+    if (A > 0) {
+      const double D = B * B - A * (C - bound_);
+      if (D < 0) return false;
+      const double root = std::sqrt(D);
+      l1 = static_cast<int>(std::max<double>(l1, std::ceil((-B - root) / A - 1.0e-6)));
+      l2 = static_cast<int>(std::min<double>(l2, std::floor((-B + root) / A + 1.0e-6)));
+    }
+    return l2 >= l1;
+  }
+
+ private:
+  const crystal_types::Mat3& g_;
+  double bound_;
+};
+
+// hkl_absenti with the group's operators gathered by rotation once per
+// generation: a triple is absent when a rotation that keeps it gives, with
+// one of its translations, a phase h.t that is not an integer. Rotations
+// that do not keep the triple are tested once instead of once per centring
+// and inversion product, the identity (the centring vectors) first.
+class Absence {
+ public:
+  explicit Absence(const Space_Group& spg) {
+    const int n = std::min<int>(spg.multiplicity, static_cast<int>(spg.ops.size()));
+    std::vector<int> group_of(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const Rot& r = spg.ops[i].rot;
+      const long long key = key_of(r);
+      // The record holds the reduced operators, their products with the
+      // inversion, then all of these again with each centring vector: the
+      // group of op i is usually that of op i mod (rotations so far).
+      auto same = [&](std::size_t g) { return groups_[g].key == key && groups_[g].rot == r; };
+      std::size_t g = groups_.empty() ? 0 : static_cast<std::size_t>(i) % groups_.size();
+      if (groups_.empty() || !same(g))
+        for (g = 0; g < groups_.size() && !same(g); ++g) {
+        }
+      if (g == groups_.size()) groups_.push_back({r, key, 0, 0});
+      ++groups_[g].count;
+      group_of[i] = static_cast<int>(g);
+    }
+    int first = 0;
+    for (auto& g : groups_) {
+      g.first = first;
+      first += g.count;
+      g.count = 0;
+    }
+    tr_.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      Group& g = groups_[group_of[i]];
+      tr_[g.first + g.count++] = spg.ops[i].tr;
+    }
+  }
+  bool operator()(const Hkl& h) const {
+    for (const Group& g : groups_) {
+      if (!fixes(h, g.rot)) continue;
+      for (int i = g.first; i < g.first + g.count; ++i) {
+        const auto& t = tr_[i];
+        const double p = static_cast<double>(h[0]) * t[0] + static_cast<double>(h[1]) * t[1] +
+                         static_cast<double>(h[2]) * t[2];
+        if (std::fabs(p - std::round(static_cast<float>(p))) > refl_eps) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Group {
+    Rot rot;
+    long long key;  // the nine elements packed, for a quick comparison
+    int first;      // its translations: tr_[first .. first + count - 1]
+    int count;
+  };
+  static long long key_of(const Rot& r) {
+    long long k = 0;
+    for (const auto& row : r)
+      for (int v : row) k = k * 7 + (std::clamp(v, -3, 3) + 3);
+    return k;
+  }
+  // h.R == h, column by column.
+  static bool fixes(const Hkl& h, const Rot& r) {
+    for (int j = 0; j < 3; ++j)
+      if (static_cast<long long>(h[0]) * r[0][j] + static_cast<long long>(h[1]) * r[1][j] +
+              static_cast<long long>(h[2]) * r[2][j] !=
+          h[j])
+        return false;
+    return true;
+  }
+  std::vector<Group> groups_;
+  std::vector<crystallographic_symmetry::Vec3> tr_;
+};
+
 // The unique allowed reflections of the box within [smin, smax], in loop
 // order (h, then k, then l ascending). False when more than capacity exist:
 // found then holds the first capacity of them.
@@ -96,9 +199,14 @@ bool scan_unique(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, d
                  const Box& box, Asu_Rule rule, int capacity, std::vector<Found>& found) {
   found.clear();
   if (rule == Asu_Rule::none) return true;
+  const L_Range l_range(cell, smax);
+  const Absence absent(spg);
   for (int h = box.hmin; h <= box.hmax; ++h)
-    for (int k = box.kmin; k <= box.kmax; ++k)
-      for (int l = box.lmin; l <= box.lmax; ++l) {
+    for (int k = box.kmin; k <= box.kmax; ++k) {
+      // Only the l that can lie within smax; the test of s below decides.
+      int l1 = 0, l2 = -1;
+      if (!l_range(h, k, box, l1, l2)) continue;
+      for (int l = l1; l <= l2; ++l) {
         if (h == 0 && k == 0 && l == 0) continue;
         const Hkl t = {h, k, l};
         const double s = hs_i(t, cell);
@@ -107,10 +215,11 @@ bool scan_unique(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, d
         // are independent: test it first.
         const Hkl rep = detail::asu_apply(rule, t);
         if (rep != t) continue;
-        if (hkl_absenti(t, spg)) continue;
+        if (absent(t)) continue;
         if (static_cast<int>(found.size()) >= capacity) return false;
         found.push_back({t, hkl_multi(t, spg, friedel), static_cast<float>(s)});
       }
+    }
   return true;
 }
 
@@ -177,25 +286,12 @@ int get_maxnumref_hkl(const Cryst_Cell& cell, const Space_Group& spg, float valu
   if (rule == Asu_Rule::none) return 0;
   Box box;
   if (!make_box(cell, detail::lower_limits(rule), smax, false, box)) return 0;
-  // For each (h, k) the l of the box with h.GR.h <= (2 smax)^2, the bound
-  // widened a little beyond the rounding of s.
-  const auto& g = cell.GR;
-  const double A = g[2][2];
-  const double T = 4.0 * smax * smax * (1.0 + 1.0e-5) + 1.0e-12;
+  const L_Range l_range(cell, smax);
   std::int64_t total = 0;
   for (int h = box.hmin; h <= box.hmax; ++h)
     for (int k = box.kmin; k <= box.kmax; ++k) {
-      const double B = g[0][2] * h + g[1][2] * k;
-      const double C = g[0][0] * double(h) * h + g[1][1] * double(k) * k + 2.0 * g[0][1] * h * k;
-      int l1 = box.lmin, l2 = box.lmax;
-      if (A > 0) {
-        const double D = B * B - A * (C - T);
-        if (D < 0) continue;
-        const double root = std::sqrt(D);
-        l1 = std::max<double>(l1, std::ceil((-B - root) / A - 1.0e-6));
-        l2 = std::min<double>(l2, std::floor((-B + root) / A + 1.0e-6));
-      }
-      if (l2 >= l1) total += l2 - l1 + 1;
+      int l1 = 0, l2 = -1;
+      if (l_range(h, k, box, l1, l2)) total += l2 - l1 + 1;
     }
   return static_cast<int>(std::min<std::int64_t>(total, INT_MAX));
 }

@@ -6,6 +6,16 @@
 
 namespace reflections_utilities::detail {
 
+// h.R of an integer triple, widened so that no index, however large,
+// overflows (hr_i; inline for the generators' loops).
+inline Hkl image_i(const Hkl& h, const Rot& r) {
+  Hkl out{};
+  for (int j = 0; j < 3; ++j)
+    out[j] = static_cast<int>(static_cast<long long>(h[0]) * r[0][j] + static_cast<long long>(h[1]) * r[1][j] +
+                              static_cast<long long>(h[2]) * r[2][j]);
+  return out;
+}
+
 enum class Asu_Rule {
   none,
   triclinic,

@@ -34,6 +34,7 @@ inline crystallographic_symmetry::Space_Group SpgValid;
 inline reflections_utilities::Cell_Metric HklMetric = reflections_utilities::Cell_Metric::unknown;
 // Records of the generation.
 inline crystallographic_symmetry::Space_Group SpgGen;
+inline std::string SpgGenSymbol;  // the symbol SpgGen was built from
 inline crystal_types::Cryst_Cell HklCellRec;
 inline std::vector<reflections_utilities::Hkl_Reflect> HklWork;
 

@@ -74,14 +74,35 @@ std::string index_label(const ru::Hkl& h) {
   return std::string(buf, std::min<std::ptrdiff_t>(p - buf, 30));
 }
 
-// The observed value of profile 1 at the last point below x; a position at
-// or before the first point takes the first point's value.
-float height_at(const typebas& p1, float x) {
-  const int n = std::min<int>({p1.npts, static_cast<int>(p1.x.size()), static_cast<int>(p1.y.size())});
-  if (n <= 0) return 0.0f;
-  const int j = math_gen::locate_r(p1.x, n, x);
-  return p1.y[std::clamp(j, 1, n) - 1];
-}
+// The observed values of profile 1 at the ticks: the last point below each
+// position (locate_r); a position at or before the first point takes the
+// first point's value. Positions that ascend over an ascending profile are
+// followed point by point from the last one found, which gives the same
+// point as the bisection at a fraction of its cost.
+class Heights {
+ public:
+  explicit Heights(const typebas& p1)
+      : p1_(p1), n_(std::min<int>({p1.npts, static_cast<int>(p1.x.size()), static_cast<int>(p1.y.size())})),
+        ascending_(n_ > 1 && p1.x[n_ - 1] > p1.x[0]) {}
+
+  float at(float x) {
+    if (n_ <= 0) return 0.0f;
+    if (ascending_ && j_ > 0 && x >= last_) {
+      while (j_ < n_ && p1_.x[j_] < x) ++j_;  // x[j_] is point j_ + 1
+    } else {
+      j_ = math_gen::locate_r(p1_.x, n_, x);
+    }
+    last_ = x;
+    return p1_.y[std::clamp(j_, 1, n_) - 1];
+  }
+
+ private:
+  const typebas& p1_;
+  int n_;
+  bool ascending_;
+  int j_ = 0;  // the 1-based point of the last position
+  float last_ = 0.0f;
+};
 
 std::string library_text(const std::string& message) {
   const auto b = message.find_first_not_of(' ');
@@ -127,7 +148,12 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
       return;
     }
 
-  crystallographic_symmetry::set_spacegroup(SpgSymbol, SpgGen);
+  // The group of a symbol is the same at every step: it is built again only
+  // when the symbol changed.
+  if (SpgGen.multiplicity <= 0 || SpgGenSymbol != SpgSymbol) {
+    crystallographic_symmetry::set_spacegroup(SpgSymbol, SpgGen);
+    SpgGenSymbol = SpgSymbol;
+  }
   CrystalSystem = fit(trim(SpgGen.crystal_system), 30);
   HklMetric = ru::setting_metric(SpgGen);
   crystal_types::set_crystal_cell({HklCell[0], HklCell[1], HklCell[2]}, {HklCell[3], HklCell[4], HklCell[5]},
@@ -153,11 +179,12 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
 
   NHklRefl = count;
   hkl_refl.resize(static_cast<std::size_t>(std::max(count, 0)));
+  Heights heights(p1);
   for (int i = 0; i < count; ++i) {
     const auto& r = HklWork[i];
     GenRefl& g = hkl_refl[i];
     g.x = x_of_s(space, p1, r.s);
-    g.height = height_at(p1, g.x);
+    g.height = heights.at(g.x);
     g.label = index_label(r.h);
   }
   status = 0;
