@@ -459,3 +459,24 @@ TEST(XSpace, FirstTofProfileSetsTheMenus) {
     EXPECT_FALSE(ui::menu_item(40087).enabled);
   });
 }
+
+TEST(XSpace, AdmissionRefusesValuesOutsideTheDomain) {
+  in_program([] {
+    XSpace = "d-space";
+    typebas b;
+    typeadd a;
+    diffraction_patterns_mod::allocate_diffraction_pattern(b, 3);
+    b.x = {-1.0f, -0.5f, 0.0f};
+    b.scat_var = "2theta";
+    b.xconv = {1.54f, 0.0f, 0.0f};
+    a.FileName = "neg.dat";
+    int ierr = -1;
+    std::string message;
+    xs::check_xspace(b, a, ierr, message);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(message, "Conversion to d-space refused: values of neg.dat\rlie outside the range of "
+                       "the conversion (no finite result).");
+    EXPECT_EQ(b.x, (std::vector<float>{-1.0f, -0.5f, 0.0f}));
+    EXPECT_EQ(trim(XSpace), "d-space");
+  });
+}
