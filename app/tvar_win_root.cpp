@@ -10,6 +10,7 @@
 #include "app/tvar_oper_profiles.h"
 #include "app/tvar_param_global.h"
 #include "app/tvar_pending.h"
+#include "app/tvar_preferences.h"
 #include "app/tvar_win_root_internal.h"
 #include "operations/search_points.h"
 #include "operations/tvar_dialogs.h"
@@ -360,7 +361,7 @@ void command(int id) {
       tvar_dialogs::playing_graphmulti();
       tg::plot_redraw();
       break;
-    case 40033: tvar_pending::report("Preferences..."); break;
+    case 40033: tvar_preferences::change_preferences(); break;
 
     // ---- X space
     case 40042: convert_to("2theta", true); break;

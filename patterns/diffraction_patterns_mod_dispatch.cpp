@@ -38,11 +38,10 @@ std::string extension(std::string_view filename) {
 
 void read_pattern_one(const std::string& filename, typebas& pat, std::optional<std::string_view> mode) {
     init_err_diffpatt();
-    const std::string name(filename.substr(0, last_nonblank(filename)));
-    int number = -1;
-    std::size_t size = 0;
-    if (!open_file(name, number, size, " Error opening the file: ")) return;
-    Unit unit(number, size);
+    OpenedFile file;
+    if (!open_file(filename, file, " Error opening the file: ")) return;
+    Unit unit(file.number, file.size);
+    const std::string& name = file.name;
     pat.file_name = cut(name, file_name_len);
     const std::string_view given = mode ? *mode : std::string_view{};
     const std::string key = mode ? keyword(cut(*mode, 12)) : std::string("DEFAULT");
@@ -96,7 +95,7 @@ void read_pattern_one(const std::string& filename, typebas& pat, std::optional<s
             pat.constant_step = true;
         }
     }
-    if (!close_file(number)) set_error(cut(" Problems closing the data file: " + name, mess_len));
+    if (!close_file(file)) set_error(cut(" Problems closing the data file: " + name, mess_len));
 }
 
 void read_pattern_free(Unit& unit, typebas& pat) {

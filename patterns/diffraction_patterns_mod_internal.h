@@ -72,37 +72,43 @@ int point_count(float xmin, float step, float xmax, float add);
 // allocated for it (the read of the data would fail at the end of the file).
 bool count_exceeds_file(long long n, const Unit& unit, double per_byte);
 
-// Items of n reals, of n (int, real) pairs, of n (real, real) pairs.
+// Items of n reals, and of n pairs (a(i), b(i)).
 Items real_items(float* v, int n);
-Items pair_items(int* a, float* b, int n);
-Items pair_items(float* a, float* b, int n);
+template <class A, class B>
+Items pair_items(A* a, B* b, int n) {
+    Items items;
+    items.reserve(2 * static_cast<std::size_t>(n < 0 ? 0 : n));
+    for (int i = 0; i < n; ++i) {
+        items.emplace_back(a + i);
+        items.emplace_back(b + i);
+    }
+    return items;
+}
 
-// Opens the trimmed file name on the lowest free unit for the reader
-// operations: false, with the error state set, when the file does not exist
-// (" The file ... doesn't exist") or cannot be opened (open_head followed by
-// the name). The unit is closed by close_file.
-bool open_file(const std::string& name, int& unit, std::size_t& size, std::string_view open_head);
-bool close_file(int unit);
+// Files whose intensities stand beside a counter number: pat.npts pairs
+// (counter number, intensity) in the fixed layout into counter and pat.y,
+// after the arrays are allocated. false, with the error state set to mess,
+// when the file cannot hold or give them (or the allocation's message).
+bool read_counted_pairs(Unit& unit, typebas& pat, const fortran_io::format& fmt, Layout layout,
+                        std::vector<int>& counter, const char* mess);
+// The variance of each point from its counter number: ratio*y/counter, an
+// intensity <= 1.0E-5 raised to 1 first and a counter number below 1
+// counting as 1 (so that no variance is negative).
+void counter_variances(typebas& pat, const std::vector<int>& counter, float ratio);
 
-// Number of points (xmax - xmin)/step + add truncated toward zero, as the
-// readers compute it in single precision; -1 for a result that is not a
-// number or does not fit an int.
-int point_count(float xmin, float step, float xmax, float add);
-
-// True when the unit's file cannot hold n points when every byte holds at
-// most per_byte of them: such a count is refused before anything is
-// allocated for it (the read of the data would fail at the end of the file).
-bool count_exceeds_file(long long n, const Unit& unit, double per_byte);
-
-// Items of n reals, of n (int, real) pairs, of n (real, real) pairs.
-Items real_items(float* v, int n);
-Items pair_items(int* a, float* b, int n);
-Items pair_items(float* a, float* b, int n);
-
-// The unit number for a file about to be opened (-1 when none is free), and
-// its release once the file is closed.
-int take_unit();
-void release_unit(int unit);
+// A file the reader operations opened: its trimmed name, the unit it is
+// connected to and its length in bytes.
+struct OpenedFile {
+    std::string name;
+    int number = -1;
+    std::size_t size = 0;
+};
+// Opens the trimmed file name on the lowest free unit: false, with the
+// error state set, when the file does not exist (" The file ... doesn't
+// exist") or cannot be opened (open_head followed by the name). The unit is
+// closed by close_file.
+bool open_file(const std::string& filename, OpenedFile& file, std::string_view open_head);
+bool close_file(const OpenedFile& file);
 
 // x(i) = xmin + (i - 1)*step for the first npts points.
 void equal_steps(typebas& pat);

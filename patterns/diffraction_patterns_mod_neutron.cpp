@@ -23,16 +23,6 @@ bool text_line(Unit& unit, std::string_view& line) {
     return true;
 }
 
-// The variance of a point from the counter number stored beside it: a
-// counter number below 1 counts as 1, so that no variance is negative.
-void counter_variances(typebas& pat, const std::vector<int>& counter, float ratio) {
-    for (int i = 0; i < pat.npts; ++i) {
-        if (pat.y[i] <= 1.0e-5f) pat.y[i] = 1.0f;
-        const int c = counter[i] < 1 ? 1 : counter[i];
-        pat.sigma[i] = ratio * pat.y[i] / static_cast<float>(c);
-    }
-}
-
 // Number of records from the unit's position to its end.
 long long records_left(Unit& unit) {
     const std::size_t here = unit.tell();
@@ -46,6 +36,34 @@ long long records_left(Unit& unit) {
 bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 }  // namespace
+
+namespace detail {
+
+void counter_variances(typebas& pat, const std::vector<int>& counter, float ratio) {
+    for (int i = 0; i < pat.npts; ++i) {
+        if (pat.y[i] <= 1.0e-5f) pat.y[i] = 1.0f;
+        const int c = counter[i] < 1 ? 1 : counter[i];
+        pat.sigma[i] = ratio * pat.y[i] / static_cast<float>(c);
+    }
+}
+
+bool read_counted_pairs(Unit& unit, typebas& pat, const fortran_io::format& fmt, Layout layout,
+                        std::vector<int>& counter, const char* mess) {
+    // A short line reads as padded with blanks: ten pairs a byte at most.
+    if (count_exceeds_file(pat.npts, unit, 10.0)) {
+        set_error(mess);
+        return false;
+    }
+    if (!allocate(pat, pat.npts)) return false;
+    counter.assign(static_cast<std::size_t>(pat.npts), 1);
+    if (fixed_lines(unit, fmt, pair_items(counter.data(), pat.y.data(), pat.npts), layout) != Rd::ok) {
+        set_error(mess);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace detail
 
 void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
     init_err_diffpatt();
@@ -96,11 +114,8 @@ void read_pattern_d1a_d2b_old(Unit& unit, typebas& pat) {
     zero_counters(pat);
     pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
     if (pat.npts < 1) return set_error(count_mess);
-    if (count_exceeds_file(pat.npts, unit, 10.0)) return set_error(instr_mess);
-    if (!allocate(pat, pat.npts)) return;
-    std::vector<int> counter(pat.npts, 0);
-    if (fixed_lines(unit, "(10(I2,F6.0))", pair_items(counter.data(), pat.y.data(), pat.npts), {2, 10, 8}) != Rd::ok)
-        return set_error(instr_mess);
+    std::vector<int> counter;
+    if (!read_counted_pairs(unit, pat, "(10(I2,F6.0))", {2, 10, 8}, counter, instr_mess)) return;
     counter_variances(pat, counter, 1.0f);
     equal_steps(pat);
     y_range(pat);
@@ -118,11 +133,8 @@ void read_pattern_d1b_d20(Unit& unit, typebas& pat) {
         fixed_read(unit, "(I4)", {&pat.npts}) != Rd::ok)
         return set_error(instr_mess);
     if (pat.npts < 1) return set_error(count_mess);
-    if (count_exceeds_file(pat.npts, unit, 10.0)) return set_error(instr_mess2);
-    if (!allocate(pat, pat.npts)) return;
-    std::vector<int> counter(pat.npts, 0);
-    if (fixed_lines(unit, "(10(I2,F8.0))", pair_items(counter.data(), pat.y.data(), pat.npts), {2, 10, 10}) != Rd::ok)
-        return set_error(instr_mess2);
+    std::vector<int> counter;
+    if (!read_counted_pairs(unit, pat, "(10(I2,F8.0))", {2, 10, 10}, counter, instr_mess2)) return;
     pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
     std::string after;
     if (list_read(unit, {&after}) != Rd::ok) return set_error(instr_mess);

@@ -49,11 +49,9 @@ void read_pattern_time_variable(Unit& unit, typebas& pat) {
 
 void read_background_file(const std::string& filename, std::string_view mode, typebas& pat) {
     init_err_diffpatt();
-    const std::string name(filename.substr(0, last_nonblank(filename)));
-    int number = -1;
-    std::size_t size = 0;
-    if (!open_file(name, number, size, " Error opening the file: ")) return;
-    Unit unit(number, size);
+    OpenedFile file;
+    if (!open_file(filename, file, " Error opening the file: ")) return;
+    Unit unit(file.number, file.size);
     // The two first lines are a header. Every later line that holds a value
     // and no "!" is a point; comment and blank lines are passed over, so
     // that every point stored comes from the file.
@@ -69,7 +67,7 @@ void read_background_file(const std::string& filename, std::string_view mode, ty
         c1.push_back(a);
         c2.push_back(b);
     }
-    if (!close_file(number)) set_error(" Problems closing data file");
+    if (!close_file(file)) set_error(" Problems closing data file");
     if (!ok || c1.empty()) return set_error(" Error reading background file!");
     const int n = static_cast<int>(c1.size());
     c1.push_back(0.0f);

@@ -66,14 +66,9 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
         pat.step = 0.01f * bcoef[1];
         pat.xmax = pat.xmin + static_cast<float>(n - 1) * pat.step;
         if (std_data) {
-            std::vector<int> counter(n, 1);
-            if (fixed_lines(unit, "(10(I2,F6.0))", pair_items(counter.data(), pat.y.data(), n), {2, 10, 8}) != Rd::ok)
-                return set_error(instr_mess);
-            for (int i = 0; i < n; ++i) {
-                if (pat.y[i] <= 1.0e-5f) pat.y[i] = 1.0f;
-                const int c = counter[i] < 1 ? 1 : counter[i];
-                pat.sigma[i] = pat.y[i] / static_cast<float>(c);
-            }
+            std::vector<int> counter;
+            if (!read_counted_pairs(unit, pat, "(10(I2,F6.0))", {2, 10, 8}, counter, instr_mess)) return;
+            counter_variances(pat, counter, 1.0f);
         } else {
             if (fixed_lines(unit, "(10F8.0)", pair_items(pat.y.data(), pat.sigma.data(), n), {1, 10, 8}) != Rd::ok)
                 return set_error(instr_mess);
@@ -207,11 +202,10 @@ void read_pattern_isis_m(Unit& unit, std::vector<typebas>& pats, int npat) {
 void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, int npat,
                        std::optional<std::string_view> mode) {
     init_err_diffpatt();
-    const std::string name(filename.substr(0, last_nonblank(filename)));
-    int number = -1;
-    std::size_t size = 0;
-    if (!open_file(name, number, size, " Error opening the file ")) return;
-    Unit unit(number, size);
+    OpenedFile file;
+    if (!open_file(filename, file, " Error opening the file ")) return;
+    Unit unit(file.number, file.size);
+    const std::string& name = file.name;
     for (typebas& p : pats) p.file_name = cut(name, file_name_len);
     if (mode) {
         const std::string key = keyword(*mode);
@@ -227,7 +221,7 @@ void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, 
             set_error("Invalid Mode");
         }
     }
-    if (!close_file(number)) set_error(" Problems closing data file");
+    if (!close_file(file)) set_error(" Problems closing data file");
 }
 
 }  // namespace diffraction_patterns_mod

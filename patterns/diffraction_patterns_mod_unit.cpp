@@ -81,26 +81,6 @@ Items real_items(float* v, int n) {
     return items;
 }
 
-Items pair_items(int* a, float* b, int n) {
-    Items items;
-    items.reserve(2 * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        items.emplace_back(a + i);
-        items.emplace_back(b + i);
-    }
-    return items;
-}
-
-Items pair_items(float* a, float* b, int n) {
-    Items items;
-    items.reserve(2 * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        items.emplace_back(a + i);
-        items.emplace_back(b + i);
-    }
-    return items;
-}
-
 void equal_steps(typebas& pat) {
     for (int i = 0; i < pat.npts; ++i) pat.x[i] = pat.xmin + static_cast<float>(i) * pat.step;
 }
@@ -129,23 +109,25 @@ bool allocate(typebas& pat, int n) {
     return n >= 1;
 }
 
-bool open_file(const std::string& name, int& unit, std::size_t& size, std::string_view open_head) {
+bool open_file(const std::string& filename, OpenedFile& file, std::string_view open_head) {
+    file.name = filename.substr(0, last_nonblank(filename));
+    const std::string& name = file.name;
     std::error_code ec;
     if (name.empty() || !std::filesystem::exists(name, ec)) {
         set_error(cut(" The file " + name.substr(0, 140) + " doesn't exist", mess_len));
         return false;
     }
-    string_utilities::get_logunit(unit);
-    if (unit < 0 || !string_utilities::open_unit(unit, name, string_utilities::unit_access::read)) {
+    string_utilities::get_logunit(file.number);
+    if (file.number < 0 || !string_utilities::open_unit(file.number, name, string_utilities::unit_access::read)) {
         set_error(cut(std::string(open_head) + name, mess_len));
         return false;
     }
     const auto n = std::filesystem::file_size(name, ec);
-    size = ec ? 0 : static_cast<std::size_t>(n);
+    file.size = ec ? 0 : static_cast<std::size_t>(n);
     return true;
 }
 
-bool close_file(int unit) { return string_utilities::close_unit(unit); }
+bool close_file(const OpenedFile& file) { return string_utilities::close_unit(file.number); }
 
 }  // namespace detail
 }  // namespace diffraction_patterns_mod

@@ -31,6 +31,18 @@ bool only_blank_left(Unit& unit) {
     return all;
 }
 
+// The next line of a keyed header, cut to 132 characters; the file's first
+// line gives the title. false at the end of the file.
+bool key_line(Unit& unit, std::string_view& line, bool& first, typebas& pat) {
+    if (!unit.next(line)) return false;
+    line = line.substr(0, 132);
+    if (first) {
+        pat.title = cut(line, title_len);
+        first = false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
@@ -95,12 +107,7 @@ void read_pattern_panalytical_jcp(Unit& unit, typebas& pat) {
     bool first = true;
     int data_n = -1;  // the number of points the data were read with
     for (;;) {
-        if (!unit.next(line)) return set_error(eof_mess);
-        line = line.substr(0, 132);
-        if (first) {
-            pat.title = cut(line, title_len);
-            first = false;
-        }
+        if (!key_line(unit, line, first, pat)) return set_error(eof_mess);
         Rd r = Rd::ok;
         if (starts_with(line, "## END=")) {
             break;
@@ -150,12 +157,7 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
     std::string_view line;
     bool first = true;
     for (;;) {
-        if (!unit.next(line)) return set_error(eof_mess);
-        line = line.substr(0, 132);
-        if (first) {
-            pat.title = cut(line, title_len);
-            first = false;
-        }
+        if (!key_line(unit, line, first, pat)) return set_error(eof_mess);
         if (starts_with(line, "LabdaAlpha1,")) {
             list_read(value_text(line, 23, 2), {&pat.xconv[0]});
         } else if (starts_with(line, "LabdaAlpha2,")) {

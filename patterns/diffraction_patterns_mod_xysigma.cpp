@@ -73,6 +73,8 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
     pat.sample_temp = pat.setpoint_temp = pat.monitor = 0.0f;
     pat.step = 0.0f;
     init_err_diffpatt();
+    // The detector's line count and diagnostic text start anew with each file.
+    string_utilities::init_findfmt(0);
     float fac_x = 1.0f, fac_y = 1.0f, inter_step = 0.0f;
     int interpol = 0;
     long long count = 0;

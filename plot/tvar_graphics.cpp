@@ -1,21 +1,17 @@
-// Picture dispatch, expose and the start picture.
+// Picture dispatch, expose, the start picture and the stamp.
 
 #include "plot/tvar_graphics.h"
 
-#include "app/tvar_initialize.h"
 #include "app/tvar_param_global.h"
+#include "plot/tvar_graphics_internal.h"
 #include "ui/ui.h"
-#include "utilities/io_messages.h"
 
 namespace tvar_graphics {
 
 using namespace tvar_param_global;
 
-namespace {
+namespace detail {
 
-// Selects the root window, replaces PlotBitmap by a new one at the window's
-// size and selects it; sets the whole target as graphics area with the
-// units of DrawArea and the plot frame as presentation area.
 void begin_picture() {
   ui::igrselect(1, 0);
   ui::wbitmapdestroy(PlotBitmap);
@@ -27,18 +23,20 @@ void begin_picture() {
   ui::ipgcliprectangle("P");
 }
 
-// Selects the root window and copies the bitmap to it.
 void end_picture() {
   ui::igrselect(1, 0);
   ui::wbitmapput(PlotBitmap, 0, 0);
 }
 
 void draw_overlay() {
-  // The overlays of the calculation sub-modes are drawn by the plotting
-  // issue's overlay code; with none of them built there is nothing to draw.
+  // The overlays of the calculation sub-modes (picked points, peak list,
+  // background points, generated reflections) are drawn here on the window
+  // once they are built; until then calculation mode shows the plain plot.
 }
 
-}  // namespace
+}  // namespace detail
+
+using namespace detail;
 
 float cw(int n) { return 0.001f * static_cast<float>(n); }
 float ch(int n) { return 0.002f * static_cast<float>(n); }
@@ -71,25 +69,15 @@ void plot_graphinit() {
   end_picture();
 }
 
-void plot_graph2d(int count, float xmin, float xmax, float ymin, float ymax) {
-  // The full 2-D picture (frame, scales, curves, legend, ticks) comes with
-  // the plotting code; until then the picture is the plot frame on the
-  // background of the 2-D preferences.
-  begin_picture();
-  ui::igrcolourmodel(24);
-  ui::igrpalette(0, Prefs.G2dBackColour);
-  ui::igrareaclear();
-  ui::igrfillpattern(ui::FillSolid);
-  ui::igrcolourn(Prefs.G2dForeColour);
-  ui::igrrectangle(180.f, 120.f, 1020.f, 680.f);
-  ui::igrfillpattern(ui::FillOutline);
-  ui::igrcolourn(0);
-  ui::igrrectangle(180.f, 120.f, 1020.f, 680.f);
-  DrawnXmin = xmin;
-  DrawnXmax = xmax;
-  DrawnYmin = ymin;
-  DrawnYmax = ymax;
-  end_picture();
+void plot_stamp() {
+  const float left = DrawArea[0], bottom = DrawArea[1], right = DrawArea[2], top = DrawArea[3];
+  ui::igrarea(0.f, 0.f, 1.f, 1.f);
+  ui::igrunits(left, bottom, right, top);
+  ui::igrcolour("Blue");
+  ui::wgrtextorientation(2);
+  ui::wgrtextfont(101, -1, 0.006f, 0.015f);
+  ui::wgrtextstring(right - 0.01f * (right - left), bottom + 0.02f * (top - bottom),
+                    trim(ProgName) + " " + trim(Version));
 }
 
 void plot_redraw() {
@@ -102,6 +90,8 @@ void plot_redraw() {
     plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
     draw_overlay();
   }
+  // The contour map and the two 3-D pictures are drawn here once they are
+  // built; any other mode draws nothing.
 }
 
 void plot_expose() {
@@ -116,69 +106,6 @@ void plot_expose() {
     ui::wbitmapput(PlotBitmap, 0, 0);
     if (mode == "calculation") draw_overlay();
   }
-}
-
-void plot_remake() {
-  const std::string mode = trim(PlotMode);
-  if (mode != "none" && mode != "single" && mode != "multi")
-    io_messages::fault_stop("Fault /tvar_graphics/Plot_ReMake/02 mode invalid por this subroutine");
-  if (nperfiles <= 0) {
-    plot_graphinit();
-    return;
-  }
-  MixedScatVar = false;
-  const std::string sv1 = trim(ProfileBas[1].scat_var);
-  for (int k = 1; k <= nperfiles; ++k) {
-    if (trim(ProfileBas[k].scat_var) != sv1) {
-      ui::wmenusetstate(40042, 1, 0);
-      ui::wmenusetstate(40043, 1, 0);
-      MixedScatVar = true;
-      break;
-    }
-  }
-  if (!MixedScatVar) {
-    ui::wmenusetstate(40042, 1, sv1 == "2theta" ? 1 : 0);
-    ui::wmenusetstate(40043, 1, sv1 == "TOF" ? 1 : 0);
-  }
-  PRFloaded = false;
-  for (int k = 1; k <= nperfiles; ++k) {
-    const std::string kind = trim(ProfileAdd[k].ProfKind);
-    if (kind == "PRF" || kind == "MONO") {
-      ProfilePRFactive = k;
-      PRFloaded = true;
-      NPhasesPRF = ProfileAdd[k].NPhases;
-      break;
-    }
-  }
-  // Data ranges over all loaded profiles.
-  bool first = true;
-  for (int k = 1; k <= nperfiles; ++k) {
-    const auto& b = ProfileBas[k];
-    if (b.npts <= 0 || b.x.empty()) continue;
-    float x0 = b.x.front(), x1 = b.x[static_cast<std::size_t>(b.npts) - 1];
-    if (first || x0 < DataXmin) DataXmin = x0;
-    if (first || x1 > DataXmax) DataXmax = x1;
-    for (int i = 0; i < b.npts && i < static_cast<int>(b.y.size()); ++i) {
-      float y = b.y[static_cast<std::size_t>(i)];
-      if (first || y < DataYmin) DataYmin = y;
-      if (first || y > DataYmax) DataYmax = y;
-      first = false;
-    }
-  }
-  ViewXmin = DataXmin;
-  ViewXmax = DataXmax;
-  ViewYmin = DataYmin;
-  ViewYmax = DataYmax;
-  if (nperfiles == 1) {
-    NPeaks = 0;
-    NBackground = 0;
-    NHklRefl = 0;
-    tvar_initialize::set_mode_calculation(0);
-    tvar_initialize::set_mode_single();
-  } else {
-    tvar_initialize::set_mode_multi();
-  }
-  plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
 }
 
 }  // namespace tvar_graphics

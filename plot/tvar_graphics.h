@@ -1,11 +1,25 @@
 #pragma once
-
-#include <string>
 // The pictures of the main window: each is drawn into the off-screen bitmap
 // PlotBitmap and copied to the root window, which is repainted from it on
 // expose. Overlays of the calculation mode are drawn on the window only.
+//
+// Drawing model of every picture: the whole target is the graphics area with
+// the units of DrawArea (0..1200 x 0..800, y upwards); the plot frame is the
+// presentation area PlotFrame (180..1020 x 120..680 in those units) with the
+// view as data units; curves and marks are clipped to it.
+
+#include <string>
+#include <vector>
+
+#include "app/tvar_param_global.h"
 
 namespace tvar_graphics {
+
+// Height of one step of the reflection-tick layout (data units).
+inline float TickStep = 0.f;
+// The points of the last excluded region cut out by exclregallocate.
+inline std::vector<float> xexcl;
+inline std::vector<float> yexcl;
 
 // Draws the picture of PlotMode again with the current view and preferences.
 void plot_redraw();
@@ -15,12 +29,37 @@ void plot_expose();
 // The empty start picture: program name, the two description lines, version
 // and date on the (150, 200, 150) background.
 void plot_graphinit();
-// The full rebuild after the profile table changed (modes "none", "single"
-// and "multi" only): scattering variables, the profile-file profile, data
-// ranges, the mode for one or more profiles, and the 2-D picture.
+// Writes the program name and version at the lower right of the selected
+// target (prints and exports).
+void plot_stamp();
+
+// The full re-layout after the profile table changed (modes "none", "single"
+// and "multi" only; any other mode stops the program): data ranges and view,
+// the profile-file profile and its tick rows, the menu states that depend on
+// the loaded profiles, the mode "single" or "multi", and the 2-D picture.
+// Without profiles it draws the start picture.
 void plot_remake();
-// The 2-D picture of `count` profiles in the given view.
-void plot_graph2d(int count, float xmin, float xmax, float ymin, float ymax);
+// DataXmin, DataXmax from the first and last points of every loaded profile
+// (trimmed by the excluded regions at the ends when IgnoreExclSides is set),
+// and the X view to match. A range of zero width gets a view around it.
+void calc_xmaxmin();
+// The X range of all loaded profiles with the excluded regions that touch
+// either end of each profile cut off; status 0 when it is not empty, else 1.
+void adjustxwithoutexclreg(float& xmin, float& xmax, int& status);
+// "Focus": the Y view fitted to the points strictly inside the X view, and,
+// with a profile-file profile, the tick rows and the room for the difference
+// curve laid out again for it. A view without points keeps its Y range.
+void calcfocus();
+
+// The 2-D picture of profiles 1..nprof in the window xmin..xmax, ymin..ymax
+// (data units); sets DrawnXmin..DrawnYmax.
+void plot_graph2d(int nprof, float xmin, float xmax, float ymin, float ymax);
+// Cuts region i (1-based) of a profile out into xexcl, yexcl: status 0 when
+// the region meets the window and the data and holds two or more points,
+// otherwise 1 (and the arrays keep the previous region).
+void exclregallocate(const tvar_param_global::typebas& bas, const tvar_param_global::typeadd& add,
+                     int i, float xmin, float xmax, int& status);
+
 // The stacked 3-D picture over the given ranges and viewing angles.
 void plot_data_3d(int count, float xmin, float xmax, float zmin, float zmax, float rotation,
                   float elevation);
@@ -29,12 +68,9 @@ void plot_data_3d(int count, float xmin, float xmax, float zmin, float zmax, flo
 void prep_zmatrix(float xmin, float xmax, int first, int last, int& status, std::string& message);
 void plot_graph2dcontour(int count, float xmin, float xmax, int first, int last);
 void plot_graph3dsurf(float rotation, float elevation);
-// Data ranges over all loaded profiles; the view becomes the data range in x.
-void calc_xmaxmin();
-// The Y view from the points inside the current X view.
-void calcfocus();
 void print_graph();
 void exporttofile();
+
 // Character width and height of a text-size value of the preferences, as
 // fractions of the graphics area.
 float cw(int n);

@@ -11,8 +11,6 @@ void prep_zmatrix(float, float, int, int, int& status, std::string& message) {
 }
 void plot_graph2dcontour(int, float, float, int, int) { tvar_pending::report("Graph 2D Contour"); }
 void plot_graph3dsurf(float, float) { tvar_pending::report("Graph 3D Surface"); }
-void calc_xmaxmin() {}
-void calcfocus() { tvar_pending::report("Focus"); }
 void print_graph() { tvar_pending::report("Print"); }
 void exporttofile() { tvar_pending::report("Save graphic into file"); }
 

@@ -1,4 +1,4 @@
-// Dialogs: their specs read from the resource table, loading, showing,
+// Dialogs: what the resource table says of each, loading, showing,
 // selecting and unloading, and what the user does to them.
 
 #include <algorithm>
@@ -30,20 +30,20 @@ Dialog* find_dialog(int id) {
   return it == l.end() ? nullptr : &it->second;
 }
 
-int DialogSpec::index_of(int field) const {
+int DialogInfo::index_of(int field) const {
   for (std::size_t k = 0; k < fields.size(); ++k)
     if (fields[k].id == field) return static_cast<int>(k);
   return -1;
 }
 
 FieldValue* Dialog::field(int id) {
-  int k = spec ? spec->index_of(id) : -1;
+  int k = info ? info->index_of(id) : -1;
   return k < 0 ? nullptr : &fields[static_cast<std::size_t>(k)];
 }
 
-std::vector<int> radio_group(const DialogSpec& spec, int k) {
+std::vector<int> radio_group(const DialogInfo& info, int k) {
   std::vector<int> out;
-  const auto& f = spec.fields;
+  const auto& f = info.fields;
   if (k < 0 || k >= static_cast<int>(f.size()) || f[k].type != FRadio) return out;
   int first = k;
   while (first > 0 && f[first - 1].type == FRadio && !(f[first].style & StyleGroup)) --first;
@@ -89,7 +89,7 @@ bool parse_integer(const std::string& text, int& value) {
 }
 
 // ---------------------------------------------------------------------------
-// Specs from the resource table
+// What the resource table says
 
 namespace {
 
@@ -103,12 +103,7 @@ std::string text_at(const std::string& buf, int offset) {
 
 std::string buffer(int size) { return std::string(static_cast<std::size_t>(std::max(size, 0)), ' '); }
 
-std::string rtrim(const std::string& s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
-
-void read_attributes(int id, FieldSpec& f) {
+void read_attributes(int id, FieldInfo& f) {
   rd::yyrcfieldshortcut(id, f.id, f.shortcut);
   auto& c = f.colour;
   rd::yyrcfieldcolour(id, f.id, c[0], c[1], c[2], c[3], c[4], c[5]);
@@ -170,7 +165,7 @@ void read_attributes(int id, FieldSpec& f) {
                              f.grid_label_width, size);
       if (columns < 0) break;
       f.grid_max_rows = std::max(f.grid_max_rows, 0);
-      f.row_template = &dialog_spec(f.grid_row_dialog);
+      f.row_template = &dialog_info(f.grid_row_dialog);
       if (size > 0) {
         // Offsets not written keep the mark, so the labels are counted.
         std::vector<int> offsets(static_cast<std::size_t>(std::max(f.grid_max_rows, 1)), -2);
@@ -199,8 +194,8 @@ void read_attributes(int id, FieldSpec& f) {
   }
 }
 
-DialogSpec read_spec(int id) {
-  DialogSpec d;
+DialogInfo read_info(int id) {
+  DialogInfo d;
   d.id = id;
   int count = -1, title_size = -1;
   rd::yyrcdialogcheck(id, count, title_size);
@@ -217,7 +212,7 @@ DialogSpec read_spec(int id) {
   std::string text = buffer(text_size);
   rd::yyrcfieldload(id, ids, types, x, y, w, h, styles, reserved, options, offsets, text);
   for (std::size_t k = 0; k < n; ++k) {
-    FieldSpec f;
+    FieldInfo f;
     f.id = ids[k];
     f.type = types[k];
     f.x = x[k];
@@ -229,20 +224,20 @@ DialogSpec read_spec(int id) {
     f.text = text_at(text, offsets[k]);
     d.fields.push_back(std::move(f));
   }
-  for (FieldSpec& f : d.fields) read_attributes(id, f);
+  for (FieldInfo& f : d.fields) read_attributes(id, f);
   return d;
 }
 
 }  // namespace
 
-const DialogSpec& dialog_spec(int id) {
-  auto& specs = dialog_model().specs;
-  auto it = specs.find(id);
-  if (it != specs.end()) return it->second;
+const DialogInfo& dialog_info(int id) {
+  auto& infos = dialog_model().infos;
+  auto it = infos.find(id);
+  if (it != infos.end()) return it->second;
   // Guards a row template that names its own dialog.
-  specs[id].id = id;
-  DialogSpec s = read_spec(id);
-  return specs[id] = std::move(s);
+  infos[id].id = id;
+  DialogInfo s = read_info(id);
+  return infos[id] = std::move(s);
 }
 
 // ---------------------------------------------------------------------------
@@ -250,9 +245,9 @@ const DialogSpec& dialog_spec(int id) {
 
 namespace {
 
-void init_field(FieldValue& v, const FieldSpec& f) {
+void init_field(FieldValue& v, const FieldInfo& f) {
   v = FieldValue{};
-  v.spec = &f;
+  v.info = &f;
   v.state = f.greyed() ? 0 : 1;
   v.text = f.text;
   v.checked = f.checked;
@@ -286,18 +281,18 @@ void init_field(FieldValue& v, const FieldSpec& f) {
 
 void load_one(int id, int owner) {
   auto& dm = dialog_model();
-  const DialogSpec& spec = dialog_spec(id);
+  const DialogInfo& info = dialog_info(id);
   Dialog& d = dm.loaded[id];
   d = Dialog{};
   d.id = id;
-  d.spec = &spec;
+  d.info = &info;
   d.owner = owner;
-  d.fields.resize(spec.fields.size());
-  for (std::size_t k = 0; k < spec.fields.size(); ++k) init_field(d.fields[k], spec.fields[k]);
-  for (const FieldSpec& f : spec.fields)
+  d.fields.resize(info.fields.size());
+  for (std::size_t k = 0; k < info.fields.size(); ++k) init_field(d.fields[k], info.fields[k]);
+  for (const FieldInfo& f : info.fields)
     if (f.type == FTab)
       for (int p : f.pages)
-        if (p != id && dialog_spec(p).found) load_one(p, owner ? owner : id);
+        if (p != id && dialog_info(p).found) load_one(p, owner ? owner : id);
 }
 
 // The page dialogs loaded with dialog `id`.
@@ -324,7 +319,7 @@ void unload(int id) {
 }  // namespace
 
 int default_button(const Dialog& d) {
-  for (const FieldSpec& f : d.spec->fields)
+  for (const FieldInfo& f : d.info->fields)
     if (f.default_button()) return f.id;
   return 1;
 }
@@ -352,7 +347,7 @@ Target user_target(int dialog, int field, int type1, int type2 = 0) {
   if (!d) return {};
   FieldValue* v = d->field(field);
   if (!v || v->state != 1) return {};
-  int t = v->spec->type;
+  int t = v->info->type;
   if (t != type1 && t != type2) return {};
   return {d, v};
 }
@@ -375,7 +370,7 @@ void user_text(int dialog, int field, const std::string& text) {
   if (!t.dialog) t = user_target(dialog, field, FReal, FDouble);
   if (!t.dialog) t = user_target(dialog, field, FCombo);
   if (!t.dialog) return;
-  const FieldSpec& f = *t.value->spec;
+  const FieldInfo& f = *t.value->info;
   if (f.type == FCombo && !f.editable_combo()) return;
   std::string s = text;
   if (f.max_length > 0 && static_cast<int>(s.size()) > f.max_length) s.resize(static_cast<std::size_t>(f.max_length));
@@ -385,12 +380,12 @@ void user_text(int dialog, int field, const std::string& text) {
 void user_check(int dialog, int field, bool on) {
   Target t = user_target(dialog, field, FCheckBox, FRadio);
   if (!t.dialog) return;
-  if (t.value->spec->type == FRadio) {
+  if (t.value->info->type == FRadio) {
     if (!on || t.value->checked) return;
-    const DialogSpec& spec = *t.dialog->spec;
-    for (int k : radio_group(spec, spec.index_of(field))) {
+    const DialogInfo& info = *t.dialog->info;
+    for (int k : radio_group(info, info.index_of(field))) {
       FieldValue& r = t.dialog->fields[static_cast<std::size_t>(k)];
-      bool want = r.spec->id == field;
+      bool want = r.info->id == field;
       if (r.checked != want) {
         r.checked = want;
         changed(*t.dialog, r);
@@ -408,7 +403,7 @@ void user_choose(int dialog, int field, int item) {
   Target t = user_target(dialog, field, FCombo, FList);
   if (!t.dialog || item < 0 || item > static_cast<int>(t.value->items.size())) return;
   t.value->selected = item;
-  if (t.value->spec->editable_combo() && item > 0)
+  if (t.value->info->editable_combo() && item > 0)
     t.value->text = t.value->items[static_cast<std::size_t>(item - 1)];
   notify(t);
   post_dialog(FieldChanged, *t.dialog, field, field);
@@ -444,7 +439,7 @@ GridCell* user_cell(Target t, int column, int row) {
   auto& r = v.cells[static_cast<std::size_t>(row - 1)];
   if (column > static_cast<int>(r.size())) return nullptr;
   GridCell& c = r[static_cast<std::size_t>(column - 1)];
-  const FieldSpec& col = v.spec->row_template->fields[static_cast<std::size_t>(column - 1)];
+  const FieldInfo& col = v.info->row_template->fields[static_cast<std::size_t>(column - 1)];
   if (c.state != 1 || col.read_only() || col.greyed()) return nullptr;
   return &c;
 }
@@ -478,7 +473,7 @@ bool user_button(int dialog, int field) {
   Dialog* d = find_dialog(dialog);
   if (!d) return false;
   FieldValue* v = d->field(field);
-  if (!v || v->state != 1 || v->spec->type != FButton) return false;
+  if (!v || v->state != 1 || v->info->type != FButton) return false;
   Dialog* top = find_dialog(d->top());
   if (!top || !top->shown) return false;
   if (top->show_type == Modal) return true;
@@ -505,7 +500,7 @@ using namespace detail;
 void wdialogload(int id) {
   auto& dm = dialog_model();
   if (find_dialog(id)) unload(id);
-  if (!dialog_spec(id).found) return;
+  if (!dialog_info(id).found) return;
   load_one(id, 0);
   dm.current = id;
   model().front->dialog_loaded(dm.loaded[id]);

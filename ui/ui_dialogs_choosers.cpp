@@ -10,11 +10,6 @@ using namespace detail;
 
 namespace {
 
-std::string rtrim(const std::string& s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
-
 // The directory of a chooser's result: the text before the NUL of a
 // multiple selection, or the part of a path before its last "/".
 std::string directory_of(const std::string& result) {

@@ -12,17 +12,12 @@ using namespace detail;
 
 namespace {
 
-std::string rtrim(const std::string& s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
-
 struct Access {
   Dialog* dialog = nullptr;
   FieldValue* value = nullptr;
   explicit operator bool() const { return value != nullptr; }
-  const FieldSpec& spec() const { return *value->spec; }
-  int type() const { return value->spec->type; }
+  const FieldInfo& info() const { return *value->info; }
+  int type() const { return value->info->type; }
   void done() const { changed(*dialog, *value); }
 };
 
@@ -33,7 +28,7 @@ Access field_of(int field, std::initializer_list<int> types = {}) {
   if (!d) return {};
   FieldValue* v = d->field(field);
   if (!v) return {};
-  if (types.size() && std::find(types.begin(), types.end(), v->spec->type) == types.end()) return {};
+  if (types.size() && std::find(types.begin(), types.end(), v->info->type) == types.end()) return {};
   return {d, v};
 }
 
@@ -42,13 +37,13 @@ bool has_caption(int type) {
          type == FRadio || (type >= FString && type <= FDouble) || type == FCombo;
 }
 
-std::string cut(const FieldSpec& f, const std::string& s) {
+std::string cut(const FieldInfo& f, const std::string& s) {
   if (f.max_length > 0 && static_cast<int>(s.size()) > f.max_length)
     return s.substr(0, static_cast<std::size_t>(f.max_length));
   return s;
 }
 
-int clamp_spin(const FieldSpec& f, int value) {
+int clamp_spin(const FieldInfo& f, int value) {
   if (!f.spin() || !f.has_range()) return value;
   double v = std::clamp(static_cast<double>(value), f.range_min, f.range_max);
   return static_cast<int>(v);
@@ -77,8 +72,8 @@ double get_real(int field) {
 void wdialogputstring(int field, const std::string& text) {
   Access a = field_of(field);
   if (!a || !has_caption(a.type())) return;
-  if (a.type() == FCombo && !a.spec().editable_combo()) return;
-  a.value->text = cut(a.spec(), text);
+  if (a.type() == FCombo && !a.info().editable_combo()) return;
+  a.value->text = cut(a.info(), text);
   a.done();
 }
 
@@ -87,7 +82,7 @@ void wdialoggetstring(int field, std::string& text) {
   Access a = field_of(field);
   if (!a) return;
   FieldValue& v = *a.value;
-  if ((a.type() == FCombo && !a.spec().editable_combo()) || a.type() == FList) {
+  if ((a.type() == FCombo && !a.info().editable_combo()) || a.type() == FList) {
     if (v.selected > 0) text = v.items[static_cast<std::size_t>(v.selected - 1)];
     return;
   }
@@ -97,14 +92,17 @@ void wdialoggetstring(int field, std::string& text) {
 void wdialogputinteger(int field, int value) {
   Access a = field_of(field, {FInteger});
   if (!a) return;
-  a.value->text = std::to_string(clamp_spin(a.spec(), value));
+  a.value->text = std::to_string(clamp_spin(a.info(), value));
   a.done();
 }
 
 void wdialoggetinteger(int field, int& value) {
   value = 0;
   Access a = field_of(field, {FInteger});
-  if (a && parse_integer(a.value->text, value)) value = clamp_spin(a.spec(), value);
+  if (!a) return;
+  parse_integer(a.value->text, value);
+  // A spin box never shows a value outside its range.
+  value = clamp_spin(a.info(), value);
 }
 
 void wdialogputreal(int field, float value, const std::string& format) {
@@ -137,10 +135,10 @@ void wdialoggetcheckbox(int field, int& checked) {
 void wdialogputradiobutton(int field) {
   Access a = field_of(field, {FRadio});
   if (!a) return;
-  const DialogSpec& spec = *a.dialog->spec;
-  for (int k : radio_group(spec, spec.index_of(field))) {
+  const DialogInfo& info = *a.dialog->info;
+  for (int k : radio_group(info, info.index_of(field))) {
     FieldValue& r = a.dialog->fields[static_cast<std::size_t>(k)];
-    r.checked = r.spec->id == field;
+    r.checked = r.info->id == field;
     changed(*a.dialog, r);
   }
 }
@@ -149,8 +147,8 @@ void wdialoggetradiobutton(int field, int& index) {
   index = 0;
   Access a = field_of(field, {FRadio});
   if (!a) return;
-  const DialogSpec& spec = *a.dialog->spec;
-  auto group = radio_group(spec, spec.index_of(field));
+  const DialogInfo& info = *a.dialog->info;
+  auto group = radio_group(info, info.index_of(field));
   for (std::size_t i = 0; i < group.size(); ++i)
     if (a.dialog->fields[static_cast<std::size_t>(group[i])].checked) index = static_cast<int>(i) + 1;
 }
@@ -163,7 +161,7 @@ void wdialogputmenu1(int field, const std::vector<std::string>& options, int cou
   v.items.clear();
   for (int i = 0; i < count; ++i) v.items.push_back(rtrim(options[static_cast<std::size_t>(i)]));
   v.selected = selected >= 1 && selected <= count ? selected : 0;
-  if (a.spec().editable_combo()) v.text = v.selected ? v.items[static_cast<std::size_t>(v.selected - 1)] : "";
+  if (a.info().editable_combo()) v.text = v.selected ? v.items[static_cast<std::size_t>(v.selected - 1)] : "";
   a.done();
 }
 
@@ -345,7 +343,7 @@ constexpr int kMaxGridRows = 100000;
 struct CellAccess {
   Access a;
   GridCell* cell = nullptr;
-  const FieldSpec* column = nullptr;
+  const FieldInfo* column = nullptr;
   int c = 0, r = 0;  // 0-based
   explicit operator bool() const { return cell != nullptr; }
   void done() const { model().front->dialog_cell_changed(*a.dialog, static_cast<int>(a.value - a.dialog->fields.data()), c, r); }
@@ -353,9 +351,9 @@ struct CellAccess {
 
 CellAccess cell_of(int field, int column, int row) {
   Access a = field_of(field, {FGrid});
-  if (!a || !a.spec().row_template) return {};
+  if (!a || !a.info().row_template) return {};
   FieldValue& v = *a.value;
-  const auto& cols = a.spec().row_template->fields;
+  const auto& cols = a.info().row_template->fields;
   if (row < 1 || row > v.rows || column < 1 || column > static_cast<int>(cols.size())) return {};
   CellAccess ca;
   ca.a = a;
@@ -370,16 +368,16 @@ CellAccess cell_of(int field, int column, int row) {
 
 void wgridrows(int field, int rows) {
   Access a = field_of(field, {FGrid});
-  if (!a || !a.spec().row_template) return;
+  if (!a || !a.info().row_template) return;
   FieldValue& v = *a.value;
   rows = std::clamp(rows, 0, kMaxGridRows);
-  const auto& labels = a.spec().row_labels;
+  const auto& labels = a.info().row_labels;
   std::size_t old = v.row_labels.size();
   v.row_labels.resize(static_cast<std::size_t>(rows));
   for (std::size_t i = old; i < v.row_labels.size(); ++i)
     v.row_labels[i] = i < labels.size() ? labels[i] : std::string();
   v.cells.resize(static_cast<std::size_t>(rows),
-                 std::vector<GridCell>(a.spec().row_template->fields.size()));
+                 std::vector<GridCell>(a.info().row_template->fields.size()));
   v.rows = rows;
   a.done();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The dialog side of the kit's model: what the resource table says about a
-// dialog (DialogSpec, read once through the accessors and kept), and the
+// dialog (DialogInfo, read once through the accessors and kept), and the
 // state of each loaded dialog (Dialog): its fields' texts, values, states,
 // item lists, colours, grids and trees. Private to ui/; the fronts show it.
 
@@ -37,10 +37,10 @@ inline constexpr int StyleDisabled = 0x08000000;
 inline constexpr int StyleGroup = 0x00020000;
 inline constexpr int OptionSpin = 32768;
 
-struct DialogSpec;
+struct DialogInfo;
 
 // One field as the resource table gives it.
-struct FieldSpec {
+struct FieldInfo {
   int id = 0;
   int type = 0;
   int x = 0, y = 0, width = 0, height = 0;  // dialog units
@@ -63,7 +63,7 @@ struct FieldSpec {
   int grid_row_dialog = 0;
   int grid_label_width = 0;
   std::vector<std::string> row_labels;
-  const DialogSpec* row_template = nullptr;  // grid: the columns are its fields
+  const DialogInfo* row_template = nullptr;  // grid: the columns are its fields
   int tree_menu = 0;
   std::string format;  // "(F10.2)" or empty
 
@@ -80,23 +80,23 @@ struct FieldSpec {
   bool vertical() const { return type == FTrackbar && (low_style() & 0xF) == 0xB; }
 };
 
-struct DialogSpec {
+struct DialogInfo {
   int id = 0;
   bool found = false;  // false: the table holds no such dialog
   int width = 0, height = 0;
   int style = 0, style2 = 0;
   int resize_field = 0;
   std::string title;
-  std::vector<FieldSpec> fields;
+  std::vector<FieldInfo> fields;
 
   int index_of(int field) const;   // -1 when absent
   bool closable() const { return (style & 0x00080000) != 0; }  // has a close box
   bool is_page() const { return (style & 0x40000000) != 0; }
 };
 
-// The spec of dialog `id`, read from the resource table on first use and kept
+// The info of dialog `id`, read from the resource table on first use and kept
 // until the model is reset.
-const DialogSpec& dialog_spec(int id);
+const DialogInfo& dialog_info(int id);
 
 struct TreeItem {
   int id = 0;
@@ -112,7 +112,7 @@ struct GridCell {
 
 // The run-time state of one field.
 struct FieldValue {
-  const FieldSpec* spec = nullptr;
+  const FieldInfo* info = nullptr;
   int state = 1;                   // 0 greyed, 1 enabled, 2 read-only
   std::string text;                // caption or edit text
   bool checked = false;
@@ -135,8 +135,8 @@ struct FieldValue {
 
 struct Dialog {
   int id = 0;
-  const DialogSpec* spec = nullptr;
-  std::vector<FieldValue> fields;  // in the spec's order
+  const DialogInfo* info = nullptr;
+  std::vector<FieldValue> fields;  // in the info's order
   int owner = 0;                   // a tab page: the dialog that holds it; else 0
   bool shown = false;
   int show_type = 0;               // 1 modal, 2 modeless, 3 semi-modeless
@@ -149,7 +149,7 @@ struct Dialog {
 };
 
 struct DialogModel {
-  std::map<int, DialogSpec> specs;
+  std::map<int, DialogInfo> infos;
   std::map<int, Dialog> loaded;
   int current = 0;
   int exit_button = 0;  // the push button that ended the last modal dialog
@@ -172,10 +172,10 @@ int default_button(const Dialog& d);
 // Tells the front that the program changed a field of `d`.
 void changed(Dialog& d, const FieldValue& v);
 
-// The radio buttons of the group that holds field index `k` of `spec`, as
+// The radio buttons of the group that holds field index `k` of `info`, as
 // field indices in table order: a run of consecutive radio buttons, which a
 // radio button with the group style starts anew.
-std::vector<int> radio_group(const DialogSpec& spec, int k);
+std::vector<int> radio_group(const DialogInfo& info, int k);
 
 // The text a real or double field shows for `value` with `format` ("(F10.4)";
 // empty: the shortest text that reads back as the same value).

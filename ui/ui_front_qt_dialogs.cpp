@@ -145,15 +145,15 @@ struct QtDialogs::Impl {
 
   // ---- building
 
-  QWidget* make(const FieldSpec& f, Dialog& d, QWidget* into, QtDialog& qd);
+  QWidget* make(const FieldInfo& f, Dialog& d, QWidget* into, QtDialog& qd);
   void build(QWidget* into, Dialog& d, QtDialog& qd);
-  void build_tab(QTabWidget* tabs, const FieldSpec& f, QtDialog& qd);
+  void build_tab(QTabWidget* tabs, const FieldInfo& f, QtDialog& qd);
 
   // ---- showing the model
 
   void apply(Dialog& d, int k);
   void apply_cell(QTableWidget* t, const FieldValue& v, int c, int r);
-  void apply_state(QWidget* w, const FieldSpec& f, int state);
+  void apply_state(QWidget* w, const FieldInfo& f, int state);
 
   // ---- the user
 
@@ -163,14 +163,14 @@ struct QtDialogs::Impl {
 // ---------------------------------------------------------------------------
 // Building
 
-QWidget* QtDialogs::Impl::make(const FieldSpec& f, Dialog& d, QWidget* into, QtDialog& qd) {
+QWidget* QtDialogs::Impl::make(const FieldInfo& f, Dialog& d, QWidget* into, QtDialog& qd) {
   const int dlg = d.id;
   const int fid = f.id;
   Impl* self = this;
   auto reapply = [self, dlg, fid] {
     Sync s(self->syncing);
     if (Dialog* dd = find_dialog(dlg)) {
-      int k = dd->spec->index_of(fid);
+      int k = dd->info->index_of(fid);
       if (k >= 0) self->apply(*dd, k);
     }
   };
@@ -329,7 +329,7 @@ QWidget* QtDialogs::Impl::make(const FieldSpec& f, Dialog& d, QWidget* into, QtD
         const auto& cols = f.row_template->fields;
         t->setColumnCount(static_cast<int>(cols.size()));
         QStringList heads;
-        for (const FieldSpec& c : cols) heads << qs(c.text);
+        for (const FieldInfo& c : cols) heads << qs(c.text);
         t->setHorizontalHeaderLabels(heads);
         for (std::size_t c = 0; c < cols.size(); ++c)
           t->setColumnWidth(static_cast<int>(c), std::max(qd.units.x(cols[c].width), 16));
@@ -345,8 +345,8 @@ QWidget* QtDialogs::Impl::make(const FieldSpec& f, Dialog& d, QWidget* into, QtD
         int c = item->column(), r = item->row();
         Dialog* dd = find_dialog(dlg);
         FieldValue* v = dd ? dd->field(fid) : nullptr;
-        if (!v || !v->spec->row_template || c >= static_cast<int>(v->spec->row_template->fields.size())) return;
-        if (v->spec->row_template->fields[static_cast<std::size_t>(c)].type == FCheckBox) {
+        if (!v || !v->info->row_template || c >= static_cast<int>(v->info->row_template->fields.size())) return;
+        if (v->info->row_template->fields[static_cast<std::size_t>(c)].type == FCheckBox) {
           user_cell_check(dlg, fid, c + 1, r + 1, item->checkState() == Qt::Checked);
         } else {
           user_cell_text(dlg, fid, c + 1, r + 1, ss(item->text()));
@@ -380,14 +380,14 @@ QWidget* QtDialogs::Impl::make(const FieldSpec& f, Dialog& d, QWidget* into, QtD
   }
 }
 
-void QtDialogs::Impl::build_tab(QTabWidget* tabs, const FieldSpec& f, QtDialog& qd) {
+void QtDialogs::Impl::build_tab(QTabWidget* tabs, const FieldInfo& f, QtDialog& qd) {
   for (std::size_t i = 0; i < f.pages.size(); ++i) {
     auto* page = new QWidget;
     int pid = f.pages[i];
     page->setObjectName(QString("page_%1").arg(pid));
     page->setProperty(kDialogProperty, pid);
     if (Dialog* pd = find_dialog(pid)) {
-      page->setMinimumSize(qd.units.x(pd->spec->width), qd.units.y(pd->spec->height));
+      page->setMinimumSize(qd.units.x(pd->info->width), qd.units.y(pd->info->height));
       build(page, *pd, qd);
     }
     tabs->addTab(page, qs(i < f.page_labels.size() ? f.page_labels[i] : std::string()));
@@ -396,8 +396,8 @@ void QtDialogs::Impl::build_tab(QTabWidget* tabs, const FieldSpec& f, QtDialog& 
 
 void QtDialogs::Impl::build(QWidget* into, Dialog& d, QtDialog& qd) {
   std::vector<QWidget*> groups;
-  for (std::size_t k = 0; k < d.spec->fields.size(); ++k) {
-    const FieldSpec& f = d.spec->fields[k];
+  for (std::size_t k = 0; k < d.info->fields.size(); ++k) {
+    const FieldInfo& f = d.info->fields[k];
     QWidget* w = make(f, d, into, qd);
     w->setObjectName(QString("field_%1_%2").arg(d.id).arg(f.id));
     w->setProperty(kDialogProperty, d.id);
@@ -410,13 +410,13 @@ void QtDialogs::Impl::build(QWidget* into, Dialog& d, QtDialog& qd) {
     if (f.type == FGroup) groups.push_back(w);
   }
   for (QWidget* g : groups) g->lower();
-  for (std::size_t k = 0; k < d.spec->fields.size(); ++k) apply(d, static_cast<int>(k));
+  for (std::size_t k = 0; k < d.info->fields.size(); ++k) apply(d, static_cast<int>(k));
 }
 
 // ---------------------------------------------------------------------------
 // Showing the model
 
-void QtDialogs::Impl::apply_state(QWidget* w, const FieldSpec& f, int state) {
+void QtDialogs::Impl::apply_state(QWidget* w, const FieldInfo& f, int state) {
   w->setEnabled(state != 0);
   bool ro = state == 2 || f.read_only();
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
@@ -433,7 +433,7 @@ void QtDialogs::Impl::apply_state(QWidget* w, const FieldSpec& f, int state) {
 }
 
 void QtDialogs::Impl::apply_cell(QTableWidget* t, const FieldValue& v, int c, int r) {
-  const FieldSpec& col = v.spec->row_template->fields[static_cast<std::size_t>(c)];
+  const FieldInfo& col = v.info->row_template->fields[static_cast<std::size_t>(c)];
   const GridCell& cell = v.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
   QTableWidgetItem* item = t->item(r, c);
   if (!item) {
@@ -459,7 +459,7 @@ void QtDialogs::Impl::apply_cell(QTableWidget* t, const FieldValue& v, int c, in
 
 void QtDialogs::Impl::apply(Dialog& d, int k) {
   FieldValue& v = d.fields[static_cast<std::size_t>(k)];
-  const FieldSpec& f = *v.spec;
+  const FieldInfo& f = *v.info;
   QWidget* w = widget_of(d, f.id);
   if (!w) return;
   Sync s(syncing);
@@ -649,11 +649,11 @@ void QtDialogs::loaded(Dialog& d) {
   qd = QtDialog{};
   qd.window = new KitDialog(d.id, impl_->parent ? impl_->parent() : nullptr);
   qd.window->setObjectName(QString("dialog_%1").arg(d.id));
-  qd.window->setWindowTitle(qs(d.spec->title));
-  if (!d.spec->closable())
+  qd.window->setWindowTitle(qs(d.info->title));
+  if (!d.info->closable())
     qd.window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   qd.units = units_of(qd.window);
-  qd.window->setFixedSize(std::max(qd.units.x(d.spec->width), 40), std::max(qd.units.y(d.spec->height), 20));
+  qd.window->setFixedSize(std::max(qd.units.x(d.info->width), 40), std::max(qd.units.y(d.info->height), 20));
   impl_->build(qd.window, d, qd);
 }
 
@@ -712,7 +712,7 @@ void QtDialogs::field_changed(Dialog& d, int index) { impl_->apply(d, index); }
 
 void QtDialogs::cell_changed(Dialog& d, int index, int column, int row) {
   FieldValue& v = d.fields[static_cast<std::size_t>(index)];
-  auto* t = qobject_cast<QTableWidget*>(impl_->widget_of(d, v.spec->id));
+  auto* t = qobject_cast<QTableWidget*>(impl_->widget_of(d, v.info->id));
   if (!t || row >= t->rowCount()) return;
   Impl::Sync s(impl_->syncing);
   impl_->apply_cell(t, v, column, row);

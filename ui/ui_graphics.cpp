@@ -1,17 +1,12 @@
-// The kit's drawing: graphics state, primitives appended to the selected
-// target's picture, and the raster renderer that replays pictures with
-// QPainter onto the targets' images.
-
-#include <QFont>
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPainterPath>
+// The kit's drawing: the graphics state, targets and bitmaps, and the
+// primitives that the igr and wgr operations append to the selected target's
+// picture.
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "ui/ui_internal.h"
+#include "ui/ui_graphics_internal.h"
 
 namespace ui {
 
@@ -19,83 +14,9 @@ namespace detail {
 
 namespace {
 
-struct GraphicsState {
-  // graphics area, fractions of the target (left, bottom, right, top)
-  float ax1 = 0.f, ay1 = 0.f, ax2 = 1.f, ay2 = 1.f;
-  // user units of the area
-  float ul = 0.f, ub = 0.f, ur = 1.f, ut = 1.f;
-  int colour_model = 24;
-  std::array<std::uint32_t, 256> palette{};
-  std::uint32_t colour = 0;
-  int fill = FillOutline;
-  float line_width = 1.f;
-  int line_type = 0;
-  bool xor_mode = false;
-  float penx = 0.f, peny = 0.f;
-  int font_family = 101;
-  int font_style = 0;
-  float font_w = 0.01f, font_h = 0.02f;  // fractions of the graphics area
-  int align = 0;
-  float angle = 0.f;
-  // presentation-graphics area, fractions of the graphics area
-  float px1 = 0.f, py1 = 0.f, px2 = 1.f, py2 = 1.f;
-  bool clip_pg = false;
-};
-
-GraphicsState& gs() {
-  static GraphicsState s;
-  return s;
-}
-
 Surface& empty_surface() {
   static Surface s;
   return s;
-}
-
-// Size of the selected target in pixels.
-void target_size(int& w, int& h) {
-  Surface* s = target_surface();
-  w = s ? s->pic.width : 0;
-  h = s ? s->pic.height : 0;
-}
-
-struct DeviceArea {
-  float x1, y1, x2, y2;  // pixels; y1 is the bottom edge (larger y)
-};
-
-DeviceArea graphics_area_px(int w, int h) {
-  const auto& g = gs();
-  return {g.ax1 * w, h - g.ay1 * h, g.ax2 * w, h - g.ay2 * h};
-}
-
-GPoint to_device(int w, int h, float ux, float uy) {
-  const auto& g = gs();
-  DeviceArea a = graphics_area_px(w, h);
-  float du = g.ur - g.ul, dv = g.ut - g.ub;
-  float fx = du != 0.f ? (ux - g.ul) / du : 0.f;
-  float fy = dv != 0.f ? (uy - g.ub) / dv : 0.f;
-  return {a.x1 + fx * (a.x2 - a.x1), a.y1 + fy * (a.y2 - a.y1)};
-}
-
-Primitive make_prim(PrimType t) {
-  const auto& g = gs();
-  Primitive p;
-  p.type = t;
-  p.colour = g.colour;
-  p.line_type = g.line_type;
-  p.line_width = std::max(1.f, g.line_width);
-  p.fill = g.fill;
-  p.xor_mode = g.xor_mode;
-  if (g.clip_pg) {
-    int w = 0, h = 0;
-    target_size(w, h);
-    DeviceArea a = graphics_area_px(w, h);
-    float gw = a.x2 - a.x1, gh = a.y2 - a.y1;
-    p.clipped = true;
-    p.clip_lo = {a.x1 + g.px1 * gw, a.y1 + g.py2 * gh};
-    p.clip_hi = {a.x1 + g.px2 * gw, a.y1 + g.py1 * gh};
-  }
-  return p;
 }
 
 void mark_dirty() {
@@ -105,181 +26,119 @@ void mark_dirty() {
   if (std::find(d.begin(), d.end(), m.target_handle) == d.end()) d.push_back(m.target_handle);
 }
 
-void append(Primitive p) {
-  Surface* s = target_surface();
-  if (!s) return;
-  s->pic.prims.push_back(std::move(p));
-  mark_dirty();
+bool same_points(const std::vector<GPoint>& a, const std::vector<GPoint>& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](const GPoint& p, const GPoint& q) { return p.x == q.x && p.y == q.y; });
 }
 
-QColor qcolour(std::uint32_t c) { return QColor(red_of(c), green_of(c), blue_of(c)); }
-
-Qt::PenStyle pen_style(int line_type) {
-  switch (line_type) {
-    case 0: return Qt::SolidLine;
-    case -1: return Qt::NoPen;
-    case 1: return Qt::DotLine;
-    case 2: return Qt::DashLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return Qt::DashLine;
-  }
+// Two primitives that paint the same pixels.
+bool same_drawing(const Primitive& a, const Primitive& b) {
+  return a.type == b.type && a.colour == b.colour && a.line_type == b.line_type &&
+         a.line_width == b.line_width && a.fill == b.fill && a.xor_mode == b.xor_mode &&
+         a.clipped == b.clipped && a.clip_lo.x == b.clip_lo.x && a.clip_lo.y == b.clip_lo.y &&
+         a.clip_hi.x == b.clip_hi.x && a.clip_hi.y == b.clip_hi.y && a.text == b.text &&
+         a.font_family == b.font_family && a.font_style == b.font_style &&
+         a.char_width == b.char_width && a.char_height == b.char_height && a.align == b.align &&
+         a.angle == b.angle && a.angle0 == b.angle0 && a.sweep == b.sweep &&
+         a.marker == b.marker && a.marker_size == b.marker_size && same_points(a.pts, b.pts);
 }
 
-QString font_family_name(int code) {
-  switch (code) {
-    case 102: return QStringLiteral("DejaVu Sans");
-    case 103: return QStringLiteral("DejaVu Serif");
-    case 104: return QStringLiteral("DejaVu Sans");
-    default: return QStringLiteral("DejaVu Sans Mono");
-  }
+DeviceRect intersect(const DeviceRect& a, const DeviceRect& b) {
+  DeviceRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
 }
 
-QFont make_font(const Primitive& p) {
-  QFont f(font_family_name(p.font_family));
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(p.char_height))));
-  f.setBold(p.font_style & 1);
-  f.setItalic(p.font_style & 2);
-  f.setUnderline(p.font_style & 4);
-  QFontMetricsF fm(f);
-  double avg = fm.averageCharWidth();
-  if (avg > 0.0 && p.char_width > 0.f) {
-    int stretch = static_cast<int>(std::lround(100.0 * p.char_width / avg));
-    f.setStretch(std::clamp(stretch, 1, 4000));
-  }
-  return f;
-}
-
-// Texts of the program are single-byte Latin-1 (axis titles hold the bytes
-// 0xB5 and 0xC5); texts that are valid UTF-8 are taken as such.
-QString to_qstring(const std::string& s) {
-  QString u = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-  if (!u.contains(QChar::ReplacementCharacter)) return u;
-  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-void paint(QPainter& qp, const Primitive& p) {
-  qp.save();
-  if (p.clipped) {
-    qp.setClipRect(QRectF(QPointF(p.clip_lo.x, p.clip_lo.y), QPointF(p.clip_hi.x, p.clip_hi.y)));
-  }
-  if (p.xor_mode) {
-    qp.setRenderHint(QPainter::Antialiasing, false);
-    qp.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  } else {
-    qp.setRenderHint(QPainter::Antialiasing, true);
-    qp.setRenderHint(QPainter::TextAntialiasing, true);
-  }
-  QColor c = qcolour(p.colour);
-  QPen pen(c);
-  pen.setWidthF(p.xor_mode ? std::round(p.line_width) : p.line_width);
-  pen.setStyle(pen_style(p.line_type));
-  pen.setCapStyle(Qt::FlatCap);
-  qp.setPen(pen);
-  qp.setBrush(p.fill == FillSolid ? QBrush(c) : Qt::NoBrush);
-  auto rect_of = [&](void) {
-    return QRectF(QPointF(p.pts[0].x, p.pts[0].y), QPointF(p.pts[1].x, p.pts[1].y)).normalized();
-  };
-  switch (p.type) {
-    case PrimType::Clear:
-      if (p.pts.size() >= 2) qp.fillRect(rect_of(), c);
-      break;
-    case PrimType::Polyline: {
-      if (p.pts.size() >= 2) {
-        std::vector<QPointF> q;
-        q.reserve(p.pts.size());
-        for (auto& pt : p.pts) q.emplace_back(pt.x, pt.y);
-        qp.drawPolyline(q.data(), static_cast<int>(q.size()));
-      }
-      break;
-    }
-    case PrimType::Polygon: {
-      std::vector<QPointF> q;
-      for (auto& pt : p.pts) q.emplace_back(pt.x, pt.y);
-      if (!q.empty()) qp.drawPolygon(q.data(), static_cast<int>(q.size()));
-      break;
-    }
-    case PrimType::Rect:
-      if (p.pts.size() >= 2) {
-        if (p.fill == FillSolid) {
-          qp.fillRect(rect_of(), c);
-        } else {
-          qp.drawRect(rect_of());
-        }
-      }
-      break;
-    case PrimType::Ellipse:
-      if (p.pts.size() >= 2) qp.drawEllipse(rect_of());
-      break;
-    case PrimType::Arc:
-      if (p.pts.size() >= 2) {
-        int a0 = static_cast<int>(std::lround(p.angle0 * 16)),
-            sw = static_cast<int>(std::lround(p.sweep * 16));
-        if (p.fill == FillSolid) {
-          qp.drawPie(rect_of(), a0, sw);
-        } else {
-          qp.drawArc(rect_of(), a0, sw);
-        }
-      }
-      break;
-    case PrimType::Text: {
-      if (p.pts.empty() || p.text.empty()) break;
-      QFont f = make_font(p);
-      qp.setFont(f);
-      QFontMetricsF fm(f);
-      QString s = to_qstring(p.text);
-      double tw = fm.horizontalAdvance(s);
-      double dx = p.align == 1 ? -tw / 2 : (p.align == 2 ? -tw : 0.0);
-      // The point is the middle of the character cell's height.
-      double dy = (fm.ascent() - fm.descent()) / 2.0;
-      qp.translate(p.pts[0].x, p.pts[0].y);
-      if (p.angle != 0.f) qp.rotate(-p.angle);
-      qp.drawText(QPointF(dx, dy), s);
-      break;
-    }
-    case PrimType::Marker: {
-      float r = p.marker_size / 2.f;
-      for (auto& pt : p.pts) {
-        QRectF box(pt.x - r, pt.y - r, 2 * r, 2 * r);
-        if (p.marker == 2) {
-          qp.drawEllipse(box);
-        } else {
-          qp.drawRect(box);
-        }
-      }
-      break;
-    }
-  }
-  qp.restore();
+DeviceRect normalised(float x1, float y1, float x2, float y2) {
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
 }  // namespace
 
-void Surface::resize(int w, int h) {
-  pic.width = std::max(1, w);
-  pic.height = std::max(1, h);
-  pic.prims.clear();
-  img = QImage(pic.width, pic.height, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  rendered = 0;
+GraphicsState& gs() {
+  static GraphicsState s;
+  return s;
 }
 
-void Surface::render_pending() {
-  if (rendered >= pic.prims.size()) return;
-  if (img.isNull() || img.width() != pic.width || img.height() != pic.height) {
-    img = QImage(pic.width, pic.height, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    rendered = 0;
+void target_size(int& w, int& h) {
+  Surface* s = target_surface();
+  w = s ? s->pic.width : 0;
+  h = s ? s->pic.height : 0;
+}
+
+DeviceRect graphics_area_px(int w, int h) {
+  const auto& g = gs();
+  return normalised(g.ax1 * w, h - g.ay1 * h, g.ax2 * w, h - g.ay2 * h);
+}
+
+DeviceRect pg_area_px(int w, int h) {
+  const auto& g = gs();
+  // The graphics area in its own orientation (left/bottom as given).
+  float x1 = g.ax1 * w, x2 = g.ax2 * w, yb = h - g.ay1 * h, yt = h - g.ay2 * h;
+  return normalised(x1 + g.px1 * (x2 - x1), yb + g.py1 * (yt - yb), x1 + g.px2 * (x2 - x1),
+                    yb + g.py2 * (yt - yb));
+}
+
+float unit_fraction(float v, float lo, float hi) {
+  float d = hi - lo;
+  if (d == 0.f || !std::isfinite(d)) return 0.5f;
+  return (v - lo) / d;
+}
+
+GPoint to_device(int w, int h, float ux, float uy) {
+  const auto& g = gs();
+  float x1 = g.ax1 * w, x2 = g.ax2 * w, yb = h - g.ay1 * h, yt = h - g.ay2 * h;
+  return {x1 + unit_fraction(ux, g.ul, g.ur) * (x2 - x1),
+          yb + unit_fraction(uy, g.ub, g.ut) * (yt - yb)};
+}
+
+Primitive make_prim(PrimType t, Role role) {
+  const auto& g = gs();
+  Primitive p;
+  p.type = t;
+  p.role = role;
+  p.colour = g.colour;
+  p.line_type = g.line_type;
+  p.line_width = std::max(1.f, g.line_width);
+  p.fill = g.fill;
+  p.xor_mode = g.xor_mode;
+  bool data = role == Role::Curve || role == Role::Marks;
+  if (g.clip_area || (data && g.clip_pg)) {
+    int w = 0, h = 0;
+    target_size(w, h);
+    DeviceRect r{-1e30f, -1e30f, 1e30f, 1e30f};
+    if (g.clip_area) r = intersect(r, graphics_area_px(w, h));
+    if (data && g.clip_pg) r = intersect(r, pg_area_px(w, h));
+    p.clipped = true;
+    p.clip_lo = {r.left, r.top};
+    p.clip_hi = {r.right, r.bottom};
   }
-  QPainter qp(&img);
-  for (std::size_t i = rendered; i < pic.prims.size(); ++i) paint(qp, pic.prims[i]);
-  rendered = pic.prims.size();
+  return p;
 }
 
-void Surface::clear_to(std::uint32_t rgb) {
-  pic.prims.clear();
-  img.fill(qcolour(rgb));
-  rendered = 0;
+void append(Primitive p) {
+  Surface* s = target_surface();
+  if (!s) return;
+  auto& prims = s->pic.prims;
+  if (p.xor_mode && !prims.empty() && same_drawing(prims.back(), p)) {
+    // Drawn again in exclusive-or: the two cancel. When the first is already
+    // on the image, painting the second restores the pixels under it.
+    if (s->rendered == prims.size()) {
+      std::vector<Primitive> one{std::move(p)};
+      if (!s->img.isNull()) render_raster(s->img, one, 0);
+      prims.pop_back();
+      s->rendered = prims.size();
+    } else {
+      prims.pop_back();
+    }
+    mark_dirty();
+    return;
+  }
+  prims.push_back(std::move(p));
+  mark_dirty();
 }
 
 Surface* target_surface() {
@@ -305,9 +164,8 @@ void flush_dirty_windows() {
 
 GPoint device_to_user_in(int w, int h, float px, float py) {
   const auto& g = gs();
-  DeviceArea a = graphics_area_px(w, h);
-  float fx = (a.x2 != a.x1) ? (px - a.x1) / (a.x2 - a.x1) : 0.f;
-  float fy = (a.y2 != a.y1) ? (py - a.y1) / (a.y2 - a.y1) : 0.f;
+  float x1 = g.ax1 * w, x2 = g.ax2 * w, yb = h - g.ay1 * h, yt = h - g.ay2 * h;
+  float fx = unit_fraction(px, x1, x2), fy = unit_fraction(py, yb, yt);
   return {g.ul + fx * (g.ur - g.ul), g.ub + fy * (g.ut - g.ub)};
 }
 
@@ -347,13 +205,13 @@ void wbitmapput(int handle, int option1, int option2) {
   Surface& b = it->second;
   b.render_pending();
   w->surface.pic = b.pic;
-  w->surface.img = b.img.copy();
+  w->surface.img = b.img;  // shared until either is painted on
   w->surface.rendered = w->surface.pic.prims.size();
   mark_dirty();
 }
 
 // ---------------------------------------------------------------------------
-// Graphics state and primitives
+// Graphics state
 
 void igrarea(float x1, float y1, float x2, float y2) {
   auto& g = gs();
@@ -361,6 +219,12 @@ void igrarea(float x1, float y1, float x2, float y2) {
   g.ay1 = y1;
   g.ax2 = x2;
   g.ay2 = y2;
+  g.clip_area = false;
+}
+
+void igrviewport(float x1, float y1, float x2, float y2) {
+  igrarea(x1, y1, x2, y2);
+  gs().clip_area = true;
 }
 
 void igrunits(float left, float bottom, float right, float top) {
@@ -383,8 +247,8 @@ void igrareaclear() {
   Surface* s = target_surface();
   if (!s) return;
   const auto& g = gs();
-  DeviceArea a = graphics_area_px(w, h);
-  bool whole = a.x1 <= 0.f && a.x2 >= w && a.y2 <= 0.f && a.y1 >= h;
+  DeviceRect a = graphics_area_px(w, h);
+  bool whole = a.left <= 0.f && a.right >= w && a.top <= 0.f && a.bottom >= h;
   if (whole) {
     // Nothing drawn before can show through: the picture starts again.
     s->pic.prims.clear();
@@ -394,7 +258,7 @@ void igrareaclear() {
   p.type = PrimType::Clear;
   p.colour = g.palette[0];
   p.fill = FillSolid;
-  p.pts = {{a.x1, a.y2}, {a.x2, a.y1}};
+  p.pts = {{a.left, a.top}, {a.right, a.bottom}};
   append(std::move(p));
 }
 
@@ -414,12 +278,15 @@ void igrcolour(const std::string& name) {
 }
 
 void igrfillpattern(int pattern, int density, int angle) {
-  gs().fill = pattern == FillSolid ? FillSolid : FillOutline;
+  gs().fill = pattern == FillOutline ? FillOutline : FillSolid;
 }
 
 void igrlinewidth(float width) { gs().line_width = width; }
 void igrlinetype(int type) { gs().line_type = type; }
 void igrplotmode2(int mode) { gs().xor_mode = mode == 3; }
+
+// ---------------------------------------------------------------------------
+// Primitives
 
 void igrmoveto(float x, float y) {
   gs().penx = x;
@@ -437,13 +304,68 @@ void igrlineto(float x, float y) {
   g.peny = y;
 }
 
+void igrpolyline(std::span<const float> x, std::span<const float> y) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  std::size_t n = std::min(x.size(), y.size());
+  if (n < 2) return;
+  Primitive p = make_prim(PrimType::Polyline);
+  p.pts.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) p.pts.push_back(to_device(w, h, x[i], y[i]));
+  append(std::move(p));
+}
+
 void igrrectangle(float x1, float y1, float x2, float y2) {
   int w = 0, h = 0;
   target_size(w, h);
   Primitive p = make_prim(PrimType::Rect);
+  GPoint a = to_device(w, h, x1, y1), b = to_device(w, h, x2, y2);
+  DeviceRect r = normalised(a.x, a.y, b.x, b.y);
+  p.pts = {{r.left, r.top}, {r.right, r.bottom}};
+  append(std::move(p));
+}
+
+namespace {
+
+// The box of an ellipse around (x, y) with horizontal radius r (X units)
+// and the vertical radius `ratio` times it in pixels.
+std::vector<GPoint> ellipse_box(float x, float y, float r, float ratio) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  GPoint c = to_device(w, h, x, y);
+  GPoint e = to_device(w, h, x + std::fabs(r), y);
+  float rx = std::fabs(e.x - c.x), ry = rx * std::fabs(ratio);
+  return {{c.x - rx, c.y - ry}, {c.x + rx, c.y + ry}};
+}
+
+}  // namespace
+
+void igrcircle(float x, float y, float r) { igrellipse(x, y, r, 1.f); }
+
+void igrellipse(float x, float y, float r, float ratio) {
+  Primitive p = make_prim(PrimType::Ellipse);
+  p.pts = ellipse_box(x, y, r, ratio);
+  append(std::move(p));
+}
+
+void igrarc(float x, float y, float r, float start, float sweep) {
+  Primitive p = make_prim(PrimType::Arc);
+  p.pts = ellipse_box(x, y, r, 1.f);
+  p.angle0 = start;
+  p.sweep = sweep;
+  append(std::move(p));
+}
+
+void igrarrowjoin(float x1, float y1, float x2, float y2, int type) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  Primitive p = make_prim(PrimType::Arrow);
   p.pts = {to_device(w, h, x1, y1), to_device(w, h, x2, y2)};
   append(std::move(p));
 }
+
+// ---------------------------------------------------------------------------
+// Text
 
 void wgrtextfont(int family, int style, float width, float height) {
   auto& g = gs();
@@ -462,35 +384,21 @@ void wgrtextstring(float x, float y, const std::string& text) {
   int w = 0, h = 0;
   target_size(w, h);
   const auto& g = gs();
-  DeviceArea a = graphics_area_px(w, h);
   Primitive p = make_prim(PrimType::Text);
-  p.clipped = false;
   p.pts = {to_device(w, h, x, y)};
   std::size_t n = text.find_last_not_of(' ');
   p.text = n == std::string::npos ? std::string() : text.substr(0, n + 1);
   p.font_family = g.font_family;
   p.font_style = g.font_style;
-  p.char_width = g.font_w * std::fabs(a.x2 - a.x1);
-  p.char_height = g.font_h * std::fabs(a.y1 - a.y2);
+  p.char_width = g.font_w * static_cast<float>(w);
+  p.char_height = g.font_h * static_cast<float>(h);
   p.align = g.align;
   p.angle = g.angle;
   append(std::move(p));
 }
 
-void ipgarea(float x1, float y1, float x2, float y2) {
-  auto& g = gs();
-  g.px1 = x1;
-  g.py1 = y1;
-  g.px2 = x2;
-  g.py2 = y2;
-}
-
-void ipgcliprectangle(const std::string& code) {
-  std::string c;
-  for (char ch : code)
-    if (ch != ' ') c += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  gs().clip_pg = c == "P";
-}
+// ---------------------------------------------------------------------------
+// Conversions
 
 GPoint user_to_device(float ux, float uy) {
   int w = 0, h = 0;

@@ -127,6 +127,8 @@ struct Model {
 };
 
 Model& model();
+// The text without trailing blanks.
+std::string rtrim(const std::string& s);
 Window* find_window(int handle);
 Window& current_window();
 ItemState& item(int id);

@@ -45,7 +45,7 @@ Window& current_window() {
 
 ItemState& item(int id) { return model().items[id]; }
 
-static std::string rtrim(const std::string& s) {
+std::string rtrim(const std::string& s) {
   std::size_t n = s.find_last_not_of(' ');
   return n == std::string::npos ? std::string() : s.substr(0, n + 1);
 }

@@ -165,3 +165,63 @@ TEST(ExternalPrograms, InternalEditorWindows) {
   });
   run.run();
 }
+
+TEST(ExternalPrograms, DicvolFromTheMenuOnAChosenFile) {
+  for (bool ok : {true, false}) {
+    ProgramRun run;
+    StandIns standins(run.dir(), 0.2);
+    setenv("MONDRAKE", standins.suite_dir().c_str(), 1);
+    std::string file = run.write("peaks list.dic04", "x\n");
+    if (ok) {
+      ui_script::answer_file(file);
+    } else {
+      ui_script::answer_cancel();
+    }
+    ui_script::command(40160);
+    run.run();
+    unsetenv("MONDRAKE");
+    ASSERT_FALSE(ui_script::choosers().empty());
+    EXPECT_EQ(ui_script::choosers().back().title, "Run DICVOL04 program");
+    EXPECT_EQ(ui_script::choosers().back().filter, "Select DICVOL04 file (*.dic04)|*.dic04|");
+    if (ok) {
+      auto log = standins.log("dicvol04");
+      ASSERT_EQ(log.size(), 3u);
+      EXPECT_EQ(log[0], "program: " + (standins.suite_dir() / "dicvol04").string());
+      EXPECT_EQ(log[2], "arg: " + file);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      EXPECT_FALSE(standins.ran("dicvol04")) << "a cancelled chooser starts nothing";
+    }
+  }
+}
+
+TEST(ExternalPrograms, SequentialRefinementWaitsWithTheDialogsArguments) {
+  ProgramRun run;
+  StandIns standins(run.dir(), 0.3);
+  setenv("MONDRAKE", standins.suite_dir().c_str(), 1);
+  ui_script::command(40161);
+  ui_script::type_text(151, 1326, "/d/x y");
+  ui_script::type_text(151, 1407, "y");
+  ui_script::click_check(151, 1404, true);
+  ui_script::push_button(151, 1);
+  ui_script::step([&] { EXPECT_TRUE(standins.ran("mdxq")) << "the refinement was waited for"; });
+  run.run();
+  unsetenv("MONDRAKE");
+  auto log = standins.log("mdxq", 0.0);
+  std::vector<std::string> want = {"program: " + (standins.suite_dir() / "mdxq").string(),
+                                   "cwd: " + std::filesystem::canonical(run.dir()).string(),
+                                   "arg: cyc", "arg: /d/x y", "arg: y", "arg: 1", "arg: 2",
+                                   "arg: N", "arg: Y", "arg: N", "arg: N"};
+  EXPECT_EQ(log, want);
+}
+
+TEST(ExternalPrograms, SequentialRefinementCancelledStartsNothing) {
+  ProgramRun run;
+  StandIns standins(run.dir(), 0.0);
+  ui_script::command(40161);
+  ui_script::push_button(151, 2);
+  run.run();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(standins.ran("mdxq"));
+  for (const auto& b : ui_script::boxes()) EXPECT_NE(b.title, "Error Message") << b.text;
+}

@@ -38,10 +38,6 @@ std::pair<int, ui::KitMessage> next_message() {
   return {type, msg};
 }
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // What the table says a field starts with, checked through the kit.
 void expect_starts_as_table(const rd::DialogDef& d, const rd::FieldDef& f) {
@@ -66,7 +62,12 @@ void expect_starts_as_table(const rd::DialogDef& d, const rd::FieldDef& f) {
       ui::wdialoggetstring(f.id, s);
       EXPECT_EQ(s, f.text);
       ui::wdialoggetinteger(f.id, i);
-      EXPECT_EQ(i, f.text.empty() || d.kind() == rd::DialogKind::row_template ? 0 : std::stoi(f.text));
+      {
+        int want = f.text.empty() || d.kind() == rd::DialogKind::row_template ? 0 : std::stoi(f.text);
+        // A spin box holds its value inside its range.
+        if (f.spin() && f.range) want = std::clamp(want, int(f.range->minimum), int(f.range->maximum));
+        EXPECT_EQ(i, want);
+      }
       break;
     case FieldType::real:
     case FieldType::double_real: {

@@ -1,0 +1,43 @@
+// plot_redraw into a 1200 x 800 bitmap, rendering to pixels included, with
+// the default preferences (lines and circle marks): one profile of 100,000
+// points, and 200 overlaid profiles of 5,000 points each.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include "app/tvar_param_global.h"
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
+#include "ui/ui.h"
+
+namespace {
+
+using namespace tvar_param_global;
+
+void load(int profiles, int points) {
+  profile_fixtures::start_program(1200, 800);
+  const float step = 110.f / static_cast<float>(points - 1);
+  for (int k = 1; k <= profiles; ++k)
+    profile_fixtures::put_data_profile(k, points, 10.f, step, 0.02f * static_cast<float>(k));
+  tvar_graphics::plot_remake();
+}
+
+void redraw(benchmark::State& state, int profiles, int points) {
+  load(profiles, points);
+  for (auto _ : state) {
+    tvar_graphics::plot_redraw();
+    benchmark::DoNotOptimize(ui::window_image(0).constBits());
+  }
+  state.counters["points"] = static_cast<double>(profiles) * points;
+}
+
+void BM_PlotRedraw_1x100000(benchmark::State& state) { redraw(state, 1, 100000); }
+void BM_PlotRedraw_200x5000(benchmark::State& state) { redraw(state, 200, 5000); }
+
+BENCHMARK(BM_PlotRedraw_1x100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotRedraw_200x5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

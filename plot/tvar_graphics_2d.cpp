@@ -1,0 +1,288 @@
+// The two-dimensional profile plot.
+
+#include <algorithm>
+#include <span>
+
+#include "app/tvar_param_global.h"
+#include "plot/tvar_graphics.h"
+#include "plot/tvar_graphics_internal.h"
+#include "ui/ui.h"
+#include "utilities/io_messages.h"
+
+namespace tvar_graphics {
+
+using namespace tvar_param_global;
+
+namespace detail {
+
+int font_family_code(int font) { return font >= 1 && font <= 4 ? 100 + font : 101; }
+
+int text_style_code(int style) {
+  static const int codes[] = {0, 1, 2, 4, 8, 3, 7, 6, 5};
+  return style >= 1 && style <= 9 ? codes[style - 1] : 0;
+}
+
+std::string justification(int pos) {
+  static const char* const codes[] = {"L", "C", "R"};
+  return pos >= 2 && pos <= 4 ? codes[pos - 2] : "";
+}
+
+std::string ylabel_code(int pos) {
+  static const char* const codes[] = {"TV", "TR", "T9", "CV", "CR", "C9", "BV", "BR", "B9"};
+  return pos >= 2 && pos <= 10 ? codes[pos - 2] : "";
+}
+
+int marker_fill_code(int marker) { return marker >= 2 && marker <= 8 ? ui::FillSolid : ui::FillOutline; }
+
+int marker_symbol(int marker) { return marker >= 2 && marker <= 8 ? 219 + marker : ui::MarkerNone; }
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+// The first npts values of an array (fewer when the array is shorter).
+std::span<const float> points(const std::vector<float>& v, int npts) {
+  return {v.data(), std::min(v.size(), static_cast<std::size_t>(std::max(npts, 0)))};
+}
+
+// A text item of the preferences: colour and font.
+void text_item(int colour, int font, int style, int size) {
+  ui::igrcolourn(colour);
+  ui::wgrtextfont(font_family_code(font), text_style_code(style), cw(size), ch(size));
+}
+
+// Marks of one data set: the marker size from the character size.
+void draw_marks(std::span<const float> x, std::span<const float> y, int line_type, int marker,
+                int marker_size, int line_colour, int marker_colour) {
+  ui::wgrtextfont(101, 0, cw(marker_size), ch(marker_size));
+  ui::ipgnewplot1(7, 1, static_cast<int>(std::min(x.size(), y.size())), 1);
+  ui::ipgstyle(1, line_type, marker_fill_code(marker), 0, line_colour, marker_colour);
+  ui::igrlinewidth(1.f);
+  ui::ipgmarker(1, marker_symbol(marker));
+  ui::ipgscatterplot(x, y);
+}
+
+// The line of one data set.
+void draw_line(std::span<const float> x, std::span<const float> y, int line_type, int width,
+               int line_colour, int marker_colour) {
+  ui::ipgnewplot1(6, 1, static_cast<int>(std::min(x.size(), y.size())), 1);
+  ui::ipgstyle(1, line_type, 0, 0, line_colour, marker_colour);
+  ui::igrlinewidth(static_cast<float>(width));
+  ui::ipgxypairs(x, y);
+}
+
+// The calculated or difference curve of the profile-file profile: marks for
+// an integrated-intensity list, a line otherwise.
+void draw_prf_curve(bool mono, std::span<const float> x, std::span<const float> y, int line,
+                    int width, int colour, int marker, int marker_size) {
+  if (mono) {
+    draw_marks(x, y, line, marker, marker_size, colour, colour);
+    return;
+  }
+  ui::igrlinewidth(static_cast<float>(width));
+  ui::ipgnewplot1(6, 1, static_cast<int>(std::min(x.size(), y.size())));
+  ui::wgrtextfont(-1, -1, 0.008f, 0.01f);
+  ui::ipgstyle(1, line, 0, 0, colour);
+  ui::ipgxypairs(x, y);
+}
+
+void draw_profile(int k, float xmin, float xmax) {
+  const typebas& b = ProfileBas[static_cast<std::size_t>(k)];
+  const typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
+  const PlotStyle& s = Prefs.ProfStyle[static_cast<std::size_t>((k - 1) % 12)];
+  auto x = points(b.x, b.npts), y = points(b.y, b.npts);
+  draw_marks(x, y, s.LineType, s.MarkerType, s.MarkerSize, s.LineColour, s.MarkerColour);
+  const bool line = s.LineType >= 0 && trim(a.ProfKind) != "MONO";
+  if (line) draw_line(x, y, s.LineType, s.LineWidth, s.LineColour, s.MarkerColour);
+  if (!Prefs.ShowExclReg) return;
+  for (int i = 1; i <= std::min(a.NExclReg, MaxExclRegions); ++i) {
+    int status = 1;
+    exclregallocate(b, a, i, xmin, xmax, status);
+    if (status != 0) continue;
+    draw_marks(xexcl, yexcl, 0, s.MarkerType, s.MarkerSize, Prefs.ExclRegColour,
+               Prefs.ExclRegColour);
+    if (line) draw_line(xexcl, yexcl, s.LineType, s.LineWidth, Prefs.ExclRegColour,
+                        Prefs.ExclRegColour);
+  }
+}
+
+// The calculated and difference curves and the reflection ticks.
+void draw_prf_extras(int nprof, float xmin, float xmax, float ymin, float ymax) {
+  const int p = ProfilePRFactive;
+  if (p < 1) io_messages::fault_stop("Fault /tvar_graphics/plot_graph2d/034");
+  if (p > nprof) io_messages::fault_stop("Fault /tvar_graphics/plot_graph2d/035");
+  const typebas& b = ProfileBas[static_cast<std::size_t>(p)];
+  const typeadd& a = ProfileAdd[static_cast<std::size_t>(p)];
+  const bool mono = trim(a.ProfKind) == "MONO";
+  auto x = points(b.x, b.npts);
+  auto yc = points(b.ycalc, b.npts);
+  if (ShowYcalc)
+    draw_prf_curve(mono, x, yc, Prefs.YcalcLine, Prefs.YcalcWidth, Prefs.YcalcColour,
+                   Prefs.YcalcMarker, Prefs.YcalcMarkerSize);
+  if (ShowYdiff) {
+    auto yo = points(b.y, b.npts);
+    std::vector<float> diff(std::min(yo.size(), yc.size()));
+    for (std::size_t i = 0; i < diff.size(); ++i) diff[i] = yo[i] - yc[i] + TickBase;
+    draw_prf_curve(mono, x, diff, Prefs.YdifLine, Prefs.YdifWidth, Prefs.YdifColour,
+                   Prefs.YdifMarker, Prefs.YdifMarkerSize);
+  }
+  ui::igrviewport(PlotFrame[0], PlotFrame[1], PlotFrame[2], PlotFrame[3]);
+  ui::igrunits(xmin, ymin, xmax, ymax);
+  ui::igrcolourn(Prefs.ReflColour);
+  ui::igrlinewidth(static_cast<float>(Prefs.ReflWidth));
+  if (ShowRefl && a.NPhases > 0 && a.NRefl > 0) {
+    std::size_t n = std::min({static_cast<std::size_t>(a.NRefl), a.ReflXpos.size(), a.ReflNPhase.size()});
+    for (std::size_t r = 0; r < n; ++r) {
+      int q = a.ReflNPhase[r];
+      // A phase outside the tick rows has no row to be drawn in.
+      if (q < 1 || q > MaxPhases) continue;
+      float xr = a.ReflXpos[r];
+      ui::igrmoveto(xr, TickBase + TickTop[static_cast<std::size_t>(q - 1)]);
+      ui::igrlineto(xr, TickBase + TickBottom[static_cast<std::size_t>(q - 1)]);
+    }
+  }
+}
+
+void draw_target() {
+  ui::igrlinewidth(1.f);
+  ui::igrfillpattern(ui::FillOutline);
+  ui::igrcolourn(ui::wrgb(0, 0, 0));
+  ui::igrmoveto(600.f, 120.f);
+  ui::igrlineto(600.f, 680.f);
+  ui::igrmoveto(180.f, 400.f);
+  ui::igrlineto(1020.f, 400.f);
+  ui::igrrectangle(500.f, 320.f, 700.f, 480.f);
+  ui::igrrectangle(400.f, 240.f, 800.f, 560.f);
+}
+
+void draw_legend(int nprof) {
+  static const float key_x[] = {216.f, 840.f, 1044.f};
+  if (Prefs.LegendPos < 2 || Prefs.LegendPos > 4 || nperfiles > 32) return;
+  const float x = key_x[Prefs.LegendPos - 2];
+  ui::wgrtextfont(font_family_code(Prefs.LegendFont), text_style_code(Prefs.LegendStyle),
+                  cw(Prefs.LegendSize), ch(Prefs.LegendSize));
+  for (int k = 1; k <= nprof; ++k) {
+    const PlotStyle& s = Prefs.ProfStyle[static_cast<std::size_t>((k - 1) % 12)];
+    ui::ipgstyle(1, 0, ui::FillSolid, 0, s.LineColour, s.MarkerColour);
+    ui::igrcolourn(s.LineColour);
+    ui::ipgkeysingle(1, x, (0.8f - 0.02f * static_cast<float>(k - 1)) * DrawArea[3],
+                     trim(ProfileAdd[static_cast<std::size_t>(k)].FileName));
+  }
+}
+
+}  // namespace
+
+void exclregallocate(const typebas& bas, const typeadd& add, int i, float xmin, float xmax,
+                     int& status) {
+  status = 1;
+  if (i < 1 || i > MaxExclRegions) return;
+  const std::size_t n = std::min({static_cast<std::size_t>(std::max(bas.npts, 0)), bas.x.size(), bas.y.size()});
+  if (n == 0) return;
+  const float a = add.ExclRegMin[static_cast<std::size_t>(i - 1)];
+  const float b = add.ExclRegMax[static_cast<std::size_t>(i - 1)];
+  if (!(a <= b && a < xmax && xmin < b && a <= bas.x[n - 1] && bas.x[0] <= b)) return;
+  std::size_t first = n, last = n;
+  for (std::size_t j = 0; j < n; ++j)
+    if (a <= bas.x[j] && bas.x[j] <= b) {
+      first = j;
+      break;
+    }
+  for (std::size_t j = n; j-- > 0;)
+    if (a <= bas.x[j] && bas.x[j] <= b) {
+      last = j;
+      break;
+    }
+  if (first == n || last == n || last < first + 1) return;
+  status = 0;
+  xexcl.assign(bas.x.begin() + static_cast<std::ptrdiff_t>(first),
+               bas.x.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  yexcl.assign(bas.y.begin() + static_cast<std::ptrdiff_t>(first),
+               bas.y.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+}
+
+void plot_graph2d(int nprof, float xmin, float xmax, float ymin, float ymax) {
+  nprof = std::clamp(nprof, 0, MaxProfiles);
+  // 1. Bitmap and frame.
+  begin_picture();
+  DrawnXmin = xmin;
+  DrawnXmax = xmax;
+  DrawnYmin = ymin;
+  DrawnYmax = ymax;
+  const float right = DrawArea[2], top = DrawArea[3];
+  // 2. Background, plot area and data units.
+  ui::igrpalette(0, Prefs.G2dBackColour);
+  ui::igrareaclear();
+  ui::igrfillpattern(ui::FillSolid);
+  ui::igrcolourn(Prefs.G2dForeColour);
+  ui::igrrectangle(right * PlotFrame[0], top * PlotFrame[1], right * PlotFrame[2], top * PlotFrame[3]);
+  ui::ipgunits(xmin, ymin, xmax, ymax);
+  // 3. Curves.
+  for (int k = 1; k <= nprof; ++k)
+    if (ShowProfile[static_cast<std::size_t>(k)]) draw_profile(k, xmin, xmax);
+  // 4. Title.
+  ui::igrlinewidth(1.f);
+  text_item(Prefs.TitleColour, Prefs.TitleFont, Prefs.TitleStyle, Prefs.TitleSize);
+  const std::string tjust = justification(Prefs.TitlePos);
+  if (!tjust.empty()) {
+    std::string title;
+    if (nprof <= 1) {
+      const std::string single = trim(Prefs.TitleSingle);
+      title = single.size() >= 5 ? single : trim(ProfileBas[static_cast<std::size_t>(nprof)].title);
+    } else {
+      title = Prefs.TitleMulti;
+    }
+    ui::ipgtitle(title, tjust);
+  }
+  // 5. Y scale.
+  ui::igrlinewidth(1.f);
+  ui::ipgyscaleangle(0.f, 0.f);
+  text_item(Prefs.YScaleColour, Prefs.YScaleFont, Prefs.YScaleStyle, Prefs.YScaleSize);
+  ui::ipgyscaleleft("TN");
+  // 6. The numbers of the Y scale below the zero line are masked.
+  if (PRFloaded && Prefs.HideNegative) {
+    float gx = 0.f, g = 0.f;
+    ui::ipgunitstogrunits(0.f, 0.f, gx, g);
+    const float frame_bottom = PlotFrame[1] * top;
+    if (g > frame_bottom) {
+      ui::igrfillpattern(ui::FillSolid);
+      ui::igrcolourn(Prefs.G2dBackColour);
+      ui::igrrectangle(0.f, 0.9f * frame_bottom, PlotFrame[0] * right, 0.9f * g);
+    }
+  }
+  // 7. X scale.
+  ui::ipgxscaleangle(0.f, 0.f);
+  text_item(Prefs.XScaleColour, Prefs.XScaleFont, Prefs.XScaleStyle, Prefs.XScaleSize);
+  ui::ipgxtickpos1(ymin - 1.0f, ymin);
+  ui::ipgxscale("TN");
+  // 8, 9. Axis labels.
+  const std::string ycode = ylabel_code(Prefs.YLabelPos);
+  if (!ycode.empty()) {
+    text_item(Prefs.YLabelColour, Prefs.YLabelFont, Prefs.YLabelStyle, Prefs.YLabelSize);
+    ui::ipgylabelleft(trim(YTitle), ycode);
+  }
+  const std::string xjust = justification(Prefs.XLabelPos);
+  if (!xjust.empty()) {
+    text_item(Prefs.XLabelColour, Prefs.XLabelFont, Prefs.XLabelStyle, Prefs.XLabelSize);
+    ui::ipgxlabel(trim(XTitle), xjust);
+  }
+  // 10. The profile-file profile's extras.
+  if (PRFloaded) draw_prf_extras(nprof, xmin, xmax, ymin, ymax);
+  // 11. Back to the whole area.
+  ui::igrarea(0.f, 0.f, 1.f, 1.f);
+  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  // 12. Centre target.
+  if (ShowTarget) draw_target();
+  // 13. Border.
+  ui::igrlinewidth(2.f);
+  ui::igrcolourn(ui::wrgb(0, 0, 0));
+  ui::ipgborder();
+  ui::igrlinewidth(1.f);
+  // 14. Legend.
+  draw_legend(nprof);
+  // 15. To the window.
+  end_picture();
+}
+
+}  // namespace tvar_graphics

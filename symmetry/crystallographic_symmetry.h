@@ -1,0 +1,238 @@
+// crystallographic_symmetry: symmetry operators, operator text, Hermann-Mauguin
+// and Hall symbol parsing, closure of generators, centring, crystal system,
+// Laue class and point group, orbits and Wyckoff positions, and the
+// construction of a complete space-group record (set_spacegroup).
+//
+// Conventions
+// - A rotation is an integer 3 x 3 matrix, rot[i][j] = row i, column j; it acts
+//   on column vectors of fractional coordinates: x' = R.x + t.
+// - Translations are single-precision fractions of the cell edges.
+// - Texts are std::string, kept without trailing blanks; a text with a fixed
+//   field length is cut to that length where it is stored.
+// - Arrays of the records are 0-based: operator k of the International Tables'
+//   numbering is ops[k-1]. Counts (num_ops, multiplicity, num_centring, ...)
+//   keep their meaning.
+// - Library error state: err_symm / err_symm_mess, cleared on entry by the
+//   procedures that can fail and set with one message on failure.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace crystallographic_symmetry {
+
+using Rot = std::array<std::array<int, 3>, 3>;     // rot[i][j]: row i, column j
+using RMat = std::array<std::array<float, 3>, 3>;  // real 3 x 3 matrix, same layout
+using Vec3 = std::array<float, 3>;
+
+// Tolerance for translations, operator equality and loci.
+inline constexpr float symbol_eps = 0.0002f;
+
+// Small arithmetic of the numeric utilities on the module's own types.
+namespace detail {
+Vec3 reduce_cell(const Vec3& v);   // each component into [0,1), as modulo_lat
+bool integral(const Vec3& v);      // every component within epsg of an integer
+int determinant(const Rot& r);
+int trace(const Rot& r);
+Rot rot_mul(const Rot& a, const Rot& b);
+Vec3 rot_vec(const Rot& a, const Vec3& v);  // a.v, accumulated over j = 1, 2, 3
+// Sets the error state with a message (cut to 150 characters).
+void fail(std::string mess);
+std::string trim(const std::string& s);     // without leading and trailing blanks
+}  // namespace detail
+
+// ---------------------------------------------------------------- records
+
+struct Sym_Op {
+  Rot rot{};  // rotation part
+  Vec3 tr{};  // translation part, not necessarily reduced
+};
+
+struct Wyckoff_Site {
+  int multiplicity = 0;          // num_positions x num_centring of the group
+  std::string site;              // site-symmetry text (never filled)
+  int num_positions = 0;         // representative positions, centring excluded (0..48)
+  std::string origin_text;       // never filled
+  std::vector<std::string> positions;  // num_positions Jones texts ("x,1/4,z")
+};
+
+struct Wyckoff_Set {
+  int num_sites = 0;                       // 0..26
+  std::vector<Wyckoff_Site> sites = std::vector<Wyckoff_Site>(26);
+};
+
+inline constexpr int max_ops = 192;
+inline constexpr int max_centring = 12;
+
+struct Space_Group {
+  int number = 0;                         // 1..230; 0 when no table row was used
+  std::string hm_symbol = "unknown";      // 20 characters
+  std::string hall_symbol = "unknown";    // 16 characters
+  std::string crystal_system = "unknown"; // 12 characters
+  std::string laue_class = "?";           // 5
+  std::string point_group = "?";          // 5
+  std::string table_setting = "?";        // 5
+  std::string setting_type = "?";         // 80
+  bool hexagonal = false;
+  std::string bravais_lattice = "?";      // 1
+  std::string lattice_symbol = "?";       // 2
+  int num_centring = 0;                   // centring vectors, the null vector included
+  std::array<Vec3, max_centring> centring_vectors{};  // centring_vectors[k]: vector k+1
+  std::string centring_text = "?";        // 51
+  std::string centrosymmetry = "?";       // 80
+  int centre_code = -1;                   // 0 centric off origin, 1 acentric, 2 centric at origin
+  Vec3 centre_at{};
+  int num_ops = 0;                        // reduced operators
+  int multiplicity = 0;                   // operators held in ops
+  int num_generators = 0;
+  std::vector<Sym_Op> ops = std::vector<Sym_Op>(max_ops);
+  std::vector<std::string> op_symbols = std::vector<std::string>(max_ops, "?");  // 40 each
+  Wyckoff_Set wyckoff;
+  // asym_unit[i][0]: lower limit of coordinate i, asym_unit[i][1]: upper limit.
+  std::array<std::array<float, 2>, 3> asym_unit{};
+};
+
+// ---------------------------------------------------------------- module state
+
+inline bool err_symm = false;
+inline std::string err_symm_mess;  // 150 characters
+
+// Centring state written by latsym and copied by set_spacegroup.
+inline char lat_letter = ' ';
+inline int lat_code = 0;
+inline int num_lat = 0;
+inline std::array<Vec3, max_centring> lat_vectors{};  // lat_vectors[0] is (0,0,0)
+
+inline bool use_hexagonal_tables = false;
+
+// ---------------------------------------------------------------- operators
+
+void init_err_symm();
+Vec3 applyso(const Sym_Op& op, const Vec3& point);
+Sym_Op product_symop(const Sym_Op& a, const Sym_Op& b);  // b first, then a
+Sym_Op sym_prod(const Sym_Op& a, const Sym_Op& b, bool reduce = true);
+bool equal_symop(const Sym_Op& a, const Sym_Op& b);
+bool equiv_symop(const Sym_Op& a, const Sym_Op& b, const std::string& lattice);
+// True when op equals none of list[0..n-1].
+bool is_new_op(const Sym_Op& op, int n, const std::vector<Sym_Op>& list);
+void inverse_symm(const Rot& rot, const Vec3& tr, Rot& inv_rot, Vec3& inv_tr);
+// Reduces t[0..n-1] into [0,1); centre_code (when given) := 2 - centric_flag.
+void mod_trans(int n, int centric_flag, std::vector<Vec3>& t, int* centre_code = nullptr);
+bool lattice_trans(const Vec3& v, const std::string& lattice);
+bool spgr_equal(const Space_Group& g1, const Space_Group& g2);
+
+// ---------------------------------------------------------------- rotations
+
+// 1, 2, 3, 4, 6 for proper rotations, -1 inversion, -2 mirror, -3, -4, -6
+// rotoinversions, 0 for anything else.
+int axes_rotation(const Rot& rot);
+// Reference rotation search over entries first..last (1-based, 1..36):
+// index = +k, -k (minus reference k) or 0 (not found, error state set).
+void searchop(const Rot& rot, int first, int last, int& index);
+// Reference rotation k (1..36).
+const Rot& reference_rotation(int k);
+
+// ---------------------------------------------------------------- symbol characters
+
+bool is_axis(char c);
+bool is_plane(char c);
+bool is_digit(const std::string& c);
+bool is_xyz(char c);
+bool is_hexa(int num_gen, const std::vector<Rot>& gen_rot);
+// hm_directions[i][j]: character j of symmetry direction i (blank when empty).
+using HM_Directions = std::array<std::array<char, 4>, 3>;
+void check_symbol_hm(const HM_Directions& hm_directions);
+
+// ---------------------------------------------------------------- operator text
+
+// Reads a Jones text from position istart (1-based). Fractions are read
+// exactly ("1/12", "5/6"), as are decimals ("0.25").
+void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr = nullptr);
+inline void read_xsym(const std::string& text, int istart, Rot& rot, Vec3& tr) {
+  read_xsym(text, istart, rot, &tr);
+}
+void get_symsymbi(const Rot& rot, const Vec3& tr, std::string& text);
+void get_symsymbr(const RMat& rot, const Vec3& tr, std::string& text);
+void sym_prod_st(const std::string& first, const std::string& second, std::string& result,
+                 bool reduce = true);
+void read_symtrans_code(const std::string& code, int& n, Vec3& t);
+void write_symtrans_code(int n, const Vec3& t, std::string& code);
+
+// ---------------------------------------------------------------- centring
+
+void latsym(const std::string& lattice_letter, const int* num_vec = nullptr,
+            const std::vector<Vec3>* vectors = nullptr);
+inline void latsym(const std::string& lattice_letter, int num_vec, const std::vector<Vec3>& vectors) {
+  latsym(lattice_letter, &num_vec, &vectors);
+}
+// Completes a list of centring vectors with their combinations; the capacity
+// of the list is vectors.size().
+void get_centring_vectors(int& num_vec, std::vector<Vec3>& vectors);
+void get_lattice_type(int num_vec, const std::vector<Vec3>& vectors, std::string& lattice_letter);
+void max_conv_lattice_type(int num_vec, const std::vector<Vec3>& vectors, std::string& lattice_letter);
+
+// ---------------------------------------------------------------- classes
+
+void get_crystal_system_r_op(int n, const std::vector<Rot>& rot, int& system_code, char& family_letter);
+void get_crystal_system_r_st(int n, const std::vector<std::string>& ops, int& system_code,
+                             char& family_letter);
+void get_laue_pg(const Space_Group& space_group, std::string& laue_class, std::string& point_group);
+void get_laue_str(int number, std::string& text);
+void get_pointgroup_str(int number, std::string& text);
+int get_laue_num(const std::string& text);
+int get_pointgroup_num(const std::string& text);
+// Crystal-system name of a system code 1..7 ("unknown" otherwise).
+std::string crystal_system_name(int system_code);
+
+// ---------------------------------------------------------------- builders
+// Every builder fills gen_rot / gen_tr from slot 0 (the caller gives room for
+// 48 operators) and leaves the centring in the module's centring state.
+
+void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int& num_gen,
+                     std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr, std::string& lattice_symbol,
+                     const std::string& symbol);
+void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int& num_ops,
+                      std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr, std::string& lattice_symbol,
+                      Vec3& centre_at, int& num_matrix_symbols, const std::string& symbol);
+void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, int& num_gen,
+                       std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr, std::string& lattice_symbol,
+                       Vec3& centre_at, int& num_indep_gen, std::string& lattice_letter);
+void get_so_from_fix(int& system_code, int& centre_code, int& lattice_code, int num_ops,
+                     const std::vector<Rot>& gen_rot, const std::vector<Vec3>& gen_tr,
+                     std::string& lattice_symbol, Vec3& centre_at, std::string& lattice_letter);
+
+// ---------------------------------------------------------------- orbits
+
+void wyckoff_orbit(const Space_Group& space_group, const std::string& position, int& num_positions,
+                   std::vector<std::string>& positions);
+// Orbit of x; op_ptr[m] is the operator (1-based) that gave orbit point m+1,
+// stab_ops lists the operators (1-based) that keep a point modulo the lattice.
+void get_orbit(const Vec3& x, const Space_Group& space_group, int& mult, std::vector<Vec3>& orbit,
+               std::vector<int>* op_ptr = nullptr, std::vector<int>* stab_ops = nullptr,
+               bool lattice_reduce = false);
+void get_stabilizer(const Vec3& x, const Space_Group& space_group, int& order, std::vector<int>& op_ptr);
+void get_suborbits(const Vec3& x, const Space_Group& space_group, const std::vector<int>& op_ptr, int& mult,
+                   std::vector<Vec3>& orbit, std::vector<int>& suborbit, bool conventional = false);
+int get_multip_pos(const Vec3& x, const Space_Group& space_group);
+float get_occ_site(const Vec3& x, const Space_Group& space_group);
+
+// ---------------------------------------------------------------- construction
+
+// Builds group from a number, a Hermann-Mauguin or Hall symbol, or generators.
+// mode: "HMS", "ITC", "HAL", "GEN" or "FIX" (first three characters, any case);
+// an empty mode chooses the way from the symbol.
+void set_spacegroup(const std::string& symbol, Space_Group& group,
+                    const std::vector<std::string>* generators = nullptr, const int* ngen = nullptr,
+                    const std::string& mode = "", bool force_hall = false);
+inline void set_spacegroup(const std::string& symbol, Space_Group& group,
+                           const std::vector<std::string>& generators, int ngen,
+                           const std::string& mode = "", bool force_hall = false) {
+  set_spacegroup(symbol, group, &generators, &ngen, mode, force_hall);
+}
+
+// The table key ("P 21/C", "F M -3 M") that a compactly written Hermann-Mauguin
+// symbol ("P21/c", "Fm-3m", "P42/mnm") stands for, or "" when it names no row.
+std::string hm_table_key(const std::string& symbol);
+
+}  // namespace crystallographic_symmetry

@@ -1,0 +1,782 @@
+// Closure of generators into the reduced operator list of a group, and the two
+// builders that rest on it: operators from generators and from a Hall symbol.
+//
+// The closure works on operators with translations in twelfths of a cell edge,
+// reduced into 0..11, modulo the centring translations. It closes the group
+// exactly: pure translations that the generators imply become centring
+// vectors, and the reduced list holds one operator of each coset of the
+// centring translations and of the inversion, so that expanding it again by the
+// inversion and the centring vectors gives every operator of the group once.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "symmetry/crystallographic_symmetry.h"
+#include "utilities/string_utilities.h"
+
+namespace crystallographic_symmetry {
+
+namespace {
+
+using detail::fail;
+using detail::rot_mul;
+
+using T12 = std::array<int, 3>;
+
+struct Op12 {
+  Rot r{};
+  T12 t{};
+};
+
+// A small hash of a rotation, compared before the matrices themselves.
+unsigned rot_hash(const Rot& r) {
+  unsigned h = 0;
+  for (const auto& row : r)
+    for (int e : row) h = h * 5u + static_cast<unsigned>(e + 2);
+  return h;
+}
+
+constexpr Rot identity_rot = Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+constexpr Rot inversion_rot = Rot{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+constexpr int max_table = 48;  // operators modulo the centring translations
+
+
+int mod12(int v) {
+  v %= 12;
+  return v < 0 ? v + 12 : v;
+}
+T12 mod12(const T12& t) { return {mod12(t[0]), mod12(t[1]), mod12(t[2])}; }
+
+int nearest(float v) { return static_cast<int>(std::lround(v)); }
+T12 tau(const Vec3& t) { return {nearest(12.0f * t[0]), nearest(12.0f * t[1]), nearest(12.0f * t[2])}; }
+bool twelfths_exact(const Vec3& t) {
+  for (float c : t)
+    if (std::fabs(12.0f * c - std::round(12.0f * c)) > 12.0f * symbol_eps) return false;
+  return true;
+}
+
+T12 rot_t(const Rot& r, const T12& t) {
+  T12 o{};
+  for (int i = 0; i < 3; ++i) o[i] = r[i][0] * t[0] + r[i][1] * t[1] + r[i][2] * t[2];
+  return o;
+}
+
+
+Op12 op_mul(const Op12& a, const Op12& b) {
+  Op12 c;
+  c.r = rot_mul(a.r, b.r);
+  const T12 rt = rot_t(a.r, b.t);
+  c.t = mod12(T12{rt[0] + a.t[0], rt[1] + a.t[1], rt[2] + a.t[2]});
+  return c;
+}
+
+// Order of a rotation for its powers: 2 for -1 and 6 for -3; 0 when the
+// matrix is no crystallographic rotation.
+int power_order(const Rot& r) {
+  const int k = axes_rotation(r);
+  if (k == -1) return 2;
+  if (k == -3) return 6;
+  return std::abs(k);
+}
+
+// Moves a translation by a centring vector where that keeps it small, as the
+// conventional reading of the operators writes them (x+1/2 rather than x+1).
+T12 centring_reduce(T12 t, int lattice_code) {
+  switch (lattice_code) {
+    case 2: if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6; break;
+    case 3: if (t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6; break;
+    case 4: if (t[0] >= 6 && t[1] >= 6) t[0] -= 6, t[1] -= 6; break;
+    case 5: if (t[0] >= 6 && t[1] >= 6 && t[2] >= 6) t[0] -= 6, t[1] -= 6, t[2] -= 6; break;
+    case 6:
+      if (t[0] >= 8 && t[1] >= 4 && t[2] >= 4) t[0] -= 8, t[1] -= 4, t[2] -= 4;
+      else if (t[0] >= 4 && t[1] >= 8 && t[2] >= 8) t[0] -= 4, t[1] -= 8, t[2] -= 8;
+      break;
+    case 7:
+      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
+      else if (t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
+      else if (t[0] >= 6 && t[1] >= 6) t[0] -= 6, t[1] -= 6;
+      break;
+    default: break;
+  }
+  return t;
+}
+
+// A power that the centring rule reduces to a rotation without translation is
+// left to the closure, which finds it again with its reduced translation.
+bool centring_drops(const T12& t, int lattice_code) {
+  const T12 r = centring_reduce(t, lattice_code);
+  return r != t && r == T12{0, 0, 0};
+}
+
+// Conventional centrings in twelfths, code order P A B C I R F.
+const std::vector<T12>& conventional_centring(int lattice_code) {
+  static const std::vector<T12> sets[8] = {
+      {},
+      {},
+      {{0, 6, 6}},
+      {{6, 0, 6}},
+      {{6, 6, 0}},
+      {{6, 6, 6}},
+      {{8, 4, 4}, {4, 8, 8}},
+      {{6, 6, 0}, {6, 0, 6}, {0, 6, 6}},
+  };
+  return sets[(lattice_code >= 1 && lattice_code <= 7) ? lattice_code : 0];
+}
+
+// Lattice code (1..8, "PABCIRFZ") of a complete set of centring vectors.
+int lattice_code_of(const std::vector<T12>& cen) {
+  auto same = [&](const std::vector<T12>& conv) {
+    if (conv.size() != cen.size()) return false;
+    for (const T12& c : conv)
+      if (std::find(cen.begin(), cen.end(), c) == cen.end()) return false;
+    return true;
+  };
+  for (int code = 1; code <= 7; ++code)
+    if (same(conventional_centring(code))) return code;
+  return 8;
+}
+
+class Closure {
+ public:
+  explicit Closure(int lattice_code) : lattice_code_(lattice_code) {
+    for (const T12& c : conventional_centring(lattice_code)) add_centring(c);
+  }
+
+  // Generators other than pure translations and inversions.
+  void add_generator(const Op12& g) { gens_.push_back(g); }
+  void add_inversion(const Op12& g) { inversions_.push_back(g); }
+  void add_centring(const T12& c) {
+    const T12 m = mod12(c);
+    if (m == T12{0, 0, 0} || std::find(centring_.begin(), centring_.end(), m) != centring_.end()) return;
+    centring_.push_back(m);
+    // Keep the centring a group: all sums of its vectors (a record holds at
+    // most 12 centring vectors, the null vector included).
+    for (std::size_t i = 0; i < centring_.size() && centring_.size() < max_centring; ++i)
+      for (std::size_t j = 0; j <= i && centring_.size() < max_centring; ++j) {
+        const T12 s = mod12(T12{centring_[i][0] + centring_[j][0], centring_[i][1] + centring_[j][1],
+                                centring_[i][2] + centring_[j][2]});
+        if (s != T12{0, 0, 0} && std::find(centring_.begin(), centring_.end(), s) == centring_.end())
+          centring_.push_back(s);
+      }
+  }
+
+  // Closes the group; false (with the error state set) when it does not close.
+  bool run() {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+      if (centring_.size() + 1 > static_cast<std::size_t>(max_centring) || !centring_closed()) {
+        fail(" Dimension of Table exceeded (II)");
+        return false;
+      }
+      lattice_code_ = lattice_code_of(centring_);
+      const Step s = close_once();
+      if (s == Step::failed) return false;
+      if (s == Step::restart) continue;
+      if (!centring_grew()) return true;
+    }
+    fail(" Dimension of Table exceeded (II)");
+    return false;
+  }
+
+  // Reduced list: one operator per coset of the centring and the inversion.
+  // The table holds each rotation once, so the inversion is one entry and
+  // the partner of an operator under it is the entry of the opposite rotation.
+  void reduce(std::vector<Op12>& reps, int& centre_code, T12& inv_t) const {
+    centre_code = 1;
+    inv_t = T12{0, 0, 0};
+    const int inv = index_of(inversion_rot);
+    if (inv >= 0) {
+      inv_t = (keys_[inv] == key(T12{0, 0, 0})) ? T12{0, 0, 0} : table_[inv].t;
+      centre_code = (inv_t == T12{0, 0, 0}) ? 2 : 0;
+    }
+    reps.clear();
+    std::vector<char> chosen(table_.size(), 0);
+    for (std::size_t k = 0; k < table_.size(); ++k) {
+      if (inv >= 0) {
+        const int partner = index_of(rot_mul(inversion_rot, table_[k].r));
+        if (partner >= 0 && chosen[partner]) continue;
+      }
+      chosen[k] = 1;
+      reps.push_back(table_[k]);
+    }
+  }
+
+  // Entry of a rotation in the table (-1 when absent), through a small
+  // open-addressed index on the rotation's hash.
+  int index_of(const Rot& r) const { return index_of(r, rot_hash(r)); }
+  int index_of(const Rot& r, unsigned h) const {
+    for (unsigned s = h & slot_mask;; s = (s + 1) & slot_mask) {
+      const int k = slots_[s];
+      if (k < 0) return -1;
+      if (hashes_[k] == h && table_[k].r == r) return k;
+    }
+  }
+
+  const std::vector<T12>& centring() const { return centring_; }
+
+  // The centring vectors form a group of translations (every sum is one of them).
+  bool centring_closed() const {
+    for (const T12& a : centring_)
+      for (const T12& b : centring_) {
+        const T12 s = mod12(T12{a[0] + b[0], a[1] + b[1], a[2] + b[2]});
+        if (s != T12{0, 0, 0} && std::find(centring_.begin(), centring_.end(), s) == centring_.end()) return false;
+      }
+    return true;
+  }
+  int table_size() const { return static_cast<int>(table_.size()); }
+
+ private:
+  enum class Step { closed, restart, failed };
+
+  int key(const T12& t) const {
+    int best = 144 * t[0] + 12 * t[1] + t[2];
+    for (const T12& c : centring_) {
+      const int k = 144 * mod12(t[0] + c[0]) + 12 * mod12(t[1] + c[1]) + mod12(t[2] + c[2]);
+      best = std::min(best, k);
+    }
+    return best;
+  }
+  // The table holds each rotation once (append sees to it).
+  bool known(const Op12& e) const {
+    const int k = index_of(e.r);
+    return k >= 0 && (table_[k].t == e.t || keys_[k] == key(e.t));
+  }
+
+  void index_new_entry(unsigned h) {
+    unsigned s = h & slot_mask;
+    while (slots_[s] >= 0) s = (s + 1) & slot_mask;
+    slots_[s] = static_cast<int>(table_.size()) - 1;
+  }
+
+  // Appends a new operator. Two operators with one rotation imply the pure
+  // translation between them: it joins the centring and the closure starts
+  // again, so that the table never holds a rotation twice.
+  Step append(const Op12& e, const char* overflow) {
+    const unsigned h = rot_hash(e.r);
+    if (const int k = index_of(e.r, h); k >= 0) {
+      const Op12& x = table_[k];
+      add_centring(T12{e.t[0] - x.t[0], e.t[1] - x.t[1], e.t[2] - x.t[2]});
+      return Step::restart;
+    }
+    if (static_cast<int>(table_.size()) >= max_table) {
+      fail(overflow);
+      return Step::failed;
+    }
+    table_.push_back(e);
+    hashes_.push_back(h);
+    keys_.push_back(key(e.t));
+    index_new_entry(h);
+    return Step::closed;
+  }
+
+  // Identity, the generators, their powers, then products until closed; the
+  // inversions join as generators once the others are closed, so that the
+  // operators of the proper part come first.
+  Step close_once() {
+    table_.assign(1, Op12{identity_rot, T12{0, 0, 0}});
+    hashes_.assign(1, rot_hash(identity_rot));
+    keys_.assign(1, key(T12{0, 0, 0}));
+    slots_.fill(-1);
+    index_new_entry(hashes_[0]);
+    std::vector<Op12> gens;
+    for (const Op12& g : gens_) {
+      if (known(g)) continue;
+      if (const Step s = append(g, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
+      gens.push_back(g);
+    }
+    for (const Op12& w : gens) {
+      const int n = power_order(w.r);
+      Op12 p{identity_rot, T12{0, 0, 0}};
+      for (int k = 1; k < n; ++k) {
+        p = op_mul(p, w);
+        if (known(p)) continue;
+        if (centring_drops(p.t, lattice_code_)) continue;
+        p.t = centring_reduce(p.t, lattice_code_);
+        if (const Step s = append(p, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
+      }
+    }
+    if (const Step s = products(gens, 0, 0); s != Step::closed) return s;
+    if (!inversions_.empty()) {
+      const std::size_t first_new = gens.size(), closed = table_.size();
+      for (const Op12& g : inversions_) gens.push_back(g);
+      if (const Step s = products(gens, first_new, closed); s != Step::closed) return s;
+    }
+    return Step::closed;
+  }
+
+  // Products of the table's operators with the generators; the first
+  // `closed` operators are already closed under gens[0 .. first_new).
+  Step products(const std::vector<Op12>& gens, std::size_t first_new, std::size_t closed) {
+    for (std::size_t i = 0; i < table_.size(); ++i)
+      for (std::size_t k = (i < closed ? first_new : 0); k < gens.size(); ++k) {
+        const Op12& g = gens[k];
+        Op12 q = op_mul(table_[i], g);
+        if (known(q)) continue;
+        q.t = centring_reduce(q.t, lattice_code_);
+        if (const Step s = append(q, " Dimension of Table exceeded (II)"); s != Step::closed) return s;
+      }
+    return Step::closed;
+  }
+
+  // Pure translations in the table, and images of centring vectors under the
+  // rotations, that are not yet centring vectors: they join the centring.
+  bool centring_grew() {
+    const std::size_t before = centring_.size();
+    for (const Op12& e : table_)
+      if (e.r == identity_rot && key(e.t) != key(T12{0, 0, 0})) add_centring(e.t);
+    for (std::size_t k = 0; k < centring_.size(); ++k)
+      for (const Op12& e : table_) add_centring(rot_t(e.r, centring_[k]));
+    return centring_.size() != before;
+  }
+
+  int lattice_code_;
+  std::vector<Op12> gens_, inversions_;
+  std::vector<T12> centring_;
+  std::vector<Op12> table_;
+  std::vector<unsigned> hashes_;
+  static constexpr unsigned slot_mask = 127;  // 128 slots for at most 48 entries
+  std::array<int, slot_mask + 1> slots_{};
+  std::vector<int> keys_;
+};
+
+constexpr char lattice_letters[] = "PABCIRFZ";
+
+Vec3 from12(const T12& t) {
+  return Vec3{static_cast<float>(t[0]) / 12.0f, static_cast<float>(t[1]) / 12.0f, static_cast<float>(t[2]) / 12.0f};
+}
+
+// Sets the centring state for a closed group: latsym with the letter, and for
+// an unconventional centring with its vectors.
+void set_centring(int lattice_code, const std::vector<T12>& cen) {
+  const std::string letter(1, lattice_letters[lattice_code - 1]);
+  if (lattice_code == 8) {
+    std::vector<Vec3> v;
+    for (const T12& c : cen) v.push_back(from12(c));
+    latsym(letter, static_cast<int>(v.size()), v);
+  } else {
+    latsym(letter);
+  }
+}
+
+// Writes the reduced list into the builder's arrays and classifies it.
+void output(const std::vector<Op12>& reps, int lattice_code, int& num, std::vector<Rot>& gen_rot,
+            std::vector<Vec3>& gen_tr, int& system_code, std::string& lattice_symbol) {
+  if (gen_rot.size() < reps.size()) gen_rot.resize(reps.size());
+  if (gen_tr.size() < reps.size()) gen_tr.resize(reps.size());
+  num = static_cast<int>(reps.size());
+  for (std::size_t k = 0; k < reps.size(); ++k) {
+    gen_rot[k] = reps[k].r;
+    gen_tr[k] = from12(reps[k].t);
+  }
+  char family = ' ';
+  get_crystal_system_r_op(num, gen_rot, system_code, family);
+  lattice_symbol = std::string(1, family) + lattice_letters[lattice_code - 1];
+}
+
+bool fits_record(std::size_t reps, int centre_code, std::size_t centring) {
+  const std::size_t total = reps * (centre_code == 1 ? 1 : 2) * (centring + 1);
+  if (total > static_cast<std::size_t>(max_ops)) {
+    fail(" Dimension of Table exceeded (II)");
+    return false;
+  }
+  return true;
+}
+
+// Closes the group and takes its reduced list, failing when the record
+// cannot hold the whole group.
+bool close_and_reduce(Closure& closure, std::vector<Op12>& reps, int& code, T12& inv_t) {
+  if (!closure.run()) return false;
+  closure.reduce(reps, code, inv_t);
+  return fits_record(reps.size(), code, closure.centring().size());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- generators
+
+namespace {
+
+void start_values(int& system_code, int& centre_code, int& lattice_code, Vec3& centre_at, std::string& lattice_symbol,
+                  std::string& lattice_letter) {
+  system_code = 0;
+  centre_code = 1;
+  lattice_code = 0;
+  centre_at = Vec3{};
+  lattice_symbol.clear();
+  lattice_letter.clear();
+}
+
+}  // namespace
+
+void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, int& num_gen, std::vector<Rot>& gen_rot,
+                       std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at, int& num_indep_gen,
+                       std::string& lattice_letter) {
+  start_values(system_code, centre_code, lattice_code, centre_at, lattice_symbol, lattice_letter);
+  num_indep_gen = 0;
+  const int n = std::min({num_gen, static_cast<int>(gen_rot.size()), static_cast<int>(gen_tr.size())});
+
+  Closure closure(1);
+  std::vector<Rot> counted;
+  for (int k = 0; k < n; ++k) {
+    if (!twelfths_exact(gen_tr[k])) {
+      fail(" Translations of generators must be multiples of 1/12");
+      return;
+    }
+    const Op12 g{gen_rot[k], mod12(tau(gen_tr[k]))};
+    if (g.r == identity_rot) {
+      closure.add_centring(g.t);
+    } else if (g.r == inversion_rot) {
+      closure.add_inversion(g);
+    } else {
+      closure.add_generator(g);
+      // Independent generators: neither the same rotation as an earlier one
+      // nor its opposite (which would only add a translation or the inversion).
+      Rot m;
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) m[i][j] = -g.r[i][j];
+      bool seen = false;
+      for (const Rot& c : counted) seen = seen || c == g.r || c == m;
+      if (!seen) counted.push_back(g.r);
+    }
+  }
+  num_indep_gen = static_cast<int>(counted.size());
+
+  std::vector<Op12> reps;
+  T12 inv_t{};
+  int code = 1;
+  if (!close_and_reduce(closure, reps, code, inv_t)) return;
+
+  lattice_code = lattice_code_of(closure.centring());
+  lattice_letter = std::string(1, lattice_letters[lattice_code - 1]);
+  set_centring(lattice_code, closure.centring());
+  if (err_symm) return;
+  centre_code = code;
+  if (code == 0) centre_at = Vec3{inv_t[0] / 24.0f, inv_t[1] / 24.0f, inv_t[2] / 24.0f};
+  output(reps, lattice_code, num_gen, gen_rot, gen_tr, system_code, lattice_symbol);
+}
+
+void get_so_from_fix(int& system_code, int& centre_code, int& lattice_code, int num_ops, const std::vector<Rot>& gen_rot,
+                     const std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at,
+                     std::string& lattice_letter) {
+  start_values(system_code, centre_code, lattice_code, centre_at, lattice_symbol, lattice_letter);
+  const int n = std::min({num_ops, static_cast<int>(gen_rot.size()), static_cast<int>(gen_tr.size())});
+  std::vector<T12> cen;
+  std::vector<Vec3> raw;
+  for (int k = 0; k < n; ++k) {
+    if (gen_rot[k] == identity_rot) {
+      const T12 t = tau(gen_tr[k]);
+      if (t != T12{0, 0, 0}) {
+        cen.push_back(mod12(t));
+        raw.push_back(gen_tr[k]);
+      }
+    } else if (gen_rot[k] == inversion_rot) {
+      if (tau(gen_tr[k]) == T12{0, 0, 0}) {
+        centre_code = 2;
+        centre_at = Vec3{};
+      } else {
+        centre_code = 0;
+        centre_at = Vec3{gen_tr[k][0] / 2.0f, gen_tr[k][1] / 2.0f, gen_tr[k][2] / 2.0f};
+      }
+    }
+  }
+  lattice_code = lattice_code_of(cen);
+  lattice_letter = std::string(1, lattice_letters[lattice_code - 1]);
+  if (lattice_code == 8) latsym(lattice_letter, static_cast<int>(raw.size()), raw);
+  else latsym(lattice_letter);
+  if (err_symm) return;
+  char family = ' ';
+  get_crystal_system_r_op(n, gen_rot, system_code, family);
+  lattice_symbol = std::string(1, family) + lattice_letters[lattice_code - 1];
+}
+
+// ---------------------------------------------------------------- Hall symbols
+
+namespace {
+
+constexpr Rot rot9(int a, int b, int c, int d, int e, int f, int g, int h, int i) {
+  return Rot{{{a, b, c}, {d, e, f}, {g, h, i}}};
+}
+
+// Rotation of Hall's notation for an order (2, 3, 4, 6) about x, y or z (axis 0..2).
+Rot principal_rotation(int order, int axis) {
+  static const Rot m[4][3] = {
+      {rot9(1, 0, 0, 0, -1, 0, 0, 0, -1), rot9(-1, 0, 0, 0, 1, 0, 0, 0, -1), rot9(-1, 0, 0, 0, -1, 0, 0, 0, 1)},
+      {rot9(1, 0, 0, 0, 0, -1, 0, 1, -1), rot9(-1, 0, 1, 0, 1, 0, -1, 0, 0), rot9(0, -1, 0, 1, -1, 0, 0, 0, 1)},
+      {rot9(1, 0, 0, 0, 0, -1, 0, 1, 0), rot9(0, 0, 1, 0, 1, 0, -1, 0, 0), rot9(0, -1, 0, 1, 0, 0, 0, 0, 1)},
+      {rot9(1, 0, 0, 0, 1, -1, 0, 1, 0), rot9(0, 0, 1, 0, 1, 0, -1, 0, 1), rot9(1, -1, 0, 1, 0, 0, 0, 0, 1)},
+  };
+  const int row = order == 2 ? 0 : order == 3 ? 1 : order == 4 ? 2 : 3;
+  return m[row][axis];
+}
+
+// Two-fold rotations about the face diagonals belonging to x, y or z.
+Rot face_diagonal(bool double_prime, int axis) {
+  static const Rot prime[3] = {rot9(-1, 0, 0, 0, 0, -1, 0, -1, 0), rot9(0, 0, -1, 0, -1, 0, -1, 0, 0),
+                               rot9(0, -1, 0, -1, 0, 0, 0, 0, -1)};
+  static const Rot dprime[3] = {rot9(-1, 0, 0, 0, 0, 1, 0, 1, 0), rot9(0, 0, 1, 0, -1, 0, 1, 0, 0),
+                                rot9(0, 1, 0, 1, 0, 0, 0, 0, -1)};
+  return double_prime ? dprime[axis] : prime[axis];
+}
+
+constexpr Rot body_diagonal = rot9(0, 0, 1, 1, 0, 0, 0, 1, 0);
+
+T12 translation_letter(char c) {
+  switch (c) {
+    case 'A': return {6, 0, 0};
+    case 'B': return {0, 6, 0};
+    case 'C': return {0, 0, 6};
+    case 'N': return {6, 6, 6};
+    case 'U': return {3, 0, 0};
+    case 'V': return {0, 3, 0};
+    case 'W': return {0, 0, 3};
+    case 'D': return {3, 3, 3};
+    default: return {-1, -1, -1};
+  }
+}
+
+enum Axis { none = -1, ax_x = 0, ax_y = 1, ax_z = 2, ax_prime = 3, ax_dprime = 4, ax_body = 5 };
+
+int axis_of(char c) {
+  switch (c) {
+    case 'X': return ax_x;
+    case 'Y': return ax_y;
+    case 'Z': return ax_z;
+    case '\'': return ax_prime;
+    case '"': return ax_dprime;
+    case '*': return ax_body;
+    default: return none;
+  }
+}
+
+std::vector<std::string> split_blanks(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i >= s.size()) break;
+    std::size_t j = i;
+    while (j < s.size() && s[j] != ' ') ++j;
+    out.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+// Reads the origin shift "(a b c)" (blanks or commas between the three signed
+// integers, in twelfths).
+bool read_origin_shift(const std::string& text, T12& v) {
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+  std::string inner = text.substr(1, text.size() - 2);
+  std::replace(inner.begin(), inner.end(), ',', ' ');
+  const auto parts = split_blanks(inner);
+  if (parts.size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    const std::string& p = parts[i];
+    std::size_t k = (p[0] == '-' || p[0] == '+') ? 1 : 0;
+    if (k >= p.size() || p.size() - k > 3) return false;
+    for (std::size_t q = k; q < p.size(); ++q)
+      if (p[q] < '0' || p[q] > '9') return false;
+    v[i] = std::atoi(p.c_str());
+  }
+  return true;
+}
+
+}  // namespace
+
+void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int& num_ops, std::vector<Rot>& gen_rot,
+                      std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at, int& num_matrix_symbols,
+                      const std::string& symbol) {
+  num_ops = 0;
+  lattice_code = 0;
+  centre_code = 1;
+  system_code = 0;
+  if (gen_rot.size() < 48) gen_rot.resize(48);
+  if (gen_tr.size() < 48) gen_tr.resize(48);
+  std::fill(gen_rot.begin(), gen_rot.end(), Rot{});
+  std::fill(gen_tr.begin(), gen_tr.end(), Vec3{});
+  centre_at = Vec3{};
+  num_matrix_symbols = 1;
+  lattice_symbol = "  ";
+  init_err_symm();
+
+  std::string text = symbol;
+  string_utilities::ucase(text);
+  auto wrong = [&] {
+    std::string s = symbol;
+    const auto b = s.find_first_not_of(' ');
+    s = (b == std::string::npos) ? std::string() : s.substr(b);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return " Wrong Hall symbol: " + s;
+  };
+
+  // The origin shift, when present, closes the symbol.
+  T12 shift{0, 0, 0};
+  bool shifted = false;
+  const auto paren = text.find('(');
+  if (paren != std::string::npos) {
+    std::string tail = text.substr(paren);
+    while (!tail.empty() && tail.back() == ' ') tail.pop_back();
+    if (!read_origin_shift(tail, shift)) {
+      fail(wrong() + " (origin shift)");
+      return;
+    }
+    shifted = true;
+    text = text.substr(0, paren);
+  }
+  const auto tokens = split_blanks(text);
+  if (tokens.empty()) {
+    fail(wrong());
+    return;
+  }
+
+  // Lattice part: an optional "-" for the centre at the origin, and the letter.
+  const std::string& lat = tokens[0];
+  bool centric_prefix = false;
+  char letter = ' ';
+  if (lat.size() == 2 && lat[0] == '-') centric_prefix = true, letter = lat[1];
+  else if (lat.size() == 1) letter = lat[0];
+  const std::string letters = "PABCIRF";
+  const auto li = letters.find(letter);
+  if (letter == ' ' || li == std::string::npos) {
+    fail(" IBRAVL is Equal Zero");
+    return;
+  }
+  lattice_code = static_cast<int>(li) + 1;
+  if (tokens.size() < 2) {
+    fail(wrong() + " (no matrix symbol)");
+    return;
+  }
+
+  std::vector<Op12> gens, invs;
+  if (centric_prefix) invs.push_back(Op12{inversion_rot, T12{0, 0, 0}});
+  int first_order = 0, first_axis = ax_z;
+  int count = 0;
+  for (std::size_t k = 1; k < tokens.size(); ++k) {
+    const std::string& s = tokens[k];
+    std::size_t p = 0;
+    const bool improper = s[0] == '-';
+    if (improper) ++p;
+    if (p >= s.size() || std::string("12346").find(s[p]) == std::string::npos) {
+      fail(wrong() + " (order of a rotation)");
+      return;
+    }
+    const int order = s[p] - '0';
+    ++p;
+    int axis = none, screw = 0;
+    T12 t{0, 0, 0};
+    for (; p < s.size(); ++p) {
+      const char c = s[p];
+      const int a = axis_of(c);
+      if (a != none) {
+        if (axis != none) {
+          fail(wrong() + " (two axes in one matrix symbol)");
+          return;
+        }
+        axis = a;
+      } else if (c >= '1' && c <= '5') {
+        if (screw != 0 || order < 3 || c - '0' >= order) {
+          fail(wrong() + " (screw translation)");
+          return;
+        }
+        screw = c - '0';
+      } else {
+        const T12 v = translation_letter(c);
+        if (v[0] < 0) {
+          fail(wrong() + " (character " + std::string(1, c) + ")");
+          return;
+        }
+        for (int i = 0; i < 3; ++i) t[i] += v[i];
+      }
+    }
+    const bool explicit_inversion = improper && order == 1;
+    if (explicit_inversion) {
+      if (axis != none || screw != 0) {
+        fail(wrong());
+        return;
+      }
+      invs.push_back(Op12{inversion_rot, mod12(t)});
+      continue;
+    }
+    ++count;
+    if (count > 4) {
+      fail(wrong() + " (more than four matrix symbols)");
+      return;
+    }
+    if (axis == none) {
+      if (count == 1) axis = ax_z;
+      else if (count == 2) axis = (order == 2 && (first_order == 3 || first_order == 6)) ? ax_prime : ax_x;
+      else if (count == 3) axis = (order == 3) ? ax_body : ax_x;
+      else axis = ax_x;
+    }
+    if (count == 1) first_order = order, first_axis = axis;
+    Rot r;
+    if (order == 1) {
+      if (axis > ax_z || screw != 0) {
+        fail(wrong() + " (axis of a 1-fold symbol)");
+        return;
+      }
+      r = identity_rot;
+    } else if (axis <= ax_z) {
+      r = principal_rotation(order, axis);
+    } else if (axis == ax_body) {
+      if (order != 3) {
+        fail(wrong() + " (body diagonal)");
+        return;
+      }
+      r = body_diagonal;
+    } else {
+      if (order != 2 || (first_axis == ax_body && axis == ax_dprime) || (first_axis > ax_z && first_axis != ax_body)) {
+        fail(wrong() + " (face diagonal)");
+        return;
+      }
+      r = face_diagonal(axis == ax_dprime, first_axis == ax_body ? ax_z : first_axis);
+    }
+    if (screw != 0) {
+      if (axis > ax_z) {
+        fail(wrong() + " (screw translation)");
+        return;
+      }
+      t = T12{0, 0, 0};
+      t[axis] = 12 * screw / order;
+      // translation letters after the screw digit still add
+      for (std::size_t q = s.find(static_cast<char>('0' + screw)) + 1; q < s.size(); ++q) {
+        const T12 v = translation_letter(s[q]);
+        if (v[0] >= 0)
+          for (int i = 0; i < 3; ++i) t[i] += v[i];
+      }
+    }
+    if (improper)
+      for (auto& row : r)
+        for (int& e : row) e = -e;
+    gens.push_back(Op12{r, mod12(t)});
+  }
+  num_matrix_symbols = std::max(count, 1);
+
+  // Change of origin: (R|t) becomes (R | t + v - R.v).
+  if (shifted) {
+    auto move = [&](Op12& g) {
+      const T12 rv = rot_t(g.r, shift);
+      g.t = mod12(T12{g.t[0] + shift[0] - rv[0], g.t[1] + shift[1] - rv[1], g.t[2] + shift[2] - rv[2]});
+    };
+    for (Op12& g : gens) move(g);
+    for (Op12& g : invs) move(g);
+  }
+
+  Closure closure(lattice_code);
+  for (const Op12& g : gens) closure.add_generator(g);
+  for (const Op12& g : invs) closure.add_inversion(g);
+  std::vector<Op12> reps;
+  T12 inv_t{};
+  int code = 1;
+  if (!close_and_reduce(closure, reps, code, inv_t)) return;
+  const int lc = lattice_code_of(closure.centring());
+  int n = 0;
+  output(reps, lc, n, gen_rot, gen_tr, system_code, lattice_symbol);
+  if (err_symm) return;
+  num_ops = n;
+  lattice_code = lc;
+  centre_code = code;
+  if (code == 0) centre_at = Vec3{inv_t[0] / 24.0f, inv_t[1] / 24.0f, inv_t[2] / 24.0f};
+  set_centring(lc, closure.centring());
+}
+
+}  // namespace crystallographic_symmetry

@@ -1,0 +1,344 @@
+// Operator text (Jones form), symmetry codes, and the character tests and the
+// check of Hermann-Mauguin symbols.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "symmetry/crystallographic_symmetry.h"
+#include "utilities/string_utilities.h"
+
+namespace crystallographic_symmetry {
+
+namespace {
+
+using detail::fail;
+std::string trimmed(const std::string& s) { return detail::trim(s); }
+
+
+
+void remove_blanks(std::string& s) { s.erase(std::remove(s.begin(), s.end(), ' '), s.end()); }
+
+int column_of(char c) {
+  switch (c) {
+    case 'x': case 'X': return 0;
+    case 'y': case 'Y': return 1;
+    case 'z': case 'Z': return 2;
+    default: return -1;
+  }
+}
+
+bool is_dec(char c) { return c >= '0' && c <= '9'; }
+
+// The fraction writers of the text utilities, remembered for the multiples
+// of 1/24 from -10 to 10 that operators and positions are made of. A value
+// within 1e-4/24 of such a multiple has no other fraction of the writers
+// nearer than their tolerance, so the remembered text is the one they write.
+template <void (*writer)(float, std::string&)>
+const std::string& fraction_text(float v, std::string& scratch) {
+  static std::array<std::string, 481> texts;
+  static std::array<bool, 481> known{};
+  const float k = std::round(24.0f * v);
+  if (std::fabs(24.0f * v - k) < 1.0e-4f && std::fabs(k) <= 240.0f) {
+    const std::size_t i = static_cast<std::size_t>(k + 240.0f);
+    if (!known[i]) {
+      writer(k / 24.0f, texts[i]);
+      texts[i] = trimmed(texts[i]);
+      known[i] = true;
+    }
+    return texts[i];
+  }
+  writer(v, scratch);
+  scratch = trimmed(scratch);
+  return scratch;
+}
+
+const std::string& fraction_1dig(float v, std::string& scratch) {
+  return fraction_text<string_utilities::get_fraction_1dig>(v, scratch);
+}
+const std::string& fraction_2dig(float v, std::string& scratch) {
+  return fraction_text<string_utilities::get_fraction_2dig>(v, scratch);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- character tests
+
+bool is_axis(char c) { return c >= '1' && c <= '6'; }
+
+bool is_plane(char c) { return std::string_view("ABCDMN").find(c) != std::string_view::npos; }
+
+bool is_digit(const std::string& c) {
+  std::string t = c;
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return !t.empty() && std::string_view("0123456789").find(t) != std::string_view::npos;
+}
+
+bool is_xyz(char c) { return column_of(c) >= 0; }
+
+bool is_hexa(int num_gen, const std::vector<Rot>& gen_rot) {
+  const int n = std::min<int>(num_gen, static_cast<int>(gen_rot.size()));
+  for (int k = 1; k < n; ++k) {
+    for (int col = 0; col < 2; ++col) {
+      const int s = std::abs(gen_rot[k][0][col]) + std::abs(gen_rot[k][1][col]) + std::abs(gen_rot[k][2][col]);
+      if (s > 1) return true;
+    }
+  }
+  return false;
+}
+
+void check_symbol_hm(const HM_Directions& d) {
+  init_err_symm();
+  constexpr std::string_view allowed = "123456ABCDMNP/- ";
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const char c = d[i][j];
+      if (allowed.find(c) == std::string_view::npos) {
+        fail(std::string(" The symbol: ") + c + " is not allowed");
+        return;
+      }
+      if (c == '5' && j == 0) {
+        fail(" The fivefold axis is not allowed");
+        return;
+      }
+    }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const char c = d[i][j];
+      if (c == ' ') continue;
+      for (int k = j + 1; k < 4; ++k)
+        if (d[i][k] == c) {
+          fail(std::string(" The symbol: ") + c + " has been repeated within the same symmetry direction");
+          return;
+        }
+      if (is_axis(c) && is_plane(d[i][j + 1])) {
+        fail(" A rotation axis cannot be immediately followed by a plane\r within the same symmetry direction");
+        return;
+      }
+      if (is_plane(c) && is_axis(d[i][j + 1])) {
+        fail(" A mirror plane cannot be immediately followed by a rotation axis\r within the same symmetry direction");
+        return;
+      }
+    }
+  for (int i = 0; i < 3; ++i) {
+    int planes = 0;
+    for (int j = 0; j < 4; ++j)
+      if (is_plane(d[i][j])) ++planes;
+    if (planes > 1) {
+      fail(" There is more than one plane within the same symmetry direction");
+      return;
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    int axes = 0;
+    for (int j = 0; j < 4; ++j)
+      if (d[i][j] != ' ' && is_axis(d[i][j])) ++axes;
+    if (axes > 1 && d[i][0] < d[i][1]) {
+      fail(std::string(" Screw axis: ") + d[i][0] + " " + d[i][1] + " not allowed");
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- Jones text
+
+void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
+  init_err_symm();
+  rot = Rot{};
+  if (tr) *tr = Vec3{};
+  std::size_t len = text.find_last_not_of(' ');
+  len = (len == std::string::npos) ? 0 : len + 1;
+  std::size_t p = istart > 1 ? static_cast<std::size_t>(istart - 1) : 0;
+  const std::string wrong = " The above operator is wrong: " + text.substr(0, std::min<std::size_t>(text.size(), 120));
+
+  for (int row = 0; row < 3; ++row) {
+    const std::size_t start = std::min(p, len);
+    std::size_t end = start;
+    while (end < len && text[end] != ',' && text[end] != '*') ++end;
+    // Without a delimiter the next field starts where this one started, so a
+    // text of fewer than three fields repeats its last one and is singular.
+    p = (end < len) ? end + 1 : start;
+
+    bool seen = false;
+    int sign = 1;
+    double constant = 0.0;
+    for (std::size_t q = start; q < end; ++q) {
+      const char c = text[q];
+      if (c == ' ') continue;
+      seen = true;
+      const int col = column_of(c);
+      if (col >= 0) {
+        rot[row][col] = sign;
+        sign = 1;
+      } else if (c == '+') {
+        sign = 1;
+      } else if (c == '-') {
+        sign = -1;
+      } else if (is_dec(c) || c == '.') {
+        // A number: digits, an optional decimal part, an optional denominator.
+        double value = 0.0;
+        bool integral = true;
+        while (q < end && is_dec(text[q])) value = 10.0 * value + (text[q++] - '0');
+        if (q < end && text[q] == '.') {
+          integral = false;
+          double scale = 0.1;
+          for (++q; q < end && is_dec(text[q]); ++q, scale /= 10.0) value += (text[q] - '0') * scale;
+        }
+        if (q < end && text[q] == '/') {
+          integral = false;
+          double den = 0.0;
+          bool digits = false;
+          for (++q; q < end && is_dec(text[q]); ++q) {
+            den = 10.0 * den + (text[q] - '0');
+            digits = true;
+          }
+          if (!digits || den == 0.0) {
+            fail(wrong);
+            return;
+          }
+          value /= den;
+        }
+        if (q < end && column_of(text[q]) >= 0) {
+          // A coefficient of the letter that follows (as in 2x).
+          if (!integral) {
+            fail(wrong);
+            return;
+          }
+          rot[row][column_of(text[q])] = sign * static_cast<int>(value);
+          sign = 1;
+        } else {
+          constant += sign * value;
+          sign = 1;
+          --q;
+        }
+      } else {
+        fail(std::string(" Invalid character... ") + c + " in Sym. Op.");
+        return;
+      }
+    }
+    if (!seen) {
+      fail(" Blank operator field");
+      return;
+    }
+    if (tr) (*tr)[row] = static_cast<float>(constant);
+  }
+  if (detail::determinant(rot) == 0) fail(wrong);
+}
+
+void get_symsymbi(const Rot& rot, const Vec3& tr, std::string& text) {
+  static const char letters[3] = {'x', 'y', 'z'};
+  text.clear();
+  for (int i = 0; i < 3; ++i) {
+    std::string row;
+    for (int j = 0; j < 3; ++j) {
+      const int c = rot[i][j];
+      if (c == 0) continue;
+      if (c == 1) row += '+';
+      else if (c == -1) row += '-';
+      else if (c >= 2) row += '+' + std::to_string(c);
+      else row += std::to_string(c);
+      row += letters[j];
+    }
+    if (std::fabs(tr[i]) > symbol_eps) {
+      std::string f;
+      row += fraction_2dig(tr[i], f);
+    }
+    if (!row.empty() && row[0] == '+') row.erase(0, 1);
+    text += row;
+    if (i < 2) text += ',';
+  }
+  remove_blanks(text);
+}
+
+void get_symsymbr(const RMat& rot, const Vec3& tr, std::string& text) {
+  static const char letters[3] = {'x', 'y', 'z'};
+  text.clear();
+  for (int i = 0; i < 3; ++i) {
+    std::string row;
+    bool first = true;
+    float abs_sum = 0.0f;
+    for (int j = 0; j < 3; ++j) {
+      const float r = rot[i][j];
+      abs_sum += std::fabs(r);
+      if (r == 0.0f) continue;
+      std::string s;
+      if (std::fabs(std::fabs(r) - 1.0f) <= symbol_eps) {
+        s = (r < 0.0f) ? "-" : "+";  // a coefficient of 1 is written by its sign alone
+      } else {
+        std::string f;
+        s = fraction_1dig(r, f);
+      }
+      if (first && !s.empty() && s[0] == '+') s.erase(0, 1);
+      const auto bar = s.find('/');
+      if (bar == std::string::npos) {
+        s += letters[j];
+      } else if (bar > 0 && s[bar - 1] == '1' && (bar == 1 || !is_dec(s[bar - 2]))) {
+        s[bar - 1] = letters[j];
+      } else {
+        s.insert(bar, 1, letters[j]);
+      }
+      row += s;
+      first = false;
+    }
+    if (std::fabs(tr[i]) > symbol_eps || row.empty()) {
+      std::string f;
+      std::string s = fraction_1dig(tr[i], f);
+      if (abs_sum <= 0.0006f && !s.empty() && s[0] == '+') s.erase(0, 1);
+      row += s;
+    }
+    text += row;
+    if (i < 2) text += ',';
+  }
+  remove_blanks(text);
+}
+
+void sym_prod_st(const std::string& first, const std::string& second, std::string& result, bool reduce) {
+  Sym_Op a, b;
+  read_xsym(first, 1, a.rot, a.tr);
+  read_xsym(second, 1, b.rot, b.tr);
+  const Sym_Op c = sym_prod(a, b, reduce);
+  get_symsymbi(c.rot, c.tr, result);
+  if (result.size() > first.size()) result.resize(first.size());
+}
+
+// ---------------------------------------------------------------- symmetry codes
+
+void read_symtrans_code(const std::string& code, int& n, Vec3& t) {
+  n = 1;
+  t = Vec3{};
+  std::string c = trimmed(code);
+  if (c.empty()) return;
+  if (c.size() > 8) c.resize(8);
+  c = trimmed(c);
+  const auto u = c.find('_');
+  const auto dot = c.find('.');
+  const std::size_t from = (u == std::string::npos) ? 0 : u + 1;
+  const std::size_t to = (dot == std::string::npos) ? c.size() : dot;
+  n = std::atoi(c.substr(from, to > from ? to - from : 0).c_str());
+  if (dot != std::string::npos) {
+    const int m = std::atoi(c.substr(dot + 1).c_str());
+    t = Vec3{static_cast<float>(m / 100 - 5), static_cast<float>((m % 100) / 10 - 5),
+             static_cast<float>(m % 10 - 5)};
+  }
+}
+
+void write_symtrans_code(int n, const Vec3& t, std::string& code) {
+  code.clear();
+  if (n <= 0) return;
+  code = "_" + std::to_string(n);
+  int d[3];
+  bool shifted = false;
+  for (int i = 0; i < 3; ++i) {
+    d[i] = static_cast<int>(std::lround(t[i])) + 5;
+    if (d[i] != 5) shifted = true;
+  }
+  if (shifted) {
+    code += '.';
+    for (int i = 0; i < 3; ++i) code += (d[i] >= 0 && d[i] <= 9) ? static_cast<char>('0' + d[i]) : '*';
+  } else if (code == "_1") {
+    code.clear();
+  }
+}
+
+}  // namespace crystallographic_symmetry

@@ -1,0 +1,502 @@
+// The Preferences dialog, played in the real program through the script
+// front: every page edited, applied at once and saved locally and globally;
+// Exit and close requests leave the record; the loop serves only its own
+// dialog; the pages' greying rules, palette and loading of the local file.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "app/tvar_initialize.h"
+#include "app/tvar_param_global.h"
+#include "app/tvar_preferences.h"
+#include "app/tvar_preferences_internal.h"
+#include "patterns/tvar_io_files.h"
+#include "resources/build_variant.h"
+#include "support/preferences_fields.h"
+#include "support/program_run.h"
+#include "ui/ui.h"
+
+using namespace tvar_param_global;
+namespace tp = tvar_preferences;
+
+namespace {
+
+const int kOpen = 40033;  // "Preferences..."
+
+// While the dialog is open: runs `fn` with the page of `page` selected.
+void on_page(int page, std::function<void()> fn) {
+  ui_script::step([page, fn] {
+    ASSERT_TRUE(ui::dialog_shown(115)) << "the Preferences dialog is open";
+    ui::wdialogselect(page);
+    fn();
+  });
+}
+
+int state_of(int page, int field) {
+  ui::wdialogselect(page);
+  return ui::dialog_field_state(field);
+}
+
+int colour_of(int page, int field) {
+  ui::wdialogselect(page);
+  int back = 0, text = 0;
+  ui::dialog_field_colour(field, back, text);
+  return back;
+}
+
+int menu_of(int page, int field) {
+  ui::wdialogselect(page);
+  int sel = 0;
+  ui::wdialoggetmenu1(field, sel);
+  return sel;
+}
+
+}  // namespace
+
+// One preference on every page, applied with Apply, saved both ways.
+TEST(Preferences, EditsEachPageAppliesAndSavesLocallyAndGlobally) {
+  ProgramRun run;
+  std::filesystem::create_directories(run.dir() / "suite");
+  setenv("MONDRAKE", (run.dir() / "suite").c_str(), 1);
+  const int green = ui::wrgb(0, 200, 0), blue = ui::wrgb(0, 0, 200);
+  ui_script::answer_colour(green);  // frame background, page 111
+  ui_script::answer_colour(blue);   // quick-view background, page 113
+  ui_script::command(kOpen);
+  ui_script::type_text(118, 1234, "firefox");
+  ui_script::click_check(118, 1236, false);
+  ui_script::choose_item(111, 1079, 3);
+  ui_script::push_button(111, 1059);
+  ui_script::type_text(112, 1284, "My 3D");
+  ui_script::choose_item(114, 1222, 2);
+  ui_script::choose_item(116, 1108, 3);
+  ui_script::type_text(116, 1082, "9");
+  ui_script::click_check(117, 1397, false);
+  ui_script::choose_item(117, 1243, 2);
+  ui_script::push_button(113, 1071);
+  ui_script::choose_item(125, 1442, 5);
+  ui_script::type_text(125, 1484, "12");
+  on_page(118, [] {
+    // Only the two environment boxes take effect before Apply.
+    EXPECT_FALSE(UseInternalEditor);
+    EXPECT_EQ(state_of(118, 1233), 1) << "the editor field is enabled with the box cleared";
+    EXPECT_EQ(CmdBrowser, "mozilla");
+    EXPECT_EQ(Prefs.TitleFont, 1);
+    EXPECT_EQ(colour_of(111, 1057), ui::wrgb(0, 200, 0)) << "the swatch shows the choice";
+    EXPECT_EQ(Prefs.G2dBackColour, ui::wrgb(150, 200, 150));
+  });
+  ui_script::push_button(115, 1);
+  on_page(115, [=] {
+    EXPECT_EQ(CmdBrowser, "firefox");
+    EXPECT_EQ(Prefs.TitleFont, 3);
+    EXPECT_EQ(Prefs.G2dBackColour, green);
+    EXPECT_EQ(Prefs.G3dTitle, "My 3D");
+    EXPECT_EQ(Prefs.SurfType, 2);
+    EXPECT_EQ(Prefs.ProfStyle[0].LineType, 1);
+    EXPECT_EQ(Prefs.ProfStyle[0].MarkerSize, 9);
+    EXPECT_FALSE(Prefs.HideNegative);
+    EXPECT_EQ(Prefs.YcalcLine, 1);
+    EXPECT_EQ(Prefs.QvBackColour, blue);
+    EXPECT_EQ(Prefs.ContLevels, 20);
+    EXPECT_EQ(Prefs.ContGranularity, 12);
+    EXPECT_TRUE(ui::dialog_shown(115)) << "Apply leaves the dialog open";
+  });
+  ui_script::push_button(115, 1321);
+  ui_script::push_button(115, 1076);
+  ui_script::push_button(115, 2);
+  std::vector<std::pair<std::string, std::string>> applied;
+  ui_script::step([&] {
+    EXPECT_FALSE(ui::dialog_loaded(115));
+    EXPECT_FALSE(ui::message_enabled(ui::FieldChanged)) << "switched off again";
+    applied = fields_of(Prefs);
+  });
+  run.run();
+  unsetenv("MONDRAKE");
+  for (const auto& file : {run.dir() / "tvpref036.set", run.dir() / "suite" / "tvpref036.set"}) {
+    SCOPED_TRACE(file.string());
+    tvar_initialize::preferences_default();
+    int ierr = -1;
+    std::string msg;
+    tvar_io_files::open_pref_file(file.string(), ierr, msg);
+    ASSERT_EQ(ierr, 0) << msg;
+    EXPECT_EQ(fields_of(Prefs), applied);
+    EXPECT_EQ(CmdBrowser, "firefox");
+    EXPECT_FALSE(UseInternalEditor);
+  }
+}
+
+// Exit (and a close request of any window) drops the unapplied edits; the
+// environment boxes and choosers have taken effect at once.
+TEST(Preferences, ExitAndCloseLeaveTheRecordAsItWas) {
+  for (bool by_close : {false, true}) {
+    ProgramRun run;
+    std::vector<std::pair<std::string, std::string>> before;
+    ui_script::step([&] { before = fields_of(Prefs); });
+    ui_script::answer_colour(ui::wrgb(1, 2, 3));
+    ui_script::answer_dir(run.dir().string());
+    ui_script::command(kOpen);
+    ui_script::push_button(111, 1078);
+    ui_script::choose_item(111, 1081, 4);
+    ui_script::type_text(111, 1301, "a title");
+    ui_script::click_check(118, 1235, true);
+    ui_script::push_button(118, 1237);
+    ui_script::choose_item(116, 1189, 7);
+    if (by_close) {
+      ui_script::close_request(0);  // the root window's close box
+    } else {
+      ui_script::push_button(115, 2);
+    }
+    ui_script::step([&] {
+      EXPECT_FALSE(ui::dialog_loaded(115));
+      EXPECT_EQ(fields_of(Prefs), before);
+      EXPECT_TRUE(AlwaysSaveContext);
+      EXPECT_EQ(SuiteDir, run.dir().string());
+      EXPECT_TRUE(ui::window_open(0)) << "the close request ends the dialog, not the program";
+    });
+    run.run();
+    EXPECT_TRUE(ui_script::exhausted());
+    for (const auto& b : ui_script::boxes()) EXPECT_NE(b.title, "Exit");
+  }
+}
+
+// Button presses and field changes of other dialogs (the modeless 128 and
+// 156 stay open meanwhile) are not taken for the dialog's own.
+TEST(Preferences, TheLoopServesOnlyItsOwnDialog) {
+  for (bool earlier : {false, true}) {
+    ProgramRun run(earlier);
+    ui_script::command(kOpen);
+    ui_script::step([earlier] {
+      if (!earlier) {
+        ui::wdialogload(156);
+        ui::wdialogshow(-1, -1, 0, ui::Modeless);
+      }
+      ui::wdialogload(128);
+      ui::wdialogshow(200, 100, 0, ui::Modeless);
+      ui::wdialogselect(111);
+      ui::wdialogputinteger(1088, 33);  // would be applied by a stray Apply
+    });
+    if (!earlier) {
+      ui_script::push_button(156, 2);  // "Close" of the HKL generator
+      ui_script::click_check(156, 1507, true);
+    }
+    ui::KitMessage m;
+    m.win = 128;
+    for (int button : {1, 2}) {
+      m.value1 = button;
+      ui_script::post(ui::PushButtonMsg, m);
+    }
+    m.value1 = m.value2 = 1222;
+    ui_script::post(ui::FieldChanged, m);
+    ui_script::step([] {
+      EXPECT_TRUE(ui::dialog_shown(115)) << "still open";
+      EXPECT_EQ(Prefs.TitleSize, 20) << "nothing applied";
+      EXPECT_EQ(tp::WorkPrefs.SurfType, 1);
+      EXPECT_TRUE(ui::dialog_loaded(128)) << "the main loop never saw the clipboard's messages";
+    });
+    ui_script::push_button(115, 1);
+    ui_script::push_button(115, 2);
+    ui_script::step([] {
+      EXPECT_FALSE(ui::dialog_loaded(115));
+      EXPECT_EQ(Prefs.TitleSize, 33);
+    });
+    run.run();
+  }
+}
+
+TEST(Preferences, FirstPageFollowsThePlotMode) {
+  struct Case {
+    const char* mode;
+    bool prf;
+    int page;
+    bool profile_tabs;  // pages 116 and 117 can be chosen
+  };
+  for (const Case c : {Case{"none", false, 118, true}, Case{"single", false, 111, true},
+                       Case{"multi", true, 117, true}, Case{"graph2dcontour", false, 125, false},
+                       Case{"graph3d", false, 112, false}, Case{"graph3dsurf", false, 114, false},
+                       Case{"calculation", false, 118, true}}) {
+    SCOPED_TRACE(c.mode);
+    ProgramRun run;
+    ui_script::step([c] {
+      PlotMode = c.mode;
+      PRFloaded = c.prf;
+      if (c.prf) {
+        nperfiles = 14;
+        ProfilePRFactive = 14;
+        ProfileAdd[14].FileName = "run.prf";
+        ProfileAdd[14].ProfKind = "MONO";
+      }
+    });
+    ui_script::command(kOpen);
+    on_page(115, [c] {
+      EXPECT_EQ(ui::dialog_tab_page(1075), c.page);
+      if (c.prf) {
+        std::string s;
+        ui::wdialogselect(117);
+        ui::wdialoggetstring(1241, s);
+        EXPECT_EQ(s, "run.prf");
+        ui::wdialoggetstring(1240, s);
+        EXPECT_EQ(s, "    2") << "profile 14 is drawn with style 2";
+        EXPECT_EQ(ui::dialog_field_state(1243), 0) << "greyed for a MONO profile";
+      }
+    });
+    ui_script::choose_tab(115, 1075, 116);
+    on_page(115, [c] { EXPECT_EQ(ui::dialog_tab_page(1075) == 116, c.profile_tabs); });
+    ui_script::push_button(115, 2);
+    run.run();
+    PRFloaded = false;
+    nperfiles = 0;
+    ProfilePRFactive = 0;
+  }
+}
+
+TEST(Preferences, InconsistentProfileFileStateStops) {
+  for (auto [active, text] : {std::pair{0, "ProfilePRFactive=0"}, {3, "ProfilePRFactive>nperfiles"}}) {
+    ProgramRun run;
+    ui_script::step([active] {
+      PRFloaded = true;
+      ProfilePRFactive = active;
+      nperfiles = 1;
+    });
+    ui_script::command(kOpen);
+    EXPECT_EQ(run.run(), 1);
+    ASSERT_FALSE(ui_script::boxes().empty());
+    EXPECT_EQ(ui_script::boxes().back().text,
+              std::string("Fault: /tvar_preferences/PutFieldSubD_Pref_PRF/020 ") + text);
+    PRFloaded = false;
+    nperfiles = 0;
+    ProfilePRFactive = 0;
+  }
+}
+
+TEST(Preferences, CurveStyleRows) {
+  ProgramRun run;
+  ui_script::command(kOpen);
+  // Row 9's match box cleared: only row 9 changes, its button is enabled.
+  ui_script::click_check(116, 1159, false);
+  on_page(116, [] {
+    EXPECT_FALSE(tp::WorkPrefs.ProfStyle[8].MarkerMatch);
+    EXPECT_EQ(ui::dialog_field_state(1156), 1);
+    EXPECT_EQ(ui::dialog_field_state(1147), 0) << "row 8 untouched";
+    EXPECT_TRUE(tp::WorkPrefs.ProfStyle[7].MarkerMatch);
+  });
+  // First items of the all-rows combos change nothing.
+  ui_script::choose_item(116, 1190, 2);
+  ui_script::choose_item(116, 1190, 1);
+  ui_script::choose_item(116, 1189, 1);
+  on_page(116, [] {
+    for (const auto& s : tp::WorkPrefs.ProfStyle) {
+      EXPECT_EQ(s.LineWidth, 1);
+      EXPECT_EQ(s.LineType, 0);
+    }
+    EXPECT_EQ(menu_of(116, 1190), 1) << "reset to its first item";
+  });
+  // "-None-" for all rows greys the twelve width combos and the all-rows one.
+  ui_script::choose_item(116, 1189, 2);
+  on_page(116, [] {
+    for (const auto& r : tvar_preferences::detail::kCurveRows) EXPECT_EQ(ui::dialog_field_state(r.width), 0);
+    EXPECT_EQ(ui::dialog_field_state(1190), 0);
+    EXPECT_EQ(tp::WorkPrefs.ProfStyle[5].LineType, -1);
+  });
+  // "DotDotDash" for all rows: LineType 4; the row combos offer six types.
+  ui_script::choose_item(116, 1189, 7);
+  on_page(116, [] {
+    for (const auto& s : tp::WorkPrefs.ProfStyle) EXPECT_EQ(s.LineType, 4);
+    EXPECT_EQ(ui::dialog_menu_items(1108).size(), 6u);
+    EXPECT_EQ(menu_of(116, 1108), 6);
+    EXPECT_EQ(ui::dialog_field_state(1109), 1);
+  });
+  // All markers "custom5": every row, combos of all eight markers.
+  ui_script::choose_item(116, 1193, 8);
+  // A row's line colour with its marker matched: the marker follows.
+  ui_script::answer_colour(ui::wrgb(9, 9, 9));
+  ui_script::push_button(116, 1191);
+  ui_script::push_button(115, 1);
+  on_page(116, [] {
+    EXPECT_EQ(Prefs.ProfStyle[1].LineColour, ui::wrgb(9, 9, 9));
+    EXPECT_EQ(Prefs.ProfStyle[1].MarkerColour, ui::wrgb(9, 9, 9));
+    EXPECT_EQ(colour_of(116, 1116), ui::wrgb(9, 9, 9));
+    for (const auto& s : Prefs.ProfStyle) {
+      EXPECT_EQ(s.LineType, 4);
+      EXPECT_EQ(s.MarkerType, 7);
+    }
+  });
+  // Reopened: rows other than 7 offer six markers, so "custom5" cannot be
+  // shown; Apply keeps it rather than storing no marker at all.
+  ui_script::push_button(115, 2);
+  ui_script::command(kOpen);
+  on_page(116, [] {
+    EXPECT_EQ(menu_of(116, 1213), 0);
+    EXPECT_EQ(menu_of(116, 1218), 7) << "row 7 offers all eight";
+  });
+  ui_script::push_button(115, 1);
+  on_page(116, [] {
+    for (const auto& s : Prefs.ProfStyle) EXPECT_EQ(s.MarkerType, 7);
+  });
+  ui_script::push_button(115, 2);
+  run.run();
+}
+
+TEST(Preferences, ContourPageLevelsGranularityAndPalette) {
+  ProgramRun run;
+  ui_script::step([] {
+    Prefs.ContGranularity = 0;
+    Prefs.ContLevels = 10;
+  });
+  ui_script::command(kOpen);
+  on_page(125, [] {
+    int g = 0;
+    ui::wdialoggetinteger(1484, g);
+    EXPECT_EQ(g, 3);
+    EXPECT_EQ(Prefs.ContGranularity, 3) << "corrected in the record at once";
+    EXPECT_EQ(menu_of(125, 1442), 2) << "10 levels are shown as 8";
+    for (int k = 1; k <= 20; ++k) {
+      EXPECT_EQ(ui::dialog_field_state(1463 + k), k <= 8 ? 1 : 0) << k;
+      if (k > 8) {
+        EXPECT_EQ(colour_of(125, 1443 + k), ui::wrgb(192, 192, 192)) << k;
+      }
+    }
+    tp::WorkPrefs.ContLevelColour.fill(7);
+  });
+  ui_script::push_button(125, 1506);
+  on_page(125, [] {
+    const auto& c = tp::WorkPrefs.ContLevelColour;
+    EXPECT_EQ(c[0], ui::wrgb(255, 255, 192));
+    EXPECT_EQ(c[7], ui::wrgb(255, 0, 0));
+    EXPECT_EQ(c[8], 7) << "palette A sets levels 1 to 8 only";
+    EXPECT_EQ(colour_of(125, 1444), ui::wrgb(255, 255, 192));
+  });
+  ui_script::choose_item(125, 1442, 3);
+  on_page(125, [] {
+    EXPECT_EQ(tp::WorkPrefs.ContLevels, 12);
+    EXPECT_EQ(ui::dialog_field_state(1464 + 9), 1);
+    EXPECT_EQ(ui::dialog_field_state(1464 + 12), 0);
+  });
+  ui_script::push_button(115, 2);
+  ui_script::step([] {
+    EXPECT_EQ(Prefs.ContGranularity, 3) << "kept after Exit";
+    EXPECT_EQ(Prefs.ContLevels, 10);
+  });
+  ui_script::command(kOpen);
+  ui_script::push_button(115, 1);
+  ui_script::push_button(115, 2);
+  ui_script::step([] { EXPECT_EQ(Prefs.ContLevels, 8) << "Apply stores the 8 shown"; });
+  run.run();
+}
+
+TEST(Preferences, PaletteAForEveryLevelCount) {
+  using tp::WorkPrefs;
+  struct Case {
+    int levels;
+    int index;  // 0-based level
+    int colour;
+  };
+  for (const Case c : {Case{4, 0, ui::wrgb(255, 255, 0)}, Case{4, 3, ui::wrgb(255, 0, 0)},
+                       Case{12, 0, ui::wrgb(255, 255, 255)}, Case{12, 9, ui::wrgb(64, 0, 192)},
+                       Case{16, 7, ui::wrgb(0, 128, 128)}, Case{16, 8, ui::wrgb(200, 193, 255)},
+                       Case{20, 15, ui::wrgb(255, 0, 0)}, Case{20, 16, ui::wrgb(170, 0, 153)},
+                       Case{20, 19, ui::wrgb(255, 0, 0)}}) {
+    WorkPrefs.ContLevelColour.fill(-1);
+    tp::distrcolorpalettea(c.levels);
+    EXPECT_EQ(WorkPrefs.ContLevelColour[c.index], c.colour) << c.levels << " " << c.index;
+    if (c.levels < 20) {
+      EXPECT_EQ(WorkPrefs.ContLevelColour[c.levels], -1);
+    }
+  }
+  WorkPrefs.ContLevelColour.fill(-1);
+  tp::distrcolorpalettea(10);
+  EXPECT_EQ(WorkPrefs.ContLevelColour[0], -1) << "other counts change nothing";
+}
+
+TEST(Preferences, SaveWritesTheRecordInForceAndLoadLocalReplacesIt) {
+  ProgramRun run;
+  ui_script::step([] { ui_script::clear_boxes(); });  // those of the start
+  ui_script::command(kOpen);
+  ui_script::choose_item(111, 1079, 4);
+  ui_script::push_button(115, 1321);  // saved before Apply: the old font
+  ui_script::push_button(115, 1393);  // the file exists now: read back
+  on_page(111, [] {
+    EXPECT_EQ(Prefs.TitleFont, 1);
+    EXPECT_EQ(menu_of(111, 1079), 1) << "the dialog shows the file's preferences";
+    EXPECT_TRUE(ui_script::boxes().empty());
+  });
+  ui_script::step([&] {
+    std::filesystem::remove(run.dir() / "tvpref036.set");
+    Prefs.TitleSize = 44;
+  });
+  ui_script::push_button(115, 1393);
+  on_page(111, [] {
+    ASSERT_EQ(ui_script::boxes().size(), 1u);
+    EXPECT_EQ(ui_script::boxes()[0].text, "ERROR: Local preferences file not found");
+    EXPECT_EQ(ui_script::boxes()[0].title, "Loading preferences file");
+    EXPECT_EQ(Prefs.TitleSize, 44) << "unchanged";
+    ui_script::clear_boxes();
+  });
+  ui_script::step([&] { run.write("tvpref036.set", "<<<<< Preferences setting file >>>>>\n"); });
+  ui_script::push_button(115, 1393);
+  on_page(111, [] {
+    ASSERT_EQ(ui_script::boxes().size(), 1u);
+    EXPECT_EQ(ui_script::boxes()[0].text,
+              "ERROR: Reading local preferences file.\rError reading line 2 of header"
+              "The preferences default will be restore");
+    EXPECT_EQ(Prefs.TitleSize, 20) << "the defaults";
+    int size = 0;
+    ui::wdialoggetinteger(1088, size);
+    EXPECT_EQ(size, 20);
+    ui_script::clear_boxes();
+  });
+  // A save that fails is reported with the dialog's own box.
+  ui_script::step([] { PrefFileName = "no/such/dir/x.set"; });
+  ui_script::push_button(115, 1076);
+  on_page(115, [] {
+    ASSERT_EQ(ui_script::boxes().size(), 1u);
+    EXPECT_EQ(ui_script::boxes()[0].text, "Trouble saving preferences! Check file!");
+    EXPECT_TRUE(ui::dialog_shown(115));
+  });
+  ui_script::push_button(115, 2);
+  run.run();
+}
+
+TEST(Preferences, ChoosersForTheSuiteDirectoryAndTheCommands) {
+  ProgramRun run;
+  const std::string bin = run.write("bin/editor", "");
+  ui_script::answer_file(bin);
+  ui_script::answer_cancel();
+  ui_script::command(kOpen);
+  ui_script::click_check(118, 1236, false);
+  ui_script::push_button(118, 1238);
+  ui_script::push_button(118, 1239);
+  on_page(118, [&] {
+    EXPECT_EQ(CmdEditor, bin) << "taken at once";
+    std::string s;
+    ui::wdialoggetstring(1233, s);
+    EXPECT_EQ(s, bin);
+    EXPECT_EQ(CmdBrowser, "mozilla") << "cancelled";
+    const auto& rec = ui_script::choosers();
+    ASSERT_EQ(rec.size(), 2u);
+    EXPECT_EQ(rec[0].title, "Select text editor program");
+    EXPECT_EQ(rec[0].filter, "Programs files|*.exe;*|");
+    EXPECT_EQ(rec[0].flags, 168);
+    EXPECT_EQ(rec[0].initial, "kwrite");
+    EXPECT_EQ(rec[1].title, "Select web navigator program");
+    EXPECT_EQ(std::filesystem::current_path(), run.dir() / "bin") << "the chooser's directory";
+  });
+  ui_script::push_button(115, 2);
+  run.run();
+}
+
+TEST(Preferences, EarlierBuildHasTheSmallContourPage) {
+  ProgramRun run(true);
+  ui_script::command(kOpen);
+  on_page(125, [] {
+    EXPECT_EQ(ui::dialog_field_state(1442), -1) << "no levels combo";
+    EXPECT_EQ(ui::dialog_field_state(1506), -1) << "no palette button";
+    EXPECT_EQ(ui::dialog_menu_items(1281).size(), 5u);
+  });
+  ui_script::choose_item(125, 1281, 4);
+  ui_script::push_button(115, 1);
+  ui_script::push_button(115, 2);
+  ui_script::step([] { EXPECT_EQ(Prefs.ContType, 4); });
+  run.run();
+}

@@ -1,0 +1,464 @@
+// Every dialog of the resource table in the real Qt front on a (virtual)
+// display: each field must be a widget of its type with the table's text,
+// range and starting state; values put through the kit must show in the
+// widgets, and what a user does in the widgets must read back through the
+// wdialogget* operations. Then dialog 104 runs modal and the Preferences
+// dialog runs its own loop, driven through its widgets; screenshots of
+// dialog 104 and of two Preferences pages are saved.
+//
+//   qt_dialogs tessivar|tessivar035 OUTPUT_DIR
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/tvar_initialize.h"
+#include "app/tvar_param_global.h"
+#include "app/tvar_preferences.h"
+#include "resources/build_variant.h"
+#include "resources/resource_dialogs.h"
+#include "ui/ui.h"
+#include "ui/ui_qt.h"
+
+namespace rd = resource_dialogs;
+using rd::FieldType;
+
+namespace {
+
+int failures = 0;
+int checks = 0;
+
+void check(bool ok, const std::string& what) {
+  ++checks;
+  if (!ok) {
+    if (failures < 60) std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    ++failures;
+  }
+}
+
+QString shown(const std::string& s) {
+  QString t = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+  t.replace("\r\n", "\n");
+  t.replace('\r', '\n');
+  return t;
+}
+
+void type_into(QWidget* w, const QString& text) {
+  w->setFocus();
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+  }
+}
+
+template <class T>
+T* as(QWidget* w) {
+  return qobject_cast<T*>(w);
+}
+
+bool of_type(QWidget* w, const rd::FieldDef& f) {
+  switch (f.type) {
+    case FieldType::label:
+    case FieldType::picture: return as<QLabel>(w);
+    case FieldType::group: return as<QGroupBox>(w);
+    case FieldType::string: return f.multi_line() ? (QObject*)as<QPlainTextEdit>(w) : as<QLineEdit>(w);
+    case FieldType::integer: return f.spin() ? (QObject*)as<QSpinBox>(w) : as<QLineEdit>(w);
+    case FieldType::real:
+    case FieldType::double_real: return as<QLineEdit>(w);
+    case FieldType::push_button: return as<QPushButton>(w);
+    case FieldType::check_box: return as<QCheckBox>(w);
+    case FieldType::radio_button: return as<QRadioButton>(w);
+    case FieldType::combo_box: return as<QComboBox>(w);
+    case FieldType::list_box: return as<QListWidget>(w);
+    case FieldType::tab: return as<QTabWidget>(w);
+    case FieldType::progress_bar: return as<QProgressBar>(w);
+    case FieldType::grid: return as<QTableWidget>(w);
+    case FieldType::trackbar: return as<QSlider>(w);
+    case FieldType::tree_view: return as<QTreeWidget>(w);
+  }
+  return false;
+}
+
+// The widget shows what the table gives the field.
+void check_start(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, const std::string& where) {
+  check(w->isEnabled() == !f.greyed(), where + " starting state");
+  const bool row_template = d.kind() == rd::DialogKind::row_template;
+  switch (f.type) {
+    case FieldType::label:
+      check(as<QLabel>(w)->text() == shown(f.text), where + " text");
+      break;
+    case FieldType::group:
+      check(as<QGroupBox>(w)->title() == shown(f.text), where + " title");
+      break;
+    case FieldType::push_button:
+    case FieldType::check_box:
+    case FieldType::radio_button: {
+      auto* b = static_cast<QAbstractButton*>(w);
+      check(b->text() == shown(f.text), where + " caption");
+      if (f.type != FieldType::push_button) check(b->isChecked() == f.checked, where + " checked");
+      // A dialog has one default button; of several flagged ones the last holds.
+      if (f.default_button()) {
+        int later = 0;
+        for (auto it = std::find_if(d.fields.begin(), d.fields.end(), [&](const rd::FieldDef& g) { return &g == &f; });
+             it != d.fields.end(); ++it)
+          later += it->default_button() ? 1 : 0;
+        if (later == 1) check(as<QPushButton>(w)->isDefault(), where + " default button");
+      }
+      break;
+    }
+    case FieldType::string:
+    case FieldType::real:
+    case FieldType::double_real:
+    case FieldType::integer:
+      if (auto* e = as<QLineEdit>(w)) {
+        check(e->text() == shown(f.text), where + " text");
+        check(e->isReadOnly() == f.read_only(), where + " read-only");
+        if (f.max_length) check(e->maxLength() == f.max_length, where + " maximum length");
+        if (f.range) {
+          if (auto* v = qobject_cast<const QDoubleValidator*>(e->validator())) {
+            check(v->bottom() == f.range->minimum && v->top() == f.range->maximum, where + " range");
+          } else if (auto* iv = qobject_cast<const QIntValidator*>(e->validator())) {
+            check(iv->bottom() == int(f.range->minimum) && iv->top() == int(f.range->maximum), where + " range");
+          } else {
+            check(false, where + " has a range but no validator");
+          }
+        }
+      } else if (auto* sb = as<QSpinBox>(w)) {
+        // A spin box shows the table's value brought into its range.
+        int want = row_template || f.text.empty() ? 0 : std::stoi(f.text);
+        check(sb->value() == std::clamp(want, sb->minimum(), sb->maximum()), where + " value");
+        int got = -1;
+        ui::wdialogselect(d.id);
+        ui::wdialoggetinteger(f.id, got);
+        check(got == sb->value(), where + " reads back what it shows");
+        if (f.range)
+          check(sb->minimum() == int(f.range->minimum) && sb->maximum() == int(std::min(f.range->maximum, 2147483647.0)),
+                where + " spin range");
+      } else if (auto* p = as<QPlainTextEdit>(w)) {
+        check(p->toPlainText() == shown(f.text), where + " text");
+      }
+      break;
+    case FieldType::combo_box:
+      check(as<QComboBox>(w)->count() == int(f.items ? f.items->items.size() : 0), where + " items");
+      break;
+    case FieldType::list_box:
+      check(as<QListWidget>(w)->count() == int(f.items ? f.items->items.size() : 0), where + " items");
+      break;
+    case FieldType::tab: {
+      auto* t = as<QTabWidget>(w);
+      check(t->count() == int(f.tabs->pages.size()), where + " pages");
+      for (int i = 0; i < t->count() && i < int(f.tabs->pages.size()); ++i)
+        check(t->tabText(i).toStdString() == f.tabs->pages[i].label, where + " tab label");
+      break;
+    }
+    case FieldType::progress_bar: {
+      auto* p = as<QProgressBar>(w);
+      check(p->minimum() == f.progress->minimum && p->maximum() == f.progress->maximum &&
+                p->value() == f.progress->position,
+            where + " progress range and position");
+      break;
+    }
+    case FieldType::trackbar: {
+      auto* s = as<QSlider>(w);
+      check(s->minimum() == f.trackbar->minimum && s->maximum() == f.trackbar->maximum &&
+                s->value() == f.trackbar->position,
+            where + " trackbar range and position");
+      check(s->pageStep() == f.trackbar->page_step || f.trackbar->page_step == 0, where + " page step");
+      check((s->orientation() == Qt::Vertical) == f.vertical(), where + " orientation");
+      break;
+    }
+    case FieldType::grid: {
+      auto* t = as<QTableWidget>(w);
+      const rd::DialogDef* row = rd::find_dialog(f.grid->row_dialog);
+      check(row && t->columnCount() == int(row->fields.size()), where + " columns");
+      check(t->rowCount() == f.grid->max_rows, where + " rows");
+      for (int c = 0; row && c < t->columnCount(); ++c)
+        check(t->horizontalHeaderItem(c) &&
+                  t->horizontalHeaderItem(c)->text() == shown(row->fields[std::size_t(c)].text),
+              where + " column heading");
+      for (std::size_t r = 0; r < f.grid->row_labels.size() && int(r) < t->rowCount(); ++r)
+        check(t->verticalHeaderItem(int(r))->text() == shown(f.grid->row_labels[r]), where + " row label");
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Values put through the kit show in the widget; what the user does in the
+// widget reads back through the kit.
+void check_values(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, const std::string& where) {
+  ui::wdialogselect(d.id);
+  ui::wdialogfieldstate(f.id, 1);
+  std::string s;
+  int i = -1;
+  switch (f.type) {
+    case FieldType::string: {
+      ui::wdialogputstring(f.id, "put");
+      if (auto* e = as<QLineEdit>(w)) {
+        check(e->text() == "put", where + " shows the text put");
+        if (!f.read_only()) {
+          type_into(e, "ty");
+          ui::wdialoggetstring(f.id, s);
+          check(s == "putty" || (f.max_length && int(s.size()) == f.max_length), where + " typed text read back, got " + s);
+        }
+      } else if (auto* p = as<QPlainTextEdit>(w)) {
+        check(p->toPlainText() == "put", where + " shows the text put");
+      }
+      break;
+    }
+    case FieldType::integer:
+      ui::wdialogputinteger(f.id, 7);
+      if (auto* sb = as<QSpinBox>(w)) {
+        check(sb->value() == std::clamp(7, sb->minimum(), sb->maximum()), where + " spin shows 7");
+        sb->setValue(sb->minimum() + 1);
+        ui::wdialoggetinteger(f.id, i);
+        check(i == sb->minimum() + 1, where + " spin read back");
+      } else if (auto* e = as<QLineEdit>(w)) {
+        check(e->text() == "7", where + " shows 7");
+        if (!f.read_only()) {
+          e->selectAll();
+          type_into(e, "12");
+          ui::wdialoggetinteger(f.id, i);
+          check(i == 12, where + " typed integer read back, got " + std::to_string(i));
+        }
+      }
+      break;
+    case FieldType::real:
+    case FieldType::double_real: {
+      ui::wdialogputreal(f.id, 1.5f);
+      auto* e = as<QLineEdit>(w);
+      std::string want = "1.5";
+      if (!f.format.empty()) {
+        int dec = std::stoi(f.format.substr(f.format.find('.') + 1));
+        want = "1." + std::string("5") + std::string(std::size_t(dec - 1), '0');
+      }
+      check(e->text().toStdString() == want, where + " shows " + want + ", got " + e->text().toStdString());
+      if (!f.read_only()) {
+        e->selectAll();
+        type_into(e, "2.25");
+        double v = 0;
+        ui::wdialoggetdouble(f.id, v);
+        check(v == 2.25, where + " typed real read back");
+      }
+      break;
+    }
+    case FieldType::check_box: {
+      ui::wdialogputcheckbox(f.id, 1);
+      check(as<QCheckBox>(w)->isChecked(), where + " shows checked");
+      as<QCheckBox>(w)->click();
+      ui::wdialoggetcheckbox(f.id, i);
+      check(i == 0, where + " click read back");
+      break;
+    }
+    case FieldType::radio_button: {
+      as<QRadioButton>(w)->click();
+      ui::wdialoggetradiobutton(f.id, i);
+      auto group = d.radio_group(f.id);
+      int want = int(std::find(group.begin(), group.end(), f.id) - group.begin()) + 1;
+      check(i == want, where + " click read back as the group's choice");
+      break;
+    }
+    case FieldType::combo_box: {
+      ui::wdialogputmenu1(f.id, {"one", "two", "three"}, 3, 1);
+      auto* c = as<QComboBox>(w);
+      check(c->count() == 3 && c->currentIndex() == 0, where + " shows the items put");
+      c->setFocus();
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      QApplication::sendEvent(c, &down);
+      ui::wdialoggetmenu1(f.id, i);
+      check(i == 2, where + " chosen item read back, got " + std::to_string(i));
+      break;
+    }
+    case FieldType::list_box: {
+      ui::wdialogputmenu1(f.id, {"one", "two", "three"}, 3, 1);
+      auto* l = as<QListWidget>(w);
+      check(l->count() == 3, where + " shows the items put");
+      l->setCurrentRow(2);
+      ui::wdialoggetmenu1(f.id, i);
+      check(i == 3, where + " chosen item read back");
+      break;
+    }
+    case FieldType::trackbar: {
+      auto* sl = as<QSlider>(w);
+      ui::wdialogputtrackbar(f.id, f.trackbar->maximum);
+      check(sl->value() == f.trackbar->maximum, where + " shows the position put");
+      sl->setValue(f.trackbar->minimum);
+      ui::wdialoggettrackbar(f.id, i);
+      check(i == f.trackbar->minimum, where + " moved position read back");
+      break;
+    }
+    case FieldType::progress_bar:
+      ui::wdialogputprogressbar(f.id, 50);
+      check(as<QProgressBar>(w)->value() == 50, where + " shows 50");
+      break;
+    case FieldType::grid: {
+      auto* t = as<QTableWidget>(w);
+      ui::wgridrows(f.id, 120);
+      check(t->rowCount() == 120, where + " rows follow the count set");
+      const rd::DialogDef* row = rd::find_dialog(f.grid->row_dialog);
+      for (int c = 1; row && c <= int(row->fields.size()); ++c) {
+        const rd::FieldDef& col = row->fields[std::size_t(c - 1)];
+        if (col.type == FieldType::check_box) {
+          ui::wgridputcellcheckbox(f.id, c, 120, 1);
+          check(t->item(119, c - 1)->checkState() == Qt::Checked, where + " cell shows the tick");
+          t->item(119, c - 1)->setCheckState(Qt::Unchecked);
+          ui::wgridgetcellcheckbox(f.id, c, 120, i);
+          check(i == 0, where + " cell tick read back");
+        } else {
+          ui::wgridputcellstring(f.id, c, 120, "9");
+          check(t->item(119, c - 1)->text() == "9", where + " cell shows its text");
+          if (!col.read_only()) {
+            t->item(119, c - 1)->setText("8");
+            ui::wgridgetcellstring(f.id, c, 120, s);
+            check(s == "8", where + " edited cell read back");
+          }
+        }
+      }
+      break;
+    }
+    case FieldType::label:
+      if (f.swatch()) {
+        ui::wdialogcolour1(f.id, ui::wrgb(10, 20, 30));
+        check(as<QLabel>(w)->palette().color(QPalette::Window) == QColor(10, 20, 30),
+              where + " swatch painted");
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void check_catalogue() {
+  const auto& all = rd::dialogs();
+  check(all.size() == (build_variant::earlier ? 82u : 84u), "catalogue size");
+  for (const rd::DialogDef& d : all) {
+    ui::wdialogload(d.id);
+    ui::wdialogshow(-1, -1, 0, ui::Modeless);
+    QCoreApplication::processEvents();
+    QWidget* dw = ui_qt::dialog_widget(d.id);
+    check(dw && dw->isVisible(), "dialog " + std::to_string(d.id) + " shown");
+    if (dw) check(dw->windowTitle().toStdString() == d.title, "dialog " + std::to_string(d.id) + " title");
+    // The fields of the dialog and of its tab pages.
+    std::vector<const rd::DialogDef*> parts{&d};
+    for (const rd::FieldDef& f : d.fields)
+      if (f.tabs)
+        for (const auto& p : f.tabs->pages) parts.push_back(rd::find_dialog(p.dialog));
+    for (const rd::DialogDef* part : parts) {
+      for (const rd::FieldDef& f : part->fields) {
+        std::string where = "dialog " + std::to_string(part->id) + " field " + std::to_string(f.id);
+        QWidget* w = ui_qt::field_widget(part->id, f.id);
+        check(w != nullptr, where + " has a widget");
+        if (!w) continue;
+        check(of_type(w, f), where + " widget of its type (" + w->metaObject()->className() + ")");
+        if (!of_type(w, f)) continue;
+        check_start(*part, f, w, where);
+      }
+    }
+    for (const rd::DialogDef* part : parts)
+      for (const rd::FieldDef& f : part->fields)
+        if (QWidget* w = ui_qt::field_widget(part->id, f.id); w && of_type(w, f))
+          check_values(*part, f, w, "dialog " + std::to_string(part->id) + " field " + std::to_string(f.id));
+    ui::wdialogselect(d.id);
+    ui::wdialogunload();
+    check(!ui_qt::dialog_widget(d.id), "dialog " + std::to_string(d.id) + " unloaded");
+  }
+}
+
+template <class T>
+T* field(int dialog, int id) {
+  return qobject_cast<T*>(ui_qt::field_widget(dialog, id));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s tessivar|tessivar035 output-dir\n", argv[0]);
+    return 2;
+  }
+  const std::string program = argv[1];
+  const std::string out = argv[2];
+  build_variant::earlier = program == "tessivar035";
+  unsetenv("MONDRAKE");
+  ui_qt::use(argc, argv);
+  ui::winitialise();
+  tvar_initialize::init_configure();
+  tvar_initialize::preferences_default();
+  ui::windowopen2(39, -1, -1, 800, 600, 30001, {30101, 0, 0, 0}, "tessivar dialogs");
+  ui_qt::run_later(120000, [] {
+    std::fprintf(stderr, "FAILED: the run did not end\n");
+    std::exit(3);
+  });
+
+  check_catalogue();
+
+  // Dialog 104 modal: the user picks "GSAS" and presses OK.
+  ui::wdialogload(104);
+  ui_qt::run_later(300, [&] {
+    check(ui_qt::save_dialog_screenshot(104, out + "/dialog104_" + program + ".png"), "screenshot of 104");
+    if (auto* r = field<QRadioButton>(104, 1011)) r->click();
+    if (auto* ok = field<QPushButton>(104, 1)) ok->click();
+  });
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  int index = 0;
+  ui::wdialoggetradiobutton(1002, index);
+  check(ui::winfodialog(1) == 1, "dialog 104 ended with OK");
+  check(index == 10, "GSAS chosen in dialog 104, got " + std::to_string(index));
+  ui::wdialogunload();
+
+  // The Preferences dialog in its own loop: a screenshot of its first page
+  // and of "Graphic 2D", a size changed in its widget and applied, then Exit.
+  using tvar_param_global::Prefs;
+  ui_qt::run_later(400, [&] {
+    check(ui_qt::save_dialog_screenshot(115, out + "/preferences118_" + program + ".png"),
+          "screenshot of page 118");
+    auto* tabs = field<QTabWidget>(115, 1075);
+    check(tabs && tabs->currentIndex() == 0, "page 118 shown first");
+    if (tabs) tabs->setCurrentIndex(1);
+  });
+  ui_qt::run_later(800, [&] {
+    check(ui_qt::save_dialog_screenshot(115, out + "/preferences111_" + program + ".png"),
+          "screenshot of page 111");
+    auto* size = field<QSpinBox>(111, 1088);
+    auto* swatch = field<QLabel>(111, 1057);
+    check(swatch && swatch->palette().color(QPalette::Window) == QColor(150, 200, 150),
+          "frame background swatch painted");
+    check(size && size->value() == 20, "title size shown");
+    if (size) size->setValue(33);
+    if (auto* apply = field<QPushButton>(115, 1)) apply->click();
+  });
+  ui_qt::run_later(1200, [&] {
+    check(Prefs.TitleSize == 33, "Apply took the new title size");
+    if (auto* exit = field<QPushButton>(115, 2)) exit->click();
+  });
+  tvar_preferences::change_preferences();
+  check(!ui::dialog_loaded(115), "Exit closed the Preferences dialog");
+
+  ui::windowclose();
+  QCoreApplication::processEvents();
+  std::printf("%s: %d checks, %d failed\n", program.c_str(), checks, failures);
+  return failures == 0 ? 0 : 1;
+}

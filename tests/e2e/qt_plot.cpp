@@ -1,0 +1,111 @@
+// Starts the real program in the Qt front on a (virtual) display, loads a
+// free-format pattern and then a profile-file profile into the profile table
+// as the file commands do, has the plot laid out again, checks the window's
+// pixels and saves a screenshot of each plot.
+//
+//   qt_plot SINGLE.png PRF.png
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/tvar_main.h"
+#include "app/tvar_param_global.h"
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
+#include "ui/ui.h"
+#include "ui/ui_qt.h"
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const std::string& what) {
+  if (!ok) {
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    ++failures;
+  }
+}
+
+// Pixels of the window's image near a colour (thin antialiased lines blend
+// with what is under them).
+int count_colour(const QImage& img, int rgb, int tolerance = 0) {
+  const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      QRgb p = img.pixel(x, y);
+      if (std::abs(qRed(p) - r) <= tolerance && std::abs(qGreen(p) - g) <= tolerance &&
+          std::abs(qBlue(p) - b) <= tolerance)
+        ++n;
+    }
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s single.png prf.png\n", argv[0]);
+    return 2;
+  }
+  const std::string single_shot = argv[1], prf_shot = argv[2];
+  unsetenv("MONDRAKE");
+  ui_qt::use(argc, argv);
+  using namespace tvar_param_global;
+
+  auto* closer = new QTimer;
+  QObject::connect(closer, &QTimer::timeout, [] { ui_qt::answer_open_box(1); });
+  closer->start(200);
+
+  // Each profile is loaded at one step and looked at the next, once the
+  // window has settled (toolbars of the new mode, the resize they bring).
+  ui_qt::run_later(2500, [&] {
+    closer->stop();
+    XSpace = "2theta";
+    XTitle = "2Theta (degrees)";
+    YTitle = "Intensity (arb. units)";
+    profile_fixtures::put_data_profile(1, 2201, 10.f, 0.05f, 0.f, "quartz.dat");
+    tvar_graphics::plot_remake();
+  });
+  ui_qt::run_later(3500, [&] {
+    const QImage& img = ui::window_image(0);
+    check(trim(PlotMode) == "single", "one profile plots as single");
+    check(img.width() == ui::winfowindow(1) && img.height() == ui::winfowindow(2),
+          "the plot fills the client area");
+    check(count_colour(img, Prefs.G2dForeColour) > img.width() * img.height() / 4,
+          "the plot area shows");
+    check(count_colour(img, Prefs.ProfStyle[0].LineColour, 40) > 200, "the curve shows");
+    check(ui_qt::save_screenshot(0, single_shot), "screenshot saved to " + single_shot);
+    profile_fixtures::put_prf_profile(2);
+    tvar_graphics::plot_remake();
+  });
+  ui_qt::run_later(4500, [&] {
+    const QImage& img = ui::window_image(0);
+    check(trim(PlotMode) == "multi", "two profiles plot as multi");
+    check(img.height() == ui::winfowindow(2), "the plot fills the client area");
+    check(count_colour(img, Prefs.ReflColour, 60) > 100, "the reflection ticks show");
+    check(count_colour(img, Prefs.YdifColour, 60) > 100, "the difference curve shows");
+    check(ui_qt::save_screenshot(0, prf_shot), "screenshot saved to " + prf_shot);
+    // Exit, answered Yes.
+    ui::KitMessage m;
+    m.win = 0;
+    m.value1 = 40005;
+    QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
+    ui_qt::post_message(2, m);
+  });
+  ui_qt::run_later(30000, [] {
+    std::fprintf(stderr, "FAILED: the program did not end\n");
+    std::exit(3);
+  });
+
+  int rc = tvar_main::run();
+  delete closer;
+  check(rc == 0, "the program ends with status 0");
+  if (failures == 0) std::printf("ok\n");
+  return failures == 0 ? 0 : 1;
+}

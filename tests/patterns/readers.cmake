@@ -1,0 +1,17 @@
+# pattern_dump runs: the header lines and the points of a fixture, and the
+# library's message with exit status 1 for a bad file.
+add_test(NAME pattern_dump.dmc
+  COMMAND pattern_dump DMC ${CMAKE_SOURCE_DIR}/tests/fixtures/patterns/dmc.dat)
+set_tests_properties(pattern_dump.dmc PROPERTIES LABELS patterns PASS_REGULAR_EXPRESSION
+  "title: DMC test pattern, LaB6\nradiation_kind: neutrons_cw\nscat_var: 2theta\ninstrument_text:   8  - DMC\nnpts: 20\nxmin: 10\nxmax: 11.9\nstep: 0.1\n.*wavelengths: 0 0 0\n10 500 484\n.*\n11.9 975 961\n$")
+add_test(NAME pattern_dump.gsas
+  COMMAND pattern_dump GSAS ${CMAKE_SOURCE_DIR}/tests/fixtures/patterns/gsas_ralf.gsa)
+set_tests_properties(pattern_dump.gsas PROPERTIES LABELS patterns PASS_REGULAR_EXPRESSION
+  "scat_var: TOF\n.*npts: 3\n.*dtt: 0 0\n100 1000 10000\n101 1000 10000\n103 1000 10000\n$")
+add_test(NAME pattern_dump.refused
+  COMMAND pattern_dump SOCABIM ${CMAKE_SOURCE_DIR}/tests/fixtures/patterns/dmc.dat)
+set_tests_properties(pattern_dump.refused PROPERTIES LABELS patterns WILL_FAIL TRUE)
+add_test(NAME pattern_dump.message
+  COMMAND pattern_dump SOCABIM ${CMAKE_SOURCE_DIR}/tests/fixtures/patterns/dmc.dat)
+set_tests_properties(pattern_dump.message PROPERTIES LABELS patterns PASS_REGULAR_EXPRESSION
+  "^error: Error on Socabim UXD Intensity file, check your mode parameter!\n$")

@@ -1,0 +1,114 @@
+// spacegroup_dump: builds a space group with set_spacegroup and prints the
+// record, one fact per line.
+//
+//   spacegroup_dump SYMBOL-OR-NUMBER   one group; exit 1 with the library's
+//                                      message when it cannot be built
+//   spacegroup_dump -                  one request per line of standard input:
+//                                      a symbol or number, or "gen: OP; OP; ..."
+//                                      for a group closed from generators,
+//                                      "itc: SYMBOL" for the International
+//                                      Tables generators of a group;
+//                                      each record ends with "end"
+//   spacegroup_dump --table            the settings table: number|hm|hall per row
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "symmetry/crystallographic_symmetry.h"
+#include "symmetry/symmetry_tables.h"
+
+namespace cs = crystallographic_symmetry;
+
+namespace {
+
+std::string trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+// Builds one request; false when the library reports a failure.
+bool build(const std::string& request, cs::Space_Group& g) {
+  if (request.rfind("gen:", 0) == 0) {
+    std::vector<std::string> gens;
+    std::string rest = request.substr(4);
+    std::size_t start = 0;
+    for (;;) {
+      const auto semi = rest.find(';', start);
+      const std::string t = trim(rest.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+      if (!t.empty()) gens.push_back(t);
+      if (semi == std::string::npos) break;
+      start = semi + 1;
+    }
+    cs::set_spacegroup("", g, gens, static_cast<int>(gens.size()), "GEN");
+  } else if (request.rfind("itc:", 0) == 0) {
+    cs::set_spacegroup(trim(request.substr(4)), g, nullptr, nullptr, "ITC");
+  } else {
+    cs::set_spacegroup(request, g);
+  }
+  return !cs::err_symm && g.multiplicity > 0;
+}
+
+void print(const cs::Space_Group& g, std::FILE* out) {
+  std::fprintf(out, "number: %d\n", g.number);
+  std::fprintf(out, "hm: %s\n", g.hm_symbol.c_str());
+  std::fprintf(out, "hall: %s\n", g.hall_symbol.c_str());
+  std::fprintf(out, "crystal_system: %s\n", g.crystal_system.c_str());
+  std::fprintf(out, "laue_class: %s\n", g.laue_class.c_str());
+  std::fprintf(out, "point_group: %s\n", g.point_group.c_str());
+  std::fprintf(out, "lattice: %s\n", g.bravais_lattice.c_str());
+  std::fprintf(out, "lattice_symbol: %s\n", g.lattice_symbol.c_str());
+  std::fprintf(out, "centrosymmetry: %s\n", g.centrosymmetry.c_str());
+  std::fprintf(out, "centre_code: %d\n", g.centre_code);
+  std::fprintf(out, "centring:");
+  for (int k = 0; k < g.num_centring; ++k) {
+    const auto& v = g.centring_vectors[k];
+    std::fprintf(out, " %.6f,%.6f,%.6f", v[0], v[1], v[2]);
+  }
+  std::fprintf(out, "\n");
+  std::fprintf(out, "num_ops: %d\n", g.num_ops);
+  std::fprintf(out, "operators: %d\n", g.multiplicity);
+  for (int i = 0; i < g.multiplicity; ++i) std::fprintf(out, "%s\n", g.op_symbols[i].c_str());
+  std::fprintf(out, "wyckoff_sites: %d\n", g.wyckoff.num_sites);
+  for (int j = 0; j < g.wyckoff.num_sites; ++j) {
+    const auto& s = g.wyckoff.sites[j];
+    std::fprintf(out, "%c %d %s\n", static_cast<char>('a' + j), s.multiplicity,
+                 s.positions.empty() ? "" : s.positions[0].c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: spacegroup_dump SYMBOL-OR-NUMBER | - | --table\n");
+    return 2;
+  }
+  cs::Space_Group g;
+  const std::string arg = argv[1];
+  if (arg == "--table") {
+    symmetry_tables::set_spgr_info();
+    for (const auto& r : symmetry_tables::Spgr_Info)
+      std::fprintf(stdout, "%d|%s|%s\n", r.number, r.hm.c_str(), r.hall.c_str());
+    return 0;
+  }
+  if (arg != "-") {
+    if (!build(arg, g)) {
+      std::fprintf(stderr, "%s\n", trim(cs::err_symm_mess).c_str());
+      return 1;
+    }
+    print(g, stdout);
+    return 0;
+  }
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const std::string request = trim(line);
+    std::fprintf(stdout, "request: %s\n", request.c_str());
+    if (build(request, g)) print(g, stdout);
+    else std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+    std::fprintf(stdout, "end\n");
+  }
+  return 0;
+}
