@@ -101,6 +101,15 @@ void expect_close(double got, double want, const std::string& what) {
   EXPECT_NEAR(got, want, 3e-6 * std::max(1.0, std::fabs(want))) << what;
 }
 
+// One profile in `from`, the plot in that space. A profile from a TOF file
+// carries dtt1/dtt2, one from a 2theta file lambda.
+void one_profile(const std::string& from, const std::string& to) {
+  make_profile(1, from, from == "TOF" || to == "TOF" ? "TOF" : "2theta", d_grid());
+  nperfiles = 1;
+  MixedScatVar = false;
+  xs::set_xspace(from);
+}
+
 void in_program(const std::function<void()>& body) {
   ProgramRun run;
   bool ran = false;
@@ -123,15 +132,10 @@ TEST(XSpaceConversions, EveryPairAgainstTheRelations) {
       for (const std::string& to : spaces) {
         if (from == to) continue;
         if ((from == "2theta" && to == "TOF") || (from == "TOF" && to == "2theta")) continue;
-        // A profile from a TOF file carries dtt1/dtt2, one from a 2theta file lambda.
-        const std::string origin = from == "TOF" || to == "TOF" ? "TOF" : "2theta";
         const std::string what = from + " -> " + to;
-        make_profile(1, from, origin, d_grid());
+        one_profile(from, to);
         const typebas before = ProfileBas[1];
         const typeadd add_before = ProfileAdd[1];
-        nperfiles = 1;
-        MixedScatVar = false;
-        xs::set_xspace(from);
         int ierr = -1;
         std::string message;
         xs::convert_allxspaceto(to, ierr, message);
@@ -177,12 +181,8 @@ TEST(XSpaceConversions, RoundTripsReturnTheStartingValues) {
       for (const std::string& to : spaces) {
         if (from == to || (from == "2theta" && to == "TOF") || (from == "TOF" && to == "2theta"))
           continue;
-        const std::string origin = from == "TOF" || to == "TOF" ? "TOF" : "2theta";
-        make_profile(1, from, origin, d_grid());
+        one_profile(from, to);
         const typebas start = ProfileBas[1];
-        nperfiles = 1;
-        MixedScatVar = false;
-        xs::set_xspace(from);
         int ierr = -1;
         std::string message;
         xs::convert_allxspaceto(to, ierr, message);
