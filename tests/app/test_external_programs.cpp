@@ -320,3 +320,29 @@ TEST(ExternalPrograms, RefinementCancelledKeepsTheTable) {
   run.run();
   EXPECT_FALSE(standins.ran("mdxq"));
 }
+
+TEST(ExternalPrograms, DicvolAfterSavingItsInputIsWaitedFor) {
+  ProgramRun run;
+  StandIns standins(run.dir(), 0.3);
+  ui_script::step([] {
+    nperfiles = 1;
+    ProfileBas[1] = {};
+    ProfileBas[1].title = "sample";
+    ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
+    ProfileAdd[1].FileName = "sample.dat";
+    NPeaks = 2;
+    Peaks[0] = {10.5f, 100.f, 5.f};
+    Peaks[1] = {20.25f, 50.f, 5.f};
+    ui_script::answer_box(1);  // after the start-up boxes: "Do you want to run DICVOL04?" Yes
+  });
+  const std::string file = (run.dir() / "my peaks.dic04").string();
+  ui_script::answer_dialog(150, 1);
+  ui_script::answer_file(file);
+  ui_script::command(40098);
+  ui_script::step([&] { EXPECT_TRUE(standins.ran("dicvol04")) << "waited for"; });
+  run.run();
+  auto log = standins.log("dicvol04", 0.0);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "program: " + (standins.bin_dir() / "dicvol04").string()) << "by its bare name";
+  EXPECT_EQ(log[2], "arg: " + file);
+}
