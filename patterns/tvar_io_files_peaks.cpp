@@ -126,6 +126,15 @@ std::vector<std::string> dicvol_lines(const DicvolInput& in) {
   return l;
 }
 
+// The save dialog from the proposed name, then the question before an
+// existing file is replaced; false when the user cancels either.
+bool choose_target(const char* filter, const char* title, std::string& name) {
+  ui::wselectfile2(filter, 41, name, title);
+  if (ui::winfodialog(4) == 0) return false;
+  name = trim(name);
+  return detail::may_overwrite(name, "Over Write this file?");
+}
+
 }  // namespace
 
 void save_peaks_file(const std::string& format, int& ierr, std::string& message,
@@ -148,16 +157,10 @@ void save_peaks_file(const std::string& format, int& ierr, std::string& message,
     return;
   }
   std::string name = dicvol ? dicvol_name() : "peak.aps";
-  if (dicvol)
-    ui::wselectfile2("DicVol04 data file (*.dic04)|*.dic04|", 41, name, "DicVol04 Data File");
-  else
-    ui::wselectfile2("Peaks data file (*.*)|*.*|", 41, name, "Save Peaks Data File");
-  if (ui::winfodialog(4) == 0) {
-    message = "Cancelled";
-    return;
-  }
-  name = trim(name);
-  if (!detail::may_overwrite(name, "Over Write this file?")) {
+  const bool chosen =
+      dicvol ? choose_target("DicVol04 data file (*.dic04)|*.dic04|", "DicVol04 Data File", name)
+             : choose_target("Peaks data file (*.*)|*.*|", "Save Peaks Data File", name);
+  if (!chosen) {
     message = "Cancelled";
     return;
   }
@@ -177,14 +180,8 @@ void save_background_file(int& ierr, std::string& message) {
     return;
   }
   std::string name = "background.xy";
-  ui::wselectfile2("Background points data file (*.xy)|*.xy|", 41, name,
-                   "Save Background Points Data File");
-  if (ui::winfodialog(4) == 0) {
-    message = "Cancelled";
-    return;
-  }
-  name = trim(name);
-  if (!detail::may_overwrite(name, "Over Write this file?")) {
+  if (!choose_target("Background points data file (*.xy)|*.xy|",
+                     "Save Background Points Data File", name)) {
     message = "Cancelled";
     return;
   }

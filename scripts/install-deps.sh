@@ -11,8 +11,6 @@ packages=(
   # the GUI front and the graphics drivers
   qt6-base-dev libqt6opengl6-dev libqt6svg6-dev libgl-dev
   libcairo2-dev zlib1g-dev
-  # XRDML reading
-  libpugixml-dev
   # window tests on a virtual display
   xvfb xauth xfonts-base fonts-dejavu-core
   # independent oracles used only by tests

@@ -455,7 +455,7 @@ class fixed_writer {
 
  private:
   const detail::fitem* field();
-  void emit(std::string_view s);
+  void put_field(std::string_view s);
   void end_record();
   void put_real(double v, bool single);
   void fail(const char* what);

@@ -172,7 +172,7 @@ void fixed_writer::fail(const char* what) {
   }
 }
 
-void fixed_writer::emit(std::string_view s) {
+void fixed_writer::put_field(std::string_view s) {
   if (rec_.size() < pos_ + s.size()) rec_.resize(pos_ + s.size(), ' ');
   rec_.replace(pos_, s.size(), s);
   pos_ += s.size();
@@ -211,7 +211,7 @@ const fitem* fixed_writer::field() {
       case fkind::colon:
         continue;
       case fkind::literal:
-        emit(it->text);
+        put_field(it->text);
         continue;
       default:
         data_since_reversion_ = true;
@@ -224,10 +224,10 @@ void fixed_writer::put(long long v) {
   const fitem* it = field();
   if (!it) return;
   if (it->kind == fkind::I) {
-    emit(edit_i(v, it->w, it->d));
+    put_field(edit_i(v, it->w, it->d));
   } else {
     fail("edit descriptor does not suit an integer");
-    emit(stars(it->w > 0 ? it->w : 1));
+    put_field(stars(it->w > 0 ? it->w : 1));
   }
 }
 
@@ -236,17 +236,17 @@ void fixed_writer::put_real(double v, bool single) {
   if (!it) return;
   switch (it->kind) {
     case fkind::F:
-      emit(edit_f(v, it->w, it->d));
+      put_field(edit_f(v, it->w, it->d));
       break;
     case fkind::E:
-      emit(edit_e(v, it->w, it->d, 'E'));
+      put_field(edit_e(v, it->w, it->d, 'E'));
       break;
     case fkind::D:
-      emit(edit_e(v, it->w, it->d, 'D'));
+      put_field(edit_e(v, it->w, it->d, 'D'));
       break;
     default:
       fail(single ? "edit descriptor does not suit a real" : "edit descriptor does not suit a double");
-      emit(stars(it->w > 0 ? it->w : 1));
+      put_field(stars(it->w > 0 ? it->w : 1));
   }
 }
 
@@ -257,10 +257,10 @@ void fixed_writer::put(bool v) {
   const fitem* it = field();
   if (!it) return;
   if (it->kind == fkind::L) {
-    emit(edit_l(v, it->w));
+    put_field(edit_l(v, it->w));
   } else {
     fail("edit descriptor does not suit a logical");
-    emit(stars(it->w > 0 ? it->w : 1));
+    put_field(stars(it->w > 0 ? it->w : 1));
   }
 }
 
@@ -268,10 +268,10 @@ void fixed_writer::put(std::string_view v) {
   const fitem* it = field();
   if (!it) return;
   if (it->kind == fkind::A) {
-    emit(edit_a(v, it->w));
+    put_field(edit_a(v, it->w));
   } else {
     fail("edit descriptor does not suit a text");
-    emit(stars(it->w > 0 ? it->w : 1));
+    put_field(stars(it->w > 0 ? it->w : 1));
   }
 }
 
@@ -289,7 +289,7 @@ std::vector<std::string> fixed_writer::finish() {
           end_record();
           break;
         case fkind::literal:
-          emit(it->text);
+          put_field(it->text);
           break;
         default:
           stop = true;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/tvar_initialize.h"
 #include "app/tvar_param_global.h"
 #include "support/program_run.h"
 #include "support/standins.h"
@@ -164,4 +165,184 @@ TEST(ExternalPrograms, InternalEditorWindows) {
     EXPECT_EQ(ui::editor_text(EditorWindow), "") << "each use opens a new window";
   });
   run.run();
+}
+
+TEST(ExternalPrograms, DicvolFromTheMenuOnAChosenFile) {
+  for (bool ok : {true, false}) {
+    ProgramRun run;
+    StandIns standins(run.dir(), 0.2);
+    setenv("MONDRAKE", standins.suite_dir().c_str(), 1);
+    std::string file = run.write("peaks list.dic04", "x\n");
+    if (ok) {
+      ui_script::answer_file(file);
+    } else {
+      ui_script::answer_cancel();
+    }
+    ui_script::command(40160);
+    run.run();
+    unsetenv("MONDRAKE");
+    ASSERT_FALSE(ui_script::choosers().empty());
+    EXPECT_EQ(ui_script::choosers().back().title, "Run DICVOL04 program");
+    EXPECT_EQ(ui_script::choosers().back().filter, "Select DICVOL04 file (*.dic04)|*.dic04|");
+    if (ok) {
+      auto log = standins.log("dicvol04");
+      ASSERT_EQ(log.size(), 3u);
+      EXPECT_EQ(log[0], "program: " + (standins.suite_dir() / "dicvol04").string());
+      EXPECT_EQ(log[2], "arg: " + file);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      EXPECT_FALSE(standins.ran("dicvol04")) << "a cancelled chooser starts nothing";
+    }
+  }
+}
+
+TEST(ExternalPrograms, SequentialRefinementWaitsWithTheDialogsArguments) {
+  ProgramRun run;
+  StandIns standins(run.dir(), 0.3);
+  setenv("MONDRAKE", standins.suite_dir().c_str(), 1);
+  ui_script::command(40161);
+  ui_script::type_text(151, 1326, "/d/x y");
+  ui_script::type_text(151, 1407, "y");
+  ui_script::click_check(151, 1404, true);
+  ui_script::push_button(151, 1);
+  ui_script::step([&] { EXPECT_TRUE(standins.ran("mdxq")) << "the refinement was waited for"; });
+  run.run();
+  unsetenv("MONDRAKE");
+  auto log = standins.log("mdxq", 0.0);
+  std::vector<std::string> want = {"program: " + (standins.suite_dir() / "mdxq").string(),
+                                   "cwd: " + std::filesystem::canonical(run.dir()).string(),
+                                   "arg: cyc", "arg: /d/x y", "arg: y", "arg: 1", "arg: 2",
+                                   "arg: N", "arg: Y", "arg: N", "arg: N"};
+  EXPECT_EQ(log, want);
+}
+
+TEST(ExternalPrograms, SequentialRefinementCancelledStartsNothing) {
+  ProgramRun run;
+  StandIns standins(run.dir(), 0.0);
+  ui_script::command(40161);
+  ui_script::push_button(151, 2);
+  run.run();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(standins.ran("mdxq"));
+  for (const auto& b : ui_script::boxes()) EXPECT_NE(b.title, "Error Message") << b.text;
+}
+
+namespace {
+
+struct RefinementCase {
+  const char* what;
+  std::string control;     // chosen control file, below the run directory
+  std::string pcr_text;
+  bool data_file;          // a .dat beside it
+  bool writes_prf;         // the stand-in leaves a profile file
+};
+
+}  // namespace
+
+TEST(ExternalPrograms, RefinementRunLoadsItsProfileFile) {
+  const RefinementCase cases[] = {
+      {"plain", "job.pcr", "COMM x\n", true, true},
+      {"blank and shell characters", "my run;$x.pcr", "COMM x\n", true, true},
+      {"multi-pattern", "multi.pcr", "COMM x\nNPATT 2\n", false, true},
+      {"new copied to pcr", "fresh.new", "COMM x\n", true, true},
+      {"no profile file written", "job.pcr", "COMM x\n", true, false},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run;
+    StandIns standins(run.dir(), 0.0);
+    setenv("TESSIVAR_STANDIN_PRF",
+           c.writes_prf ? (std::string(TESSIVAR_FIXTURES) + "/prf/old_two_phases.prf").c_str() : "",
+           1);
+    std::string control = run.write(c.control, c.pcr_text);
+    std::string base = c.control.substr(0, c.control.rfind('.'));
+    if (c.data_file) run.write(base + ".dat", "1 2 3\n");
+    ui_script::step([] {
+      // Two profiles are loaded before the run.
+      nperfiles = 2;
+      for (int k = 1; k <= 2; ++k) {
+        diffraction_patterns_mod::allocate_diffraction_pattern(ProfileBas[k], 3);
+        ProfileBas[k].scat_var = "2theta";
+        ProfileAdd[k].ProfKind = "DATA";
+      }
+    });
+    ui_script::answer_file(control);
+    ui_script::command(40135);
+    run.run();
+    unsetenv("TESSIVAR_STANDIN_PRF");
+    auto log = standins.log("mdxq", 0.0);
+    ASSERT_GE(log.size(), 3u) << c.what;
+    EXPECT_EQ(log[0], "program: " + (standins.bin_dir() / "mdxq").string()) << "bare name";
+    EXPECT_EQ(log[2], "arg: " + base) << c.what;
+    if (c.data_file) {
+      ASSERT_EQ(log.size(), 4u) << c.what;
+      EXPECT_EQ(log[3], "arg: " + base) << c.what;
+    } else {
+      EXPECT_EQ(log.size(), 3u) << c.what << ": no data argument";
+    }
+    if (std::string(c.control).ends_with(".new"))
+      EXPECT_TRUE(std::filesystem::exists(run.dir() / (base + ".pcr")));
+    EXPECT_EQ(trim(PcrFile), base + ".pcr") << c.what;
+    if (c.writes_prf) {
+      EXPECT_EQ(nperfiles, 1) << c.what << ": the run's profile alone, in slot 1";
+      EXPECT_EQ(trim(ProfileAdd[1].ProfKind), "PRF");
+      EXPECT_TRUE(PRFloaded);
+    } else {
+      EXPECT_EQ(nperfiles, 0) << c.what;
+      bool not_found = false, error = false;
+      for (const auto& b : ui_script::boxes()) {
+        if (b.text == "PRF File not found") not_found = true;
+        if (b.text == "Error loading PRF file ...") error = true;
+      }
+      EXPECT_TRUE(not_found && error) << c.what;
+    }
+  }
+}
+
+TEST(ExternalPrograms, RefinementCancelledKeepsTheTable) {
+  ProgramRun run;
+  StandIns standins(run.dir(), 0.0);
+  ui_script::step([] {
+    nperfiles = 2;
+    for (int k = 1; k <= 2; ++k) {
+      diffraction_patterns_mod::allocate_diffraction_pattern(ProfileBas[k], 3);
+      ProfileBas[k].scat_var = "2theta";
+    }
+    tvar_initialize::set_mode_multi();
+    ui_script::clear_boxes();
+  });
+  ui_script::answer_cancel();
+  ui_script::command(40135);
+  ui_script::step([] {
+    EXPECT_EQ(nperfiles, 2);
+    EXPECT_EQ(PlotMode, "multi");
+    EXPECT_TRUE(ui_script::boxes().empty()) << "a cancel is not reported";
+  });
+  run.run();
+  EXPECT_FALSE(standins.ran("mdxq"));
+}
+
+TEST(ExternalPrograms, DicvolAfterSavingItsInputIsWaitedFor) {
+  ProgramRun run;
+  StandIns standins(run.dir(), 0.3);
+  ui_script::step([] {
+    nperfiles = 1;
+    ProfileBas[1] = {};
+    ProfileBas[1].title = "sample";
+    ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
+    ProfileAdd[1].FileName = "sample.dat";
+    NPeaks = 2;
+    Peaks[0] = {10.5f, 100.f, 5.f};
+    Peaks[1] = {20.25f, 50.f, 5.f};
+    ui_script::answer_box(1);  // after the start-up boxes: "Do you want to run DICVOL04?" Yes
+  });
+  const std::string file = (run.dir() / "my peaks.dic04").string();
+  ui_script::answer_dialog(150, 1);
+  ui_script::answer_file(file);
+  ui_script::command(40098);
+  ui_script::step([&] { EXPECT_TRUE(standins.ran("dicvol04")) << "waited for"; });
+  run.run();
+  auto log = standins.log("dicvol04", 0.0);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "program: " + (standins.bin_dir() / "dicvol04").string()) << "by its bare name";
+  EXPECT_EQ(log[2], "arg: " + file);
 }

@@ -280,3 +280,20 @@ TEST(RootCommands, ExposeRepaintsAndResizeRedraws) {
   });
   run.run();
 }
+
+TEST(RootCommands, AboutShowsTheIdentity) {
+  ProgramRun run;
+  std::string name, version;
+  ui_script::answer_dialog(103, 1, [&] {
+    ui::wdialoggetstring(1230, name);
+    ui::wdialoggetstring(1231, version);
+  });
+  ui_script::command(40018);
+  ui_script::step([] { EXPECT_FALSE(ui::dialog_loaded(103)) << "unloaded when it returns"; });
+  run.run();
+  EXPECT_EQ(name, "Tessivar-2006");
+  EXPECT_EQ(version, "Version: 0.36bFebruary - 2006");
+  ASSERT_FALSE(ui_script::dialogs().empty());
+  EXPECT_EQ(ui_script::dialogs().back().dialog, 103);
+  EXPECT_EQ(ui_script::dialogs().back().type, 1);
+}

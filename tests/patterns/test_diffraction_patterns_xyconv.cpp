@@ -47,7 +47,7 @@ Converted run_xyconv(const std::string& type, const std::string& path) {
 
 // The folder of real instrument files beside the project, when present.
 std::string real_file(const std::string& name) {
-    for (const std::string dir : {std::string(TESSIVAR_SOURCE_DIR) + "/../shared/data/real", std::string("/work/shared/data/real")}) {
+    for (const std::string& dir : {std::string(TESSIVAR_SOURCE_DIR) + "/../shared/data/real", std::string("/work/shared/data/real")}) {
         const std::string p = dir + "/" + name;
         if (std::filesystem::exists(p)) return p;
     }

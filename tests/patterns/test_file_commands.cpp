@@ -350,3 +350,22 @@ TEST(RecentFiles, ListOrder) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(RecentFiles[i], c.after[i]) << c.added << i;
   }
 }
+
+// A file whose points decrease: the reader leaves xmin above xmax, and the
+// range checks refuse the file.
+TEST(OpenDataFiles, RangeChecksRefuseTheFile) {
+  ProgramRun run;
+  std::string text = "! XYSIGMA of ours, decreasing\n";
+  for (int i = 0; i < 12; ++i) text += std::to_string(20.0 - 0.5 * i) + " 100 10\n";
+  const std::string x = run.write("down.dat", text);
+  ui_script::answer_file(x);
+  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1010, true); });
+  ui_script::command(40014);
+  ui_script::step([&] {
+    EXPECT_EQ(nperfiles, 0);
+    EXPECT_EQ(RecentFiles[0], "-");
+    EXPECT_EQ(boxes_after_start(),
+              std::vector<std::string>{"ERROR Opening file: down.dat\rxmin value >= xmax value"});
+  });
+  run.run();
+}

@@ -375,6 +375,28 @@ TEST_F(PrfFiles, ShortHeaderChoosesTimeOfFlightAboveTen) {
   }
 }
 
+// Prf=-3 with more reflections than lines: the reflections without a line
+// are left out; a tick offset of no phase row goes to the nearest row.
+TEST_F(PrfFiles, Minus3WithMoreReflectionsThanPoints) {
+  namespace fio = fortran_io;
+  const auto line = [](double x, double y, double pos, int tick, int h) {
+    return fio::edit_f(x, 12, 4) + " " + fio::edit_f(y, 8, 1) + " " + fio::edit_f(y, 8, 1) + " " +
+           fio::edit_f(0.0, 8, 1) + " " + fio::edit_f(0.0, 8, 1) + " " + fio::edit_f(pos, 12, 4) +
+           " " + fio::edit_i(tick, 8) + "  " + fio::edit_i(h, 3) + fio::edit_i(0, 3) +
+           fio::edit_i(0, 3) + "  " + fio::edit_i(0, 3) + "\n";
+  };
+  const std::string text =
+      "t\n  2      2     1.54060     1.54440     0.00000     0.00000     0.00000  x\n2 1 0 0 0\n" +
+      std::string(52, 'h') + "\n" + line(30.0, 160.0, 30.2, 0, 1) + line(31.0, 100.0, 30.7, -7, 2);
+  ASSERT_EQ(read(write("m3.prf", text)), 0) << message;
+  EXPECT_EQ(add.NRefl, 2);
+  EXPECT_EQ(add.ReflXpos, (std::vector<float>{30.2f, 30.7f}));
+  EXPECT_EQ(add.ReflIndiceText.size(), 2u);
+  // ymax 160: rows 0 and -10; -7 is nearest the second.
+  EXPECT_EQ(add.ReflNPhase, (std::vector<int>{1, 2}));
+  EXPECT_EQ(add.ReflIndiceText[1], text60(" (  2  0  0) ph: 2"));
+}
+
 TEST(PrfHelpers, NumberColumnsCountsBlankSeparatedWordsLessOne) {
   struct Case {
     const char* line;

@@ -101,6 +101,15 @@ void expect_close(double got, double want, const std::string& what) {
   EXPECT_NEAR(got, want, 3e-6 * std::max(1.0, std::fabs(want))) << what;
 }
 
+// One profile in `from`, the plot in that space. A profile from a TOF file
+// carries dtt1/dtt2, one from a 2theta file lambda.
+void one_profile(const std::string& from, const std::string& to) {
+  make_profile(1, from, from == "TOF" || to == "TOF" ? "TOF" : "2theta", d_grid());
+  nperfiles = 1;
+  MixedScatVar = false;
+  xs::set_xspace(from);
+}
+
 void in_program(const std::function<void()>& body) {
   ProgramRun run;
   bool ran = false;
@@ -123,15 +132,10 @@ TEST(XSpaceConversions, EveryPairAgainstTheRelations) {
       for (const std::string& to : spaces) {
         if (from == to) continue;
         if ((from == "2theta" && to == "TOF") || (from == "TOF" && to == "2theta")) continue;
-        // A profile from a TOF file carries dtt1/dtt2, one from a 2theta file lambda.
-        const std::string origin = from == "TOF" || to == "TOF" ? "TOF" : "2theta";
         const std::string what = from + " -> " + to;
-        make_profile(1, from, origin, d_grid());
+        one_profile(from, to);
         const typebas before = ProfileBas[1];
         const typeadd add_before = ProfileAdd[1];
-        nperfiles = 1;
-        MixedScatVar = false;
-        xs::set_xspace(from);
         int ierr = -1;
         std::string message;
         xs::convert_allxspaceto(to, ierr, message);
@@ -177,12 +181,8 @@ TEST(XSpaceConversions, RoundTripsReturnTheStartingValues) {
       for (const std::string& to : spaces) {
         if (from == to || (from == "2theta" && to == "TOF") || (from == "TOF" && to == "2theta"))
           continue;
-        const std::string origin = from == "TOF" || to == "TOF" ? "TOF" : "2theta";
-        make_profile(1, from, origin, d_grid());
+        one_profile(from, to);
         const typebas start = ProfileBas[1];
-        nperfiles = 1;
-        MixedScatVar = false;
-        xs::set_xspace(from);
         int ierr = -1;
         std::string message;
         xs::convert_allxspaceto(to, ierr, message);
@@ -457,5 +457,26 @@ TEST(XSpace, FirstTofProfileSetsTheMenus) {
     EXPECT_TRUE(ui::menu_item(40043).checked);
     for (int id : {40088, 40017, 40089, 40081}) EXPECT_TRUE(ui::menu_item(id).enabled) << id;
     EXPECT_FALSE(ui::menu_item(40087).enabled);
+  });
+}
+
+TEST(XSpace, AdmissionRefusesValuesOutsideTheDomain) {
+  in_program([] {
+    XSpace = "d-space";
+    typebas b;
+    typeadd a;
+    diffraction_patterns_mod::allocate_diffraction_pattern(b, 3);
+    b.x = {-1.0f, -0.5f, 0.0f};
+    b.scat_var = "2theta";
+    b.xconv = {1.54f, 0.0f, 0.0f};
+    a.FileName = "neg.dat";
+    int ierr = -1;
+    std::string message;
+    xs::check_xspace(b, a, ierr, message);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(message, "Conversion to d-space refused: values of neg.dat\rlie outside the range of "
+                       "the conversion (no finite result).");
+    EXPECT_EQ(b.x, (std::vector<float>{-1.0f, -0.5f, 0.0f}));
+    EXPECT_EQ(trim(XSpace), "d-space");
   });
 }
