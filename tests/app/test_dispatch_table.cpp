@@ -180,7 +180,7 @@ std::map<int, Expect> expectations() {
       {40161, {dialog(151), close(151)}},
       // Tools and Help
       {40140, {nothing()}},
-      {40154, {pending("HKL Gen")}},
+      {40154, {dialog(157), close(156)}},
       {40082, {program("kwrite")}},
       {40085, {program("acroread")}},
       {40084, {program("mozilla")}},
