@@ -85,10 +85,12 @@ void BM_slider_step(benchmark::State& state) {
 }
 BENCHMARK(BM_slider_step)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The best of at least `rounds` steps, and of as many as half a second holds.
 double best_ms(const Case& c, int rounds) {
   set_up(c);
   double best = 1e300;
-  for (int r = 0; r < rounds; ++r) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int r = 0; r < rounds || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500); ++r) {
     const auto t0 = std::chrono::steady_clock::now();
     step(c, r % 3);
     best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());

@@ -12,12 +12,16 @@ import gemmi
 import numpy as np
 
 
-def best(fn, rounds=30):
+def best(fn, rounds=30, seconds=0.5):
+    """The best of at least `rounds` calls, and of as many as `seconds` hold."""
     t = float("inf")
-    for _ in range(rounds):
+    start = time.perf_counter()
+    n = 0
+    while n < rounds or time.perf_counter() - start < seconds:
         t0 = time.perf_counter()
         fn()
         t = min(t, time.perf_counter() - t0)
+        n += 1
     return t * 1e3
 
 

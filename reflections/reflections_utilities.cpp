@@ -106,10 +106,53 @@ int distinct_images(const std::array<T, 3>& h, const Space_Group& spg, Eq equal,
   return n;
 }
 
+// The number of images of h under the reduced operators, a triple and its
+// opposite counted once (the count distinct_images gives): each image is
+// packed into one integer, the higher of itself and its opposite, and looked
+// for among those met before. Indices beyond the packing go the long way.
+int distinct_image_count(const Hkl& h, const Space_Group& spg) {
+  constexpr int limit = 1 << 20;
+  for (int v : h)
+    if (v <= -limit || v >= limit) {
+      std::array<Hkl, crystallographic_symmetry::max_ops> list;
+      return distinct_images(h, spg, Equal_I{}, list.data());
+    }
+  auto pack = [](const Hkl& t) {
+    auto one = [](const Hkl& u) {
+      return (static_cast<long long>(u[0] + limit) << 42) | (static_cast<long long>(u[1] + limit) << 21) |
+             static_cast<long long>(u[2] + limit);
+    };
+    return std::max(one(t), one(opposite(t)));
+  };
+  std::array<long long, crystallographic_symmetry::max_ops> seen;
+  int n = 1;
+  seen[0] = pack(h);
+  const int nops = std::min<int>(spg.num_ops, static_cast<int>(spg.ops.size()));
+  for (int i = 1; i < nops; ++i) {
+    // Rotations keep the largest index: |h.R| <= 3 |h| stays within the packing
+    // for |h| < limit / 3; beyond that the long way as well.
+    const Hkl r = detail::image_i(h, spg.ops[i].rot);
+    bool outside = false;
+    for (int v : r) outside = outside || v <= -limit || v >= limit;
+    if (outside) {
+      std::array<Hkl, crystallographic_symmetry::max_ops> list;
+      return distinct_images(h, spg, Equal_I{}, list.data());
+    }
+    const long long key = pack(r);
+    if (std::find(seen.begin(), seen.begin() + n, key) == seen.begin() + n) seen[n++] = key;
+  }
+  return n;
+}
+
 template <class T, class Eq>
 int mult(const std::array<T, 3>& h, const Space_Group& spg, bool friedel, Eq equal) {
-  std::array<std::array<T, 3>, crystallographic_symmetry::max_ops> list;
-  int n = distinct_images(h, spg, equal, list.data());
+  int n = 0;
+  if constexpr (std::is_same_v<T, int>) {
+    n = distinct_image_count(h, spg);
+  } else {
+    std::array<std::array<T, 3>, crystallographic_symmetry::max_ops> list;
+    n = distinct_images(h, spg, equal, list.data());
+  }
   if (friedel || spg.centre_code == 2) n *= 2;
   return n;
 }

@@ -126,17 +126,19 @@ class Absence {
   explicit Absence(const Space_Group& spg) {
     const int n = std::min<int>(spg.multiplicity, static_cast<int>(spg.ops.size()));
     std::vector<int> group_of(static_cast<std::size_t>(n));
+    std::size_t last = 0;
     for (int i = 0; i < n; ++i) {
       const Rot& r = spg.ops[i].rot;
       const long long key = key_of(r);
       // The record holds the reduced operators, their products with the
       // inversion, then all of these again with each centring vector: the
-      // group of op i is usually that of op i mod (rotations so far).
+      // group of an op is usually the one after that of the op before.
       auto same = [&](std::size_t g) { return groups_[g].key == key && groups_[g].rot == r; };
-      std::size_t g = groups_.empty() ? 0 : static_cast<std::size_t>(i) % groups_.size();
+      std::size_t g = last + 1 < groups_.size() ? last + 1 : 0;
       if (groups_.empty() || !same(g))
         for (g = 0; g < groups_.size() && !same(g); ++g) {
         }
+      last = g;
       if (g == groups_.size()) groups_.push_back({r, key, 0, 0});
       ++groups_[g].count;
       group_of[i] = static_cast<int>(g);

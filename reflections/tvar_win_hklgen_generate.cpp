@@ -77,8 +77,8 @@ std::string index_label(const ru::Hkl& h) {
 // The observed values of profile 1 at the ticks: the last point below each
 // position (locate_r); a position at or before the first point takes the
 // first point's value. Positions that ascend over an ascending profile are
-// followed point by point from the last one found, which gives the same
-// point as the bisection at a fraction of its cost.
+// first looked for a few points on from the last one found, which gives the
+// same point as the bisection at a fraction of its cost for dense ticks.
 class Heights {
  public:
   explicit Heights(const typebas& p1)
@@ -87,11 +87,18 @@ class Heights {
 
   float at(float x) {
     if (n_ <= 0) return 0.0f;
+    // A few points on from the last one, else the bisection.
+    bool found = false;
     if (ascending_ && j_ > 0 && x >= last_) {
-      while (j_ < n_ && p1_.x[j_] < x) ++j_;  // x[j_] is point j_ + 1
-    } else {
-      j_ = math_gen::locate_r(p1_.x, n_, x);
+      for (int step = 0; step < 8; ++step) {
+        if (j_ == n_ || !(p1_.x[j_] < x)) {  // x[j_] is point j_ + 1
+          found = true;
+          break;
+        }
+        ++j_;
+      }
     }
+    if (!found) j_ = math_gen::locate_r(p1_.x, n_, x);
     last_ = x;
     return p1_.y[std::clamp(j_, 1, n_) - 1];
   }
