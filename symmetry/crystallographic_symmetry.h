@@ -42,6 +42,14 @@ void fail(std::string mess);
 std::string trim(const std::string& s);     // without leading and trailing blanks
 }  // namespace detail
 
+struct Space_Group;
+namespace detail {
+// The Wyckoff sites of a built group from the representatives reps[0..num_reps)
+// of row `row` (1-based) of the Wyckoff table, as wyckoff_orbit gives each of
+// them; the texts already in the record are written over in place.
+void wyckoff_sites(Space_Group& g, int row, const std::string* reps, int num_reps);
+}  // namespace detail
+
 // ---------------------------------------------------------------- records
 
 struct Sym_Op {

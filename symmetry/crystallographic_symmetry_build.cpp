@@ -502,12 +502,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
     const int w = tables().wyckoff_row(group.hm_symbol);
     if (w > 0) {
       const st::Wyckoff_Info_Entry& e = st::Wyckoff_Info[w - 1];
-      group.wyckoff.num_sites = e.num_orbits;
-      for (int j = 0; j < e.num_orbits && j < static_cast<int>(group.wyckoff.sites.size()); ++j) {
-        Wyckoff_Site& site = group.wyckoff.sites[j];
-        wyckoff_orbit(group, e.orbit[j], site.num_positions, site.positions);
-        site.multiplicity = site.num_positions * group.num_centring;
-      }
+      detail::wyckoff_sites(group, w, e.orbit.data(), e.num_orbits);
     }
   }
 }

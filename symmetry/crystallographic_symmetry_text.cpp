@@ -2,8 +2,10 @@
 // check of Hermann-Mauguin symbols.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "symmetry/crystallographic_symmetry.h"
@@ -17,8 +19,6 @@ using detail::fail;
 std::string trimmed(const std::string& s) { return detail::trim(s); }
 
 
-
-void remove_blanks(std::string& s) { s.erase(std::remove(s.begin(), s.end(), ' '), s.end()); }
 
 int column_of(char c) {
   switch (c) {
@@ -35,31 +35,63 @@ bool is_dec(char c) { return c >= '0' && c <= '9'; }
 // of 1/24 from -10 to 10 that operators and positions are made of. A value
 // within 1e-4/24 of such a multiple has no other fraction of the writers
 // nearer than their tolerance, so the remembered text is the one they write.
+// The texts are kept trimmed and without blanks (the writers put none inside).
 template <void (*writer)(float, std::string&)>
-const std::string& fraction_text(float v, std::string& scratch) {
+std::string_view fraction_text(float v, std::string& scratch) {
   static std::array<std::string, 481> texts;
   static std::array<bool, 481> known{};
-  const float k = std::round(24.0f * v);
-  if (std::fabs(24.0f * v - k) < 1.0e-4f && std::fabs(k) <= 240.0f) {
-    const std::size_t i = static_cast<std::size_t>(k + 240.0f);
-    if (!known[i]) {
-      writer(k / 24.0f, texts[i]);
-      texts[i] = trimmed(texts[i]);
-      known[i] = true;
+  auto packed = [](std::string& t) { t.erase(std::remove(t.begin(), t.end(), ' '), t.end()); };
+  const float x = 24.0f * v;
+  if (std::fabs(x) < 240.5f) {
+    // Nearest integer (ties, which never pass the test below, aside).
+    const int k = static_cast<int>(x >= 0.0f ? x + 0.5f : x - 0.5f);
+    if (std::fabs(x - static_cast<float>(k)) < 1.0e-4f && k >= -240 && k <= 240) {
+      const std::size_t i = static_cast<std::size_t>(k + 240);
+      if (!known[i]) {
+        writer(static_cast<float>(k) / 24.0f, texts[i]);
+        packed(texts[i]);
+        known[i] = true;
+      }
+      return texts[i];
     }
-    return texts[i];
   }
   writer(v, scratch);
-  scratch = trimmed(scratch);
+  packed(scratch);
   return scratch;
 }
 
-const std::string& fraction_1dig(float v, std::string& scratch) {
+std::string_view fraction_1dig(float v, std::string& scratch) {
   return fraction_text<string_utilities::get_fraction_1dig>(v, scratch);
 }
-const std::string& fraction_2dig(float v, std::string& scratch) {
+std::string_view fraction_2dig(float v, std::string& scratch) {
   return fraction_text<string_utilities::get_fraction_2dig>(v, scratch);
 }
+
+// An operator text written into a fixed buffer: three fields of at most
+// three terms and a fraction each, far below its room.
+class Jones_Buffer {
+ public:
+  void put(char c) {
+    if (n_ < room) d_[n_++] = c;
+  }
+  void put(std::string_view s) {
+    const std::size_t k = std::min(s.size(), room - n_);
+    std::memcpy(d_ + n_, s.data(), k);
+    n_ += k;
+  }
+  void put_int(int v) {
+    char t[16];
+    const auto r = std::to_chars(t, t + sizeof t, v);
+    put(std::string_view(t, static_cast<std::size_t>(r.ptr - t)));
+  }
+  std::size_t size() const { return n_; }
+  void store(std::string& text) const { text.assign(d_, n_); }
+
+ private:
+  static constexpr std::size_t room = 256;
+  char d_[room];
+  std::size_t n_ = 0;
+};
 
 }  // namespace
 
@@ -228,69 +260,74 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
 
 void get_symsymbi(const Rot& rot, const Vec3& tr, std::string& text) {
   static const char letters[3] = {'x', 'y', 'z'};
-  text.clear();
+  Jones_Buffer b;
+  std::string scratch;
   for (int i = 0; i < 3; ++i) {
-    std::string row;
+    // A field does not start with '+'.
+    const std::size_t start = b.size();
     for (int j = 0; j < 3; ++j) {
       const int c = rot[i][j];
       if (c == 0) continue;
-      if (c == 1) row += '+';
-      else if (c == -1) row += '-';
-      else if (c >= 2) row += '+' + std::to_string(c);
-      else row += std::to_string(c);
-      row += letters[j];
+      if (c == -1) {
+        b.put('-');
+      } else if (c >= 1) {
+        if (b.size() != start) b.put('+');
+        if (c > 1) b.put_int(c);
+      } else {
+        b.put_int(c);
+      }
+      b.put(letters[j]);
     }
     if (std::fabs(tr[i]) > symbol_eps) {
-      std::string f;
-      row += fraction_2dig(tr[i], f);
+      std::string_view f = fraction_2dig(tr[i], scratch);
+      if (b.size() == start && !f.empty() && f[0] == '+') f.remove_prefix(1);
+      b.put(f);
     }
-    if (!row.empty() && row[0] == '+') row.erase(0, 1);
-    text += row;
-    if (i < 2) text += ',';
+    if (i < 2) b.put(',');
   }
-  remove_blanks(text);
+  b.store(text);
 }
 
 void get_symsymbr(const RMat& rot, const Vec3& tr, std::string& text) {
   static const char letters[3] = {'x', 'y', 'z'};
-  text.clear();
+  Jones_Buffer b;
+  std::string scratch;
   for (int i = 0; i < 3; ++i) {
-    std::string row;
+    const std::size_t start = b.size();
     bool first = true;
     float abs_sum = 0.0f;
     for (int j = 0; j < 3; ++j) {
       const float r = rot[i][j];
       abs_sum += std::fabs(r);
       if (r == 0.0f) continue;
-      std::string s;
-      if (std::fabs(std::fabs(r) - 1.0f) <= symbol_eps) {
-        s = (r < 0.0f) ? "-" : "+";  // a coefficient of 1 is written by its sign alone
-      } else {
-        std::string f;
-        s = fraction_1dig(r, f);
-      }
-      if (first && !s.empty() && s[0] == '+') s.erase(0, 1);
+      // The coefficient: its sign alone for 1, else its fraction, with the
+      // letter in place of a numerator 1 ("x/2") or before the bar ("2x/3").
+      std::string_view s = (std::fabs(std::fabs(r) - 1.0f) <= symbol_eps) ? std::string_view(r < 0.0f ? "-" : "+")
+                                                                           : fraction_1dig(r, scratch);
+      if (first && !s.empty() && s[0] == '+') s.remove_prefix(1);
       const auto bar = s.find('/');
-      if (bar == std::string::npos) {
-        s += letters[j];
+      if (bar == std::string_view::npos) {
+        b.put(s);
+        b.put(letters[j]);
       } else if (bar > 0 && s[bar - 1] == '1' && (bar == 1 || !is_dec(s[bar - 2]))) {
-        s[bar - 1] = letters[j];
+        b.put(s.substr(0, bar - 1));
+        b.put(letters[j]);
+        b.put(s.substr(bar));
       } else {
-        s.insert(bar, 1, letters[j]);
+        b.put(s.substr(0, bar));
+        b.put(letters[j]);
+        b.put(s.substr(bar));
       }
-      row += s;
       first = false;
     }
-    if (std::fabs(tr[i]) > symbol_eps || row.empty()) {
-      std::string f;
-      std::string s = fraction_1dig(tr[i], f);
-      if (abs_sum <= 0.0006f && !s.empty() && s[0] == '+') s.erase(0, 1);
-      row += s;
+    if (std::fabs(tr[i]) > symbol_eps || b.size() == start) {
+      std::string_view s = fraction_1dig(tr[i], scratch);
+      if (abs_sum <= 0.0006f && !s.empty() && s[0] == '+') s.remove_prefix(1);
+      b.put(s);
     }
-    text += row;
-    if (i < 2) text += ',';
+    if (i < 2) b.put(',');
   }
-  remove_blanks(text);
+  b.store(text);
 }
 
 void sym_prod_st(const std::string& first, const std::string& second, std::string& result, bool reduce) {
