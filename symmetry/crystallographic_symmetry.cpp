@@ -3,6 +3,7 @@
 #include "symmetry/crystallographic_symmetry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,16 +29,21 @@ Vec3 reduce_cell(const Vec3& v) {
 
 bool integral(const Vec3& v) { return math_gen::zbelongv(v); }
 
-int determinant(const Rot& r) { return math_3d::determ_a_i(r); }
+int determinant(const Rot& r) {
+  // Entries of rotations are small: then the determinant is exact in 64 bits
+  // (and clamped to int as the numeric utilities clamp theirs).
+  bool small = true;
+  for (const auto& row : r)
+    for (int e : row) small = small && e >= -65536 && e <= 65536;
+  if (!small) return math_3d::determ_a_i(r);
+  auto e = [&](int i, int j) { return static_cast<long long>(r[i][j]); };
+  const long long d = e(0, 0) * (e(1, 1) * e(2, 2) - e(1, 2) * e(2, 1)) -
+                      e(0, 1) * (e(1, 0) * e(2, 2) - e(1, 2) * e(2, 0)) +
+                      e(0, 2) * (e(1, 0) * e(2, 1) - e(1, 1) * e(2, 0));
+  return static_cast<int>(std::clamp<long long>(d, INT_MIN, INT_MAX));
+}
 
 int trace(const Rot& r) { return math_gen::traza_i(r); }
-
-Rot rot_mul(const Rot& a, const Rot& b) {
-  Rot c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
-  return c;
-}
 
 Vec3 rot_vec(const Rot& a, const Vec3& v) {
   Vec3 r{};

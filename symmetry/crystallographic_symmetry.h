@@ -35,11 +35,18 @@ Vec3 reduce_cell(const Vec3& v);   // each component into [0,1), as modulo_lat
 bool integral(const Vec3& v);      // every component within epsg of an integer
 int determinant(const Rot& r);
 int trace(const Rot& r);
-Rot rot_mul(const Rot& a, const Rot& b);
+inline Rot rot_mul(const Rot& a, const Rot& b) {
+  Rot c{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
+  return c;
+}
 Vec3 rot_vec(const Rot& a, const Vec3& v);  // a.v, accumulated over j = 1, 2, 3
 // Sets the error state with a message (cut to 150 characters).
 void fail(std::string mess);
 std::string trim(const std::string& s);     // without leading and trailing blanks
+// get_symsymbr of the integer matrix m (the text of a position x = m.(x,y,z) + t).
+void position_text(const Rot& m, const Vec3& t, std::string& text);
 }  // namespace detail
 
 struct Space_Group;

@@ -362,13 +362,20 @@ class Closure {
     return Step::closed;
   }
 
-  // Pure translations in the table, and images of centring vectors under the
-  // rotations, that are not yet centring vectors: they join the centring.
+  // Images of centring vectors under the rotations that are not yet centring
+  // vectors join the centring. (Pure translations in the table need no look:
+  // the table holds each rotation once, the identity first with no
+  // translation.) The rotations of the table are products of those of the
+  // generators, so a centring that the generators keep is kept by all.
   bool centring_grew() {
+    bool kept = true;
+    for (const Op12& g : work_)
+      for (const T12& c : centring_) {
+        const T12 m = mod12(rot_t(g.r, c));
+        kept = kept && (m == T12{0, 0, 0} || centring_.contains(m));
+      }
+    if (kept) return false;
     const int before = centring_.size();
-    const int zero = key(T12{0, 0, 0});
-    for (int k = 0; k < n_; ++k)
-      if (table_[k].r == identity_rot && keys_[k] != zero) add_centring(table_[k].t);
     for (int c = 0; c < centring_.size(); ++c)
       for (int k = 0; k < n_; ++k) add_centring(rot_t(table_[k].r, centring_[c]));
     return centring_.size() != before;

@@ -35,42 +35,80 @@ using T24 = std::array<int, 3>;
 // no such multiple (or too large to be one).
 bool in24(const Vec3& v, T24& k) {
   for (int i = 0; i < 3; ++i) {
-    const float r = std::round(24.0f * v[i]);
-    if (!(std::fabs(24.0f * v[i] - r) <= 1.0e-3f) || std::fabs(r) > 1.0e6f) return false;
-    k[i] = ((static_cast<int>(r) % 24) + 24) % 24;
+    const float x = 24.0f * v[i];
+    if (!(std::fabs(x) <= 1.0e6f)) return false;
+    const int r = static_cast<int>(x >= 0.0f ? x + 0.5f : x - 0.5f);
+    if (!(std::fabs(x - static_cast<float>(r)) <= 1.0e-3f)) return false;
+    const int m = r % 24;
+    k[i] = m < 0 ? m + 24 : m;
   }
   return true;
 }
+
+// (v modulo 24) at v + 72, for v in -72..95: the range of t + R.k0 for
+// translations t and k0 in 0..23 and rotation entries -1, 0, 1.
+constexpr std::array<unsigned char, 168> mod24_from_minus72 = [] {
+  std::array<unsigned char, 168> m{};
+  for (int v = 0; v < 168; ++v) m[v] = static_cast<unsigned char>(v % 24);
+  return m;
+}();
 
 // The operators of a group (centring translations left out) and its
 // centring, in 24ths when every translation is such a multiple: read once for
 // all the positions whose orbits are taken in the group. The translations of
 // the operators are held in one list of the thread, so one frame is alive at
 // a time.
+// An operator with rotation entries -1, 0, 1 packed for the orbits: the
+// columns of its rotation with 8 and with 5 bits for each entry, and its
+// translation in 24ths, each component raised by 72, with 8 bits each. Then
+// t + R.k0 for k0 in 0..23 is one sum whose bytes are its components raised
+// by 72 (3..164), and R.c for a column c of small entries one sum of 5-bit
+// fields.
+struct Packed_Op {
+  int t8;
+  std::array<int, 3> c8, c5;
+};
+
 struct Orbit_Frame {
   int nops = 0;
   bool exact = false;
   int ncen = 0;
+  bool plain = false;       // the null vector is the only centring vector
   long long max_entry = 0;  // largest size of a rotation entry
   std::array<T24, max_centring> cen{};  // every centring vector, the null vector included
   const std::vector<T24>& tk;           // translation of operator k
+  const std::vector<Packed_Op>& packed;  // operator k packed, when exact and max_entry <= 1
 
-  explicit Orbit_Frame(const Space_Group& g) : tk(translations()) {
+  explicit Orbit_Frame(const Space_Group& g) : tk(translations()), packed(packed_ops()) {
     nops = std::min(non_centring_ops(g), static_cast<int>(g.ops.size()));
     exact = true;
     ncen = std::clamp(g.num_centring, 0, max_centring);
     for (int c = 0; c < ncen && exact; ++c) exact = in24(g.centring_vectors[c], cen[c]);
+    plain = ncen == 1 && cen[0] == T24{0, 0, 0};
     std::vector<T24>& t = translations();
     t.resize(static_cast<std::size_t>(std::max(nops, 0)));
     for (int k = 0; k < nops && exact; ++k) exact = in24(g.ops[k].tr, t[k]);
     for (int k = 0; k < nops; ++k)
       for (const auto& row : g.ops[k].rot)
         for (int e : row) max_entry = std::max(max_entry, std::llabs(e));
+    if (exact && max_entry <= 1) {
+      std::vector<Packed_Op>& p = packed_ops();
+      p.resize(t.size());
+      for (int k = 0; k < nops; ++k) {
+        const Rot& r = g.ops[k].rot;
+        p[k].t8 = (t[k][0] + 72) + 256 * (t[k][1] + 72) + 65536 * (t[k][2] + 72);
+        for (int q = 0; q < 3; ++q) {
+          p[k].c8[q] = r[0][q] + 256 * r[1][q] + 65536 * r[2][q];
+          p[k].c5[q] = r[0][q] + 32 * r[1][q] + 1024 * r[2][q];
+        }
+      }
+    }
   }
 
   // The smallest copy of a translation in 24ths under the centring, as one
   // number below 24^3 (all the same, 24^3, without centring vectors).
   int key(const T24& t) const {
+    if (plain) return 576 * t[0] + 24 * t[1] + t[2];
     int best = 24 * 24 * 24;
     for (int c = 0; c < ncen; ++c) {
       int u[3];
@@ -88,15 +126,16 @@ struct Orbit_Frame {
     thread_local std::vector<T24> t;
     return t;
   }
+  static std::vector<Packed_Op>& packed_ops() {
+    thread_local std::vector<Packed_Op> p;
+    return p;
+  }
 };
 
 // Writes text into positions[n], reusing the room of an element already there.
 void put_position(std::vector<std::string>& positions, int n, const Rot& m, const Vec3& t) {
-  RMat rm{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) rm[i][j] = static_cast<float>(m[i][j]);
   if (static_cast<int>(positions.size()) <= n) positions.emplace_back();
-  get_symsymbr(rm, t, positions[n]);
+  detail::position_text(m, t, positions[n]);
 }
 
 // Positions of the orbit of the position a.(x,y,z) + t0 whose own text is
@@ -135,45 +174,68 @@ void orbit_positions(const Space_Group& g, const Orbit_Frame& f, const Rot& a, c
       colsum = std::max(colsum, s);
     }
     const bool narrow = f.max_entry * colsum <= 15;
-    auto code_of = [&](const Rot& r, int key) {
-      std::uint64_t code = static_cast<std::uint64_t>(key);
-      for (int q = 0; q < nc; ++q) {
-        const int j = cols[q];
-        for (int i = 0; i < 3; ++i) {
-          const int e = r[i][0] * a[0][j] + r[i][1] * a[1][j] + r[i][2] * a[2][j];
-          code = (code << 5) | static_cast<std::uint64_t>((e + 16) & 31);
-        }
-      }
-      return code;
-    };
     struct Pos {
       std::uint64_t code;
       Rot m;
     };
     thread_local std::vector<Pos> found;
     found.clear();
-    const Rot identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    found.push_back(Pos{code_of(identity, f.key(k0)), a});
-    for (int k = 1; k < f.nops; ++k) {
-      const Sym_Op& op = g.ops[k];
-      T24 t{};
-      for (int i = 0; i < 3; ++i) {
-        int v = (f.tk[k][i] + op.rot[i][0] * k0[0] + op.rot[i][1] * k0[1] + op.rot[i][2] * k0[2]) % 24;
-        t[i] = v < 0 ? v + 24 : v;
-      }
-      const std::uint64_t code = code_of(op.rot, f.key(t));
-      Rot m{};
-      if (!narrow) m = linear(op);
-      bool listed = false;
+    auto listed = [&](std::uint64_t code, const Rot& m, bool by_code) {
       for (const Pos& p : found)
-        if (p.code == code && (narrow || p.m == m)) {
-          listed = true;
-          break;
+        if (p.code == code && (by_code || p.m == m)) return true;
+      return false;
+    };
+    if (narrow && f.max_entry <= 1) {
+      // Packed images: the translation's components from the bytes of one
+      // sum, each column of R.a as a 15-bit number of biased 5-bit entries.
+      constexpr int bias5 = 16 + 32 * 16 + 1024 * 16;
+      auto columns = [&](const std::array<int, 3>& c5, std::uint64_t code) {
+        for (int q = 0; q < nc; ++q) {
+          const int j = cols[q];
+          const int col = bias5 + a[0][j] * c5[0] + a[1][j] * c5[1] + a[2][j] * c5[2];
+          code = (code << 15) | static_cast<std::uint64_t>(col);
         }
-      if (listed) continue;
-      if (narrow) m = linear(op);
-      found.push_back(Pos{code, m});
-      put_position(positions, n++, m, detail::reduce_cell(applyso(op, t0)));
+        return code;
+      };
+      found.push_back(Pos{columns({1, 32, 1024}, static_cast<std::uint64_t>(f.key(k0))), a});
+      for (int k = 1; k < f.nops; ++k) {
+        const Packed_Op& p = f.packed[k];
+        const int s = p.t8 + k0[0] * p.c8[0] + k0[1] * p.c8[1] + k0[2] * p.c8[2];
+        const T24 t{mod24_from_minus72[s & 255], mod24_from_minus72[(s >> 8) & 255],
+                    mod24_from_minus72[(s >> 16) & 255]};
+        const std::uint64_t code = columns(p.c5, static_cast<std::uint64_t>(f.key(t)));
+        if (listed(code, a, true)) continue;
+        const Sym_Op& op = g.ops[k];
+        found.push_back(Pos{code, linear(op)});
+        put_position(positions, n++, found.back().m, detail::reduce_cell(applyso(op, t0)));
+      }
+    } else {
+      auto code_of = [&](const Rot& r, int key) {
+        std::uint64_t code = static_cast<std::uint64_t>(key);
+        for (int q = 0; q < nc; ++q) {
+          const int j = cols[q];
+          for (int i = 0; i < 3; ++i) {
+            const int e = r[i][0] * a[0][j] + r[i][1] * a[1][j] + r[i][2] * a[2][j];
+            code = (code << 5) | static_cast<std::uint64_t>((e + 16) & 31);
+          }
+        }
+        return code;
+      };
+      const Rot identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+      found.push_back(Pos{code_of(identity, f.key(k0)), a});
+      for (int k = 1; k < f.nops; ++k) {
+        const Sym_Op& op = g.ops[k];
+        T24 t{};
+        for (int i = 0; i < 3; ++i) {
+          const int w = (f.tk[k][i] + op.rot[i][0] * k0[0] + op.rot[i][1] * k0[1] + op.rot[i][2] * k0[2]) % 24;
+          t[i] = w < 0 ? w + 24 : w;
+        }
+        const std::uint64_t code = code_of(op.rot, f.key(t));
+        const Rot m = linear(op);
+        if (listed(code, m, narrow)) continue;
+        found.push_back(Pos{code, m});
+        put_position(positions, n++, m, detail::reduce_cell(applyso(op, t0)));
+      }
     }
   } else {
     struct Pos {

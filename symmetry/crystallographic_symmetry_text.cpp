@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "symmetry/crystallographic_symmetry.h"
 #include "utilities/string_utilities.h"
@@ -79,12 +80,23 @@ class Jones_Buffer {
     std::memcpy(d_ + n_, s.data(), k);
     n_ += k;
   }
+  // The first n of the N characters of an array, copied as a whole.
+  template <std::size_t N>
+  void put_prefix(const char (&a)[N], std::size_t n) {
+    if (n_ + N <= room) {
+      std::memcpy(d_ + n_, a, N);
+      n_ += n;
+    } else {
+      put(std::string_view(a, n));
+    }
+  }
   void put_int(int v) {
     char t[16];
     const auto r = std::to_chars(t, t + sizeof t, v);
     put(std::string_view(t, static_cast<std::size_t>(r.ptr - t)));
   }
   std::size_t size() const { return n_; }
+  const char* data() const { return d_; }
   void store(std::string& text) const { text.assign(d_, n_); }
 
  private:
@@ -258,72 +270,172 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
   if (detail::determinant(rot) == 0) fail(wrong);
 }
 
-void get_symsymbi(const Rot& rot, const Vec3& tr, std::string& text) {
-  static const char letters[3] = {'x', 'y', 'z'};
-  Jones_Buffer b;
+namespace {
+
+constexpr char letters[3] = {'x', 'y', 'z'};
+
+// Field i of get_symsymbi's text: the coefficients of one row and its constant.
+void field_i(const std::array<int, 3>& row, float t, Jones_Buffer& b) {
+  // A field does not start with '+'.
+  const std::size_t start = b.size();
+  for (int j = 0; j < 3; ++j) {
+    const int c = row[j];
+    if (c == 0) continue;
+    if (c == -1) {
+      b.put('-');
+    } else if (c >= 1) {
+      if (b.size() != start) b.put('+');
+      if (c > 1) b.put_int(c);
+    } else {
+      b.put_int(c);
+    }
+    b.put(letters[j]);
+  }
+  if (std::fabs(t) > symbol_eps) {
+    std::string scratch;
+    std::string_view f = fraction_2dig(t, scratch);
+    if (b.size() == start && !f.empty() && f[0] == '+') f.remove_prefix(1);
+    b.put(f);
+  }
+}
+
+// Field i of get_symsymbr's text.
+void field_r(const std::array<float, 3>& row, float t, Jones_Buffer& b) {
   std::string scratch;
-  for (int i = 0; i < 3; ++i) {
-    // A field does not start with '+'.
-    const std::size_t start = b.size();
-    for (int j = 0; j < 3; ++j) {
-      const int c = rot[i][j];
-      if (c == 0) continue;
-      if (c == -1) {
-        b.put('-');
-      } else if (c >= 1) {
-        if (b.size() != start) b.put('+');
-        if (c > 1) b.put_int(c);
-      } else {
-        b.put_int(c);
-      }
+  const std::size_t start = b.size();
+  bool first = true;
+  float abs_sum = 0.0f;
+  for (int j = 0; j < 3; ++j) {
+    const float r = row[j];
+    abs_sum += std::fabs(r);
+    if (r == 0.0f) continue;
+    // The coefficient: its sign alone for 1, else its fraction, with the
+    // letter in place of a numerator 1 ("x/2") or before the bar ("2x/3").
+    std::string_view s = (std::fabs(std::fabs(r) - 1.0f) <= symbol_eps) ? std::string_view(r < 0.0f ? "-" : "+")
+                                                                         : fraction_1dig(r, scratch);
+    if (first && !s.empty() && s[0] == '+') s.remove_prefix(1);
+    const auto bar = s.find('/');
+    if (bar == std::string_view::npos) {
+      b.put(s);
       b.put(letters[j]);
+    } else if (bar > 0 && s[bar - 1] == '1' && (bar == 1 || !is_dec(s[bar - 2]))) {
+      b.put(s.substr(0, bar - 1));
+      b.put(letters[j]);
+      b.put(s.substr(bar));
+    } else {
+      b.put(s.substr(0, bar));
+      b.put(letters[j]);
+      b.put(s.substr(bar));
     }
-    if (std::fabs(tr[i]) > symbol_eps) {
-      std::string_view f = fraction_2dig(tr[i], scratch);
-      if (b.size() == start && !f.empty() && f[0] == '+') f.remove_prefix(1);
-      b.put(f);
+    first = false;
+  }
+  if (std::fabs(t) > symbol_eps || b.size() == start) {
+    std::string_view s = fraction_1dig(t, scratch);
+    if (abs_sum <= 0.0006f && !s.empty() && s[0] == '+') s.remove_prefix(1);
+    b.put(s);
+  }
+}
+
+// Fields remembered by their coefficients, each -1, 0 or 1, and their
+// constant in 24ths, -24..24. A field is a function of these alone: the
+// constant enters through the remembered fraction texts, which are taken by
+// the same 24ths, and through a test (|t| > symbol_eps) that the 24ths decide.
+class Field_Cache {
+ public:
+  // Writes the field when it is remembered or can be; false otherwise.
+  template <class Row, class Writer>
+  bool put(const Row& row, float t, Writer writer, Jones_Buffer& b) {
+    int code = 0;
+    for (int j = 0; j < 3; ++j) {
+      const auto c = row[j];
+      if (!(c == 0 || c == 1 || c == -1)) return false;
+      code = 3 * code + static_cast<int>(c) + 1;
     }
+    return put_code(code, row, t, writer, b);
+  }
+
+  // The same for a row of integer entries written by a writer of real rows.
+  template <class Writer>
+  bool put(const std::array<int, 3>& row, float t, Writer writer, Jones_Buffer& b)
+    requires std::is_invocable_v<Writer, const std::array<float, 3>&, float, Jones_Buffer&>
+  {
+    int code = 0;
+    for (int j = 0; j < 3; ++j) {
+      if (row[j] < -1 || row[j] > 1) return false;
+      code = 3 * code + row[j] + 1;
+    }
+    return put_code(code, std::array<float, 3>{static_cast<float>(row[0]), static_cast<float>(row[1]),
+                                              static_cast<float>(row[2])},
+                    t, writer, b);
+  }
+
+ private:
+  template <class Row, class Writer>
+  bool put_code(int code, const Row& row, float t, Writer writer, Jones_Buffer& b) {
+    const float x = 24.0f * t;
+    if (!(std::fabs(x) < 24.5f)) return false;
+    const int k = static_cast<int>(x >= 0.0f ? x + 0.5f : x - 0.5f);
+    if (!(std::fabs(x - static_cast<float>(k)) < 1.0e-4f)) return false;
+    Entry& e = entries_[code][k + 24];
+    if (e.state == 0) {
+      Jones_Buffer w;
+      writer(row, static_cast<float>(k) / 24.0f, w);
+      e.state = w.size() <= sizeof e.text ? 1 : 2;
+      if (e.state == 1) {
+        e.size = static_cast<unsigned char>(w.size());
+        std::memcpy(e.text, w.data(), w.size());
+      }
+    }
+    if (e.state != 1) return false;
+    b.put_prefix(e.text, e.size);
+    return true;
+  }
+
+  struct Entry {
+    unsigned char state = 0;  // 0 not yet written, 1 remembered, 2 too long to remember
+    unsigned char size = 0;
+    char text[22];
+  };
+  std::array<std::array<Entry, 49>, 27> entries_{};
+};
+
+}  // namespace
+
+void get_symsymbi(const Rot& rot, const Vec3& tr, std::string& text) {
+  static Field_Cache cache;
+  Jones_Buffer b;
+  for (int i = 0; i < 3; ++i) {
+    if (!cache.put(rot[i], tr[i], field_i, b)) field_i(rot[i], tr[i], b);
     if (i < 2) b.put(',');
   }
   b.store(text);
 }
 
+namespace {
+
+Field_Cache& real_fields() {
+  static Field_Cache cache;
+  return cache;
+}
+
+}  // namespace
+
 void get_symsymbr(const RMat& rot, const Vec3& tr, std::string& text) {
-  static const char letters[3] = {'x', 'y', 'z'};
   Jones_Buffer b;
-  std::string scratch;
   for (int i = 0; i < 3; ++i) {
-    const std::size_t start = b.size();
-    bool first = true;
-    float abs_sum = 0.0f;
-    for (int j = 0; j < 3; ++j) {
-      const float r = rot[i][j];
-      abs_sum += std::fabs(r);
-      if (r == 0.0f) continue;
-      // The coefficient: its sign alone for 1, else its fraction, with the
-      // letter in place of a numerator 1 ("x/2") or before the bar ("2x/3").
-      std::string_view s = (std::fabs(std::fabs(r) - 1.0f) <= symbol_eps) ? std::string_view(r < 0.0f ? "-" : "+")
-                                                                           : fraction_1dig(r, scratch);
-      if (first && !s.empty() && s[0] == '+') s.remove_prefix(1);
-      const auto bar = s.find('/');
-      if (bar == std::string_view::npos) {
-        b.put(s);
-        b.put(letters[j]);
-      } else if (bar > 0 && s[bar - 1] == '1' && (bar == 1 || !is_dec(s[bar - 2]))) {
-        b.put(s.substr(0, bar - 1));
-        b.put(letters[j]);
-        b.put(s.substr(bar));
-      } else {
-        b.put(s.substr(0, bar));
-        b.put(letters[j]);
-        b.put(s.substr(bar));
-      }
-      first = false;
-    }
-    if (std::fabs(tr[i]) > symbol_eps || b.size() == start) {
-      std::string_view s = fraction_1dig(tr[i], scratch);
-      if (abs_sum <= 0.0006f && !s.empty() && s[0] == '+') s.remove_prefix(1);
-      b.put(s);
+    if (!real_fields().put(rot[i], tr[i], field_r, b)) field_r(rot[i], tr[i], b);
+    if (i < 2) b.put(',');
+  }
+  b.store(text);
+}
+
+void detail::position_text(const Rot& m, const Vec3& tr, std::string& text) {
+  Jones_Buffer b;
+  for (int i = 0; i < 3; ++i) {
+    if (!real_fields().put(m[i], tr[i], field_r, b)) {
+      const std::array<float, 3> row{static_cast<float>(m[i][0]), static_cast<float>(m[i][1]),
+                                     static_cast<float>(m[i][2])};
+      field_r(row, tr[i], b);
     }
     if (i < 2) b.put(',');
   }
