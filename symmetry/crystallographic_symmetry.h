@@ -53,8 +53,9 @@ struct Space_Group;
 namespace detail {
 // The Wyckoff sites of a built group from the representatives reps[0..num_reps)
 // of row `row` (1-based) of the Wyckoff table, as wyckoff_orbit gives each of
-// them; the texts already in the record are written over in place.
-void wyckoff_sites(Space_Group& g, int row, const std::string* reps, int num_reps);
+// them; the texts already in the record are written over in place. Returns
+// the number of sites written (num_reps, at most the record's room).
+int wyckoff_sites(Space_Group& g, int row, const std::string* reps, int num_reps);
 }  // namespace detail
 
 // ---------------------------------------------------------------- records

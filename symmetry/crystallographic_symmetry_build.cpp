@@ -1,7 +1,10 @@
 // Construction of the space-group record from a number, a Hermann-Mauguin or
 // Hall symbol, or generators.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "symmetry/crystallographic_symmetry.h"
@@ -27,7 +30,8 @@ std::string cut(std::string s, std::size_t n) {
 }
 
 
-// Resets a record to the default record. A record that has the default
+// Resets a record to the default record, all but its operator texts and
+// Wyckoff sites, which Lists_Tail brings back. A record that has the default
 // shape is reset field by field, keeping the room of its texts and lists.
 void reset_to_default(Space_Group& g) {
   static const Space_Group d;
@@ -56,18 +60,41 @@ void reset_to_default(Space_Group& g) {
   g.num_ops = d.num_ops;
   g.multiplicity = d.multiplicity;
   g.num_generators = d.num_generators;
-  std::fill(g.ops.begin(), g.ops.end(), Sym_Op{});
-  for (std::string& s : g.op_symbols) s = "?";
+  // An operator of zeros is all zero bits.
+  static_assert(std::is_trivially_copyable_v<Sym_Op>);
+  std::memset(static_cast<void*>(g.ops.data()), 0, g.ops.size() * sizeof(Sym_Op));
   g.wyckoff.num_sites = 0;
-  for (Wyckoff_Site& w : g.wyckoff.sites) {
-    w.multiplicity = 0;
-    w.site.clear();
-    w.num_positions = 0;
-    w.origin_text.clear();
-    w.positions.clear();
-  }
   g.asym_unit = d.asym_unit;
 }
+
+// On every way out of set_spacegroup, the operator texts and Wyckoff sites
+// that the build did not write are brought back to those of the default
+// record; the ones it wrote were written over in place, keeping their room.
+struct Lists_Tail {
+  Space_Group& g;
+  int texts = 0;  // op_symbols[0, texts) written
+  int sites = 0;  // wyckoff.sites[0, sites) written
+
+  explicit Lists_Tail(Space_Group& record) : g(record) {}
+  Lists_Tail(const Lists_Tail&) = delete;
+  Lists_Tail& operator=(const Lists_Tail&) = delete;
+  ~Lists_Tail() {
+    for (std::size_t i = static_cast<std::size_t>(texts); i < g.op_symbols.size(); ++i) {
+      std::string& t = g.op_symbols[i];
+      if (t.size() != 1 || t[0] != '?') t.assign(1, '?');
+    }
+    for (std::size_t j = 0; j < g.wyckoff.sites.size(); ++j) {
+      Wyckoff_Site& w = g.wyckoff.sites[j];
+      w.site.clear();
+      w.origin_text.clear();
+      if (j >= static_cast<std::size_t>(sites)) {
+        w.multiplicity = 0;
+        w.num_positions = 0;
+        w.positions.clear();
+      }
+    }
+  }
+};
 
 const char* const centring_texts[8] = {
     "  P: { 000 }",
@@ -247,6 +274,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
                     const int* ngen, const std::string& mode, bool force_hall) {
   init_err_symm();
   reset_to_default(group);
+  Lists_Tail tail(group);
   for (auto& a : group.asym_unit) a[1] = 1.0f;
   tables();
 
@@ -260,8 +288,8 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
     return;
   }
   if (trim(mode).empty()) {
-    std::vector<float> vet(10);
-    std::vector<int> ivet(10);
+    std::array<float, 10> vet{};
+    std::array<int, 10> ivet{};
     int iv = 0;
     string_utilities::getnum(key, vet, ivet, iv);
     if (iv == 1) {
@@ -305,8 +333,8 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
         }
       }
     } else if (way == "ITC") {
-      std::vector<float> vet(10);
-      std::vector<int> ivet(10);
+      std::array<float, 10> vet{};
+      std::array<int, 10> ivet{};
       int iv = 0;
       string_utilities::getnum(cut(key, 12), vet, ivet, iv);
       row = (iv >= 1) ? row_by_number(ivet[0]) : row_by_hm(cut(key, 12));
@@ -322,8 +350,12 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
   int system_code = 0, centre_code = 1, lattice_code = 0, num_ops = 0;
   std::string lattice_symbol, lattice_letter;
   Vec3 centre_at{};
-  std::vector<Rot> rot(48);
-  std::vector<Vec3> tr(48);
+  // The builders' arrays, 48 operators of zeros as a fresh pair would be,
+  // kept by the thread so that their room is not allocated again.
+  thread_local std::vector<Rot> rot;
+  thread_local std::vector<Vec3> tr;
+  rot.assign(48, Rot{});
+  tr.assign(48, Vec3{});
   const st::Spgr_Info_Entry* entry = row > 0 ? &st::Spgr_Info[row - 1] : nullptr;
 
   auto read_generators = [&](const std::vector<std::string>& texts, int n) {
@@ -493,6 +525,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
     group.multiplicity = total;
   }
   for (int i = 0; i < group.multiplicity; ++i) get_symsymbi(group.ops[i].rot, group.ops[i].tr, group.op_symbols[i]);
+  tail.texts = group.multiplicity;
   if (!entry) get_laue_pg(group, group.laue_class, group.point_group);
   if (centre_code == 0)
     group.centrosymmetry = cut(std::string(centre_text(0)) + "  Gen(-1):" + group.op_symbols[num_ops], 80);
@@ -502,7 +535,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
     const int w = tables().wyckoff_row(group.hm_symbol);
     if (w > 0) {
       const st::Wyckoff_Info_Entry& e = st::Wyckoff_Info[w - 1];
-      detail::wyckoff_sites(group, w, e.orbit.data(), e.num_orbits);
+      tail.sites = detail::wyckoff_sites(group, w, e.orbit.data(), e.num_orbits);
     }
   }
 }

@@ -300,11 +300,11 @@ struct Read_Position {
 
 }  // namespace
 
-void detail::wyckoff_sites(Space_Group& g, int row, const std::string* reps, int num_reps) {
+int detail::wyckoff_sites(Space_Group& g, int row, const std::string* reps, int num_reps) {
   // The table's representatives are read once; a text that is no longer the
   // one read is read again.
   thread_local std::vector<std::vector<Read_Position>> read;
-  if (row < 1) return;
+  if (row < 1) return 0;
   if (static_cast<int>(read.size()) < row) read.resize(static_cast<std::size_t>(row));
   const int n = std::min(num_reps, static_cast<int>(g.wyckoff.sites.size()));
   auto& rr = read[static_cast<std::size_t>(row - 1)];
@@ -331,6 +331,7 @@ void detail::wyckoff_sites(Space_Group& g, int row, const std::string* reps, int
     orbit_positions(g, frame, r.a, r.t0, first, site.num_positions, site.positions);
     site.multiplicity = site.num_positions * g.num_centring;
   }
+  return n;
 }
 
 void get_orbit(const Vec3& x, const Space_Group& g, int& mult, std::vector<Vec3>& orbit, std::vector<int>* op_ptr,
