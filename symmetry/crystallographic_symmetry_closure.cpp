@@ -20,7 +20,6 @@ namespace crystallographic_symmetry {
 namespace {
 
 using detail::fail;
-using detail::rot_mul;
 
 using T12 = std::array<int, 3>;
 
@@ -28,14 +27,6 @@ struct Op12 {
   Rot r{};
   T12 t{};
 };
-
-// A small hash of a rotation, compared before the matrices themselves.
-unsigned rot_hash(const Rot& r) {
-  unsigned h = 0;
-  for (const auto& row : r)
-    for (int e : row) h = h * 5u + static_cast<unsigned>(e + 2);
-  return h;
-}
 
 constexpr Rot identity_rot = Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 constexpr Rot inversion_rot = Rot{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
@@ -63,13 +54,6 @@ T12 rot_t(const Rot& r, const T12& t) {
 }
 
 
-Op12 op_mul(const Op12& a, const Op12& b) {
-  Op12 c;
-  c.r = rot_mul(a.r, b.r);
-  const T12 rt = rot_t(a.r, b.t);
-  c.t = mod12(T12{rt[0] + a.t[0], rt[1] + a.t[1], rt[2] + a.t[2]});
-  return c;
-}
 
 // Order of a rotation for its powers: 2 for -1 and 6 for -3; 0 when the
 // matrix is no crystallographic rotation.
@@ -159,6 +143,65 @@ int lattice_code_of(const T12* cen, int n) {
 }
 int lattice_code_of(const Centring_List& cen) { return lattice_code_of(cen.begin(), cen.size()); }
 
+// Rotations in the closure's table are held as their three columns, each
+// packed into one 64-bit number with 21 bits for each entry (c0 + c1 2^21 +
+// c2 2^42, a signed sum). The product A.B is then a column at a time
+// sum_q B[q][j] A_q, three multiplications for a column, and A.t likewise;
+// the packed columns are compared and hashed in place of the matrices. A
+// packed column stands for one column while its entries lie within +-2^20:
+// the table's rotations and the generators keep theirs within
+// +-max_entry, so that every product's stay within 3 max_entry^2 < 2^20.
+constexpr int max_entry = 512;
+constexpr int field_bits = 21;
+using Cols = std::array<long long, 3>;
+
+long long pack(int a, int b, int c) {
+  return static_cast<long long>(a) + static_cast<long long>(b) * (1LL << field_bits) +
+         static_cast<long long>(c) * (1LL << (2 * field_bits));
+}
+Cols pack(const Rot& r) {
+  return {pack(r[0][0], r[1][0], r[2][0]), pack(r[0][1], r[1][1], r[2][1]), pack(r[0][2], r[1][2], r[2][2])};
+}
+std::array<int, 3> unpack(long long p) {
+  constexpr long long mask = (1LL << field_bits) - 1, sign = 1LL << (field_bits - 1);
+  std::array<int, 3> e{};
+  for (int i = 0; i < 3; ++i) {
+    const long long f = ((p & mask) ^ sign) - sign;
+    e[i] = static_cast<int>(f);
+    p = (p - f) / (1LL << field_bits);
+  }
+  return e;
+}
+Rot unpack(const Cols& c) {
+  Rot r{};
+  for (int j = 0; j < 3; ++j) {
+    const auto e = unpack(c[j]);
+    for (int i = 0; i < 3; ++i) r[i][j] = e[i];
+  }
+  return r;
+}
+bool within_bound(const Rot& r) {
+  for (const auto& row : r)
+    for (int e : row)
+      if (e < -max_entry || e > max_entry) return false;
+  return true;
+}
+unsigned cols_hash(const Cols& c) {
+  const unsigned long long h = static_cast<unsigned long long>(c[0]) * 0x9E3779B97F4A7C15ull ^
+                               static_cast<unsigned long long>(c[1]) * 0xC2B2AE3D27D4EB4Full ^
+                               static_cast<unsigned long long>(c[2]) * 0x165667B19E3779F9ull;
+  return static_cast<unsigned>(h >> 40);
+}
+
+// An operator of the table: its rotation both ways.
+struct Entry {
+  Rot r{};
+  Cols p{};
+  T12 t{};
+  unsigned h = 0;  // hash of p
+  int key = 0;     // translation key modulo the centring
+};
+
 // The reduced operator list of a closed group.
 struct Reduced {
   std::array<Op12, max_table> ops;
@@ -178,12 +221,18 @@ class Closure {
     c.gens_.clear();
     c.inversions_.clear();
     c.centring_.clear();
+    c.oversize_ = false;
     for (const T12& t : conventional_centring(lattice_code)) c.add_centring(t);
     return c;
   }
 
-  // Generators other than pure translations and inversions.
-  void add_generator(const Op12& g) { gens_.push_back(g); }
+  // Generators other than pure translations and inversions. A generator
+  // with an entry past +-max_entry belongs to no group the closure can hold
+  // (run fails).
+  void add_generator(const Op12& g) {
+    oversize_ = oversize_ || !within_bound(g.r);
+    gens_.push_back(g);
+  }
   void add_inversion(const Op12& g) { inversions_.push_back(g); }
   void add_centring(const T12& c) {
     const T12 m = mod12(c);
@@ -201,6 +250,10 @@ class Closure {
 
   // Closes the group; false (with the error state set) when it does not close.
   bool run() {
+    if (oversize_) {
+      fail(" Dimension of Table exceeded (II)");
+      return false;
+    }
     for (int attempt = 0; attempt < 64; ++attempt) {
       if (centring_.size() + 1 > max_centring || !centring_closed()) {
         fail(" Dimension of Table exceeded (II)");
@@ -222,20 +275,21 @@ class Closure {
   void reduce(Reduced& out) const {
     out.centre_code = 1;
     out.inv_t = T12{0, 0, 0};
-    const int inv = index_of(inversion_rot);
+    const int inv = index_of(pack(inversion_rot));
     if (inv >= 0) {
-      out.inv_t = (keys_[inv] == key(T12{0, 0, 0})) ? T12{0, 0, 0} : table_[inv].t;
+      out.inv_t = (table_[inv].key == key(T12{0, 0, 0})) ? T12{0, 0, 0} : table_[inv].t;
       out.centre_code = (out.inv_t == T12{0, 0, 0}) ? 2 : 0;
     }
     out.n = 0;
     std::array<bool, max_table> chosen{};
     for (int k = 0; k < n_; ++k) {
       if (inv >= 0) {
-        const int partner = index_of(negated(table_[k].r));
+        const Cols& p = table_[k].p;
+        const int partner = index_of(Cols{-p[0], -p[1], -p[2]});
         if (partner >= 0 && chosen[partner]) continue;
       }
       chosen[k] = true;
-      out.ops[out.n++] = table_[k];
+      out.ops[out.n++] = Op12{table_[k].r, table_[k].t};
     }
   }
 
@@ -244,21 +298,15 @@ class Closure {
  private:
   enum class Step { closed, restart, failed };
 
-  static Rot negated(const Rot& r) {
-    Rot m;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) m[i][j] = -r[i][j];
-    return m;
-  }
-
   // Entry of a rotation in the table (-1 when absent), through a small
-  // open-addressed index on the rotation's hash.
-  int index_of(const Rot& r) const { return index_of(r, rot_hash(r)); }
-  int index_of(const Rot& r, unsigned h) const {
+  // open-addressed index on the hash of its packed columns.
+  int index_of(const Cols& p) const { return index_of(p, cols_hash(p)); }
+  int index_of(const Cols& p, unsigned h) const {
     for (unsigned s = h & slot_mask;; s = (s + 1) & slot_mask) {
       const int k = slots_[s];
       if (k < 0) return -1;
-      if (hashes_[k] == h && table_[k].r == r) return k;
+      const Entry& e = table_[k];
+      if (e.h == h && e.p[0] == p[0] && e.p[1] == p[1] && e.p[2] == p[2]) return k;
     }
   }
 
@@ -280,37 +328,55 @@ class Closure {
     }
     return best;
   }
-  // The table holds each rotation once (append sees to it).
-  bool known(const Op12& e) const {
-    const int k = index_of(e.r);
-    return k >= 0 && (table_[k].t == e.t || keys_[k] == key(e.t));
+  // The product a.b of a table entry and a generator: its packed rotation
+  // and its translation.
+  static void product(const Entry& a, const Op12& b, Cols& p, T12& t) {
+    for (int j = 0; j < 3; ++j) p[j] = b.r[0][j] * a.p[0] + b.r[1][j] * a.p[1] + b.r[2][j] * a.p[2];
+    const auto at = unpack(b.t[0] * a.p[0] + b.t[1] * a.p[1] + b.t[2] * a.p[2]);
+    t = mod12(T12{at[0] + a.t[0], at[1] + a.t[1], at[2] + a.t[2]});
   }
 
-  void put(const Op12& e, unsigned h) {
-    table_[n_] = e;
-    hashes_[n_] = h;
-    keys_[n_] = key(e.t);
+  // The table holds each rotation once (append sees to it): an operator is
+  // known when the entry of its rotation has its translation modulo the
+  // centring. k: that entry, or -1.
+  bool known(const Cols& p, unsigned h, const T12& t, int& k) const {
+    k = index_of(p, h);
+    return k >= 0 && (table_[k].t == t || table_[k].key == key(t));
+  }
+
+  void put(const Rot& r, const Cols& p, unsigned h, const T12& t) {
+    Entry& e = table_[n_];
+    e.r = r;
+    e.p = p;
+    e.t = t;
+    e.h = h;
+    e.key = key(t);
     unsigned s = h & slot_mask;
     while (slots_[s] >= 0) s = (s + 1) & slot_mask;
     slots_[s] = static_cast<signed char>(n_);
     ++n_;
   }
 
-  // Appends a new operator. Two operators with one rotation imply the pure
-  // translation between them: it joins the centring and the closure starts
-  // again, so that the table never holds a rotation twice.
-  Step append(const Op12& e, const char* overflow) {
-    const unsigned h = rot_hash(e.r);
-    if (const int k = index_of(e.r, h); k >= 0) {
-      const Op12& x = table_[k];
-      add_centring(T12{e.t[0] - x.t[0], e.t[1] - x.t[1], e.t[2] - x.t[2]});
+  // Appends a new operator whose rotation has entry k of the table (-1 for
+  // none). Two operators with one rotation imply the pure translation
+  // between them: it joins the centring and the closure starts again, so
+  // that the table never holds a rotation twice.
+  Step append(const Cols& p, unsigned h, int k, const T12& t, const char* overflow) {
+    if (k >= 0) {
+      const T12& x = table_[k].t;
+      add_centring(T12{t[0] - x[0], t[1] - x[1], t[2] - x[2]});
       return Step::restart;
     }
     if (n_ >= max_table) {
       fail(overflow);
       return Step::failed;
     }
-    put(e, h);
+    const Rot r = unpack(p);
+    if (!within_bound(r)) {
+      fail(" Dimension of Table exceeded (II)");
+      return Step::failed;
+    }
+    put(r, p, h, t);
     return Step::closed;
   }
 
@@ -320,23 +386,31 @@ class Closure {
   Step close_once() {
     n_ = 0;
     slots_.fill(-1);
-    put(Op12{identity_rot, T12{0, 0, 0}}, rot_hash(identity_rot));
+    const Cols ip = pack(identity_rot);
+    put(identity_rot, ip, cols_hash(ip), T12{0, 0, 0});
     work_.clear();
     for (const Op12& g : gens_) {
-      if (known(g)) continue;
-      if (const Step s = append(g, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
+      const Cols p = pack(g.r);
+      const unsigned h = cols_hash(p);
+      int k = -1;
+      if (known(p, h, g.t, k)) continue;
+      if (const Step s = append(p, h, k, g.t, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
       work_.push_back(g);
     }
     for (std::size_t w = 0; w < work_.size(); ++w) {
       const Op12 g = work_[w];
       const int n = power_order(g.r);
-      Op12 p{identity_rot, T12{0, 0, 0}};
+      Entry p;
+      p.r = identity_rot;
+      p.p = ip;
       for (int k = 1; k < n; ++k) {
-        p = op_mul(p, g);
-        if (known(p)) continue;
+        product(Entry(p), g, p.p, p.t);
+        p.h = cols_hash(p.p);
+        int e = -1;
+        if (known(p.p, p.h, p.t, e)) continue;
         if (centring_drops(p.t, lattice_code_)) continue;
         p.t = centring_reduce(p.t, lattice_code_);
-        if (const Step s = append(p, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
+        if (const Step s = append(p.p, p.h, e, p.t, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
       }
     }
     if (const Step s = products(0, 0); s != Step::closed) return s;
@@ -354,10 +428,14 @@ class Closure {
   Step products(std::size_t first_new, int closed) {
     for (int i = 0; i < n_; ++i)
       for (std::size_t k = (i < closed ? first_new : 0); k < work_.size(); ++k) {
-        Op12 q = op_mul(table_[i], work_[k]);
-        if (known(q)) continue;
-        q.t = centring_reduce(q.t, lattice_code_);
-        if (const Step s = append(q, " Dimension of Table exceeded (II)"); s != Step::closed) return s;
+        Cols p;
+        T12 t;
+        product(table_[i], work_[k], p, t);
+        const unsigned h = cols_hash(p);
+        int e = -1;
+        if (known(p, h, t, e)) continue;
+        t = centring_reduce(t, lattice_code_);
+        if (const Step s = append(p, h, e, t, " Dimension of Table exceeded (II)"); s != Step::closed) return s;
       }
     return Step::closed;
   }
@@ -384,10 +462,9 @@ class Closure {
   int lattice_code_ = 1;
   std::vector<Op12> gens_, inversions_, work_;
   Centring_List centring_;
-  int n_ = 0;  // operators in the table
-  std::array<Op12, max_table> table_;
-  std::array<unsigned, max_table> hashes_;
-  std::array<int, max_table> keys_;
+  bool oversize_ = false;  // a generator past max_entry
+  int n_ = 0;              // operators in the table
+  std::array<Entry, max_table> table_;
   static constexpr unsigned slot_mask = 127;  // 128 slots for at most 48 entries
   std::array<signed char, slot_mask + 1> slots_;
 };

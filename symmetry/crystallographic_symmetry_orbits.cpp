@@ -138,6 +138,45 @@ void put_position(std::vector<std::string>& positions, int n, const Rot& m, cons
   detail::position_text(m, t, positions[n]);
 }
 
+// The operators k (1..nops-1, in order) whose images of the position
+// a.(x,y,z) + k0/24 are new, for operators packed by the frame and images
+// narrow enough to pack (see orbit_positions): the translation's components
+// from the bytes of one sum, each column cols[0..nc) of R.a as a 15-bit
+// number of biased 5-bit entries next to the centring key.
+const std::vector<int>& packed_new_images(const Orbit_Frame& f, const Rot& a, const int* cols, int nc,
+                                          const T24& k0) {
+  thread_local std::vector<std::uint64_t> codes;
+  thread_local std::vector<int> fresh;
+  codes.clear();
+  fresh.clear();
+  constexpr int bias5 = 16 + 32 * 16 + 1024 * 16;
+  // The coefficients of the parameters' columns.
+  std::array<std::array<int, 3>, 3> coef{};
+  for (int q = 0; q < nc; ++q)
+    for (int i = 0; i < 3; ++i) coef[q][i] = a[i][cols[q]];
+  auto code_of = [&](const std::array<int, 3>& c5, int key) {
+    std::uint64_t code = static_cast<std::uint64_t>(key);
+    for (int q = 0; q < nc; ++q) {
+      const int col = bias5 + coef[q][0] * c5[0] + coef[q][1] * c5[1] + coef[q][2] * c5[2];
+      code = (code << 15) | static_cast<std::uint64_t>(col);
+    }
+    return code;
+  };
+  codes.push_back(code_of({1, 32, 1024}, f.key(k0)));
+  for (int k = 1; k < f.nops; ++k) {
+    const Packed_Op& p = f.packed[k];
+    const int s = p.t8 + k0[0] * p.c8[0] + k0[1] * p.c8[1] + k0[2] * p.c8[2];
+    const T24 t{mod24_from_minus72[s & 255], mod24_from_minus72[(s >> 8) & 255], mod24_from_minus72[(s >> 16) & 255]};
+    const std::uint64_t code = code_of(p.c5, f.key(t));
+    bool seen = false;
+    for (const std::uint64_t c : codes) seen = seen || c == code;
+    if (seen) continue;
+    codes.push_back(code);
+    fresh.push_back(k);
+  }
+  return fresh;
+}
+
 // Positions of the orbit of the position a.(x,y,z) + t0 whose own text is
 // `first`: one for each operator that gives a position not yet listed. Two
 // positions are the same when they are the same functions of the free
@@ -186,28 +225,9 @@ void orbit_positions(const Space_Group& g, const Orbit_Frame& f, const Rot& a, c
       return false;
     };
     if (narrow && f.max_entry <= 1) {
-      // Packed images: the translation's components from the bytes of one
-      // sum, each column of R.a as a 15-bit number of biased 5-bit entries.
-      constexpr int bias5 = 16 + 32 * 16 + 1024 * 16;
-      auto columns = [&](const std::array<int, 3>& c5, std::uint64_t code) {
-        for (int q = 0; q < nc; ++q) {
-          const int j = cols[q];
-          const int col = bias5 + a[0][j] * c5[0] + a[1][j] * c5[1] + a[2][j] * c5[2];
-          code = (code << 15) | static_cast<std::uint64_t>(col);
-        }
-        return code;
-      };
-      found.push_back(Pos{columns({1, 32, 1024}, static_cast<std::uint64_t>(f.key(k0))), a});
-      for (int k = 1; k < f.nops; ++k) {
-        const Packed_Op& p = f.packed[k];
-        const int s = p.t8 + k0[0] * p.c8[0] + k0[1] * p.c8[1] + k0[2] * p.c8[2];
-        const T24 t{mod24_from_minus72[s & 255], mod24_from_minus72[(s >> 8) & 255],
-                    mod24_from_minus72[(s >> 16) & 255]};
-        const std::uint64_t code = columns(p.c5, static_cast<std::uint64_t>(f.key(t)));
-        if (listed(code, a, true)) continue;
+      for (int k : packed_new_images(f, a, cols, nc, k0)) {
         const Sym_Op& op = g.ops[k];
-        found.push_back(Pos{code, linear(op)});
-        put_position(positions, n++, found.back().m, detail::reduce_cell(applyso(op, t0)));
+        put_position(positions, n++, detail::rot_mul(op.rot, a), detail::reduce_cell(applyso(op, t0)));
       }
     } else {
       auto code_of = [&](const Rot& r, int key) {
