@@ -15,18 +15,6 @@ namespace crystallographic_symmetry {
 
 namespace detail {
 
-// The reduction of modulo_lat, (10 + u) - AINT(10 + u), on a fixed 3-vector
-// without the vector that modulo_lat allocates: the builders reduce every
-// translation they derive.
-Vec3 reduce_cell(const Vec3& v) {
-  Vec3 r;
-  for (int i = 0; i < 3; ++i) {
-    const float u = 10.0f + v[i];
-    r[i] = u - std::trunc(u);
-  }
-  return r;
-}
-
 bool integral(const Vec3& v) { return math_gen::zbelongv(v); }
 
 int determinant(const Rot& r) {
@@ -44,16 +32,6 @@ int determinant(const Rot& r) {
 }
 
 int trace(const Rot& r) { return math_gen::traza_i(r); }
-
-Vec3 rot_vec(const Rot& a, const Vec3& v) {
-  Vec3 r{};
-  for (int i = 0; i < 3; ++i) {
-    float s = 0.0f;
-    for (int j = 0; j < 3; ++j) s += static_cast<float>(a[i][j]) * v[j];
-    r[i] = s;
-  }
-  return r;
-}
 
 void fail(std::string mess) {
   err_symm = true;
@@ -73,12 +51,6 @@ std::string trim(const std::string& s) {
 void init_err_symm() {
   err_symm = false;
   err_symm_mess.clear();
-}
-
-Vec3 applyso(const Sym_Op& op, const Vec3& point) {
-  Vec3 r = detail::rot_vec(op.rot, point);
-  for (int i = 0; i < 3; ++i) r[i] += op.tr[i];
-  return r;
 }
 
 Sym_Op product_symop(const Sym_Op& a, const Sym_Op& b) {

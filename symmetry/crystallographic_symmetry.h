@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,16 @@ inline constexpr float symbol_eps = 0.0002f;
 
 // Small arithmetic of the numeric utilities on the module's own types.
 namespace detail {
-Vec3 reduce_cell(const Vec3& v);   // each component into [0,1), as modulo_lat
+// Each component into [0,1), as modulo_lat: (10 + u) - AINT(10 + u), on a
+// fixed 3-vector (the builders reduce every translation they derive).
+inline Vec3 reduce_cell(const Vec3& v) {
+  Vec3 r;
+  for (int i = 0; i < 3; ++i) {
+    const float u = 10.0f + v[i];
+    r[i] = u - std::trunc(u);
+  }
+  return r;
+}
 bool integral(const Vec3& v);      // every component within epsg of an integer
 int determinant(const Rot& r);
 int trace(const Rot& r);
@@ -41,7 +51,16 @@ inline Rot rot_mul(const Rot& a, const Rot& b) {
     for (int j = 0; j < 3; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
   return c;
 }
-Vec3 rot_vec(const Rot& a, const Vec3& v);  // a.v, accumulated over j = 1, 2, 3
+// a.v, accumulated over j = 1, 2, 3.
+inline Vec3 rot_vec(const Rot& a, const Vec3& v) {
+  Vec3 r{};
+  for (int i = 0; i < 3; ++i) {
+    float s = 0.0f;
+    for (int j = 0; j < 3; ++j) s += static_cast<float>(a[i][j]) * v[j];
+    r[i] = s;
+  }
+  return r;
+}
 // Sets the error state with a message (cut to 150 characters).
 void fail(std::string mess);
 std::string trim(const std::string& s);     // without leading and trailing blanks
@@ -125,7 +144,11 @@ inline bool use_hexagonal_tables = false;
 // ---------------------------------------------------------------- operators
 
 void init_err_symm();
-Vec3 applyso(const Sym_Op& op, const Vec3& point);
+inline Vec3 applyso(const Sym_Op& op, const Vec3& point) {
+  Vec3 r = detail::rot_vec(op.rot, point);
+  for (int i = 0; i < 3; ++i) r[i] += op.tr[i];
+  return r;
+}
 Sym_Op product_symop(const Sym_Op& a, const Sym_Op& b);  // b first, then a
 Sym_Op sym_prod(const Sym_Op& a, const Sym_Op& b, bool reduce = true);
 bool equal_symop(const Sym_Op& a, const Sym_Op& b);

@@ -79,14 +79,24 @@ struct Lists_Tail {
   Lists_Tail(const Lists_Tail&) = delete;
   Lists_Tail& operator=(const Lists_Tail&) = delete;
   ~Lists_Tail() {
-    for (std::size_t i = static_cast<std::size_t>(texts); i < g.op_symbols.size(); ++i) {
-      std::string& t = g.op_symbols[i];
-      if (t.size() != 1 || t[0] != '?') t.assign(1, '?');
+    // Texts looked at in blocks of eight, without a branch for each: a text
+    // is "?" when its length is 1 and its first character '?' (an empty
+    // text's first character is its terminating null).
+    std::string* const t = g.op_symbols.data();
+    const std::size_t n = g.op_symbols.size();
+    std::size_t i = std::min(static_cast<std::size_t>(std::max(texts, 0)), n);
+    for (; i < n; i += 8) {
+      const std::size_t e = std::min(i + 8, n);
+      bool all = true;
+      for (std::size_t k = i; k < e; ++k) all &= (t[k].size() == 1) & (t[k].data()[0] == '?');
+      if (all) continue;
+      for (std::size_t k = i; k < e; ++k)
+        if (t[k].size() != 1 || t[k][0] != '?') t[k].assign(1, '?');
     }
     for (std::size_t j = 0; j < g.wyckoff.sites.size(); ++j) {
       Wyckoff_Site& w = g.wyckoff.sites[j];
-      w.site.clear();
-      w.origin_text.clear();
+      if (!w.site.empty()) w.site.clear();
+      if (!w.origin_text.empty()) w.origin_text.clear();
       if (j >= static_cast<std::size_t>(sites)) {
         w.multiplicity = 0;
         w.num_positions = 0;
@@ -144,7 +154,6 @@ int generators_of_number(int n) {
 struct Table_Index {
   std::unordered_map<std::string, int> by_hm, by_hall;  // key -> row position
   std::vector<int> by_number = std::vector<int>(231, 0);
-  std::unordered_map<std::string, int> wyckoff;         // hm_symbol -> Wyckoff row position
 
   Table_Index() {
     if (st::Spgr_Info.empty()) st::set_spgr_info();
@@ -155,13 +164,6 @@ struct Table_Index {
       by_hall.emplace(upper(r.hall), p);
       if (r.number >= 1 && r.number <= 230 && by_number[r.number] == 0) by_number[r.number] = p;
     }
-  }
-  int wyckoff_row(const std::string& hm) {
-    const auto it = wyckoff.find(hm);
-    if (it != wyckoff.end()) return it->second;
-    const int w = st::wyckoff_info_by_hm(hm);
-    wyckoff.emplace(hm, w);
-    return w;
   }
 };
 
@@ -532,7 +534,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
 
   // Special Wyckoff positions of the setting.
   if (!trim(group.hm_symbol).empty()) {
-    const int w = tables().wyckoff_row(group.hm_symbol);
+    const int w = st::wyckoff_info_by_hm(group.hm_symbol);
     if (w > 0) {
       const st::Wyckoff_Info_Entry& e = st::Wyckoff_Info[w - 1];
       tail.sites = detail::wyckoff_sites(group, w, e.orbit.data(), e.num_orbits);
