@@ -139,16 +139,14 @@ void put_position(std::vector<std::string>& positions, int n, const Rot& m, cons
 }
 
 // The operators k (1..nops-1, in order) whose images of the position
-// a.(x,y,z) + k0/24 are new, for operators packed by the frame and images
-// narrow enough to pack (see orbit_positions): the translation's components
-// from the bytes of one sum, each column cols[0..nc) of R.a as a 15-bit
-// number of biased 5-bit entries next to the centring key.
-const std::vector<int>& packed_new_images(const Orbit_Frame& f, const Rot& a, const int* cols, int nc,
-                                          const T24& k0) {
-  thread_local std::vector<std::uint64_t> codes;
-  thread_local std::vector<int> fresh;
-  codes.clear();
-  fresh.clear();
+// a.(x,y,z) + k0/24 are new, written to fresh (room for nops), for operators
+// packed by the frame and images narrow enough to pack (see
+// orbit_positions): the translation's components from the bytes of one sum,
+// each column cols[0..nc) of R.a as a 15-bit number of biased 5-bit entries
+// next to the centring key. Returns their count. Kept apart from the texts,
+// so that the scan runs in registers.
+[[gnu::noinline]] int packed_new_images(const Orbit_Frame& f, const Rot& a, const int* cols, int nc, const T24& k0,
+                                        int* fresh) {
   constexpr int bias5 = 16 + 32 * 16 + 1024 * 16;
   // The coefficients of the parameters' columns.
   std::array<std::array<int, 3>, 3> coef{};
@@ -162,19 +160,23 @@ const std::vector<int>& packed_new_images(const Orbit_Frame& f, const Rot& a, co
     }
     return code;
   };
-  codes.push_back(code_of({1, 32, 1024}, f.key(k0)));
-  for (int k = 1; k < f.nops; ++k) {
-    const Packed_Op& p = f.packed[k];
+  std::array<std::uint64_t, max_ops> codes;
+  int ncodes = 0, nfresh = 0;
+  codes[ncodes++] = code_of({1, 32, 1024}, f.key(k0));
+  const Packed_Op* ops = f.packed.data();
+  const int nops = f.nops;
+  for (int k = 1; k < nops; ++k) {
+    const Packed_Op& p = ops[k];
     const int s = p.t8 + k0[0] * p.c8[0] + k0[1] * p.c8[1] + k0[2] * p.c8[2];
     const T24 t{mod24_from_minus72[s & 255], mod24_from_minus72[(s >> 8) & 255], mod24_from_minus72[(s >> 16) & 255]};
     const std::uint64_t code = code_of(p.c5, f.key(t));
     bool seen = false;
-    for (const std::uint64_t c : codes) seen = seen || c == code;
+    for (int c = 0; c < ncodes; ++c) seen |= codes[c] == code;
     if (seen) continue;
-    codes.push_back(code);
-    fresh.push_back(k);
+    codes[ncodes++] = code;
+    fresh[nfresh++] = k;
   }
-  return fresh;
+  return nfresh;
 }
 
 // Positions of the orbit of the position a.(x,y,z) + t0 whose own text is
@@ -224,9 +226,11 @@ void orbit_positions(const Space_Group& g, const Orbit_Frame& f, const Rot& a, c
         if (p.code == code && (by_code || p.m == m)) return true;
       return false;
     };
-    if (narrow && f.max_entry <= 1) {
-      for (int k : packed_new_images(f, a, cols, nc, k0)) {
-        const Sym_Op& op = g.ops[k];
+    if (narrow && f.max_entry <= 1 && f.nops <= max_ops) {
+      std::array<int, max_ops> fresh;
+      const int nfresh = packed_new_images(f, a, cols, nc, k0, fresh.data());
+      for (int q = 0; q < nfresh; ++q) {
+        const Sym_Op& op = g.ops[fresh[q]];
         put_position(positions, n++, detail::rot_mul(op.rot, a), detail::reduce_cell(applyso(op, t0)));
       }
     } else {

@@ -244,8 +244,9 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
           value /= den;
         }
         if (q < end && column_of(text[q]) >= 0) {
-          // A coefficient of the letter that follows (as in 2x).
-          if (!integral) {
+          // A coefficient of the letter that follows (as in 2x), a whole
+          // number that an int holds.
+          if (!integral || value > 2147483647.0) {
             fail(wrong);
             return;
           }
