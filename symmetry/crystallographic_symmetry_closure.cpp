@@ -33,7 +33,17 @@ constexpr Rot inversion_rot = Rot{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 constexpr int max_table = 48;  // operators modulo the centring translations
 
 
+bool same(const T12& a, const T12& b) { return ((a[0] == b[0]) & (a[1] == b[1])) & (a[2] == b[2]); }
+
+// v modulo 12 into 0..11; the values of the closure mostly lie in -36..47,
+// which a table gives.
+constexpr std::array<signed char, 84> mod12_from_minus36 = [] {
+  std::array<signed char, 84> m{};
+  for (int v = 0; v < 84; ++v) m[v] = static_cast<signed char>(v % 12);
+  return m;
+}();
 int mod12(int v) {
+  if (v >= -36 && v < 48) return mod12_from_minus36[static_cast<std::size_t>(v + 36)];
   v %= 12;
   return v < 0 ? v + 12 : v;
 }
@@ -168,7 +178,7 @@ std::array<int, 3> unpack(long long p) {
   for (int i = 0; i < 3; ++i) {
     const long long f = ((p & mask) ^ sign) - sign;
     e[i] = static_cast<int>(f);
-    p = (p - f) / (1LL << field_bits);
+    p = (p - f) >> field_bits;  // exact: p - f is a multiple of 2^21
   }
   return e;
 }
@@ -320,10 +330,17 @@ class Closure {
     return true;
   }
 
+  // The smallest of the translation's copies under the centring, as one
+  // number (the centring vectors lie in 0..11, as do the translations but for
+  // the rare ones that are reduced in full).
   int key(const T12& t) const {
+    auto sum12 = [](int a, int b) {
+      const int s = a + b;
+      return (s >= 0 && s < 24) ? (s >= 12 ? s - 12 : s) : mod12(s);
+    };
     int best = 144 * t[0] + 12 * t[1] + t[2];
     for (const T12& c : centring_) {
-      const int k = 144 * mod12(t[0] + c[0]) + 12 * mod12(t[1] + c[1]) + mod12(t[2] + c[2]);
+      const int k = 144 * sum12(t[0], c[0]) + 12 * sum12(t[1], c[1]) + sum12(t[2], c[2]);
       best = std::min(best, k);
     }
     return best;
@@ -341,7 +358,7 @@ class Closure {
   // centring. k: that entry, or -1.
   bool known(const Cols& p, unsigned h, const T12& t, int& k) const {
     k = index_of(p, h);
-    return k >= 0 && (table_[k].t == t || table_[k].key == key(t));
+    return k >= 0 && (same(table_[k].t, t) || table_[k].key == key(t));
   }
 
   void put(const Rot& r, const Cols& p, unsigned h, const T12& t) {
