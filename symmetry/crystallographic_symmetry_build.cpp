@@ -87,9 +87,10 @@ struct Lists_Tail {
     std::size_t i = std::min(static_cast<std::size_t>(std::max(texts, 0)), n);
     for (; i < n; i += 8) {
       const std::size_t e = std::min(i + 8, n);
-      bool all = true;
-      for (std::size_t k = i; k < e; ++k) all &= (t[k].size() == 1) & (t[k].data()[0] == '?');
-      if (all) continue;
+      int defaults = 0;
+      for (std::size_t k = i; k < e; ++k)
+        defaults += static_cast<int>(t[k].size() == 1) & static_cast<int>(t[k].data()[0] == '?');
+      if (defaults == static_cast<int>(e - i)) continue;
       for (std::size_t k = i; k < e; ++k)
         if (t[k].size() != 1 || t[k][0] != '?') t[k].assign(1, '?');
     }

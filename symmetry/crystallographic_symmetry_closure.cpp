@@ -33,7 +33,7 @@ constexpr Rot inversion_rot = Rot{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 constexpr int max_table = 48;  // operators modulo the centring translations
 
 
-bool same(const T12& a, const T12& b) { return ((a[0] == b[0]) & (a[1] == b[1])) & (a[2] == b[2]); }
+bool same(const T12& a, const T12& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 // v modulo 12 into 0..11; the values of the closure mostly lie in -36..47,
 // which a table gives.
