@@ -227,6 +227,9 @@ std::string crystal_system_name(int system_code);
 // ---------------------------------------------------------------- builders
 // Every builder fills gen_rot / gen_tr from slot 0 (the caller gives room for
 // 48 operators) and leaves the centring in the module's centring state.
+// The closure of generators holds rotations with entries within +-512: a
+// generator or product past that belongs to no group a record can hold and
+// fails with " Dimension of Table exceeded (II)".
 
 void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int& num_gen,
                      std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr, std::string& lattice_symbol,
