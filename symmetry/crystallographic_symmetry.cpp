@@ -3,6 +3,7 @@
 #include "symmetry/crystallographic_symmetry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,40 +15,23 @@ namespace crystallographic_symmetry {
 
 namespace detail {
 
-// The reduction of modulo_lat, (10 + u) - AINT(10 + u), on a fixed 3-vector
-// without the vector that modulo_lat allocates: the builders reduce every
-// translation they derive.
-Vec3 reduce_cell(const Vec3& v) {
-  Vec3 r;
-  for (int i = 0; i < 3; ++i) {
-    const float u = 10.0f + v[i];
-    r[i] = u - std::trunc(u);
-  }
-  return r;
-}
-
 bool integral(const Vec3& v) { return math_gen::zbelongv(v); }
 
-int determinant(const Rot& r) { return math_3d::determ_a_i(r); }
+int determinant(const Rot& r) {
+  // Entries of rotations are small: then the determinant is exact in 64 bits
+  // (and clamped to int as the numeric utilities clamp theirs).
+  bool small = true;
+  for (const auto& row : r)
+    for (int e : row) small = small && e >= -65536 && e <= 65536;
+  if (!small) return math_3d::determ_a_i(r);
+  auto e = [&](int i, int j) { return static_cast<long long>(r[i][j]); };
+  const long long d = e(0, 0) * (e(1, 1) * e(2, 2) - e(1, 2) * e(2, 1)) -
+                      e(0, 1) * (e(1, 0) * e(2, 2) - e(1, 2) * e(2, 0)) +
+                      e(0, 2) * (e(1, 0) * e(2, 1) - e(1, 1) * e(2, 0));
+  return static_cast<int>(std::clamp<long long>(d, INT_MIN, INT_MAX));
+}
 
 int trace(const Rot& r) { return math_gen::traza_i(r); }
-
-Rot rot_mul(const Rot& a, const Rot& b) {
-  Rot c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
-  return c;
-}
-
-Vec3 rot_vec(const Rot& a, const Vec3& v) {
-  Vec3 r{};
-  for (int i = 0; i < 3; ++i) {
-    float s = 0.0f;
-    for (int j = 0; j < 3; ++j) s += static_cast<float>(a[i][j]) * v[j];
-    r[i] = s;
-  }
-  return r;
-}
 
 void fail(std::string mess) {
   err_symm = true;
@@ -67,12 +51,6 @@ std::string trim(const std::string& s) {
 void init_err_symm() {
   err_symm = false;
   err_symm_mess.clear();
-}
-
-Vec3 applyso(const Sym_Op& op, const Vec3& point) {
-  Vec3 r = detail::rot_vec(op.rot, point);
-  for (int i = 0; i < 3; ++i) r[i] += op.tr[i];
-  return r;
 }
 
 Sym_Op product_symop(const Sym_Op& a, const Sym_Op& b) {

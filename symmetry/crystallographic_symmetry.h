@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,49 @@ inline constexpr float symbol_eps = 0.0002f;
 
 // Small arithmetic of the numeric utilities on the module's own types.
 namespace detail {
-Vec3 reduce_cell(const Vec3& v);   // each component into [0,1), as modulo_lat
+// Each component into [0,1), as modulo_lat: (10 + u) - AINT(10 + u), on a
+// fixed 3-vector (the builders reduce every translation they derive).
+inline Vec3 reduce_cell(const Vec3& v) {
+  Vec3 r;
+  for (int i = 0; i < 3; ++i) {
+    const float u = 10.0f + v[i];
+    r[i] = u - std::trunc(u);
+  }
+  return r;
+}
 bool integral(const Vec3& v);      // every component within epsg of an integer
 int determinant(const Rot& r);
 int trace(const Rot& r);
-Rot rot_mul(const Rot& a, const Rot& b);
-Vec3 rot_vec(const Rot& a, const Vec3& v);  // a.v, accumulated over j = 1, 2, 3
+inline Rot rot_mul(const Rot& a, const Rot& b) {
+  Rot c{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
+  return c;
+}
+// a.v, accumulated over j = 1, 2, 3.
+inline Vec3 rot_vec(const Rot& a, const Vec3& v) {
+  Vec3 r{};
+  for (int i = 0; i < 3; ++i) {
+    float s = 0.0f;
+    for (int j = 0; j < 3; ++j) s += static_cast<float>(a[i][j]) * v[j];
+    r[i] = s;
+  }
+  return r;
+}
 // Sets the error state with a message (cut to 150 characters).
 void fail(std::string mess);
 std::string trim(const std::string& s);     // without leading and trailing blanks
+// get_symsymbr of the integer matrix m (the text of a position x = m.(x,y,z) + t).
+void position_text(const Rot& m, const Vec3& t, std::string& text);
+}  // namespace detail
+
+struct Space_Group;
+namespace detail {
+// The Wyckoff sites of a built group from the representatives reps[0..num_reps)
+// of row `row` (1-based) of the Wyckoff table, as wyckoff_orbit gives each of
+// them; the texts already in the record are written over in place. Returns
+// the number of sites written (num_reps, at most the record's room).
+int wyckoff_sites(Space_Group& g, int row, const std::string* reps, int num_reps);
 }  // namespace detail
 
 // ---------------------------------------------------------------- records
@@ -109,7 +144,11 @@ inline bool use_hexagonal_tables = false;
 // ---------------------------------------------------------------- operators
 
 void init_err_symm();
-Vec3 applyso(const Sym_Op& op, const Vec3& point);
+inline Vec3 applyso(const Sym_Op& op, const Vec3& point) {
+  Vec3 r = detail::rot_vec(op.rot, point);
+  for (int i = 0; i < 3; ++i) r[i] += op.tr[i];
+  return r;
+}
 Sym_Op product_symop(const Sym_Op& a, const Sym_Op& b);  // b first, then a
 Sym_Op sym_prod(const Sym_Op& a, const Sym_Op& b, bool reduce = true);
 bool equal_symop(const Sym_Op& a, const Sym_Op& b);
@@ -188,6 +227,9 @@ std::string crystal_system_name(int system_code);
 // ---------------------------------------------------------------- builders
 // Every builder fills gen_rot / gen_tr from slot 0 (the caller gives room for
 // 48 operators) and leaves the centring in the module's centring state.
+// The closure of generators holds rotations with entries within +-512: a
+// generator or product past that belongs to no group a record can hold and
+// fails with " Dimension of Table exceeded (II)".
 
 void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int& num_gen,
                      std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr, std::string& lattice_symbol,

@@ -1,7 +1,10 @@
 // Construction of the space-group record from a number, a Hermann-Mauguin or
 // Hall symbol, or generators.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "symmetry/crystallographic_symmetry.h"
@@ -27,7 +30,8 @@ std::string cut(std::string s, std::size_t n) {
 }
 
 
-// Resets a record to the default record. A record that has the default
+// Resets a record to the default record, all but its operator texts and
+// Wyckoff sites, which Lists_Tail brings back. A record that has the default
 // shape is reset field by field, keeping the room of its texts and lists.
 void reset_to_default(Space_Group& g) {
   static const Space_Group d;
@@ -56,18 +60,52 @@ void reset_to_default(Space_Group& g) {
   g.num_ops = d.num_ops;
   g.multiplicity = d.multiplicity;
   g.num_generators = d.num_generators;
-  std::fill(g.ops.begin(), g.ops.end(), Sym_Op{});
-  for (std::string& s : g.op_symbols) s = "?";
+  // An operator of zeros is all zero bits.
+  static_assert(std::is_trivially_copyable_v<Sym_Op>);
+  std::memset(static_cast<void*>(g.ops.data()), 0, g.ops.size() * sizeof(Sym_Op));
   g.wyckoff.num_sites = 0;
-  for (Wyckoff_Site& w : g.wyckoff.sites) {
-    w.multiplicity = 0;
-    w.site.clear();
-    w.num_positions = 0;
-    w.origin_text.clear();
-    w.positions.clear();
-  }
   g.asym_unit = d.asym_unit;
 }
+
+// On every way out of set_spacegroup, the operator texts and Wyckoff sites
+// that the build did not write are brought back to those of the default
+// record; the ones it wrote were written over in place, keeping their room.
+struct Lists_Tail {
+  Space_Group& g;
+  int texts = 0;  // op_symbols[0, texts) written
+  int sites = 0;  // wyckoff.sites[0, sites) written
+
+  explicit Lists_Tail(Space_Group& record) : g(record) {}
+  Lists_Tail(const Lists_Tail&) = delete;
+  Lists_Tail& operator=(const Lists_Tail&) = delete;
+  ~Lists_Tail() {
+    // Texts looked at in blocks of eight, without a branch for each: a text
+    // is "?" when its length is 1 and its first character '?' (an empty
+    // text's first character is its terminating null).
+    std::string* const t = g.op_symbols.data();
+    const std::size_t n = g.op_symbols.size();
+    std::size_t i = std::min(static_cast<std::size_t>(std::max(texts, 0)), n);
+    for (; i < n; i += 8) {
+      const std::size_t e = std::min(i + 8, n);
+      int defaults = 0;
+      for (std::size_t k = i; k < e; ++k)
+        defaults += static_cast<int>(t[k].size() == 1) & static_cast<int>(t[k].data()[0] == '?');
+      if (defaults == static_cast<int>(e - i)) continue;
+      for (std::size_t k = i; k < e; ++k)
+        if (t[k].size() != 1 || t[k][0] != '?') t[k].assign(1, '?');
+    }
+    for (std::size_t j = 0; j < g.wyckoff.sites.size(); ++j) {
+      Wyckoff_Site& w = g.wyckoff.sites[j];
+      if (!w.site.empty()) w.site.clear();
+      if (!w.origin_text.empty()) w.origin_text.clear();
+      if (j >= static_cast<std::size_t>(sites)) {
+        w.multiplicity = 0;
+        w.num_positions = 0;
+        w.positions.clear();
+      }
+    }
+  }
+};
 
 const char* const centring_texts[8] = {
     "  P: { 000 }",
@@ -117,7 +155,6 @@ int generators_of_number(int n) {
 struct Table_Index {
   std::unordered_map<std::string, int> by_hm, by_hall;  // key -> row position
   std::vector<int> by_number = std::vector<int>(231, 0);
-  std::unordered_map<std::string, int> wyckoff;         // hm_symbol -> Wyckoff row position
 
   Table_Index() {
     if (st::Spgr_Info.empty()) st::set_spgr_info();
@@ -128,13 +165,6 @@ struct Table_Index {
       by_hall.emplace(upper(r.hall), p);
       if (r.number >= 1 && r.number <= 230 && by_number[r.number] == 0) by_number[r.number] = p;
     }
-  }
-  int wyckoff_row(const std::string& hm) {
-    const auto it = wyckoff.find(hm);
-    if (it != wyckoff.end()) return it->second;
-    const int w = st::wyckoff_info_by_hm(hm);
-    wyckoff.emplace(hm, w);
-    return w;
   }
 };
 
@@ -247,6 +277,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
                     const int* ngen, const std::string& mode, bool force_hall) {
   init_err_symm();
   reset_to_default(group);
+  Lists_Tail tail(group);
   for (auto& a : group.asym_unit) a[1] = 1.0f;
   tables();
 
@@ -260,8 +291,8 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
     return;
   }
   if (trim(mode).empty()) {
-    std::vector<float> vet(10);
-    std::vector<int> ivet(10);
+    std::array<float, 10> vet{};
+    std::array<int, 10> ivet{};
     int iv = 0;
     string_utilities::getnum(key, vet, ivet, iv);
     if (iv == 1) {
@@ -305,8 +336,8 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
         }
       }
     } else if (way == "ITC") {
-      std::vector<float> vet(10);
-      std::vector<int> ivet(10);
+      std::array<float, 10> vet{};
+      std::array<int, 10> ivet{};
       int iv = 0;
       string_utilities::getnum(cut(key, 12), vet, ivet, iv);
       row = (iv >= 1) ? row_by_number(ivet[0]) : row_by_hm(cut(key, 12));
@@ -322,8 +353,12 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
   int system_code = 0, centre_code = 1, lattice_code = 0, num_ops = 0;
   std::string lattice_symbol, lattice_letter;
   Vec3 centre_at{};
-  std::vector<Rot> rot(48);
-  std::vector<Vec3> tr(48);
+  // The builders' arrays, 48 operators of zeros as a fresh pair would be,
+  // kept by the thread so that their room is not allocated again.
+  thread_local std::vector<Rot> rot;
+  thread_local std::vector<Vec3> tr;
+  rot.assign(48, Rot{});
+  tr.assign(48, Vec3{});
   const st::Spgr_Info_Entry* entry = row > 0 ? &st::Spgr_Info[row - 1] : nullptr;
 
   auto read_generators = [&](const std::vector<std::string>& texts, int n) {
@@ -493,21 +528,17 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
     group.multiplicity = total;
   }
   for (int i = 0; i < group.multiplicity; ++i) get_symsymbi(group.ops[i].rot, group.ops[i].tr, group.op_symbols[i]);
+  tail.texts = group.multiplicity;
   if (!entry) get_laue_pg(group, group.laue_class, group.point_group);
   if (centre_code == 0)
     group.centrosymmetry = cut(std::string(centre_text(0)) + "  Gen(-1):" + group.op_symbols[num_ops], 80);
 
   // Special Wyckoff positions of the setting.
   if (!trim(group.hm_symbol).empty()) {
-    const int w = tables().wyckoff_row(group.hm_symbol);
+    const int w = st::wyckoff_info_by_hm(group.hm_symbol);
     if (w > 0) {
       const st::Wyckoff_Info_Entry& e = st::Wyckoff_Info[w - 1];
-      group.wyckoff.num_sites = e.num_orbits;
-      for (int j = 0; j < e.num_orbits && j < static_cast<int>(group.wyckoff.sites.size()); ++j) {
-        Wyckoff_Site& site = group.wyckoff.sites[j];
-        wyckoff_orbit(group, e.orbit[j], site.num_positions, site.positions);
-        site.multiplicity = site.num_positions * group.num_centring;
-      }
+      tail.sites = detail::wyckoff_sites(group, w, e.orbit.data(), e.num_orbits);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "symmetry/crystallographic_symmetry.h"
 #include "utilities/string_utilities.h"
@@ -19,7 +20,6 @@ namespace crystallographic_symmetry {
 namespace {
 
 using detail::fail;
-using detail::rot_mul;
 
 using T12 = std::array<int, 3>;
 
@@ -28,20 +28,22 @@ struct Op12 {
   T12 t{};
 };
 
-// A small hash of a rotation, compared before the matrices themselves.
-unsigned rot_hash(const Rot& r) {
-  unsigned h = 0;
-  for (const auto& row : r)
-    for (int e : row) h = h * 5u + static_cast<unsigned>(e + 2);
-  return h;
-}
-
 constexpr Rot identity_rot = Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 constexpr Rot inversion_rot = Rot{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 constexpr int max_table = 48;  // operators modulo the centring translations
 
 
+bool same(const T12& a, const T12& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
+// v modulo 12 into 0..11; the values of the closure mostly lie in -36..47,
+// which a table gives.
+constexpr std::array<signed char, 84> mod12_from_minus36 = [] {
+  std::array<signed char, 84> m{};
+  for (int v = 0; v < 84; ++v) m[v] = static_cast<signed char>(v % 12);
+  return m;
+}();
 int mod12(int v) {
+  if (v >= -36 && v < 48) return mod12_from_minus36[static_cast<std::size_t>(v + 36)];
   v %= 12;
   return v < 0 ? v + 12 : v;
 }
@@ -62,13 +64,6 @@ T12 rot_t(const Rot& r, const T12& t) {
 }
 
 
-Op12 op_mul(const Op12& a, const Op12& b) {
-  Op12 c;
-  c.r = rot_mul(a.r, b.r);
-  const T12 rt = rot_t(a.r, b.t);
-  c.t = mod12(T12{rt[0] + a.t[0], rt[1] + a.t[1], rt[2] + a.t[2]});
-  return c;
-}
 
 // Order of a rotation for its powers: 2 for -1 and 6 for -3; 0 when the
 // matrix is no crystallographic rotation.
@@ -123,47 +118,154 @@ const std::vector<T12>& conventional_centring(int lattice_code) {
   return sets[(lattice_code >= 1 && lattice_code <= 7) ? lattice_code : 0];
 }
 
+// Centring vectors other than the null vector, in twelfths. A record holds at
+// most 11 of them; the list has room for a few more, so that a centring that
+// grows past the record is seen to overflow (the closure then fails).
+class Centring_List {
+ public:
+  static constexpr int room = 16;
+  int size() const { return n_; }
+  const T12* begin() const { return v_.data(); }
+  const T12* end() const { return v_.data() + n_; }
+  const T12& operator[](int k) const { return v_[k]; }
+  bool contains(const T12& t) const { return std::find(begin(), end(), t) != end(); }
+  void push(const T12& t) {
+    if (n_ < room) v_[n_++] = t;
+  }
+  void clear() { n_ = 0; }
+
+ private:
+  std::array<T12, room> v_{};
+  int n_ = 0;
+};
+
 // Lattice code (1..8, "PABCIRFZ") of a complete set of centring vectors.
-int lattice_code_of(const std::vector<T12>& cen) {
+int lattice_code_of(const T12* cen, int n) {
   auto same = [&](const std::vector<T12>& conv) {
-    if (conv.size() != cen.size()) return false;
+    if (static_cast<int>(conv.size()) != n) return false;
     for (const T12& c : conv)
-      if (std::find(cen.begin(), cen.end(), c) == cen.end()) return false;
+      if (std::find(cen, cen + n, c) == cen + n) return false;
     return true;
   };
   for (int code = 1; code <= 7; ++code)
     if (same(conventional_centring(code))) return code;
   return 8;
 }
+int lattice_code_of(const Centring_List& cen) { return lattice_code_of(cen.begin(), cen.size()); }
 
+// Rotations in the closure's table are held as their three columns, each
+// packed into one 64-bit number with 21 bits for each entry (c0 + c1 2^21 +
+// c2 2^42, a signed sum). The product A.B is then a column at a time
+// sum_q B[q][j] A_q, three multiplications for a column, and A.t likewise;
+// the packed columns are compared and hashed in place of the matrices. A
+// packed column stands for one column while its entries lie within +-2^20:
+// the table's rotations and the generators keep theirs within
+// +-max_entry, so that every product's stay within 3 max_entry^2 < 2^20.
+constexpr int max_entry = 512;
+constexpr int field_bits = 21;
+using Cols = std::array<long long, 3>;
+
+long long pack(int a, int b, int c) {
+  return static_cast<long long>(a) + static_cast<long long>(b) * (1LL << field_bits) +
+         static_cast<long long>(c) * (1LL << (2 * field_bits));
+}
+Cols pack(const Rot& r) {
+  return {pack(r[0][0], r[1][0], r[2][0]), pack(r[0][1], r[1][1], r[2][1]), pack(r[0][2], r[1][2], r[2][2])};
+}
+std::array<int, 3> unpack(long long p) {
+  constexpr long long mask = (1LL << field_bits) - 1, sign = 1LL << (field_bits - 1);
+  std::array<int, 3> e{};
+  for (int i = 0; i < 3; ++i) {
+    const long long f = ((p & mask) ^ sign) - sign;
+    e[i] = static_cast<int>(f);
+    p = (p - f) >> field_bits;  // exact: p - f is a multiple of 2^21
+  }
+  return e;
+}
+Rot unpack(const Cols& c) {
+  Rot r{};
+  for (int j = 0; j < 3; ++j) {
+    const auto e = unpack(c[j]);
+    for (int i = 0; i < 3; ++i) r[i][j] = e[i];
+  }
+  return r;
+}
+bool within_bound(const Rot& r) {
+  for (const auto& row : r)
+    for (int e : row)
+      if (e < -max_entry || e > max_entry) return false;
+  return true;
+}
+unsigned cols_hash(const Cols& c) {
+  const unsigned long long h = static_cast<unsigned long long>(c[0]) * 0x9E3779B97F4A7C15ull ^
+                               static_cast<unsigned long long>(c[1]) * 0xC2B2AE3D27D4EB4Full ^
+                               static_cast<unsigned long long>(c[2]) * 0x165667B19E3779F9ull;
+  return static_cast<unsigned>(h >> 40);
+}
+
+// An operator of the table: its rotation both ways.
+struct Entry {
+  Rot r{};
+  Cols p{};
+  T12 t{};
+  unsigned h = 0;  // hash of p
+  int key = 0;     // translation key modulo the centring
+};
+
+// The reduced operator list of a closed group.
+struct Reduced {
+  std::array<Op12, max_table> ops;
+  int n = 0;
+  int centre_code = 1;  // as the record's centre_code
+  T12 inv_t{};          // translation of the inversion, in twelfths
+};
+
+// The closure keeps its lists in fixed arrays and in vectors that keep their
+// room: one closure serves each thread (Closure::fresh), so that building a
+// group allocates nothing once the first groups are built.
 class Closure {
  public:
-  explicit Closure(int lattice_code) : lattice_code_(lattice_code) {
-    for (const T12& c : conventional_centring(lattice_code)) add_centring(c);
+  static Closure& fresh(int lattice_code) {
+    thread_local Closure c;
+    c.lattice_code_ = lattice_code;
+    c.gens_.clear();
+    c.inversions_.clear();
+    c.centring_.clear();
+    c.oversize_ = false;
+    for (const T12& t : conventional_centring(lattice_code)) c.add_centring(t);
+    return c;
   }
 
-  // Generators other than pure translations and inversions.
-  void add_generator(const Op12& g) { gens_.push_back(g); }
+  // Generators other than pure translations and inversions. A generator
+  // with an entry past +-max_entry belongs to no group the closure can hold
+  // (run fails).
+  void add_generator(const Op12& g) {
+    oversize_ = oversize_ || !within_bound(g.r);
+    gens_.push_back(g);
+  }
   void add_inversion(const Op12& g) { inversions_.push_back(g); }
   void add_centring(const T12& c) {
     const T12 m = mod12(c);
-    if (m == T12{0, 0, 0} || std::find(centring_.begin(), centring_.end(), m) != centring_.end()) return;
-    centring_.push_back(m);
+    if (m == T12{0, 0, 0} || centring_.contains(m)) return;
+    centring_.push(m);
     // Keep the centring a group: all sums of its vectors (a record holds at
     // most 12 centring vectors, the null vector included).
-    for (std::size_t i = 0; i < centring_.size() && centring_.size() < max_centring; ++i)
-      for (std::size_t j = 0; j <= i && centring_.size() < max_centring; ++j) {
+    for (int i = 0; i < centring_.size() && centring_.size() < max_centring; ++i)
+      for (int j = 0; j <= i && centring_.size() < max_centring; ++j) {
         const T12 s = mod12(T12{centring_[i][0] + centring_[j][0], centring_[i][1] + centring_[j][1],
                                 centring_[i][2] + centring_[j][2]});
-        if (s != T12{0, 0, 0} && std::find(centring_.begin(), centring_.end(), s) == centring_.end())
-          centring_.push_back(s);
+        if (s != T12{0, 0, 0} && !centring_.contains(s)) centring_.push(s);
       }
   }
 
   // Closes the group; false (with the error state set) when it does not close.
   bool run() {
+    if (oversize_) {
+      fail(" Dimension of Table exceeded (II)");
+      return false;
+    }
     for (int attempt = 0; attempt < 64; ++attempt) {
-      if (centring_.size() + 1 > static_cast<std::size_t>(max_centring) || !centring_closed()) {
+      if (centring_.size() + 1 > max_centring || !centring_closed()) {
         fail(" Dimension of Table exceeded (II)");
         return false;
       }
@@ -180,91 +282,118 @@ class Closure {
   // Reduced list: one operator per coset of the centring and the inversion.
   // The table holds each rotation once, so the inversion is one entry and
   // the partner of an operator under it is the entry of the opposite rotation.
-  void reduce(std::vector<Op12>& reps, int& centre_code, T12& inv_t) const {
-    centre_code = 1;
-    inv_t = T12{0, 0, 0};
-    const int inv = index_of(inversion_rot);
+  void reduce(Reduced& out) const {
+    out.centre_code = 1;
+    out.inv_t = T12{0, 0, 0};
+    const int inv = index_of(pack(inversion_rot));
     if (inv >= 0) {
-      inv_t = (keys_[inv] == key(T12{0, 0, 0})) ? T12{0, 0, 0} : table_[inv].t;
-      centre_code = (inv_t == T12{0, 0, 0}) ? 2 : 0;
+      out.inv_t = (table_[inv].key == key(T12{0, 0, 0})) ? T12{0, 0, 0} : table_[inv].t;
+      out.centre_code = (out.inv_t == T12{0, 0, 0}) ? 2 : 0;
     }
-    reps.clear();
-    std::vector<char> chosen(table_.size(), 0);
-    for (std::size_t k = 0; k < table_.size(); ++k) {
+    out.n = 0;
+    std::array<bool, max_table> chosen{};
+    for (int k = 0; k < n_; ++k) {
       if (inv >= 0) {
-        const int partner = index_of(rot_mul(inversion_rot, table_[k].r));
+        const Cols& p = table_[k].p;
+        const int partner = index_of(Cols{-p[0], -p[1], -p[2]});
         if (partner >= 0 && chosen[partner]) continue;
       }
-      chosen[k] = 1;
-      reps.push_back(table_[k]);
+      chosen[k] = true;
+      out.ops[out.n++] = Op12{table_[k].r, table_[k].t};
     }
   }
 
+  const Centring_List& centring() const { return centring_; }
+
+ private:
+  enum class Step { closed, restart, failed };
+
   // Entry of a rotation in the table (-1 when absent), through a small
-  // open-addressed index on the rotation's hash.
-  int index_of(const Rot& r) const { return index_of(r, rot_hash(r)); }
-  int index_of(const Rot& r, unsigned h) const {
+  // open-addressed index on the hash of its packed columns.
+  int index_of(const Cols& p) const { return index_of(p, cols_hash(p)); }
+  int index_of(const Cols& p, unsigned h) const {
     for (unsigned s = h & slot_mask;; s = (s + 1) & slot_mask) {
       const int k = slots_[s];
       if (k < 0) return -1;
-      if (hashes_[k] == h && table_[k].r == r) return k;
+      const Entry& e = table_[k];
+      if (e.h == h && e.p[0] == p[0] && e.p[1] == p[1] && e.p[2] == p[2]) return k;
     }
   }
-
-  const std::vector<T12>& centring() const { return centring_; }
 
   // The centring vectors form a group of translations (every sum is one of them).
   bool centring_closed() const {
     for (const T12& a : centring_)
       for (const T12& b : centring_) {
         const T12 s = mod12(T12{a[0] + b[0], a[1] + b[1], a[2] + b[2]});
-        if (s != T12{0, 0, 0} && std::find(centring_.begin(), centring_.end(), s) == centring_.end()) return false;
+        if (s != T12{0, 0, 0} && !centring_.contains(s)) return false;
       }
     return true;
   }
-  int table_size() const { return static_cast<int>(table_.size()); }
 
- private:
-  enum class Step { closed, restart, failed };
-
+  // The smallest of the translation's copies under the centring, as one
+  // number (the centring vectors lie in 0..11, as do the translations but for
+  // the rare ones that are reduced in full).
   int key(const T12& t) const {
+    auto sum12 = [](int a, int b) {
+      const int s = a + b;
+      return (s >= 0 && s < 24) ? (s >= 12 ? s - 12 : s) : mod12(s);
+    };
     int best = 144 * t[0] + 12 * t[1] + t[2];
     for (const T12& c : centring_) {
-      const int k = 144 * mod12(t[0] + c[0]) + 12 * mod12(t[1] + c[1]) + mod12(t[2] + c[2]);
+      const int k = 144 * sum12(t[0], c[0]) + 12 * sum12(t[1], c[1]) + sum12(t[2], c[2]);
       best = std::min(best, k);
     }
     return best;
   }
-  // The table holds each rotation once (append sees to it).
-  bool known(const Op12& e) const {
-    const int k = index_of(e.r);
-    return k >= 0 && (table_[k].t == e.t || keys_[k] == key(e.t));
+  // The product a.b of a table entry and a generator: its packed rotation
+  // and its translation.
+  static void product(const Entry& a, const Op12& b, Cols& p, T12& t) {
+    for (int j = 0; j < 3; ++j) p[j] = b.r[0][j] * a.p[0] + b.r[1][j] * a.p[1] + b.r[2][j] * a.p[2];
+    const auto at = unpack(b.t[0] * a.p[0] + b.t[1] * a.p[1] + b.t[2] * a.p[2]);
+    t = mod12(T12{at[0] + a.t[0], at[1] + a.t[1], at[2] + a.t[2]});
   }
 
-  void index_new_entry(unsigned h) {
+  // The table holds each rotation once (append sees to it): an operator is
+  // known when the entry of its rotation has its translation modulo the
+  // centring. k: that entry, or -1.
+  bool known(const Cols& p, unsigned h, const T12& t, int& k) const {
+    k = index_of(p, h);
+    return k >= 0 && (same(table_[k].t, t) || table_[k].key == key(t));
+  }
+
+  void put(const Rot& r, const Cols& p, unsigned h, const T12& t) {
+    Entry& e = table_[n_];
+    e.r = r;
+    e.p = p;
+    e.t = t;
+    e.h = h;
+    e.key = key(t);
     unsigned s = h & slot_mask;
     while (slots_[s] >= 0) s = (s + 1) & slot_mask;
-    slots_[s] = static_cast<int>(table_.size()) - 1;
+    slots_[s] = static_cast<signed char>(n_);
+    ++n_;
   }
 
-  // Appends a new operator. Two operators with one rotation imply the pure
-  // translation between them: it joins the centring and the closure starts
-  // again, so that the table never holds a rotation twice.
-  Step append(const Op12& e, const char* overflow) {
-    const unsigned h = rot_hash(e.r);
-    if (const int k = index_of(e.r, h); k >= 0) {
-      const Op12& x = table_[k];
-      add_centring(T12{e.t[0] - x.t[0], e.t[1] - x.t[1], e.t[2] - x.t[2]});
+  // Appends a new operator whose rotation has entry k of the table (-1 for
+  // none). Two operators with one rotation imply the pure translation
+  // between them: it joins the centring and the closure starts again, so
+  // that the table never holds a rotation twice.
+  Step append(const Cols& p, unsigned h, int k, const T12& t, const char* overflow) {
+    if (k >= 0) {
+      const T12& x = table_[k].t;
+      add_centring(T12{t[0] - x[0], t[1] - x[1], t[2] - x[2]});
       return Step::restart;
     }
-    if (static_cast<int>(table_.size()) >= max_table) {
+    if (n_ >= max_table) {
       fail(overflow);
       return Step::failed;
     }
-    table_.push_back(e);
-    hashes_.push_back(h);
-    keys_.push_back(key(e.t));
-    index_new_entry(h);
+    const Rot r = unpack(p);
+    if (!within_bound(r)) {
+      fail(" Dimension of Table exceeded (II)");
+      return Step::failed;
+    }
+    put(r, p, h, t);
     return Step::closed;
   }
 
@@ -272,70 +401,89 @@ class Closure {
   // inversions join as generators once the others are closed, so that the
   // operators of the proper part come first.
   Step close_once() {
-    table_.assign(1, Op12{identity_rot, T12{0, 0, 0}});
-    hashes_.assign(1, rot_hash(identity_rot));
-    keys_.assign(1, key(T12{0, 0, 0}));
+    n_ = 0;
     slots_.fill(-1);
-    index_new_entry(hashes_[0]);
-    std::vector<Op12> gens;
+    const Cols ip = pack(identity_rot);
+    put(identity_rot, ip, cols_hash(ip), T12{0, 0, 0});
+    work_.clear();
     for (const Op12& g : gens_) {
-      if (known(g)) continue;
-      if (const Step s = append(g, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
-      gens.push_back(g);
+      const Cols p = pack(g.r);
+      const unsigned h = cols_hash(p);
+      int k = -1;
+      if (known(p, h, g.t, k)) continue;
+      if (const Step s = append(p, h, k, g.t, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
+      work_.push_back(g);
     }
-    for (const Op12& w : gens) {
-      const int n = power_order(w.r);
-      Op12 p{identity_rot, T12{0, 0, 0}};
+    for (std::size_t w = 0; w < work_.size(); ++w) {
+      const Op12 g = work_[w];
+      const int n = power_order(g.r);
+      Entry p;
+      p.r = identity_rot;
+      p.p = ip;
       for (int k = 1; k < n; ++k) {
-        p = op_mul(p, w);
-        if (known(p)) continue;
+        product(Entry(p), g, p.p, p.t);
+        p.h = cols_hash(p.p);
+        int e = -1;
+        if (known(p.p, p.h, p.t, e)) continue;
         if (centring_drops(p.t, lattice_code_)) continue;
         p.t = centring_reduce(p.t, lattice_code_);
-        if (const Step s = append(p, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
+        if (const Step s = append(p.p, p.h, e, p.t, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
       }
     }
-    if (const Step s = products(gens, 0, 0); s != Step::closed) return s;
+    if (const Step s = products(0, 0); s != Step::closed) return s;
     if (!inversions_.empty()) {
-      const std::size_t first_new = gens.size(), closed = table_.size();
-      for (const Op12& g : inversions_) gens.push_back(g);
-      if (const Step s = products(gens, first_new, closed); s != Step::closed) return s;
+      const std::size_t first_new = work_.size();
+      const int closed = n_;
+      for (const Op12& g : inversions_) work_.push_back(g);
+      if (const Step s = products(first_new, closed); s != Step::closed) return s;
     }
     return Step::closed;
   }
 
-  // Products of the table's operators with the generators; the first
-  // `closed` operators are already closed under gens[0 .. first_new).
-  Step products(const std::vector<Op12>& gens, std::size_t first_new, std::size_t closed) {
-    for (std::size_t i = 0; i < table_.size(); ++i)
-      for (std::size_t k = (i < closed ? first_new : 0); k < gens.size(); ++k) {
-        const Op12& g = gens[k];
-        Op12 q = op_mul(table_[i], g);
-        if (known(q)) continue;
-        q.t = centring_reduce(q.t, lattice_code_);
-        if (const Step s = append(q, " Dimension of Table exceeded (II)"); s != Step::closed) return s;
+  // Products of the table's operators with the generators work_; the first
+  // `closed` operators are already closed under work_[0 .. first_new).
+  Step products(std::size_t first_new, int closed) {
+    for (int i = 0; i < n_; ++i)
+      for (std::size_t k = (i < closed ? first_new : 0); k < work_.size(); ++k) {
+        Cols p;
+        T12 t;
+        product(table_[i], work_[k], p, t);
+        const unsigned h = cols_hash(p);
+        int e = -1;
+        if (known(p, h, t, e)) continue;
+        t = centring_reduce(t, lattice_code_);
+        if (const Step s = append(p, h, e, t, " Dimension of Table exceeded (II)"); s != Step::closed) return s;
       }
     return Step::closed;
   }
 
-  // Pure translations in the table, and images of centring vectors under the
-  // rotations, that are not yet centring vectors: they join the centring.
+  // Images of centring vectors under the rotations that are not yet centring
+  // vectors join the centring. (Pure translations in the table need no look:
+  // the table holds each rotation once, the identity first with no
+  // translation.) The rotations of the table are products of those of the
+  // generators, so a centring that the generators keep is kept by all.
   bool centring_grew() {
-    const std::size_t before = centring_.size();
-    for (const Op12& e : table_)
-      if (e.r == identity_rot && key(e.t) != key(T12{0, 0, 0})) add_centring(e.t);
-    for (std::size_t k = 0; k < centring_.size(); ++k)
-      for (const Op12& e : table_) add_centring(rot_t(e.r, centring_[k]));
+    bool kept = true;
+    for (const Op12& g : work_)
+      for (const T12& c : centring_) {
+        const T12 m = mod12(rot_t(g.r, c));
+        kept = kept && (m == T12{0, 0, 0} || centring_.contains(m));
+      }
+    if (kept) return false;
+    const int before = centring_.size();
+    for (int c = 0; c < centring_.size(); ++c)
+      for (int k = 0; k < n_; ++k) add_centring(rot_t(table_[k].r, centring_[c]));
     return centring_.size() != before;
   }
 
-  int lattice_code_;
-  std::vector<Op12> gens_, inversions_;
-  std::vector<T12> centring_;
-  std::vector<Op12> table_;
-  std::vector<unsigned> hashes_;
+  int lattice_code_ = 1;
+  std::vector<Op12> gens_, inversions_, work_;
+  Centring_List centring_;
+  bool oversize_ = false;  // a generator past max_entry
+  int n_ = 0;              // operators in the table
+  std::array<Entry, max_table> table_;
   static constexpr unsigned slot_mask = 127;  // 128 slots for at most 48 entries
-  std::array<int, slot_mask + 1> slots_{};
-  std::vector<int> keys_;
+  std::array<signed char, slot_mask + 1> slots_;
 };
 
 constexpr char lattice_letters[] = "PABCIRFZ";
@@ -346,7 +494,7 @@ Vec3 from12(const T12& t) {
 
 // Sets the centring state for a closed group: latsym with the letter, and for
 // an unconventional centring with its vectors.
-void set_centring(int lattice_code, const std::vector<T12>& cen) {
+void set_centring(int lattice_code, const Centring_List& cen) {
   const std::string letter(1, lattice_letters[lattice_code - 1]);
   if (lattice_code == 8) {
     std::vector<Vec3> v;
@@ -358,18 +506,20 @@ void set_centring(int lattice_code, const std::vector<T12>& cen) {
 }
 
 // Writes the reduced list into the builder's arrays and classifies it.
-void output(const std::vector<Op12>& reps, int lattice_code, int& num, std::vector<Rot>& gen_rot,
-            std::vector<Vec3>& gen_tr, int& system_code, std::string& lattice_symbol) {
-  if (gen_rot.size() < reps.size()) gen_rot.resize(reps.size());
-  if (gen_tr.size() < reps.size()) gen_tr.resize(reps.size());
-  num = static_cast<int>(reps.size());
-  for (std::size_t k = 0; k < reps.size(); ++k) {
-    gen_rot[k] = reps[k].r;
-    gen_tr[k] = from12(reps[k].t);
+void output(const Reduced& reps, int lattice_code, int& num, std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr,
+            int& system_code, std::string& lattice_symbol) {
+  const std::size_t n = static_cast<std::size_t>(reps.n);
+  if (gen_rot.size() < n) gen_rot.resize(n);
+  if (gen_tr.size() < n) gen_tr.resize(n);
+  num = reps.n;
+  for (std::size_t k = 0; k < n; ++k) {
+    gen_rot[k] = reps.ops[k].r;
+    gen_tr[k] = from12(reps.ops[k].t);
   }
   char family = ' ';
   get_crystal_system_r_op(num, gen_rot, system_code, family);
-  lattice_symbol = std::string(1, family) + lattice_letters[lattice_code - 1];
+  lattice_symbol.assign(1, family);
+  lattice_symbol += lattice_letters[lattice_code - 1];
 }
 
 bool fits_record(std::size_t reps, int centre_code, std::size_t centring) {
@@ -383,10 +533,11 @@ bool fits_record(std::size_t reps, int centre_code, std::size_t centring) {
 
 // Closes the group and takes its reduced list, failing when the record
 // cannot hold the whole group.
-bool close_and_reduce(Closure& closure, std::vector<Op12>& reps, int& code, T12& inv_t) {
+bool close_and_reduce(Closure& closure, Reduced& reps) {
   if (!closure.run()) return false;
-  closure.reduce(reps, code, inv_t);
-  return fits_record(reps.size(), code, closure.centring().size());
+  closure.reduce(reps);
+  return fits_record(static_cast<std::size_t>(reps.n), reps.centre_code,
+                     static_cast<std::size_t>(closure.centring().size()));
 }
 
 }  // namespace
@@ -414,7 +565,7 @@ void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, in
   num_indep_gen = 0;
   const int n = std::min({num_gen, static_cast<int>(gen_rot.size()), static_cast<int>(gen_tr.size())});
 
-  Closure closure(1);
+  Closure& closure = Closure::fresh(1);
   std::vector<Rot> counted;
   for (int k = 0; k < n; ++k) {
     if (!twelfths_exact(gen_tr[k])) {
@@ -440,17 +591,15 @@ void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, in
   }
   num_indep_gen = static_cast<int>(counted.size());
 
-  std::vector<Op12> reps;
-  T12 inv_t{};
-  int code = 1;
-  if (!close_and_reduce(closure, reps, code, inv_t)) return;
+  Reduced reps;
+  if (!close_and_reduce(closure, reps)) return;
 
   lattice_code = lattice_code_of(closure.centring());
   lattice_letter = std::string(1, lattice_letters[lattice_code - 1]);
   set_centring(lattice_code, closure.centring());
   if (err_symm) return;
-  centre_code = code;
-  if (code == 0) centre_at = Vec3{inv_t[0] / 24.0f, inv_t[1] / 24.0f, inv_t[2] / 24.0f};
+  centre_code = reps.centre_code;
+  if (reps.centre_code == 0) centre_at = Vec3{reps.inv_t[0] / 24.0f, reps.inv_t[1] / 24.0f, reps.inv_t[2] / 24.0f};
   output(reps, lattice_code, num_gen, gen_rot, gen_tr, system_code, lattice_symbol);
 }
 
@@ -478,7 +627,7 @@ void get_so_from_fix(int& system_code, int& centre_code, int& lattice_code, int 
       }
     }
   }
-  lattice_code = lattice_code_of(cen);
+  lattice_code = lattice_code_of(cen.data(), static_cast<int>(cen.size()));
   lattice_letter = std::string(1, lattice_letters[lattice_code - 1]);
   if (lattice_code == 8) latsym(lattice_letter, static_cast<int>(raw.size()), raw);
   else latsym(lattice_letter);
@@ -547,38 +696,47 @@ int axis_of(char c) {
   }
 }
 
-std::vector<std::string> split_blanks(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && s[i] == ' ') ++i;
-    if (i >= s.size()) break;
-    std::size_t j = i;
-    while (j < s.size() && s[j] != ' ') ++j;
-    out.push_back(s.substr(i, j - i));
-    i = j;
+// The blank-separated words of a text, one after the other.
+class Words {
+ public:
+  explicit Words(std::string_view s) : s_(s) {}
+  bool next(std::string_view& w) {
+    while (p_ < s_.size() && s_[p_] == ' ') ++p_;
+    if (p_ >= s_.size()) return false;
+    const std::size_t b = p_;
+    while (p_ < s_.size() && s_[p_] != ' ') ++p_;
+    w = s_.substr(b, p_ - b);
+    return true;
   }
-  return out;
-}
+
+ private:
+  std::string_view s_;
+  std::size_t p_ = 0;
+};
 
 // Reads the origin shift "(a b c)" (blanks or commas between the three signed
 // integers, in twelfths).
-bool read_origin_shift(const std::string& text, T12& v) {
+bool read_origin_shift(std::string_view text, T12& v) {
   if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
-  std::string inner = text.substr(1, text.size() - 2);
+  std::string inner(text.substr(1, text.size() - 2));
   std::replace(inner.begin(), inner.end(), ',', ' ');
-  const auto parts = split_blanks(inner);
-  if (parts.size() != 3) return false;
+  Words words(inner);
+  std::string_view p;
   for (int i = 0; i < 3; ++i) {
-    const std::string& p = parts[i];
+    if (!words.next(p)) return false;
     std::size_t k = (p[0] == '-' || p[0] == '+') ? 1 : 0;
     if (k >= p.size() || p.size() - k > 3) return false;
-    for (std::size_t q = k; q < p.size(); ++q)
+    int value = 0;
+    for (std::size_t q = k; q < p.size(); ++q) {
       if (p[q] < '0' || p[q] > '9') return false;
-    v[i] = std::atoi(p.c_str());
+      value = 10 * value + (p[q] - '0');
+    }
+    v[i] = p[0] == '-' ? -value : value;
   }
-  return true;
+  return !words.next(p);
 }
+
+char upper_char(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -598,23 +756,27 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
   lattice_symbol = "  ";
   init_err_symm();
 
-  std::string text = symbol;
-  string_utilities::ucase(text);
-  auto wrong = [&] {
-    std::string s = symbol;
-    const auto b = s.find_first_not_of(' ');
-    s = (b == std::string::npos) ? std::string() : s.substr(b);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return " Wrong Hall symbol: " + s;
-  };
+  // The symbol upper-cased, on the stack for the symbols of the tables.
+  char stack_text[64];
+  std::string long_text;
+  std::string_view text;
+  if (symbol.size() <= sizeof stack_text) {
+    for (std::size_t i = 0; i < symbol.size(); ++i) stack_text[i] = upper_char(symbol[i]);
+    text = std::string_view(stack_text, symbol.size());
+  } else {
+    long_text = symbol;
+    for (char& c : long_text) c = upper_char(c);
+    text = long_text;
+  }
+  auto wrong = [&] { return " Wrong Hall symbol: " + detail::trim(symbol); };
 
   // The origin shift, when present, closes the symbol.
   T12 shift{0, 0, 0};
   bool shifted = false;
   const auto paren = text.find('(');
-  if (paren != std::string::npos) {
-    std::string tail = text.substr(paren);
-    while (!tail.empty() && tail.back() == ' ') tail.pop_back();
+  if (paren != std::string_view::npos) {
+    std::string_view tail = text.substr(paren);
+    while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
     if (!read_origin_shift(tail, shift)) {
       fail(wrong() + " (origin shift)");
       return;
@@ -622,40 +784,51 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
     shifted = true;
     text = text.substr(0, paren);
   }
-  const auto tokens = split_blanks(text);
-  if (tokens.empty()) {
+  Words words(text);
+  std::string_view lat;
+  if (!words.next(lat)) {
     fail(wrong());
     return;
   }
 
   // Lattice part: an optional "-" for the centre at the origin, and the letter.
-  const std::string& lat = tokens[0];
   bool centric_prefix = false;
   char letter = ' ';
   if (lat.size() == 2 && lat[0] == '-') centric_prefix = true, letter = lat[1];
   else if (lat.size() == 1) letter = lat[0];
-  const std::string letters = "PABCIRF";
+  constexpr std::string_view letters = "PABCIRF";
   const auto li = letters.find(letter);
-  if (letter == ' ' || li == std::string::npos) {
+  if (letter == ' ' || li == std::string_view::npos) {
     fail(" IBRAVL is Equal Zero");
     return;
   }
   lattice_code = static_cast<int>(li) + 1;
-  if (tokens.size() < 2) {
+  std::string_view s;
+  if (!words.next(s)) {
     fail(wrong() + " (no matrix symbol)");
     return;
   }
 
-  std::vector<Op12> gens, invs;
-  if (centric_prefix) invs.push_back(Op12{inversion_rot, T12{0, 0, 0}});
+  // Change of origin: (R|t) becomes (R | t + v - R.v).
+  auto moved = [&](Op12 g) {
+    if (shifted) {
+      const T12 rv = rot_t(g.r, shift);
+      g.t = mod12(T12{g.t[0] + shift[0] - rv[0], g.t[1] + shift[1] - rv[1], g.t[2] + shift[2] - rv[2]});
+    }
+    return g;
+  };
+  // The inversions go to the closure as they are read, the (at most four)
+  // other matrix symbols after them.
+  Closure& closure = Closure::fresh(lattice_code);
+  std::array<Op12, 4> gens;
+  if (centric_prefix) closure.add_inversion(moved(Op12{inversion_rot, T12{0, 0, 0}}));
   int first_order = 0, first_axis = ax_z;
   int count = 0;
-  for (std::size_t k = 1; k < tokens.size(); ++k) {
-    const std::string& s = tokens[k];
+  do {
     std::size_t p = 0;
     const bool improper = s[0] == '-';
     if (improper) ++p;
-    if (p >= s.size() || std::string("12346").find(s[p]) == std::string::npos) {
+    if (p >= s.size() || std::string_view("12346").find(s[p]) == std::string_view::npos) {
       fail(wrong() + " (order of a rotation)");
       return;
     }
@@ -693,7 +866,7 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
         fail(wrong());
         return;
       }
-      invs.push_back(Op12{inversion_rot, mod12(t)});
+      closure.add_inversion(moved(Op12{inversion_rot, mod12(t)}));
       continue;
     }
     ++count;
@@ -747,35 +920,21 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
     if (improper)
       for (auto& row : r)
         for (int& e : row) e = -e;
-    gens.push_back(Op12{r, mod12(t)});
-  }
+    gens[count - 1] = moved(Op12{r, mod12(t)});
+  } while (words.next(s));
   num_matrix_symbols = std::max(count, 1);
+  for (int k = 0; k < count; ++k) closure.add_generator(gens[k]);
 
-  // Change of origin: (R|t) becomes (R | t + v - R.v).
-  if (shifted) {
-    auto move = [&](Op12& g) {
-      const T12 rv = rot_t(g.r, shift);
-      g.t = mod12(T12{g.t[0] + shift[0] - rv[0], g.t[1] + shift[1] - rv[1], g.t[2] + shift[2] - rv[2]});
-    };
-    for (Op12& g : gens) move(g);
-    for (Op12& g : invs) move(g);
-  }
-
-  Closure closure(lattice_code);
-  for (const Op12& g : gens) closure.add_generator(g);
-  for (const Op12& g : invs) closure.add_inversion(g);
-  std::vector<Op12> reps;
-  T12 inv_t{};
-  int code = 1;
-  if (!close_and_reduce(closure, reps, code, inv_t)) return;
+  Reduced reps;
+  if (!close_and_reduce(closure, reps)) return;
   const int lc = lattice_code_of(closure.centring());
   int n = 0;
   output(reps, lc, n, gen_rot, gen_tr, system_code, lattice_symbol);
   if (err_symm) return;
   num_ops = n;
   lattice_code = lc;
-  centre_code = code;
-  if (code == 0) centre_at = Vec3{inv_t[0] / 24.0f, inv_t[1] / 24.0f, inv_t[2] / 24.0f};
+  centre_code = reps.centre_code;
+  if (reps.centre_code == 0) centre_at = Vec3{reps.inv_t[0] / 24.0f, reps.inv_t[1] / 24.0f, reps.inv_t[2] / 24.0f};
   set_centring(lc, closure.centring());
 }
 

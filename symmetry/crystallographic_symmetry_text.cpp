@@ -2,9 +2,12 @@
 // check of Hermann-Mauguin symbols.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "symmetry/crystallographic_symmetry.h"
 #include "utilities/string_utilities.h"
@@ -17,8 +20,6 @@ using detail::fail;
 std::string trimmed(const std::string& s) { return detail::trim(s); }
 
 
-
-void remove_blanks(std::string& s) { s.erase(std::remove(s.begin(), s.end(), ' '), s.end()); }
 
 int column_of(char c) {
   switch (c) {
@@ -35,31 +36,74 @@ bool is_dec(char c) { return c >= '0' && c <= '9'; }
 // of 1/24 from -10 to 10 that operators and positions are made of. A value
 // within 1e-4/24 of such a multiple has no other fraction of the writers
 // nearer than their tolerance, so the remembered text is the one they write.
+// The texts are kept trimmed and without blanks (the writers put none inside).
 template <void (*writer)(float, std::string&)>
-const std::string& fraction_text(float v, std::string& scratch) {
+std::string_view fraction_text(float v, std::string& scratch) {
   static std::array<std::string, 481> texts;
   static std::array<bool, 481> known{};
-  const float k = std::round(24.0f * v);
-  if (std::fabs(24.0f * v - k) < 1.0e-4f && std::fabs(k) <= 240.0f) {
-    const std::size_t i = static_cast<std::size_t>(k + 240.0f);
-    if (!known[i]) {
-      writer(k / 24.0f, texts[i]);
-      texts[i] = trimmed(texts[i]);
-      known[i] = true;
+  auto packed = [](std::string& t) { t.erase(std::remove(t.begin(), t.end(), ' '), t.end()); };
+  const float x = 24.0f * v;
+  if (std::fabs(x) < 240.5f) {
+    // Nearest integer (ties, which never pass the test below, aside).
+    const int k = static_cast<int>(x >= 0.0f ? x + 0.5f : x - 0.5f);
+    if (std::fabs(x - static_cast<float>(k)) < 1.0e-4f && k >= -240 && k <= 240) {
+      const std::size_t i = static_cast<std::size_t>(k + 240);
+      if (!known[i]) {
+        writer(static_cast<float>(k) / 24.0f, texts[i]);
+        packed(texts[i]);
+        known[i] = true;
+      }
+      return texts[i];
     }
-    return texts[i];
   }
   writer(v, scratch);
-  scratch = trimmed(scratch);
+  packed(scratch);
   return scratch;
 }
 
-const std::string& fraction_1dig(float v, std::string& scratch) {
+std::string_view fraction_1dig(float v, std::string& scratch) {
   return fraction_text<string_utilities::get_fraction_1dig>(v, scratch);
 }
-const std::string& fraction_2dig(float v, std::string& scratch) {
+std::string_view fraction_2dig(float v, std::string& scratch) {
   return fraction_text<string_utilities::get_fraction_2dig>(v, scratch);
 }
+
+// An operator text written into a fixed buffer: three fields of at most
+// three terms and a fraction each, far below its room.
+class Jones_Buffer {
+ public:
+  void put(char c) {
+    if (n_ < room) d_[n_++] = c;
+  }
+  void put(std::string_view s) {
+    const std::size_t k = std::min(s.size(), room - n_);
+    std::memcpy(d_ + n_, s.data(), k);
+    n_ += k;
+  }
+  // The first n of the N characters of an array, copied as a whole.
+  template <std::size_t N>
+  void put_prefix(const char (&a)[N], std::size_t n) {
+    if (n_ + N <= room) {
+      std::memcpy(d_ + n_, a, N);
+      n_ += n;
+    } else {
+      put(std::string_view(a, n));
+    }
+  }
+  void put_int(int v) {
+    char t[16];
+    const auto r = std::to_chars(t, t + sizeof t, v);
+    put(std::string_view(t, static_cast<std::size_t>(r.ptr - t)));
+  }
+  std::size_t size() const { return n_; }
+  const char* data() const { return d_; }
+  void store(std::string& text) const { text.assign(d_, n_); }
+
+ private:
+  static constexpr std::size_t room = 256;
+  char d_[room];
+  std::size_t n_ = 0;
+};
 
 }  // namespace
 
@@ -200,8 +244,9 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
           value /= den;
         }
         if (q < end && column_of(text[q]) >= 0) {
-          // A coefficient of the letter that follows (as in 2x).
-          if (!integral) {
+          // A coefficient of the letter that follows (as in 2x), a whole
+          // number that an int holds.
+          if (!integral || value > 2147483647.0) {
             fail(wrong);
             return;
           }
@@ -226,71 +271,176 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
   if (detail::determinant(rot) == 0) fail(wrong);
 }
 
-void get_symsymbi(const Rot& rot, const Vec3& tr, std::string& text) {
-  static const char letters[3] = {'x', 'y', 'z'};
-  text.clear();
-  for (int i = 0; i < 3; ++i) {
-    std::string row;
-    for (int j = 0; j < 3; ++j) {
-      const int c = rot[i][j];
-      if (c == 0) continue;
-      if (c == 1) row += '+';
-      else if (c == -1) row += '-';
-      else if (c >= 2) row += '+' + std::to_string(c);
-      else row += std::to_string(c);
-      row += letters[j];
+namespace {
+
+constexpr char letters[3] = {'x', 'y', 'z'};
+
+// Field i of get_symsymbi's text: the coefficients of one row and its constant.
+void field_i(const std::array<int, 3>& row, float t, Jones_Buffer& b) {
+  // A field does not start with '+'.
+  const std::size_t start = b.size();
+  for (int j = 0; j < 3; ++j) {
+    const int c = row[j];
+    if (c == 0) continue;
+    if (c == -1) {
+      b.put('-');
+    } else if (c >= 1) {
+      if (b.size() != start) b.put('+');
+      if (c > 1) b.put_int(c);
+    } else {
+      b.put_int(c);
     }
-    if (std::fabs(tr[i]) > symbol_eps) {
-      std::string f;
-      row += fraction_2dig(tr[i], f);
-    }
-    if (!row.empty() && row[0] == '+') row.erase(0, 1);
-    text += row;
-    if (i < 2) text += ',';
+    b.put(letters[j]);
   }
-  remove_blanks(text);
+  if (std::fabs(t) > symbol_eps) {
+    std::string scratch;
+    std::string_view f = fraction_2dig(t, scratch);
+    if (b.size() == start && !f.empty() && f[0] == '+') f.remove_prefix(1);
+    b.put(f);
+  }
 }
 
-void get_symsymbr(const RMat& rot, const Vec3& tr, std::string& text) {
-  static const char letters[3] = {'x', 'y', 'z'};
-  text.clear();
-  for (int i = 0; i < 3; ++i) {
-    std::string row;
-    bool first = true;
-    float abs_sum = 0.0f;
-    for (int j = 0; j < 3; ++j) {
-      const float r = rot[i][j];
-      abs_sum += std::fabs(r);
-      if (r == 0.0f) continue;
-      std::string s;
-      if (std::fabs(std::fabs(r) - 1.0f) <= symbol_eps) {
-        s = (r < 0.0f) ? "-" : "+";  // a coefficient of 1 is written by its sign alone
-      } else {
-        std::string f;
-        s = fraction_1dig(r, f);
-      }
-      if (first && !s.empty() && s[0] == '+') s.erase(0, 1);
-      const auto bar = s.find('/');
-      if (bar == std::string::npos) {
-        s += letters[j];
-      } else if (bar > 0 && s[bar - 1] == '1' && (bar == 1 || !is_dec(s[bar - 2]))) {
-        s[bar - 1] = letters[j];
-      } else {
-        s.insert(bar, 1, letters[j]);
-      }
-      row += s;
-      first = false;
+// Field i of get_symsymbr's text.
+void field_r(const std::array<float, 3>& row, float t, Jones_Buffer& b) {
+  std::string scratch;
+  const std::size_t start = b.size();
+  bool first = true;
+  float abs_sum = 0.0f;
+  for (int j = 0; j < 3; ++j) {
+    const float r = row[j];
+    abs_sum += std::fabs(r);
+    if (r == 0.0f) continue;
+    // The coefficient: its sign alone for 1, else its fraction, with the
+    // letter in place of a numerator 1 ("x/2") or before the bar ("2x/3").
+    std::string_view s = (std::fabs(std::fabs(r) - 1.0f) <= symbol_eps) ? std::string_view(r < 0.0f ? "-" : "+")
+                                                                         : fraction_1dig(r, scratch);
+    if (first && !s.empty() && s[0] == '+') s.remove_prefix(1);
+    const auto bar = s.find('/');
+    if (bar == std::string_view::npos) {
+      b.put(s);
+      b.put(letters[j]);
+    } else if (bar > 0 && s[bar - 1] == '1' && (bar == 1 || !is_dec(s[bar - 2]))) {
+      b.put(s.substr(0, bar - 1));
+      b.put(letters[j]);
+      b.put(s.substr(bar));
+    } else {
+      b.put(s.substr(0, bar));
+      b.put(letters[j]);
+      b.put(s.substr(bar));
     }
-    if (std::fabs(tr[i]) > symbol_eps || row.empty()) {
-      std::string f;
-      std::string s = fraction_1dig(tr[i], f);
-      if (abs_sum <= 0.0006f && !s.empty() && s[0] == '+') s.erase(0, 1);
-      row += s;
-    }
-    text += row;
-    if (i < 2) text += ',';
+    first = false;
   }
-  remove_blanks(text);
+  if (std::fabs(t) > symbol_eps || b.size() == start) {
+    std::string_view s = fraction_1dig(t, scratch);
+    if (abs_sum <= 0.0006f && !s.empty() && s[0] == '+') s.remove_prefix(1);
+    b.put(s);
+  }
+}
+
+// Fields remembered by their coefficients, each -1, 0 or 1, and their
+// constant in 24ths, -24..24. A field is a function of these alone: the
+// constant enters through the remembered fraction texts, which are taken by
+// the same 24ths, and through a test (|t| > symbol_eps) that the 24ths decide.
+class Field_Cache {
+ public:
+  // Writes the field when it is remembered or can be; false otherwise.
+  template <class Row, class Writer>
+  bool put(const Row& row, float t, Writer writer, Jones_Buffer& b) {
+    int code = 0;
+    for (int j = 0; j < 3; ++j) {
+      const auto c = row[j];
+      if (!(c == 0 || c == 1 || c == -1)) return false;
+      code = 3 * code + static_cast<int>(c) + 1;
+    }
+    return put_code(code, row, t, writer, b);
+  }
+
+  // The same for a row of integer entries written by a writer of real rows.
+  template <class Writer>
+  bool put(const std::array<int, 3>& row, float t, Writer writer, Jones_Buffer& b)
+    requires std::is_invocable_v<Writer, const std::array<float, 3>&, float, Jones_Buffer&>
+  {
+    int code = 0;
+    for (int j = 0; j < 3; ++j) {
+      if (row[j] < -1 || row[j] > 1) return false;
+      code = 3 * code + row[j] + 1;
+    }
+    return put_code(code, std::array<float, 3>{static_cast<float>(row[0]), static_cast<float>(row[1]),
+                                              static_cast<float>(row[2])},
+                    t, writer, b);
+  }
+
+ private:
+  template <class Row, class Writer>
+  bool put_code(int code, const Row& row, float t, Writer writer, Jones_Buffer& b) {
+    const float x = 24.0f * t;
+    if (!(std::fabs(x) < 24.5f)) return false;
+    const int k = static_cast<int>(x >= 0.0f ? x + 0.5f : x - 0.5f);
+    if (!(std::fabs(x - static_cast<float>(k)) < 1.0e-4f)) return false;
+    Entry& e = entries_[code][k + 24];
+    if (e.state == 0) {
+      Jones_Buffer w;
+      writer(row, static_cast<float>(k) / 24.0f, w);
+      e.state = w.size() <= sizeof e.text ? 1 : 2;
+      if (e.state == 1) {
+        e.size = static_cast<unsigned char>(w.size());
+        std::memcpy(e.text, w.data(), w.size());
+      }
+    }
+    if (e.state != 1) return false;
+    b.put_prefix(e.text, e.size);
+    return true;
+  }
+
+  struct Entry {
+    unsigned char state = 0;  // 0 not yet written, 1 remembered, 2 too long to remember
+    unsigned char size = 0;
+    char text[22];
+  };
+  std::array<std::array<Entry, 49>, 27> entries_{};
+};
+
+}  // namespace
+
+void get_symsymbi(const Rot& rot, const Vec3& tr, std::string& text) {
+  static Field_Cache cache;
+  Jones_Buffer b;
+  for (int i = 0; i < 3; ++i) {
+    if (!cache.put(rot[i], tr[i], field_i, b)) field_i(rot[i], tr[i], b);
+    if (i < 2) b.put(',');
+  }
+  b.store(text);
+}
+
+namespace {
+
+Field_Cache& real_fields() {
+  static Field_Cache cache;
+  return cache;
+}
+
+}  // namespace
+
+void get_symsymbr(const RMat& rot, const Vec3& tr, std::string& text) {
+  Jones_Buffer b;
+  for (int i = 0; i < 3; ++i) {
+    if (!real_fields().put(rot[i], tr[i], field_r, b)) field_r(rot[i], tr[i], b);
+    if (i < 2) b.put(',');
+  }
+  b.store(text);
+}
+
+void detail::position_text(const Rot& m, const Vec3& tr, std::string& text) {
+  Jones_Buffer b;
+  for (int i = 0; i < 3; ++i) {
+    if (!real_fields().put(m[i], tr[i], field_r, b)) {
+      const std::array<float, 3> row{static_cast<float>(m[i][0]), static_cast<float>(m[i][1]),
+                                     static_cast<float>(m[i][2])};
+      field_r(row, tr[i], b);
+    }
+    if (i < 2) b.put(',');
+  }
+  b.store(text);
 }
 
 void sym_prod_st(const std::string& first, const std::string& second, std::string& result, bool reduce) {

@@ -3,8 +3,10 @@
 
 #include "utilities/string_utilities.h"
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace symmetry_tables {
 
@@ -20,29 +22,48 @@ std::string upper_field(std::string_view s, std::size_t width) {
   return std::string(detail::trim_right(out));
 }
 
+// The first row of each number, symbol and upper-cased Hall symbol of the
+// settings table, read once from the table as its fill writes it: the
+// lookups answer as they would on a table filled anew.
+struct Settings_Index {
+  std::array<int, num_space_groups + 1> by_number{};
+  std::unordered_map<std::string, int> by_hm, by_hall;
+
+  Settings_Index() {
+    set_spgr_info();
+    for (int p = num_spgr_info; p >= 1; --p) {
+      const Spgr_Info_Entry& r = Spgr_Info[p - 1];
+      if (r.number >= 1 && r.number <= num_space_groups) by_number[r.number] = p;
+      by_hm[r.hm] = p;
+      by_hall[upper_field(r.hall, 16)] = p;
+    }
+  }
+};
+
+const Settings_Index& settings_index() {
+  static const Settings_Index index;
+  if (Spgr_Info.empty()) set_spgr_info();
+  return index;
+}
+
+int find(const std::unordered_map<std::string, int>& m, const std::string& key) {
+  const auto it = m.find(key);
+  return it == m.end() ? 0 : it->second;
+}
+
 }  // namespace
 
 int spgr_info_by_number(int number) {
-  set_spgr_info();
-  for (int p = 1; p <= num_spgr_info; ++p)
-    if (Spgr_Info[p - 1].number == number) return p;
-  return 0;
+  const Settings_Index& x = settings_index();
+  return (number >= 1 && number <= num_space_groups) ? x.by_number[number] : 0;
 }
 
 int spgr_info_by_hm(std::string_view symbol) {
-  set_spgr_info();
-  const std::string key = upper_field(symbol, 12);
-  for (int p = 1; p <= num_spgr_info; ++p)
-    if (Spgr_Info[p - 1].hm == key) return p;
-  return 0;
+  return find(settings_index().by_hm, upper_field(symbol, 12));
 }
 
 int spgr_info_by_hall(std::string_view symbol) {
-  set_spgr_info();
-  const std::string key = upper_field(symbol, 16);
-  for (int p = 1; p <= num_spgr_info; ++p)
-    if (upper_field(Spgr_Info[p - 1].hall, 16) == key) return p;
-  return 0;
+  return find(settings_index().by_hall, upper_field(symbol, 16));
 }
 
 }  // namespace symmetry_tables

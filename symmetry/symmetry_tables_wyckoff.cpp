@@ -3,8 +3,10 @@
 // Wyckoff letters (letter a first; the general position is not listed).
 #include "symmetry/symmetry_tables.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace symmetry_tables {
 namespace {
@@ -499,10 +501,46 @@ constexpr Wyckoff_Row wyckoff_rows[num_wyckoff_info] = {
     {"I A -3 D", "0,0,0;1/8,1/8,1/8;0,1/4,1/8;0,1/4,3/8;x,x,x;x,0,1/4;x,x+1/4,1/8"},
 };
 
+// Position of the first row of the table with key `key`, 0 for none: the
+// table's rows as its fill writes them.
 int find_key(std::string_view key) {
-  for (int p = 1; p <= num_wyckoff_info; ++p)
-    if (Wyckoff_Info[p - 1].hm == key) return p;
-  return 0;
+  static const std::unordered_map<std::string_view, int> by_key = [] {
+    std::unordered_map<std::string_view, int> m;
+    for (int p = num_wyckoff_info; p >= 1; --p) m[wyckoff_rows[p - 1].hm] = p;
+    return m;
+  }();
+  const auto it = by_key.find(key);
+  return it == by_key.end() ? 0 : it->second;
+}
+
+struct Text_Hash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The Wyckoff row of each symbol of the settings table that is no key of the
+// Wyckoff table: the entry of its setting under another row with the same
+// Hall symbol, that is the same operations (full and short monoclinic
+// symbols, the cubic symbols with "3" and "-3"), or, for origin choice 2,
+// with the suffix ":2". Worked out once on the settings table as its fill
+// writes it.
+int find_setting(std::string_view key) {
+  static const std::unordered_map<std::string, int, Text_Hash, std::equal_to<>> by_setting = [] {
+    std::unordered_map<std::string, int, Text_Hash, std::equal_to<>> m;
+    set_spgr_info();
+    for (const Spgr_Info_Entry& row : Spgr_Info) {
+      if (m.count(row.hm) != 0 || find_key(row.hm) != 0) continue;
+      int found = 0;
+      for (const Spgr_Info_Entry& same : Spgr_Info) {
+        if (same.hall != row.hall) continue;
+        if ((found = find_key(same.setting == "2" ? same.hm + ":2" : same.hm)) != 0) break;
+      }
+      m.emplace(row.hm, found);
+    }
+    return m;
+  }();
+  const auto it = by_setting.find(key);
+  return it == by_setting.end() ? 0 : it->second;
 }
 
 }  // namespace
@@ -529,25 +567,12 @@ void remove_wyckoff_info() {
 }
 
 int wyckoff_info_by_hm(std::string_view hm_symbol) {
-  set_wyckoff_info();
+  if (Wyckoff_Info.empty()) set_wyckoff_info();
   const std::string_view key = trim_right(hm_symbol.substr(0, 12));
   if (key.empty()) return 0;
   if (int p = find_key(key)) return p;
-
-  // A settings row: its setting may stand in the Wyckoff table under the
-  // symbol of another row with the same Hall symbol, that is the same
-  // operations (full and short monoclinic symbols, the cubic symbols with "3"
-  // and "-3"), or, for origin choice 2, with the suffix ":2".
-  set_spgr_info();
-  for (const Spgr_Info_Entry& row : Spgr_Info) {
-    if (row.hm != key) continue;
-    for (const Spgr_Info_Entry& same : Spgr_Info) {
-      if (same.hall != row.hall) continue;
-      if (int p = find_key(same.setting == "2" ? same.hm + ":2" : same.hm)) return p;
-    }
-    return 0;
-  }
-  return 0;
+  if (Spgr_Info.empty()) set_spgr_info();
+  return find_setting(key);
 }
 
 }  // namespace symmetry_tables

@@ -152,6 +152,7 @@ TEST(SymmetryText, RejectsMalformedOperators) {
       {"x;y;z", " Invalid character... ; in Sym. Op."},
       {"x+1/,y,z", " The above operator is wrong: x+1/,y,z"},
       {"x+1/0,y,z", " The above operator is wrong: x+1/0,y,z"},
+      {"99999999999x,y,z", " The above operator is wrong: 99999999999x,y,z"},  // no int coefficient
   };
   for (const Case& c : cases) {
     Rot r;

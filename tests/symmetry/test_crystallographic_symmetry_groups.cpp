@@ -248,6 +248,11 @@ TEST(SymmetryGenerators, GeneratorsThatDoNotCloseFail) {
     const char* message;
   } cases[] = {
       {{"x+y,y,z"}, " Dimension of Table exceeded (II)"},
+      // Powers whose entries grow without bound (Fibonacci numbers, powers
+      // of 2) fail before they leave the range of an int.
+      {{"x+y,x,z"}, " Dimension of Table exceeded (II)"},
+      {{"2x,y,z"}, " Dimension of Table exceeded (II)"},
+      {{"x+1000y,-y,z"}, " Dimension of Table exceeded (II)"},  // a twofold past +-512
       {{"-y,x,z", "x,-y+z,z"}, " Dimension of Table exceeded (II)"},
       {{"x+1/12,y,z", "-y,x,z", "z,x,y", "-x,-y,-z"}, " Dimension of Table exceeded (II)"},
       {{"x+1/6,y,z", "y+1/2,z,x", "-y,x,z", "-x,-y,-z"}, " Dimension of Table exceeded (II)"},
@@ -374,6 +379,84 @@ TEST(SymmetryConstruction, SymbolsThatNameNoGroupFail) {
     EXPECT_EQ(cs::err_symm_mess.rfind(c.message_start, 0), 0u) << c.symbol << ": " << cs::err_symm_mess;
     EXPECT_EQ(g.multiplicity, 0) << c.symbol;
     EXPECT_EQ(g.crystal_system, "unknown") << c.symbol;
+  }
+}
+
+namespace {
+
+// Every field of two records, operators and Wyckoff sites included.
+void expect_same_record(const cs::Space_Group& a, const cs::Space_Group& b, const std::string& what) {
+  EXPECT_EQ(a.number, b.number) << what;
+  EXPECT_EQ(a.hm_symbol, b.hm_symbol) << what;
+  EXPECT_EQ(a.hall_symbol, b.hall_symbol) << what;
+  EXPECT_EQ(a.crystal_system, b.crystal_system) << what;
+  EXPECT_EQ(a.laue_class, b.laue_class) << what;
+  EXPECT_EQ(a.point_group, b.point_group) << what;
+  EXPECT_EQ(a.table_setting, b.table_setting) << what;
+  EXPECT_EQ(a.setting_type, b.setting_type) << what;
+  EXPECT_EQ(a.hexagonal, b.hexagonal) << what;
+  EXPECT_EQ(a.bravais_lattice, b.bravais_lattice) << what;
+  EXPECT_EQ(a.lattice_symbol, b.lattice_symbol) << what;
+  EXPECT_EQ(a.num_centring, b.num_centring) << what;
+  EXPECT_EQ(a.centring_vectors, b.centring_vectors) << what;
+  EXPECT_EQ(a.centring_text, b.centring_text) << what;
+  EXPECT_EQ(a.centrosymmetry, b.centrosymmetry) << what;
+  EXPECT_EQ(a.centre_code, b.centre_code) << what;
+  EXPECT_EQ(a.centre_at, b.centre_at) << what;
+  EXPECT_EQ(a.num_ops, b.num_ops) << what;
+  EXPECT_EQ(a.multiplicity, b.multiplicity) << what;
+  EXPECT_EQ(a.num_generators, b.num_generators) << what;
+  ASSERT_EQ(a.ops.size(), b.ops.size()) << what;
+  for (std::size_t i = 0; i < a.ops.size(); ++i) {
+    EXPECT_EQ(a.ops[i].rot, b.ops[i].rot) << what << " op " << i;
+    EXPECT_EQ(a.ops[i].tr, b.ops[i].tr) << what << " op " << i;
+  }
+  EXPECT_EQ(a.op_symbols, b.op_symbols) << what;
+  EXPECT_EQ(a.wyckoff.num_sites, b.wyckoff.num_sites) << what;
+  ASSERT_EQ(a.wyckoff.sites.size(), b.wyckoff.sites.size()) << what;
+  for (std::size_t j = 0; j < a.wyckoff.sites.size(); ++j) {
+    const cs::Wyckoff_Site &x = a.wyckoff.sites[j], &y = b.wyckoff.sites[j];
+    EXPECT_EQ(x.multiplicity, y.multiplicity) << what << " site " << j;
+    EXPECT_EQ(x.site, y.site) << what << " site " << j;
+    EXPECT_EQ(x.num_positions, y.num_positions) << what << " site " << j;
+    EXPECT_EQ(x.origin_text, y.origin_text) << what << " site " << j;
+    EXPECT_EQ(x.positions, y.positions) << what << " site " << j;
+  }
+  EXPECT_EQ(a.asym_unit, b.asym_unit) << what;
+}
+
+}  // namespace
+
+// A record built again, after a larger group, a failed build or changes by
+// hand, is the record a fresh one gets: nothing of the one before stays.
+TEST(SymmetryConstruction, ARecordBuiltAgainKeepsNothingOfTheOneBefore) {
+  const char* const sequence[] = {"F M -3 M", "P 1", "I A -3 D", "Q 9", "P 21/c", "R -3 M:R", "-P 1",
+                                  "P 63/M M C", "P 4/N B M:1", "225", "C 1 2/C 1", "X Y Z", "P 1"};
+  cs::Space_Group reused;
+  for (const char* symbol : sequence) {
+    cs::set_spacegroup(symbol, reused);
+    const bool failed = cs::err_symm;
+    const std::string mess = cs::err_symm_mess;
+    cs::Space_Group fresh;
+    cs::set_spacegroup(symbol, fresh);
+    EXPECT_EQ(cs::err_symm, failed) << symbol;
+    EXPECT_EQ(cs::err_symm_mess, mess) << symbol;
+    expect_same_record(reused, fresh, symbol);
+  }
+  cs::set_spacegroup("F M -3 M", reused);
+  reused.op_symbols[150] = "junk";
+  reused.op_symbols[3] = "";
+  reused.ops[190].tr = Vec3{0.5f, 0, 0};
+  reused.wyckoff.sites[20].positions = {"x,y,z"};
+  reused.wyckoff.sites[20].num_positions = 1;
+  reused.wyckoff.sites[1].site = "m-3m";
+  reused.wyckoff.sites[25].origin_text = "(0,0,0)";
+  for (const char* symbol : {"P 1", "P M -3 M"}) {
+    cs::Space_Group changed = reused;
+    cs::set_spacegroup(symbol, changed);
+    cs::Space_Group fresh;
+    cs::set_spacegroup(symbol, fresh);
+    expect_same_record(changed, fresh, std::string("changed, then ") + symbol);
   }
 }
 
