@@ -3,6 +3,7 @@
 # the build folder.
 add_executable(qt_dialogs ${CMAKE_CURRENT_SOURCE_DIR}/qt_dialogs.cpp)
 target_link_libraries(qt_dialogs PRIVATE tv_application)
+target_include_directories(qt_dialogs PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 if(TESSIVAR_XVFB_RUN)
   foreach(program tessivar tessivar035)
     add_test(NAME qt_dialogs_${program}

@@ -40,23 +40,17 @@
 #include "resources/build_variant.h"
 #include "resources/resource_dialogs.h"
 #include "ui/ui.h"
+#include "support/window_checks.h"
 #include "ui/ui_qt.h"
 
 namespace rd = resource_dialogs;
 using rd::FieldType;
 
+using window_checks::check;
+using window_checks::checks;
+using window_checks::failures;
+
 namespace {
-
-int failures = 0;
-int checks = 0;
-
-void check(bool ok, const std::string& what) {
-  ++checks;
-  if (!ok) {
-    if (failures < 60) std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-    ++failures;
-  }
-}
 
 QString shown(const std::string& s) {
   QString t = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));

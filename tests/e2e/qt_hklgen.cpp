@@ -18,6 +18,7 @@
 #include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen.h"
 #include "ui/ui.h"
+#include "support/window_checks.h"
 #include "ui/ui_qt.h"
 
 #include <QApplication>
@@ -27,16 +28,11 @@
 #include <QSlider>
 #include <QTimer>
 
+using window_checks::check;
+using window_checks::checks;
+using window_checks::failures;
+
 namespace {
-
-int failures = 0;
-
-void check(bool ok, const std::string& what) {
-  if (!ok) {
-    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-    ++failures;
-  }
-}
 
 template <class T>
 T* field(int dialog, int id) {
@@ -85,9 +81,7 @@ int main(int argc, char** argv) {
   using namespace tvar_param_global;
   namespace hk = tvar_win_hklgen;
 
-  auto* closer = new QTimer;
-  QObject::connect(closer, &QTimer::timeout, [] { ui_qt::answer_open_box(1); });
-  closer->start(200);
+  auto* closer = window_checks::close_boxes_as_they_come();
 
   ui_qt::run_later(2500, [&] {
     closer->stop();

@@ -18,18 +18,14 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "ui/ui.h"
+#include "support/window_checks.h"
 #include "ui/ui_qt.h"
 
+using window_checks::check;
+using window_checks::checks;
+using window_checks::failures;
+
 namespace {
-
-int failures = 0;
-
-void check(bool ok, const std::string& what) {
-  if (!ok) {
-    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-    ++failures;
-  }
-}
 
 // Pixels of the window's image near a colour (thin antialiased lines blend
 // with what is under them).
@@ -58,9 +54,7 @@ int main(int argc, char** argv) {
   ui_qt::use(argc, argv);
   using namespace tvar_param_global;
 
-  auto* closer = new QTimer;
-  QObject::connect(closer, &QTimer::timeout, [] { ui_qt::answer_open_box(1); });
-  closer->start(200);
+  auto* closer = window_checks::close_boxes_as_they_come();
 
   // Each profile is loaded at one step and looked at the next, once the
   // window has settled (toolbars of the new mode, the resize they bring).

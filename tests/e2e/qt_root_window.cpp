@@ -19,18 +19,14 @@
 #include "app/tvar_main.h"
 #include "resources/build_variant.h"
 #include "ui/ui.h"
+#include "support/window_checks.h"
 #include "ui/ui_qt.h"
 
+using window_checks::check;
+using window_checks::checks;
+using window_checks::failures;
+
 namespace {
-
-int failures = 0;
-
-void check(bool ok, const std::string& what) {
-  if (!ok) {
-    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-    ++failures;
-  }
-}
 
 }  // namespace
 
@@ -47,9 +43,7 @@ int main(int argc, char** argv) {
 
   // The start-up boxes ("Mondrake path not found...", "No preferences
   // file") are closed with OK as they come.
-  auto* closer = new QTimer;
-  QObject::connect(closer, &QTimer::timeout, [] { ui_qt::answer_open_box(1); });
-  closer->start(200);
+  auto* closer = window_checks::close_boxes_as_they_come();
 
   int boxes_answered = 0;
   ui_qt::run_later(2500, [&] {
