@@ -457,6 +457,19 @@ void QtDialogs::Impl::apply_cell(QTableWidget* t, const FieldValue& v, int c, in
   }
 }
 
+// A one-line caption wider than its field is drawn in a smaller font, down
+// to two thirds of the dialog's, rather than cut off.
+static void fit_label_text(QLabel* l) {
+  if (l->wordWrap() || l->text().contains('\n') || l->width() <= 1) return;
+  QFont f = l->parentWidget() ? l->parentWidget()->font() : l->font();
+  const qreal base = f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
+  for (qreal size = base; size >= base * 2 / 3; size -= 0.5) {
+    f.setPointSizeF(size);
+    if (QFontMetrics(f).horizontalAdvance(l->text()) <= l->width()) break;
+  }
+  l->setFont(f);
+}
+
 void QtDialogs::Impl::apply(Dialog& d, int k) {
   FieldValue& v = d.fields[static_cast<std::size_t>(k)];
   const FieldInfo& f = *v.info;
@@ -467,7 +480,10 @@ void QtDialogs::Impl::apply(Dialog& d, int k) {
   switch (f.type) {
     case FLabel: {
       auto* l = static_cast<QLabel*>(w);
-      if (l->text() != shown_text(v.text)) l->setText(shown_text(v.text));
+      if (l->text() != shown_text(v.text)) {
+        l->setText(shown_text(v.text));
+        fit_label_text(l);
+      }
       QPalette pal = l->palette();
       if (v.back_colour >= 0) {
         pal.setColor(QPalette::Window, colour_of(v.back_colour));
