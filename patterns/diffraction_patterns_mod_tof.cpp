@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
+#include "utilities/string_utilities.h"
 
 namespace diffraction_patterns_mod {
 
@@ -14,7 +15,7 @@ using namespace detail;
 
 constexpr const char* instr_mess = " Error in Intensity file, check your instr parameter!";
 
-std::string_view trim_right(std::string_view t) { return t.substr(0, last_nonblank(t)); }
+using string_utilities::trim_right;
 
 }  // namespace
 

@@ -46,10 +46,7 @@ namespace detail {
 
 std::string cut(std::string_view text, std::size_t len) { return std::string(text.substr(0, len)); }
 
-std::size_t last_nonblank(std::string_view text) {
-    const std::size_t p = text.find_last_not_of(' ');
-    return p == std::string_view::npos ? 0 : p + 1;
-}
+std::size_t last_nonblank(std::string_view text) { return string_utilities::trim_right(text).size(); }
 
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
     if (first < 1) first = 1;

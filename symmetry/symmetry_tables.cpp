@@ -10,16 +10,12 @@
 
 namespace symmetry_tables {
 
-std::string_view detail::trim_right(std::string_view s) {
-  return s.substr(0, s.find_last_not_of(' ') + 1);
-}
-
 namespace {
 
 // The first `width` characters of `s`, upper-cased, without trailing blanks.
 std::string upper_field(std::string_view s, std::size_t width) {
   const std::string out = string_utilities::u_case(s.substr(0, width));
-  return std::string(detail::trim_right(out));
+  return std::string(string_utilities::trim_right(out));
 }
 
 // The first row of each number, symbol and upper-cased Hall symbol of the

@@ -130,9 +130,4 @@ int spgr_info_by_hall(std::string_view symbol);
 // finds "P N N N:2"). 0 when the setting has no entry.
 int wyckoff_info_by_hm(std::string_view hm_symbol);
 
-namespace detail {
-// The text without its trailing blanks (shared by the module's sources).
-std::string_view trim_right(std::string_view s);
-}  // namespace detail
-
 }  // namespace symmetry_tables

@@ -12,7 +12,7 @@
 namespace symmetry_tables {
 namespace {
 
-using detail::trim_right;
+using string_utilities::trim_right;
 
 // Row n - 1 for space group n. The setting is the Spgr_Info row of the same
 // symbol: origin choice 2 where there are two, hexagonal axes for the

@@ -2,6 +2,7 @@
 // coordinate triplet of every special Wyckoff position, in the order of the
 // Wyckoff letters (letter a first; the general position is not listed).
 #include "symmetry/symmetry_tables.h"
+#include "utilities/string_utilities.h"
 
 #include <functional>
 #include <string>
@@ -11,7 +12,7 @@
 namespace symmetry_tables {
 namespace {
 
-using detail::trim_right;
+using string_utilities::trim_right;
 
 struct Wyckoff_Row {
   std::string_view hm;

@@ -386,8 +386,7 @@ void wgrtextstring(float x, float y, const std::string& text) {
   const auto& g = gs();
   Primitive p = make_prim(PrimType::Text);
   p.pts = {to_device(w, h, x, y)};
-  std::size_t n = text.find_last_not_of(' ');
-  p.text = n == std::string::npos ? std::string() : text.substr(0, n + 1);
+  p.text = rtrim(text);
   p.font_family = g.font_family;
   p.font_style = g.font_style;
   p.char_width = g.font_w * static_cast<float>(w);

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "ui/ui_internal.h"
+#include "utilities/string_utilities.h"
 
 extern char** environ;
 
@@ -45,10 +46,7 @@ Window& current_window() {
 
 ItemState& item(int id) { return model().items[id]; }
 
-std::string rtrim(const std::string& s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
+std::string rtrim(const std::string& s) { return std::string(string_utilities::trim_right(s)); }
 
 void post(int type, const KitMessage& msg) {
   auto& m = model();

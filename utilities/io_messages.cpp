@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace io_messages {
 
@@ -14,10 +15,7 @@ namespace {
 int scroll_window = 0;
 bool scroll_open = false;
 
-std::string rtrim(const std::string& s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
+std::string rtrim(const std::string& s) { return std::string(string_utilities::trim_right(s)); }
 
 // One line with the format (1X,A).
 void echo(std::ostream* unit, const std::string& item) {

@@ -48,6 +48,13 @@ void init_err_string();
 
 // ------------------------------------------------------------ case and blanks
 
+// The text without its trailing blanks (fixed-length texts compare and print
+// this way).
+inline std::string_view trim_right(std::string_view text) {
+  const std::size_t n = text.find_last_not_of(' ');
+  return n == std::string_view::npos ? std::string_view() : text.substr(0, n + 1);
+}
+
 // Within the trimmed length a..z become A..Z (l_case: A..Z become a..z);
 // every other byte is copied; the length stays.
 std::string u_case(std::string_view text);
