@@ -9,7 +9,6 @@
 #include "app/tvar_initialize.h"
 #include "app/tvar_oper_profiles.h"
 #include "app/tvar_param_global.h"
-#include "app/tvar_pending.h"
 #include "app/tvar_preferences.h"
 #include "app/tvar_win_root_internal.h"
 #include "operations/search_points.h"
