@@ -565,8 +565,6 @@ void mouse() {
 
 }  // namespace
 
-const std::vector<int>& selected_profiles() { return SelectedProfiles; }
-
 void ihand_winroot() {
   ui::windowselect(0);
   switch (MsgType) {

@@ -22,7 +22,4 @@ void run_sequential_refinement(const std::string& arguments);
 // a double-quoted part is one word (the quotes removed).
 std::vector<std::string> command_words(const std::string& text);
 
-// The selection flags of the last offset/align or scaling dialog.
-const std::vector<int>& selected_profiles();
-
 }  // namespace tvar_win_root
