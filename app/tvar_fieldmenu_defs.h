@@ -44,12 +44,13 @@ inline constexpr std::array<std::string_view, 8> MarkerList{
 inline constexpr std::array<int, 8> MarkerKind{0, 4, 4, 4, 4, 4, 4, 4};
 inline constexpr std::array<int, 8> MarkerSymbol{0, 221, 222, 223, 224, 225, 226, 227};
 // The same after an "all rows" item.
-inline constexpr std::array<std::string_view, 9> AllMarkerList{
-    "--------", "-none-", "circle", "custom1", "custom2", "custom3", "custom4", "custom5", "custom6"};
+inline constexpr std::array<std::string_view, 9> AllMarkerList{"--------", "-none-",  "circle",
+                                                               "custom1",  "custom2", "custom3",
+                                                               "custom4",  "custom5", "custom6"};
 
 // Line types (item width 10).
-inline constexpr std::array<std::string_view, 6> LineTypeList{"-None-",  "Solid",   "Dotted",
-                                                              "Dashed",  "DotDash", "DotDotDash"};
+inline constexpr std::array<std::string_view, 6> LineTypeList{"-None-", "Solid",   "Dotted",
+                                                              "Dashed", "DotDash", "DotDotDash"};
 inline constexpr std::array<std::string_view, 7> AllLineTypeList{
     "------", "-None-", "Solid", "Dotted", "Dashed", "DotDash", "DotDotDash"};
 

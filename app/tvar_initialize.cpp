@@ -70,11 +70,20 @@ constexpr CalcRow kCalcStates[] = {
 
 void apply_state(int id, char s) {
   switch (s) {
-    case '+': ui::wmenusetstate(id, 1, 1); break;
-    case '-': ui::wmenusetstate(id, 1, 0); break;
-    case 'c': ui::wmenusetstate(id, 2, 1); break;
-    case 'u': ui::wmenusetstate(id, 2, 0); break;
-    default: break;
+    case '+':
+      ui::wmenusetstate(id, 1, 1);
+      break;
+    case '-':
+      ui::wmenusetstate(id, 1, 0);
+      break;
+    case 'c':
+      ui::wmenusetstate(id, 2, 1);
+      break;
+    case 'u':
+      ui::wmenusetstate(id, 2, 0);
+      break;
+    default:
+      break;
   }
 }
 
@@ -174,8 +183,7 @@ void init_mondrakeenv() {
   if (trim(SuiteDir).empty()) return;
 
   SuiteDir = trim(SuiteDir);
-  if (!SuiteDir.empty() && SuiteDir.substr(SuiteDir.size() - 1) == PathSep)
-    SuiteDir.pop_back();
+  if (!SuiteDir.empty() && SuiteDir.substr(SuiteDir.size() - 1) == PathSep) SuiteDir.pop_back();
   std::string suite_file = trim(SuiteDir) + PathSep + "mondrake.dir";
   if (!ui::iosfileexists(suite_file)) return;
   std::ifstream in(suite_file);
@@ -380,10 +388,10 @@ void preferences_default() {
     p.ContLevels = 8;
     p.ContGranularity = 30;
     static constexpr int levels[20][3] = {
-        {255, 255, 192}, {255, 255, 0}, {192, 255, 0}, {0, 255, 0},   {0, 128, 128},
+        {255, 255, 192}, {255, 255, 0}, {192, 255, 0}, {0, 255, 0},     {0, 128, 128},
         {0, 0, 255},     {128, 0, 128}, {255, 0, 0},   {200, 193, 255}, {0, 169, 255},
-        {0, 0, 255},     {100, 0, 115}, {170, 0, 153}, {255, 0, 137}, {100, 0, 115},
-        {255, 0, 0},     {170, 0, 153}, {255, 0, 137}, {100, 0, 115}, {255, 0, 0},
+        {0, 0, 255},     {100, 0, 115}, {170, 0, 153}, {255, 0, 137},   {100, 0, 115},
+        {255, 0, 0},     {170, 0, 153}, {255, 0, 137}, {100, 0, 115},   {255, 0, 0},
     };
     for (int k = 0; k < 20; ++k)
       p.ContLevelColour[k] = ui::wrgb(levels[k][0], levels[k][1], levels[k][2]);

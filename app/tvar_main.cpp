@@ -22,8 +22,8 @@ void start_sequence() {
   ui::winitialise();
   tvar_initialize::init_configure();
   const std::string title = trim(ProgName) + " " + trim(Version);
-  ui::windowopen2(39, ui::DefaultPosition, ui::DefaultPosition, 800, 600, 30001,
-                  {30101, 0, 0, 0}, title);
+  ui::windowopen2(39, ui::DefaultPosition, ui::DefaultPosition, 800, 600, 30001, {30101, 0, 0, 0},
+                  title);
   ui::windowstatusbarparts({4500, 1500, 1500, 1500, -1});
   tvar_io_files::load_menulistfile();
   tvar_initialize::menulistfileupdate();

@@ -24,8 +24,8 @@ namespace tvar_param_global {
 
 using diffraction_patterns_mod::typebas;
 
-inline constexpr int MaxProfiles = 2000;     // loaded profiles
-inline constexpr int QuickViewSlot = 2001;   // scratch profile of the quick view
+inline constexpr int MaxProfiles = 2000;    // loaded profiles
+inline constexpr int QuickViewSlot = 2001;  // scratch profile of the quick view
 inline constexpr int MaxExclRegions = 10;
 inline constexpr int MaxPhases = 16;
 inline constexpr int MaxPeaks = 200;
@@ -37,19 +37,19 @@ inline constexpr int MaxFitPeaks = 20;
 
 // What the application keeps per profile beside the pattern record.
 struct typeadd {
-  std::string FileName;   // 250: file the profile came from, without directory
-  std::string DirName;    // 250: directory of that file
-  std::string ProfKind;   // 10: "DATA", "PRF", "MONO", "RAW", "COPY", "SMOO", "SUMM", "AVER", "DIFF"
+  std::string FileName;  // 250: file the profile came from, without directory
+  std::string DirName;   // 250: directory of that file
+  std::string ProfKind;  // 10: "DATA", "PRF", "MONO", "RAW", "COPY", "SMOO", "SUMM", "AVER", "DIFF"
   std::string FormatKey;  // 30: data-format keyword of a data file
   int NPhases = 0;        // phases of a profile-file profile
   int NRefl = 0;          // reflections of all phases
   std::vector<int> Nvk;   // propagation vectors of each phase (NPhases entries)
   // Propagation vectors: Vk[phase][vector] holds the three components.
   std::vector<std::vector<std::array<float, 3>>> Vk;
-  std::vector<int> ReflCode;     // packed code of each reflection
-  std::vector<int> ReflPropagV;  // propagation-vector index, 0 for none
-  std::vector<int> ReflNPhase;   // phase number of each reflection
-  std::vector<float> ReflXpos;   // position, in the profile's x-space
+  std::vector<int> ReflCode;                // packed code of each reflection
+  std::vector<int> ReflPropagV;             // propagation-vector index, 0 for none
+  std::vector<int> ReflNPhase;              // phase number of each reflection
+  std::vector<float> ReflXpos;              // position, in the profile's x-space
   std::vector<std::string> ReflIndiceText;  // 60: printable indices
   // Allocation flags of the arrays above (an allocated array may be empty).
   bool has_Nvk = false, has_Vk = false, has_ReflCode = false, has_ReflPropagV = false,
@@ -96,10 +96,10 @@ struct GenRefl {
 // The style of one curve.
 struct PlotStyle {
   int LineColour = 0;
-  int LineType = 0;     // 0 solid, -1 no line, other codes of the line-style list
-  int LineWidth = 1;    // 1..5
+  int LineType = 0;   // 0 solid, -1 no line, other codes of the line-style list
+  int LineWidth = 1;  // 1..5
   int MarkerColour = 0;
-  int MarkerType = 1;   // 1 "-none-", 2 "circle", 3..8 "custom1".."custom6"
+  int MarkerType = 1;  // 1 "-none-", 2 "circle", 3..8 "custom1".."custom6"
   int MarkerSize = 0;
   bool MarkerMatch = false;
 };
@@ -107,8 +107,8 @@ struct PlotStyle {
 // Every visual setting of the program (fields in the settings file's order).
 struct Preferences {
   std::array<PlotStyle, 12> ProfStyle{};  // profile j drawn with style ((j-1) mod 12)+1
-  std::string TitleSingle;  // 50
-  std::string TitleMulti;   // 50
+  std::string TitleSingle;                // 50
+  std::string TitleMulti;                 // 50
   int G2dBackColour = 0;
   int G2dForeColour = 0;
   int TitlePos = 0;
@@ -189,7 +189,7 @@ struct Preferences {
 
 inline std::string PlotMode = "none";  // 20; set only by the mode switches
 inline bool UniformSet = false;
-inline std::string XSpace = "----";    // 20
+inline std::string XSpace = "----";  // 20
 inline int MsgWindow = 20;
 inline float ViewRotation = 0.0f;
 inline float ViewElevation = 22.0f;
@@ -211,23 +211,23 @@ inline std::string CrystalSystem;          // 30
 inline std::vector<GenRefl> hkl_refl;
 
 // 2. Identity texts, set once by init_configure
-inline std::string ProgName;      // 30
-inline std::string Version;       // 30
-inline std::string VersionDate;   // 30
-inline std::string Slogan1;       // 100
-inline std::string Slogan2;       // 100
-inline std::string WebSiteURL;    // 100
-inline std::string DownloadURL;   // 100
-inline std::string PrefFileName;  // 20
+inline std::string ProgName;        // 30
+inline std::string Version;         // 30
+inline std::string VersionDate;     // 30
+inline std::string Slogan1;         // 100
+inline std::string Slogan2;         // 100
+inline std::string WebSiteURL;      // 100
+inline std::string DownloadURL;     // 100
+inline std::string PrefFileName;    // 20
 inline std::string RecentFileName;  // 20
 inline int OsCode = 0;
 
 // 3. Paths and separators
-inline std::string StartDir;  // 250
-inline std::string WorkDir;   // 250
+inline std::string StartDir;                    // 250
+inline std::string WorkDir;                     // 250
 inline std::array<std::string, 5> RecentFiles;  // 200 each; "-" marks an empty entry
-inline std::string PathSep;   // 1
-inline std::string LineEnd;   // 2
+inline std::string PathSep;                     // 1
+inline std::string LineEnd;                     // 2
 
 // 4. Helper programs, the suite directory and the refinement files
 inline std::string CmdEditor;     // 200

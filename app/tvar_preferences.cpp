@@ -121,10 +121,10 @@ void apply() {
   Preferences& p = Prefs;
   const Preferences& w = WorkPrefs;
   take_work({&Preferences::QvBackColour, &Preferences::QvForeColour, &Preferences::G3dBackColour,
-             &Preferences::ContBackColour, &Preferences::ContForeColour, &Preferences::ContMinZColour,
-             &Preferences::ContMaxZColour, &Preferences::ContType, &Preferences::SurfBackColour,
-             &Preferences::SurfLatticeColour, &Preferences::SurfMinZColour,
-             &Preferences::SurfMaxZColour, &Preferences::SurfType});
+             &Preferences::ContBackColour, &Preferences::ContForeColour,
+             &Preferences::ContMinZColour, &Preferences::ContMaxZColour, &Preferences::ContType,
+             &Preferences::SurfBackColour, &Preferences::SurfLatticeColour,
+             &Preferences::SurfMinZColour, &Preferences::SurfMaxZColour, &Preferences::SurfType});
   p.G3dTitle = fit(text_of(112, 1284), 50);
   p.ContTitle = fit(text_of(125, 1286), 50);
   if (!build_variant::earlier) {

@@ -177,7 +177,8 @@ void putfieldsubdialog_pref_prf() {
   } else {
     const int k = ProfilePRFactive;
     if (k == 0)
-      io_messages::fault_stop("Fault: /tvar_preferences/PutFieldSubD_Pref_PRF/020 ProfilePRFactive=0");
+      io_messages::fault_stop(
+          "Fault: /tvar_preferences/PutFieldSubD_Pref_PRF/020 ProfilePRFactive=0");
     if (k > nperfiles || k < 0)
       io_messages::fault_stop(
           "Fault: /tvar_preferences/PutFieldSubD_Pref_PRF/020 ProfilePRFactive>nperfiles");
@@ -188,7 +189,7 @@ void putfieldsubdialog_pref_prf() {
   }
   const Preferences& w = WorkPrefs;
   const std::array<std::string_view, 4> solid_to_dotdash{LineTypeList[1], LineTypeList[2],
-                                                          LineTypeList[3], LineTypeList[4]};
+                                                         LineTypeList[3], LineTypeList[4]};
   put_list(1243, solid_to_dotdash, 4, w.YcalcLine + 1);
   put_list(1249, solid_to_dotdash, 4, w.YdifLine + 1);
   put_list(1242, WidthList, 5, w.YcalcWidth);
@@ -258,8 +259,9 @@ void putcolorsubdialog_pref_gr2dcont() {
   for (int k = 1; k <= 20; ++k) {
     int first = 4 * ((k - 1) / 4) + 1;
     bool greyed = k > 4 && levels < first;
-    ui::wdialogcolour1(1443 + k, greyed ? ui::wrgb(192, 192, 192)
-                                        : WorkPrefs.ContLevelColour[static_cast<std::size_t>(k - 1)]);
+    ui::wdialogcolour1(1443 + k, greyed
+                                     ? ui::wrgb(192, 192, 192)
+                                     : WorkPrefs.ContLevelColour[static_cast<std::size_t>(k - 1)]);
   }
 }
 
@@ -387,9 +389,15 @@ void distrcolorpalettea(int levels) {
   static constexpr Rgb p20_tail[] = {{170, 0, 153}, {255, 0, 137}, {100, 0, 115}, {255, 0, 0}};
   std::vector<Rgb> colours;
   switch (levels) {
-    case 4: colours.assign(std::begin(p4), std::end(p4)); break;
-    case 8: colours.assign(std::begin(p8), std::end(p8)); break;
-    case 12: colours.assign(std::begin(p12), std::end(p12)); break;
+    case 4:
+      colours.assign(std::begin(p4), std::end(p4));
+      break;
+    case 8:
+      colours.assign(std::begin(p8), std::end(p8));
+      break;
+    case 12:
+      colours.assign(std::begin(p12), std::end(p12));
+      break;
     case 16:
     case 20:
       colours.assign(std::begin(p12), std::begin(p12) + 8);

@@ -36,10 +36,10 @@ namespace {
 
 // The handler's own state between calls.
 int status = 0;
-std::string message;                  // 500
-std::string file_name;                // 250
+std::string message;    // 500
+std::string file_name;  // 250
 int graphical = 0;
-std::vector<int> SelectedProfiles;    // one flag per loaded profile
+std::vector<int> SelectedProfiles;  // one flag per loaded profile
 
 enum class Replot { None, Rebuild, Redraw };
 
@@ -208,19 +208,49 @@ void view_button(int id) {
   const float tenth = 0.1f * w, x20 = 0.05f * w, y20 = 0.05f * h;
   bool horizontal = true;
   switch (id) {
-    case 40133: ViewXmin = DataXmin; ViewXmax = DataXmin + w; break;
-    case 40106: ViewXmin = ViewXmin - tenth; ViewXmax = ViewXmax - tenth; break;
-    case 40109: ViewXmin = ViewXmin + tenth; ViewXmax = ViewXmax + tenth; break;
-    case 40116: ViewXmin = DataXmax - w; ViewXmax = DataXmax; break;
-    case 40118: ViewYmin = ViewYmin - y20; ViewYmax = ViewYmax - y20; horizontal = false; break;
-    case 40119: ViewYmin = ViewYmin + y20; ViewYmax = ViewYmax + y20; horizontal = false; break;
-    case 40136: ViewXmin = ViewXmin - x20; ViewXmax = ViewXmax + x20; horizontal = false; break;
-    case 40137: ViewXmin = ViewXmin + x20; ViewXmax = ViewXmax - x20; horizontal = false; break;
-    default: return;
+    case 40133:
+      ViewXmin = DataXmin;
+      ViewXmax = DataXmin + w;
+      break;
+    case 40106:
+      ViewXmin = ViewXmin - tenth;
+      ViewXmax = ViewXmax - tenth;
+      break;
+    case 40109:
+      ViewXmin = ViewXmin + tenth;
+      ViewXmax = ViewXmax + tenth;
+      break;
+    case 40116:
+      ViewXmin = DataXmax - w;
+      ViewXmax = DataXmax;
+      break;
+    case 40118:
+      ViewYmin = ViewYmin - y20;
+      ViewYmax = ViewYmax - y20;
+      horizontal = false;
+      break;
+    case 40119:
+      ViewYmin = ViewYmin + y20;
+      ViewYmax = ViewYmax + y20;
+      horizontal = false;
+      break;
+    case 40136:
+      ViewXmin = ViewXmin - x20;
+      ViewXmax = ViewXmax + x20;
+      horizontal = false;
+      break;
+    case 40137:
+      ViewXmin = ViewXmin + x20;
+      ViewXmax = ViewXmax - x20;
+      horizontal = false;
+      break;
+    default:
+      return;
   }
   if (!mode_is({"single", "multi", "calculation"}))
-    io_messages::fault_stop(horizontal ? "/Fault: /tvar_win_root/ihand_winroot/035 Op. not permitted"
-                                       : "/Fault: /tvar_win_root/ihand_winroot/035 Op. not permited");
+    io_messages::fault_stop(horizontal
+                                ? "/Fault: /tvar_win_root/ihand_winroot/035 Op. not permitted"
+                                : "/Fault: /tvar_win_root/ihand_winroot/035 Op. not permited");
   tg::plot_redraw();
 }
 
@@ -246,27 +276,39 @@ void command(int id) {
         tvar_io_files::open_rawdata_file(file_name);
       tg::plot_remake();
       break;
-    case 40009: tvar_io_files::save_buf_file(); break;
-    case 40044: tg::exporttofile(); break;
+    case 40009:
+      tvar_io_files::save_buf_file();
+      break;
+    case 40044:
+      tg::exporttofile();
+      break;
     case 40030:
       ui::wmenusetstate(40030, 1, 0);
       tvar_win_qvprf::quickview_prf();
       QvOpen = true;
       break;
-    case 40122: tg::print_graph(); break;
+    case 40122:
+      tg::print_graph();
+      break;
     case 40019:
       ti::init_val();
       ti::set_mode_none();
       tg::plot_graphinit();
       break;
-    case 40038: case 40067: case 40068: case 40069: case 40070: {
+    case 40038:
+    case 40067:
+    case 40068:
+    case 40069:
+    case 40070: {
       if (!mode_is({"none", "single", "multi"})) break;
       int entry = id == 40038 ? 1 : id - 40067 + 2;
       tvar_io_files::menuitemfileopen(fit(RecentFiles[entry - 1], 200));
       tg::plot_remake();
       break;
     }
-    case 40005: exit_program(); break;
+    case 40005:
+      exit_program();
+      break;
 
     // ---- Plot
     case 40021:
@@ -314,8 +356,12 @@ void command(int id) {
       break;
 
     // ---- Profiles
-    case 40141: with_result(tvar_dialogs::shift_profiles, Replot::Rebuild, false); break;
-    case 40149: graphical_operation(tvar_dialogs::offset_align_profiles, 3, nullptr); break;
+    case 40141:
+      with_result(tvar_dialogs::shift_profiles, Replot::Rebuild, false);
+      break;
+    case 40149:
+      graphical_operation(tvar_dialogs::offset_align_profiles, 3, nullptr);
+      break;
     case 40124:
       graphical_operation(tvar_dialogs::scalingx_profiles, 5,
                           "Select pivot reference point to scaling X");
@@ -324,7 +370,9 @@ void command(int id) {
       graphical_operation(tvar_dialogs::scalingy_profiles, 4,
                           "Select pivot reference point to scaling Y");
       break;
-    case 40026: with_result(tvar_dialogs::normalize_profiles, Replot::Rebuild, false); break;
+    case 40026:
+      with_result(tvar_dialogs::normalize_profiles, Replot::Rebuild, false);
+      break;
     case 40102:
       if (!earlier) copy_profile();
       break;
@@ -360,23 +408,41 @@ void command(int id) {
       tvar_dialogs::playing_graphmulti();
       tg::plot_redraw();
       break;
-    case 40033: tvar_preferences::change_preferences(); break;
+    case 40033:
+      tvar_preferences::change_preferences();
+      break;
 
     // ---- X space
-    case 40042: convert_to("2theta", true); break;
-    case 40043: convert_to("TOF", true); break;
-    case 40017: convert_to("d-space", false); break;
-    case 40089: convert_to("q-space", false); break;
-    case 40081: convert_to("s-space", false); break;
-    case 40087: tvar_xspace::change_alllambda(status); break;
-    case 40088: tvar_xspace::change_alldtt1dtt2(status); break;
+    case 40042:
+      convert_to("2theta", true);
+      break;
+    case 40043:
+      convert_to("TOF", true);
+      break;
+    case 40017:
+      convert_to("d-space", false);
+      break;
+    case 40089:
+      convert_to("q-space", false);
+      break;
+    case 40081:
+      convert_to("s-space", false);
+      break;
+    case 40087:
+      tvar_xspace::change_alllambda(status);
+      break;
+    case 40088:
+      tvar_xspace::change_alldtt1dtt2(status);
+      break;
 
     // ---- Calculations
     case 40100:
       with_result([](int& s, std::string& m) { tvar_dialogs::summation_average_profiles(0, s, m); },
                   Replot::Rebuild, false);
       break;
-    case 40101: with_result(tvar_dialogs::difference_profiles, Replot::Rebuild, false); break;
+    case 40101:
+      with_result(tvar_dialogs::difference_profiles, Replot::Rebuild, false);
+      break;
     case 40123:
       with_result([](int& s, std::string& m) { tvar_dialogs::summation_average_profiles(1, s, m); },
                   Replot::Redraw, true);
@@ -426,7 +492,9 @@ void command(int id) {
       ui::windowoutstatusbar(1, " ");
       tg::plot_redraw();
       break;
-    case 40092: with_result(search_points::peak_autodetect2, Replot::Redraw, false); break;
+    case 40092:
+      with_result(search_points::peak_autodetect2, Replot::Redraw, false);
+      break;
     case 40147:
       NPeaks = 0;
       tg::plot_redraw();
@@ -463,7 +531,9 @@ void command(int id) {
       ui::windowoutstatusbar(1, "Background allocation: ");
       tg::plot_redraw();
       break;
-    case 40159: with_result(search_points::background_autodetect, Replot::Redraw, false); break;
+    case 40159:
+      with_result(search_points::background_autodetect, Replot::Redraw, false);
+      break;
     case 40148:
       NBackground = 0;
       tg::plot_redraw();
@@ -488,7 +558,9 @@ void command(int id) {
       break;
 
     // ---- Ext. Applications, Help and the toolbar-only programs
-    case 40135: refinement_run(); break;
+    case 40135:
+      refinement_run();
+      break;
     case 40161: {
       std::string args;
       status = 0;
@@ -497,9 +569,23 @@ void command(int id) {
       if (result_rule()) run_sequential_refinement(args);
       break;
     }
-    case 40128: case 40132: case 40107: case 40104: case 40117: case 40129: case 40142:
-    case 40134: case 40108: case 40160: case 40082: case 40085: case 40084: case 40086:
-    case 40121: case 40156: case 40130:
+    case 40128:
+    case 40132:
+    case 40107:
+    case 40104:
+    case 40117:
+    case 40129:
+    case 40142:
+    case 40134:
+    case 40108:
+    case 40160:
+    case 40082:
+    case 40085:
+    case 40084:
+    case 40086:
+    case 40121:
+    case 40156:
+    case 40130:
       start_program(id);
       break;
     case 40080:
@@ -511,10 +597,18 @@ void command(int id) {
     case 40154:
       if (!earlier) hkl_gen();
       break;
-    case 40018: about(); break;
+    case 40018:
+      about();
+      break;
 
     // ---- view and move-mode buttons
-    case 40133: case 40106: case 40109: case 40116: case 40118: case 40119: case 40136:
+    case 40133:
+    case 40106:
+    case 40109:
+    case 40116:
+    case 40118:
+    case 40119:
+    case 40136:
     case 40137:
       view_button(id);
       break;
@@ -543,12 +637,24 @@ void mouse() {
   if (mode_is({"none"})) return;
   if (mode_is({"single", "multi"})) {
     switch (MoveMode) {
-      case 0: tm::mousemovement_normal(); break;
-      case 1: tm::mousemovement_dragplot(); break;
-      case 2: tm::mousemovement_selexclreg(); break;
-      case 3: tm::mousemovement_offsetalign(SelectedProfiles); break;
-      case 4: tm::mousemovement_scalingy(SelectedProfiles); break;
-      case 5: tm::mousemovement_scalingx(SelectedProfiles); break;
+      case 0:
+        tm::mousemovement_normal();
+        break;
+      case 1:
+        tm::mousemovement_dragplot();
+        break;
+      case 2:
+        tm::mousemovement_selexclreg();
+        break;
+      case 3:
+        tm::mousemovement_offsetalign(SelectedProfiles);
+        break;
+      case 4:
+        tm::mousemovement_scalingy(SelectedProfiles);
+        break;
+      case 5:
+        tm::mousemovement_scalingx(SelectedProfiles);
+        break;
       default:
         io_messages::fault_stop("Fault: /tvar_win_root/Ihand_WinRoot/17 Unknown MoveMode ");
     }
@@ -568,14 +674,25 @@ void mouse() {
 void ihand_winroot() {
   ui::windowselect(0);
   switch (MsgType) {
-    case ui::CommandMsg: command(Msg.value1); break;
+    case ui::CommandMsg:
+      command(Msg.value1);
+      break;
     case ui::MouseButDown:
     case ui::MouseButUp:
-    case ui::MouseMove: mouse(); break;
-    case ui::Expose: tg::plot_expose(); break;
-    case ui::Resize: tg::plot_redraw(); break;
-    case ui::CloseRequest: exit_program(); break;
-    default: break;
+    case ui::MouseMove:
+      mouse();
+      break;
+    case ui::Expose:
+      tg::plot_expose();
+      break;
+    case ui::Resize:
+      tg::plot_redraw();
+      break;
+    case ui::CloseRequest:
+      exit_program();
+      break;
+    default:
+      break;
   }
 }
 

@@ -93,8 +93,12 @@ std::vector<std::string> command_words(const std::string& text) {
 
 void start_program(int id) {
   switch (id) {
-    case 40128: helper(CmdConsole); break;
-    case 40132: helper(CmdExplorer); break;
+    case 40128:
+      helper(CmdConsole);
+      break;
+    case 40132:
+      helper(CmdExplorer);
+      break;
     case 40107:
       if (UseInternalEditor) {
         internal_editor("");
@@ -109,11 +113,21 @@ void start_program(int id) {
         helper(CmdEditor, file_argument(PcrFile));
       }
       break;
-    case 40117: suite_program(ExeCfgEditor, file_argument(PcrFile)); break;
-    case 40129: suite_program(ExeBondTool, derived_file(".nkx")); break;
-    case 40134: suite_program(ExeFourier, derived_file(".inp")); break;
-    case 40108: suite_program(ExeStructViewer, derived_file("1.mdv")); break;
-    case 40142: suite_program(ExeIrreps, {}); break;
+    case 40117:
+      suite_program(ExeCfgEditor, file_argument(PcrFile));
+      break;
+    case 40129:
+      suite_program(ExeBondTool, derived_file(".nkx"));
+      break;
+    case 40134:
+      suite_program(ExeFourier, derived_file(".inp"));
+      break;
+    case 40108:
+      suite_program(ExeStructViewer, derived_file("1.mdv"));
+      break;
+    case 40142:
+      suite_program(ExeIrreps, {});
+      break;
     case 40160: {
       std::string name;
       ui::wselectfile2("Select DICVOL04 file (*.dic04)|*.dic04|", 41, name, "Run DICVOL04 program");
@@ -121,16 +135,33 @@ void start_program(int id) {
       suite_program(ExeIndexing, file_argument(name));
       break;
     }
-    case 40082: helper(CmdEditor, {document_path("mondrake.ins")}); break;
-    case 40121: helper(CmdEditor, {document_path("mdxq.inf")}); break;
-    case 40156: helper(CmdBrowser, {document_path("Mondrake_News.htm")}); break;
-    case 40085: helper(CmdPdfReader, {document_path("mondrake_manual.pdf")}); break;
-    case 40084: helper(CmdBrowser, {document_path("md_frame.htm")}); break;
-    case 40086: helper(CmdPdfReader, {document_path("manual_mondrake_prism.pdf")}); break;
-    case 40130: helper(CmdBrowser, {trim(WebSiteURL)}); break;
+    case 40082:
+      helper(CmdEditor, {document_path("mondrake.ins")});
+      break;
+    case 40121:
+      helper(CmdEditor, {document_path("mdxq.inf")});
+      break;
+    case 40156:
+      helper(CmdBrowser, {document_path("Mondrake_News.htm")});
+      break;
+    case 40085:
+      helper(CmdPdfReader, {document_path("mondrake_manual.pdf")});
+      break;
+    case 40084:
+      helper(CmdBrowser, {document_path("md_frame.htm")});
+      break;
+    case 40086:
+      helper(CmdPdfReader, {document_path("manual_mondrake_prism.pdf")});
+      break;
+    case 40130:
+      helper(CmdBrowser, {trim(WebSiteURL)});
+      break;
     case 40080:
-    case 40079: helper(CmdBrowser, {trim(DownloadURL)}); break;
-    default: break;
+    case 40079:
+      helper(CmdBrowser, {trim(DownloadURL)});
+      break;
+    default:
+      break;
   }
 }
 

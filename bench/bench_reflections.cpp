@@ -90,10 +90,14 @@ double best_ms(const Case& c, int rounds) {
   set_up(c);
   double best = 1e300;
   const auto start = std::chrono::steady_clock::now();
-  for (int r = 0; r < rounds || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500); ++r) {
+  for (int r = 0;
+       r < rounds || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500);
+       ++r) {
     const auto t0 = std::chrono::steady_clock::now();
     step(c, r % 3);
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(
+        best,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   step(c, 0);
   return best;
@@ -127,8 +131,10 @@ int main(int argc, char** argv) {
     while (std::fgets(line, sizeof line, p)) {
       int n = 0;
       double v = 0;
-      if (std::sscanf(line, "gemmi_%d_ms: %lf", &n, &v) == 2 && n >= 0 && n < int(std::size(cases))) gemmi_ms[n] = v;
-      if (std::sscanf(line, "gemmi_%d_count: %lf", &n, &v) == 2 && n >= 0 && n < int(std::size(cases)))
+      if (std::sscanf(line, "gemmi_%d_ms: %lf", &n, &v) == 2 && n >= 0 && n < int(std::size(cases)))
+        gemmi_ms[n] = v;
+      if (std::sscanf(line, "gemmi_%d_count: %lf", &n, &v) == 2 && n >= 0 &&
+          n < int(std::size(cases)))
         gemmi_count[n] = static_cast<int>(v);
     }
     pclose(p);
@@ -137,8 +143,8 @@ int main(int argc, char** argv) {
     const double ours = best_ms(cases[i], 30);
     std::printf("%s: tessivar slider step %.3f ms (%d reflections)", cases[i].name, ours, NHklRefl);
     if (gemmi_ms[i] > 0)
-      std::printf(", gemmi generate+sort %.3f ms (%d reflections), ratio gemmi/tessivar %.2f\n", gemmi_ms[i],
-                  gemmi_count[i], gemmi_ms[i] / ours);
+      std::printf(", gemmi generate+sort %.3f ms (%d reflections), ratio gemmi/tessivar %.2f\n",
+                  gemmi_ms[i], gemmi_count[i], gemmi_ms[i] / ours);
     else
       std::printf(", gemmi timing not available\n");
   }

@@ -83,7 +83,9 @@ double best_ms(F&& round, int rounds) {
   for (int r = 0; r < rounds; ++r) {
     const auto t0 = std::chrono::steady_clock::now();
     round();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(
+        best,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   return best;
 }
@@ -104,8 +106,9 @@ int main(int argc, char** argv) {
     std::ofstream f(list);
     for (const auto& h : halls) f << h << "\n";
   }
-  const std::string cmd = std::string("/usr/bin/python3 '") + TESSIVAR_SOURCE_DIR + "/bench/bench_spacegroups_gemmi.py' " +
-                          std::to_string(rounds) + " < '" + list + "'";
+  const std::string cmd = std::string("/usr/bin/python3 '") + TESSIVAR_SOURCE_DIR +
+                          "/bench/bench_spacegroups_gemmi.py' " + std::to_string(rounds) + " < '" +
+                          list + "'";
   double gemmi_ops = 0, gemmi_full = 0;
   if (std::FILE* p = popen(cmd.c_str(), "r")) {
     char line[256];
@@ -118,14 +121,17 @@ int main(int argc, char** argv) {
   const double full = best_ms([&] { build_all(halls); }, rounds);
   const double ops = best_ms([&] { hall_operators_all(halls); }, rounds);
 
-  std::printf("\n%zu settings from their Hall symbols, best of %d rounds, ms per round:\n", halls.size(), rounds);
+  std::printf("\n%zu settings from their Hall symbols, best of %d rounds, ms per round:\n",
+              halls.size(), rounds);
   std::printf("  %-52s %8.3f\n", "tessivar set_spacegroup (full records)", full);
   std::printf("  %-52s %8.3f\n", "tessivar get_so_from_hall (operators only)", ops);
   if (gemmi_ops > 0 && gemmi_full > 0) {
     std::printf("  %-52s %8.3f\n", "gemmi symops_from_hall", gemmi_ops);
     std::printf("  %-52s %8.3f\n", "gemmi symops_from_hall and Jones texts", gemmi_full);
-    std::printf("ratio gemmi/tessivar full records: %.2f (gemmi operators only), %.2f (gemmi with Jones texts)\n",
-                gemmi_ops / full, gemmi_full / full);
+    std::printf(
+        "ratio gemmi/tessivar full records: %.2f (gemmi operators only), %.2f (gemmi with Jones "
+        "texts)\n",
+        gemmi_ops / full, gemmi_full / full);
     std::printf("ratio gemmi/tessivar operators only: %.2f\n", gemmi_ops / ops);
   } else {
     std::printf("  gemmi timing not available\n");

@@ -63,8 +63,8 @@ void run_mondrake(int& status, std::string& message) {
     return;
   }
   const std::string extension = chosen.substr(dot);
-  if (!earlier && (extension.find("new") != std::string::npos ||
-                   extension.find("NEW") != std::string::npos))
+  if (!earlier &&
+      (extension.find("new") != std::string::npos || extension.find("NEW") != std::string::npos))
     ui::ioscopyfile(chosen, chosen.substr(0, dot + 1) + "pcr");
   std::string base = chosen.substr(0, dot);
 

@@ -7,30 +7,30 @@
 namespace diffraction_patterns_mod {
 
 void init_err_diffpatt() {
-    err_diffpatt = false;
-    err_diffpatt_mess.clear();
+  err_diffpatt = false;
+  err_diffpatt_mess.clear();
 }
 
 namespace detail {
 
 void set_error(std::string_view message) {
-    err_diffpatt = true;
-    err_diffpatt_mess.assign(message.substr(0, mess_len));
+  err_diffpatt = true;
+  err_diffpatt_mess.assign(message.substr(0, mess_len));
 }
 
 std::string keyword(std::string_view text) {
-    std::string k = string_utilities::u_case(text);
-    k.resize(last_nonblank(k));
-    return k;
+  std::string k = string_utilities::u_case(text);
+  k.resize(last_nonblank(k));
+  return k;
 }
 
 std::vector<std::string> words(std::string_view line) {
-    std::vector<std::string> w(30);
-    int count = 0;
-    string_utilities::getword(line, w, count, 20);
-    w.resize(static_cast<std::size_t>(count));
-    for (std::string& t : w) t.resize(last_nonblank(t));
-    return w;
+  std::vector<std::string> w(30);
+  int count = 0;
+  string_utilities::getword(line, w, count, 20);
+  w.resize(static_cast<std::size_t>(count));
+  for (std::string& t : w) t.resize(last_nonblank(t));
+  return w;
 }
 
 }  // namespace detail
@@ -39,61 +39,61 @@ namespace {
 
 template <class T>
 void fill_array(std::vector<T>& v, int n, T value) {
-    v.clear();
-    v.shrink_to_fit();
-    v.assign(static_cast<std::size_t>(n), value);
+  v.clear();
+  v.shrink_to_fit();
+  v.assign(static_cast<std::size_t>(n), value);
 }
 
 template <class T>
 void release(std::vector<T>& v) {
-    std::vector<T>().swap(v);
+  std::vector<T>().swap(v);
 }
 
 }  // namespace
 
 void allocate_diffraction_pattern(typebas& pat, int n) {
-    pat.npts = n;
-    allocate_diffraction_pattern(pat);
+  pat.npts = n;
+  allocate_diffraction_pattern(pat);
 }
 
 void allocate_diffraction_pattern(typebas& pat) {
-    if (pat.npts <= 0) {
-        detail::set_error(" Attempt to allocate Diffraction_Pattern with 0-dimension");
-        return;
-    }
-    const int n = pat.npts;
-    fill_array(pat.y, n, 0.0f);
-    pat.plot_y = pat.has_y = true;
-    fill_array(pat.ycalc, n, 0.0f);
-    pat.plot_ycalc = pat.has_ycalc = true;
-    fill_array(pat.bgr, n, 0.0f);
-    pat.plot_bgr = pat.has_bgr = true;
-    fill_array(pat.x, n, 0.0f);
-    pat.has_x = true;
-    fill_array(pat.sigma, n, 0.0f);
-    pat.plot_sigma = pat.has_sigma = true;
-    fill_array(pat.istat, n, 1);
-    pat.has_istat = true;
+  if (pat.npts <= 0) {
+    detail::set_error(" Attempt to allocate Diffraction_Pattern with 0-dimension");
+    return;
+  }
+  const int n = pat.npts;
+  fill_array(pat.y, n, 0.0f);
+  pat.plot_y = pat.has_y = true;
+  fill_array(pat.ycalc, n, 0.0f);
+  pat.plot_ycalc = pat.has_ycalc = true;
+  fill_array(pat.bgr, n, 0.0f);
+  pat.plot_bgr = pat.has_bgr = true;
+  fill_array(pat.x, n, 0.0f);
+  pat.has_x = true;
+  fill_array(pat.sigma, n, 0.0f);
+  pat.plot_sigma = pat.has_sigma = true;
+  fill_array(pat.istat, n, 1);
+  pat.has_istat = true;
 }
 
 void purge_diffraction_pattern(typebas& pat, std::string_view mode) {
-    const std::string key = detail::keyword(mode);
-    const bool data = key == "DATA", datas = key == "DATAS", rietv = key == "RIETV",
-               graph = key == "GRAPH", prf = key == "PRF";
-    if (data || datas || graph) {
-        release(pat.ycalc);
-        pat.plot_ycalc = pat.has_ycalc = false;
-        release(pat.bgr);
-        pat.plot_bgr = pat.has_bgr = false;
-    }
-    if (data || prf) {
-        release(pat.sigma);
-        pat.plot_sigma = pat.has_sigma = false;
-    }
-    if (data || datas || rietv) {
-        release(pat.istat);
-        pat.has_istat = false;
-    }
+  const std::string key = detail::keyword(mode);
+  const bool data = key == "DATA", datas = key == "DATAS", rietv = key == "RIETV",
+             graph = key == "GRAPH", prf = key == "PRF";
+  if (data || datas || graph) {
+    release(pat.ycalc);
+    pat.plot_ycalc = pat.has_ycalc = false;
+    release(pat.bgr);
+    pat.plot_bgr = pat.has_bgr = false;
+  }
+  if (data || prf) {
+    release(pat.sigma);
+    pat.plot_sigma = pat.has_sigma = false;
+  }
+  if (data || datas || rietv) {
+    release(pat.istat);
+    pat.has_istat = false;
+  }
 }
 
 }  // namespace diffraction_patterns_mod

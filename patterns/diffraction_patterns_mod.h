@@ -18,31 +18,31 @@ namespace diffraction_patterns_mod {
 // lengths given beside them; arrays are 0-based (point i of the file is
 // element i - 1).
 struct typebas {
-    std::string title;            // 80: title line of the data file
-    std::string radiation_kind;   // 20: "neutrons_cw", "xrays_cw", "neutrons_tof" or "unknown"
-    std::string scat_var;         // 20: "2theta", "TOF" or "mono"
-    std::string instrument_text;  // 20: format code and keyword
-    std::string file_name;        // 512: path the pattern was read from
-    float xmin = 0.0f, xmax = 0.0f;
-    float ymin = 0.0f, ymax = 0.0f;
-    float monitor = 0.0f;
-    float step = 0.0f;
-    float sample_temp = 0.0f;
-    float setpoint_temp = 0.0f;
-    int npts = 0;
-    bool constant_step = false;
-    bool plot_y = false, plot_ycalc = false, plot_bgr = false, plot_sigma = false;
-    bool has_x = false, has_y = false, has_ycalc = false, has_bgr = false, has_sigma = false,
-         has_istat = false;
-    // 2theta: lambda1, lambda2 (angstrom), ratio I(lambda2)/I(lambda1);
-    // time of flight: dtt1, dtt2 (TOF = dtt1*d + dtt2*d^2).
-    std::array<float, 3> xconv{0.0f, 0.0f, 0.0f};
-    std::vector<float> x;      // abscissa
-    std::vector<float> y;      // observed intensity
-    std::vector<float> sigma;  // variance of y
-    std::vector<int> istat;    // point status, 1 when allocated
-    std::vector<float> ycalc;  // calculated intensity
-    std::vector<float> bgr;    // background
+  std::string title;            // 80: title line of the data file
+  std::string radiation_kind;   // 20: "neutrons_cw", "xrays_cw", "neutrons_tof" or "unknown"
+  std::string scat_var;         // 20: "2theta", "TOF" or "mono"
+  std::string instrument_text;  // 20: format code and keyword
+  std::string file_name;        // 512: path the pattern was read from
+  float xmin = 0.0f, xmax = 0.0f;
+  float ymin = 0.0f, ymax = 0.0f;
+  float monitor = 0.0f;
+  float step = 0.0f;
+  float sample_temp = 0.0f;
+  float setpoint_temp = 0.0f;
+  int npts = 0;
+  bool constant_step = false;
+  bool plot_y = false, plot_ycalc = false, plot_bgr = false, plot_sigma = false;
+  bool has_x = false, has_y = false, has_ycalc = false, has_bgr = false, has_sigma = false,
+       has_istat = false;
+  // 2theta: lambda1, lambda2 (angstrom), ratio I(lambda2)/I(lambda1);
+  // time of flight: dtt1, dtt2 (TOF = dtt1*d + dtt2*d^2).
+  std::array<float, 3> xconv{0.0f, 0.0f, 0.0f};
+  std::vector<float> x;      // abscissa
+  std::vector<float> y;      // observed intensity
+  std::vector<float> sigma;  // variance of y
+  std::vector<int> istat;    // point status, 1 when allocated
+  std::vector<float> ycalc;  // calculated intensity
+  std::vector<float> bgr;    // background
 };
 
 // The library's own messages call the record by this name.
@@ -79,28 +79,28 @@ void purge_diffraction_pattern(typebas& pat, std::string_view mode);
 // dispatch. Reads go record by record; a record can be read again after
 // backspace, and the position can be kept and gone back to.
 class Unit final : public fortran_io::line_source {
-public:
-    // number: a unit connected for reading; size: the file's length in bytes.
-    Unit(int number, std::size_t size) : number_(number), size_(size) {}
-    int number() const { return number_; }
-    // Back to the start of the record read last.
-    void backspace();
-    void rewind();
-    // Records read so far, and a return to the start of record `records`.
-    std::size_t tell() const { return records_; }
-    void seek(std::size_t records);
-    std::size_t size() const { return size_; }
+ public:
+  // number: a unit connected for reading; size: the file's length in bytes.
+  Unit(int number, std::size_t size) : number_(number), size_(size) {}
+  int number() const { return number_; }
+  // Back to the start of the record read last.
+  void backspace();
+  void rewind();
+  // Records read so far, and a return to the start of record `records`.
+  std::size_t tell() const { return records_; }
+  void seek(std::size_t records);
+  std::size_t size() const { return size_; }
 
-protected:
-    // The next record (line_source::next); false at the end of the file.
-    bool fetch(std::string_view& line) override;
+ protected:
+  // The next record (line_source::next); false at the end of the file.
+  bool fetch(std::string_view& line) override;
 
-private:
-    int number_;
-    std::size_t size_;
-    std::size_t records_ = 0;
-    std::string_view last_;
-    bool again_ = false;
+ private:
+  int number_;
+  std::size_t size_;
+  std::size_t records_ = 0;
+  std::string_view last_;
+  bool again_ = false;
 };
 
 // Reads one pattern file into pat with the reader the format keyword mode

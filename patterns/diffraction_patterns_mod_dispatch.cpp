@@ -12,152 +12,162 @@ using namespace detail;
 // The format code right-aligned in three columns, "  - ", then the first 13
 // characters of the keyword as the caller wrote it.
 std::string instrument(int code, std::string_view mode) {
-    std::string c = std::to_string(code);
-    std::string t = std::string(3 - c.size(), ' ') + c + "  - " + std::string(mode.substr(0, 13));
-    return cut(t, kind_len);
+  std::string c = std::to_string(code);
+  std::string t = std::string(3 - c.size(), ' ') + c + "  - " + std::string(mode.substr(0, 13));
+  return cut(t, kind_len);
 }
 
 void set_texts(typebas& pat, const char* kind, const char* var, int code, std::string_view mode) {
-    pat.radiation_kind = kind;
-    pat.scat_var = var;
-    pat.instrument_text = instrument(code, mode);
+  pat.radiation_kind = kind;
+  pat.scat_var = var;
+  pat.instrument_text = instrument(code, mode);
 }
 
 // "2theta" up to a last x of 180, otherwise time of flight.
 const char* scat_var_by_last_x(const typebas& pat) {
-    return pat.npts >= 1 && pat.x[pat.npts - 1] > 180.0f ? "TOF" : "2theta";
+  return pat.npts >= 1 && pat.x[pat.npts - 1] > 180.0f ? "TOF" : "2theta";
 }
 
 std::string extension(std::string_view filename) {
-    const std::size_t p = filename.rfind('.');
-    if (p == std::string_view::npos) return {};
-    return keyword(cut(filename.substr(p), 6));
+  const std::size_t p = filename.rfind('.');
+  if (p == std::string_view::npos) return {};
+  return keyword(cut(filename.substr(p), 6));
 }
 
 }  // namespace
 
-void read_pattern_one(const std::string& filename, typebas& pat, std::optional<std::string_view> mode) {
-    init_err_diffpatt();
-    OpenedFile file;
-    if (!open_file(filename, file, " Error opening the file: ")) return;
-    Unit unit(file.number, file.size);
-    const std::string& name = file.name;
-    pat.file_name = cut(name, file_name_len);
-    const std::string_view given = mode ? *mode : std::string_view{};
-    const std::string key = mode ? keyword(cut(*mode, 12)) : std::string("DEFAULT");
-    auto is = [&](std::initializer_list<const char*> words) {
-        for (const char* w : words)
-            if (key == w) return true;
-        return false;
-    };
-    struct Fixed { std::initializer_list<const char*> words; void (*reader)(Unit&, typebas&); const char* kind; int code; };
-    const Fixed fixed[] = {
-        {{"D1B", "D20"}, read_pattern_d1b_d20, "neutrons_cw", 3},
-        {{"NLS"}, read_pattern_nls, "xrays_cw", 4},
-        {{"G41"}, read_pattern_g41, "neutrons_cw", 5},
-        {{"D1A", "D2B", "3T2", "G42"}, read_pattern_d1a_d2b, "neutrons_cw", 6},
-        {{"D1AOLD", "D1BOLD", "OLDD1A", "OLDD2B"}, read_pattern_d1a_d2b_old, "neutrons_cw", 1},
-        {{"DMC", "HRPT"}, read_pattern_dmc, "neutrons_cw", 8},
-        {{"SOCABIM"}, read_pattern_socabim, "xrays_cw", 9},
-    };
-    bool done = false;
-    for (const Fixed& f : fixed) {
-        if (!is(f.words)) continue;
-        f.reader(unit, pat);
-        set_texts(pat, f.kind, "2theta", f.code, given);
-        pat.constant_step = true;
-        done = true;
-        break;
+void read_pattern_one(const std::string& filename, typebas& pat,
+                      std::optional<std::string_view> mode) {
+  init_err_diffpatt();
+  OpenedFile file;
+  if (!open_file(filename, file, " Error opening the file: ")) return;
+  Unit unit(file.number, file.size);
+  const std::string& name = file.name;
+  pat.file_name = cut(name, file_name_len);
+  const std::string_view given = mode ? *mode : std::string_view{};
+  const std::string key = mode ? keyword(cut(*mode, 12)) : std::string("DEFAULT");
+  auto is = [&](std::initializer_list<const char*> words) {
+    for (const char* w : words)
+      if (key == w) return true;
+    return false;
+  };
+  struct Fixed {
+    std::initializer_list<const char*> words;
+    void (*reader)(Unit&, typebas&);
+    const char* kind;
+    int code;
+  };
+  const Fixed fixed[] = {
+      {{"D1B", "D20"}, read_pattern_d1b_d20, "neutrons_cw", 3},
+      {{"NLS"}, read_pattern_nls, "xrays_cw", 4},
+      {{"G41"}, read_pattern_g41, "neutrons_cw", 5},
+      {{"D1A", "D2B", "3T2", "G42"}, read_pattern_d1a_d2b, "neutrons_cw", 6},
+      {{"D1AOLD", "D1BOLD", "OLDD1A", "OLDD2B"}, read_pattern_d1a_d2b_old, "neutrons_cw", 1},
+      {{"DMC", "HRPT"}, read_pattern_dmc, "neutrons_cw", 8},
+      {{"SOCABIM"}, read_pattern_socabim, "xrays_cw", 9},
+  };
+  bool done = false;
+  for (const Fixed& f : fixed) {
+    if (!is(f.words)) continue;
+    f.reader(unit, pat);
+    set_texts(pat, f.kind, "2theta", f.code, given);
+    pat.constant_step = true;
+    done = true;
+    break;
+  }
+  if (done) {
+  } else if (is({"XYSIGMA"})) {
+    read_pattern_xysigma(unit, pat);
+    if (!err_diffpatt) set_texts(pat, "unknown", scat_var_by_last_x(pat), 10, given);
+  } else if (is({"GSAS"})) {
+    read_pattern_gsas(unit, pat);
+    set_texts(pat, "neutrons_tof", "TOF", 12, given);
+  } else if (is({"PANALYTICAL"})) {
+    set_texts(pat, "xrays_cw", "2theta", 13, given);
+    const std::string ext = extension(name);
+    if (ext == ".CSV")
+      read_pattern_panalytical_csv(unit, pat);
+    else if (ext == ".UDF")
+      read_pattern_panalytical_udf(unit, pat);
+    else if (ext == ".JCP")
+      read_pattern_panalytical_jcp(unit, pat);
+    else if (ext == ".XRDML")
+      read_pattern_panalytical_xrdml(unit, pat);
+    else
+      set_error(" Unknown PANalytical file extension (expected .csv, .udf, .jcp or .xrdml)");
+  } else if (is({"TIMEVARIABLE"})) {
+    read_pattern_time_variable(unit, pat);
+    set_texts(pat, "xrays_cw", "2theta", 11, given);
+  } else {
+    read_pattern_free(unit, pat);
+    if (!err_diffpatt) {
+      set_texts(pat, "unknown", scat_var_by_last_x(pat), 0, "Free format");
+      pat.constant_step = true;
     }
-    if (done) {
-    } else if (is({"XYSIGMA"})) {
-        read_pattern_xysigma(unit, pat);
-        if (!err_diffpatt) set_texts(pat, "unknown", scat_var_by_last_x(pat), 10, given);
-    } else if (is({"GSAS"})) {
-        read_pattern_gsas(unit, pat);
-        set_texts(pat, "neutrons_tof", "TOF", 12, given);
-    } else if (is({"PANALYTICAL"})) {
-        set_texts(pat, "xrays_cw", "2theta", 13, given);
-        const std::string ext = extension(name);
-        if (ext == ".CSV") read_pattern_panalytical_csv(unit, pat);
-        else if (ext == ".UDF") read_pattern_panalytical_udf(unit, pat);
-        else if (ext == ".JCP") read_pattern_panalytical_jcp(unit, pat);
-        else if (ext == ".XRDML") read_pattern_panalytical_xrdml(unit, pat);
-        else
-            set_error(" Unknown PANalytical file extension (expected .csv, .udf, .jcp or .xrdml)");
-    } else if (is({"TIMEVARIABLE"})) {
-        read_pattern_time_variable(unit, pat);
-        set_texts(pat, "xrays_cw", "2theta", 11, given);
-    } else {
-        read_pattern_free(unit, pat);
-        if (!err_diffpatt) {
-            set_texts(pat, "unknown", scat_var_by_last_x(pat), 0, "Free format");
-            pat.constant_step = true;
-        }
-    }
-    if (!close_file(file)) set_error(cut(" Problems closing the data file: " + name, mess_len));
+  }
+  if (!close_file(file)) set_error(cut(" Problems closing the data file: " + name, mess_len));
 }
 
 void read_pattern_free(Unit& unit, typebas& pat) {
-    pat.sample_temp = pat.setpoint_temp = pat.monitor = 0.0f;
-    pat.xmin = pat.xmax = pat.step = 0.0f;
-    init_err_diffpatt();
-    std::string_view line;
-    bool first = true;
-    int failed = 0;
-    for (;;) {
-        if (!unit.next(line)) {
-            set_error(" End of file *.dat");
-            return;
-        }
-        line = line.substr(0, 132);
-        if (first) {
-            pat.title = cut(columns(line, 30, 109), title_len);
-            first = false;
-        }
-        if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
-        if (starts_with(line, "BANK")) {
-            int bank = 0, n = 0;
-            if (list_read(columns(line, 5, 41), {&bank, &n}) != Rd::ok ||
-                list_read(columns(line, 47, 90), {&pat.xmin, &pat.step}) != Rd::ok) {
-                set_error(" Error in Intensity file, check your instr parameter!");
-                return;
-            }
-            pat.npts = n;
-            pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
-            break;
-        }
-        if (list_read(line, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) {
-            if (++failed == 8) {
-                set_error(" Error on Intensity file, check your instr parameter");
-                return;
-            }
-            continue;
-        }
-        if (!(pat.step > 1.0e-6f)) {
-            set_error(" Error in Intensity file, check your instr parameter!");
-            return;
-        }
-        pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
-        break;
+  pat.sample_temp = pat.setpoint_temp = pat.monitor = 0.0f;
+  pat.xmin = pat.xmax = pat.step = 0.0f;
+  init_err_diffpatt();
+  std::string_view line;
+  bool first = true;
+  int failed = 0;
+  for (;;) {
+    if (!unit.next(line)) {
+      set_error(" End of file *.dat");
+      return;
     }
-    if (pat.npts < 11 || pat.xmin > pat.xmax || pat.step > pat.xmax || !std::isfinite(pat.xmax)) {
+    line = line.substr(0, 132);
+    if (first) {
+      pat.title = cut(columns(line, 30, 109), title_len);
+      first = false;
+    }
+    if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
+    if (starts_with(line, "BANK")) {
+      int bank = 0, n = 0;
+      if (list_read(columns(line, 5, 41), {&bank, &n}) != Rd::ok ||
+          list_read(columns(line, 47, 90), {&pat.xmin, &pat.step}) != Rd::ok) {
         set_error(" Error in Intensity file, check your instr parameter!");
         return;
+      }
+      pat.npts = n;
+      pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
+      break;
     }
-    // Each intensity takes at least one character and one separator.
-    if (count_exceeds_file(pat.npts, unit, 2)) {
-        set_error(" Error in Intensity file, check your instr parameter");
+    if (list_read(line, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) {
+      if (++failed == 8) {
+        set_error(" Error on Intensity file, check your instr parameter");
         return;
+      }
+      continue;
     }
-    if (!allocate(pat, pat.npts)) return;
-    if (list_read_reals(unit, pat.y.data(), pat.npts) != Rd::ok) {
-        set_error(" Error in Intensity file, check your instr parameter");
-        return;
+    if (!(pat.step > 1.0e-6f)) {
+      set_error(" Error in Intensity file, check your instr parameter!");
+      return;
     }
-    equal_steps(pat);
-    for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = pat.y[i];
-    y_range(pat);
+    pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
+    break;
+  }
+  if (pat.npts < 11 || pat.xmin > pat.xmax || pat.step > pat.xmax || !std::isfinite(pat.xmax)) {
+    set_error(" Error in Intensity file, check your instr parameter!");
+    return;
+  }
+  // Each intensity takes at least one character and one separator.
+  if (count_exceeds_file(pat.npts, unit, 2)) {
+    set_error(" Error in Intensity file, check your instr parameter");
+    return;
+  }
+  if (!allocate(pat, pat.npts)) return;
+  if (list_read_reals(unit, pat.y.data(), pat.npts) != Rd::ok) {
+    set_error(" Error in Intensity file, check your instr parameter");
+    return;
+  }
+  equal_steps(pat);
+  for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = pat.y[i];
+  y_range(pat);
 }
 
 }  // namespace diffraction_patterns_mod

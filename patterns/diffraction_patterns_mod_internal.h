@@ -45,7 +45,9 @@ Rd fixed_read(std::string_view text, const fortran_io::format& fmt, const Items&
 
 // A fixed-column layout of groups of values, so many groups a line, each
 // group so many columns wide.
-struct Layout { int per_group, groups, width; };
+struct Layout {
+  int per_group, groups, width;
+};
 // A formatted read of the items over as many lines as they need, each line
 // read apart; a line that ends before the group of its last value lacks
 // data (its values would otherwise read as zeros) and ends the read as the
@@ -76,13 +78,13 @@ bool count_exceeds_file(long long n, const Unit& unit, double per_byte);
 Items real_items(float* v, int n);
 template <class A, class B>
 Items pair_items(A* a, B* b, int n) {
-    Items items;
-    items.reserve(2 * static_cast<std::size_t>(n < 0 ? 0 : n));
-    for (int i = 0; i < n; ++i) {
-        items.emplace_back(a + i);
-        items.emplace_back(b + i);
-    }
-    return items;
+  Items items;
+  items.reserve(2 * static_cast<std::size_t>(n < 0 ? 0 : n));
+  for (int i = 0; i < n; ++i) {
+    items.emplace_back(a + i);
+    items.emplace_back(b + i);
+  }
+  return items;
 }
 
 // Files whose intensities stand beside a counter number: pat.npts pairs
@@ -99,9 +101,9 @@ void counter_variances(typebas& pat, const std::vector<int>& counter, float rati
 // A file the reader operations opened: its trimmed name, the unit it is
 // connected to and its length in bytes.
 struct OpenedFile {
-    std::string name;
-    int number = -1;
-    std::size_t size = 0;
+  std::string name;
+  int number = -1;
+  std::size_t size = 0;
 };
 // Opens the trimmed file name on the lowest free unit: false, with the
 // error state set, when the file does not exist (" The file ... doesn't

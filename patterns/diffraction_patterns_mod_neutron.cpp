@@ -18,242 +18,255 @@ void zero_counters(typebas& pat) { pat.sample_temp = pat.setpoint_temp = pat.mon
 
 // Reads one line as text into line (its first 132 characters).
 bool text_line(Unit& unit, std::string_view& line) {
-    if (!unit.next(line)) return false;
-    line = line.substr(0, 132);
-    return true;
+  if (!unit.next(line)) return false;
+  line = line.substr(0, 132);
+  return true;
 }
 
 // Number of records from the unit's position to its end.
 long long records_left(Unit& unit) {
-    const std::size_t here = unit.tell();
-    long long n = 0;
-    std::string_view line;
-    while (unit.next(line)) ++n;
-    unit.seek(here);
-    return n;
+  const std::size_t here = unit.tell();
+  long long n = 0;
+  std::string_view line;
+  while (unit.next(line)) ++n;
+  unit.seek(here);
+  return n;
 }
 
-bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+bool blank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 }  // namespace
 
 namespace detail {
 
 void counter_variances(typebas& pat, const std::vector<int>& counter, float ratio) {
-    for (int i = 0; i < pat.npts; ++i) {
-        if (pat.y[i] <= 1.0e-5f) pat.y[i] = 1.0f;
-        const int c = counter[i] < 1 ? 1 : counter[i];
-        pat.sigma[i] = ratio * pat.y[i] / static_cast<float>(c);
-    }
+  for (int i = 0; i < pat.npts; ++i) {
+    if (pat.y[i] <= 1.0e-5f) pat.y[i] = 1.0f;
+    const int c = counter[i] < 1 ? 1 : counter[i];
+    pat.sigma[i] = ratio * pat.y[i] / static_cast<float>(c);
+  }
 }
 
 bool read_counted_pairs(Unit& unit, typebas& pat, const fortran_io::format& fmt, Layout layout,
                         std::vector<int>& counter, const char* mess) {
-    // A short line reads as padded with blanks: ten pairs a byte at most.
-    if (count_exceeds_file(pat.npts, unit, 10.0)) {
-        set_error(mess);
-        return false;
-    }
-    if (!allocate(pat, pat.npts)) return false;
-    counter.assign(static_cast<std::size_t>(pat.npts), 1);
-    if (fixed_lines(unit, fmt, pair_items(counter.data(), pat.y.data(), pat.npts), layout) != Rd::ok) {
-        set_error(mess);
-        return false;
-    }
-    return true;
+  // A short line reads as padded with blanks: ten pairs a byte at most.
+  if (count_exceeds_file(pat.npts, unit, 10.0)) {
+    set_error(mess);
+    return false;
+  }
+  if (!allocate(pat, pat.npts)) return false;
+  counter.assign(static_cast<std::size_t>(pat.npts), 1);
+  if (fixed_lines(unit, fmt, pair_items(counter.data(), pat.y.data(), pat.npts), layout) !=
+      Rd::ok) {
+    set_error(mess);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace detail
 
 void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
-    init_err_diffpatt();
-    std::string_view line;
-    if (!text_line(unit, line)) return set_error(instr_mess);
-    pat.title = cut(line, title_len);
-    zero_counters(pat);
-    float m1 = 0.0f, m2 = 0.0f;
-    if (fixed_read(unit, "(16X,F8.3)", {&pat.step}) != Rd::ok ||
-        fixed_read(unit, "(F8.3)", {&pat.xmin}) != Rd::ok ||
-        fixed_read(unit, "(2F8.0)", {&m1, &m2}) != Rd::ok)
-        return set_error(instr_mess);
-    pat.monitor = m1;
-    const float ratio = m2 >= 1.0f ? m1 / m2 : 1.0f;
-    // Capacity: 18 degrees of data lines, ten points a line.
-    const double lines = std::round(18.0 / static_cast<double>(pat.step));
-    if (!(lines >= 1.0)) return set_error(count_mess);
-    const long long cap_lines = lines > 2.0e8 ? 200000000LL : static_cast<long long>(lines);
-    // No more data lines can be read than the file holds: a capacity far
-    // beyond them (a step near 0) is cut to them, the read then ending at
-    // the end of the file as it would have.
-    long long lines_cap = cap_lines;
-    if (lines_cap > 100000) {
-        const long long avail = records_left(unit) + 1;
-        if (avail < lines_cap) lines_cap = avail;
-    }
-    const int read_lines = static_cast<int>(lines_cap);
-    if (!allocate(pat, 10 * read_lines)) return;
-    std::vector<int> counter(pat.y.size(), 0);
-    int n = 0;
-    for (int k = 0; k < read_lines; ++k) {
-        if (fixed_read(unit, "(10(I2,F6.0))", pair_items(&counter[10 * k], &pat.y[10 * k], 10)) != Rd::ok)
-            return set_error(instr_mess);
-        if (std::fabs(pat.y[10 * k] + 1000.0f) < 0.001f) break;
-        n += 10;
-    }
-    pat.npts = n - 10;
-    pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
-    counter_variances(pat, counter, ratio);
-    equal_steps(pat);
-    y_range(pat);
+  init_err_diffpatt();
+  std::string_view line;
+  if (!text_line(unit, line)) return set_error(instr_mess);
+  pat.title = cut(line, title_len);
+  zero_counters(pat);
+  float m1 = 0.0f, m2 = 0.0f;
+  if (fixed_read(unit, "(16X,F8.3)", {&pat.step}) != Rd::ok ||
+      fixed_read(unit, "(F8.3)", {&pat.xmin}) != Rd::ok ||
+      fixed_read(unit, "(2F8.0)", {&m1, &m2}) != Rd::ok)
+    return set_error(instr_mess);
+  pat.monitor = m1;
+  const float ratio = m2 >= 1.0f ? m1 / m2 : 1.0f;
+  // Capacity: 18 degrees of data lines, ten points a line.
+  const double lines = std::round(18.0 / static_cast<double>(pat.step));
+  if (!(lines >= 1.0)) return set_error(count_mess);
+  const long long cap_lines = lines > 2.0e8 ? 200000000LL : static_cast<long long>(lines);
+  // No more data lines can be read than the file holds: a capacity far
+  // beyond them (a step near 0) is cut to them, the read then ending at
+  // the end of the file as it would have.
+  long long lines_cap = cap_lines;
+  if (lines_cap > 100000) {
+    const long long avail = records_left(unit) + 1;
+    if (avail < lines_cap) lines_cap = avail;
+  }
+  const int read_lines = static_cast<int>(lines_cap);
+  if (!allocate(pat, 10 * read_lines)) return;
+  std::vector<int> counter(pat.y.size(), 0);
+  int n = 0;
+  for (int k = 0; k < read_lines; ++k) {
+    if (fixed_read(unit, "(10(I2,F6.0))", pair_items(&counter[10 * k], &pat.y[10 * k], 10)) !=
+        Rd::ok)
+      return set_error(instr_mess);
+    if (std::fabs(pat.y[10 * k] + 1000.0f) < 0.001f) break;
+    n += 10;
+  }
+  pat.npts = n - 10;
+  pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
+  counter_variances(pat, counter, ratio);
+  equal_steps(pat);
+  y_range(pat);
 }
 
 void read_pattern_d1a_d2b_old(Unit& unit, typebas& pat) {
-    init_err_diffpatt();
-    if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess);
-    pat.title = " No title: data format -> old D1A";
-    zero_counters(pat);
-    pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
-    if (pat.npts < 1) return set_error(count_mess);
-    std::vector<int> counter;
-    if (!read_counted_pairs(unit, pat, "(10(I2,F6.0))", {2, 10, 8}, counter, instr_mess)) return;
-    counter_variances(pat, counter, 1.0f);
-    equal_steps(pat);
-    y_range(pat);
+  init_err_diffpatt();
+  if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess);
+  pat.title = " No title: data format -> old D1A";
+  zero_counters(pat);
+  pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
+  if (pat.npts < 1) return set_error(count_mess);
+  std::vector<int> counter;
+  if (!read_counted_pairs(unit, pat, "(10(I2,F6.0))", {2, 10, 8}, counter, instr_mess)) return;
+  counter_variances(pat, counter, 1.0f);
+  equal_steps(pat);
+  y_range(pat);
 }
 
 void read_pattern_d1b_d20(Unit& unit, typebas& pat) {
-    init_err_diffpatt();
-    std::string items[3];
-    for (std::string& t : items)
-        if (list_read(unit, {&t}) != Rd::ok) return set_error(instr_mess2);
-    pat.title = cut(items[0], title_len);
-    float unused = 0.0f;
-    if (fixed_read(unit, "(F13.0,10X,F8.3,45X,4F9.3)",
-                   {&pat.monitor, &pat.xmin, &pat.step, &pat.setpoint_temp, &unused, &pat.sample_temp}) != Rd::ok ||
-        fixed_read(unit, "(I4)", {&pat.npts}) != Rd::ok)
-        return set_error(instr_mess);
-    if (pat.npts < 1) return set_error(count_mess);
-    std::vector<int> counter;
-    if (!read_counted_pairs(unit, pat, "(10(I2,F8.0))", {2, 10, 10}, counter, instr_mess2)) return;
-    pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
-    std::string after;
-    if (list_read(unit, {&after}) != Rd::ok) return set_error(instr_mess);
-    counter_variances(pat, counter, 1.0f);
-    equal_steps(pat);
-    y_range(pat);
+  init_err_diffpatt();
+  std::string items[3];
+  for (std::string& t : items)
+    if (list_read(unit, {&t}) != Rd::ok) return set_error(instr_mess2);
+  pat.title = cut(items[0], title_len);
+  float unused = 0.0f;
+  if (fixed_read(unit, "(F13.0,10X,F8.3,45X,4F9.3)",
+                 {&pat.monitor, &pat.xmin, &pat.step, &pat.setpoint_temp, &unused,
+                  &pat.sample_temp}) != Rd::ok ||
+      fixed_read(unit, "(I4)", {&pat.npts}) != Rd::ok)
+    return set_error(instr_mess);
+  if (pat.npts < 1) return set_error(count_mess);
+  std::vector<int> counter;
+  if (!read_counted_pairs(unit, pat, "(10(I2,F8.0))", {2, 10, 10}, counter, instr_mess2)) return;
+  pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
+  std::string after;
+  if (list_read(unit, {&after}) != Rd::ok) return set_error(instr_mess);
+  counter_variances(pat, counter, 1.0f);
+  equal_steps(pat);
+  y_range(pat);
 }
 
 void read_pattern_dmc(Unit& unit, typebas& pat) {
-    init_err_diffpatt();
-    std::string_view line;
-    if (!text_line(unit, line)) return set_error(" Error in Intensity file (first line), check your instr parameter!");
-    pat.title = cut(line, title_len);
-    zero_counters(pat);
-    if (!text_line(unit, line)) return set_error(" Error in Intensity file (second line), check your instr parameter!");
-    if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok)
-        return set_error(" Error reading 2theta_min,step,2theta_max (third line), check your instr parameter!");
-    pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.005f);
-    if (pat.npts < 20) return set_error(" Number of points too low! check your instr parameter!");
-    constexpr const char* int_mess = " Error in Intensity file (intensities), check your instr parameter!";
-    if (count_exceeds_file(pat.npts, unit, 10.0)) return set_error(int_mess);
-    if (!allocate(pat, pat.npts)) return;
-    // A file that ends inside its intensities is refused: the points not
-    // read would otherwise stand as zero counts.
-    if (fixed_lines(unit, "(10F8.0)", real_items(pat.y.data(), pat.npts), {1, 10, 8}) != Rd::ok) return set_error(int_mess);
-    // Standard deviations follow when the next line reads as ten numbers;
-    // blank lines up to the end of the file are no deviations.
-    bool deviations = false;
-    const std::size_t here = unit.tell();
-    if (unit.next(line)) {
-        bool rest_blank = blank(line);
-        if (rest_blank) {
-            std::string_view more;
-            while (rest_blank && unit.next(more)) rest_blank = blank(more);
-        }
-        unit.seek(here);
-        if (!rest_blank && fixed_read(unit, "(10F8.0)", real_items(pat.sigma.data(), 10 < pat.npts ? 10 : pat.npts)) == Rd::ok)
-            deviations = true;
-        unit.seek(here);
+  init_err_diffpatt();
+  std::string_view line;
+  if (!text_line(unit, line))
+    return set_error(" Error in Intensity file (first line), check your instr parameter!");
+  pat.title = cut(line, title_len);
+  zero_counters(pat);
+  if (!text_line(unit, line))
+    return set_error(" Error in Intensity file (second line), check your instr parameter!");
+  if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok)
+    return set_error(
+        " Error reading 2theta_min,step,2theta_max (third line), check your instr parameter!");
+  pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.005f);
+  if (pat.npts < 20) return set_error(" Number of points too low! check your instr parameter!");
+  constexpr const char* int_mess =
+      " Error in Intensity file (intensities), check your instr parameter!";
+  if (count_exceeds_file(pat.npts, unit, 10.0)) return set_error(int_mess);
+  if (!allocate(pat, pat.npts)) return;
+  // A file that ends inside its intensities is refused: the points not
+  // read would otherwise stand as zero counts.
+  if (fixed_lines(unit, "(10F8.0)", real_items(pat.y.data(), pat.npts), {1, 10, 8}) != Rd::ok)
+    return set_error(int_mess);
+  // Standard deviations follow when the next line reads as ten numbers;
+  // blank lines up to the end of the file are no deviations.
+  bool deviations = false;
+  const std::size_t here = unit.tell();
+  if (unit.next(line)) {
+    bool rest_blank = blank(line);
+    if (rest_blank) {
+      std::string_view more;
+      while (rest_blank && unit.next(more)) rest_blank = blank(more);
     }
-    if (deviations) {
-        if (fixed_lines(unit, "(10F8.0)", real_items(pat.sigma.data(), pat.npts), {1, 10, 8}) != Rd::ok)
-            return set_error(" Error in Intensity file (sigmas), check your instr parameter!");
-    } else {
-        for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = std::sqrt(pat.y[i]);
-    }
-    for (int i = 0; i < pat.npts; ++i) pat.sigma[i] *= pat.sigma[i];
-    equal_steps(pat);
-    y_range(pat);
+    unit.seek(here);
+    if (!rest_blank &&
+        fixed_read(unit, "(10F8.0)", real_items(pat.sigma.data(), 10 < pat.npts ? 10 : pat.npts)) ==
+            Rd::ok)
+      deviations = true;
+    unit.seek(here);
+  }
+  if (deviations) {
+    if (fixed_lines(unit, "(10F8.0)", real_items(pat.sigma.data(), pat.npts), {1, 10, 8}) != Rd::ok)
+      return set_error(" Error in Intensity file (sigmas), check your instr parameter!");
+  } else {
+    for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = std::sqrt(pat.y[i]);
+  }
+  for (int i = 0; i < pat.npts; ++i) pat.sigma[i] *= pat.sigma[i];
+  equal_steps(pat);
+  y_range(pat);
 }
 
 void read_pattern_g41(Unit& unit, typebas& pat) {
-    init_err_diffpatt();
-    std::string_view line;
-    for (int k = 0; k < 3; ++k) {
-        if (!text_line(unit, line)) return set_error(instr_mess);
-        if (k == 0) pat.title = cut(line, title_len);
+  init_err_diffpatt();
+  std::string_view line;
+  for (int k = 0; k < 3; ++k) {
+    if (!text_line(unit, line)) return set_error(instr_mess);
+    if (k == 0) pat.title = cut(line, title_len);
+  }
+  int flag = 0;
+  float m1 = 0.0f, m2 = 0.0f;
+  if (fixed_read(unit, "(I6,1X,2F10.3,I5,2F10.1)",
+                 {&pat.npts, &pat.sample_temp, &pat.setpoint_temp, &flag, &m1, &m2}) != Rd::ok)
+    return set_error(instr_mess);
+  pat.monitor = m1;
+  if (pat.npts < 1) return set_error(count_mess);
+  if (count_exceeds_file(pat.npts, unit, 0.5)) return set_error(instr_mess);
+  if (!allocate(pat, pat.npts)) return;
+  if (fixed_read(unit, "(3F10.0)", {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok ||
+      list_read_reals(unit, pat.y.data(), pat.npts) != Rd::ok)
+    return set_error(instr_mess);
+  if (flag == 0) {
+    const float ratio = (m1 <= 1.0f || m2 <= 1.0f) ? 1.0f : m1 / m2;
+    for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = ratio * pat.y[i];
+  } else {
+    if (list_read_reals(unit, pat.sigma.data(), pat.npts) != Rd::ok) return set_error(instr_mess);
+    for (int i = 0; i < pat.npts; ++i) {
+      if (pat.y[i] < 1.0e-4f) pat.y[i] = 1.0e-4f;
+      pat.sigma[i] *= pat.sigma[i];
+      if (pat.sigma[i] < 1.0e-6f) pat.sigma[i] = 1.0f;
     }
-    int flag = 0;
-    float m1 = 0.0f, m2 = 0.0f;
-    if (fixed_read(unit, "(I6,1X,2F10.3,I5,2F10.1)",
-                   {&pat.npts, &pat.sample_temp, &pat.setpoint_temp, &flag, &m1, &m2}) != Rd::ok)
-        return set_error(instr_mess);
-    pat.monitor = m1;
-    if (pat.npts < 1) return set_error(count_mess);
-    if (count_exceeds_file(pat.npts, unit, 0.5)) return set_error(instr_mess);
-    if (!allocate(pat, pat.npts)) return;
-    if (fixed_read(unit, "(3F10.0)", {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok ||
-        list_read_reals(unit, pat.y.data(), pat.npts) != Rd::ok)
-        return set_error(instr_mess);
-    if (flag == 0) {
-        const float ratio = (m1 <= 1.0f || m2 <= 1.0f) ? 1.0f : m1 / m2;
-        for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = ratio * pat.y[i];
-    } else {
-        if (list_read_reals(unit, pat.sigma.data(), pat.npts) != Rd::ok) return set_error(instr_mess);
-        for (int i = 0; i < pat.npts; ++i) {
-            if (pat.y[i] < 1.0e-4f) pat.y[i] = 1.0e-4f;
-            pat.sigma[i] *= pat.sigma[i];
-            if (pat.sigma[i] < 1.0e-6f) pat.sigma[i] = 1.0f;
-        }
-    }
-    equal_steps(pat);
-    y_range(pat);
+  }
+  equal_steps(pat);
+  y_range(pat);
 }
 
 void read_pattern_nls(Unit& unit, typebas& pat) {
-    zero_counters(pat);
-    init_err_diffpatt();
-    std::string_view line;
+  zero_counters(pat);
+  init_err_diffpatt();
+  std::string_view line;
+  if (!text_line(unit, line)) return set_error(instr_mess2);
+  pat.title = cut(shift_left(line), title_len);
+  do {
     if (!text_line(unit, line)) return set_error(instr_mess2);
-    pat.title = cut(shift_left(line), title_len);
-    do {
-        if (!text_line(unit, line)) return set_error(instr_mess2);
-        line = shift_left(line);
-    } while (!line.empty() && line[0] == '!');
-    if (list_read(line, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess2);
-    pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
-    if (pat.npts < 1) return set_error(count_mess);
-    if (count_exceeds_file(pat.npts, unit, 5.0)) return set_error(" Error in (NLS) Intensity file, check your instr parameter!1");
-    if (!allocate(pat, pat.npts)) return;
-    float yv[10], sv[10];
-    for (int k = 0; 10 * k < pat.npts; ++k) {
-        if (fixed_read(unit, "(10F8.0)", real_items(yv, 10)) != Rd::ok)
-            return set_error(" Error in (NLS) Intensity file, check your instr parameter!1");
-        if (fixed_read(unit, "(10F8.0)", real_items(sv, 10)) != Rd::ok)
-            return set_error(" Error in (NLS) Intensity file, check your instr parameter!2");
-        for (int j = 0; j < 10 && 10 * k + j < pat.npts; ++j) {
-            pat.y[10 * k + j] = yv[j];
-            pat.sigma[10 * k + j] = sv[j];
-        }
+    line = shift_left(line);
+  } while (!line.empty() && line[0] == '!');
+  if (list_read(line, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess2);
+  pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
+  if (pat.npts < 1) return set_error(count_mess);
+  if (count_exceeds_file(pat.npts, unit, 5.0))
+    return set_error(" Error in (NLS) Intensity file, check your instr parameter!1");
+  if (!allocate(pat, pat.npts)) return;
+  float yv[10], sv[10];
+  for (int k = 0; 10 * k < pat.npts; ++k) {
+    if (fixed_read(unit, "(10F8.0)", real_items(yv, 10)) != Rd::ok)
+      return set_error(" Error in (NLS) Intensity file, check your instr parameter!1");
+    if (fixed_read(unit, "(10F8.0)", real_items(sv, 10)) != Rd::ok)
+      return set_error(" Error in (NLS) Intensity file, check your instr parameter!2");
+    for (int j = 0; j < 10 && 10 * k + j < pat.npts; ++j) {
+      pat.y[10 * k + j] = yv[j];
+      pat.sigma[10 * k + j] = sv[j];
     }
-    pat.sigma[0] *= pat.sigma[0];
-    for (int i = 1; i < pat.npts; ++i) {
-        if (pat.y[i] < 1.0e-5f) pat.y[i] = pat.y[i - 1];
-        if (pat.sigma[i] < 1.0e-5f) pat.sigma[i] = 1.0f;
-        pat.sigma[i] *= pat.sigma[i];
-    }
-    equal_steps(pat);
-    y_range(pat);
+  }
+  pat.sigma[0] *= pat.sigma[0];
+  for (int i = 1; i < pat.npts; ++i) {
+    if (pat.y[i] < 1.0e-5f) pat.y[i] = pat.y[i - 1];
+    if (pat.sigma[i] < 1.0e-5f) pat.sigma[i] = 1.0f;
+    pat.sigma[i] *= pat.sigma[i];
+  }
+  equal_steps(pat);
+  y_range(pat);
 }
 
 }  // namespace diffraction_patterns_mod

@@ -20,209 +20,216 @@ using string_utilities::trim_right;
 }  // namespace
 
 void read_pattern_gsas(Unit& unit, typebas& pat) {
-    pat.sample_temp = pat.setpoint_temp = pat.monitor = 0.0f;
-    init_err_diffpatt();
-    std::string_view line, bank;
-    bool found = false;
-    for (int k = 0; k < 7 && unit.next(line); ++k) {
-        line = line.substr(0, 80);
-        if (k == 0) pat.title = cut(line, title_len);
-        if (starts_with(line, "BANK")) {
-            bank = line;
-            found = true;
-            break;
-        }
+  pat.sample_temp = pat.setpoint_temp = pat.monitor = 0.0f;
+  init_err_diffpatt();
+  std::string_view line, bank;
+  bool found = false;
+  for (int k = 0; k < 7 && unit.next(line); ++k) {
+    line = line.substr(0, 80);
+    if (k == 0) pat.title = cut(line, title_len);
+    if (starts_with(line, "BANK")) {
+      bank = line;
+      found = true;
+      break;
     }
-    if (!found) return set_error(" => Error in the input GSAS-file: BANK not found!");
-    const std::vector<std::string> w = words(columns(bank, 5, 80));
-    int number = 0, nrec = 0;
-    float bcoef[4] = {};
-    std::string bintyp, datatype = "STD";
-    auto word = [&](std::size_t i, const Item& target) {
-        return i >= w.size() || list_read(w[i], {target}) == Rd::ok;
-    };
-    if (!word(0, &number) || !word(1, &pat.npts) || !word(2, &nrec) || !word(4, &bcoef[0]) ||
-        !word(5, &bcoef[1]) || !word(6, &bcoef[2]) || !word(7, &bcoef[3]))
-        return set_error(instr_mess);
-    if (w.size() < 2) pat.npts = 0;
-    if (w.size() > 3) bintyp = cut(w[3], 8);
-    if (w.size() > 8) datatype = cut(w[8], 8);
-    bintyp = std::string(trim_right(bintyp));
-    datatype = std::string(trim_right(datatype));
-    if (pat.npts < 1) return set_error(instr_mess);
-    const bool std_data = datatype == "STD", esd = datatype == "ESD", alt = datatype == "ALT";
-    if (!std_data && !esd && !alt)
-        return set_error(" => Unknown GSAS data type: only STD, ESD and ALT data are read");
-    if ((std_data || esd) && bintyp != "CONST") return set_error(" => Only BINTYP=CONST is allowed for ESD data");
-    if (alt && bintyp != "RALF" && bintyp != "CONST")
-        return set_error(" =>  Only BINTYP=RALF or CONST is allowed for ALT data");
-    if (count_exceeds_file(pat.npts, unit, 10.0)) return set_error(instr_mess);
-    if (!allocate(pat, pat.npts)) return;
-    const int n = pat.npts;
-    // Data that end early or hold a field that is not a number are no
-    // pattern: the points not read would stand as zeros.
-    if (std_data || esd) {
-        pat.constant_step = true;
-        pat.xmin = 0.01f * bcoef[0];
-        pat.step = 0.01f * bcoef[1];
-        pat.xmax = pat.xmin + static_cast<float>(n - 1) * pat.step;
-        if (std_data) {
-            std::vector<int> counter;
-            if (!read_counted_pairs(unit, pat, "(10(I2,F6.0))", {2, 10, 8}, counter, instr_mess)) return;
-            counter_variances(pat, counter, 1.0f);
-        } else {
-            if (fixed_lines(unit, "(10F8.0)", pair_items(pat.y.data(), pat.sigma.data(), n), {1, 10, 8}) != Rd::ok)
-                return set_error(instr_mess);
-            for (int i = 0; i < n; ++i) pat.sigma[i] *= pat.sigma[i];
-        }
-        equal_steps(pat);
+  }
+  if (!found) return set_error(" => Error in the input GSAS-file: BANK not found!");
+  const std::vector<std::string> w = words(columns(bank, 5, 80));
+  int number = 0, nrec = 0;
+  float bcoef[4] = {};
+  std::string bintyp, datatype = "STD";
+  auto word = [&](std::size_t i, const Item& target) {
+    return i >= w.size() || list_read(w[i], {target}) == Rd::ok;
+  };
+  if (!word(0, &number) || !word(1, &pat.npts) || !word(2, &nrec) || !word(4, &bcoef[0]) ||
+      !word(5, &bcoef[1]) || !word(6, &bcoef[2]) || !word(7, &bcoef[3]))
+    return set_error(instr_mess);
+  if (w.size() < 2) pat.npts = 0;
+  if (w.size() > 3) bintyp = cut(w[3], 8);
+  if (w.size() > 8) datatype = cut(w[8], 8);
+  bintyp = std::string(trim_right(bintyp));
+  datatype = std::string(trim_right(datatype));
+  if (pat.npts < 1) return set_error(instr_mess);
+  const bool std_data = datatype == "STD", esd = datatype == "ESD", alt = datatype == "ALT";
+  if (!std_data && !esd && !alt)
+    return set_error(" => Unknown GSAS data type: only STD, ESD and ALT data are read");
+  if ((std_data || esd) && bintyp != "CONST")
+    return set_error(" => Only BINTYP=CONST is allowed for ESD data");
+  if (alt && bintyp != "RALF" && bintyp != "CONST")
+    return set_error(" =>  Only BINTYP=RALF or CONST is allowed for ALT data");
+  if (count_exceeds_file(pat.npts, unit, 10.0)) return set_error(instr_mess);
+  if (!allocate(pat, pat.npts)) return;
+  const int n = pat.npts;
+  // Data that end early or hold a field that is not a number are no
+  // pattern: the points not read would stand as zeros.
+  if (std_data || esd) {
+    pat.constant_step = true;
+    pat.xmin = 0.01f * bcoef[0];
+    pat.step = 0.01f * bcoef[1];
+    pat.xmax = pat.xmin + static_cast<float>(n - 1) * pat.step;
+    if (std_data) {
+      std::vector<int> counter;
+      if (!read_counted_pairs(unit, pat, "(10(I2,F6.0))", {2, 10, 8}, counter, instr_mess)) return;
+      counter_variances(pat, counter, 1.0f);
     } else {
-        Items items;
-        items.reserve(3 * static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            items.emplace_back(&pat.x[i]);
-            items.emplace_back(&pat.y[i]);
-            items.emplace_back(&pat.sigma[i]);
-        }
-        if (fixed_lines(unit, "(4(F8.0,F7.4,F5.4))", items, {3, 4, 20}) != Rd::ok) return set_error(instr_mess);
-        for (int i = 0; i < n; ++i) pat.x[i] *= 0.03125f;
-        if (bintyp == "RALF") {
-            pat.constant_step = false;
-            for (int i = 0; i + 1 < n; ++i) {
-                const float wdt = pat.x[i + 1] - pat.x[i];
-                pat.y[i] = 1000.0f * pat.y[i] / wdt;
-                const float s = 1000.0f * pat.sigma[i] / wdt;
-                pat.sigma[i] = s * s;
-            }
-            pat.npts = n > 1 ? n - 1 : 1;
-            pat.xmin = 0.03125f * bcoef[0];
-            pat.step = 0.03125f * bcoef[1];
-        } else {
-            pat.constant_step = true;
-            for (int i = 0; i < n; ++i) pat.sigma[i] *= pat.sigma[i];
-            pat.xmin = bcoef[0];
-            pat.step = bcoef[1];
-        }
-        pat.xmax = pat.x[pat.npts - 1];
+      if (fixed_lines(unit, "(10F8.0)", pair_items(pat.y.data(), pat.sigma.data(), n),
+                      {1, 10, 8}) != Rd::ok)
+        return set_error(instr_mess);
+      for (int i = 0; i < n; ++i) pat.sigma[i] *= pat.sigma[i];
     }
-    y_range(pat);
+    equal_steps(pat);
+  } else {
+    Items items;
+    items.reserve(3 * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      items.emplace_back(&pat.x[i]);
+      items.emplace_back(&pat.y[i]);
+      items.emplace_back(&pat.sigma[i]);
+    }
+    if (fixed_lines(unit, "(4(F8.0,F7.4,F5.4))", items, {3, 4, 20}) != Rd::ok)
+      return set_error(instr_mess);
+    for (int i = 0; i < n; ++i) pat.x[i] *= 0.03125f;
+    if (bintyp == "RALF") {
+      pat.constant_step = false;
+      for (int i = 0; i + 1 < n; ++i) {
+        const float wdt = pat.x[i + 1] - pat.x[i];
+        pat.y[i] = 1000.0f * pat.y[i] / wdt;
+        const float s = 1000.0f * pat.sigma[i] / wdt;
+        pat.sigma[i] = s * s;
+      }
+      pat.npts = n > 1 ? n - 1 : 1;
+      pat.xmin = 0.03125f * bcoef[0];
+      pat.step = 0.03125f * bcoef[1];
+    } else {
+      pat.constant_step = true;
+      for (int i = 0; i < n; ++i) pat.sigma[i] *= pat.sigma[i];
+      pat.xmin = bcoef[0];
+      pat.step = bcoef[1];
+    }
+    pat.xmax = pat.x[pat.npts - 1];
+  }
+  y_range(pat);
 }
 
 void read_pattern_isis_m(Unit& unit, std::vector<typebas>& pats, int npat) {
-    init_err_diffpatt();
-    float scale = 1000.0f;
-    const int nrec = npat < 0 ? 0 : npat;
-    std::vector<long long> lines(static_cast<std::size_t>(nrec), 0);
-    int banks = 0;
-    std::string_view line;
-    while (unit.next(line)) {
-        const std::string_view t = shift_left(line.substr(0, 120));
-        if (starts_with(t, "BANK")) ++banks;
-        else if (banks >= 1 && banks <= nrec) ++lines[banks - 1];
+  init_err_diffpatt();
+  float scale = 1000.0f;
+  const int nrec = npat < 0 ? 0 : npat;
+  std::vector<long long> lines(static_cast<std::size_t>(nrec), 0);
+  int banks = 0;
+  std::string_view line;
+  while (unit.next(line)) {
+    const std::string_view t = shift_left(line.substr(0, 120));
+    if (starts_with(t, "BANK"))
+      ++banks;
+    else if (banks >= 1 && banks <= nrec)
+      ++lines[banks - 1];
+  }
+  unit.rewind();
+  const int have =
+      static_cast<int>(pats.size() < static_cast<std::size_t>(nrec) ? pats.size() : nrec);
+  for (int k = 0; k < have; ++k) {
+    typebas& p = pats[k];
+    p.constant_step = false;
+    p.sample_temp = p.setpoint_temp = p.monitor = 0.0f;
+  }
+  if (npat < 1 || banks > npat || static_cast<int>(pats.size()) < npat)
+    return set_error(" Error in Intensity file, wrong number of patterns !");
+  for (int k = 0; k < npat; ++k) {
+    allocate_diffraction_pattern(pats[k]);
+    if (err_diffpatt) return;
+  }
+  constexpr const char* read_mess = " Error reading an ISIS profile DATA file";
+  bool first = true, ralf = false, found = false;
+  while (unit.next(line)) {
+    line = line.substr(0, 120);
+    if (first) {
+      pats[0].title = cut(line, title_len);
+      first = false;
     }
-    unit.rewind();
-    const int have = static_cast<int>(pats.size() < static_cast<std::size_t>(nrec) ? pats.size() : nrec);
-    for (int k = 0; k < have; ++k) {
-        typebas& p = pats[k];
-        p.constant_step = false;
-        p.sample_temp = p.setpoint_temp = p.monitor = 0.0f;
+    if (starts_with(shift_left(line), "BANK")) {
+      ralf = line.find("RALF") != std::string_view::npos;
+      found = true;
+      break;
     }
-    if (npat < 1 || banks > npat || static_cast<int>(pats.size()) < npat)
-        return set_error(" Error in Intensity file, wrong number of patterns !");
-    for (int k = 0; k < npat; ++k) {
-        allocate_diffraction_pattern(pats[k]);
-        if (err_diffpatt) return;
+    const std::size_t f = line.find("fac_y");
+    if (f != std::string_view::npos) list_read(line.substr(f + 5), {&scale});
+  }
+  if (!found) return set_error(read_mess);
+  for (int k = 0; k < npat; ++k) {
+    typebas& p = pats[k];
+    p.title = pats[0].title;
+    const int cap = static_cast<int>(p.x.size());
+    int i = 0, nstep = 0;
+    double varsum = 0.0, stepsum = 0.0;
+    for (long long l = 0; l <= lines[k] && unit.next(line); ++l) {
+      line = line.substr(0, 132);
+      if (starts_with(shift_left(line), "BANK")) break;
+      if (ralf && line.empty()) break;
+      if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
+      float x = 0.0f, y = 0.0f, s = 0.0f;
+      if (list_read(line, {&x, &y, &s}) != Rd::ok) return set_error(read_mess);
+      if (std::fabs(x) < 0.1f && y < 0.1f && s < 0.1f) break;
+      // A bank longer than its record is refused, never stored past it.
+      if (i >= cap)
+        return set_error(" Error in Intensity file, a bank holds more points than its pattern !");
+      p.x[i] = x;
+      p.y[i] = scale * y;
+      const float v = scale * s;
+      p.sigma[i] = v * v;
+      varsum += p.sigma[i];
+      if (p.sigma[i] < 0.1f) p.sigma[i] = scale;
+      if (p.y[i] < 0.1f) {
+        p.y[i] = 0.1f;
+        p.sigma[i] = scale;
+      }
+      if (i > 0) {
+        stepsum += p.x[i] - p.x[i - 1];
+        ++nstep;
+      }
+      ++i;
     }
-    constexpr const char* read_mess = " Error reading an ISIS profile DATA file";
-    bool first = true, ralf = false, found = false;
-    while (unit.next(line)) {
-        line = line.substr(0, 120);
-        if (first) {
-            pats[0].title = cut(line, title_len);
-            first = false;
-        }
-        if (starts_with(shift_left(line), "BANK")) {
-            ralf = line.find("RALF") != std::string_view::npos;
-            found = true;
-            break;
-        }
-        const std::size_t f = line.find("fac_y");
-        if (f != std::string_view::npos) list_read(line.substr(f + 5), {&scale});
+    if (ralf) {
+      for (int j = 0; j < nstep; ++j) {
+        const float wdt = p.x[j + 1] - p.x[j];
+        p.y[j] /= wdt;
+        p.sigma[j] /= wdt * wdt;
+      }
+      --nstep;
     }
-    if (!found) return set_error(read_mess);
-    for (int k = 0; k < npat; ++k) {
-        typebas& p = pats[k];
-        p.title = pats[0].title;
-        const int cap = static_cast<int>(p.x.size());
-        int i = 0, nstep = 0;
-        double varsum = 0.0, stepsum = 0.0;
-        for (long long l = 0; l <= lines[k] && unit.next(line); ++l) {
-            line = line.substr(0, 132);
-            if (starts_with(shift_left(line), "BANK")) break;
-            if (ralf && line.empty()) break;
-            if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
-            float x = 0.0f, y = 0.0f, s = 0.0f;
-            if (list_read(line, {&x, &y, &s}) != Rd::ok) return set_error(read_mess);
-            if (std::fabs(x) < 0.1f && y < 0.1f && s < 0.1f) break;
-            // A bank longer than its record is refused, never stored past it.
-            if (i >= cap) return set_error(" Error in Intensity file, a bank holds more points than its pattern !");
-            p.x[i] = x;
-            p.y[i] = scale * y;
-            const float v = scale * s;
-            p.sigma[i] = v * v;
-            varsum += p.sigma[i];
-            if (p.sigma[i] < 0.1f) p.sigma[i] = scale;
-            if (p.y[i] < 0.1f) {
-                p.y[i] = 0.1f;
-                p.sigma[i] = scale;
-            }
-            if (i > 0) {
-                stepsum += p.x[i] - p.x[i - 1];
-                ++nstep;
-            }
-            ++i;
-        }
-        if (ralf) {
-            for (int j = 0; j < nstep; ++j) {
-                const float wdt = p.x[j + 1] - p.x[j];
-                p.y[j] /= wdt;
-                p.sigma[j] /= wdt * wdt;
-            }
-            --nstep;
-        }
-        p.npts = nstep + 1;
-        p.xmin = p.x[0];
-        p.xmax = p.npts >= 1 ? p.x[p.npts - 1] : p.x[0];
-        p.step = nstep > 0 ? static_cast<float>(stepsum / nstep) : 0.0f;
-        if (varsum < 0.1)
-            for (int j = 0; j < p.npts; ++j) p.sigma[j] = p.y[j];
-    }
-    for (int k = 0; k < npat; ++k) y_range(pats[k]);
+    p.npts = nstep + 1;
+    p.xmin = p.x[0];
+    p.xmax = p.npts >= 1 ? p.x[p.npts - 1] : p.x[0];
+    p.step = nstep > 0 ? static_cast<float>(stepsum / nstep) : 0.0f;
+    if (varsum < 0.1)
+      for (int j = 0; j < p.npts; ++j) p.sigma[j] = p.y[j];
+  }
+  for (int k = 0; k < npat; ++k) y_range(pats[k]);
 }
 
 void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, int npat,
                        std::optional<std::string_view> mode) {
-    init_err_diffpatt();
-    OpenedFile file;
-    if (!open_file(filename, file, " Error opening the file ")) return;
-    Unit unit(file.number, file.size);
-    const std::string& name = file.name;
-    for (typebas& p : pats) p.file_name = cut(name, file_name_len);
-    if (mode) {
-        const std::string key = keyword(*mode);
-        if (key == "ISIS") {
-            read_pattern_isis_m(unit, pats, npat);
-            std::string text = " 14  - " + std::string(mode->substr(0, 13));
-            for (typebas& p : pats) {
-                p.radiation_kind = "neutrons_tof";
-                p.scat_var = "TOF";
-                p.instrument_text = cut(text, kind_len);
-            }
-        } else if (key != "XYSIGMA" && key != "GSAS") {
-            set_error("Invalid Mode");
-        }
+  init_err_diffpatt();
+  OpenedFile file;
+  if (!open_file(filename, file, " Error opening the file ")) return;
+  Unit unit(file.number, file.size);
+  const std::string& name = file.name;
+  for (typebas& p : pats) p.file_name = cut(name, file_name_len);
+  if (mode) {
+    const std::string key = keyword(*mode);
+    if (key == "ISIS") {
+      read_pattern_isis_m(unit, pats, npat);
+      std::string text = " 14  - " + std::string(mode->substr(0, 13));
+      for (typebas& p : pats) {
+        p.radiation_kind = "neutrons_tof";
+        p.scat_var = "TOF";
+        p.instrument_text = cut(text, kind_len);
+      }
+    } else if (key != "XYSIGMA" && key != "GSAS") {
+      set_error("Invalid Mode");
     }
-    if (!close_file(file)) set_error(" Problems closing data file");
+  }
+  if (!close_file(file)) set_error(" Problems closing data file");
 }
 
 }  // namespace diffraction_patterns_mod

@@ -14,318 +14,348 @@ void zero_counters(typebas& pat) { pat.sample_temp = pat.setpoint_temp = pat.mon
 
 // Columns first .. lt - back of a line, lt its last non-blank position.
 std::string_view value_text(std::string_view line, std::size_t first, std::size_t back = 0) {
-    const std::size_t lt = last_nonblank(line);
-    if (lt < back) return {};
-    return columns(line, first, lt - back);
+  const std::size_t lt = last_nonblank(line);
+  if (lt < back) return {};
+  return columns(line, first, lt - back);
 }
 
-bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+bool blank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 // True when nothing but blank lines follows the unit's position.
 bool only_blank_left(Unit& unit) {
-    const std::size_t here = unit.tell();
-    std::string_view line;
-    bool all = true;
-    while (all && unit.next(line)) all = blank(line);
-    unit.seek(here);
-    return all;
+  const std::size_t here = unit.tell();
+  std::string_view line;
+  bool all = true;
+  while (all && unit.next(line)) all = blank(line);
+  unit.seek(here);
+  return all;
 }
 
 // The next line of a keyed header, cut to 132 characters; the file's first
 // line gives the title. false at the end of the file.
 bool key_line(Unit& unit, std::string_view& line, bool& first, typebas& pat) {
-    if (!unit.next(line)) return false;
-    line = line.substr(0, 132);
-    if (first) {
-        pat.title = cut(line, title_len);
-        first = false;
-    }
-    return true;
+  if (!unit.next(line)) return false;
+  line = line.substr(0, 132);
+  if (first) {
+    pat.title = cut(line, title_len);
+    first = false;
+  }
+  return true;
 }
 
 }  // namespace
 
 void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
-    constexpr const char* eof_mess = " Error reading a profile CSV-DATA file: end of file";
-    pat.constant_step = false;
-    zero_counters(pat);
-    init_err_diffpatt();
-    std::string_view line;
-    for (;;) {
-        if (!unit.next(line)) return set_error(eof_mess);
-        line = line.substr(0, 132);
-        if (starts_with(line, "Title 1")) {
-            pat.title = cut(columns(line, 8, 87), title_len);
-        } else if (starts_with(line, "K-Alpha1 wavelength")) {
-            list_read(value_text(line, 21), {&pat.xconv[0]});
-        } else if (starts_with(line, "K-Alpha2 wavelength")) {
-            list_read(value_text(line, 21), {&pat.xconv[1]});
-        } else if (starts_with(line, "Ratio K-Alpha2/K-Alpha1")) {
-            list_read(value_text(line, 25), {&pat.xconv[2]});
-        } else if (starts_with(line, "Data angle range")) {
-            if (list_read(value_text(line, 18), {&pat.xmin, &pat.xmax}) != Rd::ok) return set_error(eof_mess);
-        } else if (starts_with(line, "Scan step size")) {
-            list_read(value_text(line, 16), {&pat.step});
-        } else if (starts_with(line, "No. of points")) {
-            list_read(value_text(line, 15), {&pat.npts});
-        } else if (starts_with(line, "[Scan points]")) {
-            break;
-        }
-    }
+  constexpr const char* eof_mess = " Error reading a profile CSV-DATA file: end of file";
+  pat.constant_step = false;
+  zero_counters(pat);
+  init_err_diffpatt();
+  std::string_view line;
+  for (;;) {
     if (!unit.next(line)) return set_error(eof_mess);
-    if (pat.npts < 1) return set_error(" Error in (Csv)Intensity file, Number of poits negative or zero!");
-    // The data may end early: room for no more points than lines are left.
-    int cap = pat.npts;
-    if (count_exceeds_file(cap, unit, 0.25)) cap = static_cast<int>(unit.size() / 4 + 11);
-    if (!allocate(pat, cap)) return;
-    int n = 0;
-    while (n < pat.npts && unit.next(line)) {
-        line = line.substr(0, 132);
-        const std::size_t comma = line.find(',');
-        Rd r;
-        if (comma != std::string_view::npos)
-            r = list_read(line.substr(0, comma), {&pat.x[n]}) == Rd::ok ? list_read(line.substr(comma + 1), {&pat.y[n]})
-                                                                       : Rd::error;
-        else
-            r = list_read(line, {&pat.x[n], &pat.y[n]});
-        if (r != Rd::ok) break;
-        ++n;
+    line = line.substr(0, 132);
+    if (starts_with(line, "Title 1")) {
+      pat.title = cut(columns(line, 8, 87), title_len);
+    } else if (starts_with(line, "K-Alpha1 wavelength")) {
+      list_read(value_text(line, 21), {&pat.xconv[0]});
+    } else if (starts_with(line, "K-Alpha2 wavelength")) {
+      list_read(value_text(line, 21), {&pat.xconv[1]});
+    } else if (starts_with(line, "Ratio K-Alpha2/K-Alpha1")) {
+      list_read(value_text(line, 25), {&pat.xconv[2]});
+    } else if (starts_with(line, "Data angle range")) {
+      if (list_read(value_text(line, 18), {&pat.xmin, &pat.xmax}) != Rd::ok)
+        return set_error(eof_mess);
+    } else if (starts_with(line, "Scan step size")) {
+      list_read(value_text(line, 16), {&pat.step});
+    } else if (starts_with(line, "No. of points")) {
+      list_read(value_text(line, 15), {&pat.npts});
+    } else if (starts_with(line, "[Scan points]")) {
+      break;
     }
-    // A file without a single point is no pattern.
-    if (n < 1) return set_error(eof_mess);
-    pat.npts = n;
-    counting_variances(pat, pat.npts);
-    y_range(pat);
+  }
+  if (!unit.next(line)) return set_error(eof_mess);
+  if (pat.npts < 1)
+    return set_error(" Error in (Csv)Intensity file, Number of poits negative or zero!");
+  // The data may end early: room for no more points than lines are left.
+  int cap = pat.npts;
+  if (count_exceeds_file(cap, unit, 0.25)) cap = static_cast<int>(unit.size() / 4 + 11);
+  if (!allocate(pat, cap)) return;
+  int n = 0;
+  while (n < pat.npts && unit.next(line)) {
+    line = line.substr(0, 132);
+    const std::size_t comma = line.find(',');
+    Rd r;
+    if (comma != std::string_view::npos)
+      r = list_read(line.substr(0, comma), {&pat.x[n]}) == Rd::ok
+              ? list_read(line.substr(comma + 1), {&pat.y[n]})
+              : Rd::error;
+    else
+      r = list_read(line, {&pat.x[n], &pat.y[n]});
+    if (r != Rd::ok) break;
+    ++n;
+  }
+  // A file without a single point is no pattern.
+  if (n < 1) return set_error(eof_mess);
+  pat.npts = n;
+  counting_variances(pat, pat.npts);
+  y_range(pat);
 }
 
 void read_pattern_panalytical_jcp(Unit& unit, typebas& pat) {
-    constexpr const char* eof_mess = " Error reading a profile JCP-DATA file: end of file";
-    pat.constant_step = false;
-    zero_counters(pat);
-    init_err_diffpatt();
-    std::string_view line;
-    bool first = true;
-    int data_n = -1;  // the number of points the data were read with
-    for (;;) {
-        if (!key_line(unit, line, first, pat)) return set_error(eof_mess);
-        Rd r = Rd::ok;
-        if (starts_with(line, "## END=")) {
-            break;
-        } else if (starts_with(line, "##$WAVELENGTH ALPHA1=")) {
-            r = list_read(value_text(line, 22), {&pat.xconv[0]});
-        } else if (starts_with(line, "##$WAVELENGTH ALPHA2=")) {
-            r = list_read(value_text(line, 22), {&pat.xconv[1]});
-        } else if (starts_with(line, "##$INTENSITY RATIO ALPHA2/ALPHA1=")) {
-            r = list_read(value_text(line, 34), {&pat.xconv[2]});
-        } else if (starts_with(line, "## FIRSTX=")) {
-            r = list_read(value_text(line, 11), {&pat.xmin});
-        } else if (starts_with(line, "## LASTX= ")) {
-            r = list_read(value_text(line, 11), {&pat.xmax});
-        } else if (starts_with(line, "## DELTAX=")) {
-            r = list_read(value_text(line, 11), {&pat.step});
-        } else if (starts_with(line, "## NPOINTS=")) {
-            r = list_read(value_text(line, 12), {&pat.npts});
-            if (r == Rd::ok && pat.npts < 1) r = Rd::error;
-        } else if (starts_with(line, "## XYDATA= X++<Y..Y>")) {
-            if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 5.0)) return set_error(eof_mess);
-            if (!allocate(pat, pat.npts)) return;
-            for (int j = 0; j < pat.npts; j += 5) {
-                float x0 = 0.0f, v[5] = {};
-                if (fixed_read(unit, "(F9.3,1X,5F11.3)", {&x0, &v[0], &v[1], &v[2], &v[3], &v[4]}) != Rd::ok)
-                    return set_error(eof_mess);
-                for (int k = 0; k < 5 && j + k < pat.npts; ++k) {
-                    pat.x[j + k] = x0 + static_cast<float>(k) * pat.step;
-                    pat.y[j + k] = v[k];
-                }
-            }
-            data_n = pat.npts;
+  constexpr const char* eof_mess = " Error reading a profile JCP-DATA file: end of file";
+  pat.constant_step = false;
+  zero_counters(pat);
+  init_err_diffpatt();
+  std::string_view line;
+  bool first = true;
+  int data_n = -1;  // the number of points the data were read with
+  for (;;) {
+    if (!key_line(unit, line, first, pat)) return set_error(eof_mess);
+    Rd r = Rd::ok;
+    if (starts_with(line, "## END=")) {
+      break;
+    } else if (starts_with(line, "##$WAVELENGTH ALPHA1=")) {
+      r = list_read(value_text(line, 22), {&pat.xconv[0]});
+    } else if (starts_with(line, "##$WAVELENGTH ALPHA2=")) {
+      r = list_read(value_text(line, 22), {&pat.xconv[1]});
+    } else if (starts_with(line, "##$INTENSITY RATIO ALPHA2/ALPHA1=")) {
+      r = list_read(value_text(line, 34), {&pat.xconv[2]});
+    } else if (starts_with(line, "## FIRSTX=")) {
+      r = list_read(value_text(line, 11), {&pat.xmin});
+    } else if (starts_with(line, "## LASTX= ")) {
+      r = list_read(value_text(line, 11), {&pat.xmax});
+    } else if (starts_with(line, "## DELTAX=")) {
+      r = list_read(value_text(line, 11), {&pat.step});
+    } else if (starts_with(line, "## NPOINTS=")) {
+      r = list_read(value_text(line, 12), {&pat.npts});
+      if (r == Rd::ok && pat.npts < 1) r = Rd::error;
+    } else if (starts_with(line, "## XYDATA= X++<Y..Y>")) {
+      if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 5.0)) return set_error(eof_mess);
+      if (!allocate(pat, pat.npts)) return;
+      for (int j = 0; j < pat.npts; j += 5) {
+        float x0 = 0.0f, v[5] = {};
+        if (fixed_read(unit, "(F9.3,1X,5F11.3)", {&x0, &v[0], &v[1], &v[2], &v[3], &v[4]}) !=
+            Rd::ok)
+          return set_error(eof_mess);
+        for (int k = 0; k < 5 && j + k < pat.npts; ++k) {
+          pat.x[j + k] = x0 + static_cast<float>(k) * pat.step;
+          pat.y[j + k] = v[k];
         }
-        if (r != Rd::ok) return set_error(eof_mess);
+      }
+      data_n = pat.npts;
     }
-    // "## END=" with no data before it, or with a point count changed after
-    // the data, leaves no pattern to finish.
-    if (data_n < 1 || data_n != pat.npts) return set_error(" Error reading a profile JCP-DATA file: no data before ## END=");
-    counting_variances(pat, pat.npts);
-    y_range(pat);
+    if (r != Rd::ok) return set_error(eof_mess);
+  }
+  // "## END=" with no data before it, or with a point count changed after
+  // the data, leaves no pattern to finish.
+  if (data_n < 1 || data_n != pat.npts)
+    return set_error(" Error reading a profile JCP-DATA file: no data before ## END=");
+  counting_variances(pat, pat.npts);
+  y_range(pat);
 }
 
 void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
-    constexpr const char* eof_mess = " Error reading a profile UDF-DATA file: end of file";
-    pat.constant_step = true;
-    zero_counters(pat);
-    init_err_diffpatt();
-    std::string_view line;
-    bool first = true;
-    for (;;) {
-        if (!key_line(unit, line, first, pat)) return set_error(eof_mess);
-        if (starts_with(line, "LabdaAlpha1,")) {
-            list_read(value_text(line, 23, 2), {&pat.xconv[0]});
-        } else if (starts_with(line, "LabdaAlpha2,")) {
-            list_read(value_text(line, 23, 2), {&pat.xconv[1]});
-        } else if (starts_with(line, "RatioAlpha21,")) {
-            list_read(value_text(line, 14, 2), {&pat.xconv[2]});
-        } else if (starts_with(line, "DataAngleRange,")) {
-            const std::string_view t = value_text(line, 16, 2);
-            const std::size_t comma = t.find(',');
-            if (comma != std::string_view::npos) {
-                list_read(t.substr(0, comma), {&pat.xmin});
-                const std::string_view rest = t.substr(comma + 1);
-                list_read(rest.substr(0, last_nonblank(rest)), {&pat.xmax});
-            } else {
-                list_read(t, {&pat.xmin});
-            }
-        } else if (starts_with(line, "ScanStepSize,")) {
-            list_read(value_text(line, 14, 2), {&pat.step});
-            pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.2f);
-            if (pat.npts < 1) return set_error(eof_mess);
-        } else if (starts_with(line, "RawScan")) {
-            break;
-        }
+  constexpr const char* eof_mess = " Error reading a profile UDF-DATA file: end of file";
+  pat.constant_step = true;
+  zero_counters(pat);
+  init_err_diffpatt();
+  std::string_view line;
+  bool first = true;
+  for (;;) {
+    if (!key_line(unit, line, first, pat)) return set_error(eof_mess);
+    if (starts_with(line, "LabdaAlpha1,")) {
+      list_read(value_text(line, 23, 2), {&pat.xconv[0]});
+    } else if (starts_with(line, "LabdaAlpha2,")) {
+      list_read(value_text(line, 23, 2), {&pat.xconv[1]});
+    } else if (starts_with(line, "RatioAlpha21,")) {
+      list_read(value_text(line, 14, 2), {&pat.xconv[2]});
+    } else if (starts_with(line, "DataAngleRange,")) {
+      const std::string_view t = value_text(line, 16, 2);
+      const std::size_t comma = t.find(',');
+      if (comma != std::string_view::npos) {
+        list_read(t.substr(0, comma), {&pat.xmin});
+        const std::string_view rest = t.substr(comma + 1);
+        list_read(rest.substr(0, last_nonblank(rest)), {&pat.xmax});
+      } else {
+        list_read(t, {&pat.xmin});
+      }
+    } else if (starts_with(line, "ScanStepSize,")) {
+      list_read(value_text(line, 14, 2), {&pat.step});
+      pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.2f);
+      if (pat.npts < 1) return set_error(eof_mess);
+    } else if (starts_with(line, "RawScan")) {
+      break;
     }
-    if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 8.0)) return set_error(eof_mess);
-    if (!allocate(pat, pat.npts)) return;
-    if (fixed_lines(unit, "(7(F8.0,1X),F8.0)", real_items(pat.y.data(), pat.npts), {1, 8, 9}) != Rd::ok)
-        return set_error(eof_mess);
-    equal_steps(pat);
-    counting_variances(pat, pat.npts);
-    y_range(pat);
+  }
+  if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 8.0)) return set_error(eof_mess);
+  if (!allocate(pat, pat.npts)) return;
+  if (fixed_lines(unit, "(7(F8.0,1X),F8.0)", real_items(pat.y.data(), pat.npts), {1, 8, 9}) !=
+      Rd::ok)
+    return set_error(eof_mess);
+  equal_steps(pat);
+  counting_variances(pat, pat.npts);
+  y_range(pat);
 }
 
 void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
-    constexpr const char* eof_mess = " Error reading a profile XRDML-DATA file: end of file";
-    zero_counters(pat);
-    init_err_diffpatt();
-    std::string_view line;
-    // Each marker is looked for from the line after the previous one on.
-    auto find_line = [&](std::string_view marker) {
-        while (unit.next(line))
-            if (line.find(marker) != std::string_view::npos) return true;
-        return false;
-    };
-    // The text between the end of open and the start of close on the line.
-    auto between = [&](std::string_view open, std::string_view close, std::string_view& out) {
-        const std::size_t a = line.find(open);
-        if (a == std::string_view::npos) return false;
-        const std::size_t b = line.find(close, a + open.size());
-        if (b == std::string_view::npos) return false;
-        out = line.substr(a + open.size(), b - a - open.size());
-        return true;
-    };
-    std::string_view text;
-    if (!find_line("<positions axis=\"2Theta\" unit=\"deg\">") || !find_line("<startPosition>") ||
-        !between("<startPosition>", "</startPosition>", text) || list_read(text, {&pat.xmin}) != Rd::ok ||
-        !find_line("<endPosition>") || !between("<endPosition>", "</endPosition>", text) ||
-        list_read(text, {&pat.xmax}) != Rd::ok || !find_line("<intensities unit=\"counts\">") ||
-        !between("<intensities unit=\"counts\">", "</intensities>", text))
-        return set_error(eof_mess);
-    text = shift_left(text);
-    long long n = 1;
-    for (std::size_t i = 1; i < text.size(); ++i)
-        if (text[i - 1] == ' ' && text[i] != ' ') ++n;
-    if (n > 2147483647LL) return set_error(eof_mess);
-    if (!allocate(pat, static_cast<int>(n))) return;
-    pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
-    if (list_read_reals(text, pat.y.data(), pat.npts) != Rd::ok) return set_error(eof_mess);
-    equal_steps(pat);
-    counting_variances(pat, pat.npts);
-    y_range(pat);
+  constexpr const char* eof_mess = " Error reading a profile XRDML-DATA file: end of file";
+  zero_counters(pat);
+  init_err_diffpatt();
+  std::string_view line;
+  // Each marker is looked for from the line after the previous one on.
+  auto find_line = [&](std::string_view marker) {
+    while (unit.next(line))
+      if (line.find(marker) != std::string_view::npos) return true;
+    return false;
+  };
+  // The text between the end of open and the start of close on the line.
+  auto between = [&](std::string_view open, std::string_view close, std::string_view& out) {
+    const std::size_t a = line.find(open);
+    if (a == std::string_view::npos) return false;
+    const std::size_t b = line.find(close, a + open.size());
+    if (b == std::string_view::npos) return false;
+    out = line.substr(a + open.size(), b - a - open.size());
+    return true;
+  };
+  std::string_view text;
+  if (!find_line("<positions axis=\"2Theta\" unit=\"deg\">") || !find_line("<startPosition>") ||
+      !between("<startPosition>", "</startPosition>", text) ||
+      list_read(text, {&pat.xmin}) != Rd::ok || !find_line("<endPosition>") ||
+      !between("<endPosition>", "</endPosition>", text) || list_read(text, {&pat.xmax}) != Rd::ok ||
+      !find_line("<intensities unit=\"counts\">") ||
+      !between("<intensities unit=\"counts\">", "</intensities>", text))
+    return set_error(eof_mess);
+  text = shift_left(text);
+  long long n = 1;
+  for (std::size_t i = 1; i < text.size(); ++i)
+    if (text[i - 1] == ' ' && text[i] != ' ') ++n;
+  if (n > 2147483647LL) return set_error(eof_mess);
+  if (!allocate(pat, static_cast<int>(n))) return;
+  pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
+  if (list_read_reals(text, pat.y.data(), pat.npts) != Rd::ok) return set_error(eof_mess);
+  equal_steps(pat);
+  counting_variances(pat, pat.npts);
+  y_range(pat);
 }
 
 void read_pattern_socabim(Unit& unit, typebas& pat) {
-    constexpr const char* mode_mess = " Error on Socabim UXD Intensity file, check your mode parameter!";
-    constexpr const char* instr_mess = " Error on Socabim UXD Intensity file, check your instr parameter!";
-    zero_counters(pat);
-    init_err_diffpatt();
-    enum class Kind { counts, theta_counts, theta_cps } kind = Kind::counts;
-    // Everything a file gives starts anew with each file: a file without
-    // "_STEPTIME" counts one second a step, one without "_STEPCOUNT=" is
-    // read to the end of its data.
-    float step_time = 1.0f;
-    int announced = -1;
-    std::string_view line;
-    auto value = [&](auto* target) {
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) return true;
-        const std::string_view t = line.substr(eq + 1);
-        if (blank(t)) return true;
-        return list_read(t, {target}) == Rd::ok;
-    };
-    for (;;) {
-        if (!unit.next(line)) return set_error(mode_mess);
-        line = line.substr(0, 132);
-        bool ok = true;
-        if (starts_with(line, "_COUNTS")) { kind = Kind::counts; break; }
-        if (starts_with(line, "_2THETACOUNTS")) { kind = Kind::theta_counts; break; }
-        if (starts_with(line, "_2THETACPS")) { kind = Kind::theta_cps; break; }
-        if (starts_with(line, "_2THETA=")) ok = value(&pat.xmin);
-        else if (starts_with(line, "_STEPSIZE=")) ok = value(&pat.step);
-        else if (starts_with(line, "_STEPTIME")) ok = value(&step_time);
-        else if (starts_with(line, "_STEPCOUNT=")) ok = value(&announced);
-        if (!ok) return set_error(mode_mess);
+  constexpr const char* mode_mess =
+      " Error on Socabim UXD Intensity file, check your mode parameter!";
+  constexpr const char* instr_mess =
+      " Error on Socabim UXD Intensity file, check your instr parameter!";
+  zero_counters(pat);
+  init_err_diffpatt();
+  enum class Kind { counts, theta_counts, theta_cps } kind = Kind::counts;
+  // Everything a file gives starts anew with each file: a file without
+  // "_STEPTIME" counts one second a step, one without "_STEPCOUNT=" is
+  // read to the end of its data.
+  float step_time = 1.0f;
+  int announced = -1;
+  std::string_view line;
+  auto value = [&](auto* target) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return true;
+    const std::string_view t = line.substr(eq + 1);
+    if (blank(t)) return true;
+    return list_read(t, {target}) == Rd::ok;
+  };
+  for (;;) {
+    if (!unit.next(line)) return set_error(mode_mess);
+    line = line.substr(0, 132);
+    bool ok = true;
+    if (starts_with(line, "_COUNTS")) {
+      kind = Kind::counts;
+      break;
     }
-    if (announced != -1 && announced < 1) return set_error(" Error in Intensity file, Number of poits negative or zero!");
-    const bool theta = kind != Kind::counts;
-    std::string_view first;
-    if (!unit.next(first)) return set_error(instr_mess);
-    first = first.substr(0, 132);
-    char sep = 0;
-    for (char c : {'\t', ';', ','})
-        if (first.find(c) != std::string_view::npos) { sep = c; break; }
-    if (sep == 0 && words(first).empty()) return set_error(instr_mess);
-    unit.backspace();
-    std::vector<float> ys;
-    if (announced > 0 && !count_exceeds_file(announced, unit, 0.5)) ys.reserve(static_cast<std::size_t>(announced));
-    std::vector<float> vals;
-    for (;;) {
-        if (!unit.next(line)) break;
-        line = line.substr(0, 132);
-        if (sep == 0) {
-            const std::vector<std::string> w = words(line);
-            if (w.empty()) {
-                // Blank lines that end the file end the data.
-                if (only_blank_left(unit)) break;
-                return set_error(instr_mess);
-            }
-            const int nv = static_cast<int>(w.size());
-            vals.assign(static_cast<std::size_t>(nv), 0.0f);
-            // Every value read before one that is not a number is kept.
-            int good = 0;
-            for (int i = 0; i < nv; ++i) {
-                if (list_read(w[i], {&vals[i]}) != Rd::ok) break;
-                ++good;
-            }
-            for (int i = theta ? 1 : 0; i < good; ++i) ys.push_back(vals[i]);
-            if (good < nv) break;
-        } else {
-            std::string_view rest = line;
-            std::size_t p = rest.find(sep);
-            if (theta) {
-                float angle = 0.0f;
-                if (p == std::string_view::npos || list_read(rest.substr(0, p), {&angle}) != Rd::ok) break;
-                rest = rest.substr(p + 1);
-            }
-            const std::size_t s = static_cast<std::size_t>(std::count(line.begin(), line.end(), sep));
-            if (s >= 2) {
-                for (std::size_t t = 0; t < s && (p = rest.find(sep)) != std::string_view::npos; ++t) {
-                    float v = 0.0f;
-                    if (list_read(rest.substr(0, p), {&v}) != Rd::ok) break;
-                    ys.push_back(v);
-                    rest = rest.substr(p + 1);
-                }
-            }
-            float v = 0.0f;
-            if (list_read(rest, {&v}) != Rd::ok) break;
-            ys.push_back(v);
+    if (starts_with(line, "_2THETACOUNTS")) {
+      kind = Kind::theta_counts;
+      break;
+    }
+    if (starts_with(line, "_2THETACPS")) {
+      kind = Kind::theta_cps;
+      break;
+    }
+    if (starts_with(line, "_2THETA="))
+      ok = value(&pat.xmin);
+    else if (starts_with(line, "_STEPSIZE="))
+      ok = value(&pat.step);
+    else if (starts_with(line, "_STEPTIME"))
+      ok = value(&step_time);
+    else if (starts_with(line, "_STEPCOUNT="))
+      ok = value(&announced);
+    if (!ok) return set_error(mode_mess);
+  }
+  if (announced != -1 && announced < 1)
+    return set_error(" Error in Intensity file, Number of poits negative or zero!");
+  const bool theta = kind != Kind::counts;
+  std::string_view first;
+  if (!unit.next(first)) return set_error(instr_mess);
+  first = first.substr(0, 132);
+  char sep = 0;
+  for (char c : {'\t', ';', ','})
+    if (first.find(c) != std::string_view::npos) {
+      sep = c;
+      break;
+    }
+  if (sep == 0 && words(first).empty()) return set_error(instr_mess);
+  unit.backspace();
+  std::vector<float> ys;
+  if (announced > 0 && !count_exceeds_file(announced, unit, 0.5))
+    ys.reserve(static_cast<std::size_t>(announced));
+  std::vector<float> vals;
+  for (;;) {
+    if (!unit.next(line)) break;
+    line = line.substr(0, 132);
+    if (sep == 0) {
+      const std::vector<std::string> w = words(line);
+      if (w.empty()) {
+        // Blank lines that end the file end the data.
+        if (only_blank_left(unit)) break;
+        return set_error(instr_mess);
+      }
+      const int nv = static_cast<int>(w.size());
+      vals.assign(static_cast<std::size_t>(nv), 0.0f);
+      // Every value read before one that is not a number is kept.
+      int good = 0;
+      for (int i = 0; i < nv; ++i) {
+        if (list_read(w[i], {&vals[i]}) != Rd::ok) break;
+        ++good;
+      }
+      for (int i = theta ? 1 : 0; i < good; ++i) ys.push_back(vals[i]);
+      if (good < nv) break;
+    } else {
+      std::string_view rest = line;
+      std::size_t p = rest.find(sep);
+      if (theta) {
+        float angle = 0.0f;
+        if (p == std::string_view::npos || list_read(rest.substr(0, p), {&angle}) != Rd::ok) break;
+        rest = rest.substr(p + 1);
+      }
+      const std::size_t s = static_cast<std::size_t>(std::count(line.begin(), line.end(), sep));
+      if (s >= 2) {
+        for (std::size_t t = 0; t < s && (p = rest.find(sep)) != std::string_view::npos; ++t) {
+          float v = 0.0f;
+          if (list_read(rest.substr(0, p), {&v}) != Rd::ok) break;
+          ys.push_back(v);
+          rest = rest.substr(p + 1);
         }
+      }
+      float v = 0.0f;
+      if (list_read(rest, {&v}) != Rd::ok) break;
+      ys.push_back(v);
     }
-    if (ys.empty() || ys.size() > 2147483647u) return set_error(instr_mess);
-    if (!allocate(pat, static_cast<int>(ys.size()))) return;
-    std::copy(ys.begin(), ys.end(), pat.y.begin());
-    pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
-    for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = kind == Kind::theta_cps ? pat.y[i] / step_time : pat.y[i];
-    floor_variances(pat, pat.npts);
-    equal_steps(pat);
-    y_range(pat);
+  }
+  if (ys.empty() || ys.size() > 2147483647u) return set_error(instr_mess);
+  if (!allocate(pat, static_cast<int>(ys.size()))) return;
+  std::copy(ys.begin(), ys.end(), pat.y.begin());
+  pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
+  for (int i = 0; i < pat.npts; ++i)
+    pat.sigma[i] = kind == Kind::theta_cps ? pat.y[i] / step_time : pat.y[i];
+  floor_variances(pat, pat.npts);
+  equal_steps(pat);
+  y_range(pat);
 }
 
 }  // namespace diffraction_patterns_mod

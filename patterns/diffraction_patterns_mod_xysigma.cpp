@@ -19,27 +19,27 @@ constexpr const char* header_mess = " Error reading a profile DATA file of XYSig
 // Values at the abscissae `at` of the natural cubic spline through (x, v).
 std::vector<float> natural_spline(const std::vector<float>& x, const std::vector<float>& v,
                                   const std::vector<float>& at) {
-    const int n = static_cast<int>(x.size());
-    std::vector<float> y2;
-    math_gen::spline(x, v, n, 9.9e32f, 9.9e32f, y2);
-    std::vector<float> out(at.size());
-    for (std::size_t k = 0; k < at.size(); ++k) math_gen::splint(x, v, y2, n, at[k], out[k]);
-    return out;
+  const int n = static_cast<int>(x.size());
+  std::vector<float> y2;
+  math_gen::spline(x, v, n, 9.9e32f, 9.9e32f, y2);
+  std::vector<float> out(at.size());
+  for (std::size_t k = 0; k < at.size(); ++k) math_gen::splint(x, v, y2, n, at[k], out[k]);
+  return out;
 }
 
 // The line checked by the format detector against the field code; the
 // FORMAT it builds reads the values. false when the line does not match or
 // its values cannot be read (unreadable tells which).
 bool detect(std::string& line, std::string_view code, const Items& items, bool& unreadable) {
-    std::string format;
-    string_utilities::findfmt(0, line, code, format);
-    unreadable = false;
-    if (string_utilities::ierr_findfmt != 0) return false;
-    if (fixed_read(line, format, items) != Rd::ok) {
-        unreadable = true;
-        return false;
-    }
-    return true;
+  std::string format;
+  string_utilities::findfmt(0, line, code, format);
+  unreadable = false;
+  if (string_utilities::ierr_findfmt != 0) return false;
+  if (fixed_read(line, format, items) != Rd::ok) {
+    unreadable = true;
+    return false;
+  }
+  return true;
 }
 
 enum class Match { ok, eof, no_match, unreadable };
@@ -48,132 +48,135 @@ enum class Match { ok, eof, no_match, unreadable };
 // lines beginning with "!" or "#" passed over and counted), matched against
 // the field code and read.
 Match data_line(Unit& unit, std::string_view code, const Items& items) {
-    std::string_view rec;
-    for (;;) {
-        if (!unit.next(rec)) return Match::eof;
-        rec = rec.substr(0, string_utilities::findfmt_text_length);
-        const std::size_t lt = last_nonblank(rec);
-        if (lt > 0 && rec[0] != '!' && rec[0] != '#') break;
-        string_utilities::inc_linenum(1);
-    }
-    std::string line(rec);
-    bool unreadable = false;
-    if (detect(line, code, items, unreadable)) return Match::ok;
-    return unreadable ? Match::unreadable : Match::no_match;
+  std::string_view rec;
+  for (;;) {
+    if (!unit.next(rec)) return Match::eof;
+    rec = rec.substr(0, string_utilities::findfmt_text_length);
+    const std::size_t lt = last_nonblank(rec);
+    if (lt > 0 && rec[0] != '!' && rec[0] != '#') break;
+    string_utilities::inc_linenum(1);
+  }
+  std::string line(rec);
+  bool unreadable = false;
+  if (detect(line, code, items, unreadable)) return Match::ok;
+  return unreadable ? Match::unreadable : Match::no_match;
 }
 
 bool two_numbers(std::string_view line) {
-    float a = 0.0f, b = 0.0f;
-    return list_read(line, {&a, &b}) == Rd::ok;
+  float a = 0.0f, b = 0.0f;
+  return list_read(line, {&a, &b}) == Rd::ok;
 }
 
 }  // namespace
 
 void read_pattern_xysigma(Unit& unit, typebas& pat) {
-    pat.sample_temp = pat.setpoint_temp = pat.monitor = 0.0f;
-    pat.step = 0.0f;
-    init_err_diffpatt();
-    // The detector's line count and diagnostic text start anew with each file.
-    string_utilities::init_findfmt(0);
-    float fac_x = 1.0f, fac_y = 1.0f, inter_step = 0.0f;
-    int interpol = 0;
-    long long count = 0;
-    std::string_view line;
-    while (unit.next(line)) ++count;
-    if (count == 0) return set_error(" Error in Intensity file, Number of points negative or zero!");
-    if (count > 2147483647LL) return set_error(header_mess);
-    unit.rewind();
-    unit.next(line);
-    pat.title = cut(line, title_len);
-    if (starts_with(line, "XYDATA")) {
-        for (int k = 0; k < 5; ++k) {
-            if (!unit.next(line)) return set_error(header_mess);
-            line = line.substr(0, 132);
-            if (starts_with(line, "INTER")) {
-                std::string word(line), inter;
-                bool unreadable = false;
-                string_utilities::init_findfmt(0);
-                if (!detect(word, "5ffif", {&inter, &fac_x, &fac_y, &interpol, &inter_step}, unreadable))
-                    return set_error(" Error reading");
-                if (fac_x <= 0.0f) fac_x = 1.0f;
-                if (fac_y <= 0.0f) fac_y = 1.0f;
-            } else if (starts_with(line, "TEMP")) {
-                if (list_read(columns(line, 5, 80), {&pat.sample_temp}) != Rd::ok) pat.sample_temp = 0.0f;
-                pat.setpoint_temp = pat.sample_temp;
-            }
-        }
-    } else {
-        for (;;) {
-            if (!unit.next(line)) return set_error(header_mess);
-            const std::string_view t = shift_left(line.substr(0, 132));
-            if (!t.empty() && (t[0] == '!' || t[0] == '#')) continue;
-            if (two_numbers(t)) break;
-        }
-        unit.backspace();
+  pat.sample_temp = pat.setpoint_temp = pat.monitor = 0.0f;
+  pat.step = 0.0f;
+  init_err_diffpatt();
+  // The detector's line count and diagnostic text start anew with each file.
+  string_utilities::init_findfmt(0);
+  float fac_x = 1.0f, fac_y = 1.0f, inter_step = 0.0f;
+  int interpol = 0;
+  long long count = 0;
+  std::string_view line;
+  while (unit.next(line)) ++count;
+  if (count == 0) return set_error(" Error in Intensity file, Number of points negative or zero!");
+  if (count > 2147483647LL) return set_error(header_mess);
+  unit.rewind();
+  unit.next(line);
+  pat.title = cut(line, title_len);
+  if (starts_with(line, "XYDATA")) {
+    for (int k = 0; k < 5; ++k) {
+      if (!unit.next(line)) return set_error(header_mess);
+      line = line.substr(0, 132);
+      if (starts_with(line, "INTER")) {
+        std::string word(line), inter;
+        bool unreadable = false;
         string_utilities::init_findfmt(0);
+        if (!detect(word, "5ffif", {&inter, &fac_x, &fac_y, &interpol, &inter_step}, unreadable))
+          return set_error(" Error reading");
+        if (fac_x <= 0.0f) fac_x = 1.0f;
+        if (fac_y <= 0.0f) fac_y = 1.0f;
+      } else if (starts_with(line, "TEMP")) {
+        if (list_read(columns(line, 5, 80), {&pat.sample_temp}) != Rd::ok) pat.sample_temp = 0.0f;
+        pat.setpoint_temp = pat.sample_temp;
+      }
     }
-    if (interpol == 0) pat.constant_step = false;
-    else if (interpol == 1 || interpol == 2) pat.constant_step = true;
-    const int cap = static_cast<int>(count);
-    if (!allocate(pat, cap)) return;
-    int n = 0;
-    double varsum = 0.0, stepsum = 0.0;
-    while (n < cap) {
-        float x = 0.0f, y = 0.0f, s = 0.0f;
-        const Match m = data_line(unit, "fff", {&x, &y, &s});
-        if (m == Match::eof) break;
-        if (m == Match::no_match) return set_error(" Error reading X,Y, Sigma in profile DATA file");
-        if (m == Match::unreadable) return set_error(" Error in Intensity file, check your instr parameter!");
-        if (n >= 10 && std::fabs(x) < 1.0e-6f && y < 1.0e-6f && s < 1.0e-6f) break;
-        pat.x[n] = fac_x * x;
-        pat.y[n] = fac_y * y;
-        const float sd = fac_y * s;
-        pat.sigma[n] = sd * sd;
-        varsum += pat.sigma[n];
-        if (pat.sigma[n] < 1.0e-6f) pat.sigma[n] = 1.0f;
-        if (pat.y[n] < 1.0e-6f) {
-            pat.y[n] = 1.0e-6f;
-            pat.sigma[n] = 1.0f;
-        }
-        if (n > 0) stepsum += pat.x[n] - pat.x[n - 1];
-        ++n;
+  } else {
+    for (;;) {
+      if (!unit.next(line)) return set_error(header_mess);
+      const std::string_view t = shift_left(line.substr(0, 132));
+      if (!t.empty() && (t[0] == '!' || t[0] == '#')) continue;
+      if (two_numbers(t)) break;
     }
-    // A file without a single point is no pattern.
-    if (n < 1) return set_error(" Error in Intensity file, Number of points negative or zero!");
-    pat.xmin = pat.x[0];
-    pat.xmax = pat.x[n - 1];
-    if (varsum < 1.0e-6)
-        for (int j = 0; j < n; ++j) pat.sigma[j] = pat.y[j];
-    if (interpol == 0) {
-        pat.step = n > 1 ? static_cast<float>(stepsum / (n - 1)) : 0.0f;
-        pat.npts = n;
+    unit.backspace();
+    string_utilities::init_findfmt(0);
+  }
+  if (interpol == 0)
+    pat.constant_step = false;
+  else if (interpol == 1 || interpol == 2)
+    pat.constant_step = true;
+  const int cap = static_cast<int>(count);
+  if (!allocate(pat, cap)) return;
+  int n = 0;
+  double varsum = 0.0, stepsum = 0.0;
+  while (n < cap) {
+    float x = 0.0f, y = 0.0f, s = 0.0f;
+    const Match m = data_line(unit, "fff", {&x, &y, &s});
+    if (m == Match::eof) break;
+    if (m == Match::no_match) return set_error(" Error reading X,Y, Sigma in profile DATA file");
+    if (m == Match::unreadable)
+      return set_error(" Error in Intensity file, check your instr parameter!");
+    if (n >= 10 && std::fabs(x) < 1.0e-6f && y < 1.0e-6f && s < 1.0e-6f) break;
+    pat.x[n] = fac_x * x;
+    pat.y[n] = fac_y * y;
+    const float sd = fac_y * s;
+    pat.sigma[n] = sd * sd;
+    varsum += pat.sigma[n];
+    if (pat.sigma[n] < 1.0e-6f) pat.sigma[n] = 1.0f;
+    if (pat.y[n] < 1.0e-6f) {
+      pat.y[n] = 1.0e-6f;
+      pat.sigma[n] = 1.0f;
+    }
+    if (n > 0) stepsum += pat.x[n] - pat.x[n - 1];
+    ++n;
+  }
+  // A file without a single point is no pattern.
+  if (n < 1) return set_error(" Error in Intensity file, Number of points negative or zero!");
+  pat.xmin = pat.x[0];
+  pat.xmax = pat.x[n - 1];
+  if (varsum < 1.0e-6)
+    for (int j = 0; j < n; ++j) pat.sigma[j] = pat.y[j];
+  if (interpol == 0) {
+    pat.step = n > 1 ? static_cast<float>(stepsum / (n - 1)) : 0.0f;
+    pat.npts = n;
+  } else {
+    const int m = point_count(pat.x[0], inter_step, pat.x[n - 1], 1.05f);
+    if (m < 1 || m > cap) {
+      pat.step = n > 1 ? (pat.x[n - 1] - pat.x[0]) / static_cast<float>(n - 1) : 0.0f;
+      pat.npts = n;
     } else {
-        const int m = point_count(pat.x[0], inter_step, pat.x[n - 1], 1.05f);
-        if (m < 1 || m > cap) {
-            pat.step = n > 1 ? (pat.x[n - 1] - pat.x[0]) / static_cast<float>(n - 1) : 0.0f;
-            pat.npts = n;
-        } else {
-            pat.step = inter_step;
-            pat.npts = m;
-        }
-        // The splines run through a copy of the points as read, which the
-        // interpolated values then overwrite.
-        const std::vector<float> xs(pat.x.begin(), pat.x.begin() + n);
-        const std::vector<float> ys(pat.y.begin(), pat.y.begin() + n);
-        const std::vector<float> ss(pat.sigma.begin(), pat.sigma.begin() + n);
-        const float x0 = xs[0];
-        std::vector<float> at(static_cast<std::size_t>(pat.npts));
-        for (int k = 0; k < pat.npts; ++k) at[k] = x0 + static_cast<float>(k) * pat.step;
-        std::vector<float> yi = natural_spline(xs, ys, at);
-        std::vector<float> si = natural_spline(xs, ss, at);
-        for (int k = 0; k < pat.npts; ++k) {
-            pat.y[k] = yi[k] < 1.0f ? 1.0f : yi[k];
-            pat.sigma[k] = si[k] < 1.0f ? 1.0f : si[k];
-            pat.x[k] = at[k];
-        }
-        pat.xmax = x0 + static_cast<float>(pat.npts - 1) * pat.step;
+      pat.step = inter_step;
+      pat.npts = m;
     }
-    y_range(pat);
+    // The splines run through a copy of the points as read, which the
+    // interpolated values then overwrite.
+    const std::vector<float> xs(pat.x.begin(), pat.x.begin() + n);
+    const std::vector<float> ys(pat.y.begin(), pat.y.begin() + n);
+    const std::vector<float> ss(pat.sigma.begin(), pat.sigma.begin() + n);
+    const float x0 = xs[0];
+    std::vector<float> at(static_cast<std::size_t>(pat.npts));
+    for (int k = 0; k < pat.npts; ++k) at[k] = x0 + static_cast<float>(k) * pat.step;
+    std::vector<float> yi = natural_spline(xs, ys, at);
+    std::vector<float> si = natural_spline(xs, ss, at);
+    for (int k = 0; k < pat.npts; ++k) {
+      pat.y[k] = yi[k] < 1.0f ? 1.0f : yi[k];
+      pat.sigma[k] = si[k] < 1.0f ? 1.0f : si[k];
+      pat.x[k] = at[k];
+    }
+    pat.xmax = x0 + static_cast<float>(pat.npts - 1) * pat.step;
+  }
+  y_range(pat);
 }
 
 }  // namespace diffraction_patterns_mod

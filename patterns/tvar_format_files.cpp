@@ -87,8 +87,8 @@ bool fixed(fio::line_source& src, const fio::format& f, T&&... t) {
 }
 
 std::string indice_text(int h, int k, int l, int phase, const float* vk) {
-  std::string t = " (" + fio::edit_i(h, 3) + fio::edit_i(k, 3) + fio::edit_i(l, 3) + ") ph:" +
-                  fio::edit_i(phase, 2);
+  std::string t = " (" + fio::edit_i(h, 3) + fio::edit_i(k, 3) + fio::edit_i(l, 3) +
+                  ") ph:" + fio::edit_i(phase, 2);
   if (vk)
     t += ", nvk[" + fio::edit_f(vk[0], 7, 4) + fio::edit_f(vk[1], 7, 4) + fio::edit_f(vk[2], 7, 4) +
          "]";
@@ -112,7 +112,7 @@ void allocate_reflections(typeadd& add, const std::vector<int>& nvk) {
   add.has_Nvk = true;
   const int m = nvk.empty() ? 0 : *std::max_element(nvk.begin(), nvk.end());
   add.Vk.assign(nvk.size(), std::vector<std::array<float, 3>>(static_cast<std::size_t>(m),
-                                                                std::array<float, 3>{}));
+                                                              std::array<float, 3>{}));
   add.has_Vk = true;
   if (add.NRefl > 0) {
     zeros(add.ReflCode, add.NRefl);
@@ -212,9 +212,9 @@ const char* read_old(fio::line_source& src, int lines, typebas& bas, typeadd& ad
     r.get(further);
     if (!r.finish()) return "ERROR: reading nphases > 8 (Part 2)";
   }
-  if (const char* e = take_counts(add, ic, nvk, lines,
-                                  nph <= 8 ? "ERROR: reading nphases <= 8"
-                                           : "ERROR: reading nphases > 8 (Part 2)"))
+  if (const char* e = take_counts(
+          add, ic, nvk, lines,
+          nph <= 8 ? "ERROR: reading nphases <= 8" : "ERROR: reading nphases > 8 (Part 2)"))
     return e;
 
   if (!fixed(src, fint, bas.y)) return "ERROR: reading Yobs values";
@@ -301,8 +301,7 @@ const char* read_list_layout(fio::line_source& src, typebas& bas, typeadd& add) 
 const char* read_columns(fio::line_source& src, int lines, const std::string& line2, typebas& bas,
                          typeadd& add) {
   static const fio::format f7("(I3,I7,5F12.5)"), f8("(I3,I7,5F12.5,I5)"), freg("(2F14.5)"),
-      fprof("(F12.4,A1,F8.0,A1,F8.0,A1,F8.0,A1,F8.0)"),
-      frefl("(F12.4,37X,I8,A1,A1,3I3,A1,A1,I3)"),
+      fprof("(F12.4,A1,F8.0,A1,F8.0,A1,F8.0,A1,F8.0)"), frefl("(F12.4,37X,I8,A1,A1,3I3,A1,A1,I3)"),
       fboth("(F12.4,A1,F8.0,A1,F8.0,A1,F8.0,A1,F8.0,A1,F12.4,A1,I8,A1,A1,3I3,A1,A1,I3)");
   int nph = 0, npts = 0, tofflag = 0;
   float lambda1 = 0, lambda2 = 0, glb1 = 0, glb8 = 0, glb9 = 0;
@@ -419,7 +418,8 @@ const char* read_columns(fio::line_source& src, int lines, const std::string& li
     for (int q = 1; q <= nph && p == 0; ++q)
       if (-(q - 1) * s == tick[j]) p = q;
     if (p == 0) {
-      const double row = s != 0 ? -static_cast<double>(tick[j]) / static_cast<double>(s) + 1.0 : 1.0;
+      const double row =
+          s != 0 ? -static_cast<double>(tick[j]) / static_cast<double>(s) + 1.0 : 1.0;
       p = static_cast<int>(std::clamp(std::lround(row), 1L, static_cast<long>(std::max(nph, 1))));
     }
     add.ReflNPhase[j] = p;
@@ -438,8 +438,8 @@ const char* read_columns(fio::line_source& src, int lines, const std::string& li
 float ancla_angular(float tth, float zero, float sycos, float sysin, bool only_zero) {
   if (only_zero) return zero;
   const long double theta = static_cast<long double>(kPi) * tth * static_cast<long double>(kInv360);
-  const long double r = static_cast<long double>(zero) + sycos * std::cos(theta) +
-                        sysin * std::sin(theta);
+  const long double r =
+      static_cast<long double>(zero) + sycos * std::cos(theta) + sysin * std::sin(theta);
   return static_cast<float>(r);
 }
 

@@ -69,7 +69,8 @@ void read_format_rawdata_3t2(const std::string& filename, int& ndet, int& nperfi
   if (!fio::read_list(header[4], shift).ok()) {
     ndet = 20;
     shift.assign(20, 0.0f);
-    if (!fio::read_list(header[4], shift).ok()) return fail("ERROR: Reading line #5: detectors shift");
+    if (!fio::read_list(header[4], shift).ok())
+      return fail("ERROR: Reading line #5: detectors shift");
   }
   static const char* const later[] = {
       "ERROR: Reading line #6: alpha1 divergency", "ERROR: Reading line #7: monitor value",
@@ -97,7 +98,8 @@ void read_format_rawdata_3t2(const std::string& filename, int& ndet, int& nperfi
   }
   const int npts = static_cast<int>(data.size() / per);
   if (npts < 1) return fail("ERROR: no data records can be read");
-  if (nperfiles + ndet > MaxProfiles) return fail("The maximum number of profiles has been attained!");
+  if (nperfiles + ndet > MaxProfiles)
+    return fail("The maximum number of profiles has been attained!");
 
   for (int j = 1; j <= ndet; ++j) {
     const int slot = nperfiles + j;

@@ -19,7 +19,7 @@ inline int FormatIndex = 1;
 // The data-format keywords, in the order of the radio buttons 1002..1013 of
 // dialog 104; entry FormatIndex - 1 is handed to the pattern reader.
 inline constexpr std::array<const char*, 12> DataFormats{
-    "FreeFormat", "D1B",     "NLS",  "G41",         "D1A",         "D1AOLD",
+    "FreeFormat", "D1B",     "NLS",     "G41",  "D1A",         "D1AOLD",
     "DMC",        "SOCABIM", "XYSIGMA", "GSAS", "PANALYTICAL", "TIMEVARIABLE"};
 
 // ---- recent-files list

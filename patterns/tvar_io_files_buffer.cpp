@@ -96,7 +96,8 @@ void save_buf_file() {
     if (dir.empty()) dir = PathSep + ".";
     std::string path = dir + PathSep + trim(add.FileName);
     std::error_code ec;
-    if (std::filesystem::path(path).is_relative()) path = std::filesystem::absolute(path, ec).string();
+    if (std::filesystem::path(path).is_relative())
+      path = std::filesystem::absolute(path, ec).string();
     lines.push_back(path);
   }
   if (!detail::write_lines(name, lines)) error_message("Unable to write buffer file!");

@@ -178,7 +178,8 @@ void open_prf_file(const std::string& name) {
   if (PRFloaded) {
     if (ProfilePRFactive < 1 || ProfilePRFactive > MaxProfiles)
       io_messages::fault_stop("Fault /tvar_io_files/Open_Prf_File/37");
-    const std::string loaded = trim(ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)].FileName);
+    const std::string loaded =
+        trim(ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)].FileName);
     const std::string text = "The main window contain a PRF profile:\r\r" + fit(loaded, 210) +
                              "\r\rDo you want overwrite this profile?";
     ui::wmessagebox(3, 3, 2, fit(text, 250), "Warning");

@@ -31,10 +31,14 @@ struct DicvolInput {
 
 float start_wavelength() {
   switch (search_points::PeakSearchType) {
-    case 2: return 1.5406f;
-    case 3: return 0.71354f;
-    case 4: return 1.79278f;
-    default: return ProfileBas[1].xconv[0];
+    case 2:
+      return 1.5406f;
+    case 3:
+      return 0.71354f;
+    case 4:
+      return 1.79278f;
+    default:
+      return ProfileBas[1].xconv[0];
   }
 }
 
@@ -43,8 +47,8 @@ bool ask_dicvol(DicvolInput& in) {
   static constexpr int kRadios[4] = {1020, 1021, 1023, 1022};
   static constexpr int kReals[] = {1366, 1367, 1368, 1369, 1370, 1371, 1372,
                                    1373, 1374, 1375, 1376, 1377, 1378};
-  float* values[] = {&in.amax,  &in.bmax, &in.cmax,   &in.bemin,  &in.bemax, &in.volmin, &in.volmax,
-                     &in.wave,  &in.poimol, &in.dens, &in.delden, &in.eps,   &in.fom};
+  float* values[] = {&in.amax, &in.bmax,   &in.cmax, &in.bemin,  &in.bemax, &in.volmin, &in.volmax,
+                     &in.wave, &in.poimol, &in.dens, &in.delden, &in.eps,   &in.fom};
   in.wave = start_wavelength();
   ui::wdialogload(150);
   ui::wdialogputstring(1386, trim(ProfileBas[1].title));
@@ -103,11 +107,10 @@ std::vector<std::string> free_format_lines() {
 }
 
 std::vector<std::string> dicvol_lines(const DicvolInput& in) {
-  std::vector<std::string> l{"# Input file for WDICVOL04 (created by Tessivar)",
-                             "# created by Tessivar-2006:" + now_text(),
-                             "! DATA FILE: " + trim(ProfileAdd[1].FileName),
-                             "! INSTRM: " + trim(ProfileBas[1].instrument_text),
-                             " " + trim(in.title)};
+  std::vector<std::string> l{
+      "# Input file for WDICVOL04 (created by Tessivar)",
+      "# created by Tessivar-2006:" + now_text(), "! DATA FILE: " + trim(ProfileAdd[1].FileName),
+      "! INSTRM: " + trim(ProfileBas[1].instrument_text), " " + trim(in.title)};
   const int* s = in.symmetry;
   l.push_back(fio::write_fixed("(8(1X,I3),22X,A)", in.lines, in.itype, s[0], s[1], s[2], s[3], s[4],
                                s[5], "! N,ITYPE,JC,JT,JH,JO,JM,JTR"));
@@ -180,8 +183,8 @@ void save_background_file(int& ierr, std::string& message) {
     return;
   }
   std::string name = "background.xy";
-  if (!choose_target("Background points data file (*.xy)|*.xy|",
-                     "Save Background Points Data File", name)) {
+  if (!choose_target("Background points data file (*.xy)|*.xy|", "Save Background Points Data File",
+                     name)) {
     message = "Cancelled";
     return;
   }

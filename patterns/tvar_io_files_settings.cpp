@@ -64,7 +64,8 @@ std::vector<Line> settings_layout() {
   l.push_back({"(A)", {Text{&SuiteDir, 512, build_variant::earlier}}, "", kEnvError});
   for (std::string* cmd : {&CmdEditor, &CmdBrowser, &CmdPdfReader, &CmdCifViewer, &CmdPsViewer})
     l.push_back({"(A)", {Text{cmd, 200, true}}, "", kEnvError});
-  l.push_back(title("<-- Profile Data Preferences -->", "Error reading title section profiles data"));
+  l.push_back(
+      title("<-- Profile Data Preferences -->", "Error reading title section profiles data"));
   for (PlotStyle& s : p.ProfStyle)
     l.push_back({"(6I10,L3)",
                  {&s.LineColour, &s.LineType, &s.LineWidth, &s.MarkerColour, &s.MarkerType,
@@ -74,10 +75,14 @@ std::vector<Line> settings_layout() {
   l.push_back(title("<-- Graph 2D Preferences -->", "Error reading title section graphic 2D"));
   l.push_back({"(A)", {Text{&p.TitleSingle, 50, true}}, "", kG2dError});
   l.push_back({"(A)", {Text{&p.TitleMulti, 50, true}}, "", kG2dError});
-  l.push_back({"(3I10,L3)", {&p.G2dBackColour, &p.G2dForeColour, &p.ExclRegColour, &p.ShowExclReg},
-               "", kG2dError});
-  l.push_back({"(5I10)", {&p.TitleColour, &p.TitlePos, &p.TitleFont, &p.TitleStyle, &p.TitleSize},
-               "", kG2dError});
+  l.push_back({"(3I10,L3)",
+               {&p.G2dBackColour, &p.G2dForeColour, &p.ExclRegColour, &p.ShowExclReg},
+               "",
+               kG2dError});
+  l.push_back({"(5I10)",
+               {&p.TitleColour, &p.TitlePos, &p.TitleFont, &p.TitleStyle, &p.TitleSize},
+               "",
+               kG2dError});
   l.push_back({"(5I10)",
                {&p.XLabelColour, &p.XLabelPos, &p.XLabelFont, &p.XLabelStyle, &p.XLabelSize},
                "",
@@ -86,8 +91,8 @@ std::vector<Line> settings_layout() {
                {&p.YLabelColour, &p.YLabelPos, &p.YLabelFont, &p.YLabelStyle, &p.YLabelSize},
                "",
                kG2dError});
-  l.push_back({"(4I10)", {&p.LegendPos, &p.LegendFont, &p.LegendStyle, &p.LegendSize}, "",
-               kG2dError});
+  l.push_back(
+      {"(4I10)", {&p.LegendPos, &p.LegendFont, &p.LegendStyle, &p.LegendSize}, "", kG2dError});
   l.push_back({"(5I10)",
                {&p.XScaleColour, &p.XScaleFormat, &p.XScaleFont, &p.XScaleStyle, &p.XScaleSize},
                "",
@@ -108,15 +113,16 @@ std::vector<Line> settings_layout() {
   l.push_back({"(2I10,L3)", {&p.ReflColour, &p.ReflWidth, &p.LiveRefl}, "", kPrfError});
   // ExclRegColour and ShowExclReg stand on line 27 as well; this line's
   // values are the ones that stay.
-  l.push_back({"(I10,4L3)",
-               {&p.ExclRegColour, &p.ShowExclReg, &p.IgnoreExclSides, &p.ExclMatchFore,
-                &p.HideNegative},
-               "",
-               kPrfError});
+  l.push_back(
+      {"(I10,4L3)",
+       {&p.ExclRegColour, &p.ShowExclReg, &p.IgnoreExclSides, &p.ExclMatchFore, &p.HideNegative},
+       "",
+       kPrfError});
   l.push_back(title("<-- Graph 2D Contour Preferences -->", kContError));
   l.push_back({"(A)", {Text{&p.ContTitle, 50, true}}, "", kContError});
   l.push_back({"(4I10)",
-               {&p.ContBackColour, &p.ContForeColour, &p.ContMinZColour, &p.ContMaxZColour}, "",
+               {&p.ContBackColour, &p.ContForeColour, &p.ContMinZColour, &p.ContMaxZColour},
+               "",
                kContError});
   if (build_variant::earlier) {
     l.push_back({"(I10)", {&p.ContType}, "", kContError});
@@ -132,7 +138,8 @@ std::vector<Line> settings_layout() {
   l.push_back(title("<-- Graph 3D Surface Preferences -->", kSurfError));
   l.push_back({"(A)", {Text{&p.SurfTitle, 50, true}}, "", kSurfError});
   l.push_back({"(4I10)",
-               {&p.SurfBackColour, &p.SurfLatticeColour, &p.SurfMinZColour, &p.SurfMaxZColour}, "",
+               {&p.SurfBackColour, &p.SurfLatticeColour, &p.SurfMinZColour, &p.SurfMaxZColour},
+               "",
                kSurfError});
   l.push_back({"(I10)", {&p.SurfType}, "", kSurfError});
   l.push_back(title("<-- QuickView PRF Preferences -->", kQvError));
@@ -155,7 +162,8 @@ std::string line_text(const Line& line) {
   for (const Value& v : line.values) {
     if (auto* i = std::get_if<int*>(&v)) w.put(**i);
     if (auto* b = std::get_if<bool*>(&v)) w.put(**b);
-    if (auto* t = std::get_if<Text>(&v)) w.put(t->full ? padded(*t->var, t->length) : trim(*t->var));
+    if (auto* t = std::get_if<Text>(&v))
+      w.put(t->full ? padded(*t->var, t->length) : trim(*t->var));
   }
   std::vector<std::string> out = w.finish();
   return out.empty() ? std::string() : out.front();

@@ -20,8 +20,8 @@ const std::string CR = "\r";
 using Converter = void (*)(typebas&, typeadd&);
 using Path = std::vector<Converter>;
 
-constexpr int kItem2theta = 40042, kItemTof = 40043, kItemD = 40017, kItemQ = 40089,
-              kItemS = 40081, kItemLambda = 40087, kItemDtt = 40088;
+constexpr int kItem2theta = 40042, kItemTof = 40043, kItemD = 40017, kItemQ = 40089, kItemS = 40081,
+              kItemLambda = 40087, kItemDtt = 40088;
 
 void titles(const char* x, const char* y) {
   XTitle = fit(x, 30);

@@ -27,13 +27,15 @@ std::size_t points(const typebas& bas) {
 
 template <class T>
 void reverse_first(std::vector<T>& v, std::size_t n, bool allocated) {
-  if (allocated && v.size() >= n) std::reverse(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
+  if (allocated && v.size() >= n)
+    std::reverse(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void limits(typebas& bas) {
   const std::size_t n = points(bas);
   if (n == 0) return;
-  const auto [xlo, xhi] = std::minmax_element(bas.x.begin(), bas.x.begin() + static_cast<std::ptrdiff_t>(n));
+  const auto [xlo, xhi] =
+      std::minmax_element(bas.x.begin(), bas.x.begin() + static_cast<std::ptrdiff_t>(n));
   bas.xmin = *xlo;
   bas.xmax = *xhi;
   if (bas.y.size() >= n) {
@@ -136,8 +138,9 @@ void convert_prof_from2thetatodspace(typebas& bas, typeadd& add) {
 
 void convert_prof_fromdspaceto2theta(typebas& bas, typeadd& add) {
   const float lambda = bas.xconv[0];
-  simple(bas, add, [lambda](float d) { return kRadThetaToDeg * std::asin(lambda / (2.0f * d)); },
-         true);
+  simple(
+      bas, add, [lambda](float d) { return kRadThetaToDeg * std::asin(lambda / (2.0f * d)); },
+      true);
 }
 
 void convert_prof_fromtoftodspace(typebas& bas, typeadd& add) {
@@ -151,31 +154,38 @@ void convert_prof_fromtoftodspace(typebas& bas, typeadd& add) {
 
 void convert_prof_fromdspacetotof(typebas& bas, typeadd& add) {
   const float dtt1 = bas.xconv[0], dtt2 = bas.xconv[1];
-  simple(bas, add, [=](float d) { return (dtt2 * d + dtt1) * d; }, false);
+  simple(
+      bas, add, [=](float d) { return (dtt2 * d + dtt1) * d; }, false);
 }
 
 void convert_prof_fromdspacetoqspace(typebas& bas, typeadd& add) {
-  simple(bas, add, [](float d) { return kTwoPi / d; }, true);
+  simple(
+      bas, add, [](float d) { return kTwoPi / d; }, true);
 }
 
 void convert_prof_fromqspacetodspace(typebas& bas, typeadd& add) {
-  simple(bas, add, [](float q) { return kTwoPi / q; }, true);
+  simple(
+      bas, add, [](float q) { return kTwoPi / q; }, true);
 }
 
 void convert_prof_fromdspacetosspace(typebas& bas, typeadd& add) {
-  simple(bas, add, [](float d) { return 1.0f / d; }, true);
+  simple(
+      bas, add, [](float d) { return 1.0f / d; }, true);
 }
 
 void convert_prof_fromsspacetodspace(typebas& bas, typeadd& add) {
-  simple(bas, add, [](float s) { return 1.0f / s; }, true);
+  simple(
+      bas, add, [](float s) { return 1.0f / s; }, true);
 }
 
 void convert_prof_fromsspacetoqspace(typebas& bas, typeadd& add) {
-  simple(bas, add, [](float s) { return kTwoPi * s; }, false);
+  simple(
+      bas, add, [](float s) { return kTwoPi * s; }, false);
 }
 
 void convert_prof_fromqspacetosspace(typebas& bas, typeadd& add) {
-  simple(bas, add, [](float q) { return kInvTwoPi * q; }, false);
+  simple(
+      bas, add, [](float q) { return kInvTwoPi * q; }, false);
 }
 
 }  // namespace tvar_xspace

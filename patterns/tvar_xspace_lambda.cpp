@@ -28,7 +28,8 @@ void change_all(const GridDialog& g, int& ierr) {
   ui::wgridrows(g.grid, nperfiles);
   for (int i = 1; i <= nperfiles; ++i) {
     const auto& bas = ProfileBas[static_cast<std::size_t>(i)];
-    ui::wgridputcellstring(g.grid, 1, i, fit(ProfileAdd[static_cast<std::size_t>(i)].FileName, 250));
+    ui::wgridputcellstring(g.grid, 1, i,
+                           fit(ProfileAdd[static_cast<std::size_t>(i)].FileName, 250));
     ui::wgridputcellreal(g.grid, 2, i, bas.xconv[0]);
     ui::wgridputcellreal(g.grid, 3, i, bas.xconv[1]);
   }

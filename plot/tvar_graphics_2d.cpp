@@ -32,7 +32,9 @@ std::string ylabel_code(int pos) {
   return pos >= 2 && pos <= 10 ? codes[pos - 2] : "";
 }
 
-int marker_fill_code(int marker) { return marker >= 2 && marker <= 8 ? ui::FillSolid : ui::FillOutline; }
+int marker_fill_code(int marker) {
+  return marker >= 2 && marker <= 8 ? ui::FillSolid : ui::FillOutline;
+}
 
 int marker_symbol(int marker) { return marker >= 2 && marker <= 8 ? 219 + marker : ui::MarkerNone; }
 
@@ -103,8 +105,8 @@ void draw_profile(int k, float xmin, float xmax) {
     if (status != 0) continue;
     draw_marks(xexcl, yexcl, 0, s.MarkerType, s.MarkerSize, Prefs.ExclRegColour,
                Prefs.ExclRegColour);
-    if (line) draw_line(xexcl, yexcl, s.LineType, s.LineWidth, Prefs.ExclRegColour,
-                        Prefs.ExclRegColour);
+    if (line)
+      draw_line(xexcl, yexcl, s.LineType, s.LineWidth, Prefs.ExclRegColour, Prefs.ExclRegColour);
   }
 }
 
@@ -133,7 +135,8 @@ void draw_prf_extras(int nprof, float xmin, float xmax, float ymin, float ymax) 
   ui::igrcolourn(Prefs.ReflColour);
   ui::igrlinewidth(static_cast<float>(Prefs.ReflWidth));
   if (ShowRefl && a.NPhases > 0 && a.NRefl > 0) {
-    std::size_t n = std::min({static_cast<std::size_t>(a.NRefl), a.ReflXpos.size(), a.ReflNPhase.size()});
+    std::size_t n =
+        std::min({static_cast<std::size_t>(a.NRefl), a.ReflXpos.size(), a.ReflNPhase.size()});
     for (std::size_t r = 0; r < n; ++r) {
       int q = a.ReflNPhase[r];
       // A phase outside the tick rows has no row to be drawn in.
@@ -178,7 +181,8 @@ void exclregallocate(const typebas& bas, const typeadd& add, int i, float xmin, 
                      int& status) {
   status = 1;
   if (i < 1 || i > MaxExclRegions) return;
-  const std::size_t n = std::min({static_cast<std::size_t>(std::max(bas.npts, 0)), bas.x.size(), bas.y.size()});
+  const std::size_t n =
+      std::min({static_cast<std::size_t>(std::max(bas.npts, 0)), bas.x.size(), bas.y.size()});
   if (n == 0) return;
   const float a = add.ExclRegMin[static_cast<std::size_t>(i - 1)];
   const float b = add.ExclRegMax[static_cast<std::size_t>(i - 1)];
@@ -216,7 +220,8 @@ void plot_graph2d(int nprof, float xmin, float xmax, float ymin, float ymax) {
   ui::igrareaclear();
   ui::igrfillpattern(ui::FillSolid);
   ui::igrcolourn(Prefs.G2dForeColour);
-  ui::igrrectangle(right * PlotFrame[0], top * PlotFrame[1], right * PlotFrame[2], top * PlotFrame[3]);
+  ui::igrrectangle(right * PlotFrame[0], top * PlotFrame[1], right * PlotFrame[2],
+                   top * PlotFrame[3]);
   ui::ipgunits(xmin, ymin, xmax, ymax);
   // 3. Curves.
   for (int k = 1; k <= nprof; ++k)

@@ -17,12 +17,12 @@ void draw_overlay();
 // Kit codes of the preferences' option values (1-based values; anything
 // outside the lists gives the first entry's code, or "" where that entry
 // draws nothing).
-int font_family_code(int font);     // 1..4 -> 101..104
-int text_style_code(int style);     // 1..9 -> 0, 1, 2, 4, 8, 3, 7, 6, 5
+int font_family_code(int font);      // 1..4 -> 101..104
+int text_style_code(int style);      // 1..9 -> 0, 1, 2, 4, 8, 3, 7, 6, 5
 std::string justification(int pos);  // 2..4 -> "L", "C", "R"; else "" (not drawn)
-std::string ylabel_code(int pos);     // 2..10 -> "TV" .. "B9"; else "" (not drawn)
-int marker_fill_code(int marker);   // 1 -> 0 (outline), 2..8 -> 4 (solid)
-int marker_symbol(int marker);      // 1 -> 0 (none), 2..8 -> 221..227
+std::string ylabel_code(int pos);    // 2..10 -> "TV" .. "B9"; else "" (not drawn)
+int marker_fill_code(int marker);    // 1 -> 0 (outline), 2..8 -> 4 (solid)
+int marker_symbol(int marker);       // 1 -> 0 (none), 2..8 -> 221..227
 
 // A range of zero width (or reversed) at value v gets this width, so that
 // views and scales never divide by zero.

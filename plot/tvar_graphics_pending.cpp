@@ -5,7 +5,9 @@
 
 namespace tvar_graphics {
 
-void plot_data_3d(int, float, float, float, float, float, float) { tvar_pending::report("Graph 3D"); }
+void plot_data_3d(int, float, float, float, float, float, float) {
+  tvar_pending::report("Graph 3D");
+}
 void prep_zmatrix(float, float, int, int, int& status, std::string& message) {
   tvar_pending::fail("Z matrix", status, message);
 }

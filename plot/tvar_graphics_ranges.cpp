@@ -33,8 +33,10 @@ namespace {
 void layout_tick_rows(float band, int n) {
   TickStep = band / static_cast<float>(8 * n + 20);
   for (int j = 1; j <= n && j <= MaxPhases; ++j) {
-    TickTop[static_cast<std::size_t>(j - 1)] = band - static_cast<float>(10 + 8 * (j - 1)) * TickStep;
-    TickBottom[static_cast<std::size_t>(j - 1)] = band - static_cast<float>(17 + 8 * (j - 1)) * TickStep;
+    TickTop[static_cast<std::size_t>(j - 1)] =
+        band - static_cast<float>(10 + 8 * (j - 1)) * TickStep;
+    TickBottom[static_cast<std::size_t>(j - 1)] =
+        band - static_cast<float>(17 + 8 * (j - 1)) * TickStep;
   }
 }
 
@@ -150,7 +152,8 @@ void plot_remake() {
   }
   if (PRFloaded) {
     ViewYmin = YminDiff;
-    NPhasesPRF = std::clamp(ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)].NPhases, 0, MaxPhases);
+    NPhasesPRF =
+        std::clamp(ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)].NPhases, 0, MaxPhases);
     if (NPhasesPRF >= 1) layout_tick_rows(TickBand, NPhasesPRF);
   }
 
@@ -195,7 +198,8 @@ void calcfocus() {
   float ymax = DataYmin, ymin = DataYmax;
   for (int k = 1; k <= nperfiles; ++k) {
     const typebas& b = ProfileBas[static_cast<std::size_t>(k)];
-    std::size_t n = std::min({static_cast<std::size_t>(std::max(b.npts, 0)), b.x.size(), b.y.size()});
+    std::size_t n =
+        std::min({static_cast<std::size_t>(std::max(b.npts, 0)), b.x.size(), b.y.size()});
     for (std::size_t i = 0; i < n; ++i) {
       float x = b.x[i];
       if (ViewXmin < x && x < ViewXmax) {
@@ -217,7 +221,8 @@ void calcfocus() {
     if (ShowYdiff) {
       ViewYmin = YminDiff;
     } else if (ShowRefl && NPhasesPRF >= 1) {
-      ViewYmin = TickBase + TickBottom[static_cast<std::size_t>(std::min(NPhasesPRF, MaxPhases) - 1)];
+      ViewYmin =
+          TickBase + TickBottom[static_cast<std::size_t>(std::min(NPhasesPRF, MaxPhases) - 1)];
     }
   }
 }

@@ -22,8 +22,12 @@ constexpr float min_unit_volume2 = 1.0e-6f;
 // quantities of a cell.
 struct Trig {
   explicit Trig(const Vec3& angles)
-      : ca(cosd_sp(angles[0])), cb(cosd_sp(angles[1])), cg(cosd_sp(angles[2])), sa(sind_sp(angles[0])),
-        sb(sind_sp(angles[1])), sg(sind_sp(angles[2])) {}
+      : ca(cosd_sp(angles[0])),
+        cb(cosd_sp(angles[1])),
+        cg(cosd_sp(angles[2])),
+        sa(sind_sp(angles[0])),
+        sb(sind_sp(angles[1])),
+        sg(sind_sp(angles[2])) {}
   float ca, cb, cg, sa, sb, sg;
   // 1 - ca^2 - cb^2 - cg^2 + 2 ca cb cg.
   float unit_volume2() const { return 1.0f - ca * ca - cb * cb - cg * cg + 2.0f * ca * cb * cg; }
@@ -41,7 +45,8 @@ void recip(const Vec3& lengths, const Trig& t, Vec3& rlengths, Vec3& rangles, fl
   Vr = 1.0f / V;
   rlengths = {lengths[1] * lengths[2] * t.sa / V, lengths[0] * lengths[2] * t.sb / V,
               lengths[0] * lengths[1] * t.sg / V};
-  rangles = {acosd_sp((t.cb * t.cg - t.ca) / (t.sb * t.sg)), acosd_sp((t.ca * t.cg - t.cb) / (t.sa * t.sg)),
+  rangles = {acosd_sp((t.cb * t.cg - t.ca) / (t.sb * t.sg)),
+             acosd_sp((t.ca * t.cg - t.cb) / (t.sa * t.sg)),
              acosd_sp((t.ca * t.cb - t.cg) / (t.sa * t.sb))};
 }
 
@@ -88,18 +93,20 @@ void init_err_crys() {
   err_crys_mess.clear();
 }
 
-void recip(const Vec3& lengths, const Vec3& angles, Vec3& rlengths, Vec3& rangles, float& V, float& Vr) {
+void recip(const Vec3& lengths, const Vec3& angles, Vec3& rlengths, Vec3& rangles, float& V,
+           float& Vr) {
   recip(lengths, Trig(angles), rlengths, rangles, V, Vr);
 }
 
 Mat3 metrics(const Vec3& lengths, const Vec3& angles) { return metrics(lengths, Trig(angles)); }
 
-void get_cryst_orthog_matrix(const Vec3& lengths, const Vec3& angles, Mat3& M, const std::string* frame) {
+void get_cryst_orthog_matrix(const Vec3& lengths, const Vec3& angles, Mat3& M,
+                             const std::string* frame) {
   orthog_matrix(lengths, Trig(angles), M, frame);
 }
 
-void set_crystal_cell(const Vec3& lengths, const Vec3& angles, Cryst_Cell& cell, const std::string* frame,
-                      const Vec3* sig_lengths, const Vec3* sig_angles) {
+void set_crystal_cell(const Vec3& lengths, const Vec3& angles, Cryst_Cell& cell,
+                      const std::string* frame, const Vec3* sig_lengths, const Vec3* sig_angles) {
   init_err_crys();
   if (sig_lengths && sig_angles) {
     cell.cell_std = *sig_lengths;

@@ -41,7 +41,8 @@ inline std::string err_crys_mess;  // 150 characters
 void init_err_crys();
 
 // Reciprocal lengths and angles and the two volumes of a cell.
-void recip(const Vec3& lengths, const Vec3& angles, Vec3& rlengths, Vec3& rangles, float& V, float& Vr);
+void recip(const Vec3& lengths, const Vec3& angles, Vec3& rlengths, Vec3& rangles, float& V,
+           float& Vr);
 // The metric tensor of the given lengths and angles.
 Mat3 metrics(const Vec3& lengths, const Vec3& angles);
 // Crystal-to-Cartesian matrix; a frame whose first character is 'A' or 'a'

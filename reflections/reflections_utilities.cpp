@@ -29,7 +29,9 @@ std::array<T, 3> image(const std::array<T, 3>& h, const Rot& r) {
 
 // Equality of triples as function objects, so that the loops inline them.
 struct Equal_I {
-  bool operator()(const Hkl& h, const Hkl& k) const { return h[0] == k[0] && h[1] == k[1] && h[2] == k[2]; }
+  bool operator()(const Hkl& h, const Hkl& k) const {
+    return h[0] == k[0] && h[1] == k[1] && h[2] == k[2];
+  }
 };
 struct Equal_R {
   bool operator()(const Hklr& h, const Hklr& k) const {
@@ -46,7 +48,8 @@ std::array<T, 3> opposite(const std::array<T, 3>& h) {
 
 template <class T>
 double phase_of(const std::array<T, 3>& h, const crystallographic_symmetry::Vec3& t) {
-  return static_cast<double>(h[0]) * t[0] + static_cast<double>(h[1]) * t[1] + static_cast<double>(h[2]) * t[2];
+  return static_cast<double>(h[0]) * t[0] + static_cast<double>(h[1]) * t[1] +
+         static_cast<double>(h[2]) * t[2];
 }
 
 template <class T>
@@ -79,7 +82,8 @@ int equiv_ops(const Space_Group& spg) {
 }
 
 template <class T, class Eq>
-bool equiv(const std::array<T, 3>& h, const std::array<T, 3>& k, const Space_Group& spg, bool friedel, Eq equal) {
+bool equiv(const std::array<T, 3>& h, const std::array<T, 3>& k, const Space_Group& spg,
+           bool friedel, Eq equal) {
   const int n = equiv_ops(spg);
   for (int i = 0; i < n; ++i) {
     const auto r = image(h, spg.ops[i].rot);
@@ -92,7 +96,8 @@ bool equiv(const std::array<T, 3>& h, const std::array<T, 3>& k, const Space_Gro
 // The distinct images of h under the reduced operators, a triple and its
 // opposite counted once; n of them into list[0..n-1].
 template <class T, class Eq>
-int distinct_images(const std::array<T, 3>& h, const Space_Group& spg, Eq equal, std::array<T, 3>* list) {
+int distinct_images(const std::array<T, 3>& h, const Space_Group& spg, Eq equal,
+                    std::array<T, 3>* list) {
   int n = 1;
   list[0] = h;
   const int nops = std::min<int>(spg.num_ops, static_cast<int>(spg.ops.size()));
@@ -119,8 +124,8 @@ int distinct_image_count(const Hkl& h, const Space_Group& spg) {
     }
   auto pack = [](const Hkl& t) {
     auto one = [](const Hkl& u) {
-      return (static_cast<long long>(u[0] + limit) << 42) | (static_cast<long long>(u[1] + limit) << 21) |
-             static_cast<long long>(u[2] + limit);
+      return (static_cast<long long>(u[0] + limit) << 42) |
+             (static_cast<long long>(u[1] + limit) << 21) | static_cast<long long>(u[2] + limit);
     };
     return std::max(one(t), one(opposite(t)));
   };
@@ -182,7 +187,8 @@ std::array<float, 3> unit_cart(const std::array<T, 3>& h, const Cryst_Cell& cell
 }
 
 template <class T>
-void rp(const std::array<T, 3>& h, float phase, const Sym_Op& op, std::array<T, 3>& k, float& phase_out) {
+void rp(const std::array<T, 3>& h, float phase, const Sym_Op& op, std::array<T, 3>& k,
+        float& phase_out) {
   k = image(h, op.rot);
   const double x = static_cast<double>(phase) - 360.0 * phase_of(h, op.tr) + 3600.0;
   const float turns = std::trunc(static_cast<float>(x / 360.0));
@@ -214,20 +220,32 @@ bool hkl_equivr(const Hklr& h, const Hklr& k, const Space_Group& spg, bool fried
   return equiv(h, k, spg, friedel, Equal_R{});
 }
 
-int hkl_multi(const Hkl& h, const Space_Group& spg, bool friedel) { return mult(h, spg, friedel, Equal_I{}); }
-int hkl_multr(const Hklr& h, const Space_Group& spg, bool friedel) { return mult(h, spg, friedel, Equal_R{}); }
+int hkl_multi(const Hkl& h, const Space_Group& spg, bool friedel) {
+  return mult(h, spg, friedel, Equal_I{});
+}
+int hkl_multr(const Hklr& h, const Space_Group& spg, bool friedel) {
+  return mult(h, spg, friedel, Equal_R{});
+}
 
-void hkl_equiv_listi(const Hkl& h, const Space_Group& spg, bool friedel, int& n, std::vector<Hkl>& list) {
+void hkl_equiv_listi(const Hkl& h, const Space_Group& spg, bool friedel, int& n,
+                     std::vector<Hkl>& list) {
   equiv_list(h, spg, friedel, n, list, Equal_I{});
 }
-void hkl_equiv_listr(const Hklr& h, const Space_Group& spg, bool friedel, int& n, std::vector<Hklr>& list) {
+void hkl_equiv_listr(const Hklr& h, const Space_Group& spg, bool friedel, int& n,
+                     std::vector<Hklr>& list) {
   equiv_list(h, spg, friedel, n, list, Equal_R{});
 }
 
-std::array<float, 3> unit_cart_hkli(const Hkl& h, const Cryst_Cell& cell) { return unit_cart(h, cell); }
-std::array<float, 3> unit_cart_hklr(const Hklr& h, const Cryst_Cell& cell) { return unit_cart(h, cell); }
+std::array<float, 3> unit_cart_hkli(const Hkl& h, const Cryst_Cell& cell) {
+  return unit_cart(h, cell);
+}
+std::array<float, 3> unit_cart_hklr(const Hklr& h, const Cryst_Cell& cell) {
+  return unit_cart(h, cell);
+}
 
-void hkl_rpi(const Hkl& h, float phase, const Sym_Op& op, Hkl& k, float& phase_out) { rp(h, phase, op, k, phase_out); }
+void hkl_rpi(const Hkl& h, float phase, const Sym_Op& op, Hkl& k, float& phase_out) {
+  rp(h, phase, op, k, phase_out);
+}
 void hkl_rpr(const Hklr& h, float phase, const Sym_Op& op, Hklr& k, float& phase_out) {
   rp(h, phase, op, k, phase_out);
 }

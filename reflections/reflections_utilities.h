@@ -83,8 +83,10 @@ bool hkl_equivr(const Hklr& h, const Hklr& k, const Space_Group& spg, bool fried
 int hkl_multi(const Hkl& h, const Space_Group& spg, bool friedel);
 int hkl_multr(const Hklr& h, const Space_Group& spg, bool friedel);
 // list receives 2 num_ops triples (zeros past n).
-void hkl_equiv_listi(const Hkl& h, const Space_Group& spg, bool friedel, int& n, std::vector<Hkl>& list);
-void hkl_equiv_listr(const Hklr& h, const Space_Group& spg, bool friedel, int& n, std::vector<Hklr>& list);
+void hkl_equiv_listi(const Hkl& h, const Space_Group& spg, bool friedel, int& n,
+                     std::vector<Hkl>& list);
+void hkl_equiv_listr(const Hklr& h, const Space_Group& spg, bool friedel, int& n,
+                     std::vector<Hklr>& list);
 std::array<float, 3> unit_cart_hkli(const Hkl& h, const Cryst_Cell& cell);
 std::array<float, 3> unit_cart_hklr(const Hklr& h, const Cryst_Cell& cell);
 // k := h.R and the phase (degrees, into [0, 360)) of the equivalent reflection.
@@ -108,16 +110,26 @@ inline bool hkl_equiv(const Hkl& h, const Hkl& k, const Space_Group& spg, bool f
 inline bool hkl_equiv(const Hklr& h, const Hklr& k, const Space_Group& spg, bool friedel = false) {
   return hkl_equivr(h, k, spg, friedel);
 }
-inline int hkl_mult(const Hkl& h, const Space_Group& spg, bool friedel) { return hkl_multi(h, spg, friedel); }
-inline int hkl_mult(const Hklr& h, const Space_Group& spg, bool friedel) { return hkl_multr(h, spg, friedel); }
-inline void hkl_equiv_list(const Hkl& h, const Space_Group& spg, bool friedel, int& n, std::vector<Hkl>& list) {
+inline int hkl_mult(const Hkl& h, const Space_Group& spg, bool friedel) {
+  return hkl_multi(h, spg, friedel);
+}
+inline int hkl_mult(const Hklr& h, const Space_Group& spg, bool friedel) {
+  return hkl_multr(h, spg, friedel);
+}
+inline void hkl_equiv_list(const Hkl& h, const Space_Group& spg, bool friedel, int& n,
+                           std::vector<Hkl>& list) {
   hkl_equiv_listi(h, spg, friedel, n, list);
 }
-inline void hkl_equiv_list(const Hklr& h, const Space_Group& spg, bool friedel, int& n, std::vector<Hklr>& list) {
+inline void hkl_equiv_list(const Hklr& h, const Space_Group& spg, bool friedel, int& n,
+                           std::vector<Hklr>& list) {
   hkl_equiv_listr(h, spg, friedel, n, list);
 }
-inline std::array<float, 3> unit_cart_hkl(const Hkl& h, const Cryst_Cell& cell) { return unit_cart_hkli(h, cell); }
-inline std::array<float, 3> unit_cart_hkl(const Hklr& h, const Cryst_Cell& cell) { return unit_cart_hklr(h, cell); }
+inline std::array<float, 3> unit_cart_hkl(const Hkl& h, const Cryst_Cell& cell) {
+  return unit_cart_hkli(h, cell);
+}
+inline std::array<float, 3> unit_cart_hkl(const Hklr& h, const Cryst_Cell& cell) {
+  return unit_cart_hklr(h, cell);
+}
 inline void hkl_rp(const Hkl& h, float phase, const Sym_Op& op, Hkl& k, float& phase_out) {
   hkl_rpi(h, phase, op, k, phase_out);
 }
@@ -187,18 +199,20 @@ int get_maxnumref_hkl(const Cryst_Cell& cell, const Space_Group& spg, float valu
 // reflex.size() are returned in reflex[0 .. num_ref-1]; the rest of reflex
 // is left as it was. When more exist, num_ref is the capacity and err_refl
 // says that the list is incomplete.
-void hkl_uni_reflect(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1, float value2,
-                     const std::string& code, int& num_ref, std::vector<Hkl_Reflect>& reflex);
+void hkl_uni_reflect(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1,
+                     float value2, const std::string& code, int& num_ref,
+                     std::vector<Hkl_Reflect>& reflex);
 // The same into Hkl_Reflection entries (only h, mult and s are written).
 void hkl_uni_reflection(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1,
-                        float value2, const std::string& code, int& num_ref, std::vector<Hkl_Reflection>& reflex);
+                        float value2, const std::string& code, int& num_ref,
+                        std::vector<Hkl_Reflection>& reflex);
 // The same into a list sized to what was found, at most maxref entries.
-void hkl_uni_refllist(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1, float value2,
-                      const std::string& code, int maxref, Reflection_List& reflex);
+void hkl_uni_refllist(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1,
+                      float value2, const std::string& code, int maxref, Reflection_List& reflex);
 // Unique reflections between two s limits in generation order (h, then k,
 // then l ascending), with index limits one larger than hkl_uni_reflect's.
-void hkl_gen(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1, float value2,
-             int& num_ref, std::vector<Hkl_Reflect>& reflex);
+void hkl_gen(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1,
+             float value2, int& num_ref, std::vector<Hkl_Reflect>& reflex);
 // Every allowed reflection (both of each Friedel pair) with s <= smax,
 // multiplicity 1, in generation order.
 void hkl_gen_sxtal(const Cryst_Cell& cell, const Space_Group& spg, float smax, int& num_ref,
@@ -207,6 +221,7 @@ void hkl_gen_sxtal(const Cryst_Cell& cell, const Space_Group& spg, float smax, i
 // Empties the list; with n, n zeroed entries.
 void init_reflist(Reflection_List& reflex, const int* n = nullptr);
 // Report of a list: mode "NUC" for the neutron title.
-void write_reflist_info(const Reflection_List& reflex, int iunit = 6, const std::string* mode = nullptr);
+void write_reflist_info(const Reflection_List& reflex, int iunit = 6,
+                        const std::string* mode = nullptr);
 
 }  // namespace reflections_utilities

@@ -102,7 +102,9 @@ Asu_Rule monoclinic_rule(const Space_Group& spg) {
     const char c = unique_axis_of_setting(spg.table_setting);
     axis = c == 'a' || c == 'A' ? 0 : c == 'c' || c == 'C' ? 2 : 1;
   }
-  return axis == 0 ? Asu_Rule::monoclinic_a : axis == 2 ? Asu_Rule::monoclinic_c : Asu_Rule::monoclinic_b;
+  return axis == 0   ? Asu_Rule::monoclinic_a
+         : axis == 2 ? Asu_Rule::monoclinic_c
+                     : Asu_Rule::monoclinic_b;
 }
 
 // A group with its threefold axis along [111]: the cyclic permutation of the
@@ -118,7 +120,9 @@ bool on_rhombohedral_axes(const Space_Group& spg) {
   return false;
 }
 
-bool in(int n, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), n) != list.end(); }
+bool in(int n, std::initializer_list<int> list) {
+  return std::find(list.begin(), list.end(), n) != list.end();
+}
 
 Asu_Rule rule_by_number(const Space_Group& spg) {
   const int n = spg.number;
@@ -149,7 +153,8 @@ Asu_Rule rule_by_laue(const Space_Group& spg) {
   if (l == "4/m") return Asu_Rule::tetragonal_4m;
   if (l == "4/mmm") return Asu_Rule::tetragonal_4mmm;
   if (l == "-3") return on_rhombohedral_axes(spg) ? Asu_Rule::trigonal_3_r : Asu_Rule::trigonal_3;
-  if (l == "-3m" || l == "-3m1") return on_rhombohedral_axes(spg) ? Asu_Rule::trigonal_3m_r : Asu_Rule::trigonal_3m;
+  if (l == "-3m" || l == "-3m1")
+    return on_rhombohedral_axes(spg) ? Asu_Rule::trigonal_3m_r : Asu_Rule::trigonal_3m;
   if (l == "-31m") return Asu_Rule::trigonal_31m;
   if (l == "-3 R") return Asu_Rule::trigonal_3_r;
   if (l == "-3m R") return Asu_Rule::trigonal_3m_r;
@@ -162,23 +167,40 @@ Asu_Rule rule_by_laue(const Space_Group& spg) {
 
 const char* description(Asu_Rule rule) {
   switch (rule) {
-    case Asu_Rule::triclinic: return "hkl: l >=0    hk0: h >=0    0k0: k >=0";
-    case Asu_Rule::monoclinic_b: return "hkl: k >=0, l >=0   hk0: h >=0";
-    case Asu_Rule::monoclinic_c: return "hkl: k >=0, l >=0   h0l: h >=0";
-    case Asu_Rule::monoclinic_a: return "hkl: h >=0, l >=0   hk0: k >=0";
-    case Asu_Rule::orthorhombic: return "hkl: h >=0, k >=0, l >=0";
-    case Asu_Rule::tetragonal_4m: return "hkl: h >=0, l >=0 with k >=0 if h =0 and k >0 if h >0";
-    case Asu_Rule::tetragonal_4mmm: return "hkl: h >=0, k >=0, l >=0 and h >=k";
-    case Asu_Rule::trigonal_3: return "hkl: h+k>0, l>0    hk0: h>0, k>=0";
-    case Asu_Rule::trigonal_31m: return "hkl: h >=0, h >=k >0   and  h0l: h >=0, l >=0";
-    case Asu_Rule::trigonal_3m: return "hkl: h >=0  h >=k  and   hhl: h >=0, l >=0";
-    case Asu_Rule::trigonal_3_r: return "hkl: h >=|k|, h >=|l|, the highest of its cyclic permutations and their opposites";
-    case Asu_Rule::trigonal_3m_r: return "hkl: h >=k >=l, h+l >0  and  hk-h: k >=0";
-    case Asu_Rule::hexagonal_6m: return "hkl: h > 0, k > 0, l >=0   and  0kl: k >=0, l >=0";
-    case Asu_Rule::hexagonal_6mmm: return "hkl: h >=0, k >=0, l >=0 with h >=k";
-    case Asu_Rule::cubic_m3: return "hkl: h > l, k > l, l >=0  and   hkk: k >=0, h >=k";
-    case Asu_Rule::cubic_m3m: return "hkl: h >=0, k >=0, l >=0 with h >=k  and k >=l";
-    case Asu_Rule::none: break;
+    case Asu_Rule::triclinic:
+      return "hkl: l >=0    hk0: h >=0    0k0: k >=0";
+    case Asu_Rule::monoclinic_b:
+      return "hkl: k >=0, l >=0   hk0: h >=0";
+    case Asu_Rule::monoclinic_c:
+      return "hkl: k >=0, l >=0   h0l: h >=0";
+    case Asu_Rule::monoclinic_a:
+      return "hkl: h >=0, l >=0   hk0: k >=0";
+    case Asu_Rule::orthorhombic:
+      return "hkl: h >=0, k >=0, l >=0";
+    case Asu_Rule::tetragonal_4m:
+      return "hkl: h >=0, l >=0 with k >=0 if h =0 and k >0 if h >0";
+    case Asu_Rule::tetragonal_4mmm:
+      return "hkl: h >=0, k >=0, l >=0 and h >=k";
+    case Asu_Rule::trigonal_3:
+      return "hkl: h+k>0, l>0    hk0: h>0, k>=0";
+    case Asu_Rule::trigonal_31m:
+      return "hkl: h >=0, h >=k >0   and  h0l: h >=0, l >=0";
+    case Asu_Rule::trigonal_3m:
+      return "hkl: h >=0  h >=k  and   hhl: h >=0, l >=0";
+    case Asu_Rule::trigonal_3_r:
+      return "hkl: h >=|k|, h >=|l|, the highest of its cyclic permutations and their opposites";
+    case Asu_Rule::trigonal_3m_r:
+      return "hkl: h >=k >=l, h+l >0  and  hk-h: k >=0";
+    case Asu_Rule::hexagonal_6m:
+      return "hkl: h > 0, k > 0, l >=0   and  0kl: k >=0, l >=0";
+    case Asu_Rule::hexagonal_6mmm:
+      return "hkl: h >=0, k >=0, l >=0 with h >=k";
+    case Asu_Rule::cubic_m3:
+      return "hkl: h > l, k > l, l >=0  and   hkk: k >=0, h >=k";
+    case Asu_Rule::cubic_m3m:
+      return "hkl: h >=0, k >=0, l >=0 with h >=k  and k >=l";
+    case Asu_Rule::none:
+      break;
   }
   return nullptr;
 }
@@ -199,7 +221,8 @@ Asu_Rule asu_rule(const Space_Group& spg) {
 Hkl asu_apply(Asu_Rule rule, const Hkl& h) {
   // Called for every triple of a generator's box: no text work here.
   switch (rule) {
-    case Asu_Rule::triclinic: return signed_by(h, 2, 0, 1);
+    case Asu_Rule::triclinic:
+      return signed_by(h, 2, 0, 1);
     case Asu_Rule::monoclinic_b: {
       const Hkl t = signed_by(h, 2, 1, 0);
       return accept_if(t, (t[2] == 0 && t[0] >= 0) || (t[2] != 0 && t[1] >= 0 && t[2] >= 0));
@@ -220,7 +243,8 @@ Hkl asu_apply(Asu_Rule rule, const Hkl& h) {
     }
     case Asu_Rule::tetragonal_4m: {
       const Hkl t = signed_by(h, 0, 1, 2);
-      return accept_if(t, (t[0] == 0 && t[1] >= 0 && t[2] >= 0) || (t[0] > 0 && t[1] > 0 && t[2] >= 0));
+      return accept_if(
+          t, (t[0] == 0 && t[1] >= 0 && t[2] >= 0) || (t[0] > 0 && t[1] > 0 && t[2] >= 0));
     }
     case Asu_Rule::tetragonal_4mmm: {
       const Hkl t = signed_by(h, 0, 1, 2);
@@ -229,23 +253,28 @@ Hkl asu_apply(Asu_Rule rule, const Hkl& h) {
     case Asu_Rule::trigonal_3: {
       const Hkl t = signed_by(h, 0, 1, 2);
       const int a = t[0], b = t[1], c = t[2];
-      return accept_if(t, (a == 0 && b == 0 && c > 0) || (a + b > 0 && c > 0) || (a > 0 && b >= 0 && c == 0));
+      return accept_if(
+          t, (a == 0 && b == 0 && c > 0) || (a + b > 0 && c > 0) || (a > 0 && b >= 0 && c == 0));
     }
     case Asu_Rule::trigonal_3m: {
       const Hkl t = signed_by(h, 0, 1, 2);
       const int a = t[0], b = t[1], c = t[2];
-      return accept_if(t, (b >= 0 && b <= a) || (a >= 0 && b > 0 && c > 0) || (a >= 0 && b == a && c >= 0));
+      return accept_if(
+          t, (b >= 0 && b <= a) || (a >= 0 && b > 0 && c > 0) || (a >= 0 && b == a && c >= 0));
     }
     case Asu_Rule::trigonal_31m: {
       const Hkl t = signed_by(h, 0, 1, 2);
       const int a = t[0], b = t[1], c = t[2];
       return accept_if(t, (a >= 0 && b > 0 && b <= a) || (a >= 0 && b == 0 && c >= 0));
     }
-    case Asu_Rule::trigonal_3_r: return rhombohedral(h, false);
-    case Asu_Rule::trigonal_3m_r: return rhombohedral(h, true);
+    case Asu_Rule::trigonal_3_r:
+      return rhombohedral(h, false);
+    case Asu_Rule::trigonal_3m_r:
+      return rhombohedral(h, true);
     case Asu_Rule::hexagonal_6m: {
       const Hkl t = signed_by(h, 0, 1, 2);
-      return accept_if(t, (t[0] > 0 && t[1] > 0 && t[2] >= 0) || (t[0] == 0 && t[1] >= 0 && t[2] >= 0));
+      return accept_if(
+          t, (t[0] > 0 && t[1] > 0 && t[2] >= 0) || (t[0] == 0 && t[1] >= 0 && t[2] >= 0));
     }
     case Asu_Rule::hexagonal_6mmm: {
       const Hkl t = signed_by(h, 0, 1, 2);
@@ -260,29 +289,40 @@ Hkl asu_apply(Asu_Rule rule, const Hkl& h) {
       const Hkl t = signed_by(h, 0, 1, 2);
       return accept_if(t, t[2] >= 0 && t[2] <= t[1] && t[1] <= t[0]);
     }
-    case Asu_Rule::none: break;
+    case Asu_Rule::none:
+      break;
   }
   return {0, 0, 0};
 }
 
 Lower_Limits lower_limits(Asu_Rule rule) {
   switch (rule) {
-    case Asu_Rule::triclinic: return {true, true, false};
+    case Asu_Rule::triclinic:
+      return {true, true, false};
     case Asu_Rule::monoclinic_b:
-    case Asu_Rule::monoclinic_c: return {true, false, false};
-    case Asu_Rule::monoclinic_a: return {false, true, false};
-    case Asu_Rule::trigonal_3: return {false, true, false};
-    case Asu_Rule::trigonal_31m: return {false, false, true};
+    case Asu_Rule::monoclinic_c:
+      return {true, false, false};
+    case Asu_Rule::monoclinic_a:
+      return {false, true, false};
+    case Asu_Rule::trigonal_3:
+      return {false, true, false};
+    case Asu_Rule::trigonal_31m:
+      return {false, false, true};
     case Asu_Rule::trigonal_3_r:
-    case Asu_Rule::trigonal_3m_r: return {false, true, true};
-    case Asu_Rule::none: return {true, true, false};
-    default: return {false, false, false};
+    case Asu_Rule::trigonal_3m_r:
+      return {false, true, true};
+    case Asu_Rule::none:
+      return {true, true, false};
+    default:
+      return {false, false, false};
   }
 }
 
 }  // namespace detail
 
-Hkl asu_hkl(const Hkl& h, const Space_Group& spg) { return detail::asu_apply(detail::asu_rule(spg), h); }
+Hkl asu_hkl(const Hkl& h, const Space_Group& spg) {
+  return detail::asu_apply(detail::asu_rule(spg), h);
+}
 
 Hkl asu_hkl_triclinic(const Hkl& h) { return detail::asu_apply(Asu_Rule::triclinic, h); }
 
@@ -327,28 +367,41 @@ Hkl asu_hkl_hexagonal(const Hkl& h, const std::string& laue) {
 
 Hkl asu_hkl_cubic(const Hkl& h, const std::string& laue) {
   const std::string l = class_text(laue);
-  return detail::asu_apply(l == "m-3" ? Asu_Rule::cubic_m3 : l == "m-3m" ? Asu_Rule::cubic_m3m : Asu_Rule::none, h);
+  return detail::asu_apply(l == "m-3"    ? Asu_Rule::cubic_m3
+                           : l == "m-3m" ? Asu_Rule::cubic_m3m
+                                         : Asu_Rule::none,
+                           h);
 }
 
 Cell_Metric setting_metric(const Space_Group& spg) {
   switch (detail::asu_rule(spg)) {
-    case Asu_Rule::triclinic: return Cell_Metric::triclinic;
-    case Asu_Rule::monoclinic_a: return Cell_Metric::monoclinic_a;
-    case Asu_Rule::monoclinic_b: return Cell_Metric::monoclinic_b;
-    case Asu_Rule::monoclinic_c: return Cell_Metric::monoclinic_c;
-    case Asu_Rule::orthorhombic: return Cell_Metric::orthorhombic;
+    case Asu_Rule::triclinic:
+      return Cell_Metric::triclinic;
+    case Asu_Rule::monoclinic_a:
+      return Cell_Metric::monoclinic_a;
+    case Asu_Rule::monoclinic_b:
+      return Cell_Metric::monoclinic_b;
+    case Asu_Rule::monoclinic_c:
+      return Cell_Metric::monoclinic_c;
+    case Asu_Rule::orthorhombic:
+      return Cell_Metric::orthorhombic;
     case Asu_Rule::tetragonal_4m:
-    case Asu_Rule::tetragonal_4mmm: return Cell_Metric::tetragonal;
+    case Asu_Rule::tetragonal_4mmm:
+      return Cell_Metric::tetragonal;
     case Asu_Rule::trigonal_3:
     case Asu_Rule::trigonal_3m:
     case Asu_Rule::trigonal_31m:
     case Asu_Rule::hexagonal_6m:
-    case Asu_Rule::hexagonal_6mmm: return Cell_Metric::hexagonal;
+    case Asu_Rule::hexagonal_6mmm:
+      return Cell_Metric::hexagonal;
     case Asu_Rule::trigonal_3_r:
-    case Asu_Rule::trigonal_3m_r: return Cell_Metric::rhombohedral;
+    case Asu_Rule::trigonal_3m_r:
+      return Cell_Metric::rhombohedral;
     case Asu_Rule::cubic_m3:
-    case Asu_Rule::cubic_m3m: return Cell_Metric::cubic;
-    case Asu_Rule::none: break;
+    case Asu_Rule::cubic_m3m:
+      return Cell_Metric::cubic;
+    case Asu_Rule::none:
+      break;
   }
   return Cell_Metric::unknown;
 }

@@ -67,7 +67,8 @@ bool index_limit(float length, double smax, bool one_more, int& limit) {
 
 // The index box of a generator; false (with the error state) when it is
 // unbounded or too large to scan.
-bool make_box(const Cryst_Cell& cell, const detail::Lower_Limits& low, double smax, bool one_more, Box& box) {
+bool make_box(const Cryst_Cell& cell, const detail::Lower_Limits& low, double smax, bool one_more,
+              Box& box) {
   int lim[3];
   for (int i = 0; i < 3; ++i)
     if (!index_limit(cell.cell[i], smax, one_more, lim[i])) {
@@ -80,7 +81,8 @@ bool make_box(const Cryst_Cell& cell, const detail::Lower_Limits& low, double sm
   box.hmin = low.h ? -lim[0] : 0;
   box.kmin = low.k ? -lim[1] : 0;
   box.lmin = low.l ? -lim[2] : 0;
-  const double n = std::max(0.0, double(box.hmax) - box.hmin + 1) * std::max(0.0, double(box.kmax) - box.kmin + 1) *
+  const double n = std::max(0.0, double(box.hmax) - box.hmin + 1) *
+                   std::max(0.0, double(box.kmax) - box.kmin + 1) *
                    std::max(0.0, double(box.lmax) - box.lmin + 1);
   if (n > max_box_triples) {
     fail(" Range of indices too large for the generator");
@@ -94,7 +96,8 @@ bool make_box(const Cryst_Cell& cell, const detail::Lower_Limits& low, double sm
 // l of the box can.
 class L_Range {
  public:
-  L_Range(const Cryst_Cell& cell, double smax) : g_(cell.GR), bound_(4.0 * smax * smax * (1.0 + 1.0e-5) + 1.0e-12) {}
+  L_Range(const Cryst_Cell& cell, double smax)
+      : g_(cell.GR), bound_(4.0 * smax * smax * (1.0 + 1.0e-5) + 1.0e-12) {}
   bool operator()(int h, int k, const Box& box, int& l1, int& l2) const {
     const double A = g_[2][2];
     const double B = g_[0][2] * h + g_[1][2] * k;
@@ -197,8 +200,9 @@ class Absence {
 // The unique allowed reflections of the box within [smin, smax], in loop
 // order (h, then k, then l ascending). False when more than capacity exist:
 // found then holds the first capacity of them.
-bool scan_unique(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, double smin, double smax,
-                 const Box& box, Asu_Rule rule, int capacity, std::vector<Found>& found) {
+bool scan_unique(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, double smin,
+                 double smax, const Box& box, Asu_Rule rule, int capacity,
+                 std::vector<Found>& found) {
   found.clear();
   if (rule == Asu_Rule::none) return true;
   const L_Range l_range(cell, smax);
@@ -246,8 +250,9 @@ std::vector<int> order_by_s(const std::vector<Found>& found) {
 
 // The unique reflections of hkl_uni_reflect and its variants, sorted by s;
 // false when the generation failed or was cut (error state set).
-bool unique_sorted(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1, float value2,
-                   const std::string& code, int capacity, std::vector<Found>& sorted) {
+bool unique_sorted(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1,
+                   float value2, const std::string& code, int capacity,
+                   std::vector<Found>& sorted) {
   init_err_refl();
   sorted.clear();
   double smin = 0, smax = 0;
@@ -256,11 +261,13 @@ bool unique_sorted(const Cryst_Cell& cell, const Space_Group& spg, bool friedel,
   Box box;
   if (!make_box(cell, detail::lower_limits(rule), smax, false, box)) return false;
   std::vector<Found> found;
-  const bool whole = scan_unique(cell, spg, friedel, smin, smax, box, rule, std::max(capacity, 0), found);
+  const bool whole =
+      scan_unique(cell, spg, friedel, smin, smax, box, rule, std::max(capacity, 0), found);
   const auto perm = order_by_s(found);
   sorted.reserve(found.size());
   for (int p : perm) sorted.push_back(found[p]);
-  if (!whole) fail(" Reflection list full: more reflections than its capacity, the list is incomplete");
+  if (!whole)
+    fail(" Reflection list full: more reflections than its capacity, the list is incomplete");
   return whole;
 }
 
@@ -271,10 +278,14 @@ int get_maxnumref(float smax, float volume, const float* smin, const int* mult) 
   if (smin) f -= 8.0 * double(*smin) * *smin * *smin;
   const double r = f * 12.566370614359172 * double(volume) * 0.3333333333333333;
   int result = 0;
-  if (std::isnan(r)) result = 0;
-  else if (r >= double(INT_MAX)) result = INT_MAX;
-  else if (r <= double(INT_MIN)) result = INT_MIN;
-  else result = static_cast<int>(std::trunc(r));
+  if (std::isnan(r))
+    result = 0;
+  else if (r >= double(INT_MAX))
+    result = INT_MAX;
+  else if (r <= double(INT_MIN))
+    result = INT_MIN;
+  else
+    result = static_cast<int>(std::trunc(r));
   if (mult) result /= std::max(*mult, 1);
   return result;
 }
@@ -298,8 +309,9 @@ int get_maxnumref_hkl(const Cryst_Cell& cell, const Space_Group& spg, float valu
   return static_cast<int>(std::min<std::int64_t>(total, INT_MAX));
 }
 
-void hkl_uni_reflect(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1, float value2,
-                     const std::string& code, int& num_ref, std::vector<Hkl_Reflect>& reflex) {
+void hkl_uni_reflect(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1,
+                     float value2, const std::string& code, int& num_ref,
+                     std::vector<Hkl_Reflect>& reflex) {
   std::vector<Found> sorted;
   unique_sorted(cell, spg, friedel, value1, value2, code, static_cast<int>(reflex.size()), sorted);
   num_ref = static_cast<int>(sorted.size());
@@ -307,7 +319,8 @@ void hkl_uni_reflect(const Cryst_Cell& cell, const Space_Group& spg, bool friede
 }
 
 void hkl_uni_reflection(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1,
-                        float value2, const std::string& code, int& num_ref, std::vector<Hkl_Reflection>& reflex) {
+                        float value2, const std::string& code, int& num_ref,
+                        std::vector<Hkl_Reflection>& reflex) {
   std::vector<Found> sorted;
   unique_sorted(cell, spg, friedel, value1, value2, code, static_cast<int>(reflex.size()), sorted);
   num_ref = static_cast<int>(sorted.size());
@@ -318,8 +331,8 @@ void hkl_uni_reflection(const Cryst_Cell& cell, const Space_Group& spg, bool fri
   }
 }
 
-void hkl_uni_refllist(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1, float value2,
-                      const std::string& code, int maxref, Reflection_List& reflex) {
+void hkl_uni_refllist(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1,
+                      float value2, const std::string& code, int maxref, Reflection_List& reflex) {
   reflex.Ref.clear();
   reflex.nref = 0;
   std::vector<Found> sorted;
@@ -335,8 +348,8 @@ void hkl_uni_refllist(const Cryst_Cell& cell, const Space_Group& spg, bool fried
   }
 }
 
-void hkl_gen(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1, float value2,
-             int& num_ref, std::vector<Hkl_Reflect>& reflex) {
+void hkl_gen(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1,
+             float value2, int& num_ref, std::vector<Hkl_Reflect>& reflex) {
   init_err_refl();
   num_ref = 0;
   const double smin = std::min(value1, value2), smax = std::max(value1, value2);
@@ -344,10 +357,12 @@ void hkl_gen(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float
   Box box;
   if (!make_box(cell, detail::lower_limits(rule), smax, true, box)) return;
   std::vector<Found> found;
-  const bool whole = scan_unique(cell, spg, friedel, smin, smax, box, rule, static_cast<int>(reflex.size()), found);
+  const bool whole = scan_unique(cell, spg, friedel, smin, smax, box, rule,
+                                 static_cast<int>(reflex.size()), found);
   num_ref = static_cast<int>(found.size());
   for (int i = 0; i < num_ref; ++i) reflex[i] = {found[i].h, found[i].mult, found[i].s};
-  if (!whole) fail(" Reflection list full: more reflections than its capacity, the list is incomplete");
+  if (!whole)
+    fail(" Reflection list full: more reflections than its capacity, the list is incomplete");
 }
 
 void hkl_gen_sxtal(const Cryst_Cell& cell, const Space_Group& spg, float smax, int& num_ref,
@@ -383,7 +398,8 @@ void init_reflist(Reflection_List& reflex, const int* n) {
 void write_reflist_info(const Reflection_List& reflex, int iunit, const std::string* mode) {
   using fortran_io::edit_i;
   using string_utilities::write_record;
-  const std::string m = mode ? mode->substr(0, std::min<std::size_t>(3, mode->size())) : std::string();
+  const std::string m =
+      mode ? mode->substr(0, std::min<std::size_t>(3, mode->size())) : std::string();
   if (mode) {
     write_record(iunit, "");
     write_record(iunit, "");
@@ -396,13 +412,14 @@ void write_reflist_info(const Reflection_List& reflex, int iunit, const std::str
     write_record(iunit, "    =================================================");
   }
   write_record(iunit, "");
-  write_record(iunit, "   H   K   L   Mult  SinTh/Lda    |Fobs|      SFobs        |Fc|       Delta");
+  write_record(iunit,
+               "   H   K   L   Mult  SinTh/Lda    |Fobs|      SFobs        |Fc|       Delta");
   write_record(iunit, "");
   const int n = std::min<int>(reflex.nref, static_cast<int>(reflex.Ref.size()));
   for (int i = 0; i < n; ++i) {
     const auto& r = reflex.Ref[i];
-    write_record(iunit, fortran_io::write_fixed("(3I4,I5,5F12.5)", r.h[0], r.h[1], r.h[2], r.mult, r.s, r.fobs,
-                                                r.sfobs, r.fcalc, r.fobs - r.fcalc));
+    write_record(iunit, fortran_io::write_fixed("(3I4,I5,5F12.5)", r.h[0], r.h[1], r.h[2], r.mult,
+                                                r.s, r.fobs, r.sfobs, r.fcalc, r.fobs - r.fcalc));
   }
   write_record(iunit, " ");
   write_record(iunit, " ");
@@ -413,10 +430,10 @@ void write_reflist_info(const Reflection_List& reflex, int iunit, const std::str
       hi[j] = std::max(hi[j], r.h[j]);
       lo[j] = std::min(lo[j], r.h[j]);
     }
-  write_record(iunit, " => H_max: " + edit_i(hi[0], 4) + "   " + " K_max: " + edit_i(hi[1], 4) + "   " +
-                          " L_max: " + edit_i(hi[2], 4));
-  write_record(iunit, " => H_min: " + edit_i(lo[0], 4) + "   " + " K_min: " + edit_i(lo[1], 4) + "   " +
-                          " L_min: " + edit_i(lo[2], 4));
+  write_record(iunit, " => H_max: " + edit_i(hi[0], 4) + "   " + " K_max: " + edit_i(hi[1], 4) +
+                          "   " + " L_max: " + edit_i(hi[2], 4));
+  write_record(iunit, " => H_min: " + edit_i(lo[0], 4) + "   " + " K_min: " + edit_i(lo[1], 4) +
+                          "   " + " L_min: " + edit_i(lo[2], 4));
   write_record(iunit, " ");
 }
 

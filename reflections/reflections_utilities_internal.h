@@ -11,7 +11,8 @@ namespace reflections_utilities::detail {
 inline Hkl image_i(const Hkl& h, const Rot& r) {
   Hkl out{};
   for (int j = 0; j < 3; ++j)
-    out[j] = static_cast<int>(static_cast<long long>(h[0]) * r[0][j] + static_cast<long long>(h[1]) * r[1][j] +
+    out[j] = static_cast<int>(static_cast<long long>(h[0]) * r[0][j] +
+                              static_cast<long long>(h[1]) * r[1][j] +
                               static_cast<long long>(h[2]) * r[2][j]);
   return out;
 }
@@ -25,11 +26,11 @@ enum class Asu_Rule {
   orthorhombic,
   tetragonal_4m,
   tetragonal_4mmm,
-  trigonal_3,       // hexagonal axes
-  trigonal_3m,      // -3m1, hexagonal axes
+  trigonal_3,   // hexagonal axes
+  trigonal_3m,  // -3m1, hexagonal axes
   trigonal_31m,
-  trigonal_3_r,     // rhombohedral axes
-  trigonal_3m_r,    // rhombohedral axes
+  trigonal_3_r,   // rhombohedral axes
+  trigonal_3m_r,  // rhombohedral axes
   hexagonal_6m,
   hexagonal_6mmm,
   cubic_m3,

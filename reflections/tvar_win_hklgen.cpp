@@ -31,12 +31,18 @@ const std::array<Param, 6> params = {{
 Cell_Metric metric() {
   const std::string sys = trim(CrystalSystem);
   Cell_Metric by_name = Cell_Metric::unknown;
-  if (sys == "Triclinic") by_name = Cell_Metric::triclinic;
-  else if (sys == "Monoclinic") by_name = Cell_Metric::monoclinic_b;
-  else if (sys == "Orthorhombic") by_name = Cell_Metric::orthorhombic;
-  else if (sys == "Tetragonal") by_name = Cell_Metric::tetragonal;
-  else if (sys == "Rhombohedral" || sys == "Hexagonal") by_name = Cell_Metric::hexagonal;
-  else if (sys == "Cubic") by_name = Cell_Metric::cubic;
+  if (sys == "Triclinic")
+    by_name = Cell_Metric::triclinic;
+  else if (sys == "Monoclinic")
+    by_name = Cell_Metric::monoclinic_b;
+  else if (sys == "Orthorhombic")
+    by_name = Cell_Metric::orthorhombic;
+  else if (sys == "Tetragonal")
+    by_name = Cell_Metric::tetragonal;
+  else if (sys == "Rhombohedral" || sys == "Hexagonal")
+    by_name = Cell_Metric::hexagonal;
+  else if (sys == "Cubic")
+    by_name = Cell_Metric::cubic;
   if (by_name == Cell_Metric::unknown) return by_name;
   // The setting of the group refines what its crystal system says.
   return HklMetric != Cell_Metric::unknown ? HklMetric : by_name;
@@ -44,16 +50,25 @@ Cell_Metric metric() {
 
 std::array<bool, 6> free_parameters(Cell_Metric m) {
   switch (m) {
-    case Cell_Metric::triclinic: return {true, true, true, true, true, true};
-    case Cell_Metric::monoclinic_a: return {true, true, true, true, false, false};
-    case Cell_Metric::monoclinic_b: return {true, true, true, false, true, false};
-    case Cell_Metric::monoclinic_c: return {true, true, true, false, false, true};
-    case Cell_Metric::orthorhombic: return {true, true, true, false, false, false};
+    case Cell_Metric::triclinic:
+      return {true, true, true, true, true, true};
+    case Cell_Metric::monoclinic_a:
+      return {true, true, true, true, false, false};
+    case Cell_Metric::monoclinic_b:
+      return {true, true, true, false, true, false};
+    case Cell_Metric::monoclinic_c:
+      return {true, true, true, false, false, true};
+    case Cell_Metric::orthorhombic:
+      return {true, true, true, false, false, false};
     case Cell_Metric::tetragonal:
-    case Cell_Metric::hexagonal: return {true, false, true, false, false, false};
-    case Cell_Metric::rhombohedral: return {true, false, false, true, false, false};
-    case Cell_Metric::cubic: return {true, false, false, false, false, false};
-    case Cell_Metric::unknown: break;
+    case Cell_Metric::hexagonal:
+      return {true, false, true, false, false, false};
+    case Cell_Metric::rhombohedral:
+      return {true, false, false, true, false, false};
+    case Cell_Metric::cubic:
+      return {true, false, false, false, false, false};
+    case Cell_Metric::unknown:
+      break;
   }
   return {false, false, false, false, false, false};
 }
@@ -61,11 +76,20 @@ std::array<bool, 6> free_parameters(Cell_Metric m) {
 void constrain(Cell_Metric m, std::array<float, 6>& c) {
   switch (m) {
     case Cell_Metric::triclinic:
-    case Cell_Metric::unknown: return;
-    case Cell_Metric::monoclinic_a: c[4] = c[5] = 90.0f; return;
-    case Cell_Metric::monoclinic_b: c[3] = c[5] = 90.0f; return;
-    case Cell_Metric::monoclinic_c: c[3] = c[4] = 90.0f; return;
-    case Cell_Metric::orthorhombic: c[3] = c[4] = c[5] = 90.0f; return;
+    case Cell_Metric::unknown:
+      return;
+    case Cell_Metric::monoclinic_a:
+      c[4] = c[5] = 90.0f;
+      return;
+    case Cell_Metric::monoclinic_b:
+      c[3] = c[5] = 90.0f;
+      return;
+    case Cell_Metric::monoclinic_c:
+      c[3] = c[4] = 90.0f;
+      return;
+    case Cell_Metric::orthorhombic:
+      c[3] = c[4] = c[5] = 90.0f;
+      return;
     case Cell_Metric::tetragonal:
       c[1] = c[0];
       c[3] = c[4] = c[5] = 90.0f;
@@ -85,7 +109,6 @@ void constrain(Cell_Metric m, std::array<float, 6>& c) {
       return;
   }
 }
-
 
 }  // namespace detail
 
@@ -329,22 +352,36 @@ void ihand_winhklgen() {
   switch (MsgType) {
     case ui::PushButtonMsg:
       switch (Msg.value1) {
-        case 2: close_window(); break;
-        case 1437: start(); break;
-        case 1438: stop(); break;
-        case 1441: change(); break;
-        default: break;
+        case 2:
+          close_window();
+          break;
+        case 1437:
+          start();
+          break;
+        case 1438:
+          stop();
+          break;
+        case 1441:
+          change();
+          break;
+        default:
+          break;
       }
       break;
-    case ui::CloseRequest: close_window(); break;
+    case ui::CloseRequest:
+      close_window();
+      break;
     case ui::FieldChanged:
       if (Msg.value1 != Msg.value2) break;
       for (int i = 0; i < 6; ++i) {
-        if (Msg.value1 == params[i].slider) slide(i);
-        else if (Msg.value1 == params[i].fine) fine(i);
+        if (Msg.value1 == params[i].slider)
+          slide(i);
+        else if (Msg.value1 == params[i].fine)
+          fine(i);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

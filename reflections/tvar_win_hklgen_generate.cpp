@@ -82,7 +82,8 @@ std::string index_label(const ru::Hkl& h) {
 class Heights {
  public:
   explicit Heights(const typebas& p1)
-      : p1_(p1), n_(std::min<int>({p1.npts, static_cast<int>(p1.x.size()), static_cast<int>(p1.y.size())})),
+      : p1_(p1),
+        n_(std::min<int>({p1.npts, static_cast<int>(p1.x.size()), static_cast<int>(p1.y.size())})),
         ascending_(n_ > 1 && p1.x[n_ - 1] > p1.x[0]) {}
 
   float at(float x) {
@@ -163,8 +164,8 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
   }
   CrystalSystem = fit(trim(SpgGen.crystal_system), 30);
   HklMetric = ru::setting_metric(SpgGen);
-  crystal_types::set_crystal_cell({HklCell[0], HklCell[1], HklCell[2]}, {HklCell[3], HklCell[4], HklCell[5]},
-                                  HklCellRec);
+  crystal_types::set_crystal_cell({HklCell[0], HklCell[1], HklCell[2]},
+                                  {HklCell[3], HklCell[4], HklCell[5]}, HklCellRec);
   if (crystal_types::err_crys) {
     message = library_text(crystal_types::err_crys_mess);
     return;

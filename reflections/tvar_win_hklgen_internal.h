@@ -10,12 +10,12 @@ namespace tvar_win_hklgen::detail {
 
 // The fields of dialog 156 that belong to one cell parameter.
 struct Param {
-  int field;   // real field
-  int slider;  // track bar, positions -40..40
-  int fine;    // Fine check box
-  int left;    // range label left of the slider
-  int right;   // range label right of it
-  bool length; // a, b, c (else an angle)
+  int field;    // real field
+  int slider;   // track bar, positions -40..40
+  int fine;     // Fine check box
+  int left;     // range label left of the slider
+  int right;    // range label right of it
+  bool length;  // a, b, c (else an angle)
 };
 // a, b, c, alpha, beta, gamma.
 extern const std::array<Param, 6> params;

@@ -36,23 +36,23 @@ namespace resource_dialogs {
 
 // Field type codes 1-17 as stored in the field records.
 enum class FieldType : int {
-    label = 1,          // caption; a sunken label without text is a colour swatch
-    picture = 2,        // image put in at run time
-    group = 3,          // group box with caption
-    string = 4,         // text edit field
-    integer = 5,        // integer edit field (spin buttons with the option word)
-    real = 6,           // single-precision edit field
-    double_real = 7,    // double-precision edit field
-    push_button = 8,
-    check_box = 9,
-    radio_button = 10,
-    combo_box = 11,
-    list_box = 12,
-    tab = 13,           // tab field whose pages are page dialogs
-    progress_bar = 14,
-    grid = 15,          // columns defined by a row-template dialog
-    trackbar = 16,
-    tree_view = 17,
+  label = 1,        // caption; a sunken label without text is a colour swatch
+  picture = 2,      // image put in at run time
+  group = 3,        // group box with caption
+  string = 4,       // text edit field
+  integer = 5,      // integer edit field (spin buttons with the option word)
+  real = 6,         // single-precision edit field
+  double_real = 7,  // double-precision edit field
+  push_button = 8,
+  check_box = 9,
+  radio_button = 10,
+  combo_box = 11,
+  list_box = 12,
+  tab = 13,  // tab field whose pages are page dialogs
+  progress_bar = 14,
+  grid = 15,  // columns defined by a row-template dialog
+  trackbar = 16,
+  tree_view = 17,
 };
 
 constexpr int to_int(std::uint32_t bits) { return static_cast<int>(bits); }
@@ -71,17 +71,17 @@ inline constexpr int ws_group = 0x00020000;  // first field of a radio or tab-or
 inline constexpr int ws_tabstop = 0x00010000;
 
 // Dialog styles in use.
-inline constexpr int style_dialog = to_int(0x80C80084u);           // caption, close box, modal frame
-inline constexpr int style_dialog_no_close = to_int(0x80C00084u);  // caption without close box
-inline constexpr int style_tab_page = 0x40000404;                  // page of a tab field
-inline constexpr int style_row_template = 0x00000004;              // row template of a grid
-inline constexpr int style_dialog_resizable = to_int(0x80CC0004u); // resizable top-level dialog
+inline constexpr int style_dialog = to_int(0x80C80084u);  // caption, close box, modal frame
+inline constexpr int style_dialog_no_close = to_int(0x80C00084u);   // caption without close box
+inline constexpr int style_tab_page = 0x40000404;                   // page of a tab field
+inline constexpr int style_row_template = 0x00000004;               // row template of a grid
+inline constexpr int style_dialog_resizable = to_int(0x80CC0004u);  // resizable top-level dialog
 
 // Low-word control styles used by the catalogue.
 inline constexpr int ss_centre = 0x1, ss_right = 0x2, ss_sunken = 0x1000;  // labels
-inline constexpr int ss_icon = 0x3, ss_bitmap = 0xE;                      // pictures
+inline constexpr int ss_icon = 0x3, ss_bitmap = 0xE;                       // pictures
 inline constexpr int bs_groupbox = 0x7;
-inline constexpr int bs_defpushbutton = 0x1, bs_bitmap = 0x80;            // push buttons
+inline constexpr int bs_defpushbutton = 0x1, bs_bitmap = 0x80;  // push buttons
 inline constexpr int bs_autocheckbox = 0x3, bs_autoradiobutton = 0x9;
 inline constexpr int es_multiline = 0x4, es_autohscroll = 0x80, es_readonly = 0x800;
 inline constexpr int cbs_dropdown = 0x2, cbs_dropdownlist = 0x3, cbs_hasstrings = 0x200;
@@ -100,104 +100,104 @@ inline constexpr int default_colour = 256;
 // Typed view.
 
 struct Range {
-    double minimum = 1.0, maximum = -1.0;
+  double minimum = 1.0, maximum = -1.0;
 };
 
 struct Colour {  // text and background colour, components 0-255 or 256 = default
-    int text_red = default_colour, text_green = default_colour, text_blue = default_colour;
-    int back_red = default_colour, back_green = default_colour, back_blue = default_colour;
+  int text_red = default_colour, text_green = default_colour, text_blue = default_colour;
+  int back_red = default_colour, back_green = default_colour, back_blue = default_colour;
 };
 
 struct Trackbar {
-    int position = 0, minimum = 0, maximum = 0;
-    int tick_interval = 0, line_step = 0, page_step = 0;
+  int position = 0, minimum = 0, maximum = 0;
+  int tick_interval = 0, line_step = 0, page_step = 0;
 };
 
 struct Progress {
-    int position = 0, minimum = 0, maximum = 0;
+  int position = 0, minimum = 0, maximum = 0;
 };
 
 struct ItemList {
-    int initial = -1;  // selected item counted from 0; -1 = none
-    std::vector<std::string> items;
+  int initial = -1;  // selected item counted from 0; -1 = none
+  std::vector<std::string> items;
 };
 
 struct TabPage {
-    int dialog = 0;     // page dialog (style_tab_page)
-    std::string label;  // tab label
+  int dialog = 0;     // page dialog (style_tab_page)
+  std::string label;  // tab label
 };
 
 struct Tabs {
-    int initial_page = 0;  // dialog identifier of the page shown first
-    std::vector<TabPage> pages;
+  int initial_page = 0;  // dialog identifier of the page shown first
+  std::vector<TabPage> pages;
 };
 
 struct Grid {
-    int columns = 0;          // number of fields of the row dialog
-    int max_rows = 0;
-    int row_dialog = 0;       // row-template dialog whose fields define the columns
-    int row_label_width = 0;  // width of the row-label column, 0 = none
-    std::vector<std::string> row_labels;  // may be shorter than max_rows
+  int columns = 0;  // number of fields of the row dialog
+  int max_rows = 0;
+  int row_dialog = 0;                   // row-template dialog whose fields define the columns
+  int row_label_width = 0;              // width of the row-label column, 0 = none
+  std::vector<std::string> row_labels;  // may be shorter than max_rows
 };
 
 struct TreeView {
-    int menu = 0;  // menu whose items give the initial nodes, 0 = empty tree
+  int menu = 0;  // menu whose items give the initial nodes, 0 = empty tree
 };
 
 struct FieldDef {
-    int id = 0;
-    FieldType type = FieldType::label;
-    int x = 0, y = 0, width = 0, height = 0;  // a combo box's height includes its list
-    int style = 0;    // control style bits (ws_child | ws_visible always set)
-    int options = 0;  // option word: option_spin or 0
-    std::string text; // caption, initial value as text, or column heading
-    bool checked = false;  // check box or radio button starts checked
-    int max_length = 0;    // maximum characters of a string or combo field, 0 = none
-    std::optional<Range> range;
-    int shortcut = 0;      // keyboard shortcut character, 0 = none
-    std::optional<Colour> colour;
-    std::optional<Trackbar> trackbar;
-    std::optional<ItemList> items;  // combo and list boxes
-    std::optional<Progress> progress;
-    std::optional<Tabs> tabs;
-    std::optional<Grid> grid;
-    std::optional<TreeView> tree;
-    std::string format;    // display format of a real or double field, e.g. "(F10.2)"; "" = none
+  int id = 0;
+  FieldType type = FieldType::label;
+  int x = 0, y = 0, width = 0, height = 0;  // a combo box's height includes its list
+  int style = 0;                            // control style bits (ws_child | ws_visible always set)
+  int options = 0;                          // option word: option_spin or 0
+  std::string text;                         // caption, initial value as text, or column heading
+  bool checked = false;                     // check box or radio button starts checked
+  int max_length = 0;  // maximum characters of a string or combo field, 0 = none
+  std::optional<Range> range;
+  int shortcut = 0;  // keyboard shortcut character, 0 = none
+  std::optional<Colour> colour;
+  std::optional<Trackbar> trackbar;
+  std::optional<ItemList> items;  // combo and list boxes
+  std::optional<Progress> progress;
+  std::optional<Tabs> tabs;
+  std::optional<Grid> grid;
+  std::optional<TreeView> tree;
+  std::string format;  // display format of a real or double field, e.g. "(F10.2)"; "" = none
 
-    int low_style() const { return style & 0xFFFF; }
-    bool greyed() const { return (style & ws_disabled) != 0; }
-    bool starts_group() const { return (style & ws_group) != 0; }
-    bool read_only() const;      // edit field that takes no input
-    bool multi_line() const;     // multi-line edit field
-    bool spin() const { return type == FieldType::integer && (options & option_spin) != 0; }
-    bool default_button() const; // the push button Enter presses
-    bool image_button() const;   // push button showing an image put in at run time
-    bool swatch() const;         // sunken label without text, painted by its operation
-    bool vertical() const;       // vertical trackbar
+  int low_style() const { return style & 0xFFFF; }
+  bool greyed() const { return (style & ws_disabled) != 0; }
+  bool starts_group() const { return (style & ws_group) != 0; }
+  bool read_only() const;   // edit field that takes no input
+  bool multi_line() const;  // multi-line edit field
+  bool spin() const { return type == FieldType::integer && (options & option_spin) != 0; }
+  bool default_button() const;  // the push button Enter presses
+  bool image_button() const;    // push button showing an image put in at run time
+  bool swatch() const;          // sunken label without text, painted by its operation
+  bool vertical() const;        // vertical trackbar
 };
 
 enum class DialogKind {
-    top_level,           // caption, close box
-    top_level_no_close,  // caption, no close box (103, 120)
-    tab_page,            // shown inside a tab field only
-    row_template,        // never shown: defines the columns of a grid
-    resizable,           // the kit's file dialogs
+  top_level,           // caption, close box
+  top_level_no_close,  // caption, no close box (103, 120)
+  tab_page,            // shown inside a tab field only
+  row_template,        // never shown: defines the columns of a grid
+  resizable,           // the kit's file dialogs
 };
 
 struct DialogDef {
-    int id = 0;
-    std::string title;
-    int width = 0, height = 0;
-    int style = 0;
-    int style2 = 0;        // second style word, 0
-    int resize_field = 0;  // field that grows with the dialog, 0 = none
-    std::vector<FieldDef> fields;  // in table order
+  int id = 0;
+  std::string title;
+  int width = 0, height = 0;
+  int style = 0;
+  int style2 = 0;                // second style word, 0
+  int resize_field = 0;          // field that grows with the dialog, 0 = none
+  std::vector<FieldDef> fields;  // in table order
 
-    DialogKind kind() const;
-    const FieldDef* find_field(int field) const;  // nullptr when absent
-    // The radio buttons of the group that holds `field`, in table order
-    // (empty when `field` is not a radio button of this dialog).
-    std::vector<int> radio_group(int field) const;
+  DialogKind kind() const;
+  const FieldDef* find_field(int field) const;  // nullptr when absent
+  // The radio buttons of the group that holds `field`, in table order
+  // (empty when `field` is not a radio button of this dialog).
+  std::vector<int> radio_group(int field) const;
 };
 
 // The dialogs of the running program in table order (the program's own in
@@ -217,66 +217,103 @@ const DialogDef* find_dialog_of(bool earlier, int id);
 // is vector element k - 1, character o of a pool is string character o - 1.
 
 struct DialogRecord {
-    int id = 0;
-    int first_field = 0;  // index of the dialog's first FieldRecord
-    int width = 0, height = 0, style = 0, style2 = 0, resize_field = 0;
-    int title_offset = 0;  // in TitlePool
-    // First entry in CheckedTable, MaxLengthTable, RangeTable, ShortcutTable,
-    // ColourTable, TrackbarTable, ItemListTable, ProgressTable, TabTable,
-    // GridTable, TreeViewTable and FormatTable, in this order.
-    std::array<int, 12> attr_start{};
+  int id = 0;
+  int first_field = 0;  // index of the dialog's first FieldRecord
+  int width = 0, height = 0, style = 0, style2 = 0, resize_field = 0;
+  int title_offset = 0;  // in TitlePool
+  // First entry in CheckedTable, MaxLengthTable, RangeTable, ShortcutTable,
+  // ColourTable, TrackbarTable, ItemListTable, ProgressTable, TabTable,
+  // GridTable, TreeViewTable and FormatTable, in this order.
+  std::array<int, 12> attr_start{};
 };
 
 enum AttrTable : int {
-    at_checked, at_max_length, at_range, at_shortcut, at_colour, at_trackbar,
-    at_item_list, at_progress, at_tab, at_grid, at_tree_view, at_format,
+  at_checked,
+  at_max_length,
+  at_range,
+  at_shortcut,
+  at_colour,
+  at_trackbar,
+  at_item_list,
+  at_progress,
+  at_tab,
+  at_grid,
+  at_tree_view,
+  at_format,
 };
 
 struct FieldRecord {
-    int id = 0, type = 0, x = 0, y = 0, width = 0, height = 0;
-    int style = 0, reserved = 0, options = 0;
-    int text_offset = 0;  // in FieldTextPool
+  int id = 0, type = 0, x = 0, y = 0, width = 0, height = 0;
+  int style = 0, reserved = 0, options = 0;
+  int text_offset = 0;  // in FieldTextPool
 };
 
-struct MaxLengthEntry { int field, length; };
-struct RangeEntry { int field, reserved; double minimum, maximum; };
-struct ShortcutEntry { int field, character; };
-struct ColourEntry { int field; std::array<int, 6> rgb; };
-struct TrackbarEntry { int field; std::array<int, 8> values; };
-struct ItemListEntry { int field, initial, first_item; };
-struct ProgressEntry { int field, position, minimum, maximum; };
-struct TabEntry { int field, initial_page, first_page; };
-struct TabPageEntry { int dialog, label_offset; };
-struct GridEntry { int field, columns, max_rows, row_dialog, row_label_width, first_label; };
-struct TreeViewEntry { int field, menu, second; };
-struct FormatEntry { int field, format_offset; };
+struct MaxLengthEntry {
+  int field, length;
+};
+struct RangeEntry {
+  int field, reserved;
+  double minimum, maximum;
+};
+struct ShortcutEntry {
+  int field, character;
+};
+struct ColourEntry {
+  int field;
+  std::array<int, 6> rgb;
+};
+struct TrackbarEntry {
+  int field;
+  std::array<int, 8> values;
+};
+struct ItemListEntry {
+  int field, initial, first_item;
+};
+struct ProgressEntry {
+  int field, position, minimum, maximum;
+};
+struct TabEntry {
+  int field, initial_page, first_page;
+};
+struct TabPageEntry {
+  int dialog, label_offset;
+};
+struct GridEntry {
+  int field, columns, max_rows, row_dialog, row_label_width, first_label;
+};
+struct TreeViewEntry {
+  int field, menu, second;
+};
+struct FormatEntry {
+  int field, format_offset;
+};
 
 inline constexpr int terminator_id = -999;
 
 struct DialogTables {
-    std::vector<DialogRecord> DialogTable;  // dialogs in table order, then the terminator
-    std::vector<FieldRecord> FieldTable;    // fields grouped by dialog, then the terminator
-    std::vector<int> CheckedTable;
-    std::vector<MaxLengthEntry> MaxLengthTable;
-    std::vector<RangeEntry> RangeTable;
-    std::vector<ShortcutEntry> ShortcutTable;
-    std::vector<ColourEntry> ColourTable;
-    std::vector<TrackbarEntry> TrackbarTable;
-    std::vector<ItemListEntry> ItemListTable;  // ends with a terminator entry
-    std::vector<int> ItemOffsets;              // ends with the end offset of ItemPool
-    std::vector<ProgressEntry> ProgressTable;
-    std::vector<TabEntry> TabTable;            // ends with a terminator entry
-    std::vector<TabPageEntry> TabPages;        // ends with a terminator entry
-    std::vector<GridEntry> GridTable;          // ends with a terminator entry
-    std::vector<int> GridLabelOffsets;         // ends with the end offset of GridLabelPool
-    std::vector<TreeViewEntry> TreeViewTable;  // ends with a terminator entry
-    std::vector<FormatEntry> FormatTable;      // ends with a terminator entry
-    std::string TitlePool;      // titles back to back
-    std::string FieldTextPool;  // each text ends with one NUL; an empty text takes no room
-    std::string ItemPool;       // each item ends with one NUL
-    std::string TabLabelPool;   // each label ends with one NUL
-    std::string GridLabelPool;  // each label ends with one NUL
-    std::string FormatPool;     // formats back to back
+  std::vector<DialogRecord> DialogTable;  // dialogs in table order, then the terminator
+  std::vector<FieldRecord> FieldTable;    // fields grouped by dialog, then the terminator
+  std::vector<int> CheckedTable;
+  std::vector<MaxLengthEntry> MaxLengthTable;
+  std::vector<RangeEntry> RangeTable;
+  std::vector<ShortcutEntry> ShortcutTable;
+  std::vector<ColourEntry> ColourTable;
+  std::vector<TrackbarEntry> TrackbarTable;
+  std::vector<ItemListEntry> ItemListTable;  // ends with a terminator entry
+  std::vector<int> ItemOffsets;              // ends with the end offset of ItemPool
+  std::vector<ProgressEntry> ProgressTable;
+  std::vector<TabEntry> TabTable;            // ends with a terminator entry
+  std::vector<TabPageEntry> TabPages;        // ends with a terminator entry
+  std::vector<GridEntry> GridTable;          // ends with a terminator entry
+  std::vector<int> GridLabelOffsets;         // ends with the end offset of GridLabelPool
+  std::vector<TreeViewEntry> TreeViewTable;  // ends with a terminator entry
+  std::vector<FormatEntry> FormatTable;      // ends with a terminator entry
+  std::string TitlePool;                     // titles back to back
+  std::string FieldTextPool;  // each text ends with one NUL; an empty text takes no room
+  std::string ItemPool;       // each item ends with one NUL
+  std::string TabLabelPool;   // each label ends with one NUL
+  std::string GridLabelPool;  // each label ends with one NUL
+  std::string FormatPool;     // formats back to back
 };
 
 // The tables of the running program, and of an explicit variant.
@@ -303,20 +340,19 @@ const DialogTables& tables_of(bool earlier);
 
 // The accessors (entries 1 to 19) are declared where the kit reads them.
 
-
 // The fields of one curve-style row of the "Profiles Data" page (116), for
 // the dialog's layout and for the code that fills and reads the page.
 struct CurveStyleRow {
-    int number;         // label with the row number
-    int line_swatch;
-    int line_button;
-    int line_type;      // combo
-    int width;          // combo
-    int marker_swatch;
-    int marker_button;
-    int marker;         // combo
-    int size;           // integer with spin buttons
-    int match;          // check box
+  int number;  // label with the row number
+  int line_swatch;
+  int line_button;
+  int line_type;  // combo
+  int width;      // combo
+  int marker_swatch;
+  int marker_button;
+  int marker;  // combo
+  int size;    // integer with spin buttons
+  int match;   // check box
 };
 
 inline constexpr std::array<CurveStyleRow, 12> curve_style_rows{{

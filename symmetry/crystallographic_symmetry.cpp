@@ -129,23 +129,36 @@ bool lattice_trans(const Vec3& v, const std::string& lattice) {
   const char l = lattice.empty() ? ' ' : lattice[0];
   constexpr float h = 0.5f, t1 = 1.0f / 3.0f, t2 = 2.0f / 3.0f;
   switch (l) {
-    case 'A': case 'a': return integral_after(v, 0, h, h);
-    case 'B': case 'b': return integral_after(v, h, 0, h);
-    case 'C': case 'c': return integral_after(v, h, h, 0);
-    case 'I': case 'i': return integral_after(v, h, h, h);
-    case 'R': case 'r': return integral_after(v, t2, t1, t1) || integral_after(v, t1, t2, t2);
-    case 'F': case 'f':
+    case 'A':
+    case 'a':
+      return integral_after(v, 0, h, h);
+    case 'B':
+    case 'b':
+      return integral_after(v, h, 0, h);
+    case 'C':
+    case 'c':
+      return integral_after(v, h, h, 0);
+    case 'I':
+    case 'i':
+      return integral_after(v, h, h, h);
+    case 'R':
+    case 'r':
+      return integral_after(v, t2, t1, t1) || integral_after(v, t1, t2, t2);
+    case 'F':
+    case 'f':
       return integral_after(v, 0, h, h) || integral_after(v, h, 0, h) || integral_after(v, h, h, 0);
     case 'Z':
       for (int k = 1; k < std::min(num_lat, max_centring); ++k)
         if (integral_after(v, lat_vectors[k][0], lat_vectors[k][1], lat_vectors[k][2])) return true;
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 
 bool spgr_equal(const Space_Group& g1, const Space_Group& g2) {
-  if (g1.multiplicity == 0 || g2.multiplicity == 0 || g1.multiplicity != g2.multiplicity) return false;
+  if (g1.multiplicity == 0 || g2.multiplicity == 0 || g1.multiplicity != g2.multiplicity)
+    return false;
   const int n = std::min(g1.multiplicity, max_ops);
   std::vector<std::string> a(g1.op_symbols.begin(), g1.op_symbols.begin() + n);
   std::vector<std::string> b(g2.op_symbols.begin(), g2.op_symbols.begin() + n);
@@ -218,22 +231,34 @@ int axes_rotation(const Rot& rot) {
   const int tr = detail::trace(rot);
   if (det == 1) {
     switch (tr) {
-      case 3: return 1;
-      case 2: return 6;
-      case 1: return 4;
-      case 0: return 3;
-      case -1: return 2;
-      default: return 0;
+      case 3:
+        return 1;
+      case 2:
+        return 6;
+      case 1:
+        return 4;
+      case 0:
+        return 3;
+      case -1:
+        return 2;
+      default:
+        return 0;
     }
   }
   if (det == -1) {
     switch (tr) {
-      case 1: return -2;
-      case 0: return -3;
-      case -1: return -4;
-      case -2: return -6;
-      case -3: return -1;
-      default: return 0;
+      case 1:
+        return -2;
+      case 0:
+        return -3;
+      case -1:
+        return -4;
+      case -2:
+        return -6;
+      case -3:
+        return -1;
+      default:
+        return 0;
     }
   }
   return 0;

@@ -42,7 +42,7 @@ inline Vec3 reduce_cell(const Vec3& v) {
   }
   return r;
 }
-bool integral(const Vec3& v);      // every component within epsg of an integer
+bool integral(const Vec3& v);  // every component within epsg of an integer
 int determinant(const Rot& r);
 int trace(const Rot& r);
 inline Rot rot_mul(const Rot& a, const Rot& b) {
@@ -63,7 +63,7 @@ inline Vec3 rot_vec(const Rot& a, const Vec3& v) {
 }
 // Sets the error state with a message (cut to 150 characters).
 void fail(std::string mess);
-std::string trim(const std::string& s);     // without leading and trailing blanks
+std::string trim(const std::string& s);  // without leading and trailing blanks
 // get_symsymbr of the integer matrix m (the text of a position x = m.(x,y,z) + t).
 void position_text(const Rot& m, const Vec3& t, std::string& text);
 }  // namespace detail
@@ -85,15 +85,15 @@ struct Sym_Op {
 };
 
 struct Wyckoff_Site {
-  int multiplicity = 0;          // num_positions x num_centring of the group
-  std::string site;              // site-symmetry text (never filled)
-  int num_positions = 0;         // representative positions, centring excluded (0..48)
-  std::string origin_text;       // never filled
+  int multiplicity = 0;                // num_positions x num_centring of the group
+  std::string site;                    // site-symmetry text (never filled)
+  int num_positions = 0;               // representative positions, centring excluded (0..48)
+  std::string origin_text;             // never filled
   std::vector<std::string> positions;  // num_positions Jones texts ("x,1/4,z")
 };
 
 struct Wyckoff_Set {
-  int num_sites = 0;                       // 0..26
+  int num_sites = 0;  // 0..26
   std::vector<Wyckoff_Site> sites = std::vector<Wyckoff_Site>(26);
 };
 
@@ -101,25 +101,25 @@ inline constexpr int max_ops = 192;
 inline constexpr int max_centring = 12;
 
 struct Space_Group {
-  int number = 0;                         // 1..230; 0 when no table row was used
-  std::string hm_symbol = "unknown";      // 20 characters
-  std::string hall_symbol = "unknown";    // 16 characters
-  std::string crystal_system = "unknown"; // 12 characters
-  std::string laue_class = "?";           // 5
-  std::string point_group = "?";          // 5
-  std::string table_setting = "?";        // 5
-  std::string setting_type = "?";         // 80
+  int number = 0;                          // 1..230; 0 when no table row was used
+  std::string hm_symbol = "unknown";       // 20 characters
+  std::string hall_symbol = "unknown";     // 16 characters
+  std::string crystal_system = "unknown";  // 12 characters
+  std::string laue_class = "?";            // 5
+  std::string point_group = "?";           // 5
+  std::string table_setting = "?";         // 5
+  std::string setting_type = "?";          // 80
   bool hexagonal = false;
-  std::string bravais_lattice = "?";      // 1
-  std::string lattice_symbol = "?";       // 2
-  int num_centring = 0;                   // centring vectors, the null vector included
+  std::string bravais_lattice = "?";                  // 1
+  std::string lattice_symbol = "?";                   // 2
+  int num_centring = 0;                               // centring vectors, the null vector included
   std::array<Vec3, max_centring> centring_vectors{};  // centring_vectors[k]: vector k+1
-  std::string centring_text = "?";        // 51
-  std::string centrosymmetry = "?";       // 80
-  int centre_code = -1;                   // 0 centric off origin, 1 acentric, 2 centric at origin
+  std::string centring_text = "?";                    // 51
+  std::string centrosymmetry = "?";                   // 80
+  int centre_code = -1;  // 0 centric off origin, 1 acentric, 2 centric at origin
   Vec3 centre_at{};
-  int num_ops = 0;                        // reduced operators
-  int multiplicity = 0;                   // operators held in ops
+  int num_ops = 0;       // reduced operators
+  int multiplicity = 0;  // operators held in ops
   int num_generators = 0;
   std::vector<Sym_Op> ops = std::vector<Sym_Op>(max_ops);
   std::vector<std::string> op_symbols = std::vector<std::string>(max_ops, "?");  // 40 each
@@ -202,18 +202,21 @@ void write_symtrans_code(int n, const Vec3& t, std::string& code);
 
 void latsym(const std::string& lattice_letter, const int* num_vec = nullptr,
             const std::vector<Vec3>* vectors = nullptr);
-inline void latsym(const std::string& lattice_letter, int num_vec, const std::vector<Vec3>& vectors) {
+inline void latsym(const std::string& lattice_letter, int num_vec,
+                   const std::vector<Vec3>& vectors) {
   latsym(lattice_letter, &num_vec, &vectors);
 }
 // Completes a list of centring vectors with their combinations; the capacity
 // of the list is vectors.size().
 void get_centring_vectors(int& num_vec, std::vector<Vec3>& vectors);
 void get_lattice_type(int num_vec, const std::vector<Vec3>& vectors, std::string& lattice_letter);
-void max_conv_lattice_type(int num_vec, const std::vector<Vec3>& vectors, std::string& lattice_letter);
+void max_conv_lattice_type(int num_vec, const std::vector<Vec3>& vectors,
+                           std::string& lattice_letter);
 
 // ---------------------------------------------------------------- classes
 
-void get_crystal_system_r_op(int n, const std::vector<Rot>& rot, int& system_code, char& family_letter);
+void get_crystal_system_r_op(int n, const std::vector<Rot>& rot, int& system_code,
+                             char& family_letter);
 void get_crystal_system_r_st(int n, const std::vector<std::string>& ops, int& system_code,
                              char& family_letter);
 void get_laue_pg(const Space_Group& space_group, std::string& laue_class, std::string& point_group);
@@ -232,14 +235,16 @@ std::string crystal_system_name(int system_code);
 // fails with " Dimension of Table exceeded (II)".
 
 void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int& num_gen,
-                     std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr, std::string& lattice_symbol,
-                     const std::string& symbol);
+                     std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr,
+                     std::string& lattice_symbol, const std::string& symbol);
 void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int& num_ops,
-                      std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr, std::string& lattice_symbol,
-                      Vec3& centre_at, int& num_matrix_symbols, const std::string& symbol);
+                      std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr,
+                      std::string& lattice_symbol, Vec3& centre_at, int& num_matrix_symbols,
+                      const std::string& symbol);
 void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, int& num_gen,
-                       std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr, std::string& lattice_symbol,
-                       Vec3& centre_at, int& num_indep_gen, std::string& lattice_letter);
+                       std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr,
+                       std::string& lattice_symbol, Vec3& centre_at, int& num_indep_gen,
+                       std::string& lattice_letter);
 void get_so_from_fix(int& system_code, int& centre_code, int& lattice_code, int num_ops,
                      const std::vector<Rot>& gen_rot, const std::vector<Vec3>& gen_tr,
                      std::string& lattice_symbol, Vec3& centre_at, std::string& lattice_letter);
@@ -253,9 +258,11 @@ void wyckoff_orbit(const Space_Group& space_group, const std::string& position, 
 void get_orbit(const Vec3& x, const Space_Group& space_group, int& mult, std::vector<Vec3>& orbit,
                std::vector<int>* op_ptr = nullptr, std::vector<int>* stab_ops = nullptr,
                bool lattice_reduce = false);
-void get_stabilizer(const Vec3& x, const Space_Group& space_group, int& order, std::vector<int>& op_ptr);
-void get_suborbits(const Vec3& x, const Space_Group& space_group, const std::vector<int>& op_ptr, int& mult,
-                   std::vector<Vec3>& orbit, std::vector<int>& suborbit, bool conventional = false);
+void get_stabilizer(const Vec3& x, const Space_Group& space_group, int& order,
+                    std::vector<int>& op_ptr);
+void get_suborbits(const Vec3& x, const Space_Group& space_group, const std::vector<int>& op_ptr,
+                   int& mult, std::vector<Vec3>& orbit, std::vector<int>& suborbit,
+                   bool conventional = false);
 int get_multip_pos(const Vec3& x, const Space_Group& space_group);
 float get_occ_site(const Vec3& x, const Space_Group& space_group);
 

@@ -21,14 +21,11 @@ using detail::trim;
 
 std::string upper(const std::string& s) { return string_utilities::u_case(s); }
 
-
-
 std::string cut(std::string s, std::size_t n) {
   if (s.size() > n) s.resize(n);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
-
 
 // Resets a record to the default record, all but its operator texts and
 // Wyckoff sites, which Lists_Tail brings back. A record that has the default
@@ -120,10 +117,14 @@ const char* const centring_texts[8] = {
 
 const char* centre_text(int code) {
   switch (code) {
-    case 0: return "Centric (-1 not at origin)";
-    case 1: return "Acentric";
-    case 2: return "Centric (-1 at origin)";
-    default: return "?";
+    case 0:
+      return "Centric (-1 not at origin)";
+    case 1:
+      return "Acentric";
+    case 2:
+      return "Centric (-1 at origin)";
+    default:
+      return "?";
   }
 }
 
@@ -262,8 +263,10 @@ std::string hm_table_key(const std::string& symbol) {
   }
   // Origin choice 2 and hexagonal axes stand under the plain symbol.
   std::string tail;
-  if (suffix == "1" || suffix == "R") tail = ":" + suffix;
-  else if (!suffix.empty() && suffix != "2" && suffix != "H") return {};
+  if (suffix == "1" || suffix == "R")
+    tail = ":" + suffix;
+  else if (!suffix.empty() && suffix != "2" && suffix != "H")
+    return {};
   for (const auto& c : combos) {
     std::string key(1, lattice);
     for (const auto& d : c) key += " " + d;
@@ -273,8 +276,9 @@ std::string hm_table_key(const std::string& symbol) {
   return {};
 }
 
-void set_spacegroup(const std::string& symbol, Space_Group& group, const std::vector<std::string>* generators,
-                    const int* ngen, const std::string& mode, bool force_hall) {
+void set_spacegroup(const std::string& symbol, Space_Group& group,
+                    const std::vector<std::string>* generators, const int* ngen,
+                    const std::string& mode, bool force_hall) {
   init_err_symm();
   reset_to_default(group);
   Lists_Tail tail(group);
@@ -398,25 +402,29 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
     const int n = std::clamp(*ngen, 0, static_cast<int>(generators->size()));
     if (!read_generators(*generators, n)) return;
     if (way == "FIX") {
-      get_so_from_fix(system_code, centre_code, lattice_code, n, rot, tr, lattice_symbol, centre_at, lattice_letter);
+      get_so_from_fix(system_code, centre_code, lattice_code, n, rot, tr, lattice_symbol, centre_at,
+                      lattice_letter);
       num_ops = n;
       group.num_generators = std::max(n - 1, 0);
     } else {
       num_ops = n;
       int indep = 0;
-      get_so_from_gener(system_code, centre_code, lattice_code, num_ops, rot, tr, lattice_symbol, centre_at, indep,
-                        lattice_letter);
+      get_so_from_gener(system_code, centre_code, lattice_code, num_ops, rot, tr, lattice_symbol,
+                        centre_at, indep, lattice_letter);
       group.num_generators = std::max(indep, 0);
     }
     group.setting_type = "Non-Conventional (user-given operators)";
   } else if (way == "HAL") {
     int nsym = 0;
-    get_so_from_hall(system_code, centre_code, lattice_code, num_ops, rot, tr, lattice_symbol, centre_at, nsym, key);
+    get_so_from_hall(system_code, centre_code, lattice_code, num_ops, rot, tr, lattice_symbol,
+                     centre_at, nsym, key);
     if (err_symm) {
       if (trim(err_symm_mess).empty()) fail(" Wrong Hall symbol: " + trim(symbol));
     } else {
-      if (entry) copy_row();
-      else group.hall_symbol = cut(key, 16);
+      if (entry)
+        copy_row();
+      else
+        group.hall_symbol = cut(key, 16);
       group.setting_type = "Generated from Hall symbol";
       group.num_generators = std::max(nsym, 0);
     }
@@ -424,20 +432,23 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
     const auto colon = symbol.find(':');
     bool hall_used = false;
     if (colon == std::string::npos) {
-      get_so_from_hms(system_code, centre_code, lattice_code, num_ops, rot, tr, lattice_symbol, builder_symbol);
+      get_so_from_hms(system_code, centre_code, lattice_code, num_ops, rot, tr, lattice_symbol,
+                      builder_symbol);
     } else if (!entry) {
       get_so_from_hms(system_code, centre_code, lattice_code, num_ops, rot, tr, lattice_symbol,
                       cut(symbol.substr(0, colon), 20));
     } else {
       int nsym = 0;
-      get_so_from_hall(system_code, centre_code, lattice_code, num_ops, rot, tr, lattice_symbol, centre_at, nsym,
-                       entry->hall);
+      get_so_from_hall(system_code, centre_code, lattice_code, num_ops, rot, tr, lattice_symbol,
+                       centre_at, nsym, entry->hall);
       hall_used = true;
       group.num_generators = std::max(nsym, 0);
     }
     if (!err_symm) {
-      if (entry) copy_row();
-      else group.hm_symbol = cut(symbol, 20);
+      if (entry)
+        copy_row();
+      else
+        group.hm_symbol = cut(symbol, 20);
       if (hall_used) {
         group.setting_type = "Generated from Hall symbol";
       } else {
@@ -449,22 +460,24 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
     std::string text;
     st::get_generators(key, text);
     if (st::err_symtab) {
-      fail(" Problems in SpaceGroup: " + cut(key, 125) + " => the HM symbol or the number is incorrect");
+      fail(" Problems in SpaceGroup: " + cut(key, 125) +
+           " => the HM symbol or the number is incorrect");
       return;
     }
     std::vector<std::string> texts;
     std::size_t start = 0;
     for (;;) {
       const auto semi = text.find(';', start);
-      texts.push_back(trim(text.substr(start, semi == std::string::npos ? std::string::npos : semi - start)));
+      texts.push_back(
+          trim(text.substr(start, semi == std::string::npos ? std::string::npos : semi - start)));
       if (semi == std::string::npos) break;
       start = semi + 1;
     }
     if (!read_generators(texts, static_cast<int>(texts.size()))) return;
     num_ops = static_cast<int>(texts.size());
     int indep = 0;
-    get_so_from_gener(system_code, centre_code, lattice_code, num_ops, rot, tr, lattice_symbol, centre_at, indep,
-                      lattice_letter);
+    get_so_from_gener(system_code, centre_code, lattice_code, num_ops, rot, tr, lattice_symbol,
+                      centre_at, indep, lattice_letter);
     if (!err_symm) {
       if (entry) {
         copy_row();
@@ -478,7 +491,8 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
 
   // Fields of every way, from the builder's outputs and the centring state.
   group.crystal_system = crystal_system_name(system_code);
-  if (lattice_code >= 1 && lattice_code <= 8) group.centring_text = centring_texts[lattice_code - 1];
+  if (lattice_code >= 1 && lattice_code <= 8)
+    group.centring_text = centring_texts[lattice_code - 1];
   group.bravais_lattice = std::string(1, lat_letter);
   group.lattice_symbol = lattice_symbol;
   group.num_centring = num_lat;
@@ -511,9 +525,10 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
         Sym_Op& o = group.ops[num_ops + i];
         for (int r = 0; r < 3; ++r)
           for (int c = 0; c < 3; ++c) o.rot[r][c] = -rot[i][r][c];
-        const Vec3 t = centre_code == 0 ? Vec3{2.0f * centre_at[0] - tr[i][0], 2.0f * centre_at[1] - tr[i][1],
-                                               2.0f * centre_at[2] - tr[i][2]}
-                                        : Vec3{-tr[i][0], -tr[i][1], -tr[i][2]};
+        const Vec3 t = centre_code == 0
+                           ? Vec3{2.0f * centre_at[0] - tr[i][0], 2.0f * centre_at[1] - tr[i][1],
+                                  2.0f * centre_at[2] - tr[i][2]}
+                           : Vec3{-tr[i][0], -tr[i][1], -tr[i][2]};
         o.tr = detail::reduce_cell(t);
       }
       m = 2 * num_ops;
@@ -523,15 +538,18 @@ void set_spacegroup(const std::string& symbol, Space_Group& group, const std::ve
       for (int i = 0; i < m; ++i) {
         const Sym_Op& s = group.ops[i];
         const Vec3& c = lat_vectors[j];
-        group.ops[next++] = Sym_Op{s.rot, detail::reduce_cell(Vec3{c[0] + s.tr[0], c[1] + s.tr[1], c[2] + s.tr[2]})};
+        group.ops[next++] = Sym_Op{
+            s.rot, detail::reduce_cell(Vec3{c[0] + s.tr[0], c[1] + s.tr[1], c[2] + s.tr[2]})};
       }
     group.multiplicity = total;
   }
-  for (int i = 0; i < group.multiplicity; ++i) get_symsymbi(group.ops[i].rot, group.ops[i].tr, group.op_symbols[i]);
+  for (int i = 0; i < group.multiplicity; ++i)
+    get_symsymbi(group.ops[i].rot, group.ops[i].tr, group.op_symbols[i]);
   tail.texts = group.multiplicity;
   if (!entry) get_laue_pg(group, group.laue_class, group.point_group);
   if (centre_code == 0)
-    group.centrosymmetry = cut(std::string(centre_text(0)) + "  Gen(-1):" + group.op_symbols[num_ops], 80);
+    group.centrosymmetry =
+        cut(std::string(centre_text(0)) + "  Gen(-1):" + group.op_symbols[num_ops], 80);
 
   // Special Wyckoff positions of the setting.
   if (!trim(group.hm_symbol).empty()) {

@@ -11,7 +11,6 @@ namespace {
 
 using detail::fail;
 
-
 std::array<int, 3> twelfths(const Vec3& v) {
   return {static_cast<int>(std::lround(12.0f * v[0])), static_cast<int>(std::lround(12.0f * v[1])),
           static_cast<int>(std::lround(12.0f * v[2]))};
@@ -29,19 +28,21 @@ int standard_index(const Vec3& v) {
   return -1;
 }
 
-const char* const laue_texts[16] = {"-1",  "2/m",  "mmm",  "4/m", "4/mmm", "-3 R", "-3m R", "-3",
-                                    "-3m1", "-31m", "6/m", "6/mmm", "m-3", "m-3m", "m3", "m3m"};
-const char* const pg_texts[39] = {"1",   "-1",  "2",    "m",    "2/m",   "222", "mm2", "m2m", "2mm", "mmm",
-                                  "4",   "-4",  "4/m",  "422",  "4mm",   "-42m", "-4m2", "4/mmm", "3", "-3",
-                                  "32",  "3m",  "-3m",  "312",  "31m",   "-31m", "6",   "-6",  "6/m", "622",
-                                  "6mm", "-62m", "-6m2", "6/mmm", "23",  "m-3", "432", "-43m", "m-3m"};
-
+const char* const laue_texts[16] = {"-1",    "2/m",  "mmm",  "4/m",  "4/mmm", "-3 R",
+                                    "-3m R", "-3",   "-3m1", "-31m", "6/m",   "6/mmm",
+                                    "m-3",   "m-3m", "m3",   "m3m"};
+const char* const pg_texts[39] = {"1",    "-1",    "2",  "m",   "2/m", "222",  "mm2", "m2m",
+                                  "2mm",  "mmm",   "4",  "-4",  "4/m", "422",  "4mm", "-42m",
+                                  "-4m2", "4/mmm", "3",  "-3",  "32",  "3m",   "-3m", "312",
+                                  "31m",  "-31m",  "6",  "-6",  "6/m", "622",  "6mm", "-62m",
+                                  "-6m2", "6/mmm", "23", "m-3", "432", "-43m", "m-3m"};
 
 }  // namespace
 
 // ---------------------------------------------------------------- centring
 
-void latsym(const std::string& lattice_letter, const int* num_vec, const std::vector<Vec3>* vectors) {
+void latsym(const std::string& lattice_letter, const int* num_vec,
+            const std::vector<Vec3>* vectors) {
   init_err_symm();
   char letter = ' ';
   for (char c : lattice_letter)
@@ -59,13 +60,27 @@ void latsym(const std::string& lattice_letter, const int* num_vec, const std::ve
     for (const Vec3& v : vs) lat_vectors[num_lat++] = v;
   };
   switch (up) {
-    case 'P': set('P', 1, {}); break;
-    case 'A': set('A', 2, {Vec3{0, h, h}}); break;
-    case 'B': set('B', 3, {Vec3{h, 0, h}}); break;
-    case 'C': set('C', 4, {Vec3{h, h, 0}}); break;
-    case 'I': set('I', 5, {Vec3{h, h, h}}); break;
-    case 'R': set('R', 6, {Vec3{t2, t1, t1}, Vec3{t1, t2, t2}}); break;
-    case 'F': set('F', 7, {Vec3{h, h, 0}, Vec3{h, 0, h}, Vec3{0, h, h}}); break;
+    case 'P':
+      set('P', 1, {});
+      break;
+    case 'A':
+      set('A', 2, {Vec3{0, h, h}});
+      break;
+    case 'B':
+      set('B', 3, {Vec3{h, 0, h}});
+      break;
+    case 'C':
+      set('C', 4, {Vec3{h, h, 0}});
+      break;
+    case 'I':
+      set('I', 5, {Vec3{h, h, h}});
+      break;
+    case 'R':
+      set('R', 6, {Vec3{t2, t1, t1}, Vec3{t1, t2, t2}});
+      break;
+    case 'F':
+      set('F', 7, {Vec3{h, h, 0}, Vec3{h, 0, h}, Vec3{0, h, h}});
+      break;
     case 'Z':
       if (num_vec && vectors) {
         lat_letter = 'Z';
@@ -122,7 +137,8 @@ void get_centring_vectors(int& num_vec, std::vector<Vec3>& vectors) {
         bool known = false;
         for (int k = 0; k < count && !known; ++k)
           known = std::fabs(v[0] - vectors[k][0]) + std::fabs(v[1] - vectors[k][1]) +
-                      std::fabs(v[2] - vectors[k][2]) < 0.0006f;
+                      std::fabs(v[2] - vectors[k][2]) <
+                  0.0006f;
         if (!known) vectors[count++] = v;
       }
   num_vec = count;
@@ -159,43 +175,67 @@ void get_lattice_type(int num_vec, const std::vector<Vec3>& vectors, std::string
   lattice_letter = std::string(1, lattice_type(num_vec, vectors, true));
 }
 
-void max_conv_lattice_type(int num_vec, const std::vector<Vec3>& vectors, std::string& lattice_letter) {
+void max_conv_lattice_type(int num_vec, const std::vector<Vec3>& vectors,
+                           std::string& lattice_letter) {
   lattice_letter = std::string(1, lattice_type(num_vec, vectors, false));
 }
 
 // ---------------------------------------------------------------- crystal system
 
 std::string crystal_system_name(int system_code) {
-  static const char* const names[7] = {"Triclinic",  "Monoclinic",   "Orthorhombic", "Tetragonal",
-                                       "Rhombohedral", "Hexagonal", "Cubic"};
+  static const char* const names[7] = {"Triclinic",    "Monoclinic", "Orthorhombic", "Tetragonal",
+                                       "Rhombohedral", "Hexagonal",  "Cubic"};
   return (system_code >= 1 && system_code <= 7) ? names[system_code - 1] : "unknown";
 }
 
-void get_crystal_system_r_op(int n, const std::vector<Rot>& rot, int& system_code, char& family_letter) {
+void get_crystal_system_r_op(int n, const std::vector<Rot>& rot, int& system_code,
+                             char& family_letter) {
   int c2 = 0, c3 = 0, c4 = 0, c6 = 0;
   const int m = std::min<int>(n, static_cast<int>(rot.size()));
   for (int k = 0; k < m; ++k) {
     switch (axes_rotation(rot[k])) {
-      case 1: case -1: break;
-      case 2: case -2: ++c2; break;
-      case 3: case -3: ++c3; break;
-      case 4: case -4: ++c4; break;
-      case 6: case -6: ++c6; break;
+      case 1:
+      case -1:
+        break;
+      case 2:
+      case -2:
+        ++c2;
+        break;
+      case 3:
+      case -3:
+        ++c3;
+        break;
+      case 4:
+      case -4:
+        ++c4;
+        break;
+      case 6:
+      case -6:
+        ++c6;
+        break;
       default:
         fail(" Axes rotation wrong");
         return;
     }
   }
-  if (c3 == 8) system_code = 7, family_letter = 'c';
-  else if (c6 == 2) system_code = 6, family_letter = 'h';
-  else if (c3 == 2) system_code = 5, family_letter = 'h';
-  else if (c4 == 2) system_code = 4, family_letter = 't';
-  else if (c2 == 3) system_code = 3, family_letter = 'o';
-  else if (c2 == 1) system_code = 2, family_letter = 'm';
-  else system_code = 1, family_letter = 'a';
+  if (c3 == 8)
+    system_code = 7, family_letter = 'c';
+  else if (c6 == 2)
+    system_code = 6, family_letter = 'h';
+  else if (c3 == 2)
+    system_code = 5, family_letter = 'h';
+  else if (c4 == 2)
+    system_code = 4, family_letter = 't';
+  else if (c2 == 3)
+    system_code = 3, family_letter = 'o';
+  else if (c2 == 1)
+    system_code = 2, family_letter = 'm';
+  else
+    system_code = 1, family_letter = 'a';
 }
 
-void get_crystal_system_r_st(int n, const std::vector<std::string>& ops, int& system_code, char& family_letter) {
+void get_crystal_system_r_st(int n, const std::vector<std::string>& ops, int& system_code,
+                             char& family_letter) {
   const int m = std::min<int>(n, static_cast<int>(ops.size()));
   std::vector<Rot> rot(static_cast<std::size_t>(std::max(m, 0)));
   for (int k = 0; k < m; ++k) read_xsym(ops[k], 1, rot[k]);
@@ -217,16 +257,38 @@ void get_laue_pg(const Space_Group& g, std::string& laue_class, std::string& poi
   for (int k = 0; k < nops; ++k) {
     const int kind = axes_rotation(g.ops[k].rot);
     switch (kind) {
-      case 1: ++n1; break;
-      case 2: ++n2; if (first2 < 0) first2 = k; break;
-      case 3: ++n3; break;
-      case 4: ++n4; break;
-      case 6: ++n6; break;
-      case -1: ++m1; break;
-      case -2: ++m2; if (firstm < 0) firstm = k; break;
-      case -3: ++m3; break;
-      case -4: ++m4; break;
-      case -6: ++m6; break;
+      case 1:
+        ++n1;
+        break;
+      case 2:
+        ++n2;
+        if (first2 < 0) first2 = k;
+        break;
+      case 3:
+        ++n3;
+        break;
+      case 4:
+        ++n4;
+        break;
+      case 6:
+        ++n6;
+        break;
+      case -1:
+        ++m1;
+        break;
+      case -2:
+        ++m2;
+        if (firstm < 0) firstm = k;
+        break;
+      case -3:
+        ++m3;
+        break;
+      case -4:
+        ++m4;
+        break;
+      case -6:
+        ++m6;
+        break;
       default:
         fail(" Rotation Not Determined");
         return;
@@ -248,14 +310,18 @@ void get_laue_pg(const Space_Group& g, std::string& laue_class, std::string& poi
       pg = acentric ? "23" : "m-3";
       laue = "m-3";
     } else if (total == 24) {
-      if (acentric) pg = n4 == 6 ? "432" : (m4 == 6 ? "-43m" : "");
-      else pg = "m-3m";
+      if (acentric)
+        pg = n4 == 6 ? "432" : (m4 == 6 ? "-43m" : "");
+      else
+        pg = "m-3m";
       laue = "m-3m";
     }
   } else if (n6 + m6 == 2) {
     if (total == 6) {
-      if (acentric) pg = n6 == 2 ? "6" : (m6 == 2 ? "-6" : "");
-      else pg = "6/m";
+      if (acentric)
+        pg = n6 == 2 ? "6" : (m6 == 2 ? "-6" : "");
+      else
+        pg = "6/m";
       laue = "6/m";
     } else if (total == 12) {
       laue = "6/mmm";
@@ -264,8 +330,10 @@ void get_laue_pg(const Space_Group& g, std::string& laue_class, std::string& poi
       } else {
         if (m6 == 2) pg = entry(first2, true) == 31 ? "-62m" : "-6m2";
         if (n6 == 2) {
-          if (n2 == 7) pg = "622";
-          else if (m2 == 6) pg = "6mm";
+          if (n2 == 7)
+            pg = "622";
+          else if (m2 == 6)
+            pg = "6mm";
         }
       }
     }
@@ -276,26 +344,36 @@ void get_laue_pg(const Space_Group& g, std::string& laue_class, std::string& poi
     } else if (total == 6) {
       if (!g.hexagonal) {
         laue = "-3m";
-        if (acentric) pg = n2 == 3 ? "32" : (m2 == 3 ? "3m" : "");
-        else pg = "-3m";
+        if (acentric)
+          pg = n2 == 3 ? "32" : (m2 == 3 ? "3m" : "");
+        else
+          pg = "-3m";
       } else if (acentric) {
         if (n2 == 3) {
-          if (entry(first2, true) == 34) pg = "312", laue = "-31m";
-          else pg = "32", laue = "-3m";
+          if (entry(first2, true) == 34)
+            pg = "312", laue = "-31m";
+          else
+            pg = "32", laue = "-3m";
         }
         if (m2 == 3) {
-          if (entry(firstm, true) == 22) pg = "31m", laue = "-31m";
-          else pg = "3m", laue = "-3m";
+          if (entry(firstm, true) == 22)
+            pg = "31m", laue = "-31m";
+          else
+            pg = "3m", laue = "-3m";
         }
       } else {
-        if (entry(firstm, true) == 22) pg = laue = "-31m";
-        else pg = laue = "-3m";
+        if (entry(firstm, true) == 22)
+          pg = laue = "-31m";
+        else
+          pg = laue = "-3m";
       }
     }
   } else if (n4 + m4 == 2) {
     if (total == 4) {
-      if (acentric) pg = n4 == 2 ? "4" : (m4 == 2 ? "-4" : "");
-      else pg = "4/m";
+      if (acentric)
+        pg = n4 == 2 ? "4" : (m4 == 2 ? "-4" : "");
+      else
+        pg = "4/m";
       laue = "4/m";
     } else if (total == 8) {
       laue = "4/mmm";
@@ -304,8 +382,10 @@ void get_laue_pg(const Space_Group& g, std::string& laue_class, std::string& poi
       } else {
         if (m4 == 2) pg = entry(firstm, false) == 28 ? "-4m2" : "-42m";
         if (n4 == 2) {
-          if (n2 == 5) pg = "422";
-          else if (m2 == 4) pg = "4mm";
+          if (n2 == 5)
+            pg = "422";
+          else if (m2 == 4)
+            pg = "4mm";
         }
       }
     }
@@ -320,8 +400,10 @@ void get_laue_pg(const Space_Group& g, std::string& laue_class, std::string& poi
       pg = e == 3 ? "m2m" : (e == 4 ? "2mm" : "mm2");
     }
   } else if (n2 + m2 == 1) {
-    if (acentric) pg = n2 == 1 ? "2" : "m";
-    else pg = "2/m";
+    if (acentric)
+      pg = n2 == 1 ? "2" : "m";
+    else
+      pg = "2/m";
     laue = "2/m";
   } else if (total == 1) {
     pg = acentric ? "1" : "-1";

@@ -32,7 +32,6 @@ constexpr Rot identity_rot = Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 constexpr Rot inversion_rot = Rot{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 constexpr int max_table = 48;  // operators modulo the centring translations
 
-
 bool same(const T12& a, const T12& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 // v modulo 12 into 0..11; the values of the closure mostly lie in -36..47,
@@ -50,7 +49,9 @@ int mod12(int v) {
 T12 mod12(const T12& t) { return {mod12(t[0]), mod12(t[1]), mod12(t[2])}; }
 
 int nearest(float v) { return static_cast<int>(std::lround(v)); }
-T12 tau(const Vec3& t) { return {nearest(12.0f * t[0]), nearest(12.0f * t[1]), nearest(12.0f * t[2])}; }
+T12 tau(const Vec3& t) {
+  return {nearest(12.0f * t[0]), nearest(12.0f * t[1]), nearest(12.0f * t[2])};
+}
 bool twelfths_exact(const Vec3& t) {
   for (float c : t)
     if (std::fabs(12.0f * c - std::round(12.0f * c)) > 12.0f * symbol_eps) return false;
@@ -62,8 +63,6 @@ T12 rot_t(const Rot& r, const T12& t) {
   for (int i = 0; i < 3; ++i) o[i] = r[i][0] * t[0] + r[i][1] * t[1] + r[i][2] * t[2];
   return o;
 }
-
-
 
 // Order of a rotation for its powers: 2 for -1 and 6 for -3; 0 when the
 // matrix is no crystallographic rotation.
@@ -78,20 +77,34 @@ int power_order(const Rot& r) {
 // conventional reading of the operators writes them (x+1/2 rather than x+1).
 T12 centring_reduce(T12 t, int lattice_code) {
   switch (lattice_code) {
-    case 2: if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6; break;
-    case 3: if (t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6; break;
-    case 4: if (t[0] >= 6 && t[1] >= 6) t[0] -= 6, t[1] -= 6; break;
-    case 5: if (t[0] >= 6 && t[1] >= 6 && t[2] >= 6) t[0] -= 6, t[1] -= 6, t[2] -= 6; break;
+    case 2:
+      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
+      break;
+    case 3:
+      if (t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
+      break;
+    case 4:
+      if (t[0] >= 6 && t[1] >= 6) t[0] -= 6, t[1] -= 6;
+      break;
+    case 5:
+      if (t[0] >= 6 && t[1] >= 6 && t[2] >= 6) t[0] -= 6, t[1] -= 6, t[2] -= 6;
+      break;
     case 6:
-      if (t[0] >= 8 && t[1] >= 4 && t[2] >= 4) t[0] -= 8, t[1] -= 4, t[2] -= 4;
-      else if (t[0] >= 4 && t[1] >= 8 && t[2] >= 8) t[0] -= 4, t[1] -= 8, t[2] -= 8;
+      if (t[0] >= 8 && t[1] >= 4 && t[2] >= 4)
+        t[0] -= 8, t[1] -= 4, t[2] -= 4;
+      else if (t[0] >= 4 && t[1] >= 8 && t[2] >= 8)
+        t[0] -= 4, t[1] -= 8, t[2] -= 8;
       break;
     case 7:
-      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
-      else if (t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
-      else if (t[0] >= 6 && t[1] >= 6) t[0] -= 6, t[1] -= 6;
+      if (t[1] >= 6 && t[2] >= 6)
+        t[1] -= 6, t[2] -= 6;
+      else if (t[0] >= 6 && t[2] >= 6)
+        t[0] -= 6, t[2] -= 6;
+      else if (t[0] >= 6 && t[1] >= 6)
+        t[0] -= 6, t[1] -= 6;
       break;
-    default: break;
+    default:
+      break;
   }
   return t;
 }
@@ -170,7 +183,8 @@ long long pack(int a, int b, int c) {
          static_cast<long long>(c) * (1LL << (2 * field_bits));
 }
 Cols pack(const Rot& r) {
-  return {pack(r[0][0], r[1][0], r[2][0]), pack(r[0][1], r[1][1], r[2][1]), pack(r[0][2], r[1][2], r[2][2])};
+  return {pack(r[0][0], r[1][0], r[2][0]), pack(r[0][1], r[1][1], r[2][1]),
+          pack(r[0][2], r[1][2], r[2][2])};
 }
 std::array<int, 3> unpack(long long p) {
   constexpr long long mask = (1LL << field_bits) - 1, sign = 1LL << (field_bits - 1);
@@ -252,8 +266,9 @@ class Closure {
     // most 12 centring vectors, the null vector included).
     for (int i = 0; i < centring_.size() && centring_.size() < max_centring; ++i)
       for (int j = 0; j <= i && centring_.size() < max_centring; ++j) {
-        const T12 s = mod12(T12{centring_[i][0] + centring_[j][0], centring_[i][1] + centring_[j][1],
-                                centring_[i][2] + centring_[j][2]});
+        const T12 s =
+            mod12(T12{centring_[i][0] + centring_[j][0], centring_[i][1] + centring_[j][1],
+                      centring_[i][2] + centring_[j][2]});
         if (s != T12{0, 0, 0} && !centring_.contains(s)) centring_.push(s);
       }
   }
@@ -411,7 +426,9 @@ class Closure {
       const unsigned h = cols_hash(p);
       int k = -1;
       if (known(p, h, g.t, k)) continue;
-      if (const Step s = append(p, h, k, g.t, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
+      if (const Step s = append(p, h, k, g.t, " Dimension of Table exceeded (I)");
+          s != Step::closed)
+        return s;
       work_.push_back(g);
     }
     for (std::size_t w = 0; w < work_.size(); ++w) {
@@ -427,7 +444,9 @@ class Closure {
         if (known(p.p, p.h, p.t, e)) continue;
         if (centring_drops(p.t, lattice_code_)) continue;
         p.t = centring_reduce(p.t, lattice_code_);
-        if (const Step s = append(p.p, p.h, e, p.t, " Dimension of Table exceeded (I)"); s != Step::closed) return s;
+        if (const Step s = append(p.p, p.h, e, p.t, " Dimension of Table exceeded (I)");
+            s != Step::closed)
+          return s;
       }
     }
     if (const Step s = products(0, 0); s != Step::closed) return s;
@@ -452,7 +471,9 @@ class Closure {
         int e = -1;
         if (known(p, h, t, e)) continue;
         t = centring_reduce(t, lattice_code_);
-        if (const Step s = append(p, h, e, t, " Dimension of Table exceeded (II)"); s != Step::closed) return s;
+        if (const Step s = append(p, h, e, t, " Dimension of Table exceeded (II)");
+            s != Step::closed)
+          return s;
       }
     return Step::closed;
   }
@@ -489,7 +510,8 @@ class Closure {
 constexpr char lattice_letters[] = "PABCIRFZ";
 
 Vec3 from12(const T12& t) {
-  return Vec3{static_cast<float>(t[0]) / 12.0f, static_cast<float>(t[1]) / 12.0f, static_cast<float>(t[2]) / 12.0f};
+  return Vec3{static_cast<float>(t[0]) / 12.0f, static_cast<float>(t[1]) / 12.0f,
+              static_cast<float>(t[2]) / 12.0f};
 }
 
 // Sets the centring state for a closed group: latsym with the letter, and for
@@ -506,8 +528,8 @@ void set_centring(int lattice_code, const Centring_List& cen) {
 }
 
 // Writes the reduced list into the builder's arrays and classifies it.
-void output(const Reduced& reps, int lattice_code, int& num, std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr,
-            int& system_code, std::string& lattice_symbol) {
+void output(const Reduced& reps, int lattice_code, int& num, std::vector<Rot>& gen_rot,
+            std::vector<Vec3>& gen_tr, int& system_code, std::string& lattice_symbol) {
   const std::size_t n = static_cast<std::size_t>(reps.n);
   if (gen_rot.size() < n) gen_rot.resize(n);
   if (gen_tr.size() < n) gen_tr.resize(n);
@@ -546,8 +568,8 @@ bool close_and_reduce(Closure& closure, Reduced& reps) {
 
 namespace {
 
-void start_values(int& system_code, int& centre_code, int& lattice_code, Vec3& centre_at, std::string& lattice_symbol,
-                  std::string& lattice_letter) {
+void start_values(int& system_code, int& centre_code, int& lattice_code, Vec3& centre_at,
+                  std::string& lattice_symbol, std::string& lattice_letter) {
   system_code = 0;
   centre_code = 1;
   lattice_code = 0;
@@ -558,12 +580,14 @@ void start_values(int& system_code, int& centre_code, int& lattice_code, Vec3& c
 
 }  // namespace
 
-void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, int& num_gen, std::vector<Rot>& gen_rot,
-                       std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at, int& num_indep_gen,
+void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, int& num_gen,
+                       std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr,
+                       std::string& lattice_symbol, Vec3& centre_at, int& num_indep_gen,
                        std::string& lattice_letter) {
   start_values(system_code, centre_code, lattice_code, centre_at, lattice_symbol, lattice_letter);
   num_indep_gen = 0;
-  const int n = std::min({num_gen, static_cast<int>(gen_rot.size()), static_cast<int>(gen_tr.size())});
+  const int n =
+      std::min({num_gen, static_cast<int>(gen_rot.size()), static_cast<int>(gen_tr.size())});
 
   Closure& closure = Closure::fresh(1);
   std::vector<Rot> counted;
@@ -599,15 +623,17 @@ void get_so_from_gener(int& system_code, int& centre_code, int& lattice_code, in
   set_centring(lattice_code, closure.centring());
   if (err_symm) return;
   centre_code = reps.centre_code;
-  if (reps.centre_code == 0) centre_at = Vec3{reps.inv_t[0] / 24.0f, reps.inv_t[1] / 24.0f, reps.inv_t[2] / 24.0f};
+  if (reps.centre_code == 0)
+    centre_at = Vec3{reps.inv_t[0] / 24.0f, reps.inv_t[1] / 24.0f, reps.inv_t[2] / 24.0f};
   output(reps, lattice_code, num_gen, gen_rot, gen_tr, system_code, lattice_symbol);
 }
 
-void get_so_from_fix(int& system_code, int& centre_code, int& lattice_code, int num_ops, const std::vector<Rot>& gen_rot,
-                     const std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at,
-                     std::string& lattice_letter) {
+void get_so_from_fix(int& system_code, int& centre_code, int& lattice_code, int num_ops,
+                     const std::vector<Rot>& gen_rot, const std::vector<Vec3>& gen_tr,
+                     std::string& lattice_symbol, Vec3& centre_at, std::string& lattice_letter) {
   start_values(system_code, centre_code, lattice_code, centre_at, lattice_symbol, lattice_letter);
-  const int n = std::min({num_ops, static_cast<int>(gen_rot.size()), static_cast<int>(gen_tr.size())});
+  const int n =
+      std::min({num_ops, static_cast<int>(gen_rot.size()), static_cast<int>(gen_tr.size())});
   std::vector<T12> cen;
   std::vector<Vec3> raw;
   for (int k = 0; k < n; ++k) {
@@ -629,8 +655,10 @@ void get_so_from_fix(int& system_code, int& centre_code, int& lattice_code, int 
   }
   lattice_code = lattice_code_of(cen.data(), static_cast<int>(cen.size()));
   lattice_letter = std::string(1, lattice_letters[lattice_code - 1]);
-  if (lattice_code == 8) latsym(lattice_letter, static_cast<int>(raw.size()), raw);
-  else latsym(lattice_letter);
+  if (lattice_code == 8)
+    latsym(lattice_letter, static_cast<int>(raw.size()), raw);
+  else
+    latsym(lattice_letter);
   if (err_symm) return;
   char family = ' ';
   get_crystal_system_r_op(n, gen_rot, system_code, family);
@@ -648,10 +676,14 @@ constexpr Rot rot9(int a, int b, int c, int d, int e, int f, int g, int h, int i
 // Rotation of Hall's notation for an order (2, 3, 4, 6) about x, y or z (axis 0..2).
 Rot principal_rotation(int order, int axis) {
   static const Rot m[4][3] = {
-      {rot9(1, 0, 0, 0, -1, 0, 0, 0, -1), rot9(-1, 0, 0, 0, 1, 0, 0, 0, -1), rot9(-1, 0, 0, 0, -1, 0, 0, 0, 1)},
-      {rot9(1, 0, 0, 0, 0, -1, 0, 1, -1), rot9(-1, 0, 1, 0, 1, 0, -1, 0, 0), rot9(0, -1, 0, 1, -1, 0, 0, 0, 1)},
-      {rot9(1, 0, 0, 0, 0, -1, 0, 1, 0), rot9(0, 0, 1, 0, 1, 0, -1, 0, 0), rot9(0, -1, 0, 1, 0, 0, 0, 0, 1)},
-      {rot9(1, 0, 0, 0, 1, -1, 0, 1, 0), rot9(0, 0, 1, 0, 1, 0, -1, 0, 1), rot9(1, -1, 0, 1, 0, 0, 0, 0, 1)},
+      {rot9(1, 0, 0, 0, -1, 0, 0, 0, -1), rot9(-1, 0, 0, 0, 1, 0, 0, 0, -1),
+       rot9(-1, 0, 0, 0, -1, 0, 0, 0, 1)},
+      {rot9(1, 0, 0, 0, 0, -1, 0, 1, -1), rot9(-1, 0, 1, 0, 1, 0, -1, 0, 0),
+       rot9(0, -1, 0, 1, -1, 0, 0, 0, 1)},
+      {rot9(1, 0, 0, 0, 0, -1, 0, 1, 0), rot9(0, 0, 1, 0, 1, 0, -1, 0, 0),
+       rot9(0, -1, 0, 1, 0, 0, 0, 0, 1)},
+      {rot9(1, 0, 0, 0, 1, -1, 0, 1, 0), rot9(0, 0, 1, 0, 1, 0, -1, 0, 1),
+       rot9(1, -1, 0, 1, 0, 0, 0, 0, 1)},
   };
   const int row = order == 2 ? 0 : order == 3 ? 1 : order == 4 ? 2 : 3;
   return m[row][axis];
@@ -659,7 +691,8 @@ Rot principal_rotation(int order, int axis) {
 
 // Two-fold rotations about the face diagonals belonging to x, y or z.
 Rot face_diagonal(bool double_prime, int axis) {
-  static const Rot prime[3] = {rot9(-1, 0, 0, 0, 0, -1, 0, -1, 0), rot9(0, 0, -1, 0, -1, 0, -1, 0, 0),
+  static const Rot prime[3] = {rot9(-1, 0, 0, 0, 0, -1, 0, -1, 0),
+                               rot9(0, 0, -1, 0, -1, 0, -1, 0, 0),
                                rot9(0, -1, 0, -1, 0, 0, 0, 0, -1)};
   static const Rot dprime[3] = {rot9(-1, 0, 0, 0, 0, 1, 0, 1, 0), rot9(0, 0, 1, 0, -1, 0, 1, 0, 0),
                                 rot9(0, 1, 0, 1, 0, 0, 0, 0, -1)};
@@ -670,15 +703,24 @@ constexpr Rot body_diagonal = rot9(0, 0, 1, 1, 0, 0, 0, 1, 0);
 
 T12 translation_letter(char c) {
   switch (c) {
-    case 'A': return {6, 0, 0};
-    case 'B': return {0, 6, 0};
-    case 'C': return {0, 0, 6};
-    case 'N': return {6, 6, 6};
-    case 'U': return {3, 0, 0};
-    case 'V': return {0, 3, 0};
-    case 'W': return {0, 0, 3};
-    case 'D': return {3, 3, 3};
-    default: return {-1, -1, -1};
+    case 'A':
+      return {6, 0, 0};
+    case 'B':
+      return {0, 6, 0};
+    case 'C':
+      return {0, 0, 6};
+    case 'N':
+      return {6, 6, 6};
+    case 'U':
+      return {3, 0, 0};
+    case 'V':
+      return {0, 3, 0};
+    case 'W':
+      return {0, 0, 3};
+    case 'D':
+      return {3, 3, 3};
+    default:
+      return {-1, -1, -1};
   }
 }
 
@@ -686,13 +728,20 @@ enum Axis { none = -1, ax_x = 0, ax_y = 1, ax_z = 2, ax_prime = 3, ax_dprime = 4
 
 int axis_of(char c) {
   switch (c) {
-    case 'X': return ax_x;
-    case 'Y': return ax_y;
-    case 'Z': return ax_z;
-    case '\'': return ax_prime;
-    case '"': return ax_dprime;
-    case '*': return ax_body;
-    default: return none;
+    case 'X':
+      return ax_x;
+    case 'Y':
+      return ax_y;
+    case 'Z':
+      return ax_z;
+    case '\'':
+      return ax_prime;
+    case '"':
+      return ax_dprime;
+    case '*':
+      return ax_body;
+    default:
+      return none;
   }
 }
 
@@ -740,8 +789,9 @@ char upper_char(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 
 }  // namespace
 
-void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int& num_ops, std::vector<Rot>& gen_rot,
-                      std::vector<Vec3>& gen_tr, std::string& lattice_symbol, Vec3& centre_at, int& num_matrix_symbols,
+void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int& num_ops,
+                      std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr,
+                      std::string& lattice_symbol, Vec3& centre_at, int& num_matrix_symbols,
                       const std::string& symbol) {
   num_ops = 0;
   lattice_code = 0;
@@ -794,8 +844,10 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
   // Lattice part: an optional "-" for the centre at the origin, and the letter.
   bool centric_prefix = false;
   char letter = ' ';
-  if (lat.size() == 2 && lat[0] == '-') centric_prefix = true, letter = lat[1];
-  else if (lat.size() == 1) letter = lat[0];
+  if (lat.size() == 2 && lat[0] == '-')
+    centric_prefix = true, letter = lat[1];
+  else if (lat.size() == 1)
+    letter = lat[0];
   constexpr std::string_view letters = "PABCIRF";
   const auto li = letters.find(letter);
   if (letter == ' ' || li == std::string_view::npos) {
@@ -813,7 +865,8 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
   auto moved = [&](Op12 g) {
     if (shifted) {
       const T12 rv = rot_t(g.r, shift);
-      g.t = mod12(T12{g.t[0] + shift[0] - rv[0], g.t[1] + shift[1] - rv[1], g.t[2] + shift[2] - rv[2]});
+      g.t = mod12(
+          T12{g.t[0] + shift[0] - rv[0], g.t[1] + shift[1] - rv[1], g.t[2] + shift[2] - rv[2]});
     }
     return g;
   };
@@ -875,10 +928,14 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
       return;
     }
     if (axis == none) {
-      if (count == 1) axis = ax_z;
-      else if (count == 2) axis = (order == 2 && (first_order == 3 || first_order == 6)) ? ax_prime : ax_x;
-      else if (count == 3) axis = (order == 3) ? ax_body : ax_x;
-      else axis = ax_x;
+      if (count == 1)
+        axis = ax_z;
+      else if (count == 2)
+        axis = (order == 2 && (first_order == 3 || first_order == 6)) ? ax_prime : ax_x;
+      else if (count == 3)
+        axis = (order == 3) ? ax_body : ax_x;
+      else
+        axis = ax_x;
     }
     if (count == 1) first_order = order, first_axis = axis;
     Rot r;
@@ -897,7 +954,8 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
       }
       r = body_diagonal;
     } else {
-      if (order != 2 || (first_axis == ax_body && axis == ax_dprime) || (first_axis > ax_z && first_axis != ax_body)) {
+      if (order != 2 || (first_axis == ax_body && axis == ax_dprime) ||
+          (first_axis > ax_z && first_axis != ax_body)) {
         fail(wrong() + " (face diagonal)");
         return;
       }
@@ -934,7 +992,8 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
   num_ops = n;
   lattice_code = lc;
   centre_code = reps.centre_code;
-  if (reps.centre_code == 0) centre_at = Vec3{reps.inv_t[0] / 24.0f, reps.inv_t[1] / 24.0f, reps.inv_t[2] / 24.0f};
+  if (reps.centre_code == 0)
+    centre_at = Vec3{reps.inv_t[0] / 24.0f, reps.inv_t[1] / 24.0f, reps.inv_t[2] / 24.0f};
   set_centring(lc, closure.centring());
 }
 

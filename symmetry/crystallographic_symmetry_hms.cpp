@@ -21,19 +21,20 @@ Rot rows(int a, int b, int c, int d, int e, int f, int g, int h, int i) {
   return Rot{{{a, b, c}, {d, e, f}, {g, h, i}}};
 }
 
-
-
 Vec3 add(const Vec3& a, const Vec3& b) { return Vec3{a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 
 int next_axis(int b) { return (b + 1) % 3; }
 int third_axis(int b, int k) { return 3 - b - k; }
 
-bool holds(const std::array<char, 4>& dir, char c) { return std::find(dir.begin(), dir.end(), c) != dir.end(); }
+bool holds(const std::array<char, 4>& dir, char c) {
+  return std::find(dir.begin(), dir.end(), c) != dir.end();
+}
 
 }  // namespace
 
-void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int& num_gen, std::vector<Rot>& gen_rot,
-                     std::vector<Vec3>& gen_tr, std::string& lattice_symbol, const std::string& symbol) {
+void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int& num_gen,
+                     std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr,
+                     std::string& lattice_symbol, const std::string& symbol) {
   if (gen_rot.size() < 48) gen_rot.resize(48);
   if (gen_tr.size() < 48) gen_tr.resize(48);
   lattice_code = 0;
@@ -67,13 +68,27 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
     }
     if (ndir < 0) {
       switch (ch) {
-        case 'P': lattice_code = 1; break;
-        case 'A': lattice_code = 2; break;
-        case 'B': lattice_code = 3; break;
-        case 'C': lattice_code = 4; break;
-        case 'F': lattice_code = 7; break;
-        case 'I': lattice_code = 5; break;
-        case 'R': lattice_code = 6; break;
+        case 'P':
+          lattice_code = 1;
+          break;
+        case 'A':
+          lattice_code = 2;
+          break;
+        case 'B':
+          lattice_code = 3;
+          break;
+        case 'C':
+          lattice_code = 4;
+          break;
+        case 'F':
+          lattice_code = 7;
+          break;
+        case 'I':
+          lattice_code = 5;
+          break;
+        case 'R':
+          lattice_code = 6;
+          break;
         default: {
           err_symm = true;
           err_symm_mess = " Wrong space-group symbol: " + symbol;
@@ -98,10 +113,14 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
   // Crystal system.
   system_code = 0;
   for (int j = 0; j < 4 && system_code == 0; ++j) {
-    if (c[1][j] == '3') system_code = 7, lattice_symbol = "c" + L;
-    else if (c[0][j] == '3') system_code = 5, lattice_symbol = "h" + L;
-    else if (c[0][j] == '6') system_code = 6, lattice_symbol = "hP";
-    else if (c[0][j] == '4') system_code = 4, lattice_symbol = "t" + L;
+    if (c[1][j] == '3')
+      system_code = 7, lattice_symbol = "c" + L;
+    else if (c[0][j] == '3')
+      system_code = 5, lattice_symbol = "h" + L;
+    else if (c[0][j] == '6')
+      system_code = 6, lattice_symbol = "hP";
+    else if (c[0][j] == '4')
+      system_code = 4, lattice_symbol = "t" + L;
   }
   if (system_code == 0) {
     if (ndir < 2) {
@@ -149,16 +168,23 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
         if (c[b][0] == '2' && c[b][1] == '1') T[1][b] = half;
         for (int j = 0; j < 4; ++j) {
           switch (c[b][j]) {
-            case 'A': T[1][0] = half; break;
-            case 'B': T[1][1] = half; break;
-            case 'C': T[1][2] = half; break;
+            case 'A':
+              T[1][0] = half;
+              break;
+            case 'B':
+              T[1][1] = half;
+              break;
+            case 'C':
+              T[1][2] = half;
+              break;
             case 'N': {
               const int k = next_axis(b);
               T[1][k] = half;
               T[1][third_axis(b, k)] = half;
               break;
             }
-            default: break;
+            default:
+              break;
           }
         }
       }
@@ -181,16 +207,27 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
         const int k = next_axis(b), o = third_axis(b, k);
         for (int j = 0; j < 4; ++j) {
           switch (c[b][j]) {
-            case 'A': tb[0] = half; break;
-            case 'B': tb[1] = half; break;
-            case 'C': tb[2] = half; break;
-            case 'N': tb[k] = half, tb[o] = half; break;
+            case 'A':
+              tb[0] = half;
+              break;
+            case 'B':
+              tb[1] = half;
+              break;
+            case 'C':
+              tb[2] = half;
+              break;
+            case 'N':
+              tb[k] = half, tb[o] = half;
+              break;
             case 'D':
               dglide = true;
-              if (centric == 1) tb = Vec3{quarter, quarter, quarter};
-              else tb[k] = quarter, tb[o] = quarter;
+              if (centric == 1)
+                tb = Vec3{quarter, quarter, quarter};
+              else
+                tb[k] = quarter, tb[o] = quarter;
               break;
-            default: break;
+            default:
+              break;
           }
         }
       }
@@ -258,13 +295,19 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
         if (std::fabs(s) < symbol_eps) {
           // no screw axis
         } else if (s <= half + symbol_eps) {
-          if (T[1][0] >= symbol_eps) T[3][0] = half;
-          else if (T[2][1] >= symbol_eps) T[1][1] = half;
-          else T[2][2] = half;
+          if (T[1][0] >= symbol_eps)
+            T[3][0] = half;
+          else if (T[2][1] >= symbol_eps)
+            T[1][1] = half;
+          else
+            T[2][2] = half;
         } else if (s <= 1.0f + symbol_eps) {
-          if (T[1][0] < 1.0e-6f) T[2][2] = half, T[3][1] = half;
-          else if (T[2][1] < 1.0e-6f) T[3][0] = half, T[1][2] = half;
-          else T[1][1] = half, T[2][0] = half;
+          if (T[1][0] < 1.0e-6f)
+            T[2][2] = half, T[3][1] = half;
+          else if (T[2][1] < 1.0e-6f)
+            T[3][0] = half, T[1][2] = half;
+          else
+            T[1][1] = half, T[2][0] = half;
         } else {
           T[1][1] = half, T[2][2] = half, T[3][0] = half;
         }
@@ -281,16 +324,22 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
       } else {
         Vec3& t2 = T[1];
         const char sc = c[0][1];
-        if (sc == '1') t2[2] = quarter;
-        else if (sc == '2') t2[2] = half;
-        else if (sc == '3') t2[2] = 0.75f;
+        if (sc == '1')
+          t2[2] = quarter;
+        else if (sc == '2')
+          t2[2] = half;
+        else if (sc == '3')
+          t2[2] = 0.75f;
         bool any = false;
         if (c[0][2] == 'N' || (c[0][3] == 'N' && ndir == 3)) t2[0] = half, any = true;
-        if ((c[0][3] == 'N' && ndir == 1) || (sc == '1' && centric == 1 && letter == 'I')) t2[1] = half, any = true;
+        if ((c[0][3] == 'N' && ndir == 1) || (sc == '1' && centric == 1 && letter == 'I'))
+          t2[1] = half, any = true;
         if (sc == '1' && centric == 0 && letter == 'I') {
           any = true;
-          if (ndir == 1) t2[0] = 0.75f, t2[1] = quarter;
-          else t2[0] = quarter, t2[1] = 0.75f;
+          if (ndir == 1)
+            t2[0] = 0.75f, t2[1] = quarter;
+          else
+            t2[0] = quarter, t2[1] = 0.75f;
         }
         if (!any && (c[1][1] == '1' || (c[0][3] != 'N' && c[1][0] == 'N' && c[2][0] == 'M')))
           t2[0] = half, t2[1] = half;
@@ -313,9 +362,12 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
       } else if (g2 == '2' && g3 == '2') {
         M = rows(0, 1, 0, 1, 0, 0, 0, 0, -1);
         if (c[1][1] == ' ' && letter != 'I' && c[0][1] != ' ') {
-          if (c[0][1] == '1') t[2] = 0.75f;
-          else if (c[0][1] == '2') t[2] = half;
-          else if (c[0][1] == '3') t[2] = quarter;
+          if (c[0][1] == '1')
+            t[2] = 0.75f;
+          else if (c[0][1] == '2')
+            t[2] = half;
+          else if (c[0][1] == '3')
+            t[2] = quarter;
         }
       } else if (g2 == '2') {
         M = diag(1, -1, -1);
@@ -337,12 +389,23 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
         num_gen = 6;
         R[1] = rows(1, -1, 0, 1, 0, 0, 0, 0, 1);
         switch (c[0][1]) {
-          case '1': T[1][2] = 1.0f / 6.0f; break;
-          case '2': T[1][2] = 1.0f / 3.0f; break;
-          case '3': T[1][2] = half; break;
-          case '4': T[1][2] = 2.0f / 3.0f; break;
-          case '5': T[1][2] = 5.0f / 6.0f; break;
-          default: break;
+          case '1':
+            T[1][2] = 1.0f / 6.0f;
+            break;
+          case '2':
+            T[1][2] = 1.0f / 3.0f;
+            break;
+          case '3':
+            T[1][2] = half;
+            break;
+          case '4':
+            T[1][2] = 2.0f / 3.0f;
+            break;
+          case '5':
+            T[1][2] = 5.0f / 6.0f;
+            break;
+          default:
+            break;
         }
         for (int k = 2; k < 6; ++k) {
           R[k] = rot_mul(R[1], R[k - 1]);
@@ -361,8 +424,10 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
         }
       } else {
         R[1] = rows(0, -1, 0, 1, -1, 0, 0, 0, 1);
-        if (c[0][1] == '1') T[1][2] = 1.0f / 3.0f;
-        else if (c[0][1] == '2') T[1][2] = 2.0f / 3.0f;
+        if (c[0][1] == '1')
+          T[1][2] = 1.0f / 3.0f;
+        else if (c[0][1] == '2')
+          T[1][2] = 2.0f / 3.0f;
         R[2] = rows(-1, 1, 0, -1, 0, 0, 0, 0, 1);
         T[2][2] = 2.0f * T[1][2];
         if (T[2][2] >= 1.0f) T[2][2] -= 1.0f;
@@ -440,7 +505,8 @@ void get_so_from_hms(int& system_code, int& centre_code, int& lattice_code, int&
       break;
     }
 
-    default: break;
+    default:
+      break;
   }
 
   // Extension: generator N+b is the extension operator applied after generator b.

@@ -73,10 +73,10 @@ struct Orbit_Frame {
   int nops = 0;
   bool exact = false;
   int ncen = 0;
-  bool plain = false;       // the null vector is the only centring vector
-  long long max_entry = 0;  // largest size of a rotation entry
-  std::array<T24, max_centring> cen{};  // every centring vector, the null vector included
-  const std::vector<T24>& tk;           // translation of operator k
+  bool plain = false;                    // the null vector is the only centring vector
+  long long max_entry = 0;               // largest size of a rotation entry
+  std::array<T24, max_centring> cen{};   // every centring vector, the null vector included
+  const std::vector<T24>& tk;            // translation of operator k
   const std::vector<Packed_Op>& packed;  // operator k packed, when exact and max_entry <= 1
 
   explicit Orbit_Frame(const Space_Group& g) : tk(translations()), packed(packed_ops()) {
@@ -145,8 +145,8 @@ void put_position(std::vector<std::string>& positions, int n, const Rot& m, cons
 // each column cols[0..nc) of R.a as a 15-bit number of biased 5-bit entries
 // next to the centring key. Returns their count. Kept apart from the texts,
 // so that the scan runs in registers.
-[[gnu::noinline]] int packed_new_images(const Orbit_Frame& f, const Rot& a, const int* cols, int nc, const T24& k0,
-                                        int* fresh) {
+[[gnu::noinline]] int packed_new_images(const Orbit_Frame& f, const Rot& a, const int* cols, int nc,
+                                        const T24& k0, int* fresh) {
   constexpr int bias5 = 16 + 32 * 16 + 1024 * 16;
   // The coefficients of the parameters' columns.
   std::array<std::array<int, 3>, 3> coef{};
@@ -168,7 +168,8 @@ void put_position(std::vector<std::string>& positions, int n, const Rot& m, cons
   for (int k = 1; k < nops; ++k) {
     const Packed_Op& p = ops[k];
     const int s = p.t8 + k0[0] * p.c8[0] + k0[1] * p.c8[1] + k0[2] * p.c8[2];
-    const T24 t{mod24_from_minus72[s & 255], mod24_from_minus72[(s >> 8) & 255], mod24_from_minus72[(s >> 16) & 255]};
+    const T24 t{mod24_from_minus72[s & 255], mod24_from_minus72[(s >> 8) & 255],
+                mod24_from_minus72[(s >> 16) & 255]};
     const std::uint64_t code = code_of(p.c5, f.key(t));
     bool seen = false;
     for (int c = 0; c < ncodes; ++c) seen |= codes[c] == code;
@@ -184,8 +185,9 @@ void put_position(std::vector<std::string>& positions, int n, const Rot& m, cons
 // positions are the same when they are the same functions of the free
 // parameters modulo the lattice. The list's elements are written over in
 // place and the list is cut to the orbit at the end.
-void orbit_positions(const Space_Group& g, const Orbit_Frame& f, const Rot& a, const Vec3& t0, std::string_view first,
-                     int& num_positions, std::vector<std::string>& positions) {
+void orbit_positions(const Space_Group& g, const Orbit_Frame& f, const Rot& a, const Vec3& t0,
+                     std::string_view first, int& num_positions,
+                     std::vector<std::string>& positions) {
   if (positions.empty()) positions.emplace_back();
   positions[0].assign(first);
   int n = 1;
@@ -231,7 +233,8 @@ void orbit_positions(const Space_Group& g, const Orbit_Frame& f, const Rot& a, c
       const int nfresh = packed_new_images(f, a, cols, nc, k0, fresh.data());
       for (int q = 0; q < nfresh; ++q) {
         const Sym_Op& op = g.ops[fresh[q]];
-        put_position(positions, n++, detail::rot_mul(op.rot, a), detail::reduce_cell(applyso(op, t0)));
+        put_position(positions, n++, detail::rot_mul(op.rot, a),
+                     detail::reduce_cell(applyso(op, t0)));
       }
     } else {
       auto code_of = [&](const Rot& r, int key) {
@@ -251,7 +254,9 @@ void orbit_positions(const Space_Group& g, const Orbit_Frame& f, const Rot& a, c
         const Sym_Op& op = g.ops[k];
         T24 t{};
         for (int i = 0; i < 3; ++i) {
-          const int w = (f.tk[k][i] + op.rot[i][0] * k0[0] + op.rot[i][1] * k0[1] + op.rot[i][2] * k0[2]) % 24;
+          const int w =
+              (f.tk[k][i] + op.rot[i][0] * k0[0] + op.rot[i][1] * k0[1] + op.rot[i][2] * k0[2]) %
+              24;
           t[i] = w < 0 ? w + 24 : w;
         }
         const std::uint64_t code = code_of(op.rot, f.key(t));
@@ -358,8 +363,8 @@ int detail::wyckoff_sites(Space_Group& g, int row, const std::string* reps, int 
   return n;
 }
 
-void get_orbit(const Vec3& x, const Space_Group& g, int& mult, std::vector<Vec3>& orbit, std::vector<int>* op_ptr,
-               std::vector<int>* stab_ops, bool lattice_reduce) {
+void get_orbit(const Vec3& x, const Space_Group& g, int& mult, std::vector<Vec3>& orbit,
+               std::vector<int>* op_ptr, std::vector<int>* stab_ops, bool lattice_reduce) {
   const std::string own = g.bravais_lattice;
   const std::string cmp = lattice_reduce ? own : "P";
   orbit.assign(1, x);
@@ -387,7 +392,8 @@ void get_orbit(const Vec3& x, const Space_Group& g, int& mult, std::vector<Vec3>
 void get_stabilizer(const Vec3& x, const Space_Group& g, int& order, std::vector<int>& op_ptr) {
   order = 1;
   op_ptr.assign(1, 1);
-  const int n = std::min(g.centre_code != 1 ? 2 * g.num_ops : g.num_ops, static_cast<int>(g.ops.size()));
+  const int n =
+      std::min(g.centre_code != 1 ? 2 * g.num_ops : g.num_ops, static_cast<int>(g.ops.size()));
   for (int j = 1; j < n; ++j)
     if (lattice_trans(minus(applyso(g.ops[j], x), x), g.bravais_lattice)) {
       ++order;

@@ -19,14 +19,19 @@ namespace {
 using detail::fail;
 std::string trimmed(const std::string& s) { return detail::trim(s); }
 
-
-
 int column_of(char c) {
   switch (c) {
-    case 'x': case 'X': return 0;
-    case 'y': case 'Y': return 1;
-    case 'z': case 'Z': return 2;
-    default: return -1;
+    case 'x':
+    case 'X':
+      return 0;
+    case 'y':
+    case 'Y':
+      return 1;
+    case 'z':
+    case 'Z':
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -125,7 +130,8 @@ bool is_hexa(int num_gen, const std::vector<Rot>& gen_rot) {
   const int n = std::min<int>(num_gen, static_cast<int>(gen_rot.size()));
   for (int k = 1; k < n; ++k) {
     for (int col = 0; col < 2; ++col) {
-      const int s = std::abs(gen_rot[k][0][col]) + std::abs(gen_rot[k][1][col]) + std::abs(gen_rot[k][2][col]);
+      const int s = std::abs(gen_rot[k][0][col]) + std::abs(gen_rot[k][1][col]) +
+                    std::abs(gen_rot[k][2][col]);
       if (s > 1) return true;
     }
   }
@@ -153,15 +159,20 @@ void check_symbol_hm(const HM_Directions& d) {
       if (c == ' ') continue;
       for (int k = j + 1; k < 4; ++k)
         if (d[i][k] == c) {
-          fail(std::string(" The symbol: ") + c + " has been repeated within the same symmetry direction");
+          fail(std::string(" The symbol: ") + c +
+               " has been repeated within the same symmetry direction");
           return;
         }
       if (is_axis(c) && is_plane(d[i][j + 1])) {
-        fail(" A rotation axis cannot be immediately followed by a plane\r within the same symmetry direction");
+        fail(
+            " A rotation axis cannot be immediately followed by a plane\r within the same symmetry "
+            "direction");
         return;
       }
       if (is_plane(c) && is_axis(d[i][j + 1])) {
-        fail(" A mirror plane cannot be immediately followed by a rotation axis\r within the same symmetry direction");
+        fail(
+            " A mirror plane cannot be immediately followed by a rotation axis\r within the same "
+            "symmetry direction");
         return;
       }
     }
@@ -194,7 +205,8 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
   std::size_t len = text.find_last_not_of(' ');
   len = (len == std::string::npos) ? 0 : len + 1;
   std::size_t p = istart > 1 ? static_cast<std::size_t>(istart - 1) : 0;
-  const std::string wrong = " The above operator is wrong: " + text.substr(0, std::min<std::size_t>(text.size(), 120));
+  const std::string wrong =
+      " The above operator is wrong: " + text.substr(0, std::min<std::size_t>(text.size(), 120));
 
   for (int row = 0; row < 3; ++row) {
     const std::size_t start = std::min(p, len);
@@ -227,7 +239,8 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
         if (q < end && text[q] == '.') {
           integral = false;
           double scale = 0.1;
-          for (++q; q < end && is_dec(text[q]); ++q, scale /= 10.0) value += (text[q] - '0') * scale;
+          for (++q; q < end && is_dec(text[q]); ++q, scale /= 10.0)
+            value += (text[q] - '0') * scale;
         }
         if (q < end && text[q] == '/') {
           integral = false;
@@ -312,8 +325,9 @@ void field_r(const std::array<float, 3>& row, float t, Jones_Buffer& b) {
     if (r == 0.0f) continue;
     // The coefficient: its sign alone for 1, else its fraction, with the
     // letter in place of a numerator 1 ("x/2") or before the bar ("2x/3").
-    std::string_view s = (std::fabs(std::fabs(r) - 1.0f) <= symbol_eps) ? std::string_view(r < 0.0f ? "-" : "+")
-                                                                         : fraction_1dig(r, scratch);
+    std::string_view s = (std::fabs(std::fabs(r) - 1.0f) <= symbol_eps)
+                             ? std::string_view(r < 0.0f ? "-" : "+")
+                             : fraction_1dig(r, scratch);
     if (first && !s.empty() && s[0] == '+') s.remove_prefix(1);
     const auto bar = s.find('/');
     if (bar == std::string_view::npos) {
@@ -357,16 +371,18 @@ class Field_Cache {
 
   // The same for a row of integer entries written by a writer of real rows.
   template <class Writer>
-  bool put(const std::array<int, 3>& row, float t, Writer writer, Jones_Buffer& b)
-    requires std::is_invocable_v<Writer, const std::array<float, 3>&, float, Jones_Buffer&>
-  {
+      bool put(const std::array<int, 3>&row, float t, Writer writer,
+               Jones_Buffer&b) requires std::is_invocable_v < Writer,
+      const std::array<float, 3>
+  &, float, Jones_Buffer& > {
     int code = 0;
     for (int j = 0; j < 3; ++j) {
       if (row[j] < -1 || row[j] > 1) return false;
       code = 3 * code + row[j] + 1;
     }
-    return put_code(code, std::array<float, 3>{static_cast<float>(row[0]), static_cast<float>(row[1]),
-                                              static_cast<float>(row[2])},
+    return put_code(code,
+                    std::array<float, 3>{static_cast<float>(row[0]), static_cast<float>(row[1]),
+                                         static_cast<float>(row[2])},
                     t, writer, b);
   }
 
@@ -443,7 +459,8 @@ void detail::position_text(const Rot& m, const Vec3& tr, std::string& text) {
   b.store(text);
 }
 
-void sym_prod_st(const std::string& first, const std::string& second, std::string& result, bool reduce) {
+void sym_prod_st(const std::string& first, const std::string& second, std::string& result,
+                 bool reduce) {
   Sym_Op a, b;
   read_xsym(first, 1, a.rot, a.tr);
   read_xsym(second, 1, b.rot, b.tr);
@@ -485,7 +502,8 @@ void write_symtrans_code(int n, const Vec3& t, std::string& code) {
   }
   if (shifted) {
     code += '.';
-    for (int i = 0; i < 3; ++i) code += (d[i] >= 0 && d[i] <= 9) ? static_cast<char>('0' + d[i]) : '*';
+    for (int i = 0; i < 3; ++i)
+      code += (d[i] >= 0 && d[i] <= 9) ? static_cast<char>('0' + d[i]) : '*';
   } else if (code == "_1") {
     code.clear();
   }

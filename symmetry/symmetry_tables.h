@@ -41,13 +41,13 @@ inline constexpr int max_wyckoff_orbits = 26;
 
 // One tabulated setting of a space group.
 struct Spgr_Info_Entry {
-  int number = 0;         // space-group number 1..230
-  std::string hm;         // Hermann-Mauguin symbol, upper case, 12 characters at most
-  std::string hall;       // Hall symbol, 16 characters at most
-  int laue_index = 0;     // 1-based index into laue_class_list
-  int pg_index = 0;       // 1-based index into point_group_list
+  int number = 0;            // space-group number 1..230
+  std::string hm;            // Hermann-Mauguin symbol, upper case, 12 characters at most
+  std::string hall;          // Hall symbol, 16 characters at most
+  int laue_index = 0;        // 1-based index into laue_class_list
+  int pg_index = 0;          // 1-based index into point_group_list
   std::array<int, 6> asu{};  // asymmetric-unit box in 1/24: lower x, y, z, upper x, y, z
-  std::string setting;    // setting code, 5 characters at most, empty for many rows
+  std::string setting;       // setting code, 5 characters at most, empty for many rows
 };
 
 // Schoenflies symbol and the transformations from the International Tables
@@ -71,13 +71,13 @@ struct Wyckoff_Info_Entry {
 // The Laue classes (1..16) and point groups (1..39) that the indices of
 // `Spgr_Info` name; position i of a list is index i + 1.
 inline constexpr std::array<std::string_view, 16> laue_class_list = {
-    "-1", "2/m", "mmm", "4/m", "4/mmm", "-3 R", "-3m R", "-3", "-3m1", "-31m",
-    "6/m", "6/mmm", "m-3", "m-3m", "m3", "m3m"};
+    "-1",   "2/m",  "mmm", "4/m",   "4/mmm", "-3 R", "-3m R", "-3",
+    "-3m1", "-31m", "6/m", "6/mmm", "m-3",   "m-3m", "m3",    "m3m"};
 inline constexpr std::array<std::string_view, 39> point_group_list = {
-    "1",    "-1",  "2",   "m",    "2/m",  "222",  "mm2",   "m2m", "2mm",  "mmm",
-    "4",    "-4",  "4/m", "422",  "4mm",  "-42m", "-4m2",  "4/mmm", "3",  "-3",
-    "32",   "3m",  "-3m", "312",  "31m",  "-31m", "6",     "-6",  "6/m",  "622",
-    "6mm",  "-62m", "-6m2", "6/mmm", "23", "m-3",  "432",   "-43m", "m-3m"};
+    "1",   "-1",   "2",    "m",     "2/m", "222",  "mm2",  "m2m",   "2mm", "mmm",
+    "4",   "-4",   "4/m",  "422",   "4mm", "-42m", "-4m2", "4/mmm", "3",   "-3",
+    "32",  "3m",   "-3m",  "312",   "31m", "-31m", "6",    "-6",    "6/m", "622",
+    "6mm", "-62m", "-6m2", "6/mmm", "23",  "m-3",  "432",  "-43m",  "m-3m"};
 
 inline std::vector<Spgr_Info_Entry> Spgr_Info;        // 612 rows once filled
 inline std::vector<System_Equiv_Entry> System_Equiv;  // 230 rows once filled

@@ -245,10 +245,13 @@ constexpr std::string_view gen_rows[num_space_groups] = {
     "P n -3 m  : -x+1/2,-y+1/2,z; -x+1/2,y,-z+1/2; z,x,y; y+1/2,x+1/2,-z; -x,-y,-z",
     "F m -3 m  : x+1/2,y+1/2,z; x+1/2,y,z+1/2; -x,-y,z; -x,y,-z; z,x,y; y,x,-z; -x,-y,-z",
     "F m -3 c  : x+1/2,y+1/2,z; x+1/2,y,z+1/2; -x,-y,z; -x,y,-z; z,x,y; y,x,-z+1/2; -x,-y,-z",
-    "F d -3 m  : x+1/2,y+1/2,z; x+1/2,y,z+1/2;-x+3/4,-y+1/4,z+1/2;-x+1/4,y+1/2,-z+3/4;z,x,y;y+3/4,x+1/4,-z+1/2;-x,-y,-z",
-    "F d -3 c  : x+1/2,y+1/2,z; x+1/2,y,z+1/2;-x+1/4,-y+3/4,z+1/2;-x+3/4,y+1/2,-z+1/4;z,x,y;y+3/4,x+1/4,-z;-x,-y,-z",
+    "F d -3 m  : x+1/2,y+1/2,z; "
+    "x+1/2,y,z+1/2;-x+3/4,-y+1/4,z+1/2;-x+1/4,y+1/2,-z+3/4;z,x,y;y+3/4,x+1/4,-z+1/2;-x,-y,-z",
+    "F d -3 c  : x+1/2,y+1/2,z; "
+    "x+1/2,y,z+1/2;-x+1/4,-y+3/4,z+1/2;-x+3/4,y+1/2,-z+1/4;z,x,y;y+3/4,x+1/4,-z;-x,-y,-z",
     "I m -3 m  : x+1/2,y+1/2,z+1/2; -x,-y,z; -x,y,-z; z,x,y; y,x,-z; -x,-y,-z",
-    "I a -3 d  : x+1/2,y+1/2,z+1/2; -x+1/2,-y,z+1/2; -x,y+1/2,-z+1/2; z,x,y; y+3/4,x+1/4,-z+1/4; -x,-y,-z",
+    "I a -3 d  : x+1/2,y+1/2,z+1/2; -x+1/2,-y,z+1/2; -x,y+1/2,-z+1/2; z,x,y; y+3/4,x+1/4,-z+1/4; "
+    "-x,-y,-z",
 };
 
 constexpr std::string_view gen_failure = " Error in the symbol or number of the space group";
@@ -265,7 +268,8 @@ bool read_integer(std::string_view s, int& value) {
 
 // Columns 12 to 120 of a row, without trailing blanks.
 std::string generators_of(const std::string& row) {
-  return row.size() > 11 ? std::string(trim_right(std::string_view(row).substr(11))) : std::string();
+  return row.size() > 11 ? std::string(trim_right(std::string_view(row).substr(11)))
+                         : std::string();
 }
 
 }  // namespace
@@ -293,7 +297,8 @@ void get_generators(std::string_view symbol, std::string& generators) {
     const std::string key(trim_right(string_utilities::u_case(symbol)));
     if (!key.empty()) {
       for (int n = 1; n <= num_space_groups && row == 0; ++n) {
-        std::string head = string_utilities::u_case(std::string_view(It_Gen_Table[n - 1]).substr(0, 10));
+        std::string head =
+            string_utilities::u_case(std::string_view(It_Gen_Table[n - 1]).substr(0, 10));
         head.resize(symbol.size(), ' ');
         if (trim_right(head) == key) row = n;
       }

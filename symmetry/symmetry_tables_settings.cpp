@@ -893,9 +893,12 @@ void classes_of(const Setting_Row& row, int& laue, int& pg) {
   // The polar orthorhombic groups: the point group follows the direction of
   // the twofold axis in the setting.
   if (row.number >= 25 && row.number <= 46) {
-    if (row.setting == "cab" || row.setting == "-cba") pg = 9;       // 2mm
-    else if (row.setting == "bca" || row.setting == "a-cb") pg = 8;  // m2m
-    else pg = 7;                                                      // mm2
+    if (row.setting == "cab" || row.setting == "-cba")
+      pg = 9;  // 2mm
+    else if (row.setting == "bca" || row.setting == "a-cb")
+      pg = 8;  // m2m
+    else
+      pg = 7;  // mm2
   }
   // Rhombohedral axes: the Laue classes "-3 R" and "-3m R".
   if (row.hm.ends_with(":R")) laue = (laue == 8) ? 6 : 7;
@@ -917,8 +920,6 @@ void set_spgr_info() {
   }
 }
 
-void remove_spgr_info() {
-  std::vector<Spgr_Info_Entry>().swap(Spgr_Info);
-}
+void remove_spgr_info() { std::vector<Spgr_Info_Entry>().swap(Spgr_Info); }
 
 }  // namespace symmetry_tables

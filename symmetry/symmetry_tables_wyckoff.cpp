@@ -563,9 +563,7 @@ void set_wyckoff_info() {
   }
 }
 
-void remove_wyckoff_info() {
-  std::vector<Wyckoff_Info_Entry>().swap(Wyckoff_Info);
-}
+void remove_wyckoff_info() { std::vector<Wyckoff_Info_Entry>().swap(Wyckoff_Info); }
 
 int wyckoff_info_by_hm(std::string_view hm_symbol) {
   if (Wyckoff_Info.empty()) set_wyckoff_info();

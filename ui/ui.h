@@ -30,16 +30,16 @@ namespace ui {
 
 // The kit's message record. The program reads win, value1, value2, gx, gy.
 struct KitMessage {
-  int win = 0;      // window handle or dialog identifier
-  int value1 = 0;   // command, button or field identifier, mouse button
-  int value2 = 0;   // second value (field entered, for field-changed messages)
-  int x = 0;        // pointer position in pixels (mouse messages)
+  int win = 0;     // window handle or dialog identifier
+  int value1 = 0;  // command, button or field identifier, mouse button
+  int value2 = 0;  // second value (field entered, for field-changed messages)
+  int x = 0;       // pointer position in pixels (mouse messages)
   int y = 0;
-  int width = 0;    // new client size (resize messages)
+  int width = 0;  // new client size (resize messages)
   int height = 0;
-  int extra1 = 0;   // timer identifier (timer messages)
+  int extra1 = 0;  // timer identifier (timer messages)
   int extra2 = 0;
-  float gx = 0.f;   // pointer position in graphics user units
+  float gx = 0.f;  // pointer position in graphics user units
   float gy = 0.f;
   int extra3 = 0;
 };
@@ -47,16 +47,16 @@ struct KitMessage {
 // Message types.
 enum MessageType : int {
   NoMessage = 0,
-  CommandMsg = 2,       // menu item or toolbar button: value1 = command identifier
-  PushButtonMsg = 3,    // dialog push button: value1 = field identifier
-  MouseButDown = 4,     // value1 = button (1 left, 2 middle, 3 right)
+  CommandMsg = 2,     // menu item or toolbar button: value1 = command identifier
+  PushButtonMsg = 3,  // dialog push button: value1 = field identifier
+  MouseButDown = 4,   // value1 = button (1 left, 2 middle, 3 right)
   MouseButUp = 5,
   MouseMove = 6,
   Expose = 7,
   Resize = 8,
   CloseRequest = 9,
-  FieldChanged = 10,    // value1 = field left, value2 = field entered
-  TimerExpired = 13,    // extra1 = timer identifier
+  FieldChanged = 10,  // value1 = field left, value2 = field entered
+  TimerExpired = 13,  // extra1 = timer identifier
 };
 
 // Initialises the kit and the front chosen before (Qt by default).
@@ -118,9 +118,8 @@ inline constexpr int DefaultPosition = -1;
 void windowopen2(int flags, int x, int y, int width, int height, int menu,
                  const std::array<int, 4>& toolbars, const std::string& title);
 // Opens a child window; its new handle goes into `handle`.
-void windowopenchild2(int& handle, int flags, int x, int y, int width, int height,
-                      int menu, const std::array<int, 4>& toolbars,
-                      const std::string& title);
+void windowopenchild2(int& handle, int flags, int x, int y, int width, int height, int menu,
+                      const std::array<int, 4>& toolbars, const std::string& title);
 // Makes a window the current one for window operations and drawing.
 void windowselect(int handle);
 // Closes a child window.
@@ -142,8 +141,7 @@ void wcursorshape(int shape);
 
 // The text editor of a child window.
 // Opens an editor in the current child window on `file` (blank: empty).
-void weditfile(const std::string& file, int flags = 0, int id = 0, int options = 0,
-               int font = 1);
+void weditfile(const std::string& file, int flags = 0, int id = 0, int options = 0, int font = 1);
 // Editor information of window `handle`: item 2 = length of the text.
 int winfoeditor(int handle, int item);
 // Inserts `text` at 1-based `position` of the current window's editor.

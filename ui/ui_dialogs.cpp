@@ -101,7 +101,9 @@ std::string text_at(const std::string& buf, int offset) {
   return buf.substr(static_cast<std::size_t>(offset), end - static_cast<std::size_t>(offset));
 }
 
-std::string buffer(int size) { return std::string(static_cast<std::size_t>(std::max(size, 0)), ' '); }
+std::string buffer(int size) {
+  return std::string(static_cast<std::size_t>(std::max(size, 0)), ' ');
+}
 
 void read_attributes(int id, FieldInfo& f) {
   rd::yyrcfieldshortcut(id, f.id, f.shortcut);
@@ -373,7 +375,8 @@ void user_text(int dialog, int field, const std::string& text) {
   const FieldInfo& f = *t.value->info;
   if (f.type == FCombo && !f.editable_combo()) return;
   std::string s = text;
-  if (f.max_length > 0 && static_cast<int>(s.size()) > f.max_length) s.resize(static_cast<std::size_t>(f.max_length));
+  if (f.max_length > 0 && static_cast<int>(s.size()) > f.max_length)
+    s.resize(static_cast<std::size_t>(f.max_length));
   t.value->text = s;
 }
 

@@ -22,7 +22,8 @@ std::string directory_of(const std::string& result) {
 
 }  // namespace
 
-void wselectfile2(const std::string& filter, int flags, std::string& name, const std::string& title) {
+void wselectfile2(const std::string& filter, int flags, std::string& name,
+                  const std::string& title) {
   std::string before;
   iosdirname(before);
   FileRequest req{filter, flags, rtrim(name), rtrim(title)};

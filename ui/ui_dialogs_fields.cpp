@@ -28,7 +28,8 @@ Access field_of(int field, std::initializer_list<int> types = {}) {
   if (!d) return {};
   FieldValue* v = d->field(field);
   if (!v) return {};
-  if (types.size() && std::find(types.begin(), types.end(), v->info->type) == types.end()) return {};
+  if (types.size() && std::find(types.begin(), types.end(), v->info->type) == types.end())
+    return {};
   return {d, v};
 }
 
@@ -150,7 +151,8 @@ void wdialoggetradiobutton(int field, int& index) {
   const DialogInfo& info = *a.dialog->info;
   auto group = radio_group(info, info.index_of(field));
   for (std::size_t i = 0; i < group.size(); ++i)
-    if (a.dialog->fields[static_cast<std::size_t>(group[i])].checked) index = static_cast<int>(i) + 1;
+    if (a.dialog->fields[static_cast<std::size_t>(group[i])].checked)
+      index = static_cast<int>(i) + 1;
 }
 
 void wdialogputmenu1(int field, const std::vector<std::string>& options, int count, int selected) {
@@ -161,7 +163,8 @@ void wdialogputmenu1(int field, const std::vector<std::string>& options, int cou
   v.items.clear();
   for (int i = 0; i < count; ++i) v.items.push_back(rtrim(options[static_cast<std::size_t>(i)]));
   v.selected = selected >= 1 && selected <= count ? selected : 0;
-  if (a.info().editable_combo()) v.text = v.selected ? v.items[static_cast<std::size_t>(v.selected - 1)] : "";
+  if (a.info().editable_combo())
+    v.text = v.selected ? v.items[static_cast<std::size_t>(v.selected - 1)] : "";
   a.done();
 }
 
@@ -346,7 +349,10 @@ struct CellAccess {
   const FieldInfo* column = nullptr;
   int c = 0, r = 0;  // 0-based
   explicit operator bool() const { return cell != nullptr; }
-  void done() const { model().front->dialog_cell_changed(*a.dialog, static_cast<int>(a.value - a.dialog->fields.data()), c, r); }
+  void done() const {
+    model().front->dialog_cell_changed(*a.dialog,
+                                       static_cast<int>(a.value - a.dialog->fields.data()), c, r);
+  }
 };
 
 CellAccess cell_of(int field, int column, int row) {
@@ -448,13 +454,15 @@ void wgridgetcellcheckbox(int field, int column, int row, int& checked) {
 void wgridgetcheckbox(int field, int column, std::vector<int>& checked, int rows) {
   if (rows < 0) rows = grid_rows(field);
   checked.assign(static_cast<std::size_t>(std::max(rows, 0)), 0);
-  for (int r = 1; r <= rows; ++r) wgridgetcellcheckbox(field, column, r, checked[static_cast<std::size_t>(r - 1)]);
+  for (int r = 1; r <= rows; ++r)
+    wgridgetcellcheckbox(field, column, r, checked[static_cast<std::size_t>(r - 1)]);
 }
 
 void wgridgetreal(int field, int column, std::vector<float>& values, int rows) {
   if (rows < 0) rows = grid_rows(field);
   values.assign(static_cast<std::size_t>(std::max(rows, 0)), 0.f);
-  for (int r = 1; r <= rows; ++r) wgridgetcellreal(field, column, r, values[static_cast<std::size_t>(r - 1)]);
+  for (int r = 1; r <= rows; ++r)
+    wgridgetcellreal(field, column, r, values[static_cast<std::size_t>(r - 1)]);
 }
 
 void wgridstatecell(int field, int column, int row, int state) {

@@ -89,7 +89,7 @@ struct DialogInfo {
   std::string title;
   std::vector<FieldInfo> fields;
 
-  int index_of(int field) const;   // -1 when absent
+  int index_of(int field) const;                               // -1 when absent
   bool closable() const { return (style & 0x00080000) != 0; }  // has a close box
   bool is_page() const { return (style & 0x40000000) != 0; }
 };
@@ -105,28 +105,28 @@ struct TreeItem {
 };
 
 struct GridCell {
-  std::string text;   // string, number and combo columns
+  std::string text;  // string, number and combo columns
   bool checked = false;
-  int state = 1;      // 0 greyed, 1 enabled, 2 read-only
+  int state = 1;  // 0 greyed, 1 enabled, 2 read-only
 };
 
 // The run-time state of one field.
 struct FieldValue {
   const FieldInfo* info = nullptr;
-  int state = 1;                   // 0 greyed, 1 enabled, 2 read-only
-  std::string text;                // caption or edit text
+  int state = 1;     // 0 greyed, 1 enabled, 2 read-only
+  std::string text;  // caption or edit text
   bool checked = false;
   std::vector<std::string> items;  // combo and list boxes
   int selected = 0;                // 1-based, 0 none
   int back_colour = -1;            // painted background (wdialogcolour1), -1 none
   int text_colour = -1;
-  int image = 0;                   // picture or image button: image identifier, 0 none
+  int image = 0;  // picture or image button: image identifier, 0 none
   int image_kind = 1;
   int position = 0, minimum = 0, maximum = 0;  // trackbar and progress bar
-  int page = 0;                    // tab: the page dialog shown
-  std::map<int, int> page_states;  // tab: page dialog -> 0 greyed, 1 enabled
-  std::string format;              // real and double fields: the display format
-  int rows = 0;                    // grid
+  int page = 0;                                // tab: the page dialog shown
+  std::map<int, int> page_states;              // tab: page dialog -> 0 greyed, 1 enabled
+  std::string format;                          // real and double fields: the display format
+  int rows = 0;                                // grid
   std::vector<std::string> row_labels;
   std::vector<std::vector<GridCell>> cells;  // cells[row][column], both 0-based
   std::vector<TreeItem> tree;
@@ -139,7 +139,7 @@ struct Dialog {
   std::vector<FieldValue> fields;  // in the info's order
   int owner = 0;                   // a tab page: the dialog that holds it; else 0
   bool shown = false;
-  int show_type = 0;               // 1 modal, 2 modeless, 3 semi-modeless
+  int show_type = 0;  // 1 modal, 2 modeless, 3 semi-modeless
   int x = -1, y = -1;
   int focus = 0;
 

@@ -34,7 +34,9 @@ namespace {
 using ui::detail::model;
 using ui::detail::Window;
 
-QString qs(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+QString qs(const std::string& s) {
+  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // The client area of a window: paints the window's backing image and reports
 // the pointer.
@@ -160,11 +162,21 @@ class QtFront : public ui::detail::Front {
     t.replace('\r', '\n');
     box.setText(t);
     switch (icon) {
-      case 1: box.setIcon(QMessageBox::Critical); break;
-      case 2: box.setIcon(QMessageBox::Question); break;
-      case 3: box.setIcon(QMessageBox::Warning); break;
-      case 4: box.setIcon(QMessageBox::Information); break;
-      default: box.setIcon(QMessageBox::NoIcon); break;
+      case 1:
+        box.setIcon(QMessageBox::Critical);
+        break;
+      case 2:
+        box.setIcon(QMessageBox::Question);
+        break;
+      case 3:
+        box.setIcon(QMessageBox::Warning);
+        break;
+      case 4:
+        box.setIcon(QMessageBox::Information);
+        break;
+      default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     QPushButton* b1 = nullptr;
     QPushButton* b2 = nullptr;
@@ -177,8 +189,10 @@ class QtFront : public ui::detail::Front {
     } else {
       b1 = box.addButton(QMessageBox::Ok);
     }
-    if (defbutton == 2 && b2) box.setDefaultButton(b2);
-    else box.setDefaultButton(b1);
+    if (defbutton == 2 && b2)
+      box.setDefaultButton(b2);
+    else
+      box.setDefaultButton(b1);
     box.setEscapeButton(b2 ? b2 : b1);
     box.exec();
     return box.clickedButton() == b2 && b2 ? 2 : 1;
@@ -278,7 +292,9 @@ class QtFront : public ui::detail::Front {
   void dialog_unloaded(ui::detail::Dialog& d) override { dialogs_.unloaded(d); }
   void dialog_shown(ui::detail::Dialog& d) override { dialogs_.shown(d); }
   int dialog_modal(ui::detail::Dialog& d) override { return dialogs_.modal(d); }
-  void dialog_field_changed(ui::detail::Dialog& d, int index) override { dialogs_.field_changed(d, index); }
+  void dialog_field_changed(ui::detail::Dialog& d, int index) override {
+    dialogs_.field_changed(d, index);
+  }
   void dialog_cell_changed(ui::detail::Dialog& d, int index, int column, int row) override {
     dialogs_.cell_changed(d, index, column, row);
   }
@@ -453,9 +469,9 @@ class QtFront : public ui::detail::Front {
       ++button;
     }
     // Positions 1 and 4 sit at the top (4 on a second row), 2 left, 3 right.
-    Qt::ToolBarArea area = pos == 1 ? Qt::LeftToolBarArea
-                         : pos == 2 ? Qt::RightToolBarArea
-                                    : Qt::TopToolBarArea;
+    Qt::ToolBarArea area = pos == 1   ? Qt::LeftToolBarArea
+                           : pos == 2 ? Qt::RightToolBarArea
+                                      : Qt::TopToolBarArea;
     if (pos == 3) qw.main->addToolBarBreak(Qt::TopToolBarArea);
     qw.main->addToolBar(area, tb);
     qw.toolbars[pos] = tb;
@@ -521,7 +537,9 @@ bool save_screenshot(int handle, const std::string& path) {
   return w->grab().save(QString::fromStdString(path), "PNG");
 }
 
-QWidget* dialog_widget(int id) { return front_ptr ? front_ptr->dialogs().dialog_widget(id) : nullptr; }
+QWidget* dialog_widget(int id) {
+  return front_ptr ? front_ptr->dialogs().dialog_widget(id) : nullptr;
+}
 
 QWidget* field_widget(int dialog, int field) {
   return front_ptr ? front_ptr->dialogs().field_widget(dialog, field) : nullptr;

@@ -42,7 +42,9 @@ using namespace ui::detail;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+QString qs(const std::string& s) {
+  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 std::string ss(const QString& s) { return s.toLatin1().toStdString(); }
 
 // Program texts break lines with CR (or CR LF); widgets with LF.
@@ -180,7 +182,9 @@ QWidget* QtDialogs::Impl::make(const FieldInfo& f, Dialog& d, QWidget* into, QtD
       auto* l = new QLabel(into);
       l->setTextFormat(Qt::PlainText);
       int align = f.low_style() & 0x3;
-      l->setAlignment((align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft) |
+      l->setAlignment((align == 1   ? Qt::AlignHCenter
+                       : align == 2 ? Qt::AlignRight
+                                    : Qt::AlignLeft) |
                       Qt::AlignVCenter);
       if (f.type == FPicture) l->setAlignment(Qt::AlignCenter);
       if (f.low_style() & 0x1000) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -345,7 +349,9 @@ QWidget* QtDialogs::Impl::make(const FieldInfo& f, Dialog& d, QWidget* into, QtD
         int c = item->column(), r = item->row();
         Dialog* dd = find_dialog(dlg);
         FieldValue* v = dd ? dd->field(fid) : nullptr;
-        if (!v || !v->info->row_template || c >= static_cast<int>(v->info->row_template->fields.size())) return;
+        if (!v || !v->info->row_template ||
+            c >= static_cast<int>(v->info->row_template->fields.size()))
+          return;
         if (v->info->row_template->fields[static_cast<std::size_t>(c)].type == FCheckBox) {
           user_cell_check(dlg, fid, c + 1, r + 1, item->checkState() == Qt::Checked);
         } else {
@@ -370,9 +376,11 @@ QWidget* QtDialogs::Impl::make(const FieldInfo& f, Dialog& d, QWidget* into, QtD
     case FTree: {
       auto* t = new QTreeWidget(into);
       t->setHeaderHidden(true);
-      QObject::connect(t, &QTreeWidget::currentItemChanged, [self, dlg, fid](QTreeWidgetItem* cur, QTreeWidgetItem*) {
-        if (!self->syncing && cur) user_tree(dlg, fid, cur->data(0, Qt::UserRole).toInt());
-      });
+      QObject::connect(t, &QTreeWidget::currentItemChanged,
+                       [self, dlg, fid](QTreeWidgetItem* cur, QTreeWidgetItem*) {
+                         if (!self->syncing && cur)
+                           user_tree(dlg, fid, cur->data(0, Qt::UserRole).toInt());
+                       });
       return t;
     }
     default:
@@ -669,7 +677,8 @@ void QtDialogs::loaded(Dialog& d) {
   if (!d.info->closable())
     qd.window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   qd.units = units_of(qd.window);
-  qd.window->setFixedSize(std::max(qd.units.x(d.info->width), 40), std::max(qd.units.y(d.info->height), 20));
+  qd.window->setFixedSize(std::max(qd.units.x(d.info->width), 40),
+                          std::max(qd.units.y(d.info->height), 20));
   impl_->build(qd.window, d, qd);
 }
 
@@ -698,7 +707,8 @@ void QtDialogs::shown(Dialog& d) {
   auto it = impl_->dialogs.find(d.id);
   if (it == impl_->dialogs.end()) return;
   QtDialog& qd = it->second;
-  qd.window->setWindowModality(d.show_type == ui::SemiModeless ? Qt::ApplicationModal : Qt::NonModal);
+  qd.window->setWindowModality(d.show_type == ui::SemiModeless ? Qt::ApplicationModal
+                                                               : Qt::NonModal);
   qd.window->show();
   place(qd, d, *this);
   qd.window->raise();
@@ -713,9 +723,12 @@ int QtDialogs::modal(Dialog& d) {
   w->running_modal = true;
   w->exit_button = 0;
   w->setWindowModality(Qt::ApplicationModal);
-  QMetaObject::invokeMethod(w, [this, id = d.id] {
-    if (Dialog* dd = find_dialog(id)) place(impl_->dialogs[id], *dd, *this);
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      w,
+      [this, id = d.id] {
+        if (Dialog* dd = find_dialog(id)) place(impl_->dialogs[id], *dd, *this);
+      },
+      Qt::QueuedConnection);
   w->exec();
   // The dialog may have been unloaded while it ran.
   auto again = impl_->dialogs.find(d.id);
@@ -797,16 +810,17 @@ bool QtDialogs::select_file(const FileRequest& req, std::string& result) {
 
 bool QtDialogs::select_dir(int flags, const std::string& title, std::string& dir) {
   QString start = dir.empty() ? QDir::currentPath() : qs(dir);
-  QString got = QFileDialog::getExistingDirectory(impl_->parent ? impl_->parent() : nullptr, qs(title), start,
-                                                  QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  QString got = QFileDialog::getExistingDirectory(
+      impl_->parent ? impl_->parent() : nullptr, qs(title), start,
+      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (got.isEmpty()) return false;
   dir = ss(got);
   return true;
 }
 
 bool QtDialogs::select_colour(int& colour) {
-  QColor c = QColorDialog::getColor(colour_of(colour), impl_->parent ? impl_->parent() : nullptr, QString(),
-                                    QColorDialog::DontUseNativeDialog);
+  QColor c = QColorDialog::getColor(colour_of(colour), impl_->parent ? impl_->parent() : nullptr,
+                                    QString(), QColorDialog::DontUseNativeDialog);
   if (!c.isValid()) return false;
   colour = ui::wrgb(c.red(), c.green(), c.blue());
   return true;

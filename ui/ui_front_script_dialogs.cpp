@@ -156,7 +156,9 @@ void move_focus(int dialog, int left, int entered) {
 }
 
 namespace now {
-void type_text(int dialog, int field, const std::string& text) { ud::user_text(dialog, field, text); }
+void type_text(int dialog, int field, const std::string& text) {
+  ud::user_text(dialog, field, text);
+}
 void click_check(int dialog, int field, bool on) { ud::user_check(dialog, field, on); }
 void choose_item(int dialog, int field, int item) { ud::user_choose(dialog, field, item); }
 }  // namespace now
@@ -167,7 +169,9 @@ void answer_dialog(int dialog, int button, std::function<void()> fill) {
 
 const std::vector<DialogRecord>& dialogs() { return ds().dialogs; }
 
-void answer_file(const std::string& result) { ds().chooser_answers.emplace_back(FileAnswer{result}); }
+void answer_file(const std::string& result) {
+  ds().chooser_answers.emplace_back(FileAnswer{result});
+}
 
 void answer_files(const std::string& dir, const std::vector<std::string>& names) {
   std::string r = dir;

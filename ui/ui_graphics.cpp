@@ -40,8 +40,8 @@ bool same_drawing(const Primitive& a, const Primitive& b) {
          a.clip_hi.x == b.clip_hi.x && a.clip_hi.y == b.clip_hi.y && a.text == b.text &&
          a.font_family == b.font_family && a.font_style == b.font_style &&
          a.char_width == b.char_width && a.char_height == b.char_height && a.align == b.align &&
-         a.angle == b.angle && a.angle0 == b.angle0 && a.sweep == b.sweep &&
-         a.marker == b.marker && a.marker_size == b.marker_size && same_points(a.pts, b.pts);
+         a.angle == b.angle && a.angle0 == b.angle0 && a.sweep == b.sweep && a.marker == b.marker &&
+         a.marker_size == b.marker_size && same_points(a.pts, b.pts);
 }
 
 DeviceRect intersect(const DeviceRect& a, const DeviceRect& b) {
@@ -269,9 +269,9 @@ void igrcolour(const std::string& name) {
   for (char c : name)
     if (c != ' ') n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   static const std::pair<const char*, int> names[] = {
-      {"black", 0x000000},   {"white", 0xFFFFFF},  {"red", 0x0000FF},   {"green", 0x00FF00},
-      {"blue", 0xFF0000},    {"yellow", 0x00FFFF}, {"cyan", 0xFFFF00},  {"magenta", 0xFF00FF},
-      {"grey", 0x808080},    {"gray", 0x808080},
+      {"black", 0x000000}, {"white", 0xFFFFFF},  {"red", 0x0000FF},  {"green", 0x00FF00},
+      {"blue", 0xFF0000},  {"yellow", 0x00FFFF}, {"cyan", 0xFFFF00}, {"magenta", 0xFF00FF},
+      {"grey", 0x808080},  {"gray", 0x808080},
   };
   for (auto& [k, v] : names)
     if (n == k) gs().colour = static_cast<std::uint32_t>(v);

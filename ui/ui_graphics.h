@@ -92,13 +92,13 @@ enum MarkerSymbol : int { MarkerNone = 0, MarkerCircle = 221, MarkerLast = 227 }
 struct Primitive {
   PrimType type = PrimType::Polyline;
   Role role = Role::None;
-  std::uint32_t colour = 0;     // r + 256*g + 65536*b
-  int line_type = 0;            // 0 solid, 1 dotted, 2 dashed, 3 dot-dash, 4 dot-dot-dash
-  float line_width = 1.f;       // pixels
-  int fill = FillOutline;       // FillOutline or FillSolid
-  bool xor_mode = false;        // exclusive-or raster drawing
-  bool clipped = false;         // clip to clip_lo..clip_hi
-  GPoint clip_lo, clip_hi;      // clip rectangle, top-left and bottom-right
+  std::uint32_t colour = 0;  // r + 256*g + 65536*b
+  int line_type = 0;         // 0 solid, 1 dotted, 2 dashed, 3 dot-dash, 4 dot-dot-dash
+  float line_width = 1.f;    // pixels
+  int fill = FillOutline;    // FillOutline or FillSolid
+  bool xor_mode = false;     // exclusive-or raster drawing
+  bool clipped = false;      // clip to clip_lo..clip_hi
+  GPoint clip_lo, clip_hi;   // clip rectangle, top-left and bottom-right
   std::vector<GPoint> pts;
   // Text: font family code (101 Courier, 102 Helvetica, 103 Times, 104 Symbol),
   // style code (bit 1 bold, 2 italic, 4 underline, 8 opaque), character width
@@ -284,7 +284,6 @@ const QImage& bitmap_image(int handle);
 
 // Renders a picture onto a vector file: format "ps", "eps", "svg" or "pdf".
 // Every point of every curve is drawn. True when the file was written.
-bool render_picture_file(const Picture& pic, const std::string& path,
-                         const std::string& format);
+bool render_picture_file(const Picture& pic, const std::string& path, const std::string& format);
 
 }  // namespace ui

@@ -24,7 +24,7 @@ struct Surface {
   QImage img;
   std::size_t rendered = 0;  // primitives of pic already painted into img
   void resize(int w, int h);
-  void render_pending();     // paints pic.prims[rendered..] into img
+  void render_pending();  // paints pic.prims[rendered..] into img
   void clear_to(std::uint32_t rgb);
 };
 
@@ -39,7 +39,7 @@ struct Window {
   bool child = false;
   int flags = 0;
   std::string title;
-  int width = 0;   // client area in pixels
+  int width = 0;  // client area in pixels
   int height = 0;
   int menu = 0;
   std::array<int, 4> toolbars{};
@@ -47,7 +47,7 @@ struct Window {
   int cursor = 0;
   Surface surface;
   bool has_editor = false;
-  std::string editor;   // the text of the window's editor
+  std::string editor;  // the text of the window's editor
 };
 
 struct Timer {
@@ -78,8 +78,8 @@ class Front {
                           const std::string& title) = 0;
   virtual void window_opened(Window&) {}
   virtual void window_closed(Window&) {}
-  virtual void window_changed(Window&) {}          // title, menu, toolbars, status, cursor
-  virtual void surface_changed(Window&) {}         // new pixels to show
+  virtual void window_changed(Window&) {}   // title, menu, toolbars, status, cursor
+  virtual void surface_changed(Window&) {}  // new pixels to show
   virtual void item_state_changed(int id) {}
   virtual void editor_changed(Window&) {}
 

@@ -296,7 +296,8 @@ void ipgyscaleleft(const std::string& options) {
       append(text_prim(Role::YScale, {xnum, y}, t, 2, ps.yscale_angle));
     }
   }
-  ps.yscale_width = (ticks ? len : 0.f) + (numbers ? (0.5f + static_cast<float>(widest)) * cw : 0.f);
+  ps.yscale_width =
+      (ticks ? len : 0.f) + (numbers ? (0.5f + static_cast<float>(widest)) * cw : 0.f);
 }
 
 // ---------------------------------------------------------------------------
@@ -362,7 +363,9 @@ void ipgylabelleft(const std::string& text, const std::string& code) {
     // Upright letters one under the other.
     float x = left - 0.9f * cw;
     float total = ch * static_cast<float>(t.size());
-    float y0 = place == 'T' ? top : place == 'B' ? bottom - total : 0.5f * (top + bottom) - 0.5f * total;
+    float y0 = place == 'T'   ? top
+               : place == 'B' ? bottom - total
+                              : 0.5f * (top + bottom) - 0.5f * total;
     for (std::size_t i = 0; i < t.size(); ++i) {
       if (t[i] == ' ') continue;
       append(text_prim(Role::YLabel, {x, y0 + (static_cast<float>(i) + 0.5f) * ch},
@@ -394,7 +397,8 @@ void ipgborder() {
   Primitive p = make_prim(PrimType::Rect, Role::Border);
   p.fill = FillOutline;
   p.line_type = 0;
-  p.pts = {{std::min(f.xl, f.xr), std::min(f.yb, f.yt)}, {std::max(f.xl, f.xr), std::max(f.yb, f.yt)}};
+  p.pts = {{std::min(f.xl, f.xr), std::min(f.yb, f.yt)},
+           {std::max(f.xl, f.xr), std::max(f.yb, f.yt)}};
   append(std::move(p));
 }
 

@@ -31,11 +31,21 @@ void set_dash(cairo_t* cr, int line_type, double w) {
     cairo_set_dash(cr, s, n, 0);
   };
   switch (line_type) {
-    case 1: use(dot, 2); break;
-    case 2: use(dash, 2); break;
-    case 3: use(dashdot, 4); break;
-    case 4: use(dashdotdot, 6); break;
-    default: cairo_set_dash(cr, nullptr, 0, 0); break;
+    case 1:
+      use(dot, 2);
+      break;
+    case 2:
+      use(dash, 2);
+      break;
+    case 3:
+      use(dashdot, 4);
+      break;
+    case 4:
+      use(dashdotdot, 6);
+      break;
+    default:
+      cairo_set_dash(cr, nullptr, 0, 0);
+      break;
   }
 }
 
@@ -44,7 +54,9 @@ bool finite(const GPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); 
 void marker_path(cairo_t* cr, int symbol, double cx, double cy, double s) {
   double r = s / 2;
   switch (symbol) {
-    case 222: cairo_rectangle(cr, cx - r, cy - r, s, s); break;
+    case 222:
+      cairo_rectangle(cr, cx - r, cy - r, s, s);
+      break;
     case 223:
       cairo_move_to(cr, cx, cy - r);
       cairo_line_to(cr, cx + r, cy + r);
@@ -186,12 +198,12 @@ void draw(cairo_t* cr, const Primitive& p) {
     }
     case PrimType::Text: {
       if (p.text.empty()) break;
-      const char* family = p.font_family == 103 ? "DejaVu Serif"
+      const char* family = p.font_family == 103                           ? "DejaVu Serif"
                            : p.font_family == 102 || p.font_family == 104 ? "DejaVu Sans"
                                                                           : "DejaVu Sans Mono";
-      cairo_select_font_face(cr, family,
-                             (p.font_style & 2) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                             (p.font_style & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+      cairo_select_font_face(
+          cr, family, (p.font_style & 2) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+          (p.font_style & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
       cairo_set_font_size(cr, std::max(1.f, p.char_height));
       // cairo's toy text wants UTF-8; the program's texts are Latin-1.
       std::string u;

@@ -26,21 +26,31 @@ QColor qcolour(std::uint32_t c) { return QColor(red_of(c), green_of(c), blue_of(
 
 Qt::PenStyle pen_style(int line_type) {
   switch (line_type) {
-    case 0: return Qt::SolidLine;
-    case 1: return Qt::DotLine;
-    case 2: return Qt::DashLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return line_type < 0 ? Qt::NoPen : Qt::DashLine;
+    case 0:
+      return Qt::SolidLine;
+    case 1:
+      return Qt::DotLine;
+    case 2:
+      return Qt::DashLine;
+    case 3:
+      return Qt::DashDotLine;
+    case 4:
+      return Qt::DashDotDotLine;
+    default:
+      return line_type < 0 ? Qt::NoPen : Qt::DashLine;
   }
 }
 
 QString font_family_name(int code) {
   switch (code) {
-    case 102: return QStringLiteral("DejaVu Sans");
-    case 103: return QStringLiteral("DejaVu Serif");
-    case 104: return QStringLiteral("DejaVu Sans");
-    default: return QStringLiteral("DejaVu Sans Mono");
+    case 102:
+      return QStringLiteral("DejaVu Sans");
+    case 103:
+      return QStringLiteral("DejaVu Serif");
+    case 104:
+      return QStringLiteral("DejaVu Sans");
+    default:
+      return QStringLiteral("DejaVu Sans Mono");
   }
 }
 
@@ -269,8 +279,8 @@ void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float mar
   const float left = view.x0 - margin, right = view.x1 + margin;
   const float top = view.y0 - margin, bottom = view.y1 + margin;
   auto outside_same_side = [&](const GPoint& a, const GPoint& b) {
-    return (a.x < left && b.x < left) || (a.x > right && b.x > right) ||
-           (a.y < top && b.y < top) || (a.y > bottom && b.y > bottom);
+    return (a.x < left && b.x < left) || (a.x > right && b.x > right) || (a.y < top && b.y < top) ||
+           (a.y > bottom && b.y > bottom);
   };
   const std::size_t n = in.size();
   std::vector<QPointF>* run = nullptr;

@@ -18,9 +18,9 @@ namespace resource_table {
 int yyrcmenucheck(int id, int& count, int& textlen);
 // The menu's records in the six columns (element k-1 for record k; text
 // offsets 0-based from the menu's first text) and its texts with their NULs.
-int yyrcmenuload(int id, std::vector<int>& ids, std::vector<int>& flags,
-                 std::vector<int>& extents, std::vector<int>& popups,
-                 std::vector<int>& offsets, std::vector<int>& mnemonics, std::string& text);
+int yyrcmenuload(int id, std::vector<int>& ids, std::vector<int>& flags, std::vector<int>& extents,
+                 std::vector<int>& popups, std::vector<int>& offsets, std::vector<int>& mnemonics,
+                 std::string& text);
 int yyrchelpcheck(int menu, int& count, int& textlen);
 int yyrchelpload(int menu, std::vector<int>& ids, std::vector<int>& offsets, std::string& text);
 int yyrcaccelcheck(int id, int& count);

@@ -27,8 +27,8 @@ void yyrcfieldload(int dialog, std::vector<int>& ids, std::vector<int>& types, s
 // 2: number of fields and title length plus one; absent: -1 and -1.
 void yyrcdialogcheck(int dialog, int& field_count, int& title_size);
 // 3: size, styles and resize field, field-text size, title. Absent: nothing written.
-void yyrcdialogload(int dialog, int& width, int& height, int& style, int& style2,
-                    int& resize_field, int& field_text_size, std::string& title);
+void yyrcdialogload(int dialog, int& width, int& height, int& style, int& style2, int& resize_field,
+                    int& field_text_size, std::string& title);
 // 4: 1 when the check box or radio button starts checked, else 0.
 void yyrcfieldcheckbox(int dialog, int field, int& checked);
 // 5: maximum length, 0 when none.

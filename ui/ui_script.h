@@ -109,8 +109,8 @@ struct ChooserRecord {
   std::string title;
   std::string initial;  // proposed name or directory; for colours the start value as text
   bool ok = false;
-  std::string result;   // chosen path(s) or directory
-  int colour = 0;       // chosen colour
+  std::string result;  // chosen path(s) or directory
+  int colour = 0;      // chosen colour
 };
 const std::vector<ChooserRecord>& choosers();
 

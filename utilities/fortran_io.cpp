@@ -7,9 +7,9 @@ namespace fortran_io {
 
 std::string io_result::message() const {
   if (ok()) return "no error";
-  std::string m = detail.empty() ? std::string(status == io_status::end_of_data ? "end of data"
-                                                                                : "bad value")
-                                 : detail;
+  std::string m = detail.empty()
+                      ? std::string(status == io_status::end_of_data ? "end of data" : "bad value")
+                      : detail;
   if (!field.empty()) {
     m += " \"";
     m += field;

@@ -101,9 +101,9 @@
 // `io_status::bad_format` with the column in the format text.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <concepts>
 #include <span>
 #include <string>
 #include <string_view>
@@ -120,12 +120,12 @@ enum class io_status : int {
 
 struct io_result {
   io_status status = io_status::ok;
-  int count = 0;        // targets done (given a value or a null value) before the read ended
-  bool slash = false;   // a slash ended a list-directed read
-  int line = 0;         // failure: line number (source's count; 1 for a single line)
-  int column = 0;       // failure: 1-based column of the bad field (format text column for bad_format)
-  std::string field;    // failure: the text of the bad field
-  std::string detail;   // failure: what is wrong, e.g. "bad integer"
+  int count = 0;       // targets done (given a value or a null value) before the read ended
+  bool slash = false;  // a slash ended a list-directed read
+  int line = 0;        // failure: line number (source's count; 1 for a single line)
+  int column = 0;  // failure: 1-based column of the bad field (format text column for bad_format)
+  std::string field;   // failure: the text of the bad field
+  std::string detail;  // failure: what is wrong, e.g. "bad integer"
 
   bool ok() const { return status == io_status::ok; }
   explicit operator bool() const { return ok(); }
@@ -197,14 +197,30 @@ struct chars {
 // ---------------------------------------------------------------- formats
 
 namespace detail {
-enum class fkind : std::uint8_t { I, F, E, D, L, A, X, T, TL, TR, slash, colon, literal, open, close };
+enum class fkind : std::uint8_t {
+  I,
+  F,
+  E,
+  D,
+  L,
+  A,
+  X,
+  T,
+  TL,
+  TR,
+  slash,
+  colon,
+  literal,
+  open,
+  close
+};
 struct fitem {
   explicit fitem(fkind k) : kind(k) {}
   fkind kind;
-  int rep = 1;     // repeat count (data, slash, group)
-  int w = -1;      // width; for X, T, TL, TR the count of columns
-  int d = -1;      // decimals (F, E, D); minimum digits (I, -1 when absent)
-  int match = -1;  // index of the matching parenthesis item
+  int rep = 1;       // repeat count (data, slash, group)
+  int w = -1;        // width; for X, T, TL, TR the count of columns
+  int d = -1;        // decimals (F, E, D); minimum digits (I, -1 when absent)
+  int match = -1;    // index of the matching parenthesis item
   std::string text;  // literal text
 };
 }  // namespace detail
@@ -219,8 +235,8 @@ class format {
   format(const std::string& text) { parse(text); }
 
   bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }   // what is wrong
-  int error_column() const { return error_column_; }     // 1-based column in the text
+  const std::string& error() const { return error_; }  // what is wrong
+  int error_column() const { return error_column_; }   // 1-based column in the text
   const std::string& text() const { return text_; }
   // Number of data descriptors in one pass (repeats and groups counted).
   int fields_per_pass() const;
@@ -331,7 +347,7 @@ class list_reader : public detail::read_statement<list_reader> {
   bool repeat_null_ = false;
   int repeat_column_ = 0;
   std::string repeat_value_;
-  std::string quoted_;        // the unquoted text of the last quoted value
+  std::string quoted_;  // the unquoted text of the last quoted value
 };
 
 // One fixed-column read statement with a format.
@@ -430,10 +446,7 @@ class fixed_writer {
 
   void put(long long v);
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  void put(T v) {
-    put(static_cast<long long>(v));
-  }
+  requires(!std::same_as<T, bool>) void put(T v) { put(static_cast<long long>(v)); }
   void put(float v);
   void put(double v);
   void put(bool v);
@@ -496,10 +509,7 @@ struct list_line {
   void add(std::string_view item, bool is_text);
   void put(long long v) { add(list_item(v), false); }
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  void put(T v) {
-    put(static_cast<long long>(v));
-  }
+  requires(!std::same_as<T, bool>) void put(T v) { put(static_cast<long long>(v)); }
   void put(float v) { add(list_item(v), false); }
   void put(double v) { add(list_item(v), false); }
   void put(bool v) { add(v ? "T" : "F", false); }

@@ -299,39 +299,39 @@ bool list_reader::before(std::string_view& value, int& column) {
   return true;
 }
 
-#define FORTRAN_IO_LIST_GET(TARGET_TYPE, CONVERT)                     \
-  bool list_reader::get(TARGET_TYPE v) {                              \
-    if (done_) return result_.ok();                                   \
-    std::string_view t;                                               \
-    int col = 0;                                                      \
-    tok k;                                                            \
-    if (repeat_left_ > 0) {                                           \
-      --repeat_left_;                                                 \
-      col = repeat_column_;                                           \
-      k = repeat_null_ ? tok::null : tok::value;                      \
-      t = repeat_value_;                                              \
-    } else {                                                          \
-      k = next_token(t, col);                                         \
-    }                                                                 \
-    switch (k) {                                                      \
-      case tok::slash:                                                \
-        done_ = true;                                                 \
-        result_.slash = true;                                         \
-        return true;                                                  \
-      case tok::end:                                                  \
-        fail(io_status::end_of_data, "end of data", {}, 0);           \
-        return false;                                                 \
-      case tok::bad:                                                  \
-        return false;                                                 \
-      case tok::null:                                                 \
-        ++result_.count;                                              \
-        return true;                                                  \
-      case tok::value:                                                \
-        break;                                                        \
-    }                                                                 \
-    CONVERT                                                           \
-    ++result_.count;                                                  \
-    return true;                                                      \
+#define FORTRAN_IO_LIST_GET(TARGET_TYPE, CONVERT)           \
+  bool list_reader::get(TARGET_TYPE v) {                    \
+    if (done_) return result_.ok();                         \
+    std::string_view t;                                     \
+    int col = 0;                                            \
+    tok k;                                                  \
+    if (repeat_left_ > 0) {                                 \
+      --repeat_left_;                                       \
+      col = repeat_column_;                                 \
+      k = repeat_null_ ? tok::null : tok::value;            \
+      t = repeat_value_;                                    \
+    } else {                                                \
+      k = next_token(t, col);                               \
+    }                                                       \
+    switch (k) {                                            \
+      case tok::slash:                                      \
+        done_ = true;                                       \
+        result_.slash = true;                               \
+        return true;                                        \
+      case tok::end:                                        \
+        fail(io_status::end_of_data, "end of data", {}, 0); \
+        return false;                                       \
+      case tok::bad:                                        \
+        return false;                                       \
+      case tok::null:                                       \
+        ++result_.count;                                    \
+        return true;                                        \
+      case tok::value:                                      \
+        break;                                              \
+    }                                                       \
+    CONVERT                                                 \
+    ++result_.count;                                        \
+    return true;                                            \
   }
 
 FORTRAN_IO_LIST_GET(int&, {
@@ -484,19 +484,19 @@ bool fixed_reader::get(int& v) {
   return true;
 }
 
-#define FORTRAN_IO_FIXED_REAL(T)                                                 \
-  bool fixed_reader::get(T& v) {                                                 \
-    const fitem* it = field(want::real);                                         \
-    if (!it) return false;                                                       \
-    std::string_view t = field_text(it->w);                                      \
-    int col = static_cast<int>(pos_) + 1;                                        \
-    pos_ += static_cast<std::size_t>(it->w);                                     \
-    if (parse_real(t.data(), t.data() + t.size(), it->d, true, v) != num::ok) {  \
-      fail(io_status::bad_value, "bad real number", t, col);                     \
-      return false;                                                              \
-    }                                                                            \
-    ++result_.count;                                                             \
-    return true;                                                                 \
+#define FORTRAN_IO_FIXED_REAL(T)                                                \
+  bool fixed_reader::get(T& v) {                                                \
+    const fitem* it = field(want::real);                                        \
+    if (!it) return false;                                                      \
+    std::string_view t = field_text(it->w);                                     \
+    int col = static_cast<int>(pos_) + 1;                                       \
+    pos_ += static_cast<std::size_t>(it->w);                                    \
+    if (parse_real(t.data(), t.data() + t.size(), it->d, true, v) != num::ok) { \
+      fail(io_status::bad_value, "bad real number", t, col);                    \
+      return false;                                                             \
+    }                                                                           \
+    ++result_.count;                                                            \
+    return true;                                                                \
   }
 
 FORTRAN_IO_FIXED_REAL(float)

@@ -62,7 +62,8 @@ std::string exponent_text(int x, int ndig, char letter) {
   std::string e;
   int a = x < 0 ? -x : x;
   std::string num = std::to_string(a);
-  if (static_cast<int>(num.size()) < ndig) num.insert(0, static_cast<std::size_t>(ndig) - num.size(), '0');
+  if (static_cast<int>(num.size()) < ndig)
+    num.insert(0, static_cast<std::size_t>(ndig) - num.size(), '0');
   if (letter) e += letter;
   e += x < 0 ? '-' : '+';
   e += num;
@@ -94,12 +95,14 @@ std::string list_real(double v, int sig, int width, int edig) {
 }  // namespace
 
 std::string edit_i(long long v, int w, int m) {
-  unsigned long long a = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  unsigned long long a =
+      v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, a);
   std::string s(buf, r.ptr);
   if (m == 0 && v == 0) s.clear();
-  if (m > 0 && static_cast<int>(s.size()) < m) s.insert(0, static_cast<std::size_t>(m) - s.size(), '0');
+  if (m > 0 && static_cast<int>(s.size()) < m)
+    s.insert(0, static_cast<std::size_t>(m) - s.size(), '0');
   if (v < 0) s.insert(0, 1, '-');
   return right(std::move(s), w);
 }
@@ -245,7 +248,8 @@ void fixed_writer::put_real(double v, bool single) {
       put_field(edit_e(v, it->w, it->d, 'D'));
       break;
     default:
-      fail(single ? "edit descriptor does not suit a real" : "edit descriptor does not suit a double");
+      fail(single ? "edit descriptor does not suit a real"
+                  : "edit descriptor does not suit a double");
       put_field(stars(it->w > 0 ? it->w : 1));
   }
 }

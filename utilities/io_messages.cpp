@@ -57,8 +57,8 @@ void question_message(const std::string& text) { ui::wmessagebox(3, 2, 1, text, 
 void write_scroll_text(const std::string& text) {
   if (!scroll_open) {
     int height = static_cast<int>(std::lround(ui::winfoscreen(2) * 0.5));
-    ui::windowopenchild2(scroll_window, 0, ui::DefaultPosition, ui::DefaultPosition, 600, height,
-                         0, {0, 0, 0, 0}, "Info Window");
+    ui::windowopenchild2(scroll_window, 0, ui::DefaultPosition, ui::DefaultPosition, 600, height, 0,
+                         {0, 0, 0, 0}, "Info Window");
     ui::weditfile(" ", 0x800024, 0, 0, 1);
     scroll_open = true;
   }

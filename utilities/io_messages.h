@@ -17,7 +17,8 @@ namespace io_messages {
 void error_message(const std::string& text, std::ostream* unit = nullptr);
 // Modal box titled "Information Message" unless `quiet` is given (then only
 // the echo is written): " ", "  " + text, " ".
-void info_message(const std::string& text, std::ostream* unit = nullptr, const int* quiet = nullptr);
+void info_message(const std::string& text, std::ostream* unit = nullptr,
+                  const int* quiet = nullptr);
 // Modal box titled "Warning Message": " ****", " **** WARNING: " + text, " ****".
 void warning_message(const std::string& text, std::ostream* unit = nullptr);
 // Modal box titled "Question" with Yes and No (question icon, Yes default);

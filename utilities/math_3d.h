@@ -70,17 +70,24 @@ float veclength(const Mat3f& a, const Vec3f& b);
 // is the azimuth from the X axis.
 
 void get_cart_from_cylin_sp(float rho, float phi, float z, Vec3f& xo, std::string_view mode = {});
-void get_cart_from_cylin_dp(double rho, double phi, double z, Vec3d& xo, std::string_view mode = {});
-void get_cylindr_coord_sp(const Vec3f& xo, float& rho, float& phi, float& z, std::string_view mode = {});
-void get_cylindr_coord_dp(const Vec3d& xo, double& rho, double& phi, double& z, std::string_view mode = {});
+void get_cart_from_cylin_dp(double rho, double phi, double z, Vec3d& xo,
+                            std::string_view mode = {});
+void get_cylindr_coord_sp(const Vec3f& xo, float& rho, float& phi, float& z,
+                          std::string_view mode = {});
+void get_cylindr_coord_dp(const Vec3d& xo, double& rho, double& phi, double& z,
+                          std::string_view mode = {});
 void get_cart_from_spher_sp(float r, float theta, float phi, Vec3f& xo, std::string_view mode = {});
-void get_cart_from_spher_dp(double r, double theta, double phi, Vec3d& xo, std::string_view mode = {});
-void get_spheric_coord_sp(const Vec3f& xo, float& r, float& theta, float& phi, std::string_view mode = {});
-void get_spheric_coord_dp(const Vec3d& xo, double& r, double& theta, double& phi, std::string_view mode = {});
+void get_cart_from_spher_dp(double r, double theta, double phi, Vec3d& xo,
+                            std::string_view mode = {});
+void get_spheric_coord_sp(const Vec3f& xo, float& r, float& theta, float& phi,
+                          std::string_view mode = {});
+void get_spheric_coord_dp(const Vec3d& xo, double& r, double& theta, double& phi,
+                          std::string_view mode = {});
 
 // The plane a x + b y + c z + d = 0 through three points ((a, b, c) not
 // normalised; all zero for collinear points).
-void get_plane_from_points(const Vec3f& p1, const Vec3f& p2, const Vec3f& p3, float& a, float& b, float& c, float& d);
+void get_plane_from_points(const Vec3f& p1, const Vec3f& p2, const Vec3f& p3, float& a, float& b,
+                           float& c, float& d);
 
 // Eigenvalues (unsorted) and eigenvectors (columns of c) of the symmetric
 // matrix a by cyclic Jacobi rotations on its upper triangle; after 50 sweeps
@@ -104,14 +111,16 @@ void matrix_diageigen(const Mat3f& a, Vec3f& lambda, Mat3f& c);
 // coefficients, up to a factor) cannot be written in this form: it is
 // reported with the message of general_plane_mess and the outputs are left
 // at their starting values.
-inline constexpr const char* general_plane_mess = "Solution is a general plane ax+by+cz=t (1x3): no one-parameter form";
+inline constexpr const char* general_plane_mess =
+    "Solution is a general plane ax+by+cz=t (1x3): no one-parameter form";
 
-void resolv_sist_1x2(const std::array<int, 2>& w, float t, std::array<float, 2>& ts, std::array<float, 2>& x,
-                     std::array<int, 2>& ix);
+void resolv_sist_1x2(const std::array<int, 2>& w, float t, std::array<float, 2>& ts,
+                     std::array<float, 2>& x, std::array<int, 2>& ix);
 void resolv_sist_1x3(const Vec3i& w, float t, Vec3f& ts, Vec3f& x, Vec3i& ix);
 void resolv_sist_2x2(const std::array<std::array<int, 2>, 2>& w, const std::array<float, 2>& t,
                      std::array<float, 2>& ts, std::array<float, 2>& x, std::array<int, 2>& ix);
-void resolv_sist_2x3(const std::array<Vec3i, 2>& w, const std::array<float, 2>& t, Vec3f& ts, Vec3f& x, Vec3i& ix);
+void resolv_sist_2x3(const std::array<Vec3i, 2>& w, const std::array<float, 2>& t, Vec3f& ts,
+                     Vec3f& x, Vec3i& ix);
 void resolv_sist_3x3(const Mat3i& w, const Vec3f& t, Vec3f& ts, Vec3f& x, Vec3i& ix);
 
 namespace detail {

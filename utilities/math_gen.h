@@ -36,39 +36,43 @@ using complex_sp = std::complex<float>;
 // Dense matrix, stored by columns.
 template <class T>
 class Matrix {
-public:
-    Matrix() = default;
-    Matrix(int rows, int cols, const T& value = T{})
-        : m_(rows > 0 ? rows : 0), n_(cols > 0 ? cols : 0), a_(value, std::size_t(m_) * std::size_t(n_)) {}
-    // Written by rows, as matrices are printed: Matrix<float>{{1, 2}, {3, 4}}.
-    Matrix(std::initializer_list<std::initializer_list<T>> rows) {
-        m_ = int(rows.size());
-        n_ = 0;
-        for (const auto& r : rows) n_ = std::max(n_, int(r.size()));
-        a_.resize(std::size_t(m_) * std::size_t(n_), T{});
-        int i = 0;
-        for (const auto& r : rows) {
-            int j = 0;
-            for (const auto& v : r) (*this)(i, j++) = v;
-            ++i;
-        }
+ public:
+  Matrix() = default;
+  Matrix(int rows, int cols, const T& value = T{})
+      : m_(rows > 0 ? rows : 0),
+        n_(cols > 0 ? cols : 0),
+        a_(value, std::size_t(m_) * std::size_t(n_)) {}
+  // Written by rows, as matrices are printed: Matrix<float>{{1, 2}, {3, 4}}.
+  Matrix(std::initializer_list<std::initializer_list<T>> rows) {
+    m_ = int(rows.size());
+    n_ = 0;
+    for (const auto& r : rows) n_ = std::max(n_, int(r.size()));
+    a_.resize(std::size_t(m_) * std::size_t(n_), T{});
+    int i = 0;
+    for (const auto& r : rows) {
+      int j = 0;
+      for (const auto& v : r) (*this)(i, j++) = v;
+      ++i;
     }
-    int rows() const { return m_; }
-    int cols() const { return n_; }
-    T& operator()(int i, int j) { return a_[std::size_t(j) * std::size_t(m_) + std::size_t(i)]; }
-    const T& operator()(int i, int j) const { return a_[std::size_t(j) * std::size_t(m_) + std::size_t(i)]; }
-    // Gives the matrix the new shape with every element set to value.
-    void assign(int rows, int cols, const T& value = T{}) { *this = Matrix(rows, cols, value); }
-    friend bool operator==(const Matrix& x, const Matrix& y) {
-        if (x.m_ != y.m_ || x.n_ != y.n_) return false;
-        for (std::size_t k = 0; k < x.a_.size(); ++k)
-            if (!(x.a_[k] == y.a_[k])) return false;
-        return true;
-    }
+  }
+  int rows() const { return m_; }
+  int cols() const { return n_; }
+  T& operator()(int i, int j) { return a_[std::size_t(j) * std::size_t(m_) + std::size_t(i)]; }
+  const T& operator()(int i, int j) const {
+    return a_[std::size_t(j) * std::size_t(m_) + std::size_t(i)];
+  }
+  // Gives the matrix the new shape with every element set to value.
+  void assign(int rows, int cols, const T& value = T{}) { *this = Matrix(rows, cols, value); }
+  friend bool operator==(const Matrix& x, const Matrix& y) {
+    if (x.m_ != y.m_ || x.n_ != y.n_) return false;
+    for (std::size_t k = 0; k < x.a_.size(); ++k)
+      if (!(x.a_[k] == y.a_[k])) return false;
+    return true;
+  }
 
-private:
-    int m_ = 0, n_ = 0;
-    std::valarray<T> a_;
+ private:
+  int m_ = 0, n_ = 0;
+  std::valarray<T> a_;
 };
 
 using MatrixI = Matrix<int>;
@@ -101,9 +105,9 @@ float cosd_sp(float x);
 double cosd_dp(double x);
 float tand_sp(float x);
 double tand_dp(double x);
-float asind_sp(float x);   // 90 for x > 1, -90 for x < -1
+float asind_sp(float x);  // 90 for x > 1, -90 for x < -1
 double asind_dp(double x);
-float acosd_sp(float x);   // 0 for x > 1, 180 for x < -1
+float acosd_sp(float x);  // 0 for x > 1, 180 for x < -1
 double acosd_dp(double x);
 float atand_sp(float x);
 double atand_dp(double x);
@@ -140,8 +144,8 @@ int ppcm(int a, int b);
 float pythag_sp(float a, float b);
 double pythag_dp(double a, double b);
 
-bool negligibler(float x);        // |x| <= epsg
-bool negligiblec(complex_sp z);   // |z| <= epsg
+bool negligibler(float x);       // |x| <= epsg
+bool negligiblec(complex_sp z);  // |z| <= epsg
 
 // ---------------------------------------------------------------------------
 // Vector and matrix utilities.
@@ -200,43 +204,43 @@ template <class M>
 struct matrix_traits;
 template <class T>
 struct matrix_traits<Matrix<T>> {
-    using value_type = T;
-    static int rows(const Matrix<T>& a) { return a.rows(); }
-    static int cols(const Matrix<T>& a) { return a.cols(); }
-    static const T& at(const Matrix<T>& a, int i, int j) { return a(i, j); }
+  using value_type = T;
+  static int rows(const Matrix<T>& a) { return a.rows(); }
+  static int cols(const Matrix<T>& a) { return a.cols(); }
+  static const T& at(const Matrix<T>& a, int i, int j) { return a(i, j); }
 };
 template <class T, std::size_t C, std::size_t R>
 struct matrix_traits<std::array<std::array<T, C>, R>> {
-    using value_type = T;
-    static int rows(const std::array<std::array<T, C>, R>&) { return int(R); }
-    static int cols(const std::array<std::array<T, C>, R>&) { return int(C); }
-    static const T& at(const std::array<std::array<T, C>, R>& a, int i, int j) { return a[i][j]; }
+  using value_type = T;
+  static int rows(const std::array<std::array<T, C>, R>&) { return int(R); }
+  static int cols(const std::array<std::array<T, C>, R>&) { return int(C); }
+  static const T& at(const std::array<std::array<T, C>, R>& a, int i, int j) { return a[i][j]; }
 };
 template <class M, class T>
 concept matrix_of = std::is_same_v<typename matrix_traits<M>::value_type, T>;
 
 template <class M>
 bool equal_matrix(const M& a, const M& b, int n, float tol, bool exact) {
-    using tr = matrix_traits<M>;
-    if (n > tr::rows(a)) n = tr::rows(a);
-    if (n > tr::cols(a)) n = tr::cols(a);
-    if (n > tr::rows(b)) n = tr::rows(b);
-    if (n > tr::cols(b)) n = tr::cols(b);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            if (exact) {
-                if (!(tr::at(a, i, j) == tr::at(b, i, j))) return false;
-            } else if (!(std::abs(double(tr::at(a, i, j)) - double(tr::at(b, i, j))) <= tol)) {
-                return false;
-            }
-        }
-    return true;
+  using tr = matrix_traits<M>;
+  if (n > tr::rows(a)) n = tr::rows(a);
+  if (n > tr::cols(a)) n = tr::cols(a);
+  if (n > tr::rows(b)) n = tr::rows(b);
+  if (n > tr::cols(b)) n = tr::cols(b);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      if (exact) {
+        if (!(tr::at(a, i, j) == tr::at(b, i, j))) return false;
+      } else if (!(std::abs(double(tr::at(a, i, j)) - double(tr::at(b, i, j))) <= tol)) {
+        return false;
+      }
+    }
+  return true;
 }
 int saturate_int(long long v);
 // Enlarges v to n elements when it is shorter.
 template <class T>
 void ensure_size(std::vector<T>& v, int n) {
-    if (n > 0 && v.size() < std::size_t(n)) v.resize(std::size_t(n));
+  if (n > 0 && v.size() < std::size_t(n)) v.resize(std::size_t(n));
 }
 // The real matrix ((R, -I), (I, R)) of order 2n that represents the leading
 // n x n block R + iI of a complex matrix.
@@ -247,48 +251,48 @@ MatrixR real_representation(const MatrixC& a, int n);
 // twin within epsg. n is clamped to the extents.
 template <detail::matrix_of<int> M>
 bool equal_matrix_i(const M& a, const M& b, int n) {
-    return detail::equal_matrix(a, b, n, 0.0f, true);
+  return detail::equal_matrix(a, b, n, 0.0f, true);
 }
 template <detail::matrix_of<float> M>
 bool equal_matrix_r(const M& a, const M& b, int n) {
-    return detail::equal_matrix(a, b, n, epsg, false);
+  return detail::equal_matrix(a, b, n, epsg, false);
 }
 
 // Every element within epsg of a whole number.
 template <detail::matrix_of<float> M>
 bool zbelongm(const M& m) {
-    using tr = detail::matrix_traits<M>;
-    bool fails = false;
-    for (int j = 0; j < tr::cols(m); ++j)
-        for (int i = 0; i < tr::rows(m); ++i) fails = fails || !zbelongn(tr::at(m, i, j));
-    return !fails;
+  using tr = detail::matrix_traits<M>;
+  bool fails = false;
+  for (int j = 0; j < tr::cols(m); ++j)
+    for (int i = 0; i < tr::rows(m); ++i) fails = fails || !zbelongn(tr::at(m, i, j));
+  return !fails;
 }
 
 // Sum of a(i, i) for i below the smaller extent (0 for an empty matrix).
 // traza_i saturates at the int range instead of overflowing.
 template <detail::matrix_of<int> M>
 int traza_i(const M& a) {
-    using tr = detail::matrix_traits<M>;
-    long long s = 0;
-    for (int i = 0; i < std::min(tr::rows(a), tr::cols(a)); ++i) s += tr::at(a, i, i);
-    return detail::saturate_int(s);
+  using tr = detail::matrix_traits<M>;
+  long long s = 0;
+  for (int i = 0; i < std::min(tr::rows(a), tr::cols(a)); ++i) s += tr::at(a, i, i);
+  return detail::saturate_int(s);
 }
 template <detail::matrix_of<float> M>
 float traza_r(const M& a) {
-    using tr = detail::matrix_traits<M>;
-    double s = 0;
-    for (int i = 0; i < std::min(tr::rows(a), tr::cols(a)); ++i) s += tr::at(a, i, i);
-    return float(s);
+  using tr = detail::matrix_traits<M>;
+  double s = 0;
+  for (int i = 0; i < std::min(tr::rows(a), tr::cols(a)); ++i) s += tr::at(a, i, i);
+  return float(s);
 }
 template <detail::matrix_of<complex_sp> M>
 complex_sp traza_c(const M& a) {
-    using tr = detail::matrix_traits<M>;
-    double re = 0, im = 0;
-    for (int i = 0; i < std::min(tr::rows(a), tr::cols(a)); ++i) {
-        re += tr::at(a, i, i).real();
-        im += tr::at(a, i, i).imag();
-    }
-    return {float(re), float(im)};
+  using tr = detail::matrix_traits<M>;
+  double re = 0, im = 0;
+  for (int i = 0; i < std::min(tr::rows(a), tr::cols(a)); ++i) {
+    re += tr::at(a, i, i).real();
+    im += tr::at(a, i, i).imag();
+  }
+  return {float(re), float(im)};
 }
 
 // ---------------------------------------------------------------------------
@@ -321,13 +325,14 @@ int locate_i(std::span<const int> xx, int n, int x);
 void spline(std::span<const float> x, std::span<const float> y, int n, float yp1, float ypn,
             std::vector<float>& y2);
 // Value of that spline at x (extrapolated with the end cubic outside).
-void splint(std::span<const float> xa, std::span<const float> ya, std::span<const float> y2a, int n, float x,
-            float& y);
+void splint(std::span<const float> xa, std::span<const float> ya, std::span<const float> y2a, int n,
+            float x, float& y);
 // Second derivatives of the spline whose end slopes are the end chords.
-void second_derivative(std::span<const float> x, std::span<const float> y, int n, std::vector<float>& d2y);
+void second_derivative(std::span<const float> x, std::span<const float> y, int n,
+                       std::vector<float>& d2y);
 // First derivatives at the nodes, as central differences of that spline.
-void first_derivative(std::span<const float> x, std::span<const float> y, int n, std::span<const float> d2y,
-                      std::vector<float>& d1y);
+void first_derivative(std::span<const float> x, std::span<const float> y, int n,
+                      std::span<const float> d2y, std::vector<float>& d1y);
 
 // niter passes of the seven-point smoothing (weights 10, 5, 1 at distances
 // 1, 2, 3) over y(1..n), n >= 6 (fewer points are left unchanged). The first
@@ -370,9 +375,12 @@ void rank_sp(const MatrixR& a, float tol, int& r);
 void rank_dp(const MatrixD& a, double tol, int& r);
 // info := whether a(1..na) is linearly dependent on the rows (na = nr) or
 // the columns (na = nc) of the leading nc x nr block of b.
-void linear_dependentr(std::span<const float> a, int na, const MatrixR& b, int nc, int nr, bool& info);
-void linear_dependenti(std::span<const int> a, int na, const MatrixI& b, int nc, int nr, bool& info);
-void linear_dependentc(std::span<const complex_sp> a, int na, const MatrixC& b, int nc, int nr, bool& info);
+void linear_dependentr(std::span<const float> a, int na, const MatrixR& b, int nc, int nr,
+                       bool& info);
+void linear_dependenti(std::span<const int> a, int na, const MatrixI& b, int nc, int nr,
+                       bool& info);
+void linear_dependentc(std::span<const complex_sp> a, int na, const MatrixC& b, int nc, int nr,
+                       bool& info);
 
 // ---------------------------------------------------------------------------
 // Eigen-decomposition of symmetric (Hermitian) matrices by Householder

@@ -69,7 +69,7 @@ word_result word_number(std::string_view w, double& real, long long& integer) {
   const std::size_t mlen = epos == std::string_view::npos ? w.size() : epos;
   const std::size_t point = w.find('.');
   const long long q = point == std::string_view::npos ? static_cast<long long>(mlen) + 1
-                                                       : static_cast<long long>(point) + 1;
+                                                      : static_cast<long long>(point) + 1;
   long long e = q - 1 - static_cast<long long>(s);
   double value = 0;
   long long ipart = 0;  // 64-bit and clamped: a long word cannot overflow it
@@ -311,7 +311,8 @@ void getnum_std(std::string_view line, std::span<float> values, std::span<float>
       return;
     }
     const std::size_t p = w.substr(0, q).find('.');
-    if (p != std::string::npos) dev = to_float(dev / std::pow(10.0, static_cast<double>(q - p - 1)));
+    if (p != std::string::npos)
+      dev = to_float(dev / std::pow(10.0, static_cast<double>(q - p - 1)));
     deviations[static_cast<std::size_t>(count - 1)] = dev;
   }
 }
@@ -327,7 +328,8 @@ void setnum_std(float value, float deviation, std::string& line) {
       ++n;
     }
     const double rounded = std::round(static_cast<double>(scaled));  // NINT: halves away from zero
-    const long long idev = rounded > 9.0e18 ? 9000000000000000000LL : static_cast<long long>(rounded);
+    const long long idev =
+        rounded > 9.0e18 ? 9000000000000000000LL : static_cast<long long>(rounded);
     const std::string free_form = fortran_io::write_list(value);
     const int width = static_cast<int>(trimmed_length(free_form));
     std::string s = fortran_io::edit_f(value, width, n);

@@ -83,8 +83,7 @@ void cutst(std::string& line, int* rest_length = nullptr, std::string* word = nu
 // `word_length` when it is 0 or more. More words than words.size(): the first
 // words.size() are kept, count is words.size() and err_string is set with
 // "Dimension of DIRE exceeded".
-void getword(std::string_view line, std::span<std::string> words, int& count,
-             int word_length = -1);
+void getword(std::string_view line, std::span<std::string> words, int& count, int word_length = -1);
 
 // ------------------------------------------------------------ numbers
 

@@ -36,23 +36,24 @@ constexpr char code_invalid = '?';
 // pos is the last character consumed.
 struct scan_state {
   std::string* line = nullptr;
-  int len = 0;         // trimmed length of the line
-  std::string desc;    // upper-cased descriptor
+  int len = 0;       // trimmed length of the line
+  std::string desc;  // upper-cased descriptor
   int desc_len = 0;
-  int dpos = 0;        // position in the descriptor
+  int dpos = 0;  // position in the descriptor
   char code = code_end;
   int pos = 0;
-  int width = 0;       // width found for the current field
-  int digit = 0;       // characters found in a text field
-  std::string fmt;     // the FORMAT text, of declared length findfmt_text_length
-  int fmt_pos = 0;     // last position written
+  int width = 0;    // width found for the current field
+  int digit = 0;    // characters found in a text field
+  std::string fmt;  // the FORMAT text, of declared length findfmt_text_length
+  int fmt_pos = 0;  // last position written
 };
 
 scan_state st;
 
 int inc(int a, int b) {
   long long v = static_cast<long long>(a) + b;
-  return v > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(v);
+  return v > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                             : static_cast<int>(v);
 }
 
 char at(int p) { return (*st.line)[static_cast<std::size_t>(p - 1)]; }
@@ -80,7 +81,8 @@ void findfmt_err(int read_status) {
   const std::string& l = *st.line;
   const int L = std::max(static_cast<int>(trimmed(l)), 1);
   const int p = st.pos;
-  std::string shown = l.substr(0, static_cast<std::size_t>(std::min<int>(L, static_cast<int>(l.size()))));
+  std::string shown =
+      l.substr(0, static_cast<std::size_t>(std::min<int>(L, static_cast<int>(l.size()))));
   shown.resize(static_cast<std::size_t>(L), ' ');
   if (L < 130) {
     add_message_line(" '" + shown + "'");
@@ -93,7 +95,8 @@ void findfmt_err(int read_status) {
 }
 
 void check_line() {
-  add_message_line(" => Please check your input file at line: " + fortran_io::edit_i(nline_findfmt, 4) + " !");
+  add_message_line(
+      " => Please check your input file at line: " + fortran_io::edit_i(nline_findfmt, 4) + " !");
 }
 
 void sgetftmfield() {
@@ -339,7 +342,8 @@ void findfmt(int unit, std::string& line, std::string_view descriptor, std::stri
       int s = read_record(unit, rec);
       if (s < 0) {
         ierr_findfmt = -1;
-        add_message_line(" => Non FATAL End of file !,  logical unit: " + fortran_io::edit_i(unit, 4));
+        add_message_line(" => Non FATAL End of file !,  logical unit: " +
+                         fortran_io::edit_i(unit, 4));
         return done();
       }
       if (s > 0) {
@@ -417,7 +421,8 @@ void numcol_from_numfmt(std::string_view format, int& count) {
     std::size_t start = 0;
     for (;;) {
       std::size_t comma = f.find(',', start);
-      std::string item = f.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      std::string item =
+          f.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
       item.resize(std::min<std::size_t>(item.size(), 10));
       item = item.substr(0, item.find('.'));
       const std::size_t k = item.find_first_of("FIGEX");
@@ -440,7 +445,8 @@ void numcol_from_numfmt(std::string_view format, int& count) {
         width = number(std::string_view(item).substr(k + 1));
       }
       total += rep * width;
-      total = std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+      total = std::clamp<long long>(total, std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max());
       if (comma == std::string::npos) break;
       start = comma + 1;
     }

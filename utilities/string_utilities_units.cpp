@@ -19,7 +19,7 @@ struct connected_file {
   bool standard = false;     // a standard stream: never closed by us
   std::string data;          // read: the whole file
   std::size_t pos = 0;
-  std::string scratch;       // standard input's last line
+  std::string scratch;  // standard input's last line
 };
 
 std::map<int, connected_file>& units() {
@@ -165,8 +165,10 @@ bool write_record(int unit, std::string_view line) {
 void rewind_unit(int unit) {
   connected_file* f = find(unit);
   if (!f || f->standard) return;
-  if (f->access == unit_access::read) f->pos = 0;
-  else if (f->out) std::fflush(f->out);
+  if (f->access == unit_access::read)
+    f->pos = 0;
+  else if (f->out)
+    std::fflush(f->out);
 }
 
 // ------------------------------------------------------------ lines of a file

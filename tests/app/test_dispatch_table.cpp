@@ -97,24 +97,24 @@ std::map<int, Expect> expectations() {
       {40009, {chooser("Save Buffer Data File")}},
       {40044, {pending("Save graphic into file")}},
       {40030, {[](const Seen& s, const StandIns&) {
-                 return s.box("\"Quick View PRF\" is not available") && !ui::menu_item(40030).enabled;
-               }}},
+         return s.box("\"Quick View PRF\" is not available") && !ui::menu_item(40030).enabled;
+       }}},
       {40122, {pending("Print")}},
       {40019, {state([] { return nperfiles == 0 && trim(PlotMode) == "none"; })}},
       // Offered in every mode, acted on only where the open commands are.
       {40038, {[](const Seen& s, const StandIns& st) {
-                 const std::string m = trim(PlotMode);
-                 if (m == "none" || m == "single" || m == "multi") return s.box("Unknown file extension");
-                 return nothing()(s, st);
-               }}},
+         const std::string m = trim(PlotMode);
+         if (m == "none" || m == "single" || m == "multi") return s.box("Unknown file extension");
+         return nothing()(s, st);
+       }}},
       {40005, {box("Are you sure?")}},
       // Plot
       {40021, {state([] { return ViewYmax > ViewYmin; })}},
       {40111, {state([] { return ShowTarget && ui::menu_item(40111).checked; })}},
       {40027, {state([] { return trim(PlotMode) == "multi"; })}},
       {40028, {[](const Seen& s, const StandIns&) {
-                 return trim(PlotMode) == "graph3d" && s.box("\"Graph 3D\" is not available");
-               }}},
+         return trim(PlotMode) == "graph3d" && s.box("\"Graph 3D\" is not available");
+       }}},
       {40031, {box("ERROR: \"Z matrix\" is not available")}},
       {40125, {box("ERROR: \"Z matrix\" is not available")}},
       {40022, {box("ERROR: \"Z matrix\" is not available")}},
@@ -170,7 +170,9 @@ std::map<int, Expect> expectations() {
       {40132, {program("konqueror")}},
       {40107, {state([] { return ui::window_open(EditorWindow); })}},
       {40104, {state([] { return ui::window_open(EditorWindow); })}},
-      {40135, {[](const Seen& s, const StandIns&) { return s.chooser("Mondrake Program") && s.boxes.empty(); }}},
+      {40135, {[](const Seen& s, const StandIns&) {
+         return s.chooser("Mondrake Program") && s.boxes.empty();
+       }}},
       {40117, {program("cfgpad")}},
       {40129, {program("knotmap")}},
       {40142, {program("orvane")}},
@@ -258,7 +260,8 @@ void prepare(const std::string& mode) {
 std::map<int, std::vector<int>> menu_parents() {
   const auto& recs = resource_table::menu_records(resource_table::MainMenu);
   std::map<int, std::vector<int>> parents;
-  std::function<void(int, int, std::vector<int>)> level = [&](int k, int last, std::vector<int> up) {
+  std::function<void(int, int, std::vector<int>)> level = [&](int k, int last,
+                                                              std::vector<int> up) {
     while (k <= last) {
       const auto& r = recs[static_cast<std::size_t>(k)];
       int sub_last = r.extent < 0 ? last : r.extent - 1;
@@ -308,8 +311,8 @@ TEST(DispatchTable, EveryCommandReachesItsOperationInEachModeItIsEnabledIn) {
       if (id != 0) commands.insert(id);
   for (int id : commands) EXPECT_TRUE(expect.count(id)) << "no expectation for command " << id;
 
-  const char* modes[] = {"none", "single", "multi", "graph2dcontour", "graph3d", "graph3dsurf",
-                         "calculation"};
+  const char* modes[] = {"none",    "single",      "multi",      "graph2dcontour",
+                         "graph3d", "graph3dsurf", "calculation"};
   auto reached = std::make_shared<int>(0);
   for (const char* mode : modes) {
     ProgramRun run;
@@ -338,8 +341,9 @@ TEST(DispatchTable, EveryCommandReachesItsOperationInEachModeItIsEnabledIn) {
           s.boxes = ui_script::boxes();
           s.dialogs.assign(ui_script::dialogs().begin() + static_cast<std::ptrdiff_t>((*before)[1]),
                            ui_script::dialogs().end());
-          s.choosers.assign(ui_script::choosers().begin() + static_cast<std::ptrdiff_t>((*before)[2]),
-                            ui_script::choosers().end());
+          s.choosers.assign(
+              ui_script::choosers().begin() + static_cast<std::ptrdiff_t>((*before)[2]),
+              ui_script::choosers().end());
           EXPECT_TRUE(it->second.check(s, standins)) << "command " << id << " in mode " << mode;
           ++*reached;
           if (ui::window_open(EditorWindow)) ui::windowclosechild(EditorWindow);

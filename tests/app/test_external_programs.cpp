@@ -21,14 +21,15 @@ struct Case {
   const char* what;
   int id;
   std::function<void(const std::filesystem::path& dir)> setup;  // PcrFile, files, settings
-  std::string program;       // log name of the stand-in
-  std::string started_as;    // "{S}/<name>" through the suite, the bare name through PATH
+  std::string program;                                          // log name of the stand-in
+  std::string started_as;         // "{S}/<name>" through the suite, the bare name through PATH
   std::vector<std::string> args;  // {D} = the run directory, {S} = the suite directory
 };
 
-std::string expand(std::string s, const std::filesystem::path& dir, const std::filesystem::path& suite) {
-  for (auto [key, value] : {std::pair<std::string, std::string>{"{D}", dir.string()},
-                            {"{S}", suite.string()}}) {
+std::string expand(std::string s, const std::filesystem::path& dir,
+                   const std::filesystem::path& suite) {
+  for (auto [key, value] :
+       {std::pair<std::string, std::string>{"{D}", dir.string()}, {"{S}", suite.string()}}) {
     for (std::size_t p; (p = s.find(key)) != std::string::npos;) s.replace(p, key.size(), value);
   }
   return s;
@@ -45,65 +46,107 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
       {"console", 40128, nullptr, "konsole", "konsole", {}},
       {"explorer", 40132, nullptr, "konqueror", "konqueror", {}},
       {"editor", 40107, [](auto&) { UseInternalEditor = false; }, "kwrite", "kwrite", {}},
-      {"edit PCR", 40104,
+      {"edit PCR",
+       40104,
        [](auto& d) {
          UseInternalEditor = false;
          set_pcr(d, "run.pcr");
        },
-       "kwrite", "kwrite", {"{D}/run.pcr"}},
-      {"edit PCR with a blank", 40104,
+       "kwrite",
+       "kwrite",
+       {"{D}/run.pcr"}},
+      {"edit PCR with a blank",
+       40104,
        [](auto& d) {
          UseInternalEditor = false;
          std::filesystem::create_directories(d / "my dir");
          set_pcr(d, "my dir/a;b $x.pcr");
        },
-       "kwrite", "kwrite", {"{D}/my dir/a;b $x.pcr"}},
-      {"editor setting with options", 40104,
+       "kwrite",
+       "kwrite",
+       {"{D}/my dir/a;b $x.pcr"}},
+      {"editor setting with options",
+       40104,
        [](auto& d) {
          UseInternalEditor = false;
          CmdEditor = "my-editor --new \"two words\"";
          set_pcr(d, "r.pcr");
        },
-       "my-editor", "my-editor", {"--new", "two words", "{D}/r.pcr"}},
-      {"control-file editor", 40117, [](auto& d) { set_pcr(d, "x y.pcr"); }, "cfgpad", "{S}/cfgpad",
+       "my-editor",
+       "my-editor",
+       {"--new", "two words", "{D}/r.pcr"}},
+      {"control-file editor",
+       40117,
+       [](auto& d) { set_pcr(d, "x y.pcr"); },
+       "cfgpad",
+       "{S}/cfgpad",
        {"{D}/x y.pcr"}},
-      {"bond tool with .nkx", 40129,
+      {"bond tool with .nkx",
+       40129,
        [](auto& d) {
          set_pcr(d, "run.pcr");
          std::ofstream(d / "run.nkx") << "x";
        },
-       "knotmap", "{S}/knotmap", {"{D}/run.nkx"}},
-      {"bond tool without .nkx", 40129, [](auto& d) { set_pcr(d, "run.pcr"); }, "knotmap",
-       "{S}/knotmap", {}},
-      {"density map", 40134,
+       "knotmap",
+       "{S}/knotmap",
+       {"{D}/run.nkx"}},
+      {"bond tool without .nkx",
+       40129,
+       [](auto& d) { set_pcr(d, "run.pcr"); },
+       "knotmap",
+       "{S}/knotmap",
+       {}},
+      {"density map",
+       40134,
        [](auto& d) {
          set_pcr(d, "run.pcr");
          std::ofstream(d / "run.inp") << "x";
        },
-       "densmap", "{S}/densmap", {"{D}/run.inp"}},
-      {"structure viewer", 40108,
+       "densmap",
+       "{S}/densmap",
+       {"{D}/run.inp"}},
+      {"structure viewer",
+       40108,
        [](auto& d) {
          set_pcr(d, "run.pcr");
          std::ofstream(d / "run1.mdv") << "x";
        },
-       "mprism", "{S}/mprism", {"{D}/run1.mdv"}},
-      {"structure viewer, no point", 40108,
+       "mprism",
+       "{S}/mprism",
+       {"{D}/run1.mdv"}},
+      {"structure viewer, no point",
+       40108,
        [](auto& d) {
          PcrFile = (d / "noext").string();
          std::ofstream(d / "noext1.mdv") << "x";
        },
-       "mprism", "{S}/mprism", {}},
+       "mprism",
+       "{S}/mprism",
+       {}},
       {"irreps", 40142, nullptr, "orvane", "{S}/orvane", {}},
       {"guide (ASCII)", 40082, nullptr, "kwrite", "kwrite", {"{S}/docs/mondrake.ins"}},
       {"news (text)", 40121, nullptr, "kwrite", "kwrite", {"{S}/docs/mdxq.inf"}},
       {"news (HTML)", 40156, nullptr, "mozilla", "mozilla", {"{S}/docs/Mondrake_News.htm"}},
       {"manual PDF", 40085, nullptr, "acroread", "acroread", {"{S}/docs/mondrake_manual.pdf"}},
       {"manual HTML", 40084, nullptr, "mozilla", "mozilla", {"{S}/docs/md_frame.htm"}},
-      {"prism guide", 40086, nullptr, "acroread", "acroread",
+      {"prism guide",
+       40086,
+       nullptr,
+       "acroread",
+       "acroread",
        {"{S}/docs/manual_mondrake_prism.pdf"}},
       {"web site", 40130, nullptr, "mozilla", "mozilla", {"https://tessivar.example.org/"}},
-      {"download", 40080, nullptr, "mozilla", "mozilla", {"https://tessivar.example.org/download/"}},
-      {"download suite", 40079, nullptr, "mozilla", "mozilla",
+      {"download",
+       40080,
+       nullptr,
+       "mozilla",
+       "mozilla",
+       {"https://tessivar.example.org/download/"}},
+      {"download suite",
+       40079,
+       nullptr,
+       "mozilla",
+       "mozilla",
        {"https://tessivar.example.org/download/"}},
   };
   for (const auto& c : cases) {
@@ -114,9 +157,8 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
       if (c.setup) c.setup(run.dir());
     });
     ui_script::command(c.id);
-    ui_script::step([&] {
-      EXPECT_FALSE(standins.ran(c.program)) << c.what << ": started without waiting";
-    });
+    ui_script::step(
+        [&] { EXPECT_FALSE(standins.ran(c.program)) << c.what << ": started without waiting"; });
     run.run();
     unsetenv("MONDRAKE");
     auto log = standins.log(c.program);
@@ -127,7 +169,8 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
                               : (standins.bin_dir() / c.started_as).string();
     std::vector<std::string> want = {"program: " + started,
                                      "cwd: " + std::filesystem::canonical(run.dir()).string()};
-    for (const auto& a : c.args) want.push_back("arg: " + expand(a, run.dir(), standins.suite_dir()));
+    for (const auto& a : c.args)
+      want.push_back("arg: " + expand(a, run.dir(), standins.suite_dir()));
     EXPECT_EQ(log, want) << c.what;
   }
 }
@@ -157,9 +200,7 @@ TEST(ExternalPrograms, InternalEditorWindows) {
   });
   ui_script::command(40107);
   int first = 0;
-  ui_script::step([&first] {
-    first = EditorWindow;
-  });
+  ui_script::step([&first] { first = EditorWindow; });
   ui_script::step([&first] {
     EXPECT_TRUE(ui::window_open(EditorWindow));
     EXPECT_EQ(ui::editor_text(EditorWindow), "") << "each use opens a new window";
@@ -211,8 +252,15 @@ TEST(ExternalPrograms, SequentialRefinementWaitsWithTheDialogsArguments) {
   auto log = standins.log("mdxq", 0.0);
   std::vector<std::string> want = {"program: " + (standins.suite_dir() / "mdxq").string(),
                                    "cwd: " + std::filesystem::canonical(run.dir()).string(),
-                                   "arg: cyc", "arg: /d/x y", "arg: y", "arg: 1", "arg: 2",
-                                   "arg: N", "arg: Y", "arg: N", "arg: N"};
+                                   "arg: cyc",
+                                   "arg: /d/x y",
+                                   "arg: y",
+                                   "arg: 1",
+                                   "arg: 2",
+                                   "arg: N",
+                                   "arg: Y",
+                                   "arg: N",
+                                   "arg: N"};
   EXPECT_EQ(log, want);
 }
 
@@ -231,10 +279,10 @@ namespace {
 
 struct RefinementCase {
   const char* what;
-  std::string control;     // chosen control file, below the run directory
+  std::string control;  // chosen control file, below the run directory
   std::string pcr_text;
-  bool data_file;          // a .dat beside it
-  bool writes_prf;         // the stand-in leaves a profile file
+  bool data_file;   // a .dat beside it
+  bool writes_prf;  // the stand-in leaves a profile file
 };
 
 }  // namespace

@@ -252,7 +252,8 @@ TEST(Preferences, FirstPageFollowsThePlotMode) {
 }
 
 TEST(Preferences, InconsistentProfileFileStateStops) {
-  for (auto [active, text] : {std::pair{0, "ProfilePRFactive=0"}, {3, "ProfilePRFactive>nperfiles"}}) {
+  for (auto [active, text] :
+       {std::pair{0, "ProfilePRFactive=0"}, {3, "ProfilePRFactive>nperfiles"}}) {
     ProgramRun run;
     ui_script::step([active] {
       PRFloaded = true;
@@ -295,7 +296,8 @@ TEST(Preferences, CurveStyleRows) {
   // "-None-" for all rows greys the twelve width combos and the all-rows one.
   ui_script::choose_item(116, 1189, 2);
   on_page(116, [] {
-    for (const auto& r : tvar_preferences::detail::kCurveRows) EXPECT_EQ(ui::dialog_field_state(r.width), 0);
+    for (const auto& r : tvar_preferences::detail::kCurveRows)
+      EXPECT_EQ(ui::dialog_field_state(r.width), 0);
     EXPECT_EQ(ui::dialog_field_state(1190), 0);
     EXPECT_EQ(tp::WorkPrefs.ProfStyle[5].LineType, -1);
   });

@@ -54,19 +54,19 @@ void run_commands(const std::function<void()>& before, const std::vector<int>& i
 TEST(ViewButtons, MoveTheViewAsGiven) {
   struct Case {
     int id;
-    float x0, x1, y0, y1;  // view before
+    float x0, x1, y0, y1;      // view before
     float ex0, ex1, ey0, ey1;  // view after
   };
   // Data range 5..50 in x.
   const Case cases[] = {
-      {40106, 10, 20, 0, 100, 9, 19, 0, 100},      // Left
-      {40109, 10, 20, 0, 100, 11, 21, 0, 100},     // Right
-      {40133, 10, 20, 0, 100, 5, 15, 0, 100},      // All left
-      {40116, 10, 20, 0, 100, 40, 50, 0, 100},     // all right
-      {40118, 10, 20, 0, 100, 10, 20, -5, 95},     // Go Up
-      {40119, 10, 20, 0, 100, 10, 20, 5, 105},     // Go Down
-      {40136, 10, 20, 0, 100, 9.5, 20.5, 0, 100},  // Contract graph
-      {40137, 10, 20, 0, 100, 10.5, 19.5, 0, 100}, // Expand graph
+      {40106, 10, 20, 0, 100, 9, 19, 0, 100},       // Left
+      {40109, 10, 20, 0, 100, 11, 21, 0, 100},      // Right
+      {40133, 10, 20, 0, 100, 5, 15, 0, 100},       // All left
+      {40116, 10, 20, 0, 100, 40, 50, 0, 100},      // all right
+      {40118, 10, 20, 0, 100, 10, 20, -5, 95},      // Go Up
+      {40119, 10, 20, 0, 100, 10, 20, 5, 105},      // Go Down
+      {40136, 10, 20, 0, 100, 9.5, 20.5, 0, 100},   // Contract graph
+      {40137, 10, 20, 0, 100, 10.5, 19.5, 0, 100},  // Expand graph
   };
   for (const auto& c : cases) {
     run_commands(
@@ -96,7 +96,8 @@ TEST(ViewButtons, RepeatedExpandNarrowsWithoutBound) {
         ViewXmin = 0.f;
         ViewXmax = 100.f;
       },
-      std::vector<int>(10, 40137), [] { EXPECT_NEAR(ViewXmax - ViewXmin, 100.0 * std::pow(0.9, 10), 1e-3); });
+      std::vector<int>(10, 40137),
+      [] { EXPECT_NEAR(ViewXmax - ViewXmin, 100.0 * std::pow(0.9, 10), 1e-3); });
 }
 
 TEST(MoveModeButtons, DragOnAndOff) {
@@ -227,11 +228,11 @@ TEST(RootCommands, IdentifiersWithoutStepsChangeNothing) {
           ui_script::clear_boxes();  // the start-up boxes
         },
         {id},
-                 [id] {
-                   EXPECT_EQ(PlotMode, "multi") << id;
-                   EXPECT_EQ(nperfiles, 2) << id;
-                   EXPECT_TRUE(ui_script::boxes().empty()) << id;
-                 });
+        [id] {
+          EXPECT_EQ(PlotMode, "multi") << id;
+          EXPECT_EQ(nperfiles, 2) << id;
+          EXPECT_TRUE(ui_script::boxes().empty()) << id;
+        });
   }
 }
 

@@ -68,7 +68,8 @@ TEST(Routing, EditorWindowClosesOnlyOnItsCloseButtonOrRequest) {
     m.value1 = 5;
     ui_script::post(ui::PushButtonMsg, m);
   });
-  ui_script::step([] { EXPECT_TRUE(ui::window_open(EditorWindow)) << "another button: stays open"; });
+  ui_script::step(
+      [] { EXPECT_TRUE(ui::window_open(EditorWindow)) << "another button: stays open"; });
   ui_script::step([] {
     ui::KitMessage m;
     m.win = EditorWindow;

@@ -104,8 +104,8 @@ TEST(Startup, SuiteDirectoryAndControlFile) {
   for (const auto& c : cases) {
     ProgramRun run;
     std::filesystem::create_directories(run.dir() / "suite");
-    std::ofstream(run.dir() / "suite" / "mondrake.dir")
-        << c.first << "\n" << (c.two_lines ? c.second + "\n" : "");
+    std::ofstream(run.dir() / "suite" / "mondrake.dir") << c.first << "\n"
+                                                        << (c.two_lines ? c.second + "\n" : "");
     std::string suite = (run.dir() / "suite").string() + "/";
     setenv("MONDRAKE", suite.c_str(), 1);
     run.run();

@@ -39,8 +39,8 @@
 #include "app/tvar_preferences.h"
 #include "resources/build_variant.h"
 #include "resources/resource_dialogs.h"
-#include "ui/ui.h"
 #include "support/window_checks.h"
+#include "ui/ui.h"
 #include "ui/ui_qt.h"
 
 namespace rd = resource_dialogs;
@@ -75,28 +75,44 @@ T* as(QWidget* w) {
 bool of_type(QWidget* w, const rd::FieldDef& f) {
   switch (f.type) {
     case FieldType::label:
-    case FieldType::picture: return as<QLabel>(w);
-    case FieldType::group: return as<QGroupBox>(w);
-    case FieldType::string: return f.multi_line() ? (QObject*)as<QPlainTextEdit>(w) : as<QLineEdit>(w);
-    case FieldType::integer: return f.spin() ? (QObject*)as<QSpinBox>(w) : as<QLineEdit>(w);
+    case FieldType::picture:
+      return as<QLabel>(w);
+    case FieldType::group:
+      return as<QGroupBox>(w);
+    case FieldType::string:
+      return f.multi_line() ? (QObject*)as<QPlainTextEdit>(w) : as<QLineEdit>(w);
+    case FieldType::integer:
+      return f.spin() ? (QObject*)as<QSpinBox>(w) : as<QLineEdit>(w);
     case FieldType::real:
-    case FieldType::double_real: return as<QLineEdit>(w);
-    case FieldType::push_button: return as<QPushButton>(w);
-    case FieldType::check_box: return as<QCheckBox>(w);
-    case FieldType::radio_button: return as<QRadioButton>(w);
-    case FieldType::combo_box: return as<QComboBox>(w);
-    case FieldType::list_box: return as<QListWidget>(w);
-    case FieldType::tab: return as<QTabWidget>(w);
-    case FieldType::progress_bar: return as<QProgressBar>(w);
-    case FieldType::grid: return as<QTableWidget>(w);
-    case FieldType::trackbar: return as<QSlider>(w);
-    case FieldType::tree_view: return as<QTreeWidget>(w);
+    case FieldType::double_real:
+      return as<QLineEdit>(w);
+    case FieldType::push_button:
+      return as<QPushButton>(w);
+    case FieldType::check_box:
+      return as<QCheckBox>(w);
+    case FieldType::radio_button:
+      return as<QRadioButton>(w);
+    case FieldType::combo_box:
+      return as<QComboBox>(w);
+    case FieldType::list_box:
+      return as<QListWidget>(w);
+    case FieldType::tab:
+      return as<QTabWidget>(w);
+    case FieldType::progress_bar:
+      return as<QProgressBar>(w);
+    case FieldType::grid:
+      return as<QTableWidget>(w);
+    case FieldType::trackbar:
+      return as<QSlider>(w);
+    case FieldType::tree_view:
+      return as<QTreeWidget>(w);
   }
   return false;
 }
 
 // The widget shows what the table gives the field.
-void check_start(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, const std::string& where) {
+void check_start(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w,
+                 const std::string& where) {
   check(w->isEnabled() == !f.greyed(), where + " starting state");
   const bool row_template = d.kind() == rd::DialogKind::row_template;
   switch (f.type) {
@@ -115,7 +131,8 @@ void check_start(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, cons
       // A dialog has one default button; of several flagged ones the last holds.
       if (f.default_button()) {
         int later = 0;
-        for (auto it = std::find_if(d.fields.begin(), d.fields.end(), [&](const rd::FieldDef& g) { return &g == &f; });
+        for (auto it = std::find_if(d.fields.begin(), d.fields.end(),
+                                    [&](const rd::FieldDef& g) { return &g == &f; });
              it != d.fields.end(); ++it)
           later += it->default_button() ? 1 : 0;
         if (later == 1) check(as<QPushButton>(w)->isDefault(), where + " default button");
@@ -132,9 +149,11 @@ void check_start(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, cons
         if (f.max_length) check(e->maxLength() == f.max_length, where + " maximum length");
         if (f.range) {
           if (auto* v = qobject_cast<const QDoubleValidator*>(e->validator())) {
-            check(v->bottom() == f.range->minimum && v->top() == f.range->maximum, where + " range");
+            check(v->bottom() == f.range->minimum && v->top() == f.range->maximum,
+                  where + " range");
           } else if (auto* iv = qobject_cast<const QIntValidator*>(e->validator())) {
-            check(iv->bottom() == int(f.range->minimum) && iv->top() == int(f.range->maximum), where + " range");
+            check(iv->bottom() == int(f.range->minimum) && iv->top() == int(f.range->maximum),
+                  where + " range");
           } else {
             check(false, where + " has a range but no validator");
           }
@@ -148,17 +167,20 @@ void check_start(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, cons
         ui::wdialoggetinteger(f.id, got);
         check(got == sb->value(), where + " reads back what it shows");
         if (f.range)
-          check(sb->minimum() == int(f.range->minimum) && sb->maximum() == int(std::min(f.range->maximum, 2147483647.0)),
+          check(sb->minimum() == int(f.range->minimum) &&
+                    sb->maximum() == int(std::min(f.range->maximum, 2147483647.0)),
                 where + " spin range");
       } else if (auto* p = as<QPlainTextEdit>(w)) {
         check(p->toPlainText() == shown(f.text), where + " text");
       }
       break;
     case FieldType::combo_box:
-      check(as<QComboBox>(w)->count() == int(f.items ? f.items->items.size() : 0), where + " items");
+      check(as<QComboBox>(w)->count() == int(f.items ? f.items->items.size() : 0),
+            where + " items");
       break;
     case FieldType::list_box:
-      check(as<QListWidget>(w)->count() == int(f.items ? f.items->items.size() : 0), where + " items");
+      check(as<QListWidget>(w)->count() == int(f.items ? f.items->items.size() : 0),
+            where + " items");
       break;
     case FieldType::tab: {
       auto* t = as<QTabWidget>(w);
@@ -179,7 +201,8 @@ void check_start(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, cons
       check(s->minimum() == f.trackbar->minimum && s->maximum() == f.trackbar->maximum &&
                 s->value() == f.trackbar->position,
             where + " trackbar range and position");
-      check(s->pageStep() == f.trackbar->page_step || f.trackbar->page_step == 0, where + " page step");
+      check(s->pageStep() == f.trackbar->page_step || f.trackbar->page_step == 0,
+            where + " page step");
       check((s->orientation() == Qt::Vertical) == f.vertical(), where + " orientation");
       break;
     }
@@ -193,7 +216,8 @@ void check_start(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, cons
                   t->horizontalHeaderItem(c)->text() == shown(row->fields[std::size_t(c)].text),
               where + " column heading");
       for (std::size_t r = 0; r < f.grid->row_labels.size() && int(r) < t->rowCount(); ++r)
-        check(t->verticalHeaderItem(int(r))->text() == shown(f.grid->row_labels[r]), where + " row label");
+        check(t->verticalHeaderItem(int(r))->text() == shown(f.grid->row_labels[r]),
+              where + " row label");
       break;
     }
     default:
@@ -203,7 +227,8 @@ void check_start(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, cons
 
 // Values put through the kit show in the widget; what the user does in the
 // widget reads back through the kit.
-void check_values(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, const std::string& where) {
+void check_values(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w,
+                  const std::string& where) {
   ui::wdialogselect(d.id);
   ui::wdialogfieldstate(f.id, 1);
   std::string s;
@@ -216,7 +241,8 @@ void check_values(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, con
         if (!f.read_only()) {
           type_into(e, "ty");
           ui::wdialoggetstring(f.id, s);
-          check(s == "putty" || (f.max_length && int(s.size()) == f.max_length), where + " typed text read back, got " + s);
+          check(s == "putty" || (f.max_length && int(s.size()) == f.max_length),
+                where + " typed text read back, got " + s);
         }
       } else if (auto* p = as<QPlainTextEdit>(w)) {
         check(p->toPlainText() == "put", where + " shows the text put");
@@ -249,7 +275,8 @@ void check_values(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w, con
         int dec = std::stoi(f.format.substr(f.format.find('.') + 1));
         want = "1." + std::string("5") + std::string(std::size_t(dec - 1), '0');
       }
-      check(e->text().toStdString() == want, where + " shows " + want + ", got " + e->text().toStdString());
+      check(e->text().toStdString() == want,
+            where + " shows " + want + ", got " + e->text().toStdString());
       if (!f.read_only()) {
         e->selectAll();
         type_into(e, "2.25");
@@ -354,7 +381,9 @@ void check_catalogue() {
     QCoreApplication::processEvents();
     QWidget* dw = ui_qt::dialog_widget(d.id);
     check(dw && dw->isVisible(), "dialog " + std::to_string(d.id) + " shown");
-    if (dw) check(dw->windowTitle().toStdString() == d.title, "dialog " + std::to_string(d.id) + " title");
+    if (dw)
+      check(dw->windowTitle().toStdString() == d.title,
+            "dialog " + std::to_string(d.id) + " title");
     // The fields of the dialog and of its tab pages.
     std::vector<const rd::DialogDef*> parts{&d};
     for (const rd::FieldDef& f : d.fields)
@@ -374,7 +403,8 @@ void check_catalogue() {
     for (const rd::DialogDef* part : parts)
       for (const rd::FieldDef& f : part->fields)
         if (QWidget* w = ui_qt::field_widget(part->id, f.id); w && of_type(w, f))
-          check_values(*part, f, w, "dialog " + std::to_string(part->id) + " field " + std::to_string(f.id));
+          check_values(*part, f, w,
+                       "dialog " + std::to_string(part->id) + " field " + std::to_string(f.id));
     ui::wdialogselect(d.id);
     ui::wdialogunload();
     check(!ui_qt::dialog_widget(d.id), "dialog " + std::to_string(d.id) + " unloaded");
@@ -412,7 +442,8 @@ int main(int argc, char** argv) {
   // Dialog 104 modal: the user picks "GSAS" and presses OK.
   ui::wdialogload(104);
   ui_qt::run_later(300, [&] {
-    check(ui_qt::save_dialog_screenshot(104, out + "/dialog104_" + program + ".png"), "screenshot of 104");
+    check(ui_qt::save_dialog_screenshot(104, out + "/dialog104_" + program + ".png"),
+          "screenshot of 104");
     if (auto* r = field<QRadioButton>(104, 1011)) r->click();
     if (auto* ok = field<QPushButton>(104, 1)) ok->click();
   });

@@ -17,8 +17,8 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen.h"
-#include "ui/ui.h"
 #include "support/window_checks.h"
+#include "ui/ui.h"
 #include "ui/ui_qt.h"
 
 #include <QApplication>
@@ -110,8 +110,9 @@ int main(int argc, char** argv) {
   int ticks_before = 0;
   float first_before = 0.f;
   ui_qt::run_later(4900, [&] {
-    check(NHklRefl == 12, "twelve reflections of Fd-3m with silicon's cell between 10 and 120 degrees, got " +
-                              std::to_string(NHklRefl));
+    check(NHklRefl == 12,
+          "twelve reflections of Fd-3m with silicon's cell between 10 and 120 degrees, got " +
+              std::to_string(NHklRefl));
     check(NHklRefl > 0 && hkl_refl[0].label == " 1 1 1", "111 comes first");
     check(NHklRefl > 0 && std::abs(hkl_refl[0].x - 28.44f) < 0.02f, "111 at 28.44 degrees");
     ticks_before = green_pixels(ui::window_image(0));

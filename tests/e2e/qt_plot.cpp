@@ -17,8 +17,8 @@
 #include "app/tvar_param_global.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
-#include "ui/ui.h"
 #include "support/window_checks.h"
+#include "ui/ui.h"
 #include "ui/ui_qt.h"
 
 using window_checks::check;

@@ -18,17 +18,15 @@
 
 #include "app/tvar_main.h"
 #include "resources/build_variant.h"
-#include "ui/ui.h"
 #include "support/window_checks.h"
+#include "ui/ui.h"
 #include "ui/ui_qt.h"
 
 using window_checks::check;
 using window_checks::checks;
 using window_checks::failures;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -50,16 +48,17 @@ int main(int argc, char** argv) {
     auto* w = qobject_cast<QMainWindow*>(ui_qt::window_widget(0));
     check(w != nullptr, "the root window exists");
     if (w) {
-      const std::string expected = build_variant::earlier ? "Tessivar-2006 Version: 0.35b"
-                                                          : "Tessivar-2006 Version: 0.36b";
+      const std::string expected =
+          build_variant::earlier ? "Tessivar-2006 Version: 0.35b" : "Tessivar-2006 Version: 0.36b";
       check(w->windowTitle().toStdString() == expected,
             "title is \"" + expected + "\", got \"" + w->windowTitle().toStdString() + "\"");
-      check(w->width() == 800 && w->height() == 600,
-            "window is 800 x 600, got " + std::to_string(w->width()) + " x " +
-                std::to_string(w->height()));
+      check(w->width() == 800 && w->height() == 600, "window is 800 x 600, got " +
+                                                         std::to_string(w->width()) + " x " +
+                                                         std::to_string(w->height()));
       QStringList menus;
       for (QAction* a : w->menuBar()->actions()) menus << a->text().remove('&');
-      check(menus.join(",") == "File,Plot,Profiles,Options,X space,Calculations,Ext. Applications,Tools,Help",
+      check(menus.join(",") ==
+                "File,Plot,Profiles,Options,X space,Calculations,Ext. Applications,Tools,Help",
             "menu bar, got " + menus.join(",").toStdString());
       bool has_copy = false, has_hkl = false;
       for (QAction* a : w->findChildren<QAction*>()) {

@@ -8,196 +8,216 @@ using namespace pattern_files;
 namespace {
 
 std::string csv(const std::string& points_line, const std::string& rows) {
-    return "Title 1,t\nData angle range,10.0,10.2\nScan step size,0.05\n" + points_line +
-           "\n[Scan points]\nAngle,Intensity\n" + rows;
+  return "Title 1,t\nData angle range,10.0,10.2\nScan step size,0.05\n" + points_line +
+         "\n[Scan points]\nAngle,Intensity\n" + rows;
 }
 
 std::string jcp(const std::string& head, const std::string& data) {
-    return "##TITLE= j\n## FIRSTX= 10.0\n## DELTAX= 0.02\n" + head + data;
+  return "##TITLE= j\n## FIRSTX= 10.0\n## DELTAX= 0.02\n" + head + data;
 }
 
 std::string udf(const char* range, const char* step, int n) {
-    std::string t = "u ,/\nDataAngleRange," + std::string(range) + ",/\nScanStepSize," + step + " ,/\nRawScan\n";
-    for (int i = 0; i < n; ++i) {
-        char b[16];
-        std::snprintf(b, sizeof b, "%8d", 100 + i);
-        t += b;
-        t += (i % 8 == 7 || i == n - 1) ? "/\n" : ",";
-    }
-    return t;
+  std::string t =
+      "u ,/\nDataAngleRange," + std::string(range) + ",/\nScanStepSize," + step + " ,/\nRawScan\n";
+  for (int i = 0; i < n; ++i) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%8d", 100 + i);
+    t += b;
+    t += (i % 8 == 7 || i == n - 1) ? "/\n" : ",";
+  }
+  return t;
 }
 
 std::string uxd(const std::string& head, const std::string& data) {
-    return "_2THETA=10.0\n_STEPSIZE=0.02\n" + head + data;
+  return "_2THETA=10.0\n_STEPSIZE=0.02\n" + head + data;
 }
 
 }  // namespace
 
 TEST(PatternCsv, RowsCountsAndEarlyEnd) {
-    // Fewer rows than announced: the pattern is shorter.
-    Read r = read_text("PANALYTICAL", csv("No. of points,5", "10.00,250\n10.05,260\n10.10,270\n10.15,280\n"), "a.csv");
-    ASSERT_FALSE(r.err) << r.mess;
-    EXPECT_EQ(r.pat.npts, 4);
-    EXPECT_FLOAT_EQ(r.pat.x[3], 10.15f);
-    // A row without a comma is read in free format; a row that is not two
-    // numbers ends the data.
-    r = read_text("PANALYTICAL", csv("No. of points,3", "10.00 250\n10.05,x\n10.10,270\n"), "a.csv");
-    ASSERT_FALSE(r.err) << r.mess;
-    EXPECT_EQ(r.pat.npts, 1);
-    EXPECT_FLOAT_EQ(r.pat.y[0], 250.0f);
-    r = read_text("PANALYTICAL", csv("No. of points,0", "10.00,250\n"), "a.csv");
-    EXPECT_EQ(r.mess, " Error in (Csv)Intensity file, Number of poits negative or zero!");
-    r = read_text("PANALYTICAL", "Title 1,t\nNo. of points,3\n", "a.csv");
-    EXPECT_EQ(r.mess, " Error reading a profile CSV-DATA file: end of file");
-    // An unreadable angle range ends the reader; no rows at all is no pattern.
-    r = read_text("PANALYTICAL", "Data angle range,ten\n[Scan points]\nh\n10,1\n", "a.csv");
-    EXPECT_EQ(r.mess, " Error reading a profile CSV-DATA file: end of file");
-    r = read_text("PANALYTICAL", csv("No. of points,3", ""), "a.csv");
-    EXPECT_EQ(r.mess, " Error reading a profile CSV-DATA file: end of file");
+  // Fewer rows than announced: the pattern is shorter.
+  Read r =
+      read_text("PANALYTICAL",
+                csv("No. of points,5", "10.00,250\n10.05,260\n10.10,270\n10.15,280\n"), "a.csv");
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_EQ(r.pat.npts, 4);
+  EXPECT_FLOAT_EQ(r.pat.x[3], 10.15f);
+  // A row without a comma is read in free format; a row that is not two
+  // numbers ends the data.
+  r = read_text("PANALYTICAL", csv("No. of points,3", "10.00 250\n10.05,x\n10.10,270\n"), "a.csv");
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_EQ(r.pat.npts, 1);
+  EXPECT_FLOAT_EQ(r.pat.y[0], 250.0f);
+  r = read_text("PANALYTICAL", csv("No. of points,0", "10.00,250\n"), "a.csv");
+  EXPECT_EQ(r.mess, " Error in (Csv)Intensity file, Number of poits negative or zero!");
+  r = read_text("PANALYTICAL", "Title 1,t\nNo. of points,3\n", "a.csv");
+  EXPECT_EQ(r.mess, " Error reading a profile CSV-DATA file: end of file");
+  // An unreadable angle range ends the reader; no rows at all is no pattern.
+  r = read_text("PANALYTICAL", "Data angle range,ten\n[Scan points]\nh\n10,1\n", "a.csv");
+  EXPECT_EQ(r.mess, " Error reading a profile CSV-DATA file: end of file");
+  r = read_text("PANALYTICAL", csv("No. of points,3", ""), "a.csv");
+  EXPECT_EQ(r.mess, " Error reading a profile CSV-DATA file: end of file");
 }
 
 TEST(PatternJcp, StepPlacementKeysAndEnd) {
-    std::string data =
-        "   10.000       100.000    101.000    102.000    103.000    104.000\n"
-        "   99.000       105.000    106.000    107.000    108.000    109.000\n"
-        "   10.200       110.000    111.000\n## END=\n";
-    Read r = read_text("PANALYTICAL", jcp("## NPOINTS= 12\n## LASTX=30.0\n## XYDATA= X++<Y..Y>\n", data), "a.jcp");
-    ASSERT_FALSE(r.err) << r.mess;
-    EXPECT_EQ(r.pat.npts, 12);
-    EXPECT_FLOAT_EQ(r.pat.x[1], 10.02f);
-    EXPECT_FLOAT_EQ(r.pat.x[4], 10.08f);
-    EXPECT_FLOAT_EQ(r.pat.x[5], 99.0f);  // each line starts from its own x
-    EXPECT_FLOAT_EQ(r.pat.y[11], 111.0f);
-    EXPECT_FLOAT_EQ(r.pat.xmax, 0.0f);   // "## LASTX=30.0" is not the key "## LASTX= "
-    // "## END=" before the data has nothing to finish.
-    r = read_text("PANALYTICAL", jcp("## NPOINTS= 12\n## END=\n", ""), "a.jcp");
-    EXPECT_TRUE(r.err);
-    EXPECT_EQ(r.mess, " Error reading a profile JCP-DATA file: no data before ## END=");
-    for (const char* head : {"## NPOINTS= 0\n", "## NPOINTS= twelve\n", "## NPOINTS= 12\n## XYDATA= X++<Y..Y>\n 10.0 x\n"}) {
-        SCOPED_TRACE(head);
-        r = read_text("PANALYTICAL", jcp(head, ""), "a.jcp");
-        EXPECT_EQ(r.mess, " Error reading a profile JCP-DATA file: end of file");
-    }
+  std::string data =
+      "   10.000       100.000    101.000    102.000    103.000    104.000\n"
+      "   99.000       105.000    106.000    107.000    108.000    109.000\n"
+      "   10.200       110.000    111.000\n## END=\n";
+  Read r = read_text("PANALYTICAL",
+                     jcp("## NPOINTS= 12\n## LASTX=30.0\n## XYDATA= X++<Y..Y>\n", data), "a.jcp");
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_EQ(r.pat.npts, 12);
+  EXPECT_FLOAT_EQ(r.pat.x[1], 10.02f);
+  EXPECT_FLOAT_EQ(r.pat.x[4], 10.08f);
+  EXPECT_FLOAT_EQ(r.pat.x[5], 99.0f);  // each line starts from its own x
+  EXPECT_FLOAT_EQ(r.pat.y[11], 111.0f);
+  EXPECT_FLOAT_EQ(r.pat.xmax, 0.0f);  // "## LASTX=30.0" is not the key "## LASTX= "
+  // "## END=" before the data has nothing to finish.
+  r = read_text("PANALYTICAL", jcp("## NPOINTS= 12\n## END=\n", ""), "a.jcp");
+  EXPECT_TRUE(r.err);
+  EXPECT_EQ(r.mess, " Error reading a profile JCP-DATA file: no data before ## END=");
+  for (const char* head : {"## NPOINTS= 0\n", "## NPOINTS= twelve\n",
+                           "## NPOINTS= 12\n## XYDATA= X++<Y..Y>\n 10.0 x\n"}) {
+    SCOPED_TRACE(head);
+    r = read_text("PANALYTICAL", jcp(head, ""), "a.jcp");
+    EXPECT_EQ(r.mess, " Error reading a profile JCP-DATA file: end of file");
+  }
 }
 
 TEST(PatternUdf, PointCountAndLines) {
-    Read r = read_text("PANALYTICAL", udf("  10.0,  20.0", "0.02", 501), "a.udf");
-    ASSERT_FALSE(r.err) << r.mess;
-    EXPECT_EQ(r.pat.npts, 501);
-    EXPECT_FLOAT_EQ(r.pat.y[500], 600.0f);
-    EXPECT_FLOAT_EQ(r.pat.x[500], 20.0f);
-    EXPECT_TRUE(r.pat.constant_step);
-    // The last, incomplete group of intensities missing.
-    r = read_text("PANALYTICAL", udf("  10.0,  20.0", "0.02", 496), "a.udf");
-    EXPECT_EQ(r.mess, " Error reading a profile UDF-DATA file: end of file");
-    r = read_text("PANALYTICAL", udf("  10.0,   9.0", "0.02", 4), "a.udf");
-    EXPECT_EQ(r.mess, " Error reading a profile UDF-DATA file: end of file");
-    // The count is taken when the step is read, from the range known then.
-    r = read_text("PANALYTICAL", "u\nScanStepSize,  0.5 ,/\nDataAngleRange,  10.0,  20.0,/\nRawScan\n1/\n", "a.udf");
-    EXPECT_TRUE(r.err);
+  Read r = read_text("PANALYTICAL", udf("  10.0,  20.0", "0.02", 501), "a.udf");
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_EQ(r.pat.npts, 501);
+  EXPECT_FLOAT_EQ(r.pat.y[500], 600.0f);
+  EXPECT_FLOAT_EQ(r.pat.x[500], 20.0f);
+  EXPECT_TRUE(r.pat.constant_step);
+  // The last, incomplete group of intensities missing.
+  r = read_text("PANALYTICAL", udf("  10.0,  20.0", "0.02", 496), "a.udf");
+  EXPECT_EQ(r.mess, " Error reading a profile UDF-DATA file: end of file");
+  r = read_text("PANALYTICAL", udf("  10.0,   9.0", "0.02", 4), "a.udf");
+  EXPECT_EQ(r.mess, " Error reading a profile UDF-DATA file: end of file");
+  // The count is taken when the step is read, from the range known then.
+  r = read_text("PANALYTICAL",
+                "u\nScanStepSize,  0.5 ,/\nDataAngleRange,  10.0,  20.0,/\nRawScan\n1/\n", "a.udf");
+  EXPECT_TRUE(r.err);
 }
 
 TEST(PatternXrdml, IntensitiesAndMarkers) {
-    auto file = [](const std::string& positions, const std::string& intensities) {
-        return "<xrdMeasurements>\n<positions axis=\"2Theta\" unit=\"deg\">\n" + positions +
-               "</positions>\n<intensities unit=\"counts\">" + intensities + "</intensities>\n";
-    };
-    dp::typebas p;
-    p.title = "kept";
-    p.xconv = {1.5f, 1.6f, 0.5f};
-    p.constant_step = true;
-    dp::read_pattern_one(temp_file(file("<startPosition>10.0</startPosition>\n<endPosition>11.0</endPosition>\n", "  5 7 9 "), "a.xrdml"),
-                         p, "PANALYTICAL");
-    ASSERT_FALSE(dp::err_diffpatt) << dp::err_diffpatt_mess;
-    EXPECT_EQ(p.npts, 3);
-    EXPECT_FLOAT_EQ(p.step, 0.5f);
-    EXPECT_FLOAT_EQ(p.x[2], 11.0f);
-    EXPECT_EQ(p.title, "kept");
-    EXPECT_FLOAT_EQ(p.xconv[1], 1.6f);
-    EXPECT_TRUE(p.constant_step);
-    const char* bad[] = {
-        "<startPosition>10.0</startPosition><endPosition>11.0</endPosition>\n",  // end looked for on later lines
-        "<startPosition>10.0\n<endPosition>11.0</endPosition>\n",               // closing tag missing
-        "<startPosition>ten</startPosition>\n<endPosition>11.0</endPosition>\n",
-    };
-    for (const char* b : bad) {
-        SCOPED_TRACE(b);
-        const Read r = read_text("PANALYTICAL", file(b, "5 7 9"), "a.xrdml");
-        EXPECT_EQ(r.mess, " Error reading a profile XRDML-DATA file: end of file");
-    }
-    const Read r = read_text("PANALYTICAL", file("<startPosition>10</startPosition>\n<endPosition>11</endPosition>\n", "5 x 9"), "a.xrdml");
+  auto file = [](const std::string& positions, const std::string& intensities) {
+    return "<xrdMeasurements>\n<positions axis=\"2Theta\" unit=\"deg\">\n" + positions +
+           "</positions>\n<intensities unit=\"counts\">" + intensities + "</intensities>\n";
+  };
+  dp::typebas p;
+  p.title = "kept";
+  p.xconv = {1.5f, 1.6f, 0.5f};
+  p.constant_step = true;
+  dp::read_pattern_one(
+      temp_file(file("<startPosition>10.0</startPosition>\n<endPosition>11.0</endPosition>\n",
+                     "  5 7 9 "),
+                "a.xrdml"),
+      p, "PANALYTICAL");
+  ASSERT_FALSE(dp::err_diffpatt) << dp::err_diffpatt_mess;
+  EXPECT_EQ(p.npts, 3);
+  EXPECT_FLOAT_EQ(p.step, 0.5f);
+  EXPECT_FLOAT_EQ(p.x[2], 11.0f);
+  EXPECT_EQ(p.title, "kept");
+  EXPECT_FLOAT_EQ(p.xconv[1], 1.6f);
+  EXPECT_TRUE(p.constant_step);
+  const char* bad[] = {
+      "<startPosition>10.0</startPosition><endPosition>11.0</endPosition>\n",  // end looked for on
+                                                                               // later lines
+      "<startPosition>10.0\n<endPosition>11.0</endPosition>\n",  // closing tag missing
+      "<startPosition>ten</startPosition>\n<endPosition>11.0</endPosition>\n",
+  };
+  for (const char* b : bad) {
+    SCOPED_TRACE(b);
+    const Read r = read_text("PANALYTICAL", file(b, "5 7 9"), "a.xrdml");
     EXPECT_EQ(r.mess, " Error reading a profile XRDML-DATA file: end of file");
-    // A single value: one point at the start, no step.
-    const Read one = read_text("PANALYTICAL", file("<startPosition>10</startPosition>\n<endPosition>11</endPosition>\n", "42"), "a.xrdml");
-    ASSERT_FALSE(one.err) << one.mess;
-    EXPECT_EQ(one.pat.npts, 1);
-    EXPECT_FLOAT_EQ(one.pat.x[0], 10.0f);
-    EXPECT_FLOAT_EQ(one.pat.step, 0.0f);
+  }
+  const Read r =
+      read_text("PANALYTICAL",
+                file("<startPosition>10</startPosition>\n<endPosition>11</endPosition>\n", "5 x 9"),
+                "a.xrdml");
+  EXPECT_EQ(r.mess, " Error reading a profile XRDML-DATA file: end of file");
+  // A single value: one point at the start, no step.
+  const Read one = read_text(
+      "PANALYTICAL",
+      file("<startPosition>10</startPosition>\n<endPosition>11</endPosition>\n", "42"), "a.xrdml");
+  ASSERT_FALSE(one.err) << one.mess;
+  EXPECT_EQ(one.pat.npts, 1);
+  EXPECT_FLOAT_EQ(one.pat.x[0], 10.0f);
+  EXPECT_FLOAT_EQ(one.pat.step, 0.0f);
 }
 
 TEST(PatternSocabim, SeparatorsAndModes) {
-    // Tab-separated lines of an angle and two intensities; the angles of the
-    // file are not used.
-    Read r = read_text("SOCABIM", uxd("_STEPCOUNT=4\n_2THETACOUNTS\n", "10.00\t120\t130\n99.0\t140\t150\n"));
-    ASSERT_FALSE(r.err) << r.mess;
-    EXPECT_EQ(r.pat.npts, 4);
-    EXPECT_FLOAT_EQ(r.pat.x[3], 10.06f);
-    EXPECT_FLOAT_EQ(r.pat.y[2], 140.0f);
-    EXPECT_FLOAT_EQ(r.pat.xmax, 10.06f);
-    // Semicolons, intensities only.
-    r = read_text("SOCABIM", uxd("_STEPCOUNT=6\n_COUNTS\n", "1;2;3\n4;5;6\n"));
-    ASSERT_FALSE(r.err) << r.mess;
-    EXPECT_EQ(r.pat.npts, 6);
-    EXPECT_FLOAT_EQ(r.pat.y[5], 6.0f);
-    // Blank-separated counts, several a line.
-    r = read_text("SOCABIM", uxd("_STEPCOUNT=5\n_COUNTS\n", " 10 20 30\n 40 50\n"));
-    ASSERT_FALSE(r.err) << r.mess;
-    EXPECT_EQ(r.pat.npts, 5);
-    // Counts per second: the variance divides by the step time.
-    r = read_text("SOCABIM", uxd("_STEPTIME=2.0\n_STEPCOUNT=1\n_2THETACPS\n", "10.0 50\n"));
-    EXPECT_FLOAT_EQ(r.pat.sigma[0], 25.0f);
-    r = read_text("SOCABIM", uxd("_STEPCOUNT=0\n_COUNTS\n", "1\n"));
-    EXPECT_EQ(r.mess, " Error in Intensity file, Number of poits negative or zero!");
-    r = read_text("SOCABIM", uxd("_STEPCOUNT=3\n", ""));
-    EXPECT_EQ(r.mess, " Error on Socabim UXD Intensity file, check your mode parameter!");
-    r = read_text("SOCABIM", uxd("_STEPCOUNT=3\n_COUNTS\n", ""));
-    EXPECT_EQ(r.mess, " Error on Socabim UXD Intensity file, check your instr parameter!");
-    r = read_text("SOCABIM", uxd("_STEPSIZE=fast\n_COUNTS\n", "1 2\n"));
-    EXPECT_EQ(r.mess, " Error on Socabim UXD Intensity file, check your mode parameter!");
+  // Tab-separated lines of an angle and two intensities; the angles of the
+  // file are not used.
+  Read r = read_text("SOCABIM",
+                     uxd("_STEPCOUNT=4\n_2THETACOUNTS\n", "10.00\t120\t130\n99.0\t140\t150\n"));
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_EQ(r.pat.npts, 4);
+  EXPECT_FLOAT_EQ(r.pat.x[3], 10.06f);
+  EXPECT_FLOAT_EQ(r.pat.y[2], 140.0f);
+  EXPECT_FLOAT_EQ(r.pat.xmax, 10.06f);
+  // Semicolons, intensities only.
+  r = read_text("SOCABIM", uxd("_STEPCOUNT=6\n_COUNTS\n", "1;2;3\n4;5;6\n"));
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_EQ(r.pat.npts, 6);
+  EXPECT_FLOAT_EQ(r.pat.y[5], 6.0f);
+  // Blank-separated counts, several a line.
+  r = read_text("SOCABIM", uxd("_STEPCOUNT=5\n_COUNTS\n", " 10 20 30\n 40 50\n"));
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_EQ(r.pat.npts, 5);
+  // Counts per second: the variance divides by the step time.
+  r = read_text("SOCABIM", uxd("_STEPTIME=2.0\n_STEPCOUNT=1\n_2THETACPS\n", "10.0 50\n"));
+  EXPECT_FLOAT_EQ(r.pat.sigma[0], 25.0f);
+  r = read_text("SOCABIM", uxd("_STEPCOUNT=0\n_COUNTS\n", "1\n"));
+  EXPECT_EQ(r.mess, " Error in Intensity file, Number of poits negative or zero!");
+  r = read_text("SOCABIM", uxd("_STEPCOUNT=3\n", ""));
+  EXPECT_EQ(r.mess, " Error on Socabim UXD Intensity file, check your mode parameter!");
+  r = read_text("SOCABIM", uxd("_STEPCOUNT=3\n_COUNTS\n", ""));
+  EXPECT_EQ(r.mess, " Error on Socabim UXD Intensity file, check your instr parameter!");
+  r = read_text("SOCABIM", uxd("_STEPSIZE=fast\n_COUNTS\n", "1 2\n"));
+  EXPECT_EQ(r.mess, " Error on Socabim UXD Intensity file, check your mode parameter!");
 }
 
 TEST(PatternSocabim, EveryGoodPointKeptAndNoneInvented) {
-    struct Case { const char* data; int npts; float last; };
-    const Case cases[] = {
-        // A text line after the data drops no good point.
-        {"10.0 1\n10.02 2\n10.04 3\nend of data\n", 3, 3.0f},
-        // An unreadable trailing field is no point.
-        {"10.0,1,2\n10.04,3,x\n", 3, 3.0f},
-        {"10.0\t1\t2\n10.04\t3\t\n", 3, 3.0f},
-        // Blank lines at the end of the file end the data.
-        {"10.0 1\n10.02 2\n\n  \n", 2, 2.0f},
-        // More values than announced: all are kept, none written past the record.
-        {"10.0 1 2 3 4 5 6 7 8\n10.16 9 10 11 12\n", 12, 12.0f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.data);
-        const Read r = read_text("SOCABIM", uxd("_STEPCOUNT=3\n_2THETACOUNTS\n", c.data));
-        ASSERT_FALSE(r.err) << r.mess;
-        ASSERT_EQ(r.pat.npts, c.npts);
-        ASSERT_GE(r.pat.y.size(), static_cast<std::size_t>(c.npts));
-        EXPECT_FLOAT_EQ(r.pat.y[c.npts - 1], c.last);
-        EXPECT_FLOAT_EQ(r.pat.xmax, 10.0f + (c.npts - 1) * 0.02f);
-    }
+  struct Case {
+    const char* data;
+    int npts;
+    float last;
+  };
+  const Case cases[] = {
+      // A text line after the data drops no good point.
+      {"10.0 1\n10.02 2\n10.04 3\nend of data\n", 3, 3.0f},
+      // An unreadable trailing field is no point.
+      {"10.0,1,2\n10.04,3,x\n", 3, 3.0f},
+      {"10.0\t1\t2\n10.04\t3\t\n", 3, 3.0f},
+      // Blank lines at the end of the file end the data.
+      {"10.0 1\n10.02 2\n\n  \n", 2, 2.0f},
+      // More values than announced: all are kept, none written past the record.
+      {"10.0 1 2 3 4 5 6 7 8\n10.16 9 10 11 12\n", 12, 12.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    const Read r = read_text("SOCABIM", uxd("_STEPCOUNT=3\n_2THETACOUNTS\n", c.data));
+    ASSERT_FALSE(r.err) << r.mess;
+    ASSERT_EQ(r.pat.npts, c.npts);
+    ASSERT_GE(r.pat.y.size(), static_cast<std::size_t>(c.npts));
+    EXPECT_FLOAT_EQ(r.pat.y[c.npts - 1], c.last);
+    EXPECT_FLOAT_EQ(r.pat.xmax, 10.0f + (c.npts - 1) * 0.02f);
+  }
 }
 
 TEST(PatternSocabim, NothingCarriedFromTheFileBefore) {
-    // A counts-per-second file with a step time, then one without: the
-    // second does not inherit the first's step time.
-    const Read a = read_text("SOCABIM", uxd("_STEPTIME=4.0\n_2THETACPS\n", "10.0 40\n"), "a.uxd");
-    EXPECT_FLOAT_EQ(a.pat.sigma[0], 10.0f);
-    const Read b = read_text("SOCABIM", uxd("_2THETACPS\n", "10.0 40\n"), "b.uxd");
-    ASSERT_FALSE(b.err) << b.mess;
-    EXPECT_FLOAT_EQ(b.pat.sigma[0], 40.0f);
-    // Without "_STEPCOUNT=" the data are read to their end.
-    EXPECT_EQ(b.pat.npts, 1);
+  // A counts-per-second file with a step time, then one without: the
+  // second does not inherit the first's step time.
+  const Read a = read_text("SOCABIM", uxd("_STEPTIME=4.0\n_2THETACPS\n", "10.0 40\n"), "a.uxd");
+  EXPECT_FLOAT_EQ(a.pat.sigma[0], 10.0f);
+  const Read b = read_text("SOCABIM", uxd("_2THETACPS\n", "10.0 40\n"), "b.uxd");
+  ASSERT_FALSE(b.err) << b.mess;
+  EXPECT_FLOAT_EQ(b.pat.sigma[0], 40.0f);
+  // Without "_STEPCOUNT=" the data are read to their end.
+  EXPECT_EQ(b.pat.npts, 1);
 }

@@ -131,10 +131,10 @@ TEST(OpenDataFiles, ALongSelectionIsTakenWhole) {
 
 TEST(OpenDataFiles, FormatChosenInTheDialog) {
   ProgramRun run;
-  const std::string x =
-      run.write("scan.dat", "! XYSIGMA of ours\n10.0 100 10\n10.5 120 11\n11.0 150 12\n"
-                            "11.5 130 11\n12.0 110 10\n12.5 105 10\n13.0 100 10\n13.5 90 9\n"
-                            "14.0 95 9\n14.5 99 10\n15.0 101 10\n15.5 102 10\n");
+  const std::string x = run.write("scan.dat",
+                                  "! XYSIGMA of ours\n10.0 100 10\n10.5 120 11\n11.0 150 12\n"
+                                  "11.5 130 11\n12.0 110 10\n12.5 105 10\n13.0 100 10\n13.5 90 9\n"
+                                  "14.0 95 9\n14.5 99 10\n15.0 101 10\n15.5 102 10\n");
   ui_script::answer_file(x);
   ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1010, true); });
   ui_script::command(40014);
@@ -282,10 +282,10 @@ TEST(OpenPrfFile, SingleSelectionWithTrailingNulsIsOneFile) {
 
 TEST(RecentFiles, EntriesOpenByTheirExtension) {
   struct Case {
-    std::string entry;       // with the run directory in front when relative
-    int profiles;            // loaded afterwards
-    std::string box;         // the one box shown, or empty
-    bool asks_format;        // dialog 104 shown
+    std::string entry;  // with the run directory in front when relative
+    int profiles;       // loaded afterwards
+    std::string box;    // the one box shown, or empty
+    bool asks_format;   // dialog 104 shown
   };
   const Case cases[] = {
       {"a.dat", 1, "", true},
@@ -327,9 +327,8 @@ TEST(RecentFiles, EntriesOpenByTheirExtension) {
 TEST(RecentFiles, AnEmptyEntryIsRefused) {
   ProgramRun run;
   ui_script::step([] { tvar_io_files::menuitemfileopen("   "); });
-  ui_script::step([] {
-    EXPECT_EQ(boxes_after_start(), std::vector<std::string>{"Bad name: len_trim=0"});
-  });
+  ui_script::step(
+      [] { EXPECT_EQ(boxes_after_start(), std::vector<std::string>{"Bad name: len_trim=0"}); });
   run.run();
 }
 

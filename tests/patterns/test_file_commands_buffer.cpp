@@ -76,8 +76,8 @@ TEST(BufferFiles, MissingListedFileIsReportedAndTheOthersStay) {
     EXPECT_EQ(ProfileAdd[2].FileName, "c.dat");
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(b[0], "ERROR Opening file: missing.dat\r The file " + (run.dir() / "missing.dat").string() +
-                        " doesn't exist");
+    EXPECT_EQ(b[0], "ERROR Opening file: missing.dat\r The file " +
+                        (run.dir() / "missing.dat").string() + " doesn't exist");
   });
   run.run();
 }

@@ -109,8 +109,9 @@ TEST(PeakFiles, DicvolInputAsLaidOut) {
         std::string got = read_text(r.dir() / "sample.dic04");
         std::string want = read_text(kFiles + "sample.dic04");
         // The date and time of the second line.
-        const std::regex stamp("# created by Tessivar-2006:([ 0-9]{2})/([ 0-9]{2})/([0-9]{4}) at "
-                               "([ 0-9]{2}):([ 0-9]{2}):([ 0-9]{2})\n");
+        const std::regex stamp(
+            "# created by Tessivar-2006:([ 0-9]{2})/([ 0-9]{2})/([0-9]{4}) at "
+            "([ 0-9]{2}):([ 0-9]{2}):([ 0-9]{2})\n");
         std::smatch m;
         ASSERT_TRUE(std::regex_search(got, m, stamp)) << got;
         got.replace(static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)),
@@ -195,7 +196,8 @@ TEST(PeakFiles, RefusalsAndCancels) {
   const Case cases[] = {
       {40010, [](ProgramRun&) { NPeaks = 0; }, "No peaks has been selected", false},
       {40098, [](ProgramRun&) { NPeaks = 0; }, "No peaks has been selected", false},
-      {40002, [](ProgramRun&) { NBackground = 0; }, "No background points has been selected", false},
+      {40002, [](ProgramRun&) { NBackground = 0; }, "No background points has been selected",
+       false},
       {40010, [](ProgramRun&) { ui_script::answer_cancel(); }, "", false},
       {40098, [](ProgramRun&) { ui_script::answer_dialog(150, 2); }, "", true},
       {40002,
@@ -205,8 +207,8 @@ TEST(PeakFiles, RefusalsAndCancels) {
          ui_script::answer_box(2);
        },
        "", false},
-      {40010, [&](ProgramRun& r) { file(r, "no/dir/peak.aps"); }, "Unable to write peaks data file!",
-       false},
+      {40010, [&](ProgramRun& r) { file(r, "no/dir/peak.aps"); },
+       "Unable to write peaks data file!", false},
       {40002, [&](ProgramRun& r) { file(r, "no/dir/b.xy"); },
        "Unable to write background points data file!", false},
   };

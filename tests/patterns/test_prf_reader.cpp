@@ -354,12 +354,12 @@ TEST_F(PrfFiles, ShortHeaderChoosesTimeOfFlightAboveTen) {
     const char* scat_var;
   };
   for (const Case c : {Case{10.0f, "2theta"}, Case{10.5f, "TOF"}}) {
-    const std::string text = "t\n  1      2     1.54060     1.54440     0.30000" +
-                             fio::edit_f(c.glb8, 12, 5) + "     0.00000  x\n1 0 0\n" +
-                             std::string(46, 'h') + "\n" + point(30.0, 10.0, 9.0) +
-                             point(31.0, 20.0, 19.0) + fio::edit_f(30.5, 12, 4) +
-                             std::string(37, ' ') + fio::edit_i(0, 8) + "  " + fio::edit_i(1, 3) +
-                             fio::edit_i(0, 3) + fio::edit_i(0, 3) + "  " + fio::edit_i(0, 3) + "\n";
+    const std::string text =
+        "t\n  1      2     1.54060     1.54440     0.30000" + fio::edit_f(c.glb8, 12, 5) +
+        "     0.00000  x\n1 0 0\n" + std::string(46, 'h') + "\n" + point(30.0, 10.0, 9.0) +
+        point(31.0, 20.0, 19.0) + fio::edit_f(30.5, 12, 4) + std::string(37, ' ') +
+        fio::edit_i(0, 8) + "  " + fio::edit_i(1, 3) + fio::edit_i(0, 3) + fio::edit_i(0, 3) +
+        "  " + fio::edit_i(0, 3) + "\n";
     ASSERT_EQ(read(write("h.prf", text)), 0) << message;
     EXPECT_EQ(bas.scat_var, c.scat_var);
     if (std::string(c.scat_var) == "TOF") {

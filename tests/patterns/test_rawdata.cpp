@@ -10,9 +10,9 @@
 
 #include "app/tvar_param_global.h"
 #include "patterns/tvar_format_files.h"
-#include "utilities/fortran_io.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
+#include "utilities/fortran_io.h"
 
 using namespace tvar_param_global;
 using namespace file_commands;
@@ -94,8 +94,9 @@ TEST(RawData, ABadRecordEndsTheDataWithAWarning) {
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 1u);
     // 12 header lines, six records of two lines each: the bad one is line 25.
-    EXPECT_EQ(b[0], "The data records of raw20_badrecord.3t2 end at line 25, which cannot be read: "
-                    "the lines from there on were left out.");
+    EXPECT_EQ(b[0],
+              "The data records of raw20_badrecord.3t2 end at line 25, which cannot be read: "
+              "the lines from there on were left out.");
     EXPECT_EQ(ui_script::boxes().back().title, "Warning Message");
   });
   run.run();
@@ -154,8 +155,9 @@ TEST(RawData, RefusalsThroughTheCommand) {
   const Case cases[] = {
       {kRaw + "raw50.3t2" + '\0' + "raw20_nolambda.3t2", 0, "Trying to select more than one file!"},
       {kRaw + "raw50.3t2", 1960, "The maximum number of profiles has been attained!"},
-      {kRaw + "raw50.3t2", -1, "Present space: TOF, file in 2theta,\rIt is not possible to merge "
-                               "different scattering variables"},
+      {kRaw + "raw50.3t2", -1,
+       "Present space: TOF, file in 2theta,\rIt is not possible to merge "
+       "different scattering variables"},
   };
   for (const Case& c : cases) {
     ProgramRun run;

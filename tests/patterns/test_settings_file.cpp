@@ -34,7 +34,7 @@ struct Environment {
 };
 
 Environment environment() {
-  return {g::AlwaysSaveContext, g::UseInternalEditor, g::SuiteDir,    g::CmdEditor,
+  return {g::AlwaysSaveContext, g::UseInternalEditor, g::SuiteDir,     g::CmdEditor,
           g::CmdBrowser,        g::CmdPdfReader,      g::CmdCifViewer, g::CmdPsViewer};
 }
 
@@ -57,7 +57,9 @@ void spit(const fs::path& p, const std::vector<std::string>& lines) {
   for (const auto& l : lines) out << l << '\n';
 }
 
-std::string fixture(const char* name) { return std::string(TESSIVAR_FIXTURES) + "/settings/" + name; }
+std::string fixture(const char* name) {
+  return std::string(TESSIVAR_FIXTURES) + "/settings/" + name;
+}
 
 // Each test runs in a directory of its own, in either build, with the
 // configuration of the start sequence.
@@ -107,7 +109,8 @@ TEST_P(SettingsFile, DefaultsWrittenAndReadBackEqualFieldByField) {
   g::Prefs = g::Preferences{};
   g::AlwaysSaveContext = true;
   g::UseInternalEditor = false;
-  g::SuiteDir = g::CmdEditor = g::CmdBrowser = g::CmdPdfReader = g::CmdCifViewer = g::CmdPsViewer = "x";
+  g::SuiteDir = g::CmdEditor = g::CmdBrowser = g::CmdPdfReader = g::CmdCifViewer = g::CmdPsViewer =
+      "x";
   if (GetParam()) {
     // The earlier build's record has no contour levels; nothing reads them.
     g::Prefs.ContLevels = kept.ContLevels;
@@ -154,20 +157,26 @@ TEST_P(SettingsFile, HandWrittenFileGivesTheValuesItNamesAndIsWrittenAlike) {
   EXPECT_TRUE(p.ShowExclReg);
   EXPECT_EQ(std::vector<int>({p.TitleColour, p.TitlePos, p.TitleFont, p.TitleStyle, p.TitleSize}),
             std::vector<int>({401, 2, 3, 4, 25}));
-  EXPECT_EQ(std::vector<int>({p.XLabelColour, p.XLabelPos, p.XLabelFont, p.XLabelStyle, p.XLabelSize}),
-            std::vector<int>({402, 4, 2, 5, 16}));
-  EXPECT_EQ(std::vector<int>({p.YLabelColour, p.YLabelPos, p.YLabelFont, p.YLabelStyle, p.YLabelSize}),
-            std::vector<int>({403, 10, 4, 9, 17}));
+  EXPECT_EQ(
+      std::vector<int>({p.XLabelColour, p.XLabelPos, p.XLabelFont, p.XLabelStyle, p.XLabelSize}),
+      std::vector<int>({402, 4, 2, 5, 16}));
+  EXPECT_EQ(
+      std::vector<int>({p.YLabelColour, p.YLabelPos, p.YLabelFont, p.YLabelStyle, p.YLabelSize}),
+      std::vector<int>({403, 10, 4, 9, 17}));
   EXPECT_EQ(std::vector<int>({p.LegendPos, p.LegendFont, p.LegendStyle, p.LegendSize}),
             std::vector<int>({1, 2, 6, 11}));
-  EXPECT_EQ(std::vector<int>({p.XScaleColour, p.XScaleFormat, p.XScaleFont, p.XScaleStyle, p.XScaleSize}),
-            std::vector<int>({501, 1, 3, 7, 13}));
-  EXPECT_EQ(std::vector<int>({p.YScaleColour, p.YScaleFormat, p.YScaleFont, p.YScaleStyle, p.YScaleSize}),
-            std::vector<int>({502, 2, 4, 8, 14}));
-  EXPECT_EQ(std::vector<int>({p.YcalcColour, p.YcalcLine, p.YcalcWidth, p.YcalcMarker, p.YcalcMarkerSize}),
+  EXPECT_EQ(
+      std::vector<int>({p.XScaleColour, p.XScaleFormat, p.XScaleFont, p.XScaleStyle, p.XScaleSize}),
+      std::vector<int>({501, 1, 3, 7, 13}));
+  EXPECT_EQ(
+      std::vector<int>({p.YScaleColour, p.YScaleFormat, p.YScaleFont, p.YScaleStyle, p.YScaleSize}),
+      std::vector<int>({502, 2, 4, 8, 14}));
+  EXPECT_EQ(std::vector<int>(
+                {p.YcalcColour, p.YcalcLine, p.YcalcWidth, p.YcalcMarker, p.YcalcMarkerSize}),
             std::vector<int>({601, 1, 2, 3, 6}));
-  EXPECT_EQ(std::vector<int>({p.YdifColour, p.YdifLine, p.YdifWidth, p.YdifMarker, p.YdifMarkerSize}),
-            std::vector<int>({602, 2, 3, 4, 7}));
+  EXPECT_EQ(
+      std::vector<int>({p.YdifColour, p.YdifLine, p.YdifWidth, p.YdifMarker, p.YdifMarkerSize}),
+      std::vector<int>({602, 2, 3, 4, 7}));
   EXPECT_EQ(p.ReflColour, 603);
   EXPECT_EQ(p.ReflWidth, 4);
   EXPECT_TRUE(p.LiveRefl);
@@ -175,8 +184,9 @@ TEST_P(SettingsFile, HandWrittenFileGivesTheValuesItNamesAndIsWrittenAlike) {
   EXPECT_FALSE(p.ExclMatchFore);
   EXPECT_FALSE(p.HideNegative);
   EXPECT_EQ(p.ContTitle, "Contour title");
-  EXPECT_EQ(std::vector<int>({p.ContBackColour, p.ContForeColour, p.ContMinZColour, p.ContMaxZColour}),
-            std::vector<int>({701, 702, 703, 704}));
+  EXPECT_EQ(
+      std::vector<int>({p.ContBackColour, p.ContForeColour, p.ContMinZColour, p.ContMaxZColour}),
+      std::vector<int>({701, 702, 703, 704}));
   EXPECT_EQ(p.ContType, 5);
   if (GetParam()) {
     // the earlier file does not hold them
@@ -190,8 +200,9 @@ TEST_P(SettingsFile, HandWrittenFileGivesTheValuesItNamesAndIsWrittenAlike) {
   EXPECT_EQ(p.G3dTitle, "3D title");
   EXPECT_EQ(p.G3dBackColour, 901);
   EXPECT_EQ(p.SurfTitle, "Surface title");
-  EXPECT_EQ(std::vector<int>({p.SurfBackColour, p.SurfLatticeColour, p.SurfMinZColour, p.SurfMaxZColour}),
-            std::vector<int>({911, 912, 913, 914}));
+  EXPECT_EQ(
+      std::vector<int>({p.SurfBackColour, p.SurfLatticeColour, p.SurfMinZColour, p.SurfMaxZColour}),
+      std::vector<int>({911, 912, 913, 914}));
   EXPECT_EQ(p.SurfType, 3);
   EXPECT_EQ(p.QvBackColour, 921);
   EXPECT_EQ(p.QvForeColour, 922);

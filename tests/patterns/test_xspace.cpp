@@ -76,16 +76,17 @@ void make_profile(int k, const std::string& space, const std::string& origin,
   b.xmin = b.x.front();
   b.xmax = b.x.back();
   b.scat_var = origin;
-  b.xconv = origin == "TOF" ? std::array<float, 3>{static_cast<float>(kDtt1),
-                                                   static_cast<float>(kDtt2), 0.0f}
-                            : std::array<float, 3>{static_cast<float>(kLambda), 1.5444f, 0.5f};
+  b.xconv = origin == "TOF"
+                ? std::array<float, 3>{static_cast<float>(kDtt1), static_cast<float>(kDtt2), 0.0f}
+                : std::array<float, 3>{static_cast<float>(kLambda), 1.5444f, 0.5f};
   a.FileName = "p" + std::to_string(k) + ".dat";
   a.ProfKind = "DATA";
   // Two reflections and one excluded region inside the range.
   a.NRefl = 2;
   a.ReflXpos = {static_cast<float>(from_d(space, 1.5)), static_cast<float>(from_d(space, 2.0))};
   a.NExclReg = 1;
-  const float e1 = static_cast<float>(from_d(space, 1.2)), e2 = static_cast<float>(from_d(space, 1.3));
+  const float e1 = static_cast<float>(from_d(space, 1.2)),
+              e2 = static_cast<float>(from_d(space, 1.3));
   a.ExclRegMin[0] = std::min(e1, e2);
   a.ExclRegMax[0] = std::max(e1, e2);
 }
@@ -216,8 +217,8 @@ TEST(XSpaceConversions, KnownValues) {
       float dtt2;
       double d;
     };
-    for (const Case c : {Case{0.0f, 10000.0 / 5000.0}, Case{1.0e-21f, 2.0},
-                         Case{1.0e-19f, 2.0}, Case{4.0f, (-5000.0 + std::sqrt(25.0e6 + 16.0e4)) / 8.0}}) {
+    for (const Case c : {Case{0.0f, 10000.0 / 5000.0}, Case{1.0e-21f, 2.0}, Case{1.0e-19f, 2.0},
+                         Case{4.0f, (-5000.0 + std::sqrt(25.0e6 + 16.0e4)) / 8.0}}) {
       typebas t;
       typeadd ta;
       diffraction_patterns_mod::allocate_diffraction_pattern(t, 1);
@@ -337,13 +338,37 @@ TEST(XSpace, SetXSpaceMenusAndTitles) {
     const char* ytitle;
   };
   const Case cases[] = {
-      {"2theta", {40042}, {40087, 40017, 40089, 40081}, {40088}, "2theta", "Intensity (arb. units)"},
-      {"TOF", {40043}, {40088, 40017, 40089, 40081}, {40087}, "TOF (\xB5sec)", "Intensity (arb. units)"},
-      {"mono", {}, {}, {40087, 40088, 40017, 40089, 40081}, "sin(theta)/lambda", "Fcalc. - Fobs."},
-      {"d-space", {40017}, {40017, 40089, 40081}, {40087, 40088}, "d-spacing (\xC5)",
+      {"2theta",
+       {40042},
+       {40087, 40017, 40089, 40081},
+       {40088},
+       "2theta",
        "Intensity (arb. units)"},
-      {"q-space", {40089}, {40017, 40089, 40081}, {40087, 40088}, "Q (\xC5-1)", "Intensity (arb. units)"},
-      {"s-space", {40081}, {40017, 40089, 40081}, {40087, 40088}, "s (\xC5-1)", "Intensity (arb. units)"},
+      {"TOF",
+       {40043},
+       {40088, 40017, 40089, 40081},
+       {40087},
+       "TOF (\xB5sec)",
+       "Intensity (arb. units)"},
+      {"mono", {}, {}, {40087, 40088, 40017, 40089, 40081}, "sin(theta)/lambda", "Fcalc. - Fobs."},
+      {"d-space",
+       {40017},
+       {40017, 40089, 40081},
+       {40087, 40088},
+       "d-spacing (\xC5)",
+       "Intensity (arb. units)"},
+      {"q-space",
+       {40089},
+       {40017, 40089, 40081},
+       {40087, 40088},
+       "Q (\xC5-1)",
+       "Intensity (arb. units)"},
+      {"s-space",
+       {40081},
+       {40017, 40089, 40081},
+       {40087, 40088},
+       "s (\xC5-1)",
+       "Intensity (arb. units)"},
   };
   in_program([&] {
     for (const Case& c : cases) {
@@ -432,7 +457,8 @@ TEST(XSpace, CheckXSpaceDecisions) {
         EXPECT_EQ(message, "noerror");
         EXPECT_EQ(trim(XSpace), c.xspace == "----" ? c.scat_var : c.xspace);
         if (c.xspace == "d-space")
-          EXPECT_NEAR(b.x[0], 1.54 / (2 * std::sin(40 * kPi / 360)), 1e-5) << "converted, no dialog";
+          EXPECT_NEAR(b.x[0], 1.54 / (2 * std::sin(40 * kPi / 360)), 1e-5)
+              << "converted, no dialog";
         if (c.xspace == "2theta") EXPECT_EQ(b.x, before.x) << "same space: untouched";
       } else {
         EXPECT_EQ(message, c.message) << c.xspace << " / " << c.scat_var;
@@ -474,8 +500,9 @@ TEST(XSpace, AdmissionRefusesValuesOutsideTheDomain) {
     std::string message;
     xs::check_xspace(b, a, ierr, message);
     EXPECT_EQ(ierr, 1);
-    EXPECT_EQ(message, "Conversion to d-space refused: values of neg.dat\rlie outside the range of "
-                       "the conversion (no finite result).");
+    EXPECT_EQ(message,
+              "Conversion to d-space refused: values of neg.dat\rlie outside the range of "
+              "the conversion (no finite result).");
     EXPECT_EQ(b.x, (std::vector<float>{-1.0f, -0.5f, 0.0f}));
     EXPECT_EQ(trim(XSpace), "d-space");
   });

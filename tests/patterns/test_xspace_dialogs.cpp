@@ -105,7 +105,8 @@ TEST(XSpaceDialogs, ConstantsAskedWhenTheyGiveNoD) {
       {0.0f, 0.0f, true, nullptr, 1,
        "dtt1 = 0 and dtt2 = 0 - Values incorrect for p1.dat\rOperation cancelled."},
       {0.0f, 1.0e-21f, true, "5000", 0, "noerror"},
-      {-1.0f, 0.0f, true, nullptr, 1, "vtt1 < 0 - Value incorrect for p1.dat\rOperation cancelled."},
+      {-1.0f, 0.0f, true, nullptr, 1,
+       "vtt1 < 0 - Value incorrect for p1.dat\rOperation cancelled."},
   };
   for (const Case& c : cases) {
     ProgramRun run;
@@ -214,7 +215,9 @@ TEST(XSpaceDialogs, ConversionChecksAllWavelengthsFirst) {
   const Case cases[] = {
       {{{1.54f, 0}, {1.54f, 0}}, false, 0, ""},  // all valid: no dialog
       {{{1.54f, 0}, {0.0f, 0}, {1.54f, 0}}, true, 1, ""},
-      {{{0.0f, 0}, {1.54f, 0}, {0.0f, 0}}, false, 1,
+      {{{0.0f, 0}, {1.54f, 0}, {0.0f, 0}},
+       false,
+       1,
        "Invalid value of wavelength found in:\rp1.dat\rp3.dat\r"},
       {{{0.0f, 0}, {1.54f, 0}}, true, 2, "Conversion of xspace cancelled"},
   };

@@ -21,8 +21,8 @@ using namespace tvar_param_global;
 // A peak shape for the fixtures: Gaussians on a sloping background.
 inline float pattern_y(float x, float shift = 0.f) {
   float y = 200.f - 0.5f * x;
-  const float peaks[][3] = {{28.4f, 3000.f, 0.15f}, {47.3f, 1800.f, 0.2f},
-                            {56.1f, 900.f, 0.25f},  {69.1f, 400.f, 0.3f}};
+  const float peaks[][3] = {
+      {28.4f, 3000.f, 0.15f}, {47.3f, 1800.f, 0.2f}, {56.1f, 900.f, 0.25f}, {69.1f, 400.f, 0.3f}};
   for (auto& p : peaks) {
     float d = (x - p[0] - shift) / p[2];
     y += p[1] * std::exp(-0.5f * d * d);

@@ -110,7 +110,8 @@ TEST_F(Graph2d, OverlaidProfilesCycleTwelveStylesAndTheLegendKeepsHiddenOnes) {
     tvar_initialize::init_val();
     tvar_initialize::set_mode_none();
     for (int k = 1; k <= c.count; ++k) put_data_profile(k, 51, 10.f, 1.f, 0.1f * k);
-    for (int k = 1; k <= 12; ++k) Prefs.ProfStyle[static_cast<std::size_t>(k - 1)].LineColour = 1000 + k;
+    for (int k = 1; k <= 12; ++k)
+      Prefs.ProfStyle[static_cast<std::size_t>(k - 1)].LineColour = 1000 + k;
     if (c.hidden) ShowProfile[static_cast<std::size_t>(c.hidden)] = false;
     tvar_graphics::plot_remake();
     EXPECT_EQ(trim(PlotMode), "multi");
@@ -205,7 +206,8 @@ TEST_F(Graph2d, AProfileFileAddsCalculatedAndDifferenceCurvesAndOneTickRowPerPha
     EXPECT_NEAR(t->pts[0].x, device_x(a.ReflXpos[static_cast<std::size_t>(r)]), 1e-2f);
     EXPECT_NEAR(t->pts[0].x, t->pts[1].x, 1e-4f);
     EXPECT_NEAR(t->pts[0].y, device_y(TickBase + TickTop[static_cast<std::size_t>(q - 1)]), 1e-2f);
-    EXPECT_NEAR(t->pts[1].y, device_y(TickBase + TickBottom[static_cast<std::size_t>(q - 1)]), 1e-2f);
+    EXPECT_NEAR(t->pts[1].y, device_y(TickBase + TickBottom[static_cast<std::size_t>(q - 1)]),
+                1e-2f);
     EXPECT_TRUE(t->clipped);
   }
   // The negative numbers of the Y scale are masked up to 90 % of the zero
@@ -214,8 +216,10 @@ TEST_F(Graph2d, AProfileFileAddsCalculatedAndDifferenceCurvesAndOneTickRowPerPha
   ui::ipgunitstogrunits(0.f, 0.f, gx, g0);
   bool masked = false;
   for (const auto& p : pic().prims)
-    if (p.type == PrimType::Rect && p.fill == ui::FillSolid && p.colour == rgb(Prefs.G2dBackColour) &&
-        std::fabs(p.pts[0].y - (800.f - 0.9f * g0)) < 1e-2f && std::fabs(p.pts[1].y - (800.f - 108.f)) < 1e-2f)
+    if (p.type == PrimType::Rect && p.fill == ui::FillSolid &&
+        p.colour == rgb(Prefs.G2dBackColour) &&
+        std::fabs(p.pts[0].y - (800.f - 0.9f * g0)) < 1e-2f &&
+        std::fabs(p.pts[1].y - (800.f - 108.f)) < 1e-2f)
       masked = true;
   EXPECT_TRUE(masked);
   // The legend holds the profile file's name.
@@ -228,7 +232,8 @@ TEST_F(Graph2d, ShowFlagsAndKindsChooseWhatTheProfileFileDraws) {
   auto count_ticks = [&] {
     int n = 0;
     for (const auto& p : pic().prims)
-      if (p.role == Role::None && p.type == PrimType::Polyline && p.colour == rgb(Prefs.ReflColour)) ++n;
+      if (p.role == Role::None && p.type == PrimType::Polyline && p.colour == rgb(Prefs.ReflColour))
+        ++n;
     return n;
   };
   ShowYcalc = false;
@@ -278,7 +283,8 @@ TEST_F(Graph2d, ProfileFileSlotOutsideTheTableStopsTheProgram) {
   struct Case {
     int slot;
     const char* fault;
-  } cases[] = {{0, "Fault /tvar_graphics/plot_graph2d/034"}, {2, "Fault /tvar_graphics/plot_graph2d/035"}};
+  } cases[] = {{0, "Fault /tvar_graphics/plot_graph2d/034"},
+               {2, "Fault /tvar_graphics/plot_graph2d/035"}};
   for (const auto& c : cases) {
     ProfilePRFactive = c.slot;
     EXPECT_THROW(tvar_graphics::plot_graph2d(1, 10.f, 20.f, 0.f, 100.f), ui::ProgramStop);
@@ -297,12 +303,12 @@ TEST_F(Graph2d, ExcludedRegionsCutOutTheirPoints) {
     std::size_t n;
   } cases[] = {
       {30.f, 35.f, 10.f, 100.f, 0, 51},
-      {30.f, 35.f, 32.f, 33.f, 0, 51},     // all points, also those outside the view
-      {30.f, 30.05f, 10.f, 100.f, 1, 0},   // one point only
-      {35.f, 30.f, 10.f, 100.f, 1, 0},     // reversed
-      {30.f, 35.f, 36.f, 40.f, 1, 0},      // outside the window
-      {200.f, 300.f, 10.f, 400.f, 1, 0},   // outside the data
-      {0.f, 10.15f, 0.f, 100.f, 0, 2},     // the first two points
+      {30.f, 35.f, 32.f, 33.f, 0, 51},    // all points, also those outside the view
+      {30.f, 30.05f, 10.f, 100.f, 1, 0},  // one point only
+      {35.f, 30.f, 10.f, 100.f, 1, 0},    // reversed
+      {30.f, 35.f, 36.f, 40.f, 1, 0},     // outside the window
+      {200.f, 300.f, 10.f, 400.f, 1, 0},  // outside the data
+      {0.f, 10.15f, 0.f, 100.f, 0, 2},    // the first two points
   };
   a.NExclReg = 1;
   for (const auto& c : cases) {
@@ -318,8 +324,9 @@ TEST_F(Graph2d, ExcludedRegionsCutOutTheirPoints) {
       ASSERT_EQ(tvar_graphics::yexcl.size(), c.n);
       EXPECT_GE(tvar_graphics::xexcl.front(), c.lo);
       EXPECT_LE(tvar_graphics::xexcl.back(), c.hi);
-      EXPECT_EQ(tvar_graphics::yexcl.front(),
-                b.y[static_cast<std::size_t>(std::lround((tvar_graphics::xexcl.front() - 10.f) / 0.1f))]);
+      EXPECT_EQ(
+          tvar_graphics::yexcl.front(),
+          b.y[static_cast<std::size_t>(std::lround((tvar_graphics::xexcl.front() - 10.f) / 0.1f))]);
     } else {
       EXPECT_EQ(tvar_graphics::xexcl, std::vector<float>{-1.f}) << "the last region is kept";
     }

@@ -39,10 +39,10 @@ TEST_F(Ranges, XRangeIsTrimmedByExcludedRegionsAtTheEndsOnlyWhenAsked) {
   } cases[] = {
       {{{0.f, 12.f}, {118.5f, 150.f}}, true, 12.f, 118.5f},
       {{{0.f, 12.f}, {118.5f, 150.f}}, false, 10.f, 120.f},
-      {{{0.f, 12.f}, {11.f, 14.f}}, true, 14.f, 120.f},   // chained in stored order
-      {{{11.f, 14.f}, {0.f, 12.f}}, true, 12.f, 120.f},   // reversed: only the first cut
-      {{{-5.f, 9.f}}, true, 10.f, 120.f},                 // a region before the data
-      {{{50.f, 60.f}}, true, 10.f, 120.f},                // a region inside is no end
+      {{{0.f, 12.f}, {11.f, 14.f}}, true, 14.f, 120.f},  // chained in stored order
+      {{{11.f, 14.f}, {0.f, 12.f}}, true, 12.f, 120.f},  // reversed: only the first cut
+      {{{-5.f, 9.f}}, true, 10.f, 120.f},                // a region before the data
+      {{{50.f, 60.f}}, true, 10.f, 120.f},               // a region inside is no end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xmin);
@@ -58,8 +58,8 @@ TEST_F(Ranges, XRangeIsTrimmedByExcludedRegionsAtTheEndsOnlyWhenAsked) {
 }
 
 TEST_F(Ranges, DisjointTrimmedRangesGiveTheirUnionAndAnEmptyTrimIsRefused) {
-  put_data_profile(1, 101, 10.f, 0.1f);   // 10 .. 20
-  put_data_profile(2, 101, 50.f, 0.1f);   // 50 .. 60
+  put_data_profile(1, 101, 10.f, 0.1f);  // 10 .. 20
+  put_data_profile(2, 101, 50.f, 0.1f);  // 50 .. 60
   ProfileAdd[1].NExclReg = 1;
   ProfileAdd[1].ExclRegMin[0] = 0.f;
   ProfileAdd[1].ExclRegMax[0] = 12.f;
@@ -143,7 +143,8 @@ TEST_F(Ranges, RemakeWithoutProfilesDrawsTheStartPictureAndOtherModesStop) {
   ProgName = "Tessivar-2006";
   tvar_graphics::plot_remake();
   bool named = false;
-  for (const auto& p : ui::bitmap_picture(PlotBitmap).prims) named = named || p.text == "Tessivar-2006";
+  for (const auto& p : ui::bitmap_picture(PlotBitmap).prims)
+    named = named || p.text == "Tessivar-2006";
   EXPECT_TRUE(named);
   put_data_profile(1, 11, 10.f, 1.f);
   PlotMode = "graph3d";

@@ -49,9 +49,10 @@ inline ct::Cryst_Cell cell_for(const cs::Space_Group& g, float scale = 1.0f) {
 
 // Every generated reflection of the range (Friedel law), capacity from the
 // library's upper bound.
-inline std::vector<ru::Hkl_Reflect> generate(const ct::Cryst_Cell& x, const cs::Space_Group& g, float smin,
-                                             float smax) {
-  std::vector<ru::Hkl_Reflect> list(static_cast<std::size_t>(ru::get_maxnumref_hkl(x, g, smin, smax)));
+inline std::vector<ru::Hkl_Reflect> generate(const ct::Cryst_Cell& x, const cs::Space_Group& g,
+                                             float smin, float smax) {
+  std::vector<ru::Hkl_Reflect> list(
+      static_cast<std::size_t>(ru::get_maxnumref_hkl(x, g, smin, smax)));
   int n = 0;
   ru::hkl_uni_reflect(x, g, true, smin, smax, "s", n, list);
   list.resize(static_cast<std::size_t>(n));

@@ -21,7 +21,8 @@ Mat3 product(const Mat3& a, const Mat3& b, bool transpose_a = false) {
 
 void expect_near(const Mat3& a, const Mat3& b, float tol, const std::string& what) {
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(a[i][j], b[i][j], tol) << what << " (" << i << "," << j << ")";
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(a[i][j], b[i][j], tol) << what << " (" << i << "," << j << ")";
 }
 
 struct CellCase {
@@ -33,9 +34,12 @@ struct CellCase {
 // determinant of the frame.
 TEST(CrystalCell, MetricsFramesAndVolumesAgree) {
   const CellCase cases[] = {
-      {{5.0f, 5.0f, 5.0f}, {90.0f, 90.0f, 90.0f}},     {{4.1f, 5.2f, 6.3f}, {81.0f, 95.0f, 103.0f}},
-      {{25.0f, 30.0f, 35.0f}, {90.0f, 100.0f, 90.0f}}, {{3.2f, 3.2f, 5.2f}, {90.0f, 90.0f, 120.0f}},
-      {{5.3f, 5.3f, 5.3f}, {55.0f, 55.0f, 55.0f}},     {{9.0f, 9.0f, 9.0f}, {102.0f, 102.0f, 102.0f}},
+      {{5.0f, 5.0f, 5.0f}, {90.0f, 90.0f, 90.0f}},
+      {{4.1f, 5.2f, 6.3f}, {81.0f, 95.0f, 103.0f}},
+      {{25.0f, 30.0f, 35.0f}, {90.0f, 100.0f, 90.0f}},
+      {{3.2f, 3.2f, 5.2f}, {90.0f, 90.0f, 120.0f}},
+      {{5.3f, 5.3f, 5.3f}, {55.0f, 55.0f, 55.0f}},
+      {{9.0f, 9.0f, 9.0f}, {102.0f, 102.0f, 102.0f}},
   };
   for (const auto& c : cases)
     for (const char* frame : {"C", "A"}) {
@@ -100,13 +104,13 @@ TEST(CrystalCell, StandardDeviationsOnlyInPairs) {
 // Cells that close no cell are refused; GD and GR keep the last good cell.
 TEST(CrystalCell, ImpossibleCellsAreRefused) {
   const CellCase bad[] = {
-      {{4, 5, 6}, {0, 90, 90}},        // no angle
-      {{4, 5, 6}, {90, 90, 180}},      // flat
-      {{4, 5, 6}, {180, 90, 90}},      // flat
-      {{4, 5, 6}, {120, 120, 120}},    // three vectors in a plane
-      {{4, 5, 6}, {100, 30, 150}},     // 30 + 100 < 150
-      {{4, 5, 6}, {130, 130, 130}},    // sum beyond 360
-      {{4, 5, 6}, {90, 90, 200}},      // beyond 180
+      {{4, 5, 6}, {0, 90, 90}},      // no angle
+      {{4, 5, 6}, {90, 90, 180}},    // flat
+      {{4, 5, 6}, {180, 90, 90}},    // flat
+      {{4, 5, 6}, {120, 120, 120}},  // three vectors in a plane
+      {{4, 5, 6}, {100, 30, 150}},   // 30 + 100 < 150
+      {{4, 5, 6}, {130, 130, 130}},  // sum beyond 360
+      {{4, 5, 6}, {90, 90, 200}},    // beyond 180
   };
   for (const auto& c : bad) {
     ct::Cryst_Cell x;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -95,8 +95,9 @@ std::vector<std::string> labels() {
 std::vector<float> green_ticks() {
   std::vector<float> xs;
   for (const auto& p : ui::window_picture(0).prims)
-    if (p.type == ui::PrimType::Polyline && p.role == ui::Role::None && p.colour == static_cast<std::uint32_t>(ui::wrgb(0, 128, 0)) &&
-        p.pts.size() == 2 && p.pts[0].x == p.pts[1].x)
+    if (p.type == ui::PrimType::Polyline && p.role == ui::Role::None &&
+        p.colour == static_cast<std::uint32_t>(ui::wrgb(0, 128, 0)) && p.pts.size() == 2 &&
+        p.pts[0].x == p.pts[1].x)
       xs.push_back(p.pts[0].x);
   return xs;
 }
@@ -127,7 +128,8 @@ TEST(HklGenWindow, CopperFromStartToClose) {
   type_real(1423, 3.615f);
   script::push_button(dlg, 1437);  // Start
   script::step([] {
-    EXPECT_EQ(labels(), (std::vector<std::string>{" 1 1 1", " 2 0 0", " 2 2 0", " 3 1 1", " 2 2 2", " 4 0 0"}));
+    EXPECT_EQ(labels(), (std::vector<std::string>{" 1 1 1", " 2 0 0", " 2 2 0", " 3 1 1", " 2 2 2",
+                                                  " 4 0 0"}));
     EXPECT_NEAR(hkl_refl[0].x, two_theta(3.615f / std::sqrt(3.0f)), 1e-3f);
     for (int i = 1; i < NHklRefl; ++i) EXPECT_GT(hkl_refl[i].x, hkl_refl[i - 1].x);
     // Heights from profile 1: the last point below the tick.
@@ -229,8 +231,8 @@ TEST(HklGenWindow, CopperFromStartToClose) {
 struct MetricCase {
   const char* symbol;
   std::array<float, 6> cell;
-  std::vector<int> free;                    // enabled sliders (indices 0..5)
-  std::vector<std::vector<int>> moves;      // for each free slider, the parameters it moves
+  std::vector<int> free;                // enabled sliders (indices 0..5)
+  std::vector<std::vector<int>> moves;  // for each free slider, the parameters it moves
 };
 
 TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
@@ -249,7 +251,7 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.symbol);
     ProgramRun run;
-  fresh_program();
+    fresh_program();
     hk::HklCell = c.cell;
     load_pattern();
     open_generator(c.symbol, cu_ka1);
@@ -261,7 +263,8 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
         EXPECT_EQ(state_of(sliders[i]), on ? 1 : 2) << i;
         EXPECT_EQ(state_of(fines[i]), on ? 1 : 2) << i;
       }
-      for (int i = 0; i < 6; ++i) EXPECT_NEAR(hk::HklCell[i], c.cell[i], 1e-3f) << "metric kept " << i;
+      for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(hk::HklCell[i], c.cell[i], 1e-3f) << "metric kept " << i;
     });
     for (std::size_t k = 0; k < c.free.size(); ++k) {
       const int i = c.free[k];
@@ -275,8 +278,11 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
       script::step([&c, k, i, base] {
         for (int j = 0; j < 6; ++j) {
           const bool moves = std::find(c.moves[k].begin(), c.moves[k].end(), j) != c.moves[k].end();
-          if (moves) EXPECT_NEAR(hk::HklCell[j], (*base)[i] * 1.1f, 2e-3f) << "slider " << i << " param " << j;
-          else EXPECT_NEAR(hk::HklCell[j], (*base)[j], 1e-3f) << "slider " << i << " param " << j;
+          if (moves)
+            EXPECT_NEAR(hk::HklCell[j], (*base)[i] * 1.1f, 2e-3f)
+                << "slider " << i << " param " << j;
+          else
+            EXPECT_NEAR(hk::HklCell[j], (*base)[j], 1e-3f) << "slider " << i << " param " << j;
           EXPECT_NEAR(real_of(fields[j]), hk::HklCell[j], 1e-3f);
         }
       });
@@ -368,38 +374,63 @@ TEST(HklGenWindow, FailuresShowTheirMessageAndGenerateNothing) {
     const char* symbol;
     std::array<float, 6> cell;
     std::function<void()> setup;  // after the pattern is loaded
-    bool at_start;                 // the failure comes at Start (else at the command)
+    bool at_start;                // the failure comes at Start (else at the command)
     std::string message;
   };
   const Case cases[] = {
-      {"unknown symbol", "Q 9 9", {5, 5, 5, 90, 90, 90}, [] {}, false, "Bad SPGR, unknow CrystalSys"},
+      {"unknown symbol",
+       "Q 9 9",
+       {5, 5, 5, 90, 90, 90},
+       [] {},
+       false,
+       "Bad SPGR, unknow CrystalSys"},
       {"empty symbol", " ", {5, 5, 5, 90, 90, 90}, [] {}, false, "Empty SPGR field"},
-      {"no profile", "P 1", {5, 5, 5, 90, 90, 90}, [] { XSpace = "----"; }, false,
+      {"no profile",
+       "P 1",
+       {5, 5, 5, 90, 90, 90},
+       [] { XSpace = "----"; },
+       false,
        "xspace not permitted for this operation"},
       {"flat cell", "P 1", {5, 5, 5, 90, 90, 180}, [] {}, true, "Bad cell parameters"},
-      {"angles that close no cell", "P 1", {5, 5, 5, 120, 120, 120}, [] {}, true, "Bad cell parameters"},
+      {"angles that close no cell",
+       "P 1",
+       {5, 5, 5, 120, 120, 120},
+       [] {},
+       true,
+       "Bad cell parameters"},
       {"zero length", "P 1", {0, 5, 5, 90, 90, 90}, [] {}, true, "Wrong cell parameters"},
-      {"d-space window at 0", "P 1", {5, 5, 5, 90, 90, 90},
+      {"d-space window at 0",
+       "P 1",
+       {5, 5, 5, 90, 90, 90},
        [] {
          XSpace = "d-space";
          ViewXmin = 0.0f;
          ViewXmax = 3.0f;
        },
-       true, "Unbounded reflection range: the window reaches d = 0"},
-      {"time-of-flight window at 0", "P 1", {5, 5, 5, 90, 90, 90},
+       true,
+       "Unbounded reflection range: the window reaches d = 0"},
+      {"time-of-flight window at 0",
+       "P 1",
+       {5, 5, 5, 90, 90, 90},
        [] {
          XSpace = "TOF";
          ProfileBas[1].xconv = {5000.0f, 0.0f, 0.0f};
          ViewXmin = 0.0f;
          ViewXmax = 20000.0f;
        },
-       true, "Unbounded reflection range: the window reaches d = 0"},
-      {"2theta window from 0", "P 1", {5, 5, 5, 90, 90, 90}, [] { ViewXmin = 0.0f; }, true, "Bad window limits"},
+       true,
+       "Unbounded reflection range: the window reaches d = 0"},
+      {"2theta window from 0",
+       "P 1",
+       {5, 5, 5, 90, 90, 90},
+       [] { ViewXmin = 0.0f; },
+       true,
+       "Bad window limits"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramRun run;
-  fresh_program();
+    fresh_program();
     hk::HklCell = c.cell;
     load_pattern();
     script::step([&c] {

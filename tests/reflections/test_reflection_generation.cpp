@@ -20,7 +20,9 @@ std::vector<Hkl> indices(const std::vector<ru::Hkl_Reflect>& list) {
   return out;
 }
 
-float s_of_2theta(float two_theta, float lambda) { return std::sin(two_theta * float(M_PI) / 360.0f) / lambda; }
+float s_of_2theta(float two_theta, float lambda) {
+  return std::sin(two_theta * float(M_PI) / 360.0f) / lambda;
+}
 
 TEST(ReflectionGeneration, CapacityEstimate) {
   EXPECT_EQ(ru::get_maxnumref(0.5f, 100.0f), 439);
@@ -28,8 +30,8 @@ TEST(ReflectionGeneration, CapacityEstimate) {
   const int four = 4;
   EXPECT_EQ(ru::get_maxnumref(0.5f, 100.0f, nullptr, &four), 109);
   const float smin = 0.25f;
-  EXPECT_EQ(ru::get_maxnumref(0.5f, 100.0f, &smin), static_cast<int>((8 * 0.125 * double(1.05f) - 8 * 0.015625) *
-                                                                      4 * M_PI * 100 / 3));
+  EXPECT_EQ(ru::get_maxnumref(0.5f, 100.0f, &smin),
+            static_cast<int>((8 * 0.125 * double(1.05f) - 8 * 0.015625) * 4 * M_PI * 100 / 3));
   EXPECT_EQ(ru::get_maxnumref(std::numeric_limits<float>::infinity(), 100.0f), INT_MAX);
   EXPECT_EQ(ru::get_maxnumref(std::nanf(""), 100.0f), 0);
 }
@@ -43,7 +45,8 @@ TEST(ReflectionGeneration, CopperComesOutWhole) {
   const float smin = s_of_2theta(10, 1.5406f), smax = s_of_2theta(120, 1.5406f);
   const auto list = generate(x, g, smin, smax);
   EXPECT_FALSE(ru::err_refl) << ru::err_refl_mess;
-  EXPECT_EQ(indices(list), (std::vector<Hkl>{{1, 1, 1}, {2, 0, 0}, {2, 2, 0}, {3, 1, 1}, {2, 2, 2}, {4, 0, 0}}));
+  EXPECT_EQ(indices(list),
+            (std::vector<Hkl>{{1, 1, 1}, {2, 0, 0}, {2, 2, 0}, {3, 1, 1}, {2, 2, 2}, {4, 0, 0}}));
   const std::vector<int> mult = {8, 6, 12, 24, 8, 6};
   for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].mult, mult[i]);
   EXPECT_NEAR(list[0].s, std::sqrt(3.0f) / (2 * 3.615f), 1e-6f);
@@ -159,7 +162,8 @@ TEST(ReflectionGeneration, VariantsFillTheirRecords) {
   for (const auto& r : sphere) {
     EXPECT_EQ(r.mult, 1);
     const Hkl minus = {-r.h[0], -r.h[1], -r.h[2]};
-    EXPECT_TRUE(std::any_of(sphere.begin(), sphere.end(), [&](const auto& q) { return q.h == minus; }));
+    EXPECT_TRUE(
+        std::any_of(sphere.begin(), sphere.end(), [&](const auto& q) { return q.h == minus; }));
   }
 }
 
@@ -169,10 +173,11 @@ TEST(ReflectionGeneration, BoundOfTheIndexBox) {
     const char* symbol;
     ct::Cryst_Cell x;
   };
-  const Case cases[] = {
-      {"P 1 21/c 1", cell(25, 30, 35, 90, 100, 90)}, {"F m -3 m", cell(3.615f, 3.615f, 3.615f, 90, 90, 90)},
-      {"P -1", cell(4.1f, 5.2f, 6.3f, 81, 95, 103)},  {"R -3 m:R", cell(5.3f, 5.3f, 5.3f, 77, 77, 77)},
-      {"P 3 1 2", cell(5.1f, 5.1f, 7.3f, 90, 90, 120)}};
+  const Case cases[] = {{"P 1 21/c 1", cell(25, 30, 35, 90, 100, 90)},
+                        {"F m -3 m", cell(3.615f, 3.615f, 3.615f, 90, 90, 90)},
+                        {"P -1", cell(4.1f, 5.2f, 6.3f, 81, 95, 103)},
+                        {"R -3 m:R", cell(5.3f, 5.3f, 5.3f, 77, 77, 77)},
+                        {"P 3 1 2", cell(5.1f, 5.1f, 7.3f, 90, 90, 120)}};
   for (const auto& c : cases) {
     const auto g = group(c.symbol);
     const int bound = ru::get_maxnumref_hkl(c.x, g, 0.0f, 0.63f);
@@ -246,7 +251,8 @@ TEST(ReflectionGeneration, ListReport) {
   ASSERT_GE(lines.size(), 13u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[2], "    LIST OF REFLECTIONS AND STRUCTURE FACTORS(NEUTRONS)");
-  EXPECT_EQ(lines[7], "   1  -2   3    4     0.25000    10.00000     0.00000     7.50000     2.50000");
+  EXPECT_EQ(lines[7],
+            "   1  -2   3    4     0.25000    10.00000     0.00000     7.50000     2.50000");
   EXPECT_EQ(lines[11], " => Number of Reflections:      2");
   EXPECT_EQ(lines[12], " => H_max:    1    K_max:    0    L_max:    3");
   EXPECT_EQ(lines[13], " => H_min:   -4    K_min:   -2    L_min:    1");

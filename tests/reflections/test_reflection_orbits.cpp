@@ -67,7 +67,9 @@ Check check_orbits(const cs::Space_Group& g, const ct::Cryst_Cell& x, float smax
   std::map<Hkl, int> mult;
   for (const auto& r : list) {
     if (r.s > smax - margin) continue;
-    if (ru::hkl_absenti(r.h, g)) c.failure += " absent " + std::to_string(r.h[0]) + std::to_string(r.h[1]) + std::to_string(r.h[2]);
+    if (ru::hkl_absenti(r.h, g))
+      c.failure +=
+          " absent " + std::to_string(r.h[0]) + std::to_string(r.h[1]) + std::to_string(r.h[2]);
     const Hkl key = highest(r.h, rots);
     ++seen[key];
     mult[key] = r.mult;
@@ -87,10 +89,13 @@ Check check_orbits(const cs::Space_Group& g, const ct::Cryst_Cell& x, float smax
         keys.insert(t);
         const auto it = seen.find(t);
         const int count = it == seen.end() ? 0 : it->second;
-        const std::string name = "(" + std::to_string(h) + "," + std::to_string(k) + "," + std::to_string(l) + ")";
+        const std::string name =
+            "(" + std::to_string(h) + "," + std::to_string(k) + "," + std::to_string(l) + ")";
         const int size = static_cast<int>(orbit(t, rots).size());
-        if (count != 1) c.failure += " orbit " + name + " x" + std::to_string(count);
-        else if (mult[t] != size) c.failure += " mult " + name + " " + std::to_string(mult[t]) + "/" + std::to_string(size);
+        if (count != 1)
+          c.failure += " orbit " + name + " x" + std::to_string(count);
+        else if (mult[t] != size)
+          c.failure += " mult " + name + " " + std::to_string(mult[t]) + "/" + std::to_string(size);
       }
   for (const auto& [key, count] : seen)
     if (!keys.count(key)) c.failure += " stray orbit";
@@ -107,7 +112,8 @@ TEST(ReflectionOrbits, EverySettingOfTheTableListsEachOrbitOnce) {
     ASSERT_GT(g.multiplicity, 0) << row.hall;
     const auto x = cell_for(g);
     const Check c = check_orbits(g, x, 0.38f);
-    EXPECT_EQ(c.failure, "") << row.number << " " << row.hm << " [" << row.hall << "] setting " << g.table_setting;
+    EXPECT_EQ(c.failure, "") << row.number << " " << row.hm << " [" << row.hall << "] setting "
+                             << g.table_setting;
     EXPECT_GE(c.orbits, 2) << row.hm;
     ++checked;
   }

@@ -46,7 +46,8 @@ TEST(IndexTests, MultiplicityEquivalenceAndLists) {
   EXPECT_EQ(ru::hkl_multi({1, 0, 3}, p2m, true), 2);
   EXPECT_EQ(ru::hkl_multr({1.0f, 0.0f, 3.0f}, p2m, true), 2);
   const auto p1 = group("P 1");
-  for (const Hkl& h : {Hkl{1, 2, 3}, Hkl{0, 0, 1}, Hkl{-4, 1, 0}}) EXPECT_EQ(ru::hkl_multi(h, p1, false), 1);
+  for (const Hkl& h : {Hkl{1, 2, 3}, Hkl{0, 0, 1}, Hkl{-4, 1, 0}})
+    EXPECT_EQ(ru::hkl_multi(h, p1, false), 1);
   EXPECT_FALSE(ru::hkl_equivi({1, 2, 3}, {-1, -2, -3}, p1, false));
   EXPECT_TRUE(ru::hkl_equivi({1, 2, 3}, {-1, -2, -3}, p1, true));
   EXPECT_TRUE(ru::hkl_equalr({1.0f, 2.0f, 3.0f}, {1.00005f, 2.0f, 3.0f}));
@@ -77,7 +78,8 @@ TEST(IndexTests, SinThetaOverLambdaPhaseAndDirection) {
   EXPECT_NEAR(ru::hs_i({1, 1, 1}, cubic), std::sqrt(3.0f) / 8.0f, 1e-7f);
   EXPECT_NEAR(ru::hs_r({0.5f, 0.0f, 0.0f}, cubic), 0.0625f, 1e-7f);
   const auto hex = cell(3, 3, 5, 90, 90, 120);
-  EXPECT_NEAR(ru::hs_i({1, 0, 0}, hex), 1.0f / (std::sqrt(3.0f) * 3.0f), 1e-6f);  // d100 = a sqrt(3)/2
+  EXPECT_NEAR(ru::hs_i({1, 0, 0}, hex), 1.0f / (std::sqrt(3.0f) * 3.0f),
+              1e-6f);  // d100 = a sqrt(3)/2
   const auto u = ru::unit_cart_hkli({0, 0, 1}, hex);
   EXPECT_NEAR(u[2], 1.0f, 1e-6f);
   const auto v = ru::unit_cart_hklr({1.0f, 0.0f, 0.0f}, cubic);
@@ -103,23 +105,37 @@ struct AsuCase {
 
 TEST(AsymmetricUnit, RulesOfTheLaueClasses) {
   const AsuCase cases[] = {
-      {"P -1", {1, 2, -3}, {-1, -2, 3}},        {"P -1", {0, -1, 0}, {0, 1, 0}},
-      {"P -1", {-2, 5, 0}, {2, -5, 0}},          {"P 1 2/m 1", {-1, 2, 0}, {0, 0, 0}},
-      {"P 1 2/m 1", {1, 2, 0}, {1, 2, 0}},       {"P 1 2/m 1", {1, -2, 3}, {0, 0, 0}},
-      {"P 1 2/m 1", {-1, -2, -3}, {1, 2, 3}},    {"P m m m", {1, -2, 3}, {0, 0, 0}},
-      {"P m m m", {-1, -2, -3}, {1, 2, 3}},      {"P 4/m m m", {2, 3, 1}, {0, 0, 0}},
-      {"P 4/m m m", {3, 2, 1}, {3, 2, 1}},       {"P m -3 m", {3, 2, 1}, {3, 2, 1}},
+      {"P -1", {1, 2, -3}, {-1, -2, 3}},
+      {"P -1", {0, -1, 0}, {0, 1, 0}},
+      {"P -1", {-2, 5, 0}, {2, -5, 0}},
+      {"P 1 2/m 1", {-1, 2, 0}, {0, 0, 0}},
+      {"P 1 2/m 1", {1, 2, 0}, {1, 2, 0}},
+      {"P 1 2/m 1", {1, -2, 3}, {0, 0, 0}},
+      {"P 1 2/m 1", {-1, -2, -3}, {1, 2, 3}},
+      {"P m m m", {1, -2, 3}, {0, 0, 0}},
+      {"P m m m", {-1, -2, -3}, {1, 2, 3}},
+      {"P 4/m m m", {2, 3, 1}, {0, 0, 0}},
+      {"P 4/m m m", {3, 2, 1}, {3, 2, 1}},
+      {"P m -3 m", {3, 2, 1}, {3, 2, 1}},
       {"P m -3 m", {1, 2, 3}, {0, 0, 0}},
       // Unique axis a: h >= 0 and (k, l) up to a common sign.
-      {"P 2/m 1 1", {1, 2, -3}, {0, 0, 0}},    {"P 2/m 1 1", {1, 2, 3}, {1, 2, 3}},
-      {"P 2/m 1 1", {0, -2, -3}, {0, 2, 3}},     {"P 2/m 1 1", {0, -2, 3}, {0, -2, 3}},
-      {"P 2/m 1 1", {1, -2, 0}, {0, 0, 0}},      {"P 2/m 1 1", {-1, -2, 0}, {1, 2, 0}},
+      {"P 2/m 1 1", {1, 2, -3}, {0, 0, 0}},
+      {"P 2/m 1 1", {1, 2, 3}, {1, 2, 3}},
+      {"P 2/m 1 1", {0, -2, -3}, {0, 2, 3}},
+      {"P 2/m 1 1", {0, -2, 3}, {0, -2, 3}},
+      {"P 2/m 1 1", {1, -2, 0}, {0, 0, 0}},
+      {"P 2/m 1 1", {-1, -2, 0}, {1, 2, 0}},
       // Rhombohedral axes: the highest member of the orbit.
-      {"R -3 m:R", {3, 2, 1}, {3, 2, 1}},        {"R -3 m:R", {1, 2, 3}, {0, 0, 0}},
-      {"R -3 m:R", {-1, -2, -3}, {0, 0, 0}},     {"R -3 m:R", {2, -1, -3}, {0, 0, 0}},
-      {"R -3 m:R", {-3, 1, 2}, {3, -1, -2}},     {"R -3 m:R", {-3, -2, -1}, {3, 2, 1}},
-      {"R -3:R", {1, 3, 2}, {0, 0, 0}},          {"R -3:R", {3, 1, 2}, {3, 1, 2}},
-      {"R -3:R", {-3, -1, -2}, {3, 1, 2}},       {"R -3:R", {3, 2, 1}, {3, 2, 1}},
+      {"R -3 m:R", {3, 2, 1}, {3, 2, 1}},
+      {"R -3 m:R", {1, 2, 3}, {0, 0, 0}},
+      {"R -3 m:R", {-1, -2, -3}, {0, 0, 0}},
+      {"R -3 m:R", {2, -1, -3}, {0, 0, 0}},
+      {"R -3 m:R", {-3, 1, 2}, {3, -1, -2}},
+      {"R -3 m:R", {-3, -2, -1}, {3, 2, 1}},
+      {"R -3:R", {1, 3, 2}, {0, 0, 0}},
+      {"R -3:R", {3, 1, 2}, {3, 1, 2}},
+      {"R -3:R", {-3, -1, -2}, {3, 1, 2}},
+      {"R -3:R", {3, 2, 1}, {3, 2, 1}},
   };
   for (const auto& c : cases) {
     const auto g = group(c.symbol);
@@ -128,7 +144,7 @@ TEST(AsymmetricUnit, RulesOfTheLaueClasses) {
 }
 
 TEST(AsymmetricUnit, RuleRoutinesTakeTheirClassTexts) {
-  EXPECT_EQ(ru::asu_hkl_monoclinic({-1, -2, -3}, ""), (Hkl{1, 2, 3}));     // blank: axis b
+  EXPECT_EQ(ru::asu_hkl_monoclinic({-1, -2, -3}, ""), (Hkl{1, 2, 3}));  // blank: axis b
   EXPECT_EQ(ru::asu_hkl_monoclinic({-1, -2, -3}, " B"), (Hkl{1, 2, 3}));
   EXPECT_EQ(ru::asu_hkl_monoclinic({1, 2, 3}, "x"), (Hkl{0, 0, 0}));
   EXPECT_EQ(ru::asu_hkl_tetragonal({3, 2, 1}, "  4/MMM"), (Hkl{3, 2, 1}));
@@ -141,14 +157,16 @@ TEST(AsymmetricUnit, RuleRoutinesTakeTheirClassTexts) {
 // Groups without a number take the rule of their Laue class (the record's
 // own names of the classes included); an unknown class gives nothing.
 TEST(AsymmetricUnit, GroupsWithoutNumberFollowTheirLaueClass) {
-  for (const char* symbol : {"P m m m", "P -3 m 1", "P 3 1 2", "R -3 m:R", "R -3:R", "P 21/b 1 1", "P m -3 m"}) {
+  for (const char* symbol :
+       {"P m m m", "P -3 m 1", "P 3 1 2", "R -3 m:R", "R -3:R", "P 21/b 1 1", "P m -3 m"}) {
     auto g = group(symbol);
     const auto x = cell_for(g);
     const auto numbered = generate(x, g, 0.0f, 0.5f);
     g.number = 0;
     const auto unnumbered = generate(x, g, 0.0f, 0.5f);
     ASSERT_EQ(numbered.size(), unnumbered.size()) << symbol;
-    for (std::size_t i = 0; i < numbered.size(); ++i) EXPECT_EQ(numbered[i].h, unnumbered[i].h) << symbol;
+    for (std::size_t i = 0; i < numbered.size(); ++i)
+      EXPECT_EQ(numbered[i].h, unnumbered[i].h) << symbol;
   }
   auto g = group("P m m m");
   g.number = 0;

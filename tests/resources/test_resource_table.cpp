@@ -106,8 +106,8 @@ TEST(ResourceToolbars, EntriesAndButtons) {
     int id, entries, buttons;
   };
   int total = 0;
-  for (Case c : {Case{30101, 29, 22}, Case{30102, 40, 29}, Case{30103, 37, 28},
-                 Case{30104, 15, 11}, Case{30105, 8, 5}}) {
+  for (Case c : {Case{30101, 29, 22}, Case{30102, 40, 29}, Case{30103, 37, 28}, Case{30104, 15, 11},
+                 Case{30105, 8, 5}}) {
     int count = 0, w = 0, h = 0;
     yyrctoolbarcheck(c.id, count, w, h);
     EXPECT_EQ(count, c.entries) << c.id;
@@ -182,10 +182,10 @@ TEST(ResourceImages, KindsAndSizes) {
   struct Case {
     int id, kind, w, h;
   };
-  for (Case c : {Case{2001, ImageIcon, 32, 32}, Case{2001, ImageBitmap, -1, -1},
-                 Case{-1, ImageIcon, 32, 32}, Case{2006, ImageBitmap, 18, 18},
-                 Case{32101, ImageBitmap, 112, 15}, Case{32103, ImageIcon, 16, 16},
-                 Case{12, 3, -1, -1}}) {
+  for (Case c :
+       {Case{2001, ImageIcon, 32, 32}, Case{2001, ImageBitmap, -1, -1}, Case{-1, ImageIcon, 32, 32},
+        Case{2006, ImageBitmap, 18, 18}, Case{32101, ImageBitmap, 112, 15},
+        Case{32103, ImageIcon, 16, 16}, Case{12, 3, -1, -1}}) {
     int w = 0, h = 0, w1 = 0, w2 = 0;
     yyrcimagecheck(c.id, c.kind, w, h, w1, w2);
     EXPECT_EQ(w, c.w) << c.id << "/" << c.kind;

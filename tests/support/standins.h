@@ -24,10 +24,11 @@ class StandIns {
     for (const auto& d : {bin_, suite_, log_}) std::filesystem::create_directories(d);
     const std::filesystem::path script =
         std::filesystem::path(TESSIVAR_FIXTURES) / "standins" / "standin";
-    for (const char* name : {"kwrite", "konsole", "konqueror", "mozilla", "acroread", "dicvol04",
-                             "mdxq", "my-editor"})
+    for (const char* name :
+         {"kwrite", "konsole", "konqueror", "mozilla", "acroread", "dicvol04", "mdxq", "my-editor"})
       std::filesystem::create_symlink(script, bin_ / name);
-    for (const char* name : {"cfgpad", "knotmap", "densmap", "mprism", "orvane", "dicvol04", "mdxq"})
+    for (const char* name :
+         {"cfgpad", "knotmap", "densmap", "mprism", "orvane", "dicvol04", "mdxq"})
       std::filesystem::create_symlink(script, suite_ / name);
     old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin_.string() + ":" + old_path_).c_str(), 1);
@@ -44,7 +45,9 @@ class StandIns {
   const std::filesystem::path& bin_dir() const { return bin_; }
   const std::filesystem::path& log_dir() const { return log_; }
 
-  bool ran(const std::string& name) const { return std::filesystem::exists(log_ / (name + ".log")); }
+  bool ran(const std::string& name) const {
+    return std::filesystem::exists(log_ / (name + ".log"));
+  }
 
   // The lines of the log of `name`, waiting up to `seconds` for it.
   std::vector<std::string> log(const std::string& name, double seconds = 5.0) const {

@@ -48,7 +48,8 @@ TEST(SymmetryOperators, ProductsComparisonsAndInverse) {
   Sym_Op shifted = a;
   shifted.tr[0] += 1.0f;
   EXPECT_FALSE(cs::equal_symop(a, shifted));
-  for (const char* l : {"P", "C", "I", "F", "R", "a"}) EXPECT_TRUE(cs::equiv_symop(a, shifted, l)) << l;
+  for (const char* l : {"P", "C", "I", "F", "R", "a"})
+    EXPECT_TRUE(cs::equiv_symop(a, shifted, l)) << l;
   EXPECT_TRUE(cs::is_new_op(a, 0, {}));
   EXPECT_FALSE(cs::is_new_op(a, 2, {b, a}));
   EXPECT_TRUE(cs::is_new_op(shifted, 2, {b, a}));
@@ -76,24 +77,31 @@ TEST(SymmetryOperators, LatticeTranslations) {
     const char* lattice;
     bool expected;
   } cases[] = {
-      {{0.5f, 0.5f, 0}, "P", false},       {{0.5f, 0.5f, 0}, "C", true},
-      {{0.5f, 0.5f, 0}, "c", true},        {{0.5f, 0.5f, 0}, "z", false},
-      {{1, 2, -1}, "z", true},             {{2.0f / 3, 1.0f / 3, 1.0f / 3}, "R", true},
-      {{1.0f / 3, 2.0f / 3, 2.0f / 3}, "r", true}, {{1.0f / 3, 2.0f / 3, 1.0f / 3}, "R", false},
-      {{0, 0.5f, 0.5f}, "F", true},        {{0.5f, 0.5f, 0.5f}, "F", false},
-      {{0.5f, 0.5f, 0.5f}, "I", true},     {{0.5f, 0, 0.5f}, "A", false},
+      {{0.5f, 0.5f, 0}, "P", false},
+      {{0.5f, 0.5f, 0}, "C", true},
+      {{0.5f, 0.5f, 0}, "c", true},
+      {{0.5f, 0.5f, 0}, "z", false},
+      {{1, 2, -1}, "z", true},
+      {{2.0f / 3, 1.0f / 3, 1.0f / 3}, "R", true},
+      {{1.0f / 3, 2.0f / 3, 2.0f / 3}, "r", true},
+      {{1.0f / 3, 2.0f / 3, 1.0f / 3}, "R", false},
+      {{0, 0.5f, 0.5f}, "F", true},
+      {{0.5f, 0.5f, 0.5f}, "F", false},
+      {{0.5f, 0.5f, 0.5f}, "I", true},
+      {{0.5f, 0, 0.5f}, "A", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(cs::lattice_trans(c.v, c.lattice), c.expected) << c.lattice << " " << c.v[0] << c.v[1] << c.v[2];
+    EXPECT_EQ(cs::lattice_trans(c.v, c.lattice), c.expected)
+        << c.lattice << " " << c.v[0] << c.v[1] << c.v[2];
 }
 
 TEST(SymmetryOperators, RotationOrderAndReferenceRotations) {
   struct Case {
     const char* rot;
     int kind;
-  } cases[] = {{"x,y,z", 1},   {"-x,-y,-z", -1}, {"x,y,-z", -2},   {"-y,x-y,z", 3},  {"y,-x+y,-z", -3},
-               {"-y,x,z", 4},  {"y,-x,-z", -4},  {"x-y,x,z", 6},   {"-x+y,-x,-z", -6}, {"-x,-y,z", 2},
-               {"y,x,z", -2},  {"2x,y,z", 0}};
+  } cases[] = {{"x,y,z", 1},       {"-x,-y,-z", -1}, {"x,y,-z", -2},  {"-y,x-y,z", 3},
+               {"y,-x+y,-z", -3},  {"-y,x,z", 4},    {"y,-x,-z", -4}, {"x-y,x,z", 6},
+               {"-x+y,-x,-z", -6}, {"-x,-y,z", 2},   {"y,x,z", -2},   {"2x,y,z", 0}};
   for (const Case& c : cases) EXPECT_EQ(cs::axes_rotation(op(c.rot).rot), c.kind) << c.rot;
 
   int index = 0;
@@ -102,7 +110,8 @@ TEST(SymmetryOperators, RotationOrderAndReferenceRotations) {
   cs::searchop(op("x-y,x,z").rot, 1, 24, index);
   EXPECT_EQ(index, 0);
   EXPECT_TRUE(cs::err_symm);
-  EXPECT_NE(cs::err_symm_mess.find("identical to a S.O. of the space group P m -3 m"), std::string::npos);
+  EXPECT_NE(cs::err_symm_mess.find("identical to a S.O. of the space group P m -3 m"),
+            std::string::npos);
   cs::searchop(op("x-y,x,z").rot, 25, 36, index);
   EXPECT_EQ(index, 30);
   EXPECT_FALSE(cs::err_symm);
@@ -240,8 +249,12 @@ TEST(SymmetrySymbols, HermannMauguinDirectionsCheck) {
       {{"23"}, " Screw axis: 2 3 not allowed"},
       {{"21"}, ""},
       {{"-42"}, " Screw axis: - 4 not allowed"},
-      {{"4M"}, " A rotation axis cannot be immediately followed by a plane\r within the same symmetry direction"},
-      {{"M4"}, " A mirror plane cannot be immediately followed by a rotation axis\r within the same symmetry direction"},
+      {{"4M"},
+       " A rotation axis cannot be immediately followed by a plane\r within the same symmetry "
+       "direction"},
+      {{"M4"},
+       " A mirror plane cannot be immediately followed by a rotation axis\r within the same "
+       "symmetry direction"},
       {{"4/M"}, ""},
       {{"M/N"}, " There is more than one plane within the same symmetry direction"},
       {{"2/2"}, " The symbol: 2 has been repeated within the same symmetry direction"},
@@ -318,7 +331,8 @@ TEST(SymmetryCentring, LatticeSymbolsAndCentringVectors) {
 TEST(SymmetryClasses, CrystalSystemLaueClassAndPointGroup) {
   int code = 0;
   char family = ' ';
-  cs::get_crystal_system_r_op(3, {op("x,y,z").rot, op("-y,x-y,z").rot, op("-x+y,-x,z").rot}, code, family);
+  cs::get_crystal_system_r_op(3, {op("x,y,z").rot, op("-y,x-y,z").rot, op("-x+y,-x,z").rot}, code,
+                              family);
   EXPECT_EQ(code, 5);
   EXPECT_EQ(family, 'h');
   cs::get_crystal_system_r_st(2, {"x,y,z", "-x,y,-z"}, code, family);
@@ -340,14 +354,32 @@ TEST(SymmetryClasses, CrystalSystemLaueClassAndPointGroup) {
       {{"x,y,z", "x,-y,-z", "x,y,-z", "x,-y,z"}, 1, false, "mmm", "2mm"},
       {{"x,y,z", "-x,-y,z", "-x,y,-z", "x,-y,-z"}, 1, false, "mmm", "222"},
       {{"x,y,z", "-y,x-y,z", "-x+y,-x,z"}, 2, true, "-3", "-3"},
-      {{"x,y,z", "-y,x-y,z", "-x+y,-x,z", "-y,-x,-z", "-x+y,y,-z", "x,x-y,-z"}, 1, true, "-31m", "312"},
-      {{"x,y,z", "-y,x-y,z", "-x+y,-x,z", "x-y,-y,-z", "y,x,-z", "-x,-x+y,-z"}, 1, true, "-3m", "32"},
-      {{"x,y,z", "-y,x-y,z", "-x+y,-x,z", "y,x,z", "x-y,-y,z", "-x,-x+y,z"}, 1, true, "-31m", "31m"},
+      {{"x,y,z", "-y,x-y,z", "-x+y,-x,z", "-y,-x,-z", "-x+y,y,-z", "x,x-y,-z"},
+       1,
+       true,
+       "-31m",
+       "312"},
+      {{"x,y,z", "-y,x-y,z", "-x+y,-x,z", "x-y,-y,-z", "y,x,-z", "-x,-x+y,-z"},
+       1,
+       true,
+       "-3m",
+       "32"},
+      {{"x,y,z", "-y,x-y,z", "-x+y,-x,z", "y,x,z", "x-y,-y,z", "-x,-x+y,z"},
+       1,
+       true,
+       "-31m",
+       "31m"},
       {{"x,y,z", "-y,x,z", "-x,-y,z", "y,-x,z"}, 2, false, "4/m", "4/m"},
       {{"x,y,z", "y,-x,-z", "-x,-y,z", "-y,x,-z", "x,-y,-z", "-x,y,-z", "-y,-x,z", "y,x,z"},
-       1, false, "4/mmm", "-42m"},
+       1,
+       false,
+       "4/mmm",
+       "-42m"},
       {{"x,y,z", "y,-x,-z", "-x,-y,z", "-y,x,-z", "-x,y,z", "x,-y,z", "y,x,-z", "-y,-x,-z"},
-       1, false, "4/mmm", "-4m2"},
+       1,
+       false,
+       "4/mmm",
+       "-4m2"},
   };
   for (const Case& c : cases) {
     cs::Space_Group g;

@@ -62,7 +62,8 @@ struct Hall {
   std::string lattice_symbol;
   Vec3 centre_at{};
   explicit Hall(const std::string& symbol) {
-    cs::get_so_from_hall(system, centre, lattice, n, rot, tr, lattice_symbol, centre_at, nsym, symbol);
+    cs::get_so_from_hall(system, centre, lattice, n, rot, tr, lattice_symbol, centre_at, nsym,
+                         symbol);
   }
   std::vector<std::string> ops() const { return texts(n, rot, tr); }
 };
@@ -76,8 +77,18 @@ TEST(SymmetryHermannMauguin, GeneratorsFromTheCharactersOfTheSymbol) {
     const char* lattice_symbol;
     std::vector<std::pair<int, const char*>> gens;
   } cases[] = {
-      {"P 21 21 21", 3, 1, 4, "oP", {{2, "x+1/2,-y+1/2,-z"}, {3, "-x,y+1/2,-z+1/2"}, {4, "-x+1/2,-y,z+1/2"}}},
-      {"P 21 21 2", 3, 1, 4, "oP", {{2, "x+1/2,-y+1/2,-z"}, {3, "-x+1/2,y+1/2,-z"}, {4, "-x,-y,z"}}},
+      {"P 21 21 21",
+       3,
+       1,
+       4,
+       "oP",
+       {{2, "x+1/2,-y+1/2,-z"}, {3, "-x,y+1/2,-z+1/2"}, {4, "-x+1/2,-y,z+1/2"}}},
+      {"P 21 21 2",
+       3,
+       1,
+       4,
+       "oP",
+       {{2, "x+1/2,-y+1/2,-z"}, {3, "-x+1/2,y+1/2,-z"}, {4, "-x,-y,z"}}},
       {"P m n 21", 3, 1, 4, "oP", {{4, "-x+1/2,-y,z+1/2"}}},
       {"P c a 21", 3, 1, 4, "oP", {{2, "-x+1/2,y,z+1/2"}}},
       {"F d d d", 3, 2, 4, "oF", {{2, "x,-y+1/4,-z+1/4"}}},
@@ -128,7 +139,8 @@ TEST(SymmetryHall, ReducedOperatorsCentringAndCentre) {
   EXPECT_EQ(a.centre, 2);
   EXPECT_EQ(a.lattice, 1);
   EXPECT_EQ(a.nsym, 2);
-  EXPECT_EQ(a.ops(), (std::vector<std::string>{"x,y,z", "-x+1/2,-y,z+1/2", "x+1/2,-y+1/2,-z", "-x,y+1/2,-z+1/2"}));
+  EXPECT_EQ(a.ops(), (std::vector<std::string>{"x,y,z", "-x+1/2,-y,z+1/2", "x+1/2,-y+1/2,-z",
+                                               "-x,y+1/2,-z+1/2"}));
   EXPECT_EQ(a.system, 3);
   EXPECT_EQ(a.lattice_symbol, "oP");
 
@@ -153,7 +165,8 @@ TEST(SymmetryHall, ReducedOperatorsCentringAndCentre) {
   EXPECT_EQ(e, (std::vector<std::string>{"x,y,z", "-x+1/6,-y,z", "x,-y,-z", "-x+1/6,y,-z"}));
 
   const Hall f("I 4bw");
-  EXPECT_EQ(f.ops(), (std::vector<std::string>{"x,y,z", "-y,x+1/2,z+1/4", "y+1/2,-x,z+3/4", "-x,-y,z"}));
+  EXPECT_EQ(f.ops(),
+            (std::vector<std::string>{"x,y,z", "-y,x+1/2,z+1/4", "y+1/2,-x,z+3/4", "-x,-y,z"}));
   EXPECT_EQ(f.lattice_symbol, "tI");
 
   EXPECT_EQ(Hall("P 1").n, 1);
@@ -194,7 +207,8 @@ TEST(SymmetryHall, MalformedSymbolsFailWithAMessage) {
   for (const Case& c : cases) {
     const Hall h(c.symbol);
     EXPECT_TRUE(cs::err_symm) << c.symbol;
-    EXPECT_EQ(cs::err_symm_mess.rfind(c.message_start, 0), 0u) << c.symbol << ": " << cs::err_symm_mess;
+    EXPECT_EQ(cs::err_symm_mess.rfind(c.message_start, 0), 0u)
+        << c.symbol << ": " << cs::err_symm_mess;
     EXPECT_EQ(h.n, 0) << c.symbol;
   }
 }
@@ -217,7 +231,13 @@ TEST(SymmetryGenerators, ClosureGivesExactlyTheGroup) {
       {{"x,y,z+1/2", "x+1/2,y+1/2,z"}, 1, 4, 1, 0, "Triclinic", "aZ"},
       {{"-x+1/2,-y,-z"}, 1, 2, 0, 0, "Triclinic", "aP"},
       // m-3m without the inversion among the generators, with F centring.
-      {{"-y,x,z", "z,x,y", "-x,y,z", "x,y+1/2,z+1/2", "x+1/2,y,z+1/2"}, 24, 192, 2, 3, "Cubic", "cF"},
+      {{"-y,x,z", "z,x,y", "-x,y,z", "x,y+1/2,z+1/2", "x+1/2,y,z+1/2"},
+       24,
+       192,
+       2,
+       3,
+       "Cubic",
+       "cF"},
       {{}, 1, 1, 1, 0, "Triclinic", "aP"},
   };
   for (const Case& c : cases) {
@@ -315,7 +335,8 @@ TEST(SymmetryConstruction, WaysToTheRecord) {
   cs::set_spacegroup("", m, nullptr, nullptr, "FIX");
   EXPECT_EQ(cs::err_symm_mess, " Generators should be provided if FIX option is Used");
 
-  const std::vector<std::string> p212121 = {"x,y,z", "x+1/2,-y+1/2,-z", "-x,y+1/2,-z+1/2", "-x+1/2,-y,z+1/2"};
+  const std::vector<std::string> p212121 = {"x,y,z", "x+1/2,-y+1/2,-z", "-x,y+1/2,-z+1/2",
+                                            "-x+1/2,-y,z+1/2"};
   cs::set_spacegroup("", m, p212121, 4, "FIX");
   EXPECT_FALSE(cs::err_symm);
   EXPECT_EQ(m.multiplicity, 4);
@@ -336,12 +357,14 @@ TEST(SymmetryConstruction, CommonShortSymbolsBuildTheirGroup) {
     const char* typed;
     const char* table;
   } cases[] = {
-      {"P21/c", "P 21/C"},      {"Fm-3m", "F M -3 M"},   {"R-3m", "R -3 M"},       {"P42/mnm", "P 42/M N M"},
-      {"Ia-3d", "I A -3 D"},    {"P63/mmc", "P 63/M M C"}, {"P-421c", "P -4 21 C"}, {"I41/amd", "I 41/A M D"},
-      {"P121/c1", "P 1 21/C 1"}, {"Pnma", "P N M A"},     {"P4212", "P 4 21 2"},    {"P3121", "P 31 2 1"},
-      {"P312", "P 3 1 2"},      {"P321", "P 3 2 1"},      {"Pca21", "P C A 21"},    {"pm-3m", "P M -3 M"},
-      {"P  21/c", "P 21/C"},    {"Fd-3m:1", "F D -3 M:1"}, {"R-3m:R", "R -3 M:R"},  {"P2/m", "P 2/M"},
-      {"C2/c", "C 2/C"},        {"P-1", "P -1"},          {"Pmmm", "P M M M"},      {"P6122", "P 61 2 2"},
+      {"P21/c", "P 21/C"},       {"Fm-3m", "F M -3 M"},     {"R-3m", "R -3 M"},
+      {"P42/mnm", "P 42/M N M"}, {"Ia-3d", "I A -3 D"},     {"P63/mmc", "P 63/M M C"},
+      {"P-421c", "P -4 21 C"},   {"I41/amd", "I 41/A M D"}, {"P121/c1", "P 1 21/C 1"},
+      {"Pnma", "P N M A"},       {"P4212", "P 4 21 2"},     {"P3121", "P 31 2 1"},
+      {"P312", "P 3 1 2"},       {"P321", "P 3 2 1"},       {"Pca21", "P C A 21"},
+      {"pm-3m", "P M -3 M"},     {"P  21/c", "P 21/C"},     {"Fd-3m:1", "F D -3 M:1"},
+      {"R-3m:R", "R -3 M:R"},    {"P2/m", "P 2/M"},         {"C2/c", "C 2/C"},
+      {"P-1", "P -1"},           {"Pmmm", "P M M M"},       {"P6122", "P 61 2 2"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cs::hm_table_key(c.typed), c.table) << c.typed;
@@ -376,7 +399,8 @@ TEST(SymmetryConstruction, SymbolsThatNameNoGroupFail) {
     cs::Space_Group g;
     cs::set_spacegroup(c.symbol, g);
     EXPECT_TRUE(cs::err_symm) << c.symbol;
-    EXPECT_EQ(cs::err_symm_mess.rfind(c.message_start, 0), 0u) << c.symbol << ": " << cs::err_symm_mess;
+    EXPECT_EQ(cs::err_symm_mess.rfind(c.message_start, 0), 0u)
+        << c.symbol << ": " << cs::err_symm_mess;
     EXPECT_EQ(g.multiplicity, 0) << c.symbol;
     EXPECT_EQ(g.crystal_system, "unknown") << c.symbol;
   }
@@ -385,7 +409,8 @@ TEST(SymmetryConstruction, SymbolsThatNameNoGroupFail) {
 namespace {
 
 // Every field of two records, operators and Wyckoff sites included.
-void expect_same_record(const cs::Space_Group& a, const cs::Space_Group& b, const std::string& what) {
+void expect_same_record(const cs::Space_Group& a, const cs::Space_Group& b,
+                        const std::string& what) {
   EXPECT_EQ(a.number, b.number) << what;
   EXPECT_EQ(a.hm_symbol, b.hm_symbol) << what;
   EXPECT_EQ(a.hall_symbol, b.hall_symbol) << what;
@@ -430,8 +455,9 @@ void expect_same_record(const cs::Space_Group& a, const cs::Space_Group& b, cons
 // A record built again, after a larger group, a failed build or changes by
 // hand, is the record a fresh one gets: nothing of the one before stays.
 TEST(SymmetryConstruction, ARecordBuiltAgainKeepsNothingOfTheOneBefore) {
-  const char* const sequence[] = {"F M -3 M", "P 1", "I A -3 D", "Q 9", "P 21/c", "R -3 M:R", "-P 1",
-                                  "P 63/M M C", "P 4/N B M:1", "225", "C 1 2/C 1", "X Y Z", "P 1"};
+  const char* const sequence[] = {"F M -3 M",  "P 1",   "I A -3 D",   "Q 9",         "P 21/c",
+                                  "R -3 M:R",  "-P 1",  "P 63/M M C", "P 4/N B M:1", "225",
+                                  "C 1 2/C 1", "X Y Z", "P 1"};
   cs::Space_Group reused;
   for (const char* symbol : sequence) {
     cs::set_spacegroup(symbol, reused);

@@ -64,8 +64,8 @@ TEST(SpgrInfo, LookupByNumberTakesTheDefaultSetting) {
     int number;
     const char* hm;
   };
-  const Case cases[] = {{1, "P 1"}, {14, "P 1 21/C 1"}, {48, "P N N N:1"}, {146, "R 3"},
-                        {15, "C 1 2/C 1"}, {230, "I A -3 D"}};
+  const Case cases[] = {{1, "P 1"},   {14, "P 1 21/C 1"}, {48, "P N N N:1"},
+                        {146, "R 3"}, {15, "C 1 2/C 1"},  {230, "I A -3 D"}};
   for (const Case& c : cases) {
     const int p = st::spgr_info_by_number(c.number);
     ASSERT_GT(p, 0) << c.number;
@@ -85,7 +85,7 @@ TEST(SpgrInfo, LookupBySymbols) {
       {"P 21/C", false, "P 21/C"},
       {"p 21/c", false, "P 21/C"},
       {"P 21/c              ", false, "P 21/C"},  // padded as the library passes it
-      {"P21/C", false, nullptr},                   // blanks inside count
+      {"P21/C", false, nullptr},                  // blanks inside count
       {" P 21/C", false, nullptr},
       {"P 42/N B C:1", false, "P 42/N B C:1"},
       {"P M 3 M", false, "P M 3 M"},

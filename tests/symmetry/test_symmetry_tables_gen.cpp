@@ -27,8 +27,9 @@ TEST(ItGen, LookupByNumberOrSymbol) {
       {"1", " x,y,z"},
       {"P 2", " -x,y,-z"},  // a short symbol is compared at its own length: row 3 first
       {"R -3 c", " x+1/3,y+2/3,z+2/3; -y,x-y,z; y,x,-z+1/2; -x,-y,-z"},
-      {"230", " x+1/2,y+1/2,z+1/2; -x+1/2,-y,z+1/2; -x,y+1/2,-z+1/2; z,x,y; "
-              "y+3/4,x+1/4,-z+1/4; -x,-y,-z"},
+      {"230",
+       " x+1/2,y+1/2,z+1/2; -x+1/2,-y,z+1/2; -x,y+1/2,-z+1/2; z,x,y; "
+       "y+3/4,x+1/4,-z+1/4; -x,-y,-z"},
   };
   for (const Case& c : cases) {
     std::string gens;
@@ -39,8 +40,8 @@ TEST(ItGen, LookupByNumberOrSymbol) {
 }
 
 TEST(ItGen, FailuresCarryTheMessage) {
-  for (const char* symbol : {"0", "231", "-3", "", "    ", " P 1", "P 1 21/C 1", "14abc",
-                             "P 21/c    X"}) {
+  for (const char* symbol :
+       {"0", "231", "-3", "", "    ", " P 1", "P 1 21/C 1", "14abc", "P 21/c    X"}) {
     std::string gens = "left over";
     st::get_generators(symbol, gens);
     EXPECT_TRUE(st::err_symtab) << symbol;
@@ -83,8 +84,8 @@ TEST(SystemEquiv, RowsAndFill) {
   const Case cases[] = {
       {1, "C1_1", "x,y,z", " x,y,z", " x,y,z", " x,y,z"},
       {11, "C2_2h", "z,x,y", "-z,x,-y+1/4", "-x,z,y+1/4", " z,x,y"},
-      {70, "D24_2h", "x-7/8,y-7/8,z-7/8", " x-7/8,y-7/8,z-7/8",
-       " x+y+z-15/8,-x-y+z+5/8,x-y-z+5/8", " x-7/8,y-7/8,z-7/8"},
+      {70, "D24_2h", "x-7/8,y-7/8,z-7/8", " x-7/8,y-7/8,z-7/8", " x+y+z-15/8,-x-y+z+5/8,x-y-z+5/8",
+       " x-7/8,y-7/8,z-7/8"},
       {81, "S1_4", "x,y,z", " x,y,z", " x,y,z", " x,y,z"},
       {146, "C4_3", "y,-x+y,z", "-2x+y,-x-y,z", " x+z,-x+y+z,-y+z", " y,-x+y,3z"},
       {147, "C1_3i", "x,y,z", " x,y,z", " x,y,z", " x,y,z"},
@@ -103,7 +104,8 @@ TEST(SystemEquiv, RowsAndFill) {
   int identity_rows = 0;
   for (const auto& e : st::System_Equiv) {
     EXPECT_LE(e.bc.size(), 32u);
-    if (e.ml == "x,y,z" && e.ko == " x,y,z" && e.bc == " x,y,z" && e.za == " x,y,z") ++identity_rows;
+    if (e.ml == "x,y,z" && e.ko == " x,y,z" && e.bc == " x,y,z" && e.za == " x,y,z")
+      ++identity_rows;
   }
   EXPECT_EQ(identity_rows, 68);
 }

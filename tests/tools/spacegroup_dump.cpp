@@ -37,7 +37,8 @@ bool build(const std::string& request, cs::Space_Group& g) {
     std::size_t start = 0;
     for (;;) {
       const auto semi = rest.find(';', start);
-      const std::string t = trim(rest.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+      const std::string t =
+          trim(rest.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
       if (!t.empty()) gens.push_back(t);
       if (semi == std::string::npos) break;
       start = semi + 1;
@@ -106,8 +107,10 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line)) {
     const std::string request = trim(line);
     std::fprintf(stdout, "request: %s\n", request.c_str());
-    if (build(request, g)) print(g, stdout);
-    else std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+    if (build(request, g))
+      print(g, stdout);
+    else
+      std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
     std::fprintf(stdout, "end\n");
   }
   return 0;

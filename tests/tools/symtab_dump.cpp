@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
       st::get_generators(std::to_string(n), gens);
       if (st::err_symtab) return 1;
       const std::string symbol = st::It_Gen_Table[n - 1].substr(0, 10);
-      std::printf("gen\t%d\t%s\t%s\n", n, symbol.substr(0, symbol.find_last_not_of(' ') + 1).c_str(),
-                  gens.c_str());
+      std::printf("gen\t%d\t%s\t%s\n", n,
+                  symbol.substr(0, symbol.find_last_not_of(' ') + 1).c_str(), gens.c_str());
     }
   }
   if (want("equiv")) {

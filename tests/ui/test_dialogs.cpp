@@ -38,7 +38,6 @@ std::pair<int, ui::KitMessage> next_message() {
   return {type, msg};
 }
 
-
 // What the table says a field starts with, checked through the kit.
 void expect_starts_as_table(const rd::DialogDef& d, const rd::FieldDef& f) {
   SCOPED_TRACE("dialog " + std::to_string(d.id) + " field " + std::to_string(f.id));
@@ -63,9 +62,11 @@ void expect_starts_as_table(const rd::DialogDef& d, const rd::FieldDef& f) {
       EXPECT_EQ(s, f.text);
       ui::wdialoggetinteger(f.id, i);
       {
-        int want = f.text.empty() || d.kind() == rd::DialogKind::row_template ? 0 : std::stoi(f.text);
+        int want =
+            f.text.empty() || d.kind() == rd::DialogKind::row_template ? 0 : std::stoi(f.text);
         // A spin box holds its value inside its range.
-        if (f.spin() && f.range) want = std::clamp(want, int(f.range->minimum), int(f.range->maximum));
+        if (f.spin() && f.range)
+          want = std::clamp(want, int(f.range->minimum), int(f.range->maximum));
         EXPECT_EQ(i, want);
       }
       break;
@@ -129,7 +130,8 @@ TEST_P(EveryDialog, LoadsAsTheTableGivesIt) {
       std::vector<int> group = d.radio_group(f.id);
       int index = 0;
       ui::wdialoggetradiobutton(f.id, index);
-      EXPECT_EQ(index, static_cast<int>(std::find(group.begin(), group.end(), f.id) - group.begin()) + 1)
+      EXPECT_EQ(index,
+                static_cast<int>(std::find(group.begin(), group.end(), f.id) - group.begin()) + 1)
           << d.id << " " << f.id;
     }
     ui::wdialogselect(d.id);
@@ -163,7 +165,8 @@ TEST_P(EveryDialog, ValuesPutReadBack) {
           const std::string text = "Text " + std::to_string(f.id);
           ui::wdialogputstring(f.id, text);
           ui::wdialoggetstring(f.id, s);
-          EXPECT_EQ(s, f.max_length ? text.substr(0, static_cast<std::size_t>(f.max_length)) : text);
+          EXPECT_EQ(s,
+                    f.max_length ? text.substr(0, static_cast<std::size_t>(f.max_length)) : text);
           if (f.type == FieldType::check_box) {
             for (int on : {1, 0}) {
               ui::wdialogputcheckbox(f.id, on);
@@ -177,7 +180,8 @@ TEST_P(EveryDialog, ValuesPutReadBack) {
           ui::wdialogputinteger(f.id, 17);
           ui::wdialoggetinteger(f.id, i);
           int want = 17;
-          if (f.spin() && f.range) want = std::clamp(17, int(f.range->minimum), int(f.range->maximum));
+          if (f.spin() && f.range)
+            want = std::clamp(17, int(f.range->minimum), int(f.range->maximum));
           EXPECT_EQ(i, want);
           break;
         }
@@ -276,10 +280,10 @@ TEST(DialogFields, RealsShowInTheirFormats) {
     const char* shown;
     float back;
   };
-  for (const Case c : {Case{1327, 1.540562f, "", "1.5406", 1.5406f},
-                       Case{1327, -0.00004f, "", "-0.0000", 0.f},
-                       Case{1327, 123456789.f, "(F8.2)", "********", 0.f},
-                       Case{1327, 2.5f, "(F5.1)", "2.5", 2.5f}}) {
+  for (const Case c :
+       {Case{1327, 1.540562f, "", "1.5406", 1.5406f}, Case{1327, -0.00004f, "", "-0.0000", 0.f},
+        Case{1327, 123456789.f, "(F8.2)", "********", 0.f},
+        Case{1327, 2.5f, "(F5.1)", "2.5", 2.5f}}) {
     ui::wdialogputreal(c.field, c.value, c.format);
     std::string s;
     ui::wdialoggetstring(c.field, s);
@@ -480,9 +484,7 @@ TEST(DialogMessages, TabPagesSpeakForTheirDialog) {
 
 TEST(DialogModal, AnswersFillFieldsAndEndWithTheirButton) {
   start();
-  ui_script::answer_dialog(104, 1, [] {
-    ui_script::now::click_check(104, 1011, true);
-  });
+  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1011, true); });
   ui_script::answer_dialog(0, 2);
   ui::wdialogload(104);
   ui::wdialogshow(-1, -1, 0, ui::Modal);

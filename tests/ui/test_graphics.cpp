@@ -8,8 +8,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ui/ui.h"
@@ -255,11 +255,31 @@ TEST_F(Graphics, ExclusiveOrDrawingTwiceRestoresTheWindowBitForBit) {
     const char* what;
     Draw draw;
   } cases[] = {
-      {"outline rectangle", [] { ui::igrfillpattern(0); ui::igrrectangle(300.f, 200.f, 731.5f, 555.3f); }},
-      {"band", [] { ui::igrfillpattern(2, 3, 1); ui::igrrectangle(400.f, 0.f, 500.f, 800.f); }},
-      {"line", [] { ui::igrmoveto(100.f, 100.f); ui::igrlineto(1100.3f, 700.7f); }},
-      {"arrow", [] { ui::igrlinewidth(2.f); ui::igrarrowjoin(200.f, 300.f, 900.f, 350.f, 1); }},
-      {"ellipse", [] { ui::igrfillpattern(4); ui::igrellipse(600.f, 400.f, 50.f, 0.75f); }},
+      {"outline rectangle",
+       [] {
+         ui::igrfillpattern(0);
+         ui::igrrectangle(300.f, 200.f, 731.5f, 555.3f);
+       }},
+      {"band",
+       [] {
+         ui::igrfillpattern(2, 3, 1);
+         ui::igrrectangle(400.f, 0.f, 500.f, 800.f);
+       }},
+      {"line",
+       [] {
+         ui::igrmoveto(100.f, 100.f);
+         ui::igrlineto(1100.3f, 700.7f);
+       }},
+      {"arrow",
+       [] {
+         ui::igrlinewidth(2.f);
+         ui::igrarrowjoin(200.f, 300.f, 900.f, 350.f, 1);
+       }},
+      {"ellipse",
+       [] {
+         ui::igrfillpattern(4);
+         ui::igrellipse(600.f, 400.f, 50.f, 0.75f);
+       }},
   };
   for (const auto& c : cases) {
     for (bool render_between : {false, true}) {
@@ -366,7 +386,8 @@ TEST_F(Graphics, MarksOnOnePixelPaintLikeOneMark) {
   std::vector<float> one_x{0.5f}, one_y{0.5f};
   ui::ipgscatterplot(one_x, one_y);
   ASSERT_EQ(last().type, PrimType::Marker);
-  EXPECT_EQ(last().colour, static_cast<std::uint32_t>(ui::wrgb(0, 0, 200))) << "marks in the secondary colour";
+  EXPECT_EQ(last().colour, static_cast<std::uint32_t>(ui::wrgb(0, 0, 200)))
+      << "marks in the secondary colour";
   EXPECT_FLOAT_EQ(last().marker_size, 16.f) << "the character height";
   const QImage single = ui::bitmap_image(bitmap).copy();
   ui::igrareaclear();
@@ -415,7 +436,8 @@ TEST_F(Graphics, VectorFilesHoldEveryPoint) {
   ss << in.rdbuf();
   std::string svg = ss.str();
   std::size_t segments = 0;
-  for (std::size_t p = svg.find(" L "); p != std::string::npos; p = svg.find(" L ", p + 1)) ++segments;
+  for (std::size_t p = svg.find(" L "); p != std::string::npos; p = svg.find(" L ", p + 1))
+    ++segments;
   EXPECT_GE(segments, static_cast<std::size_t>(n - 1));
   EXPECT_FALSE(ui::render_picture_file(pic(), (dir / "x.bmp").string(), "bmp"));
 }

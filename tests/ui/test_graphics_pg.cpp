@@ -152,13 +152,14 @@ TEST_F(Presentation, LabelsTitleBorderAndKeysSitAroundTheFrame) {
     float angle;
     int align;
     float y;
-  } ycases[] = {{"C9", 90.f, 1, 400.f}, {"CR", -90.f, 1, 400.f}, {"T9", 90.f, 2, 120.f},
-                {"TR", -90.f, 0, 120.f}, {"B9", 90.f, 0, 680.f}, {"BR", -90.f, 2, 680.f},
+  } ycases[] = {{"C9", 90.f, 1, 400.f},  {"CR", -90.f, 1, 400.f}, {"T9", 90.f, 2, 120.f},
+                {"TR", -90.f, 0, 120.f}, {"B9", 90.f, 0, 680.f},  {"BR", -90.f, 2, 680.f},
                 {"9", 90.f, 1, 400.f}};
   float number_left = 1200.f;
   for (auto* p : role(Role::YScale))
     if (p->type == PrimType::Text)
-      number_left = std::min(number_left, p->pts[0].x - p->char_width * static_cast<float>(p->text.size()));
+      number_left =
+          std::min(number_left, p->pts[0].x - p->char_width * static_cast<float>(p->text.size()));
   for (const auto& c : ycases) {
     SCOPED_TRACE(c.code);
     ui::ipgylabelleft("Intensity", c.code);

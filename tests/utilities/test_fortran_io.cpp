@@ -238,7 +238,7 @@ TEST(FortranIoRead, ListDirectedTextsAndLogicals) {
     const char* text;
     bool ok, value;
   };
-  const Case cases[] = {{".true.", true, true}, {"t", true, true}, {"Fx", true, false},
+  const Case cases[] = {{".true.", true, true}, {"t", true, true},  {"Fx", true, false},
                         {".F.", true, false},   {"x", false, true}, {".", false, true}};
   for (const auto& c : cases) {
     bool v = true;
@@ -292,18 +292,29 @@ TEST(FortranIoRead, FixedFields) {
     float value;
   };
   const Case reals[] = {
-      {"12345", "(F8.3)", true, 12.345f},  {"1 2 3", "(F8.3)", true, 0.123f},
-      {"     ", "(F5.0)", true, 0.0f},     {"", "(F5.0)", true, 0.0f},
-      {"1.5e2", "(F5.2)", true, 150.0f},   {"1.5+2", "(F5.2)", true, 150.0f},
-      {"15+2", "(F5.2)", true, 15.0f},     {"15e2", "(F5.2)", true, 15.0f},
-      {"-", "(F4.1)", true, 0.0f},         {" - 1", "(F4.1)", true, -0.1f},
-      {"1.5x", "(F4.1)", false, -9.0f},    {".", "(F4.1)", true, 0.0f},
-      {"1.5d-1", "(F6.1)", true, 0.15f},   {"1.5", "(F1.0)", true, 1.0f},
-      {"e5", "(F4.1)", true, 0.0f},        {"1,5", "(F4.1)", false, -9.0f},
-      {"1.0e", "(F4.0)", false, -9.0f},    {"1.0 e 1", "(F7.0)", true, 10.0f},
+      {"12345", "(F8.3)", true, 12.345f},
+      {"1 2 3", "(F8.3)", true, 0.123f},
+      {"     ", "(F5.0)", true, 0.0f},
+      {"", "(F5.0)", true, 0.0f},
+      {"1.5e2", "(F5.2)", true, 150.0f},
+      {"1.5+2", "(F5.2)", true, 150.0f},
+      {"15+2", "(F5.2)", true, 15.0f},
+      {"15e2", "(F5.2)", true, 15.0f},
+      {"-", "(F4.1)", true, 0.0f},
+      {" - 1", "(F4.1)", true, -0.1f},
+      {"1.5x", "(F4.1)", false, -9.0f},
+      {".", "(F4.1)", true, 0.0f},
+      {"1.5d-1", "(F6.1)", true, 0.15f},
+      {"1.5", "(F1.0)", true, 1.0f},
+      {"e5", "(F4.1)", true, 0.0f},
+      {"1,5", "(F4.1)", false, -9.0f},
+      {"1.0e", "(F4.0)", false, -9.0f},
+      {"1.0 e 1", "(F7.0)", true, 10.0f},
       {"1e99", "(F4.0)", true, std::numeric_limits<float>::infinity()},
-      {"1e-99", "(F5.0)", true, 0.0f},     {"12", "(F4.0)", true, 12.0f},
-      {"1\t2", "(F4.0)", false, -9.0f},    {"  -1.25E+01", "(E11.3)", true, -12.5f},
+      {"1e-99", "(F5.0)", true, 0.0f},
+      {"12", "(F4.0)", true, 12.0f},
+      {"1\t2", "(F4.0)", false, -9.0f},
+      {"  -1.25E+01", "(E11.3)", true, -12.5f},
       {"xxxx12.5", "(4X,F4.1)", true, 12.5f},
   };
   for (const auto& c : reals) {
@@ -319,11 +330,10 @@ TEST(FortranIoRead, FixedFields) {
     int value;
   };
   const ICase ints[] = {
-      {"1 2", "(I3)", true, 12},      {" - 1", "(I4)", true, -1},
-      {"1.5", "(I5)", false, -9},     {"+7", "(I3)", true, 7},
-      {"-", "(I3)", false, -9},       {"99999999999", "(I11)", false, -9},
-      {"12", "(I5)", true, 12},       {"", "(I5)", true, 0},
-      {"123456", "(I3)", true, 123},  {"ab", "(1X,I3)", false, -9},
+      {"1 2", "(I3)", true, 12},    {" - 1", "(I4)", true, -1}, {"1.5", "(I5)", false, -9},
+      {"+7", "(I3)", true, 7},      {"-", "(I3)", false, -9},   {"99999999999", "(I11)", false, -9},
+      {"12", "(I5)", true, 12},     {"", "(I5)", true, 0},      {"123456", "(I3)", true, 123},
+      {"ab", "(1X,I3)", false, -9},
   };
   for (const auto& c : ints) {
     int v = -9;
@@ -439,12 +449,24 @@ TEST(FortranIoFormat, ParsesAndRefuses) {
     int fields;  // -1: refused
   };
   const Case cases[] = {
-      {"(a5,f5.0,f5.0,i2,f4.0)", 5}, {"(1X,A)", 1},         {"(10F8.2)", 10},
-      {"(2(I5,F10.3))", 4},          {"( 3 ( 2x , i 3 ) )", 3}, {"(I5/2F4.1)", 3},
-      {"(I5.3,L2,E12.5,D10.2)", 4},  {"(T5,TL2,TR3,X,A)", 1},  {"('a''b',\"c\")", 0},
-      {"I5", -1},                    {"(I5", -1},           {"(F5)", -1},
-      {"(I)", -1},                   {"(Q5)", -1},          {"(0I5)", -1},
-      {"(E10.0)", -1},               {"('abc)", -1},        {"(I5))", -1},
+      {"(a5,f5.0,f5.0,i2,f4.0)", 5},
+      {"(1X,A)", 1},
+      {"(10F8.2)", 10},
+      {"(2(I5,F10.3))", 4},
+      {"( 3 ( 2x , i 3 ) )", 3},
+      {"(I5/2F4.1)", 3},
+      {"(I5.3,L2,E12.5,D10.2)", 4},
+      {"(T5,TL2,TR3,X,A)", 1},
+      {"('a''b',\"c\")", 0},
+      {"I5", -1},
+      {"(I5", -1},
+      {"(F5)", -1},
+      {"(I)", -1},
+      {"(Q5)", -1},
+      {"(0I5)", -1},
+      {"(E10.0)", -1},
+      {"('abc)", -1},
+      {"(I5))", -1},
       {"(2T5)", -1},
   };
   for (const auto& c : cases) {

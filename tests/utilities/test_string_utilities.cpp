@@ -112,7 +112,10 @@ TEST(StringUtilities, Getnum) {
       {"1+2", 0, {}, {}, "The variable cannot be computed as a number in GETNUM"},
       {"", 0, {}, {}, ""},
       // Integer parts beyond the int range are clamped, the real is kept.
-      {"12345678901 -98765432109", 2, {12345678901.0f, -98765432109.0f}, {2147483647, -2147483647 - 1},
+      {"12345678901 -98765432109",
+       2,
+       {12345678901.0f, -98765432109.0f},
+       {2147483647, -2147483647 - 1},
        ""},
       // An exponent of many digits: infinity, no overflow on the way.
       {"1E99999999999", 1, {std::numeric_limits<float>::infinity()}, {1}, ""},
@@ -210,7 +213,8 @@ TEST(StringUtilities, SetnumStd) {
       {250.0f, 25.0f, " 250(25)", false},
       {1234567.0f, 0.0f, " 1234567.00", false},
       {0.5f, 1e-8f, " 0.50000", false},
-      {1.0f, 1e30f, " 1(9000000000000000000)", false},  // an integer deviation beyond 64 bits is clamped
+      {1.0f, 1e30f, " 1(9000000000000000000)",
+       false},  // an integer deviation beyond 64 bits is clamped
       // A negative deviation (the scaling would never end): the value alone.
       {12.5f, -0.3f, " 12.50000", true},
   };
@@ -386,11 +390,14 @@ TEST(StringUtilities, Fractions) {
     const char* two;
   };
   const Case cases[] = {
-      {0.5f, "+1/2", "+1/2  "},       {-0.75f, "-3/4", "-3/4  "},   {2.0f, "+2  ", "+2    "},
-      {-2.0f, "-2  ", "-2    "},      {0.0f, " 0  ", " 0    "},    {0.3f, "**/*", "+3/10 "},
-      {1.5f, "+3/2", "+3/2  "},       {-12.0f, "**  ", "-12   "},   {12.0f, "+*  ", "+12   "},
-      {1.0f / 12, "**/*", "+1/12 "},  {-11.0f / 24, "**/*", "-11/24"}, {0.123f, "**/*", "***/**"},
-      {1e20f, "+*  ", "+**   "},     {-1e20f, "**  ", "***   "},   {0.6666667f, "+2/3", "+2/3  "},
+      {0.5f, "+1/2", "+1/2  "},        {-0.75f, "-3/4", "-3/4  "},
+      {2.0f, "+2  ", "+2    "},        {-2.0f, "-2  ", "-2    "},
+      {0.0f, " 0  ", " 0    "},        {0.3f, "**/*", "+3/10 "},
+      {1.5f, "+3/2", "+3/2  "},        {-12.0f, "**  ", "-12   "},
+      {12.0f, "+*  ", "+12   "},       {1.0f / 12, "**/*", "+1/12 "},
+      {-11.0f / 24, "**/*", "-11/24"}, {0.123f, "**/*", "***/**"},
+      {1e20f, "+*  ", "+**   "},       {-1e20f, "**  ", "***   "},
+      {0.6666667f, "+2/3", "+2/3  "},
   };
   for (const auto& c : cases) {
     std::string t1, t2;

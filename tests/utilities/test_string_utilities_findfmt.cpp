@@ -223,8 +223,8 @@ TEST(Findfmt, ColumnCount) {
     const char* format;
     int count;
   };
-  const Case cases[] = {{"(3F10.4,2X,I5)", 37}, {"(A10)", 0},        {"( f8.3 , i 4 )", 12},
-                        {"(2I5,X,E12.4)", 22},  {"(I5,A2)", 0},      {"(2(I5,F4.0))", 4},
+  const Case cases[] = {{"(3F10.4,2X,I5)", 37}, {"(A10)", 0},     {"( f8.3 , i 4 )", 12},
+                        {"(2I5,X,E12.4)", 22},  {"(I5,A2)", 0},   {"(2(I5,F4.0))", 4},
                         {"(G10.3)", 10},        {"(10X,3I4)", 22}};
   for (const auto& c : cases) {
     int n = -1;
