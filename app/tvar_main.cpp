@@ -2,14 +2,14 @@
 
 #include "app/tvar_main.h"
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_param_global.h"
 #include "app/tvar_win_root.h"
 #include "patterns/tvar_io_files.h"
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_win_qvprf.h"
 #include "reflections/tvar_win_hklgen.h"
 #include "resources/build_variant.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
 namespace tvar_main {

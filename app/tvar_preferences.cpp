@@ -3,13 +3,13 @@
 
 #include "app/tvar_preferences.h"
 
-#include "app/tvar_initialize.h"
 #include "app/tvar_preferences_internal.h"
 #include "patterns/tvar_io_files.h"
 #include "plot/tvar_graphics.h"
 #include "resources/build_variant.h"
+#include "state/io_messages.h"
+#include "state/tvar_initialize.h"
 #include "ui/ui.h"
-#include "utilities/io_messages.h"
 
 namespace tvar_preferences {
 

@@ -13,7 +13,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/tvar_param_global.h"
+#include "state/tvar_param_global.h"
 
 namespace tvar_preferences {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/tvar_fieldmenu_defs.h"
-#include "app/tvar_param_global.h"
 #include "resources/resource_dialogs.h"
+#include "state/tvar_fieldmenu_defs.h"
+#include "state/tvar_param_global.h"
 
 namespace tvar_preferences::detail {
 

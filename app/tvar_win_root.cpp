@@ -6,9 +6,6 @@
 
 #include <algorithm>
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_oper_profiles.h"
-#include "app/tvar_param_global.h"
 #include "app/tvar_preferences.h"
 #include "app/tvar_win_root_internal.h"
 #include "operations/search_points.h"
@@ -22,9 +19,12 @@
 #include "plot/tvar_win_qvprf.h"
 #include "reflections/tvar_win_hklgen.h"
 #include "resources/build_variant.h"
+#include "state/io_messages.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_oper_profiles.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
-#include "utilities/io_messages.h"
 
 namespace tvar_win_root {
 

@@ -8,9 +8,9 @@
 // program and options of its own ("mozilla -new-window"); its words are
 // split at blanks, a double-quoted part staying one word.
 
-#include "app/tvar_param_global.h"
 #include "app/tvar_win_root.h"
 #include "app/tvar_win_root_internal.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
 namespace tvar_win_root {

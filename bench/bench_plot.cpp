@@ -6,9 +6,9 @@
 
 #include <QImage>
 
-#include "app/tvar_param_global.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
 namespace {

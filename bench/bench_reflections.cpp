@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/tvar_param_global.h"
 #include "plot/profile_fixtures.h"
 #include "reflections/tvar_win_hklgen.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
 namespace {

@@ -1,43 +1,45 @@
 # Helpers shared by the folder CMakeLists.
 
-# tessivar_library(<folder> [DEPS ...]): one static library of every .cpp of the folder.
-function(tessivar_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+# tessivar_library(<name> [SOURCES glob...] [EXCLUDE file...] [DEPS target...]):
+# one static library tv_<name> of the folder's sources that match the globs
+# (every .cpp of the folder when none is given). DEPS are the libraries the
+# sources include, and nothing else: the layers of the tree are these edges.
+function(tessivar_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;EXCLUDE" ${ARGN})
+  if(NOT ARG_SOURCES)
+    set(ARG_SOURCES *.cpp)
+  endif()
+  set(_src)
+  foreach(g ${ARG_SOURCES})
+    file(GLOB _g CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${g})
+    list(APPEND _src ${_g})
+  endforeach()
   foreach(x ${ARG_EXCLUDE})
     list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${x})
   endforeach()
   if(NOT _src)
     set(_src ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(tv_${folder} STATIC ${_src})
-  target_include_directories(tv_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
+  add_library(tv_${name} STATIC ${_src})
+  target_include_directories(tv_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_DEPS)
-    target_link_libraries(tv_${folder} PUBLIC ${ARG_DEPS})
+    target_link_libraries(tv_${name} PUBLIC ${ARG_DEPS})
   endif()
-  # Folder-specific settings live in <folder>/*.cmake fragments.
+endfunction()
+
+# Folder-specific settings live in <folder>/*.cmake fragments.
+macro(tessivar_include_fragments)
   file(GLOB _frag CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
   foreach(f ${_frag})
     include(${f})
   endforeach()
-endfunction()
+endmacro()
 
 # The Python interpreter of the system, which has the Debian oracle packages
-# (gemmi, spglib); a user-level Python on PATH usually does not.
+# (gemmi, spglib, cctbx); a user-level Python on PATH usually does not.
 find_program(TESSIVAR_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(NOT TESSIVAR_PYTHON)
   find_program(TESSIVAR_PYTHON NAMES python3)
 endif()
 find_program(TESSIVAR_XVFB_RUN xvfb-run)
 find_program(TESSIVAR_XYCONV xyconv)
-
-# The application: every library of the program. The application modules of
-# app/, plot/, operations/, patterns/ and reflections/ call one another and the
-# global state, so they are linked as one group in which the linker rescans.
-function(tessivar_application_target)
-  add_library(tv_application INTERFACE)
-  target_link_libraries(tv_application INTERFACE
-    "$<LINK_GROUP:RESCAN,tv_app,tv_plot,tv_operations,tv_patterns,tv_reflections,tv_resources,tv_symmetry,tv_ui,tv_utilities>")
-  target_link_libraries(tv_application INTERFACE tv_ui_deps)
-  target_include_directories(tv_application INTERFACE ${CMAKE_SOURCE_DIR})
-endfunction()

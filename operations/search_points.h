@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "state/tvar_param_global.h"
+
 namespace search_points {
 
 // 1 single peaks, 2..4 Cu, Mo, Co K-alpha doublets; set when dialog 148 is
-// confirmed.
-inline int PeakSearchType = 1;
+// confirmed. Held in the global state, which the peak files read.
+using tvar_param_global::PeakSearchType;
 
 void peak_autodetect2(int& status, std::string& message);
 void background_autodetect(int& status, std::string& message);

@@ -1,7 +1,7 @@
 // Automatic searches not in this build yet.
 
-#include "app/tvar_pending.h"
 #include "operations/search_points.h"
+#include "state/tvar_pending.h"
 
 namespace search_points {
 

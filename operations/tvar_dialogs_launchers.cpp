@@ -3,15 +3,15 @@
 
 #include <fstream>
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_param_global.h"
 #include "operations/tvar_dialogs.h"
 #include "patterns/tvar_format_files.h"
 #include "plot/tvar_graphics.h"
 #include "resources/build_variant.h"
+#include "state/io_messages.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
-#include "utilities/io_messages.h"
 
 namespace tvar_dialogs {
 

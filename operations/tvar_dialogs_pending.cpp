@@ -1,7 +1,7 @@
 // Profile operations whose dialogs are not in this build yet.
 
-#include "app/tvar_pending.h"
 #include "operations/tvar_dialogs.h"
+#include "state/tvar_pending.h"
 
 namespace tvar_dialogs {
 

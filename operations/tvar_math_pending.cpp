@@ -1,7 +1,7 @@
 // Smoothing operations not in this build yet.
 
-#include "app/tvar_pending.h"
 #include "operations/tvar_math.h"
+#include "state/tvar_pending.h"
 
 namespace tvar_math {
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "app/tvar_oper_profiles.h"
 #include "patterns/tvar_format_files_internal.h"
+#include "state/tvar_oper_profiles.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/tvar_param_global.h"
+#include "state/tvar_param_global.h"
 
 namespace tvar_format_files::detail {
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "app/tvar_param_global.h"
+#include "state/tvar_param_global.h"
 
 namespace tvar_io_files {
 

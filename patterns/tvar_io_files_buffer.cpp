@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_param_global.h"
 #include "patterns/tvar_io_files.h"
 #include "patterns/tvar_io_files_internal.h"
+#include "state/io_messages.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
-#include "utilities/io_messages.h"
 #include "utilities/string_utilities.h"
 
 namespace tvar_io_files {

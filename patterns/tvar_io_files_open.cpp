@@ -3,16 +3,16 @@
 
 #include <filesystem>
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_oper_profiles.h"
-#include "app/tvar_param_global.h"
 #include "patterns/diffraction_patterns_mod.h"
 #include "patterns/tvar_format_files.h"
 #include "patterns/tvar_io_files.h"
 #include "patterns/tvar_io_files_internal.h"
 #include "patterns/tvar_xspace.h"
+#include "state/io_messages.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_oper_profiles.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
-#include "utilities/io_messages.h"
 #include "utilities/string_utilities.h"
 
 namespace tvar_io_files {

@@ -3,10 +3,9 @@
 
 #include <ctime>
 
-#include "app/tvar_param_global.h"
-#include "operations/search_points.h"
 #include "patterns/tvar_io_files.h"
 #include "patterns/tvar_io_files_internal.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 
@@ -30,7 +29,7 @@ struct DicvolInput {
 };
 
 float start_wavelength() {
-  switch (search_points::PeakSearchType) {
+  switch (PeakSearchType) {
     case 2:
       return 1.5406f;
     case 3:

@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/tvar_param_global.h"
 #include "patterns/tvar_io_files.h"
 #include "resources/build_variant.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/tvar_param_global.h"
+#include "state/tvar_param_global.h"
 
 namespace tvar_xspace {
 

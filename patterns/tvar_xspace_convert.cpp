@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "patterns/tvar_xspace.h"
+#include "state/io_messages.h"
 #include "utilities/fortran_io.h"
-#include "utilities/io_messages.h"
 
 namespace tvar_xspace {
 

@@ -1,7 +1,7 @@
 // The 3-D model window is not in this build yet.
 
-#include "app/tvar_pending.h"
 #include "plot/tvar_3dmodel.h"
+#include "state/tvar_pending.h"
 
 namespace tvar_3dmodel {
 

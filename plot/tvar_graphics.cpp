@@ -2,8 +2,8 @@
 
 #include "plot/tvar_graphics.h"
 
-#include "app/tvar_param_global.h"
 #include "plot/tvar_graphics_internal.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
 namespace tvar_graphics {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tvar_param_global.h"
+#include "state/tvar_param_global.h"
 
 namespace tvar_graphics {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <span>
 
-#include "app/tvar_param_global.h"
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_graphics_internal.h"
+#include "state/io_messages.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
-#include "utilities/io_messages.h"
 
 namespace tvar_graphics {
 

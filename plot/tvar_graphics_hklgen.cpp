@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/tvar_param_global.h"
 #include "plot/tvar_graphics.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
 namespace tvar_graphics {

@@ -1,7 +1,7 @@
 // Pictures and commands of the plot not in this build yet.
 
-#include "app/tvar_pending.h"
 #include "plot/tvar_graphics.h"
+#include "state/tvar_pending.h"
 
 namespace tvar_graphics {
 

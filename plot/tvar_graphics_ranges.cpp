@@ -4,13 +4,13 @@
 #include <cfloat>
 #include <cmath>
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_param_global.h"
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_graphics_internal.h"
 #include "resources/build_variant.h"
+#include "state/io_messages.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
-#include "utilities/io_messages.h"
 
 namespace tvar_graphics {
 

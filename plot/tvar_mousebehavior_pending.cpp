@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/tvar_param_global.h"
 #include "plot/tvar_mousebehavior.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
 namespace tvar_mousebehavior {

@@ -2,8 +2,8 @@
 
 #include "plot/tvar_win_qvprf.h"
 
-#include "app/tvar_param_global.h"
-#include "app/tvar_pending.h"
+#include "state/tvar_param_global.h"
+#include "state/tvar_pending.h"
 #include "ui/ui.h"
 
 namespace tvar_win_qvprf {

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_param_global.h"
 #include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen_internal.h"
+#include "state/io_messages.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
-#include "utilities/io_messages.h"
 
 namespace tvar_win_hklgen {
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/tvar_param_global.h"
 #include "reflections/tvar_win_hklgen.h"
 #include "reflections/tvar_win_hklgen_internal.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/math_gen.h"
 

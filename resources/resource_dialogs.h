@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ui_resource_dialogs.h"
+#include "resources/resource_dialog_access.h"
 
 namespace resource_dialogs {
 

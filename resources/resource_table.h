@@ -2,7 +2,7 @@
 // The program's compiled resource table: the two menus, the five toolbars
 // with their tooltips, the help prompts of menu items, the string table and
 // the images. The GUI kit reads it through the accessors declared in
-// ui/ui_resource_access.h (defined here); the program's own code refers to
+// resources/resource_access.h (defined here); the program's own code refers to
 // the entries by identifier only. The dialogs and their fields are the
 // module resource_dialogs.
 //
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ui_resource_access.h"
+#include "resources/resource_access.h"
 
 namespace resource_table {
 

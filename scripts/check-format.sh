@@ -3,13 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "clang-format not installed"; exit 1; }
-bad=$(git ls-files '*.cpp' '*.h' | while read -r f; do
-  [ -f "$f" ] || continue
-  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || echo "$f"
-done)
-if [ -n "$bad" ]; then
+if ! out=$(git ls-files -z '*.cpp' '*.h' | xargs -0 -n 40 -P 4 clang-format --dry-run -Werror 2>&1); then
   echo "Files not in the tree's style (run clang-format -i on them):"
-  echo "$bad"
+  printf '%s\n' "$out" | grep -o '^[^ :"#]*\.\(cpp\|h\):' | tr -d : | sort -u
   exit 1
 fi
 echo "format: every file in style"

@@ -8,8 +8,8 @@
 // Before any Qt header: Qt defines "emit" as a macro.
 #include "utilities/fortran_io.h"
 
+#include "resources/resource_dialog_access.h"
 #include "ui/ui_internal.h"
-#include "ui/ui_resource_dialogs.h"
 
 namespace ui {
 

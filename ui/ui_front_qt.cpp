@@ -22,10 +22,10 @@
 #include <map>
 #include <memory>
 
+#include "resources/resource_access.h"
 #include "ui/ui_front_qt_dialogs.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_qt.h"
-#include "ui/ui_resource_access.h"
 
 namespace ui_qt {
 

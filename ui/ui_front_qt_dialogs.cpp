@@ -33,8 +33,8 @@
 #include <cmath>
 #include <map>
 
+#include "resources/resource_access.h"
 #include "ui/ui_front_qt_dialogs.h"
-#include "ui/ui_resource_access.h"
 
 namespace ui_qt {
 

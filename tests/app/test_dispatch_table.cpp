@@ -9,11 +9,11 @@
 #include <map>
 #include <set>
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_param_global.h"
 #include "patterns/tvar_xspace.h"
 #include "plot/tvar_graphics.h"
 #include "resources/resource_table.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "support/standins.h"
 #include "ui/ui.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_param_global.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 

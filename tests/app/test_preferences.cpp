@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_param_global.h"
 #include "app/tvar_preferences.h"
 #include "app/tvar_preferences_internal.h"
 #include "patterns/tvar_io_files.h"
 #include "resources/build_variant.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "support/preferences_fields.h"
 #include "support/program_run.h"
 #include "ui/ui.h"

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/tvar_main.h"
-#include "app/tvar_param_global.h"
 #include "app/tvar_win_root.h"
+#include "state/io_messages.h"
+#include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
-#include "utilities/io_messages.h"
 
 using namespace tvar_param_global;
 

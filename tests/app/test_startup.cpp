@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/tvar_param_global.h"
+#include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 

@@ -1,7 +1,7 @@
 # Runs of the real Qt front on a virtual display; each saves a screenshot
 # into the build folder.
 add_executable(qt_root_window ${CMAKE_CURRENT_SOURCE_DIR}/qt_root_window.cpp)
-target_link_libraries(qt_root_window PRIVATE tv_application)
+target_link_libraries(qt_root_window PRIVATE tv_app)
 target_include_directories(qt_root_window PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 if(TESSIVAR_XVFB_RUN)
   foreach(program tessivar tessivar035)

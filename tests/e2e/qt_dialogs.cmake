@@ -2,7 +2,7 @@
 # display; screenshots of dialog 104 and of two Preferences pages go into
 # the build folder.
 add_executable(qt_dialogs ${CMAKE_CURRENT_SOURCE_DIR}/qt_dialogs.cpp)
-target_link_libraries(qt_dialogs PRIVATE tv_application)
+target_link_libraries(qt_dialogs PRIVATE tv_app)
 target_include_directories(qt_dialogs PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 if(TESSIVAR_XVFB_RUN)
   foreach(program tessivar tessivar035)

@@ -34,11 +34,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_param_global.h"
 #include "app/tvar_preferences.h"
 #include "resources/build_variant.h"
 #include "resources/resource_dialogs.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"

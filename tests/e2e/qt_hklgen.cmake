@@ -2,7 +2,7 @@
 # screenshots of the ticks over a loaded pattern and of the generator's
 # window go into the build folder.
 add_executable(qt_hklgen ${CMAKE_CURRENT_SOURCE_DIR}/qt_hklgen.cpp)
-target_link_libraries(qt_hklgen PRIVATE tv_application)
+target_link_libraries(qt_hklgen PRIVATE tv_app)
 target_include_directories(qt_hklgen PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 if(TESSIVAR_XVFB_RUN)
   add_test(NAME qt_hklgen

@@ -13,10 +13,10 @@
 // The program's headers come before Qt's, whose keyword macros (emit)
 // would clash with names of ours.
 #include "app/tvar_main.h"
-#include "app/tvar_param_global.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen.h"
+#include "state/tvar_param_global.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"

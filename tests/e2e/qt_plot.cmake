@@ -1,7 +1,7 @@
 # The 2-D plot in the real Qt front on a virtual display; screenshots of a
 # data pattern and of a profile file go into the build folder.
 add_executable(qt_plot ${CMAKE_CURRENT_SOURCE_DIR}/qt_plot.cpp)
-target_link_libraries(qt_plot PRIVATE tv_application)
+target_link_libraries(qt_plot PRIVATE tv_app)
 target_include_directories(qt_plot PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 if(TESSIVAR_XVFB_RUN)
   add_test(NAME qt_plot

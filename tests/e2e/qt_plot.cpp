@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/tvar_main.h"
-#include "app/tvar_param_global.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "state/tvar_param_global.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"

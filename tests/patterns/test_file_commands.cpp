@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "app/tvar_param_global.h"
 #include "patterns/tvar_io_files.h"
+#include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/tvar_param_global.h"
 #include "patterns/diffraction_patterns_mod.h"
+#include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
 

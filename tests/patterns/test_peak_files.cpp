@@ -8,9 +8,9 @@
 #include <fstream>
 #include <regex>
 
-#include "app/tvar_param_global.h"
 #include "operations/search_points.h"
 #include "patterns/tvar_io_files.h"
+#include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/tvar_param_global.h"
 #include "patterns/tvar_format_files.h"
+#include "state/tvar_param_global.h"
 #include "utilities/fortran_io.h"
 
 using namespace tvar_param_global;

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/tvar_param_global.h"
 #include "patterns/tvar_format_files.h"
+#include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"

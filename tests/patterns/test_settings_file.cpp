@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/tvar_initialize.h"
 #include "app/tvar_main.h"
-#include "app/tvar_param_global.h"
 #include "patterns/tvar_io_files.h"
 #include "resources/build_variant.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "support/preferences_fields.h"
 #include "ui/ui_script.h"
 

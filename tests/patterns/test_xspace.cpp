@@ -9,8 +9,8 @@
 #include <functional>
 #include <map>
 
-#include "app/tvar_param_global.h"
 #include "patterns/tvar_xspace.h"
+#include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 

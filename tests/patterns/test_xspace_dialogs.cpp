@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "app/tvar_param_global.h"
 #include "patterns/tvar_xspace.h"
+#include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tvar_initialize.h"
-#include "app/tvar_param_global.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "app/tvar_main.h"
-#include "app/tvar_param_global.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 

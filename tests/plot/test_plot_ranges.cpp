@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "app/tvar_param_global.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_script.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/tvar_main.h"
-#include "app/tvar_param_global.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen.h"
+#include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"

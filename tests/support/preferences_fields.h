@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/tvar_param_global.h"
+#include "state/tvar_param_global.h"
 
 inline std::vector<std::pair<std::string, std::string>> fields_of(
     const tvar_param_global::Preferences& p) {

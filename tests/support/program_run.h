@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/tvar_main.h"
-#include "app/tvar_param_global.h"
 #include "resources/build_variant.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui_script.h"
 
 class ProgramRun {

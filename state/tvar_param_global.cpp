@@ -1,6 +1,6 @@
 // The global state's one helper.
 
-#include "app/tvar_param_global.h"
+#include "state/tvar_param_global.h"
 #include "utilities/string_utilities.h"
 
 namespace tvar_param_global {

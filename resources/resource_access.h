@@ -1,9 +1,8 @@
 #pragma once
 // The accessors through which the kit reads the program's compiled resource
 // table (menus, help prompts, accelerators, toolbars, strings, images). They
-// are declared here, where the kit needs them, and defined by the program's
-// resource table (resources/resource_table*.cpp); the kit calls into the
-// program through nothing else.
+// are declared with the table and defined by it (resources/resource_table*.cpp);
+// the kit, above the table, reads the program's resources through nothing else.
 //
 // Each check entry sizes what its load entry then copies; an identifier the
 // table does not hold is answered with -1. Every accessor returns 0.

@@ -1,9 +1,9 @@
 #pragma once
 // The accessors through which the kit reads the dialogs of the program's
 // compiled resource table: one question about one dialog or one field each.
-// They are declared here, where the kit needs them, and defined by the
-// program's resource table (resources/resource_dialogs*.cpp); the kit reaches
-// the dialog records through nothing else.
+// They are declared with the table and defined by it
+// (resources/resource_dialogs*.cpp); the kit, above the table, reaches the
+// dialog records through nothing else.
 //
 // Text buffers: the string's size is the buffer length and is left as it is;
 // a longer buffer gets one NUL after the text and blanks to its end. Offsets

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "utilities/io_messages.h"
+#include "state/io_messages.h"
 
 namespace tvar_pending {
 

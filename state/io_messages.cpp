@@ -1,6 +1,6 @@
 // Message boxes and the scrolling information window.
 
-#include "utilities/io_messages.h"
+#include "state/io_messages.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Profile record operations.
 
-#include "app/tvar_oper_profiles.h"
+#include "state/tvar_oper_profiles.h"
 
 #include <utility>
 

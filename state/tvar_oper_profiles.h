@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/tvar_param_global.h"
+#include "state/tvar_param_global.h"
 
 namespace tvar_oper_profiles {
 

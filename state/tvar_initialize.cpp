@@ -1,14 +1,14 @@
 // Start-up configuration, plot modes and resets.
 
-#include "app/tvar_initialize.h"
+#include "state/tvar_initialize.h"
 
 #include <cstdlib>
 #include <fstream>
 
-#include "app/tvar_oper_profiles.h"
-#include "app/tvar_param_global.h"
 #include "resources/build_variant.h"
-#include "utilities/io_messages.h"
+#include "state/io_messages.h"
+#include "state/tvar_oper_profiles.h"
+#include "state/tvar_param_global.h"
 
 namespace tvar_initialize {
 

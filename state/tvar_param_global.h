@@ -326,6 +326,12 @@ inline int NHklRefl = 0;
 // 18. Preferences
 inline Preferences Prefs;
 
+// Kind of the automatic peak search, which the peak files record: 1 single
+// peaks, 2..4 Cu, Mo, Co K-alpha doublets; set when dialog 148 is confirmed.
+// It is the search's own setting (search_points::PeakSearchType), kept here so
+// that the file commands below the search can read it.
+inline int PeakSearchType = 1;
+
 // Cuts a text to a field length, as storing into a fixed-length field does.
 inline std::string fit(const std::string& s, std::size_t len) {
   return s.size() > len ? s.substr(0, len) : s;

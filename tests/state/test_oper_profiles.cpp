@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/tvar_oper_profiles.h"
-#include "app/tvar_param_global.h"
+#include "state/tvar_oper_profiles.h"
+#include "state/tvar_param_global.h"
 
 using namespace tvar_param_global;
 using namespace tvar_oper_profiles;
