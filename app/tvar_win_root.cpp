@@ -19,6 +19,7 @@
 #include "plot/tvar_win_qvprf.h"
 #include "reflections/tvar_win_hklgen.h"
 #include "resources/build_variant.h"
+#include "resources/command_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_oper_profiles.h"
@@ -27,6 +28,7 @@
 #include "utilities/fortran_io.h"
 
 namespace tvar_win_root {
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 namespace ti = tvar_initialize;
@@ -208,38 +210,38 @@ void view_button(int id) {
   const float tenth = 0.1f * w, x20 = 0.05f * w, y20 = 0.05f * h;
   bool horizontal = true;
   switch (id) {
-    case 40133:
+    case cmd::ViewAllLeft:
       ViewXmin = DataXmin;
       ViewXmax = DataXmin + w;
       break;
-    case 40106:
+    case cmd::ViewLeft:
       ViewXmin = ViewXmin - tenth;
       ViewXmax = ViewXmax - tenth;
       break;
-    case 40109:
+    case cmd::ViewRight:
       ViewXmin = ViewXmin + tenth;
       ViewXmax = ViewXmax + tenth;
       break;
-    case 40116:
+    case cmd::ViewAllRight:
       ViewXmin = DataXmax - w;
       ViewXmax = DataXmax;
       break;
-    case 40118:
+    case cmd::ViewUp:
       ViewYmin = ViewYmin - y20;
       ViewYmax = ViewYmax - y20;
       horizontal = false;
       break;
-    case 40119:
+    case cmd::ViewDown:
       ViewYmin = ViewYmin + y20;
       ViewYmax = ViewYmax + y20;
       horizontal = false;
       break;
-    case 40136:
+    case cmd::ViewContract:
       ViewXmin = ViewXmin - x20;
       ViewXmax = ViewXmax + x20;
       horizontal = false;
       break;
-    case 40137:
+    case cmd::ViewExpand:
       ViewXmin = ViewXmin + x20;
       ViewXmax = ViewXmax - x20;
       horizontal = false;
@@ -254,382 +256,437 @@ void view_button(int id) {
   tg::plot_redraw();
 }
 
-void command(int id) {
-  const bool earlier = build_variant::earlier;
+// The File menu. True when the command is one of its own.
+bool file_menu(int id) {
   switch (id) {
-    // ---- File
-    case 40014:
+    case cmd::OpenPatternFile:
       tvar_io_files::open_data_file(" ");
       tg::plot_remake();
-      break;
-    case 40016:
+      return true;
+    case cmd::OpenProfileFile:
       if (choose_file("Input PRF File (*.prf)|*.prf|", "Select PRF files to open"))
         tvar_io_files::open_prf_file(file_name);
       tg::plot_remake();
-      break;
-    case 40015:
+      return true;
+    case cmd::OpenBufferFile:
       tvar_io_files::open_buf_file(" ");
       tg::plot_remake();
-      break;
-    case 40157:
+      return true;
+    case cmd::OpenRawDataFile:
       if (choose_file("Input RawData File (*.3T2)|*.3t2|", "Select RawData file to open"))
         tvar_io_files::open_rawdata_file(file_name);
       tg::plot_remake();
-      break;
-    case 40009:
+      return true;
+    case cmd::SaveBufferFile:
       tvar_io_files::save_buf_file();
-      break;
-    case 40044:
+      return true;
+    case cmd::SaveGraphic:
       tg::exporttofile();
-      break;
-    case 40030:
-      ui::wmenusetstate(40030, 1, 0);
+      return true;
+    case cmd::QuickViewPrf:
+      ui::wmenusetstate(cmd::QuickViewPrf, 1, 0);
       tvar_win_qvprf::quickview_prf();
       QvOpen = true;
-      break;
-    case 40122:
+      return true;
+    case cmd::Print:
       tg::print_graph();
-      break;
-    case 40019:
+      return true;
+    case cmd::Reset:
       ti::init_val();
       ti::set_mode_none();
       tg::plot_graphinit();
-      break;
-    case 40038:
-    case 40067:
-    case 40068:
-    case 40069:
-    case 40070: {
-      if (!mode_is({"none", "single", "multi"})) break;
-      int entry = id == 40038 ? 1 : id - 40067 + 2;
+      return true;
+    case cmd::RecentFile1:
+    case cmd::RecentFile2:
+    case cmd::RecentFile3:
+    case cmd::RecentFile4:
+    case cmd::RecentFile5: {
+      if (!mode_is({"none", "single", "multi"})) return true;
+      int entry = id == cmd::RecentFile1 ? 1 : id - cmd::RecentFile2 + 2;
       tvar_io_files::menuitemfileopen(fit(RecentFiles[entry - 1], 200));
       tg::plot_remake();
-      break;
+      return true;
     }
-    case 40005:
+    case cmd::Exit:
       exit_program();
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
 
-    // ---- Plot
-    case 40021:
+// The Plot menu. True when the command is one of its own.
+bool plot_menu(int id) {
+  switch (id) {
+    case cmd::Focus:
       tg::calcfocus();
       if (!mode_is({"single", "multi", "calculation"}))
         io_messages::fault_stop("Fault: tvar_win_root/ihand_win_root/017 focus no permited");
       tg::plot_redraw();
-      break;
-    case 40111:
+      return true;
+    case cmd::ViewTarget:
       ShowTarget = !ShowTarget;
-      ui::wmenusetstate(40111, 2, ShowTarget ? 1 : 0);
+      ui::wmenusetstate(cmd::ViewTarget, 2, ShowTarget ? 1 : 0);
       tg::plot_redraw();
-      break;
-    case 40027:
+      return true;
+    case cmd::Graph2D:
       ti::set_mode_multi();
       tg::plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
-      break;
-    case 40028:
+      return true;
+    case cmd::Graph3D:
       ti::set_mode_graph3d();
       ViewRotation = 0.0f;
       ViewElevation = 22.0f;
       tg::plot_data_3d(nperfiles, ViewXmin, ViewXmax, DataYmin, DataYmax, ViewRotation,
                        ViewElevation);
       show_angles();
-      break;
-    case 40031:
+      return true;
+    case cmd::Graph2DContour:
       graph_from_zmatrix(PatFirst, PatLast);
-      if (status != 0) break;
+      if (status != 0) return true;
       ti::set_mode_graph2dcontour();
       tg::plot_graph2dcontour(nperfiles, ViewXmin, ViewXmax, PatFirst, PatLast);
-      break;
-    case 40125:
+      return true;
+    case cmd::Graph3DSurface:
       graph_from_zmatrix(1, nperfiles);
-      if (status != 0) break;
+      if (status != 0) return true;
       ti::set_mode_graph3dsurf();
       ViewRotation = 0.0f;
       ViewElevation = 22.0f;
       tg::plot_graph3dsurf(ViewRotation, ViewElevation);
       show_angles();
-      break;
-    case 40022:
+      return true;
+    case cmd::OpenGLModel:
       graph_from_zmatrix(1, nperfiles);
-      if (status != 0) break;
+      if (status != 0) return true;
       tvar_3dmodel::model3d_main();
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
 
-    // ---- Profiles
-    case 40141:
+// The Profiles menu. True when the command is one of its own.
+bool profiles_menu(int id) {
+  const bool earlier = build_variant::earlier;
+  switch (id) {
+    case cmd::Shift:
       with_result(tvar_dialogs::shift_profiles, Replot::Rebuild, false);
-      break;
-    case 40149:
+      return true;
+    case cmd::OffsetAlign:
       graphical_operation(tvar_dialogs::offset_align_profiles, 3, nullptr);
-      break;
-    case 40124:
+      return true;
+    case cmd::ScalingX:
       graphical_operation(tvar_dialogs::scalingx_profiles, 5,
                           "Select pivot reference point to scaling X");
-      break;
-    case 40115:
+      return true;
+    case cmd::ScalingY:
       graphical_operation(tvar_dialogs::scalingy_profiles, 4,
                           "Select pivot reference point to scaling Y");
-      break;
-    case 40026:
+      return true;
+    case cmd::Normalize:
       with_result(tvar_dialogs::normalize_profiles, Replot::Rebuild, false);
-      break;
-    case 40102:
+      return true;
+    case cmd::CopyProfile:
       if (!earlier) copy_profile();
-      break;
-    case 40023:
+      return true;
+    case cmd::ShowProfiles:
       tvar_dialogs::showprofile_config();
       tg::plot_redraw();
-      break;
-    case 40025:
+      return true;
+    case cmd::SortProfiles:
       tvar_dialogs::sortprofile_config();
       tg::plot_redraw();
-      break;
-    case 40037:
+      return true;
+    case cmd::DeleteProfiles:
       tvar_dialogs::deleteprofile();
       tg::plot_remake();
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
 
-    // ---- Options
-    case 40110:
+// The Options menu. True when the command is one of its own.
+bool options_menu(int id) {
+  switch (id) {
+    case cmd::SelectExcludedRegions:
       MoveMode = 2;
-      ui::wmenusetstate(40110, 1, 0);
-      break;
-    case 40151:
+      ui::wmenusetstate(cmd::SelectExcludedRegions, 1, 0);
+      return true;
+    case cmd::InsertExcludedRegion:
       status = 0;
       message.clear();
       tvar_dialogs::insert_exclreg(0.0f, 0.0f, status, message);
       if (result_rule()) replot(Prefs.IgnoreExclSides ? Replot::Rebuild : Replot::Redraw);
-      break;
-    case 40034:
+      return true;
+    case cmd::AdminExcludedRegions:
       tvar_dialogs::admin_exclreg();
       tg::plot_remake();
-      break;
-    case 40158:
+      return true;
+    case cmd::Playing:
       tvar_dialogs::playing_graphmulti();
       tg::plot_redraw();
-      break;
-    case 40033:
+      return true;
+    case cmd::Preferences:
       tvar_preferences::change_preferences();
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
 
-    // ---- X space
-    case 40042:
+// The X space menu. True when the command is one of its own.
+bool xspace_menu(int id) {
+  switch (id) {
+    case cmd::To2theta:
       convert_to("2theta", true);
-      break;
-    case 40043:
+      return true;
+    case cmd::ToTof:
       convert_to("TOF", true);
-      break;
-    case 40017:
+      return true;
+    case cmd::ToDSpace:
       convert_to("d-space", false);
-      break;
-    case 40089:
+      return true;
+    case cmd::ToQSpace:
       convert_to("q-space", false);
-      break;
-    case 40081:
+      return true;
+    case cmd::ToSSpace:
       convert_to("s-space", false);
-      break;
-    case 40087:
+      return true;
+    case cmd::ChangeWavelength:
       tvar_xspace::change_alllambda(status);
-      break;
-    case 40088:
+      return true;
+    case cmd::ChangeDtt:
       tvar_xspace::change_alldtt1dtt2(status);
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
 
-    // ---- Calculations
-    case 40100:
+// The Calculations menu. True when the command is one of its own.
+bool calculations_menu(int id) {
+  switch (id) {
+    case cmd::Summation:
       with_result([](int& s, std::string& m) { tvar_dialogs::summation_average_profiles(0, s, m); },
                   Replot::Rebuild, false);
-      break;
-    case 40101:
+      return true;
+    case cmd::Difference:
       with_result(tvar_dialogs::difference_profiles, Replot::Rebuild, false);
-      break;
-    case 40123:
+      return true;
+    case cmd::Average:
       with_result([](int& s, std::string& m) { tvar_dialogs::summation_average_profiles(1, s, m); },
                   Replot::Redraw, true);
-      break;
-    case 40020:
+      return true;
+    case cmd::FourierFiltering:
       tvar_math::smooth_fourier();
       if (nperfiles > 1) ti::set_mode_multi();
       tg::plot_redraw();
-      break;
-    case 40090:
+      return true;
+    case cmd::PolynomialFiltering:
       tvar_math::smooth_polynomial();
       if (nperfiles > 1) ti::set_mode_multi();
       tg::plot_redraw();
-      break;
-    case 40095:
+      return true;
+    case cmd::FittingEnable:
       ti::init_prof_fitting();
       ti::set_mode_calculation(1);
       tg::plot_redraw();
-      break;
-    case 40099:
+      return true;
+    case cmd::FittingDisable:
       ti::set_mode_calculation(0);
       ti::set_mode_single();
       tg::plot_redraw();
-      break;
-    case 40146:
+      return true;
+    case cmd::FittingClear:
       ti::init_prof_fitting();
       tg::plot_redraw();
-      break;
-    case 40150:
+      return true;
+    case cmd::FittingOk:
       tvar_dialogs::show_pfitting(status);
-      if (status != 0) break;
+      if (status != 0) return true;
       ti::set_mode_calculation(0);
       ti::set_mode_single();
       tg::plot_redraw();
-      break;
-    case 40096:
+      return true;
+    case cmd::PeaksEnable:
       PeakDelete = PeakInsert = false;
       ti::set_mode_calculation(2);
       ui::windowoutstatusbar(1, "Peaks allocation: ");
       tg::plot_redraw();
-      break;
-    case 40097:
-    case 40139:
+      return true;
+    case cmd::PeaksDisable:
+    case cmd::BackgroundDisable:
       ti::set_mode_calculation(0);
       ti::set_mode_single();
       ui::wcursorshape(0);
       ui::windowoutstatusbar(1, " ");
       tg::plot_redraw();
-      break;
-    case 40092:
+      return true;
+    case cmd::PeaksAutoDetect:
       with_result(search_points::peak_autodetect2, Replot::Redraw, false);
-      break;
-    case 40147:
+      return true;
+    case cmd::PeaksClear:
       NPeaks = 0;
       tg::plot_redraw();
-      break;
-    case 40093:
+      return true;
+    case cmd::PeaksInsert:
       PeakDelete = false;
       PeakInsert = true;
       ui::wcursorshape(3);
       ui::windowoutstatusbar(1, "Peaks allocation: Insert peak");
-      break;
-    case 40094:
+      return true;
+    case cmd::PeaksDelete:
       PeakDelete = true;
       PeakInsert = false;
       ui::wcursorshape(3);
       ui::windowoutstatusbar(1, "Peaks allocation: Delete peak");
-      break;
-    case 40010:
+      return true;
+    case cmd::SavePeaksFree:
       status = 0;
       message.clear();
       tvar_io_files::save_peaks_file("FreeFormat", status, message);
       result_rule();
-      break;
-    case 40098: {
+      return true;
+    case cmd::SavePeaksDicvol: {
       status = 0;
       message.clear();
       std::string written;
       tvar_io_files::save_peaks_file("DicvolFormat", status, message, &written);
       if (result_rule()) run_dicvol_after_saving(written);
-      break;
+      return true;
     }
-    case 40138:
+    case cmd::BackgroundEnable:
       BkgDelete = BkgInsert = false;
       ti::set_mode_calculation(3);
       ui::windowoutstatusbar(1, "Background allocation: ");
       tg::plot_redraw();
-      break;
-    case 40159:
+      return true;
+    case cmd::BackgroundAutoDetect:
       with_result(search_points::background_autodetect, Replot::Redraw, false);
-      break;
-    case 40148:
+      return true;
+    case cmd::BackgroundClear:
       NBackground = 0;
       tg::plot_redraw();
-      break;
-    case 40144:
+      return true;
+    case cmd::BackgroundInsert:
       BkgDelete = false;
       BkgInsert = true;
       ui::wcursorshape(3);
       ui::windowoutstatusbar(1, "Background allocation: Insert point");
-      break;
-    case 40145:
+      return true;
+    case cmd::BackgroundDelete:
       BkgDelete = true;
       BkgInsert = false;
       ui::wcursorshape(3);
       ui::windowoutstatusbar(1, "Background allocation: Delete point");
-      break;
-    case 40002:
+      return true;
+    case cmd::SaveBackground:
       status = 0;
       message.clear();
       tvar_io_files::save_background_file(status, message);
       result_rule();
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
 
-    // ---- Ext. Applications, Help and the toolbar-only programs
-    case 40135:
+// Ext. Applications and the programs of the toolbars. True when the command is one of its own.
+bool applications_menu(int id) {
+  const bool earlier = build_variant::earlier;
+  switch (id) {
+    case cmd::RunMondrake:
       refinement_run();
-      break;
-    case 40161: {
+      return true;
+    case cmd::RunSequentialRefinement: {
       std::string args;
       status = 0;
       message.clear();
       tvar_dialogs::run_mdcyc(args, status, message);
       if (result_rule()) run_sequential_refinement(args);
-      break;
+      return true;
     }
-    case 40128:
-    case 40132:
-    case 40107:
-    case 40104:
-    case 40117:
-    case 40129:
-    case 40142:
-    case 40134:
-    case 40108:
-    case 40160:
-    case 40082:
-    case 40085:
-    case 40084:
-    case 40086:
-    case 40121:
-    case 40156:
-    case 40130:
+    case cmd::OpenConsole:
+    case cmd::Explorer:
+    case cmd::TextEditor:
+    case cmd::EditPcrFile:
+    case cmd::RunCfgPad:
+    case cmd::RunKnotMap:
+    case cmd::RunOrvane:
+    case cmd::RunDensMap:
+    case cmd::RunMondrakePrism:
+    case cmd::RunDicvol:
+    case cmd::GuideAscii:
+    case cmd::ManualPdf:
+    case cmd::ManualHtml:
+    case cmd::GuidePrism:
+    case cmd::NewsTextEditor:
+    case cmd::NewsHtml:
+    case cmd::WebSite:
       start_program(id);
-      break;
-    case 40080:
-    case 40079:
+      return true;
+    case cmd::DownloadTessivar:
+    case cmd::DownloadMondrake:
       if (!earlier) start_program(id);
-      break;
-
-    // ---- Tools and Help
-    case 40154:
-      if (!earlier) hkl_gen();
-      break;
-    case 40018:
-      about();
-      break;
-
-    // ---- view and move-mode buttons
-    case 40133:
-    case 40106:
-    case 40109:
-    case 40116:
-    case 40118:
-    case 40119:
-    case 40136:
-    case 40137:
-      view_button(id);
-      break;
-    case 40105:
-      ui::wcursorshape(6);
-      ui::wmenusetstate(40113, 1, 1);
-      ui::wmenusetstate(40105, 1, 0);
-      MoveMode = 1;
-      break;
-    case 40113:
-      ui::wcursorshape(0);
-      ui::wmenusetstate(40113, 1, 0);
-      ui::wmenusetstate(40105, 1, 1);
-      MoveMode = 0;
-      break;
-
+      return true;
     default:
-      // Popup titles, the 3-D model window's menu, 40076, 40140, the toolbar
-      // buttons 40112, 40143, 40153, 40155 and the quick-view buttons: nothing.
-      break;
+      return false;
   }
+}
+
+// Tools and Help. True when the command is one of its own.
+bool tools_help_menu(int id) {
+  const bool earlier = build_variant::earlier;
+  switch (id) {
+    case cmd::HklGen:
+      if (!earlier) hkl_gen();
+      return true;
+    case cmd::About:
+      about();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The view and move-mode buttons of toolbar 30104. True when the command is one of its own.
+bool view_buttons(int id) {
+  switch (id) {
+    case cmd::ViewAllLeft:
+    case cmd::ViewLeft:
+    case cmd::ViewRight:
+    case cmd::ViewAllRight:
+    case cmd::ViewUp:
+    case cmd::ViewDown:
+    case cmd::ViewContract:
+    case cmd::ViewExpand:
+      view_button(id);
+      return true;
+    case cmd::MoveDrag:
+      ui::wcursorshape(6);
+      ui::wmenusetstate(cmd::MoveNormal, 1, 1);
+      ui::wmenusetstate(cmd::MoveDrag, 1, 0);
+      MoveMode = 1;
+      return true;
+    case cmd::MoveNormal:
+      ui::wcursorshape(0);
+      ui::wmenusetstate(cmd::MoveNormal, 1, 0);
+      ui::wmenusetstate(cmd::MoveDrag, 1, 1);
+      MoveMode = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Sends a command of the menu or the toolbars to the menu that owns it. Popup
+// titles, the 3-D model window's menu, 40076, 40140, the toolbar buttons
+// 40112, 40143, 40153, 40155 and the quick-view buttons do nothing here.
+void command(int id) {
+  file_menu(id) || plot_menu(id) || profiles_menu(id) || options_menu(id) || xspace_menu(id) ||
+      calculations_menu(id) || applications_menu(id) || tools_help_menu(id) || view_buttons(id);
 }
 
 void mouse() {

@@ -10,10 +10,12 @@
 
 #include "app/tvar_win_root.h"
 #include "app/tvar_win_root_internal.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
 namespace tvar_win_root {
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 
@@ -93,71 +95,71 @@ std::vector<std::string> command_words(const std::string& text) {
 
 void start_program(int id) {
   switch (id) {
-    case 40128:
+    case cmd::OpenConsole:
       helper(CmdConsole);
       break;
-    case 40132:
+    case cmd::Explorer:
       helper(CmdExplorer);
       break;
-    case 40107:
+    case cmd::TextEditor:
       if (UseInternalEditor) {
         internal_editor("");
       } else {
         helper(CmdEditor);
       }
       break;
-    case 40104:
+    case cmd::EditPcrFile:
       if (UseInternalEditor) {
         internal_editor(trim(PcrFile));
       } else {
         helper(CmdEditor, file_argument(PcrFile));
       }
       break;
-    case 40117:
+    case cmd::RunCfgPad:
       suite_program(ExeCfgEditor, file_argument(PcrFile));
       break;
-    case 40129:
+    case cmd::RunKnotMap:
       suite_program(ExeBondTool, derived_file(".nkx"));
       break;
-    case 40134:
+    case cmd::RunDensMap:
       suite_program(ExeFourier, derived_file(".inp"));
       break;
-    case 40108:
+    case cmd::RunMondrakePrism:
       suite_program(ExeStructViewer, derived_file("1.mdv"));
       break;
-    case 40142:
+    case cmd::RunOrvane:
       suite_program(ExeIrreps, {});
       break;
-    case 40160: {
+    case cmd::RunDicvol: {
       std::string name;
       ui::wselectfile2("Select DICVOL04 file (*.dic04)|*.dic04|", 41, name, "Run DICVOL04 program");
       if (ui::winfodialog(4) != 1) break;
       suite_program(ExeIndexing, file_argument(name));
       break;
     }
-    case 40082:
+    case cmd::GuideAscii:
       helper(CmdEditor, {document_path("mondrake.ins")});
       break;
-    case 40121:
+    case cmd::NewsTextEditor:
       helper(CmdEditor, {document_path("mdxq.inf")});
       break;
-    case 40156:
+    case cmd::NewsHtml:
       helper(CmdBrowser, {document_path("Mondrake_News.htm")});
       break;
-    case 40085:
+    case cmd::ManualPdf:
       helper(CmdPdfReader, {document_path("mondrake_manual.pdf")});
       break;
-    case 40084:
+    case cmd::ManualHtml:
       helper(CmdBrowser, {document_path("md_frame.htm")});
       break;
-    case 40086:
+    case cmd::GuidePrism:
       helper(CmdPdfReader, {document_path("manual_mondrake_prism.pdf")});
       break;
-    case 40130:
+    case cmd::WebSite:
       helper(CmdBrowser, {trim(WebSiteURL)});
       break;
-    case 40080:
-    case 40079:
+    case cmd::DownloadTessivar:
+    case cmd::DownloadMondrake:
       helper(CmdBrowser, {trim(DownloadURL)});
       break;
     default:

@@ -6,11 +6,13 @@
 #include <fstream>
 
 #include "resources/build_variant.h"
+#include "resources/command_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_oper_profiles.h"
 #include "state/tvar_param_global.h"
 
 namespace tvar_initialize {
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 
@@ -29,23 +31,55 @@ struct ModeRow {
 };
 
 constexpr ModeRow kModeStates[] = {
-    {40006, "+++----", false}, {40009, "-++++++", false}, {40014, "+++----", false},
-    {40015, "+++----", false}, {40016, "+++----", false}, {40017, "-......", false},
-    {40020, "-++----", false}, {40021, "-++---+", false}, {40022, "--++++-", false},
-    {40023, "-++----", false}, {40024, "-+----.", false}, {40025, "-++----", false},
-    {40026, "--+----", false}, {40027, "---+++-", false}, {40028, "--++-+-", false},
-    {40031, "--+-++-", false}, {40034, "-++----", false}, {40035, "-++----", false},
-    {40037, "-++----", false}, {40042, "-......", false}, {40043, "-......", false},
-    {40044, "-+++++-", false}, {40081, "-......", false}, {40087, "-......", false},
-    {40088, "-......", false}, {40089, "-......", false}, {40091, "-+----.", false},
-    {40095, "..----.", false}, {40099, "..----.", false}, {40100, "--+----", false},
-    {40101, "--+----", false}, {40102, "-++----", true},  {40105, "-++----", false},
-    {40110, "-++----", false}, {40113, "-------", false}, {40115, "-++----", false},
-    {40120, "-+----.", false}, {40122, "-+++++-", false}, {40123, "--+----", false},
-    {40124, "-++----", true},  {40125, "--+++--", false}, {40141, "--+----", false},
-    {40149, "-++----", false}, {40150, "..----.", false}, {40151, "-++----", false},
-    {40154, "-++----", true},  {40155, "-......", false}, {40157, "+++----", true},
-    {40158, "--+----", false},
+    {cmd::MenuXSpace, "+++----", false},
+    {cmd::SaveBufferFile, "-++++++", false},
+    {cmd::OpenPatternFile, "+++----", false},
+    {cmd::OpenBufferFile, "+++----", false},
+    {cmd::OpenProfileFile, "+++----", false},
+    {cmd::ToDSpace, "-......", false},
+    {cmd::FourierFiltering, "-++----", false},
+    {cmd::Focus, "-++---+", false},
+    {cmd::OpenGLModel, "--++++-", false},
+    {cmd::ShowProfiles, "-++----", false},
+    {cmd::MenuProfileFitting, "-+----.", false},
+    {cmd::SortProfiles, "-++----", false},
+    {cmd::Normalize, "--+----", false},
+    {cmd::Graph2D, "---+++-", false},
+    {cmd::Graph3D, "--++-+-", false},
+    {cmd::Graph2DContour, "--+-++-", false},
+    {cmd::AdminExcludedRegions, "-++----", false},
+    {cmd::MenuSmoothing, "-++----", false},
+    {cmd::DeleteProfiles, "-++----", false},
+    {cmd::To2theta, "-......", false},
+    {cmd::ToTof, "-......", false},
+    {cmd::SaveGraphic, "-+++++-", false},
+    {cmd::ToSSpace, "-......", false},
+    {cmd::ChangeWavelength, "-......", false},
+    {cmd::ChangeDtt, "-......", false},
+    {cmd::ToQSpace, "-......", false},
+    {cmd::MenuPeakDetection, "-+----.", false},
+    {cmd::FittingEnable, "..----.", false},
+    {cmd::FittingDisable, "..----.", false},
+    {cmd::Summation, "--+----", false},
+    {cmd::Difference, "--+----", false},
+    {cmd::CopyProfile, "-++----", true},
+    {cmd::MoveDrag, "-++----", false},
+    {cmd::SelectExcludedRegions, "-++----", false},
+    {cmd::MoveNormal, "-------", false},
+    {cmd::ScalingY, "-++----", false},
+    {cmd::MenuBackground, "-+----.", false},
+    {cmd::Print, "-+++++-", false},
+    {cmd::Average, "--+----", false},
+    {cmd::ScalingX, "-++----", true},
+    {cmd::Graph3DSurface, "--+++--", false},
+    {cmd::Shift, "--+----", false},
+    {cmd::OffsetAlign, "-++----", false},
+    {cmd::FittingOk, "..----.", false},
+    {cmd::InsertExcludedRegion, "-++----", false},
+    {cmd::HklGen, "-++----", true},
+    {cmd::ViewSequentialResults, "-......", false},
+    {cmd::OpenRawDataFile, "+++----", true},
+    {cmd::Playing, "--+----", false},
 };
 
 // States set by set_mode_calculation before its common steps. Columns:
@@ -58,14 +92,28 @@ struct CalcRow {
 };
 
 constexpr CalcRow kCalcStates[] = {
-    {40024, "u.c..", false}, {40091, "u+.c.", false}, {40120, "u+..c", false},
-    {40095, "-....", false}, {40099, "-.+..", false}, {40146, "-.+..", false},
-    {40150, "-.+..", false}, {40096, "-+...", false}, {40097, "-..+.", false},
-    {40092, "-..+.", false}, {40147, "-..+.", false}, {40093, "-..+.", false},
-    {40094, "-..+.", false}, {40008, "-..+.", false}, {40138, "-+...", false},
-    {40139, "-...+", false}, {40159, "-...+", false}, {40148, "-...+", false},
-    {40144, "-...+", false}, {40145, "-...+", false}, {40002, "-...+", false},
-    {40154, "-....", true},
+    {cmd::MenuProfileFitting, "u.c..", false},
+    {cmd::MenuPeakDetection, "u+.c.", false},
+    {cmd::MenuBackground, "u+..c", false},
+    {cmd::FittingEnable, "-....", false},
+    {cmd::FittingDisable, "-.+..", false},
+    {cmd::FittingClear, "-.+..", false},
+    {cmd::FittingOk, "-.+..", false},
+    {cmd::PeaksEnable, "-+...", false},
+    {cmd::PeaksDisable, "-..+.", false},
+    {cmd::PeaksAutoDetect, "-..+.", false},
+    {cmd::PeaksClear, "-..+.", false},
+    {cmd::PeaksInsert, "-..+.", false},
+    {cmd::PeaksDelete, "-..+.", false},
+    {cmd::MenuSavePeaks, "-..+.", false},
+    {cmd::BackgroundEnable, "-+...", false},
+    {cmd::BackgroundDisable, "-...+", false},
+    {cmd::BackgroundAutoDetect, "-...+", false},
+    {cmd::BackgroundClear, "-...+", false},
+    {cmd::BackgroundInsert, "-...+", false},
+    {cmd::BackgroundDelete, "-...+", false},
+    {cmd::SaveBackground, "-...+", false},
+    {cmd::HklGen, "-....", true},
 };
 
 void apply_state(int id, char s) {
@@ -282,7 +330,7 @@ void init_val() {
   ShowProfile.fill(true);
   ShowYcalc = ShowYdiff = ShowRefl = true;
   ShowTarget = false;
-  ui::wmenusetstate(40111, 2, 0);
+  ui::wmenusetstate(cmd::ViewTarget, 2, 0);
   ui::windowoutstatusbar(3, " ");
   ui::windowoutstatusbar(4, " ");
   ShiftStepX = ShiftStepY = 0.f;
@@ -310,7 +358,8 @@ void init_prof_fitting() {
 void init_mode_alignmanual() { AlignManual.fill(0); }
 
 void menulistfileupdate() {
-  static constexpr int items[5] = {40038, 40067, 40068, 40069, 40070};
+  static constexpr int items[5] = {cmd::RecentFile1, cmd::RecentFile2, cmd::RecentFile3,
+                                   cmd::RecentFile4, cmd::RecentFile5};
   for (int n = 1; n <= 5; ++n) {
     const std::string entry = trim(RecentFiles[n - 1]);
     if (entry == "-") {

@@ -11,6 +11,7 @@
 
 #include "patterns/tvar_xspace.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "resources/resource_table.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
@@ -20,6 +21,7 @@
 
 using namespace tvar_param_global;
 namespace ti = tvar_initialize;
+namespace cmd = command_ids;
 
 namespace {
 
@@ -90,130 +92,139 @@ std::map<int, Expect> expectations() {
   auto close = [](int dialog) { return [dialog] { ui_script::push_button(dialog, 2); }; };
   std::map<int, Expect> e = {
       // File
-      {40014, {chooser("Select data files to open")}},
-      {40016, {chooser("Select PRF files to open")}},
-      {40015, {chooser("Load Buffer Data File")}},
-      {40157, {chooser("Select RawData file to open")}},
-      {40009, {chooser("Save Buffer Data File")}},
-      {40044, {pending("Save graphic into file")}},
-      {40030, {[](const Seen& s, const StandIns&) {
-         return s.box("\"Quick View PRF\" is not available") && !ui::menu_item(40030).enabled;
+      {cmd::OpenPatternFile, {chooser("Select data files to open")}},
+      {cmd::OpenProfileFile, {chooser("Select PRF files to open")}},
+      {cmd::OpenBufferFile, {chooser("Load Buffer Data File")}},
+      {cmd::OpenRawDataFile, {chooser("Select RawData file to open")}},
+      {cmd::SaveBufferFile, {chooser("Save Buffer Data File")}},
+      {cmd::SaveGraphic, {pending("Save graphic into file")}},
+      {cmd::QuickViewPrf, {[](const Seen& s, const StandIns&) {
+         return s.box("\"Quick View PRF\" is not available") &&
+                !ui::menu_item(cmd::QuickViewPrf).enabled;
        }}},
-      {40122, {pending("Print")}},
-      {40019, {state([] { return nperfiles == 0 && trim(PlotMode) == "none"; })}},
+      {cmd::Print, {pending("Print")}},
+      {cmd::Reset, {state([] { return nperfiles == 0 && trim(PlotMode) == "none"; })}},
       // Offered in every mode, acted on only where the open commands are.
-      {40038, {[](const Seen& s, const StandIns& st) {
+      {cmd::RecentFile1, {[](const Seen& s, const StandIns& st) {
          const std::string m = trim(PlotMode);
          if (m == "none" || m == "single" || m == "multi") return s.box("Unknown file extension");
          return nothing()(s, st);
        }}},
-      {40005, {box("Are you sure?")}},
+      {cmd::Exit, {box("Are you sure?")}},
       // Plot
-      {40021, {state([] { return ViewYmax > ViewYmin; })}},
-      {40111, {state([] { return ShowTarget && ui::menu_item(40111).checked; })}},
-      {40027, {state([] { return trim(PlotMode) == "multi"; })}},
-      {40028, {[](const Seen& s, const StandIns&) {
+      {cmd::Focus, {state([] { return ViewYmax > ViewYmin; })}},
+      {cmd::ViewTarget,
+       {state([] { return ShowTarget && ui::menu_item(cmd::ViewTarget).checked; })}},
+      {cmd::Graph2D, {state([] { return trim(PlotMode) == "multi"; })}},
+      {cmd::Graph3D, {[](const Seen& s, const StandIns&) {
          return trim(PlotMode) == "graph3d" && s.box("\"Graph 3D\" is not available");
        }}},
-      {40031, {box("ERROR: \"Z matrix\" is not available")}},
-      {40125, {box("ERROR: \"Z matrix\" is not available")}},
-      {40022, {box("ERROR: \"Z matrix\" is not available")}},
+      {cmd::Graph2DContour, {box("ERROR: \"Z matrix\" is not available")}},
+      {cmd::Graph3DSurface, {box("ERROR: \"Z matrix\" is not available")}},
+      {cmd::OpenGLModel, {box("ERROR: \"Z matrix\" is not available")}},
       // Profiles
-      {40141, {pending("Shift")}},
-      {40149, {pending("Offset/Align")}},
-      {40124, {pending("Scaling X")}},
-      {40115, {pending("Scaling Y")}},
-      {40026, {pending("Normalize(Monitor)")}},
-      {40102, {state([] { return trim(ProfileAdd[nperfiles].ProfKind) == "COPY"; })}},
-      {40023, {pending("Show")}},
-      {40025, {pending("Sorting")}},
-      {40037, {pending("Delete")}},
+      {cmd::Shift, {pending("Shift")}},
+      {cmd::OffsetAlign, {pending("Offset/Align")}},
+      {cmd::ScalingX, {pending("Scaling X")}},
+      {cmd::ScalingY, {pending("Scaling Y")}},
+      {cmd::Normalize, {pending("Normalize(Monitor)")}},
+      {cmd::CopyProfile, {state([] { return trim(ProfileAdd[nperfiles].ProfKind) == "COPY"; })}},
+      {cmd::ShowProfiles, {pending("Show")}},
+      {cmd::SortProfiles, {pending("Sorting")}},
+      {cmd::DeleteProfiles, {pending("Delete")}},
       // Options
-      {40110, {state([] { return MoveMode == 2 && !ui::menu_item(40110).enabled; })}},
-      {40151, {pending("Insert excluded regions")}},
-      {40034, {pending("Admin excluded regions")}},
-      {40158, {pending("Playing")}},
-      {40033, {dialog(115), close(115)}},
+      {cmd::SelectExcludedRegions,
+       {state([] { return MoveMode == 2 && !ui::menu_item(cmd::SelectExcludedRegions).enabled; })}},
+      {cmd::InsertExcludedRegion, {pending("Insert excluded regions")}},
+      {cmd::AdminExcludedRegions, {pending("Admin excluded regions")}},
+      {cmd::Playing, {pending("Playing")}},
+      {cmd::Preferences, {dialog(115), close(115)}},
       // X space
-      {40042, {state([] { return trim(XSpace) == "2theta"; })}},
-      {40017, {state([] { return trim(XSpace) == "d-space"; })}},
-      {40089, {state([] { return trim(XSpace) == "q-space"; })}},
-      {40081, {state([] { return trim(XSpace) == "s-space"; })}},
-      {40087, {dialog(129), close(129)}},
+      {cmd::To2theta, {state([] { return trim(XSpace) == "2theta"; })}},
+      {cmd::ToDSpace, {state([] { return trim(XSpace) == "d-space"; })}},
+      {cmd::ToQSpace, {state([] { return trim(XSpace) == "q-space"; })}},
+      {cmd::ToSSpace, {state([] { return trim(XSpace) == "s-space"; })}},
+      {cmd::ChangeWavelength, {dialog(129), close(129)}},
       // Calculations
-      {40100, {pending("Summation")}},
-      {40101, {pending("Difference")}},
-      {40123, {pending("Average")}},
-      {40020, {pending("Fourier filtering")}},
-      {40090, {pending("Polynomial filtering")}},
-      {40095, {state([] { return CalcMode == 1; })}},
-      {40099, {state([] { return CalcMode == 0 && trim(PlotMode) == "single"; })}},
-      {40146, {state([] { return !FitBkg[0].set; })}},
-      {40150, {pending("Profile fitting")}},
-      {40096, {state([] { return CalcMode == 2; })}},
-      {40097, {state([] { return CalcMode == 0 && trim(PlotMode) == "single"; })}},
-      {40092, {pending("Auto detection")}},
-      {40147, {state([] { return NPeaks == 0; })}},
-      {40093, {state([] { return PeakInsert && !PeakDelete; })}},
-      {40094, {state([] { return PeakDelete && !PeakInsert; })}},
-      {40010, {box("No peaks has been selected")}},
-      {40098, {box("No peaks has been selected")}},
-      {40138, {state([] { return CalcMode == 3; })}},
-      {40139, {state([] { return CalcMode == 0 && trim(PlotMode) == "single"; })}},
-      {40159, {pending("Auto detection")}},
-      {40148, {state([] { return NBackground == 0; })}},
-      {40144, {state([] { return BkgInsert && !BkgDelete; })}},
-      {40145, {state([] { return BkgDelete && !BkgInsert; })}},
-      {40002, {box("No background points has been selected")}},
+      {cmd::Summation, {pending("Summation")}},
+      {cmd::Difference, {pending("Difference")}},
+      {cmd::Average, {pending("Average")}},
+      {cmd::FourierFiltering, {pending("Fourier filtering")}},
+      {cmd::PolynomialFiltering, {pending("Polynomial filtering")}},
+      {cmd::FittingEnable, {state([] { return CalcMode == 1; })}},
+      {cmd::FittingDisable, {state([] { return CalcMode == 0 && trim(PlotMode) == "single"; })}},
+      {cmd::FittingClear, {state([] { return !FitBkg[0].set; })}},
+      {cmd::FittingOk, {pending("Profile fitting")}},
+      {cmd::PeaksEnable, {state([] { return CalcMode == 2; })}},
+      {cmd::PeaksDisable, {state([] { return CalcMode == 0 && trim(PlotMode) == "single"; })}},
+      {cmd::PeaksAutoDetect, {pending("Auto detection")}},
+      {cmd::PeaksClear, {state([] { return NPeaks == 0; })}},
+      {cmd::PeaksInsert, {state([] { return PeakInsert && !PeakDelete; })}},
+      {cmd::PeaksDelete, {state([] { return PeakDelete && !PeakInsert; })}},
+      {cmd::SavePeaksFree, {box("No peaks has been selected")}},
+      {cmd::SavePeaksDicvol, {box("No peaks has been selected")}},
+      {cmd::BackgroundEnable, {state([] { return CalcMode == 3; })}},
+      {cmd::BackgroundDisable, {state([] { return CalcMode == 0 && trim(PlotMode) == "single"; })}},
+      {cmd::BackgroundAutoDetect, {pending("Auto detection")}},
+      {cmd::BackgroundClear, {state([] { return NBackground == 0; })}},
+      {cmd::BackgroundInsert, {state([] { return BkgInsert && !BkgDelete; })}},
+      {cmd::BackgroundDelete, {state([] { return BkgDelete && !BkgInsert; })}},
+      {cmd::SaveBackground, {box("No background points has been selected")}},
       // Ext. Applications and the toolbar-only programs
-      {40128, {program("konsole")}},
-      {40132, {program("konqueror")}},
-      {40107, {state([] { return ui::window_open(EditorWindow); })}},
-      {40104, {state([] { return ui::window_open(EditorWindow); })}},
-      {40135, {[](const Seen& s, const StandIns&) {
+      {cmd::OpenConsole, {program("konsole")}},
+      {cmd::Explorer, {program("konqueror")}},
+      {cmd::TextEditor, {state([] { return ui::window_open(EditorWindow); })}},
+      {cmd::EditPcrFile, {state([] { return ui::window_open(EditorWindow); })}},
+      {cmd::RunMondrake, {[](const Seen& s, const StandIns&) {
          return s.chooser("Mondrake Program") && s.boxes.empty();
        }}},
-      {40117, {program("cfgpad")}},
-      {40129, {program("knotmap")}},
-      {40142, {program("orvane")}},
-      {40134, {program("densmap")}},
-      {40108, {program("mprism")}},
-      {40160, {chooser("Run DICVOL04 program")}},
-      {40161, {dialog(151), close(151)}},
+      {cmd::RunCfgPad, {program("cfgpad")}},
+      {cmd::RunKnotMap, {program("knotmap")}},
+      {cmd::RunOrvane, {program("orvane")}},
+      {cmd::RunDensMap, {program("densmap")}},
+      {cmd::RunMondrakePrism, {program("mprism")}},
+      {cmd::RunDicvol, {chooser("Run DICVOL04 program")}},
+      {cmd::RunSequentialRefinement, {dialog(151), close(151)}},
       // Tools and Help
-      {40140, {nothing()}},
-      {40154, {dialog(157), close(156)}},
-      {40082, {program("kwrite")}},
-      {40085, {program("acroread")}},
-      {40084, {program("mozilla")}},
-      {40086, {program("acroread")}},
-      {40121, {program("kwrite")}},
-      {40156, {program("mozilla")}},
-      {40076, {nothing()}},
-      {40130, {program("mozilla")}},
-      {40080, {program("mozilla")}},
-      {40079, {program("mozilla")}},
-      {40018, {dialog(103)}},
+      {cmd::CrystallographicCalc, {nothing()}},
+      {cmd::HklGen, {dialog(157), close(156)}},
+      {cmd::GuideAscii, {program("kwrite")}},
+      {cmd::ManualPdf, {program("acroread")}},
+      {cmd::ManualHtml, {program("mozilla")}},
+      {cmd::GuidePrism, {program("acroread")}},
+      {cmd::NewsTextEditor, {program("kwrite")}},
+      {cmd::NewsHtml, {program("mozilla")}},
+      {cmd::TessivarNews, {nothing()}},
+      {cmd::WebSite, {program("mozilla")}},
+      {cmd::DownloadTessivar, {program("mozilla")}},
+      {cmd::DownloadMondrake, {program("mozilla")}},
+      {cmd::About, {dialog(103)}},
       // View and move-mode buttons
-      {40133, {state([] { return ViewXmin == DataXmin; })}},
-      {40106, {state([] { return ViewXmin < view_before[0] && ViewXmax < view_before[1]; })}},
-      {40109, {state([] { return ViewXmin > view_before[0] && ViewXmax > view_before[1]; })}},
-      {40116, {state([] { return ViewXmax == DataXmax; })}},
-      {40118, {state([] { return ViewYmin < view_before[2] && ViewYmax < view_before[3]; })}},
-      {40119, {state([] { return ViewYmin > view_before[2] && ViewYmax > view_before[3]; })}},
-      {40136, {state([] { return ViewXmin < view_before[0] && ViewXmax > view_before[1]; })}},
-      {40137, {state([] { return ViewXmin > view_before[0] && ViewXmax < view_before[1]; })}},
-      {40105, {state([] { return MoveMode == 1; })}},
-      {40113, {state([] { return MoveMode == 0; })}},
+      {cmd::ViewAllLeft, {state([] { return ViewXmin == DataXmin; })}},
+      {cmd::ViewLeft,
+       {state([] { return ViewXmin < view_before[0] && ViewXmax < view_before[1]; })}},
+      {cmd::ViewRight,
+       {state([] { return ViewXmin > view_before[0] && ViewXmax > view_before[1]; })}},
+      {cmd::ViewAllRight, {state([] { return ViewXmax == DataXmax; })}},
+      {cmd::ViewUp, {state([] { return ViewYmin < view_before[2] && ViewYmax < view_before[3]; })}},
+      {cmd::ViewDown,
+       {state([] { return ViewYmin > view_before[2] && ViewYmax > view_before[3]; })}},
+      {cmd::ViewContract,
+       {state([] { return ViewXmin < view_before[0] && ViewXmax > view_before[1]; })}},
+      {cmd::ViewExpand,
+       {state([] { return ViewXmin > view_before[0] && ViewXmax < view_before[1]; })}},
+      {cmd::MoveDrag, {state([] { return MoveMode == 1; })}},
+      {cmd::MoveNormal, {state([] { return MoveMode == 0; })}},
       // Toolbar buttons without a step
-      {40112, {nothing()}},
-      {40143, {nothing()}},
-      {40153, {nothing()}},
-      {40155, {nothing()}},
+      {cmd::ToolbarUnused, {nothing()}},
+      {cmd::RunCrystallographicCalc, {nothing()}},
+      {cmd::ViewCifFile, {nothing()}},
+      {cmd::ViewSequentialResults, {nothing()}},
   };
-  for (int id : {40067, 40068, 40069, 40070}) e[id] = e[40038];
-  e[40043] = e[40042];
-  e[40088] = {dialog(135), close(135)};
+  for (int id : {cmd::RecentFile2, cmd::RecentFile3, cmd::RecentFile4, cmd::RecentFile5})
+    e[id] = e[cmd::RecentFile1];
+  e[cmd::ToTof] = e[cmd::To2theta];
+  e[cmd::ChangeDtt] = {dialog(135), close(135)};
   return e;
 }
 

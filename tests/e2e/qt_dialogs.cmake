@@ -10,7 +10,7 @@ if(TESSIVAR_XVFB_RUN)
       COMMAND ${TESSIVAR_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
               $<TARGET_FILE:qt_dialogs> ${program} ${CMAKE_BINARY_DIR}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(qt_dialogs_${program} PROPERTIES LABELS "e2e;window" TIMEOUT 180
+    set_tests_properties(qt_dialogs_${program} PROPERTIES RUN_SERIAL TRUE LABELS "e2e;window" TIMEOUT 180
       ENVIRONMENT "QT_QPA_PLATFORM=xcb")
   endforeach()
 endif()

@@ -10,6 +10,6 @@ if(TESSIVAR_XVFB_RUN)
             $<TARGET_FILE:qt_hklgen> ${CMAKE_BINARY_DIR}/screenshot_hklgen_plot.png
             ${CMAKE_BINARY_DIR}/screenshot_hklgen_dialog.png
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(qt_hklgen PROPERTIES LABELS "e2e;window" TIMEOUT 120
+  set_tests_properties(qt_hklgen PROPERTIES RUN_SERIAL TRUE LABELS "e2e;window" TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 endif()

@@ -9,6 +9,6 @@ if(TESSIVAR_XVFB_RUN)
             $<TARGET_FILE:qt_plot> ${CMAKE_BINARY_DIR}/screenshot_plot_single.png
             ${CMAKE_BINARY_DIR}/screenshot_plot_prf.png
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(qt_plot PROPERTIES LABELS "e2e;window" TIMEOUT 120
+  set_tests_properties(qt_plot PROPERTIES RUN_SERIAL TRUE LABELS "e2e;window" TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 endif()
