@@ -362,7 +362,7 @@ const char* read_columns(fio::line_source& src, int lines, const std::string& li
   std::string_view head;
   if (!src.next(head)) return "Error reading headings of columns";
   head = head.substr(0, 132);
-  const std::size_t len = head.find_last_not_of(' ') + 1;  // npos + 1 == 0
+  const std::size_t len = string_utilities::trim_right(head).size();
   const bool plus3 = len == 46;
   if (!plus3 && len != 52) return "Error! Prf is not => Prf=+3 or Prf=-3!";
 

@@ -6,6 +6,7 @@
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_graphics_internal.h"
 #include "state/io_messages.h"
+#include "state/tvar_fieldmenu_defs.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
@@ -15,28 +16,38 @@ using namespace tvar_param_global;
 
 namespace detail {
 
-int font_family_code(int font) { return font >= 1 && font <= 4 ? 100 + font : 101; }
+// The preferences' codes, read from the option lists that the dialogs show.
+namespace fd = tvar_fieldmenu_defs;
 
-int text_style_code(int style) {
-  static const int codes[] = {0, 1, 2, 4, 8, 3, 7, 6, 5};
-  return style >= 1 && style <= 9 ? codes[style - 1] : 0;
+int font_family_code(int font) {
+  return font >= 1 && font <= 4 ? fd::FontCode[static_cast<std::size_t>(font - 1)]
+                                : fd::FontCode[0];
 }
 
+int text_style_code(int style) {
+  return style >= 1 && style <= 9 ? fd::TextStyleCode[static_cast<std::size_t>(style - 1)] : 0;
+}
+
+// Item 1 is "-none-": no justification code.
 std::string justification(int pos) {
-  static const char* const codes[] = {"L", "C", "R"};
-  return pos >= 2 && pos <= 4 ? codes[pos - 2] : "";
+  return pos >= 2 && pos <= 4 ? std::string(fd::JustifyCode[static_cast<std::size_t>(pos - 1)])
+                              : "";
 }
 
 std::string ylabel_code(int pos) {
-  static const char* const codes[] = {"TV", "TR", "T9", "CV", "CR", "C9", "BV", "BR", "B9"};
-  return pos >= 2 && pos <= 10 ? codes[pos - 2] : "";
+  return pos >= 2 && pos <= 10 ? std::string(fd::LabelPosCode[static_cast<std::size_t>(pos - 1)])
+                               : "";
 }
 
 int marker_fill_code(int marker) {
-  return marker >= 2 && marker <= 8 ? ui::FillSolid : ui::FillOutline;
+  return marker >= 1 && marker <= 8 ? fd::MarkerKind[static_cast<std::size_t>(marker - 1)]
+                                    : ui::FillOutline;
 }
 
-int marker_symbol(int marker) { return marker >= 2 && marker <= 8 ? 219 + marker : ui::MarkerNone; }
+int marker_symbol(int marker) {
+  return marker >= 1 && marker <= 8 ? fd::MarkerSymbol[static_cast<std::size_t>(marker - 1)]
+                                    : ui::MarkerNone;
+}
 
 }  // namespace detail
 
