@@ -78,7 +78,8 @@ bool mode_is(std::initializer_list<const char*> names) {
 void exit_program() {
   ui::wmessagebox(3, 2, 2, "Are you sure?", "Exit");
   if (ui::winfodialog(4) == 2) return;
-  tvar_io_files::save_menulistfile();
+  if (!tvar_io_files::save_menulistfile())
+    ui::wmessagebox(0, 4, 1, "The recent-files list could not be saved.", "Exit");
   ui::windowclose();
   ui::program_stop(0);
 }

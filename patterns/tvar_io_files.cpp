@@ -1,6 +1,14 @@
 // Recent-files list.
 
 #include "patterns/tvar_io_files.h"
+#include "patterns/tvar_io_files_internal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <fstream>
 
@@ -43,10 +51,47 @@ void load_menulistfile() {
   }
 }
 
-void save_menulistfile() {
-  std::ofstream out(recent_files_path(), std::ios::trunc);
-  if (!out) return;
-  for (const auto& e : RecentFiles) out << trim(e) << '\n';
+bool save_menulistfile() {
+  std::string text;
+  for (const auto& e : RecentFiles) text += trim(e) + '\n';
+  return detail::replace_file(recent_files_path(), text) == detail::ReplaceDone;
 }
+
+namespace detail {
+
+int replace_file(const std::string& path, const std::string& content) {
+  // Only a regular file (or a link, which is replaced) is swapped for a new
+  // one; a device or a pipe in the file's place is refused, never replaced.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+    return ReplaceWriteFailed;
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return ReplaceNotCreated;
+  bool ok = true;
+  const char* p = content.data();
+  std::size_t left = content.size();
+  while (ok && left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  // The mode a new file would get under the user's umask, not mkstemp's 0600.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok ? ReplaceDone : ReplaceWriteFailed;
+}
+
+}  // namespace detail
 
 }  // namespace tvar_io_files

@@ -30,8 +30,9 @@ void menulistfileadd(const std::string& name);
 // Reads the recent-files file from the start directory; a missing or
 // unreadable file leaves the entries as they are, without a message.
 void load_menulistfile();
-// Writes the five entries to the recent-files file; failures are not reported.
-void save_menulistfile();
+// Writes the five entries to the recent-files file; false when it could not
+// be written, the old file then left as it was.
+bool save_menulistfile();
 
 // ---- file commands (errors are shown in boxes; no status is returned)
 // Data files: a name of one blank asks for one or several files; a

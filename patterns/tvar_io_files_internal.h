@@ -30,4 +30,12 @@ bool may_overwrite(const std::string& path, const std::string& title);
 // cannot be opened or written.
 bool write_lines(const std::string& path, const std::vector<std::string>& lines);
 
+// Replaces the file `path` by one holding `content`, all or nothing: the text
+// goes to a new file beside it, which is renamed over the old one only when
+// every write, the flush to the disk and the close succeeded. On failure the
+// old file is left as it was. A symbolic link in the file's place is replaced
+// by the new file, its target never written; a device or pipe there is refused.
+enum ReplaceResult : int { ReplaceDone = 0, ReplaceNotCreated = 1, ReplaceWriteFailed = 2 };
+int replace_file(const std::string& path, const std::string& content);
+
 }  // namespace tvar_io_files::detail

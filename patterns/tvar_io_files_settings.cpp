@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "patterns/tvar_io_files.h"
+#include "patterns/tvar_io_files_internal.h"
 #include "resources/build_variant.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -193,6 +194,27 @@ bool read_line(fortran_io::line_source& src, const Line& line) {
   return r.result().ok();
 }
 
+// A bound variable's value before a read, to put back when the read fails.
+struct Saved {
+  Value where;
+  std::variant<int, bool, std::string> value;
+};
+
+Saved save_value(const Value& v) {
+  if (auto* i = std::get_if<int*>(&v)) return {v, **i};
+  if (auto* b = std::get_if<bool*>(&v)) return {v, **b};
+  return {v, *std::get<Text>(v).var};
+}
+
+void restore_value(const Saved& s) {
+  if (auto* i = std::get_if<int*>(&s.where))
+    **i = std::get<int>(s.value);
+  else if (auto* b = std::get_if<bool*>(&s.where))
+    **b = std::get<bool>(s.value);
+  else
+    *std::get<Text>(s.where).var = std::get<std::string>(s.value);
+}
+
 }  // namespace
 
 std::string pref_file_path(const std::string& where) {
@@ -211,18 +233,19 @@ void save_pref_file(int& ierr, std::string& message, const std::string& where) {
   ierr = 1;
   message.clear();
   const std::string path = pref_file_path(where);
-  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out) {
-    message = "Unable to write setting file";
-    return;
-  }
-  for (const Line& line : settings_layout()) out << line_text(line) << '\n';
-  out.flush();
-  out.close();
-  // A full disk or a lost device shows only here, after the file was opened.
-  if (out.fail()) {
-    message = "Error writing setting file";
-    return;
+  std::string text;
+  for (const Line& line : settings_layout()) text += line_text(line) + '\n';
+  // The old file stays whole until the new one is safely written: a full disk
+  // or a lost device never leaves a cut settings file.
+  switch (detail::replace_file(trim(path), text)) {
+    case detail::ReplaceDone:
+      break;
+    case detail::ReplaceNotCreated:
+      message = "Unable to write setting file";
+      return;
+    default:
+      message = "Error writing setting file";
+      return;
   }
   ierr = 0;
 }
@@ -238,10 +261,16 @@ void open_pref_file(const std::string& path, int& ierr, std::string& message) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   fortran_io::text_lines src(text);
   // Every line is checked: a value that cannot be read stops the reading
-  // with the message of its group; the lines before it keep their values.
-  for (const Line& line : settings_layout()) {
+  // with the message of its group, and every value read before it is put
+  // back as it was, so that a failed file changes nothing.
+  const std::vector<Line> layout = settings_layout();
+  std::vector<Saved> before;
+  for (const Line& line : layout)
+    for (const Value& v : line.values) before.push_back(save_value(v));
+  for (const Line& line : layout) {
     if (!read_line(src, line)) {
       message = line.error;
+      for (const Saved& s : before) restore_value(s);
       return;
     }
   }

@@ -2,7 +2,10 @@
 // start-up lookup (local before global).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -279,18 +282,62 @@ TEST_P(SettingsFile, ReadErrorsNameTheGroupOfTheFailingLine) {
     EXPECT_EQ(ierr, 1);
     EXPECT_EQ(msg, c.message);
   }
-  // A file that ends after line 40: the values of lines 1 to 40 are in place.
+  // A file that ends after line 40: the values of lines 1 to 40 were read,
+  // but a failed file changes nothing, those before the failing line included.
   auto lines = good;
   lines.resize(40);
   spit(local(), lines);
   tvar_initialize::preferences_default();
+  g::SuiteDir = "/before/the/read";
   int ierr = -1;
   std::string msg;
   open_pref_file(local().string(), ierr, msg);
   EXPECT_EQ(msg, "Error reading graphic 2D contour preferences values");
-  EXPECT_EQ(g::Prefs.ContTitle, "Contour title");
-  EXPECT_EQ(g::Prefs.ExclRegColour, 604);
-  EXPECT_EQ(g::Prefs.ContBackColour, 14079702);  // line 41 not read: still the default
+  EXPECT_EQ(g::Prefs.ContTitle, "Plot 2D contour multi file");
+  EXPECT_EQ(g::Prefs.ExclRegColour, 12632256);
+  EXPECT_EQ(g::Prefs.ContBackColour, 14079702);
+  EXPECT_EQ(g::SuiteDir, "/before/the/read");
+}
+
+// A save that fails part-way (here: the file-size limit, as a full disk would)
+// leaves the good file whole; a link in the file's place is replaced, and its
+// target is never written.
+TEST_P(SettingsFile, FailedSaveKeepsTheOldFileAndLinksAreNotFollowed) {
+  g::SuiteDir = dir_.string();
+  int ierr = -1;
+  std::string msg;
+  save_pref_file(ierr, msg, "global");
+  ASSERT_EQ(ierr, 0) << msg;
+  const fs::path file = dir_ / g::trim(g::PrefFileName);
+  const std::string good = slurp(file);
+  ASSERT_GT(good.size(), 1000u);
+
+  g::Prefs.TitleMulti = "Changed before a failing save";
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 512;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  save_pref_file(ierr, msg, "global");
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(msg, "Error writing setting file");
+  EXPECT_EQ(slurp(file), good);
+  for (const auto& e : fs::directory_iterator(dir_))  // no temporary file left behind
+    EXPECT_EQ(e.path().filename().string().find(g::trim(g::PrefFileName) + "."), std::string::npos)
+        << e.path();
+
+  const fs::path target = dir_ / "elsewhere.txt";
+  spit(target, {"not a settings file"});
+  fs::remove(file);
+  fs::create_symlink(target, file);
+  save_pref_file(ierr, msg, "global");
+  EXPECT_EQ(ierr, 0) << msg;
+  EXPECT_EQ(slurp(target), "not a settings file\n");
+  EXPECT_FALSE(fs::is_symlink(file));
+  EXPECT_NE(slurp(file).find("Changed before a failing save"), std::string::npos);
 }
 
 TEST_P(SettingsFile, MissingFileAndUnwritablePlaces) {
