@@ -602,7 +602,7 @@ bool applications_menu(int id) {
       refinement_run();
       return true;
     case cmd::RunSequentialRefinement: {
-      std::string args;
+      std::vector<std::string> args;
       status = 0;
       message.clear();
       tvar_dialogs::run_mdcyc(args, status, message);

@@ -16,7 +16,7 @@ void start_program(int id);
 void run_dicvol_after_saving(const std::string& written);
 // Runs the refinement program from the suite directory with the argument
 // text of the sequential-refinement dialog, waiting for it.
-void run_sequential_refinement(const std::string& arguments);
+void run_sequential_refinement(const std::vector<std::string>& arguments);
 
 // The words of a command setting or an argument text: separated by blanks,
 // a double-quoted part is one word (the quotes removed).

@@ -11,6 +11,7 @@
 #include "app/tvar_win_root.h"
 #include "app/tvar_win_root_internal.h"
 #include "resources/command_ids.h"
+#include "state/io_messages.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
@@ -21,12 +22,10 @@ using namespace tvar_param_global;
 
 namespace {
 
-std::string suite_path(const std::string& exe) {
-  return fit(trim(SuiteDir) + PathSep + trim(exe), 250);
-}
+std::string suite_path(const std::string& exe) { return trim(SuiteDir) + PathSep + trim(exe); }
 
 std::string document_path(const std::string& name) {
-  return fit(trim(SuiteDir) + PathSep + "docs" + PathSep + name, 250);
+  return trim(SuiteDir) + PathSep + "docs" + PathSep + name;
 }
 
 // PcrFile with its extension replaced, when that file exists.
@@ -35,7 +34,7 @@ std::vector<std::string> derived_file(const std::string& ending) {
   if (pcr.empty()) return {};
   std::size_t dot = pcr.rfind('.');
   if (dot == std::string::npos) return {};
-  std::string f = fit(pcr.substr(0, dot) + ending, 250);
+  std::string f = pcr.substr(0, dot) + ending;
   if (!ui::iosfileexists(f)) return {};
   return {f};
 }
@@ -53,6 +52,8 @@ void run(std::vector<std::string> argv, const std::vector<std::string>& args, bo
   if (argv.empty() || argv[0].empty()) return;
   argv.insert(argv.end(), args.begin(), args.end());
   ui::ioscommand(argv, wait ? 2 : 0);
+  if (ui::infoerror(1) != 0)
+    io_messages::error_message("The program " + argv[0] + " could not be started.");
 }
 
 void helper(const std::string& setting, const std::vector<std::string>& args = {}) {
@@ -173,8 +174,8 @@ void run_dicvol_after_saving(const std::string& written) {
   run({trim(ExeIndexing)}, file_argument(written), true);
 }
 
-void run_sequential_refinement(const std::string& arguments) {
-  run({suite_path(ExeRefine)}, command_words(trim(arguments)), true);
+void run_sequential_refinement(const std::vector<std::string>& arguments) {
+  run({suite_path(ExeRefine)}, arguments, true);
 }
 
 }  // namespace tvar_win_root

@@ -34,6 +34,6 @@ void show_pfitting(int& status);
 // file dialog was cancelled (the table is then as it was), or 1 after a
 // failed load (the launcher has shown its box).
 void run_mondrake(int& status, std::string& message);
-void run_mdcyc(std::string& arguments, int& status, std::string& message);
+void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& message);
 
 }  // namespace tvar_dialogs

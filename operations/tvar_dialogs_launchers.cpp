@@ -100,9 +100,11 @@ void run_mondrake(int& status, std::string& message) {
   std::string prf = bare + ".prf";
 
   std::vector<std::string> argv = {
-      earlier ? fit(trim(SuiteDir) + PathSep + trim(ExeRefine), 256) : trim(ExeRefine), bare};
+      earlier ? trim(SuiteDir) + PathSep + trim(ExeRefine) : trim(ExeRefine), bare};
   if (!multi) argv.push_back(data_arg);
   ui::ioscommand(argv, 2);
+  if (ui::infoerror(1) != 0)
+    io_messages::error_message("The program " + argv[0] + " could not be started.");
 
   nperfiles = nperfiles + 1;
   if (!earlier && !ui::iosfileexists(prf)) prf = bare + "_1.prf";
@@ -122,7 +124,7 @@ void run_mondrake(int& status, std::string& message) {
   status = 0;
 }
 
-void run_mdcyc(std::string& arguments, int& status, std::string& message) {
+void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& message) {
   arguments.clear();
   ui::wdialogload(151);
   ui::wdialogshow(-1, -1, 0, 3);
@@ -138,7 +140,7 @@ void run_mdcyc(std::string& arguments, int& status, std::string& message) {
       std::string name;
       ui::wselectfile2("Input PCR File (*.pcr)|*.pcr|", 40, name, "Select PCR file");
       if (ui::winfodialog(4) == 1) {
-        name = trim(fit(name, 200));
+        name = trim(name);
         std::size_t dot = name.rfind('.');
         ui::wdialogselect(151);
         ui::wdialogputstring(1326, dot == std::string::npos ? name : name.substr(0, dot));
@@ -155,25 +157,23 @@ void run_mdcyc(std::string& arguments, int& status, std::string& message) {
     if (Msg.value1 == 1) break;
   }
   ui::wdialogselect(151);
-  // Each argument is one word for the refinement program: the file names
-  // are quoted so that blanks stay inside them.
-  auto quoted = [](const std::string& s) { return "\"" + s + "\""; };
+  // Each argument is one word for the refinement program, whatever it holds:
+  // the names are handed over whole, never quoted, split again or cut.
   std::string text;
   ui::wdialoggetstring(1326, text);
-  arguments = "cyc " + quoted(trim(fit(text, 200)));
+  arguments = {"cyc", trim(text)};
   ui::wdialoggetstring(1407, text);
-  arguments += " " + quoted(trim(fit(text, 200)));
+  arguments.push_back(trim(text));
   for (int field : {1401, 1402}) {
     int v = 0;
     ui::wdialoggetinteger(field, v);
-    arguments += " " + trim(fortran_io::edit_i(v, 6));
+    arguments.push_back(std::to_string(v));
   }
   for (int field : {1403, 1404, 1405, 1406}) {
     int checked = 0;
     ui::wdialoggetcheckbox(field, checked);
-    arguments += checked ? " Y" : " N";
+    arguments.push_back(checked ? "Y" : "N");
   }
-  arguments = fit(arguments, 250);
   status = 0;
   message.clear();
   ui::wdialogunload();

@@ -106,6 +106,8 @@ bool ioscopyfile(const std::string& from, const std::string& to);
 // directory it starts in. No exit status is read.
 void ioscommand(const std::vector<std::string>& argv, int flags = 0,
                 const std::string& workdir = "");
+// 0 when the last ioscommand started its program, else 1 (what = 1).
+int infoerror(int what);
 
 // ---------------------------------------------------------------------------
 // Windows

@@ -230,7 +230,14 @@ bool ioscopyfile(const std::string& from, const std::string& to) {
   return static_cast<bool>(out);
 }
 
+namespace {
+int last_command_error = 0;
+}
+
+int infoerror(int what) { return what == 1 ? last_command_error : 0; }
+
 void ioscommand(const std::vector<std::string>& argv, int flags, const std::string& workdir) {
+  last_command_error = 1;
   if (argv.empty() || argv[0].empty()) return;
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
@@ -245,6 +252,7 @@ void ioscommand(const std::vector<std::string>& argv, int flags, const std::stri
   int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return;  // the program could not be started; no status is read
+  last_command_error = 0;
   if (flags & 2) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -394,3 +394,71 @@ TEST(ExternalPrograms, DicvolAfterSavingItsInputIsWaitedFor) {
   EXPECT_EQ(log[0], "program: " + (standins.bin_dir() / "dicvol04").string()) << "by its bare name";
   EXPECT_EQ(log[2], "arg: " + file);
 }
+
+namespace {
+
+// The arguments the compiled dumper received, in order.
+std::vector<std::string> dumped_arguments(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args;
+  std::size_t at = 0;
+  while (at < all.size()) {
+    const std::size_t colon = all.find(':', at);
+    if (colon == std::string::npos) break;
+    const std::size_t n = std::stoul(all.substr(at, colon - at));
+    args.push_back(all.substr(colon + 1, n));
+    at = colon + 1 + n + 1;
+  }
+  return args;
+}
+
+}  // namespace
+
+// Every file name reaches the refinement program as one argument, whatever it
+// holds, and nothing is cut however long the names are.
+TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
+  const std::string long_dir = "/" + std::string(150, 'd') + "/" + std::string(150, 'e');
+  const std::pair<std::string, std::string> cases[] = {
+      {"/data/say \"hi\" there", "with \"quotes\""},
+      {"/data/`touch x`/run", "$(rm -rf y)"},
+      {"/data/line one\nline two", "semi;colon & amp | pipe"},
+      {long_dir + "/control", long_dir + "/data file"},
+  };
+  for (const auto& [control, data] : cases) {
+    ProgramRun run;
+    const auto suite = run.dir() / "suite";
+    const auto dump = run.dir() / "dump";
+    std::filesystem::create_directories(suite);
+    std::filesystem::create_directories(dump);
+    std::filesystem::create_symlink(TESSIVAR_ARG_DUMP, suite / "mdxq");
+    setenv("MONDRAKE", suite.c_str(), 1);
+    setenv("TESSIVAR_ARGDUMP_DIR", dump.c_str(), 1);
+    ui_script::command(40161);
+    ui_script::type_text(151, 1326, control);
+    ui_script::type_text(151, 1407, data);
+    ui_script::push_button(151, 1);
+    run.run();
+    unsetenv("MONDRAKE");
+    unsetenv("TESSIVAR_ARGDUMP_DIR");
+    const std::vector<std::string> want = {"cyc", control, data, "1", "2", "N", "N", "N", "N"};
+    EXPECT_EQ(dumped_arguments(dump / "mdxq.args"), want) << control;
+  }
+}
+
+// A program that cannot be started is named in a box, never passed over.
+TEST(ExternalPrograms, ProgramThatCannotStartIsNamed) {
+  ProgramRun run;
+  const auto suite = run.dir() / "empty-suite";
+  std::filesystem::create_directories(suite);
+  setenv("MONDRAKE", suite.c_str(), 1);
+  ui_script::command(40161);
+  ui_script::push_button(151, 1);
+  run.run();
+  unsetenv("MONDRAKE");
+  bool named = false;
+  for (const auto& b : ui_script::boxes())
+    named = named || (b.text.find((suite / "mdxq").string()) != std::string::npos &&
+                      b.text.find("could not be started") != std::string::npos);
+  EXPECT_TRUE(named);
+}
