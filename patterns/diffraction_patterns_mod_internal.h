@@ -69,6 +69,19 @@ bool starts_with(std::string_view line, std::string_view key);
 // number or does not fit an int.
 int point_count(float xmin, float step, float xmax, float add);
 
+// The same in double precision, for counts that single precision cannot
+// hold exactly.
+int point_count_dp(float xmin, float step, float xmax, double add);
+
+// True when the file starts as UTF-16 text (a byte-order mark, or a zero
+// byte in every other place).
+bool utf16_text(const std::string& path);
+
+// Sets the error state, naming the file, when a header value or a point's
+// x, y or variance is not a finite number (NaN, an infinity, or a value
+// beyond the real range): true when it did.
+bool refuse_nonfinite(const typebas& pat, const std::string& name);
+
 // True when the unit's file cannot hold n points when every byte holds at
 // most per_byte of them: such a count is refused before anything is
 // allocated for it (the read of the data would fail at the end of the file).

@@ -229,7 +229,10 @@ void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, 
       set_error("Invalid Mode");
     }
   }
-  if (!close_file(file)) set_error(" Problems closing data file");
+  if (!close_file(file)) return set_error(" Problems closing data file");
+  if (!err_diffpatt && mode && keyword(*mode) == "ISIS")
+    for (const typebas& p : pats)
+      if (refuse_nonfinite(p, name)) return;
 }
 
 }  // namespace diffraction_patterns_mod

@@ -11,6 +11,8 @@ packages=(
   # the GUI front and the graphics drivers
   qt6-base-dev libqt6opengl6-dev libqt6svg6-dev libgl-dev
   libcairo2-dev zlib1g-dev
+  # the XML parser of the XRDML reader
+  libpugixml-dev
   # window tests on a virtual display
   xvfb xauth xfonts-base fonts-dejavu-core
   # independent oracles used only by tests

@@ -48,6 +48,8 @@ bool read_whole(const std::string& path, std::string& data) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
   bool ok = !std::ferror(f);
   std::fclose(f);
+  // A UTF-8 byte-order mark is no part of the first line.
+  if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
   return ok;
 }
 
