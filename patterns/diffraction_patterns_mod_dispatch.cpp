@@ -81,7 +81,12 @@ void read_pattern_one(const std::string& filename, typebas& pat,
     if (!err_diffpatt) set_texts(pat, "unknown", scat_var_by_last_x(pat), 10, given);
   } else if (is({"GSAS"})) {
     read_pattern_gsas(unit, pat);
-    set_texts(pat, "neutrons_tof", "TOF", 12, given);
+    // STD and ESD banks of constant binning are 2theta scans at one
+    // wavelength; RALF and ALT banks are time of flight.
+    if (gsas_constant_wavelength)
+      set_texts(pat, "neutrons_cw", "2theta", 12, given);
+    else
+      set_texts(pat, "neutrons_tof", "TOF", 12, given);
   } else if (is({"PANALYTICAL"})) {
     set_texts(pat, "xrays_cw", "2theta", 13, given);
     const std::string ext = extension(name);
