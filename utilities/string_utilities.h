@@ -112,7 +112,7 @@ void setnum_std(float value, float deviation, std::string& line);
 // close_unit it before the operation returns. Units 0, 5 and 6 are
 // connected from the start to standard error, input and output (library
 // reports write to unit 6 by default), so get_logunit never gives 5 or 6.
-// A file opened for reading is read whole into memory when it is opened;
+// A file opened for reading is read through a buffer, never held whole;
 // records are its lines ('\n', '\r\n' or a '\r' alone ends a record), and a
 // UTF-8 byte-order mark at the start of the file is skipped.
 

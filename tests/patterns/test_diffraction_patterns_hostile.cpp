@@ -195,3 +195,25 @@ TEST(PatternFreeFormat, LargeCountsInDoublePrecision) {
   ASSERT_FALSE(r.err) << r.mess;
   EXPECT_EQ(r.pat.npts, n);
 }
+
+// Files are read through a buffer: line ends of every kind that fall on the
+// buffer's edges read as in a small file.
+TEST(PatternEncodings, LineEndsAcrossTheReadBuffer) {
+  const int n = 400000;
+  std::string lf = "t\n10 0.001 409.999\n";
+  for (int i = 0; i < n; ++i) lf += std::to_string(i % 1000) + ((i % 7 == 6) ? "\n" : " ");
+  lf += "\n";
+  std::string crlf, cr;
+  for (char ch : lf) {
+    crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    cr += ch == '\n' ? '\r' : ch;
+  }
+  const Read want = read_text("FreeFormat", lf, "lf.dat");
+  ASSERT_FALSE(want.err) << want.mess;
+  ASSERT_EQ(want.pat.npts, n);
+  for (const std::string& t : {crlf, cr}) {
+    const Read r = read_text("FreeFormat", t, "v.dat");
+    ASSERT_FALSE(r.err) << r.mess;
+    EXPECT_EQ(r.pat.y, want.pat.y);
+  }
+}
