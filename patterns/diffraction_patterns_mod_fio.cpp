@@ -1,5 +1,8 @@
 // Read statements of the readers, carried out by fortran_io: a list of
 // targets of mixed kinds handed to one list-directed or formatted read.
+#include <charconv>
+#include <system_error>
+
 #include "patterns/diffraction_patterns_mod_internal.h"
 
 namespace diffraction_patterns_mod::detail {
@@ -29,12 +32,92 @@ Rd list_read(std::string_view text, const Items& items) {
   return get_all(r, items);
 }
 
+namespace {
+
+// The fast path of a list-directed read of reals: plain numbers separated
+// by blanks, tabs or single commas, parsed with std::from_chars, which
+// rounds as the full reader does. Anything else (a null value, a repeat
+// count, a slash, a quote, an exponent letter D or Q, a number std::from_chars
+// does not take whole or that is out of range) stops it: the caller then
+// reads the whole statement again with the full reader.
+class fast_reals {
+ public:
+  fast_reals(float* out, std::size_t n) : out_(out), n_(n) {}
+  // Takes the values of one line; false when the line needs the full reader.
+  bool line(std::string_view l) {
+    const char* p = l.data();
+    const char* const e = p + l.size();
+    while (p < e) {
+      const char c = *p;
+      if (c == ' ' || c == '\t') {
+        ++p;
+        continue;
+      }
+      if (c == ',') {
+        if (!after_value_) return false;  // a null value
+        after_value_ = false;
+        ++p;
+        continue;
+      }
+      const char* q = p;
+      while (q < e && *q != ' ' && *q != '\t' && *q != ',') {
+        const char d = *q;
+        if (!((d >= '0' && d <= '9') || d == '.' || d == '-' || d == '+' || d == 'e' || d == 'E'))
+          return false;
+        ++q;
+      }
+      const char* b = p;
+      if (*b == '+') {
+        ++b;
+        if (b == q || *b == '+' || *b == '-') return false;
+      }
+      float v = 0.0f;
+      const auto r = std::from_chars(b, q, v, std::chars_format::general);
+      if (r.ec != std::errc() || r.ptr != q) return false;
+      out_[k_++] = v;
+      after_value_ = true;
+      p = q;
+      if (k_ == n_) return true;
+    }
+    return true;
+  }
+  bool done() const { return k_ == n_; }
+
+ private:
+  float* out_;
+  std::size_t n_;
+  std::size_t k_ = 0;
+  bool after_value_ = false;
+};
+
+}  // namespace
+
 Rd list_read_reals(Unit& unit, float* out, int n) {
-  return status(fortran_io::read_list(unit, std::span<float>(out, static_cast<std::size_t>(n))));
+  const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
+  const std::size_t start = unit.tell();
+  fast_reals fast(out, count);
+  std::string_view line;
+  bool fast_ok = true;
+  while (!fast.done()) {
+    if (!unit.next(line)) break;
+    if (!fast.line(line)) {
+      fast_ok = false;
+      break;
+    }
+  }
+  if (fast_ok && fast.done()) return Rd::ok;
+  // The end of the file, or a form the fast path does not take: the full
+  // reader reads the statement from its first line, so that its result and
+  // its status are the full reader's.
+  unit.seek(start);
+  return status(fortran_io::read_list(unit, std::span<float>(out, count)));
 }
 
 Rd list_read_reals(std::string_view text, float* out, int n) {
-  return status(fortran_io::read_list(text, std::span<float>(out, static_cast<std::size_t>(n))));
+  const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
+  fast_reals fast(out, count);
+  if (fast.line(text) && fast.done()) return Rd::ok;
+  return status(fortran_io::read_list(text, std::span<float>(out, count)));
 }
 
 Rd fixed_read(Unit& unit, const fortran_io::format& fmt, const Items& items) {

@@ -217,3 +217,45 @@ TEST(PatternEncodings, LineEndsAcrossTheReadBuffer) {
     EXPECT_EQ(r.pat.y, want.pat.y);
   }
 }
+
+// The free-format intensities go through a fast path that hands every form
+// it does not take to the full list-directed reader: the values and the
+// outcome are the full reader's on every form.
+TEST(PatternFreeFormat, FastPathReadsAsTheFullReader) {
+  const char* bodies[] = {
+      "1 2 3 4 5 6 7 8 9 10 11\n",
+      "1,2 , 3\t4\n5 6 7 8\n\n9 10 11 12 13\n",
+      "1\n,2,3,4,5,6,7,8,9,10,11\n",
+      "1,\n,2,3,4,5,6,7,8,9,10,11\n",
+      "1,,3 4 5 6 7 8 9 10 11 12\n",
+      ",5 1 2 3 4 5 6 7 8 9 10 11\n",
+      "3*7 4 5 6 7 8 9 10 11\n",
+      "1 2 3 / 4 5\n6 7 8 9 10 11\n",
+      "+1 -2 1.5e3 1.5E+3 .5 5. 1d2 1.5+3 1q1 00012 -0\n",
+      "1 2 3 4 5 6 7 8 9 10 1e39\n",
+      "1 2 3 4 5 6 7 8 9 10 1e-40\n",
+      "1 2 3 4 5 6 7 8 9 10 +-1\n",
+      "1 2 3 4 5 6 7 8 9 10 '11'\n",
+      "1 2 3 4 5 6 7 8 9 10\n",
+      "1 2 3 4 5 6 7 8 9 10 11 extra words are not read\n",
+      "1 2 3 4 5 6 7 8 9 10 x\n",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    std::vector<float> want(11, 0.0f);
+    fortran_io::text_lines src(body);
+    const bool ok = fortran_io::read_list(src, std::span<float>(want)).ok();
+    const Read r = read_text("FreeFormat", std::string("t\n10 0.1 11\n") + body, "f.dat");
+    if (!ok) {
+      EXPECT_TRUE(r.err);
+      continue;
+    }
+    if (r.err) {
+      // Only the check of non-finite numbers refuses what the reader read.
+      EXPECT_NE(r.mess.find("finite"), std::string::npos) << r.mess;
+      continue;
+    }
+    ASSERT_EQ(r.pat.npts, 11);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(r.pat.y[i], want[i]) << "value " << i + 1;
+  }
+}
