@@ -1,6 +1,7 @@
 // Read statements of the readers, carried out by fortran_io: a list of
 // targets of mixed kinds handed to one list-directed or formatted read.
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
@@ -41,6 +42,40 @@ namespace {
 // does not take whole or that is out of range) stops it: the caller then
 // reads the whole statement again with the full reader.
 class fast_reals {
+  // "[-]digits[.digits]" with fewer than eight significant digits and at
+  // most ten decimals: the digits as an integer m below 2^24 and the
+  // decimals k give m/10^k, one division of two exact single-precision
+  // values and so rounded exactly as std::from_chars rounds the text.
+  static bool plain_decimal(const char* b, const char* e, float& v) {
+    static constexpr float pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const bool neg = *b == '-';
+    if (neg) ++b;
+    std::uint32_t m = 0;
+    int digits = 0, decimals = -1;
+    bool any = false;
+    for (; b < e; ++b) {
+      const char c = *b;
+      if (c >= '0' && c <= '9') {
+        any = true;
+        m = m * 10 + static_cast<std::uint32_t>(c - '0');
+        if (m != 0 && ++digits > 7) return false;
+        if (decimals >= 0) ++decimals;
+      } else if (c == '.' && decimals < 0) {
+        decimals = 0;
+      } else {
+        return false;
+      }
+    }
+    // Without a digit ("." or "-") it is no number: the full parse decides.
+    if (!any) return false;
+    if (decimals < 0) decimals = 0;
+    if (decimals > 10) return false;
+    const float x = static_cast<float>(m) / pow10[decimals];
+    v = neg ? -x : x;
+    return true;
+  }
+
  public:
   fast_reals(float* out, std::size_t n) : out_(out), n_(n) {}
   // Takes the values of one line; false when the line needs the full reader.
@@ -72,8 +107,10 @@ class fast_reals {
         if (b == q || *b == '+' || *b == '-') return false;
       }
       float v = 0.0f;
-      const auto r = std::from_chars(b, q, v, std::chars_format::general);
-      if (r.ec != std::errc() || r.ptr != q) return false;
+      if (!plain_decimal(b, q, v)) {
+        const auto r = std::from_chars(b, q, v, std::chars_format::general);
+        if (r.ec != std::errc() || r.ptr != q) return false;
+      }
       out_[k_++] = v;
       after_value_ = true;
       p = q;

@@ -16,7 +16,7 @@ packages=(
   # window tests on a virtual display
   xvfb xauth xfonts-base fonts-dejavu-core
   # independent oracles used only by tests
-  libeigen3-dev python3 python3-gemmi python3-spglib libxy-bin
+  libeigen3-dev python3 python3-gemmi python3-spglib libxy-bin python3-pandas
   python3-cctbx python3-numpy python3-scipy python3-contourpy
   ghostscript librsvg2-bin python3-pil python3-ezdxf poppler-utils
   # fuzzing
