@@ -129,6 +129,16 @@ class fast_reals {
 
 }  // namespace
 
+bool fast_real(std::string_view word, float& v) {
+  float out = 0.0f;
+  fast_reals f(&out, 1);
+  if (word.empty() || word.find_first_of(" \t,") != std::string_view::npos || !f.line(word) ||
+      !f.done())
+    return false;
+  v = out;
+  return true;
+}
+
 Rd list_read_reals(Unit& unit, float* out, int n) {
   const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
   const std::size_t start = unit.tell();
@@ -171,8 +181,45 @@ Rd fixed_read(std::string_view text, const fortran_io::format& fmt, const Items&
   return s;
 }
 
+namespace {
+
+// True for a format of reals of one width without decimals, "(10F8.0)".
+bool plain_fw0(const fortran_io::format& fmt, int width) {
+  using fortran_io::detail::fkind;
+  for (const auto& it : fmt.items())
+    if (!(it.kind == fkind::open || it.kind == fkind::close ||
+          (it.kind == fkind::F && it.d == 0 && it.w == width)))
+      return false;
+  return true;
+}
+
+// The fields of such a line into the targets: blanks around a plain number
+// or an all-blank field (0). false for any other field, which the full
+// formatted read then takes.
+bool plain_fields(std::string_view line, const Items& items, std::size_t j, std::size_t m,
+                  std::size_t w) {
+  float v[64];
+  if (m > 64) return false;
+  for (std::size_t k = 0; k < m; ++k) {
+    if (!std::holds_alternative<float*>(items[j + k])) return false;
+    std::string_view f = k * w < line.size() ? line.substr(k * w, w) : std::string_view{};
+    const std::size_t a = f.find_first_not_of(' ');
+    if (a == std::string_view::npos) {
+      v[k] = 0.0f;
+      continue;
+    }
+    f = f.substr(a, f.find_last_not_of(' ') - a + 1);
+    if (f.find_first_of("eE") != std::string_view::npos || !fast_real(f, v[k])) return false;
+  }
+  for (std::size_t k = 0; k < m; ++k) *std::get<float*>(items[j + k]) = v[k];
+  return true;
+}
+
+}  // namespace
+
 Rd fixed_lines(Unit& unit, const fortran_io::format& fmt, const Items& items, Layout layout) {
   const std::size_t per_line = static_cast<std::size_t>(layout.per_group) * layout.groups;
+  const bool plain = layout.per_group == 1 && plain_fw0(fmt, layout.width);
   std::string_view line;
   for (std::size_t j = 0; j < items.size(); j += per_line) {
     const std::size_t m = std::min(per_line, items.size() - j);
@@ -180,6 +227,7 @@ Rd fixed_lines(Unit& unit, const fortran_io::format& fmt, const Items& items, La
     if (!unit.next(line)) return Rd::eof;
     if (last_nonblank(line) <= (groups - 1) * static_cast<std::size_t>(layout.width))
       return Rd::eof;
+    if (plain && plain_fields(line, items, j, m, static_cast<std::size_t>(layout.width))) continue;
     fortran_io::fixed_reader r(fmt, line);
     for (std::size_t k = j; k < j + m; ++k)
       if (!std::visit([&](auto* p) { return r.get(*p); }, items[k])) break;

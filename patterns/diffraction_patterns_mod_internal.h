@@ -37,6 +37,10 @@ using Items = std::vector<Item>;
 Rd list_read(Unit& unit, const Items& items);
 // The same on one line of text (an internal read).
 Rd list_read(std::string_view text, const Items& items);
+// One plain number (digits, a point, a sign, an exponent E) read as a
+// list-directed read of it would give; false for any other text, which the
+// caller then reads with the full reader.
+bool fast_real(std::string_view word, float& v);
 // n reals into out[0 .. n-1], free format over records.
 Rd list_read_reals(Unit& unit, float* out, int n);
 // n reals from one text.

@@ -47,6 +47,30 @@ bool key_line(Unit& unit, std::string_view& line, bool& first, typebas& pat) {
   return true;
 }
 
+// A data line of plain numbers split on blanks (at most 30 words of up to
+// 20 characters, as the word splitter gives them): its values after the
+// angle (theta) or all of them go to ys. false, with ys unchanged, for any
+// other line, which the word-by-word reading then takes.
+bool plain_words(std::string_view line, bool theta, std::vector<float>& ys) {
+  float v[30];
+  int n = 0;
+  std::size_t p = 0;
+  while (p < line.size()) {
+    if (line[p] == ' ') {
+      ++p;
+      continue;
+    }
+    std::size_t q = line.find(' ', p);
+    if (q == std::string_view::npos) q = line.size();
+    if (n == 30 || q - p > 20 || !fast_real(line.substr(p, q - p), v[n])) return false;
+    ++n;
+    p = q;
+  }
+  if (n == 0) return false;
+  ys.insert(ys.end(), v + (theta ? 1 : 0), v + n);
+  return true;
+}
+
 }  // namespace
 
 void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
@@ -359,6 +383,7 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
     if (!unit.next(line)) break;
     line = line.substr(0, 132);
     if (sep == 0) {
+      if (plain_words(line, theta, ys)) continue;
       const std::vector<std::string> w = words(line);
       if (w.empty()) {
         // Blank lines that end the file end the data.
