@@ -1,143 +1,226 @@
-// Reading speed of the pattern readers, side by side with xylib's xyconv on
-// the same files: a 1,000,000-point free-format file (start, step, stop and
-// ten intensities a line, a layout xyconv reads as RIET7) and a
-// 100,000-point XRDML file, both written into a temporary folder first.
-// xyconv's figure is one whole run of the program, converting to /dev/null.
+// Reading speed and memory of the pattern readers.
+//  - Free format, 1,000,000 points (start, step, stop, then ten intensities
+//    a line), read by ours and, on the same file, by numpy.loadtxt,
+//    pandas.read_csv (C engine) and xylib's xyconv (as RIET7). The Python
+//    figures time the load call alone, inside the interpreter; xyconv's is
+//    one whole run of the program converting to /dev/null.
+//  - Every reader of the twelve format keywords on a generated file of about
+//    10 MB (D1B allows 9999 points only): MB/s, and the peak resident memory
+//    of one read in a process of its own ("peak_RSS_MB") beside the size of
+//    the record's six arrays ("arrays_MB").
+//  - The peak resident memory of one read of a 500 MB free-format file.
+// Files are written into a temporary folder first.
 #include <benchmark/benchmark.h>
-
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
+#include <map>
 #include <string>
 
+#include "bench_pattern_files.h"
 #include "patterns/diffraction_patterns_mod.h"
 
 namespace dp = diffraction_patterns_mod;
+namespace gen = bench_pattern_files;
 
 namespace {
 
-struct Files {
-  std::string dir, free_file, xrdml_file;
-  std::size_t free_bytes = 0, xrdml_bytes = 0;
-};
+std::string self_path;
 
-std::size_t write_file(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-  return text.size();
-}
-
-const Files& files() {
-  static const Files f = [] {
-    Files r;
-    r.dir =
+const std::string& dir() {
+  static const std::string d = [] {
+    const std::string p =
         (std::filesystem::temp_directory_path() / ("tv_bench_readers_" + std::to_string(getpid())))
             .string();
-    std::filesystem::create_directories(r.dir);
-    std::mt19937 gen(42);
-    std::uniform_int_distribution<int> counts(100, 99999);
-    // Free format, 1,000,000 points.
-    const int n = 1000000;
-    std::string t = "Benchmark pattern, free format\n";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%10.4f%10.4f%12.4f\n", 5.0, 0.0001, 5.0 + 0.0001 * (n - 1));
-    t += buf;
-    for (int i = 0; i < n; ++i) {
-      std::snprintf(buf, sizeof buf, "%8d.", counts(gen));
-      t += buf;
-      if (i % 10 == 9) t += '\n';
-    }
-    r.free_file = r.dir + "/free.dat";
-    r.free_bytes = write_file(r.free_file, t);
-    // XRDML, 100,000 points on one line.
-    const int m = 100000;
-    t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<xrdMeasurements xmlns=\"http://www.xrdml.com/XRDMeasurement/1.0\">\n"
-        " <xrdMeasurement measurementType=\"Scan\" status=\"Completed\">\n"
-        "  <scan appendNumber=\"0\" mode=\"Continuous\" scanAxis=\"Gonio\" status=\"Completed\">\n"
-        "   <dataPoints>\n"
-        "    <positions axis=\"2Theta\" unit=\"deg\">\n"
-        "     <startPosition>5.0000</startPosition>\n"
-        "     <endPosition>104.9990</endPosition>\n"
-        "    </positions>\n"
-        "    <commonCountingTime unit=\"seconds\">1.00</commonCountingTime>\n"
-        "    <intensities unit=\"counts\">";
-    for (int i = 0; i < m; ++i) {
-      if (i) t += ' ';
-      t += std::to_string(counts(gen));
-    }
-    t += "</intensities>\n   </dataPoints>\n  </scan>\n </xrdMeasurement>\n</xrdMeasurements>\n";
-    r.xrdml_file = r.dir + "/scan.xrdml";
-    r.xrdml_bytes = write_file(r.xrdml_file, t);
-    return r;
+    std::filesystem::create_directories(p);
+    return p;
   }();
+  return d;
+}
+
+struct File {
+  std::string path, keyword;
+  std::size_t bytes = 0;
+  int npts = 0;
+};
+
+File write(const std::string& name, const std::string& keyword, const gen::Generated& g) {
+  File f{dir() + "/" + name, keyword, g.text.size(), g.npts};
+  FILE* out = std::fopen(f.path.c_str(), "wb");
+  std::fwrite(g.text.data(), 1, g.text.size(), out);
+  std::fclose(out);
   return f;
 }
 
-void ours(benchmark::State& state, const std::string& keyword, const std::string& path,
-          std::size_t bytes, int npts) {
+const File& free_1m() {
+  static const File f = write("free1m.dat", "FreeFormat", gen::free_format(9000000));
+  return f;
+}
+
+// Output of a command line, and whether it ran.
+bool run(const std::string& cmd, std::string& out) {
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return false;
+  char buf[4096];
+  std::size_t n;
+  out.clear();
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  return pclose(p) == 0;
+}
+
+// One read of the file in a fresh process: its peak resident set in MB.
+double peak_rss_mb(const File& f) {
+  std::string out;
+  if (!run("'" + self_path + "' --read-once " + f.keyword + " '" + f.path + "'", out)) return -1;
+  long npts = 0, kb = 0;
+  if (std::sscanf(out.c_str(), "%ld %ld", &npts, &kb) != 2 || npts != f.npts) return -1;
+  return static_cast<double>(kb) / 1024.0;
+}
+
+void read_ours(benchmark::State& state, const File& f) {
   for (auto _ : state) {
     dp::typebas p;
-    dp::read_pattern_one(path, p, keyword);
-    if (dp::err_diffpatt || p.npts != npts) {
-      state.SkipWithError(dp::err_diffpatt_mess.c_str());
+    dp::read_pattern_one(f.path, p, f.keyword);
+    if (dp::err_diffpatt || p.npts != f.npts) {
+      state.SkipWithError((dp::err_diffpatt_mess + " npts " + std::to_string(p.npts)).c_str());
       break;
     }
     benchmark::DoNotOptimize(p.y.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  state.counters["points/s"] =
-      benchmark::Counter(static_cast<double>(npts), benchmark::Counter::kIsIterationInvariantRate);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+  state.counters["points/s"] = benchmark::Counter(static_cast<double>(f.npts),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void peer(benchmark::State& state, const std::string& type, const std::string& path,
-          std::size_t bytes, int npts) {
+void BM_FreeFormat_1M_ours(benchmark::State& s) { read_ours(s, free_1m()); }
+
+// A Python peer: the script prints the seconds of the load call and the
+// number of values it gave.
+void python_peer(benchmark::State& state, const std::string& load) {
+  const File& f = free_1m();
+  const std::string cmd =
+      "env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 -c 'import sys, time\n" +
+      load +
+      "\nt = time.perf_counter(); a = load(sys.argv[1]); t = time.perf_counter() - t\n"
+      "print(t, a.size)' '" +
+      f.path + "' 2>/dev/null";
+  for (auto _ : state) {
+    std::string out;
+    double t = 0;
+    long size = 0;
+    if (!run(cmd, out) || std::sscanf(out.c_str(), "%lf %ld", &t, &size) != 2 || size != f.npts) {
+      state.SkipWithError(("peer failed: " + out).c_str());
+      break;
+    }
+    state.SetIterationTime(t);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+
+void BM_FreeFormat_1M_numpy_loadtxt(benchmark::State& s) {
+  python_peer(s,
+              "import numpy\n"
+              "def load(p): return numpy.loadtxt(p, skiprows=2, dtype=numpy.float32)");
+}
+
+void BM_FreeFormat_1M_pandas_read_csv(benchmark::State& s) {
+  python_peer(s,
+              "import pandas\n"
+              "def load(p): return pandas.read_csv(p, skiprows=2, header=None, sep=r\"\\s+\", "
+              "engine=\"c\", dtype=\"float32\").to_numpy()");
+}
+
+void BM_FreeFormat_1M_xyconv(benchmark::State& state) {
+  const File& f = free_1m();
   if (!std::filesystem::exists("/usr/bin/xyconv")) {
     state.SkipWithError("xyconv is not installed");
     return;
   }
-  const std::string cmd = "/usr/bin/xyconv -s -t " + type + " '" + path + "' /dev/null";
-  for (auto _ : state) {
+  const std::string cmd = "/usr/bin/xyconv -s -t riet7 '" + f.path + "' /dev/null";
+  for (auto _ : state)
     if (std::system(cmd.c_str()) != 0) {
       state.SkipWithError("xyconv failed");
       break;
     }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  state.counters["points/s"] =
-      benchmark::Counter(static_cast<double>(npts), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void BM_FreeFormat_1M_ours(benchmark::State& s) {
-  ours(s, "FreeFormat", files().free_file, files().free_bytes, 1000000);
-}
-void BM_FreeFormat_1M_xyconv(benchmark::State& s) {
-  peer(s, "riet7", files().free_file, files().free_bytes, 1000000);
-}
-void BM_Xrdml_100k_ours(benchmark::State& s) {
-  ours(s, "PANALYTICAL", files().xrdml_file, files().xrdml_bytes, 100000);
-}
-void BM_Xrdml_100k_xyconv(benchmark::State& s) {
-  peer(s, "xrdml", files().xrdml_file, files().xrdml_bytes, 100000);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
 }
 
 BENCHMARK(BM_FreeFormat_1M_ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreeFormat_1M_numpy_loadtxt)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FreeFormat_1M_pandas_read_csv)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FreeFormat_1M_xyconv)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Xrdml_100k_ours)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Xrdml_100k_xyconv)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The twelve keywords (PANALYTICAL by two of its layouts).
+const char* const keywords[] = {"FreeFormat", "D1B",   "NLS",         "G41",     "D1A",
+                                "D1AOLD",     "DMC",   "SOCABIM",     "XYSIGMA", "GSAS",
+                                "CSV",        "XRDML", "TIMEVARIABLE"};
+
+const File& keyword_file(const std::string& key) {
+  static std::map<std::string, File> files;
+  auto it = files.find(key);
+  if (it != files.end()) return it->second;
+  const bool pan = key == "CSV" || key == "XRDML";
+  const std::string name = "k_" + key +
+                           (key == "CSV"     ? ".csv"
+                            : key == "XRDML" ? ".xrdml"
+                                             : ".dat");
+  return files[key] = write(name, pan ? "PANALYTICAL" : key, gen::make(key, 10u << 20));
+}
+
+void BM_Reader_10MB(benchmark::State& s, std::string key) {
+  const File& f = keyword_file(key);
+  read_ours(s, f);
+  s.counters["peak_RSS_MB"] = peak_rss_mb(f);
+  s.counters["arrays_MB"] = 24.0 * f.npts / (1 << 20);
+  s.counters["file_MB"] = static_cast<double>(f.bytes) / (1 << 20);
+}
+
+void BM_FreeFormat_500MB_peak_RSS(benchmark::State& s) {
+  const File f = write("free500.dat", "FreeFormat", gen::free_format(500u << 20, true));
+  double mb = -1;
+  for (auto _ : s) mb = peak_rss_mb(f);
+  if (mb < 0) s.SkipWithError("the read failed");
+  s.counters["peak_RSS_MB"] = mb;
+  s.counters["arrays_MB"] = 24.0 * f.npts / (1 << 20);
+  s.counters["file_MB"] = static_cast<double>(f.bytes) / (1 << 20);
+  s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * f.bytes));
+  std::filesystem::remove(f.path);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --read-once KEYWORD FILE: one read; prints the points and the peak
+  // resident set in kB.
+  if (argc == 4 && std::string(argv[1]) == "--read-once") {
+    dp::typebas p;
+    dp::read_pattern_one(argv[3], p, std::string_view(argv[2]));
+    if (dp::err_diffpatt) {
+      std::printf("0 0 %s\n", dp::err_diffpatt_mess.c_str());
+      return 1;
+    }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("%d %ld\n", p.npts, u.ru_maxrss);
+    return 0;
+  }
+  self_path = std::filesystem::canonical("/proc/self/exe").string();
+  for (const char* k : keywords)
+    benchmark::RegisterBenchmark((std::string("BM_Reader_10MB/") + k).c_str(), BM_Reader_10MB,
+                                 std::string(k))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_FreeFormat_500MB_peak_RSS", BM_FreeFormat_500MB_peak_RSS)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->UseRealTime();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  files();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove_all(files().dir);
+  std::filesystem::remove_all(dir());
   return 0;
 }

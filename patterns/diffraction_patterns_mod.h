@@ -74,6 +74,11 @@ void allocate_diffraction_pattern(typebas& pat, int n);
 // "RIETV" istat; "GRAPH" ycalc, bgr; "PRF" sigma. Any other mode does nothing.
 void purge_diffraction_pattern(typebas& pat, std::string_view mode);
 
+// The first point (1-based) among the first npts whose x, y, variance,
+// calculated intensity or background is not a finite number; 0 when all
+// are finite.
+int first_nonfinite_point(const typebas& pat);
+
 // A data file open for reading on a unit of the registry of
 // string_utilities (get_logunit, open_unit): the unit a reader gets from the
 // dispatch. Reads go record by record; a record can be read again after

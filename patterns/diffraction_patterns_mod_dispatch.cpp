@@ -81,7 +81,12 @@ void read_pattern_one(const std::string& filename, typebas& pat,
     if (!err_diffpatt) set_texts(pat, "unknown", scat_var_by_last_x(pat), 10, given);
   } else if (is({"GSAS"})) {
     read_pattern_gsas(unit, pat);
-    set_texts(pat, "neutrons_tof", "TOF", 12, given);
+    // STD and ESD banks of constant binning are 2theta scans at one
+    // wavelength; RALF and ALT banks are time of flight.
+    if (gsas_constant_wavelength)
+      set_texts(pat, "neutrons_cw", "2theta", 12, given);
+    else
+      set_texts(pat, "neutrons_tof", "TOF", 12, given);
   } else if (is({"PANALYTICAL"})) {
     set_texts(pat, "xrays_cw", "2theta", 13, given);
     const std::string ext = extension(name);
@@ -105,7 +110,11 @@ void read_pattern_one(const std::string& filename, typebas& pat,
       pat.constant_step = true;
     }
   }
-  if (!close_file(file)) set_error(cut(" Problems closing the data file: " + name, mess_len));
+  if (!close_file(file)) {
+    set_error(cut(" Problems closing the data file: " + name, mess_len));
+    return;
+  }
+  if (!err_diffpatt) refuse_nonfinite(pat, name);
 }
 
 void read_pattern_free(Unit& unit, typebas& pat) {
@@ -148,7 +157,9 @@ void read_pattern_free(Unit& unit, typebas& pat) {
       set_error(" Error in Intensity file, check your instr parameter!");
       return;
     }
-    pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
+    // In double precision: single precision cannot hold counts of millions
+    // exactly and would ask for a point more than a valid file has.
+    pat.npts = point_count_dp(pat.xmin, pat.step, pat.xmax, 1.5);
     break;
   }
   if (pat.npts < 11 || pat.xmin > pat.xmax || pat.step > pat.xmax || !std::isfinite(pat.xmax)) {

@@ -14,6 +14,11 @@
 
 namespace diffraction_patterns_mod::detail {
 
+// Set by the GSAS reader: true when the bank it read holds STD or ESD data
+// with constant binning, a 2theta scan of a constant-wavelength instrument;
+// false for time-of-flight banks (RALF and ALT data).
+inline bool gsas_constant_wavelength = false;
+
 // Sets the error state with message, cut to the message length.
 void set_error(std::string_view message);
 
@@ -32,6 +37,10 @@ using Items = std::vector<Item>;
 Rd list_read(Unit& unit, const Items& items);
 // The same on one line of text (an internal read).
 Rd list_read(std::string_view text, const Items& items);
+// One plain number (digits, a point, a sign, an exponent E) read as a
+// list-directed read of it would give; false for any other text, which the
+// caller then reads with the full reader.
+bool fast_real(std::string_view word, float& v);
 // n reals into out[0 .. n-1], free format over records.
 Rd list_read_reals(Unit& unit, float* out, int n);
 // n reals from one text.
@@ -68,6 +77,19 @@ bool starts_with(std::string_view line, std::string_view key);
 // readers compute it in single precision; -1 for a result that is not a
 // number or does not fit an int.
 int point_count(float xmin, float step, float xmax, float add);
+
+// The same in double precision, for counts that single precision cannot
+// hold exactly.
+int point_count_dp(float xmin, float step, float xmax, double add);
+
+// True when the file starts as UTF-16 text (a byte-order mark, or a zero
+// byte in every other place).
+bool utf16_text(const std::string& path);
+
+// Sets the error state, naming the file, when a header value or a point's
+// x, y or variance is not a finite number (NaN, an infinity, or a value
+// beyond the real range): true when it did.
+bool refuse_nonfinite(const typebas& pat, const std::string& name);
 
 // True when the unit's file cannot hold n points when every byte holds at
 // most per_byte of them: such a count is refused before anything is

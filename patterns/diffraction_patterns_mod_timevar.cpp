@@ -73,16 +73,31 @@ void read_background_file(const std::string& filename, std::string_view mode, ty
   if (!close_file(file)) set_error(" Problems closing data file");
   if (!ok || c1.empty()) return set_error(" Error reading background file!");
   const int n = static_cast<int>(c1.size());
+  const std::string& name = file.name;
+  auto nonfinite = [&](int point) {
+    set_error(cut(" Not a finite number (point " + std::to_string(point) +
+                      ") in the background file: " + name,
+                  mess_len));
+  };
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(c1[i]) || !std::isfinite(c2[i])) return nonfinite(i + 1);
   c1.push_back(0.0f);
   c2.push_back(0.0f);
   const std::string key = keyword(mode.substr(0, 3));
-  if (key == "POL") {
+  if (key != "POL" && key != "INT") return set_error(" Not a valid mode");
+  // A background that overflows is refused and the pattern keeps the one
+  // it had.
+  std::vector<float> before = pat.bgr;
+  if (key == "POL")
     set_background_poly(pat, 50.0f, c1, n);
-  } else if (key == "INT") {
+  else
     set_background_inter(pat, c2, c1, n);
-  } else {
-    set_error(" Not a valid mode");
-  }
+  const std::size_t np = std::min(pat.bgr.size(), static_cast<std::size_t>(std::max(pat.npts, 0)));
+  for (std::size_t i = 0; i < np; ++i)
+    if (!std::isfinite(pat.bgr[i])) {
+      pat.bgr = std::move(before);
+      return nonfinite(static_cast<int>(i) + 1);
+    }
 }
 
 void set_background_poly(typebas& pat, float bkpos, const std::vector<float>& bcoef, int n) {

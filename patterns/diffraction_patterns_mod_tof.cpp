@@ -22,6 +22,7 @@ using string_utilities::trim_right;
 void read_pattern_gsas(Unit& unit, typebas& pat) {
   pat.sample_temp = pat.setpoint_temp = pat.monitor = 0.0f;
   init_err_diffpatt();
+  gsas_constant_wavelength = false;
   std::string_view line, bank;
   bool found = false;
   for (int k = 0; k < 7 && unit.next(line); ++k) {
@@ -63,6 +64,8 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
   // Data that end early or hold a field that is not a number are no
   // pattern: the points not read would stand as zeros.
   if (std_data || esd) {
+    // BCOEF1 and BCOEF2 are centidegrees: a 2theta scan.
+    gsas_constant_wavelength = true;
     pat.constant_step = true;
     pat.xmin = 0.01f * bcoef[0];
     pat.step = 0.01f * bcoef[1];
@@ -229,7 +232,10 @@ void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, 
       set_error("Invalid Mode");
     }
   }
-  if (!close_file(file)) set_error(" Problems closing data file");
+  if (!close_file(file)) return set_error(" Problems closing data file");
+  if (!err_diffpatt && mode && keyword(*mode) == "ISIS")
+    for (const typebas& p : pats)
+      if (refuse_nonfinite(p, name)) return;
 }
 
 }  // namespace diffraction_patterns_mod

@@ -1,5 +1,7 @@
 // The unit a reader reads from, and the small helpers the readers share.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -42,6 +44,16 @@ void Unit::seek(std::size_t records) {
   }
 }
 
+int first_nonfinite_point(const typebas& pat) {
+  const std::size_t n = pat.npts < 0 ? 0 : static_cast<std::size_t>(pat.npts);
+  for (const std::vector<float>* v : {&pat.x, &pat.y, &pat.sigma, &pat.ycalc, &pat.bgr}) {
+    const std::size_t m = std::min(n, v->size());
+    for (std::size_t i = 0; i < m; ++i)
+      if (!std::isfinite((*v)[i])) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
 namespace detail {
 
 std::string cut(std::string_view text, std::size_t len) { return std::string(text.substr(0, len)); }
@@ -69,6 +81,43 @@ int point_count(float xmin, float step, float xmax, float add) {
   const float v = (xmax - xmin) / step + add;
   if (!std::isfinite(v) || v >= 2147483647.0f || v <= -2147483648.0f) return -1;
   return static_cast<int>(v);
+}
+
+int point_count_dp(float xmin, float step, float xmax, double add) {
+  const double v = (static_cast<double>(xmax) - xmin) / step + add;
+  if (!std::isfinite(v) || v >= 2147483647.0 || v <= -2147483648.0) return -1;
+  return static_cast<int>(v);
+}
+
+bool utf16_text(const std::string& path) {
+  unsigned char b[256];
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const std::size_t n = std::fread(b, 1, sizeof b, f);
+  std::fclose(f);
+  if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) return true;
+  // Without a byte-order mark: Latin text in UTF-16 has a zero byte in
+  // every other place and none between.
+  if (n < 4) return false;
+  std::size_t zero[2] = {0, 0};
+  for (std::size_t i = 0; i + 1 < n; i += 2) {
+    zero[0] += b[i] == 0;
+    zero[1] += b[i + 1] == 0;
+  }
+  const std::size_t pairs = n / 2;
+  return (zero[0] == 0 && zero[1] * 10 >= pairs * 9) || (zero[1] == 0 && zero[0] * 10 >= pairs * 9);
+}
+
+bool refuse_nonfinite(const typebas& pat, const std::string& name) {
+  if (!std::isfinite(pat.xmin) || !std::isfinite(pat.xmax) || !std::isfinite(pat.step)) {
+    set_error(cut(" Not a finite number in the header of the file: " + name, mess_len));
+    return true;
+  }
+  const int point = first_nonfinite_point(pat);
+  if (point == 0) return false;
+  set_error(cut(" Not a finite number (point " + std::to_string(point) + ") in the file: " + name,
+                mess_len));
+  return true;
 }
 
 bool count_exceeds_file(long long n, const Unit& unit, double per_byte) {
@@ -116,6 +165,10 @@ bool open_file(const std::string& filename, OpenedFile& file, std::string_view o
   std::error_code ec;
   if (name.empty() || !std::filesystem::exists(name, ec)) {
     set_error(cut(" The file " + name.substr(0, 140) + " doesn't exist", mess_len));
+    return false;
+  }
+  if (utf16_text(name)) {
+    set_error(cut(" UTF-16 text is not read (save the file as ASCII or UTF-8): " + name, mess_len));
     return false;
   }
   string_utilities::get_logunit(file.number);

@@ -2,6 +2,8 @@
 // and SOCABIM UXD.
 #include <cmath>
 
+#include <pugixml.hpp>
+
 #include "patterns/diffraction_patterns_mod_internal.h"
 
 namespace diffraction_patterns_mod {
@@ -42,6 +44,30 @@ bool key_line(Unit& unit, std::string_view& line, bool& first, typebas& pat) {
     pat.title = cut(line, title_len);
     first = false;
   }
+  return true;
+}
+
+// A data line of plain numbers split on blanks (at most 30 words of up to
+// 20 characters, as the word splitter gives them): its values after the
+// angle (theta) or all of them go to ys. false, with ys unchanged, for any
+// other line, which the word-by-word reading then takes.
+bool plain_words(std::string_view line, bool theta, std::vector<float>& ys) {
+  float v[30];
+  int n = 0;
+  std::size_t p = 0;
+  while (p < line.size()) {
+    if (line[p] == ' ') {
+      ++p;
+      continue;
+    }
+    std::size_t q = line.find(' ', p);
+    if (q == std::string_view::npos) q = line.size();
+    if (n == 30 || q - p > 20 || !fast_real(line.substr(p, q - p), v[n])) return false;
+    ++n;
+    p = q;
+  }
+  if (n == 0) return false;
+  ys.insert(ys.end(), v + (theta ? 1 : 0), v + n);
   return true;
 }
 
@@ -203,39 +229,87 @@ void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
   constexpr const char* eof_mess = " Error reading a profile XRDML-DATA file: end of file";
   zero_counters(pat);
   init_err_diffpatt();
+  // The markup is read as XML, whatever its layout over lines. A file cut
+  // short still gives the elements parsed before the cut.
+  std::string doc_text;
+  doc_text.reserve(unit.size());
   std::string_view line;
-  // Each marker is looked for from the line after the previous one on.
-  auto find_line = [&](std::string_view marker) {
-    while (unit.next(line))
-      if (line.find(marker) != std::string_view::npos) return true;
-    return false;
+  while (unit.next(line)) {
+    doc_text.append(line);
+    doc_text.push_back('\n');
+  }
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer(doc_text.data(), doc_text.size(), pugi::parse_default | pugi::parse_fragment,
+                      pugi::encoding_utf8);
+  // The first scan's 2Theta axis, and the counts of the same data points.
+  const pugi::xml_node axis = doc.find_node([](const pugi::xml_node& n) {
+    return std::string_view(n.name()) == "positions" &&
+           std::string_view(n.attribute("axis").value()) == "2Theta";
+  });
+  if (!axis) return set_error(eof_mess);
+  auto is_counts = [](const pugi::xml_node& n) {
+    const std::string_view name = n.name();
+    return (name == "intensities" || name == "counts") &&
+           std::string_view(n.attribute("unit").value()) == "counts";
   };
-  // The text between the end of open and the start of close on the line.
-  auto between = [&](std::string_view open, std::string_view close, std::string_view& out) {
-    const std::size_t a = line.find(open);
-    if (a == std::string_view::npos) return false;
-    const std::size_t b = line.find(close, a + open.size());
-    if (b == std::string_view::npos) return false;
-    out = line.substr(a + open.size(), b - a - open.size());
-    return true;
+  // Beside the axis in its data points; in a file whose axis element is
+  // never closed, inside it; else the first in the file.
+  pugi::xml_node counts = axis.parent().find_child(is_counts);
+  if (!counts) counts = axis.find_node(is_counts);
+  if (!counts) counts = doc.find_node(is_counts);
+  if (!counts) return set_error(eof_mess);
+  // In a file cut short the counts must have been closed before the cut.
+  if (!parsed) {
+    const std::string close = std::string("</") + counts.name() + ">";
+    const std::size_t at = doc_text.find(close, static_cast<std::size_t>(counts.offset_debug()));
+    if (at == std::string::npos || at >= static_cast<std::size_t>(parsed.offset))
+      return set_error(eof_mess);
+  }
+  // Values of an element's text: blanks, tabs and line ends separate them.
+  auto values = [](const char* raw, std::string& text) {
+    text = raw;
+    for (char& c : text)
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    const std::string_view t = shift_left(text);
+    long long n = t.empty() ? 0 : 1;
+    for (std::size_t i = 1; i < t.size(); ++i)
+      if (t[i - 1] == ' ' && t[i] != ' ') ++n;
+    return n;
   };
-  std::string_view text;
-  if (!find_line("<positions axis=\"2Theta\" unit=\"deg\">") || !find_line("<startPosition>") ||
-      !between("<startPosition>", "</startPosition>", text) ||
-      list_read(text, {&pat.xmin}) != Rd::ok || !find_line("<endPosition>") ||
-      !between("<endPosition>", "</endPosition>", text) || list_read(text, {&pat.xmax}) != Rd::ok ||
-      !find_line("<intensities unit=\"counts\">") ||
-      !between("<intensities unit=\"counts\">", "</intensities>", text))
-    return set_error(eof_mess);
-  text = shift_left(text);
-  long long n = 1;
-  for (std::size_t i = 1; i < text.size(); ++i)
-    if (text[i - 1] == ' ' && text[i] != ' ') ++n;
-  if (n > 2147483647LL) return set_error(eof_mess);
-  if (!allocate(pat, static_cast<int>(n))) return;
-  pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
-  if (list_read_reals(text, pat.y.data(), pat.npts) != Rd::ok) return set_error(eof_mess);
-  equal_steps(pat);
+  std::string ytext;
+  const long long n = values(counts.text().get(), ytext);
+  if (n < 1 || n > 2147483647LL) return set_error(eof_mess);
+  const pugi::xml_node list = axis.child("listPositions");
+  if (list) {
+    // Positions given one by one: one for every count.
+    std::string xtext;
+    if (values(list.text().get(), xtext) != n)
+      return set_error(
+          " Error reading a profile XRDML-DATA file: 2Theta listPositions and counts differ in "
+          "number");
+    if (!allocate(pat, static_cast<int>(n))) return;
+    if (list_read_reals(shift_left(xtext), pat.x.data(), pat.npts) != Rd::ok ||
+        list_read_reals(shift_left(ytext), pat.y.data(), pat.npts) != Rd::ok)
+      return set_error(eof_mess);
+    pat.xmin = pat.x[0];
+    pat.xmax = pat.x[pat.npts - 1];
+    pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
+    pat.constant_step = false;
+  } else {
+    auto position = [&](const char* name, float& v) {
+      const pugi::xml_node e = axis.child(name);
+      std::string t;
+      return e && values(e.text().get(), t) >= 1 && list_read(t, {&v}) == Rd::ok;
+    };
+    if (!position("startPosition", pat.xmin) || !position("endPosition", pat.xmax))
+      return set_error(eof_mess);
+    if (!allocate(pat, static_cast<int>(n))) return;
+    pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
+    if (list_read_reals(shift_left(ytext), pat.y.data(), pat.npts) != Rd::ok)
+      return set_error(eof_mess);
+    equal_steps(pat);
+  }
   counting_variances(pat, pat.npts);
   y_range(pat);
 }
@@ -309,6 +383,7 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
     if (!unit.next(line)) break;
     line = line.substr(0, 132);
     if (sep == 0) {
+      if (plain_words(line, theta, ys)) continue;
       const std::vector<std::string> w = words(line);
       if (w.empty()) {
         // Blank lines that end the file end the data.
@@ -348,6 +423,11 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
     }
   }
   if (ys.empty() || ys.size() > 2147483647u) return set_error(instr_mess);
+  // Counts per second need the counting time of a step to give variances.
+  if (kind == Kind::theta_cps && !(step_time > 0.0f && std::isfinite(step_time)))
+    return set_error(cut(" Error on Socabim UXD Intensity file, step time not positive: " +
+                             pat.file_name.substr(0, last_nonblank(pat.file_name)),
+                         mess_len));
   if (!allocate(pat, static_cast<int>(ys.size()))) return;
   std::copy(ys.begin(), ys.end(), pat.y.begin());
   pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;

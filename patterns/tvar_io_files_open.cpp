@@ -36,6 +36,13 @@ bool take_slot() {
 void give_slot_back() { --nperfiles; }
 
 bool admitted(typebas& bas, typeadd& add) {
+  // Profile and raw files reach the table through here too: a point that is
+  // not a finite number keeps the profile out.
+  if (const int point = dp::first_nonfinite_point(bas)) {
+    error_message("ERROR Opening file: " + trim(add.FileName) + "\r Not a finite number (point " +
+                  std::to_string(point) + ")");
+    return false;
+  }
   IoStatus = 1;
   tvar_xspace::check_xspace(bas, add, IoStatus, IoMessage);
   IoMessage = fit(IoMessage, 200);

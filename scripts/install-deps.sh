@@ -11,10 +11,12 @@ packages=(
   # the GUI front and the graphics drivers
   qt6-base-dev libqt6opengl6-dev libqt6svg6-dev libgl-dev
   libcairo2-dev zlib1g-dev
+  # the XML parser of the XRDML reader
+  libpugixml-dev
   # window tests on a virtual display
   xvfb xauth xfonts-base fonts-dejavu-core
   # independent oracles used only by tests
-  libeigen3-dev python3 python3-gemmi python3-spglib libxy-bin
+  libeigen3-dev python3 python3-gemmi python3-spglib libxy-bin python3-pandas
   python3-cctbx python3-numpy python3-scipy python3-contourpy
   ghostscript librsvg2-bin python3-pil python3-ezdxf poppler-utils
   # fuzzing

@@ -30,6 +30,16 @@ bool text_lines::fetch(std::string_view& line) {
   const std::size_t left = text_.size() - pos_;
   const void* nl = std::memchr(b, '\n', left);
   std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : left;
+  // A carriage return not followed by '\n' ends a line as well (files with
+  // CR-only line ends); one just before '\n' belongs to that line end.
+  if (const void* cr = std::memchr(b, '\r', len)) {
+    const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(cr) - b);
+    if (!(nl && k + 1 == len)) {
+      pos_ += k + 1;
+      line = std::string_view(b, k);
+      return true;
+    }
+  }
   pos_ += nl ? len + 1 : len;
   if (len > 0 && b[len - 1] == '\r') --len;
   line = std::string_view(b, len);

@@ -157,7 +157,8 @@ class line_source {
 };
 
 // The lines of a text held in memory (a whole file, say). '\n' ends a line
-// and a '\r' just before it is dropped; a last line without '\n' counts.
+// and a '\r' just before it is dropped; a '\r' alone ends a line too (files
+// with CR-only line ends); a last line without a line end counts.
 class text_lines final : public line_source {
  public:
   explicit text_lines(std::string_view text) : text_(text) {}

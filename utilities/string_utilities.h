@@ -112,8 +112,9 @@ void setnum_std(float value, float deviation, std::string& line);
 // close_unit it before the operation returns. Units 0, 5 and 6 are
 // connected from the start to standard error, input and output (library
 // reports write to unit 6 by default), so get_logunit never gives 5 or 6.
-// A file opened for reading is read whole into memory when it is opened;
-// records are its lines ('\n' ends a record, a '\r' before it is dropped).
+// A file opened for reading is read through a buffer, never held whole;
+// records are its lines ('\n', '\r\n' or a '\r' alone ends a record), and a
+// UTF-8 byte-order mark at the start of the file is skipped.
 
 enum class unit_access { read, write, append };
 

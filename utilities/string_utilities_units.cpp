@@ -1,6 +1,7 @@
 // File units: the registry of connected files, and the lines of a file.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,22 +13,89 @@ namespace string_utilities {
 
 namespace {
 
+// A file read record by record through a buffer of its own: only the
+// buffer is held, never the whole file (a record longer than the buffer
+// grows it to that record).
+struct stream_in {
+  static constexpr std::size_t chunk = 1 << 20;
+  std::FILE* f = nullptr;
+  std::string buf;
+  std::size_t pos = 0, end = 0;  // unread bytes are buf[pos, end)
+  bool eof = false, at_start = true;
+
+  // Reads more bytes after the unread ones; false when the file has none.
+  bool fill() {
+    if (eof) return false;
+    if (pos > 0) {
+      std::memmove(buf.data(), buf.data() + pos, end - pos);
+      end -= pos;
+      pos = 0;
+    }
+    if (buf.size() - end < chunk / 4) buf.resize(std::max(buf.size() * 2, end + chunk));
+    const std::size_t n = std::fread(buf.data() + end, 1, buf.size() - end, f);
+    if (n == 0) eof = true;
+    end += n;
+    // A UTF-8 byte-order mark is no part of the first record.
+    if (at_start && (end >= 3 || eof)) {
+      at_start = false;
+      if (end >= 3 && buf.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+    }
+    return n > 0;
+  }
+  // The next record, the same lines as fortran_io::text_lines gives.
+  bool next(std::string_view& line) {
+    if (at_start) fill();
+    for (;;) {
+      const char* b = buf.data() + pos;
+      const std::size_t left = end - pos;
+      const void* nl = std::memchr(b, '\n', left);
+      const std::size_t len =
+          nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : left;
+      const void* cr = std::memchr(b, '\r', len);
+      if (cr) {
+        const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(cr) - b);
+        if (k + 1 < left || eof) {
+          // "\r\n" is one line end, a '\r' alone another.
+          pos += k + 1 + (k + 1 < left && b[k + 1] == '\n' ? 1 : 0);
+          line = std::string_view(b, k);
+          return true;
+        }
+      } else if (nl) {
+        pos += len + 1;
+        line = std::string_view(b, len);
+        return true;
+      } else if (eof) {
+        if (left == 0) return false;
+        pos = end;
+        line = std::string_view(b, left);
+        return true;
+      }
+      fill();
+    }
+  }
+  void rewind() {
+    std::rewind(f);
+    pos = end = 0;
+    eof = false;
+    at_start = true;
+  }
+};
+
 struct connected_file {
   std::string path;
   unit_access access = unit_access::read;
-  std::FILE* out = nullptr;  // write and append
-  bool standard = false;     // a standard stream: never closed by us
-  std::string data;          // read: the whole file
-  std::size_t pos = 0;
-  std::string scratch;  // standard input's last line
+  std::FILE* out = nullptr;       // write and append
+  bool standard = false;          // a standard stream: never closed by us
+  std::shared_ptr<stream_in> in;  // read
+  std::string scratch;            // standard input's last line
 };
 
 std::map<int, connected_file>& units() {
   static std::map<int, connected_file> table = [] {
     std::map<int, connected_file> t;
-    t[0] = connected_file{"", unit_access::write, stderr, true, {}, 0, {}};
-    t[5] = connected_file{"", unit_access::read, nullptr, true, {}, 0, {}};
-    t[6] = connected_file{"", unit_access::write, stdout, true, {}, 0, {}};
+    t[0] = connected_file{"", unit_access::write, stderr, true, {}, {}};
+    t[5] = connected_file{"", unit_access::read, nullptr, true, {}, {}};
+    t[6] = connected_file{"", unit_access::write, stdout, true, {}, {}};
     return t;
   }();
   return table;
@@ -48,6 +116,8 @@ bool read_whole(const std::string& path, std::string& data) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
   bool ok = !std::ferror(f);
   std::fclose(f);
+  // A UTF-8 byte-order mark is no part of the first line.
+  if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
   return ok;
 }
 
@@ -89,7 +159,11 @@ bool open_unit(int unit, const std::string& path, unit_access access) {
   f.path = path;
   f.access = access;
   if (access == unit_access::read) {
-    if (!file_exists(path) || !read_whole(path, f.data)) return false;
+    if (!file_exists(path)) return false;
+    auto in = std::make_shared<stream_in>();
+    in->f = std::fopen(path.c_str(), "rb");
+    if (!in->f) return false;
+    f.in = std::move(in);
   } else {
     f.out = std::fopen(path.c_str(), access == unit_access::write ? "wb" : "ab");
     if (!f.out) return false;
@@ -107,6 +181,8 @@ bool close_unit(int unit) {
     if (it->second.out) ok = std::fflush(it->second.out) == 0;
   } else if (it->second.out) {
     ok = std::fclose(it->second.out) == 0;
+  } else if (it->second.in) {
+    ok = std::fclose(it->second.in->f) == 0;
   }
   t.erase(it);
   return ok;
@@ -140,11 +216,7 @@ int read_record(int unit, std::string_view& line) {
     line = f->scratch;
     return 0;
   }
-  if (f->pos >= f->data.size()) return -1;
-  fortran_io::text_lines rest(std::string_view(f->data).substr(f->pos));
-  rest.next(line);
-  f->pos = f->data.size() - rest.rest().size();
-  return 0;
+  return f->in->next(line) ? 0 : -1;
 }
 
 int read_record(int unit, std::string& line) {
@@ -165,8 +237,8 @@ bool write_record(int unit, std::string_view line) {
 void rewind_unit(int unit) {
   connected_file* f = find(unit);
   if (!f || f->standard) return;
-  if (f->access == unit_access::read)
-    f->pos = 0;
+  if (f->in)
+    f->in->rewind();
   else if (f->out)
     std::fflush(f->out);
 }
@@ -178,11 +250,7 @@ void number_lines(const std::string& filename, int& n) {
   if (!file_exists(filename)) return;
   const int u = unit_of_file(filename);
   connected_file* f = u >= 0 ? find(u) : nullptr;
-  if (f && f->access == unit_access::read) {
-    n = count_records(f->data);
-    f->pos = 0;  // rewound, as it is left
-    return;
-  }
+  if (f && f->in) f->in->rewind();  // rewound, as it is left
   if (f && f->out) std::fflush(f->out);
   std::string data;
   if (read_whole(filename, data)) n = count_records(data);
@@ -199,19 +267,14 @@ void reading_lines(const std::string& filename, int nlines, std::span<std::strin
   const int u = unit_of_file(filename);
   connected_file* f = u >= 0 ? find(u) : nullptr;
   std::string own;
-  std::string_view data;
-  if (f && f->access == unit_access::read) {
-    data = f->data;
-    f->pos = 0;
-  } else {
-    if (f && f->out) std::fflush(f->out);
-    if (!read_whole(filename, own)) {
-      err_string = true;
-      err_string_mess = "Not exist the file";
-      return;
-    }
-    data = own;
+  if (f && f->in) f->in->rewind();  // rewound, as it is left
+  if (f && f->out) std::fflush(f->out);
+  if (!read_whole(filename, own)) {
+    err_string = true;
+    err_string_mess = "Not exist the file";
+    return;
   }
+  const std::string_view data = own;
   fortran_io::text_lines src(data);
   const std::size_t n = std::min<std::size_t>(nlines < 0 ? 0 : nlines, lines.size());
   for (std::size_t i = 0; i < n; ++i) {

@@ -15,3 +15,11 @@ add_test(NAME pattern_dump.message
   COMMAND pattern_dump SOCABIM ${CMAKE_SOURCE_DIR}/tests/fixtures/patterns/dmc.dat)
 set_tests_properties(pattern_dump.message PROPERTIES LABELS patterns PASS_REGULAR_EXPRESSION
   "^error: Error on Socabim UXD Intensity file, check your mode parameter!\n$")
+# The real XRDML file beside the project, when it is there: every point of
+# its <counts> element is read.
+set(_real_xrdml ${CMAKE_SOURCE_DIR}/../shared/data/real/examples.xrdml)
+if(EXISTS ${_real_xrdml})
+  add_test(NAME pattern_dump.real_xrdml COMMAND pattern_dump XRDML ${_real_xrdml})
+  set_tests_properties(pattern_dump.real_xrdml PROPERTIES LABELS patterns PASS_REGULAR_EXPRESSION
+    "npts: 3998\nxmin: 15.02343\nxmax: 119.9869\n.*\n15.02343 10704 10704\n.*\n119.9869 [0-9]+ [0-9]+\n$")
+endif()

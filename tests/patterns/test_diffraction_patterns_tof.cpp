@@ -36,7 +36,8 @@ TEST(PatternGsas, BankLineAndDataTypes) {
   r = read_text("GSAS", gsas_std("BANK 1 20 2 CONST 1000.0 5.0 0 0", 20, ""));
   ASSERT_FALSE(r.err) << r.mess;
   EXPECT_EQ(r.pat.title, "BANK 1 20 2 CONST 1000.0 5.0 0 0");
-  EXPECT_EQ(r.pat.radiation_kind, "neutrons_tof");
+  EXPECT_EQ(r.pat.radiation_kind, "neutrons_cw");
+  EXPECT_EQ(r.pat.scat_var, "2theta");
   // ESD data: five (intensity, deviation) pairs a line, deviations squared.
   r = read_text(
       "GSAS",

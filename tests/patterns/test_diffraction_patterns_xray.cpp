@@ -125,8 +125,6 @@ TEST(PatternXrdml, IntensitiesAndMarkers) {
   EXPECT_FLOAT_EQ(p.xconv[1], 1.6f);
   EXPECT_TRUE(p.constant_step);
   const char* bad[] = {
-      "<startPosition>10.0</startPosition><endPosition>11.0</endPosition>\n",  // end looked for on
-                                                                               // later lines
       "<startPosition>10.0\n<endPosition>11.0</endPosition>\n",  // closing tag missing
       "<startPosition>ten</startPosition>\n<endPosition>11.0</endPosition>\n",
   };
@@ -220,4 +218,52 @@ TEST(PatternSocabim, NothingCarriedFromTheFileBefore) {
   EXPECT_FLOAT_EQ(b.pat.sigma[0], 40.0f);
   // Without "_STEPCOUNT=" the data are read to their end.
   EXPECT_EQ(b.pat.npts, 1);
+}
+
+// Files of the current schema keep their data in <counts>; the markup may
+// stand on one line; the 2Theta axis may list its positions.
+TEST(PatternXrdml, CurrentSchemaAndLayouts) {
+  const std::string omega =
+      "<positions axis=\"Omega\" unit=\"deg\"><startPosition>5</startPosition>"
+      "<endPosition>5.5</endPosition></positions>";
+  auto file = [&](const std::string& theta, const std::string& data, const std::string& sep) {
+    return "<?xml version=\"1.0\"?>" + sep + "<xrdMeasurements><scan><dataPoints>" + sep +
+           "<positions axis=\"2Theta\" unit=\"deg\">" + sep + theta + sep + "</positions>" + sep +
+           omega + sep + data + sep + "</dataPoints></scan></xrdMeasurements>" + sep;
+  };
+  const std::string range = "<startPosition>10.0</startPosition>\n<endPosition>11.0</endPosition>";
+  const std::string intensities = "<intensities unit=\"counts\">5 7 9</intensities>";
+  const std::string counts = "<counts unit=\"counts\">5\n7\t9</counts>";
+  for (const std::string& text : {file(range, intensities, "\n"), file(range, counts, "\n"),
+                                  file(range, counts, ""), file(range, intensities, "")}) {
+    SCOPED_TRACE(text);
+    const Read r = read_text("PANALYTICAL", text, "a.xrdml");
+    ASSERT_FALSE(r.err) << r.mess;
+    ASSERT_EQ(r.pat.npts, 3);
+    EXPECT_FLOAT_EQ(r.pat.x[1], 10.5f);
+    EXPECT_FLOAT_EQ(r.pat.x[2], 11.0f);
+    EXPECT_FLOAT_EQ(r.pat.y[2], 9.0f);
+    EXPECT_FLOAT_EQ(r.pat.sigma[1], 7.0f);
+  }
+  // Listed positions are the points' x: the Omega axis lends nothing.
+  const Read list =
+      read_text("PANALYTICAL", file("<listPositions>10.0 10.4 11.0</listPositions>", counts, "\n"),
+                "a.xrdml");
+  ASSERT_FALSE(list.err) << list.mess;
+  ASSERT_EQ(list.pat.npts, 3);
+  EXPECT_FLOAT_EQ(list.pat.x[1], 10.4f);
+  EXPECT_FLOAT_EQ(list.pat.xmin, 10.0f);
+  EXPECT_FLOAT_EQ(list.pat.xmax, 11.0f);
+  EXPECT_FALSE(list.pat.constant_step);
+  EXPECT_EQ(read_text("PANALYTICAL", file("<listPositions>10 11</listPositions>", counts, "\n"),
+                      "a.xrdml")
+                .mess,
+            " Error reading a profile XRDML-DATA file: 2Theta listPositions and counts differ in "
+            "number");
+  // Counts per second are not counts, and an axis without positions gives
+  // nothing to place the counts at.
+  for (const std::string& text :
+       {file(range, "<counts unit=\"cps\">5 7 9</counts>", "\n"), file("", counts, "\n")})
+    EXPECT_EQ(read_text("PANALYTICAL", text, "a.xrdml").mess,
+              " Error reading a profile XRDML-DATA file: end of file");
 }

@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "patterns/pattern_files.h"
@@ -102,11 +105,25 @@ TEST_F(PatternXyconv, RealInstrumentFiles) {
   if (!uxd.empty()) expect_same_points("SOCABIM", "uxd", uxd, 6e-3f);
   if (!dmc.empty()) expect_same_points("DMC", "riet7", dmc, 1e-4f);
   if (!xrdml.empty()) {
-    // This file keeps its data in <counts>, not <intensities>: xyconv
-    // refuses it as well.
-    EXPECT_FALSE(run_xyconv("xrdml", xrdml).ok);
+    // This file keeps its data in <counts>, which xyconv does not know: it
+    // reads a copy whose element is renamed <intensities>, ours the file.
+    std::ifstream in(xrdml, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* tag : {"<counts unit=\"counts\">", "</counts>"}) {
+      const std::size_t at = text.find(tag);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, std::strlen(tag),
+                   tag[1] == '/' ? "</intensities>" : "<intensities unit=\"counts\">");
+    }
+    const Converted ref = run_xyconv("xrdml", temp_file(text, "renamed.xrdml"));
+    ASSERT_TRUE(ref.ok);
     const Read r = read_path("PANALYTICAL", xrdml);
-    EXPECT_TRUE(r.err);
-    EXPECT_EQ(r.mess, " Error reading a profile XRDML-DATA file: end of file");
+    ASSERT_FALSE(r.err) << r.mess;
+    ASSERT_EQ(static_cast<std::size_t>(r.pat.npts), ref.x.size());
+    ASSERT_GT(r.pat.npts, 1000);
+    for (int i = 0; i < r.pat.npts; ++i) {
+      ASSERT_NEAR(r.pat.x[i], ref.x[i], 1e-4f) << "point " << i + 1;
+      ASSERT_FLOAT_EQ(r.pat.y[i], ref.y[i]) << "point " << i + 1;
+    }
   }
 }

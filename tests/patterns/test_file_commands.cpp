@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "patterns/tvar_io_files.h"
 #include "state/tvar_param_global.h"
@@ -365,6 +367,41 @@ TEST(OpenDataFiles, RangeChecksRefuseTheFile) {
     EXPECT_EQ(RecentFiles[0], "-");
     EXPECT_EQ(boxes_after_start(),
               std::vector<std::string>{"ERROR Opening file: down.dat\rxmin value >= xmax value"});
+  });
+  run.run();
+}
+
+// A data file holding a number that is not finite is refused with its
+// name, and so is a profile file; the table stays as it was.
+TEST(OpenDataFiles, NonFiniteNumbersKeepTheFileOut) {
+  ProgramRun run;
+  const fs::path d = run.dir();
+  run.write("a.dat", free_data(10.0f, 0.5f, 21, 100));
+  std::string bad = free_data(10.0f, 0.5f, 21, 300);
+  bad.replace(bad.find("305"), 3, "NaN");
+  run.write("n.dat", bad);
+  std::ifstream in(kPrf + "column_plus3.prf", std::ios::binary);
+  std::string prf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  prf.replace(prf.find("    25.0"), 8, "     Inf");
+  const std::string prf_path = run.write("n.prf", prf);
+  ui_script::answer_files(d.string(), {"a.dat", "n.dat"});
+  ui_script::command(40014);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 1);
+    EXPECT_EQ(ProfileAdd[1].FileName, "a.dat");
+    const auto b = boxes_after_start();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0], "ERROR Opening file: n.dat\r Not a finite number (point 6) in the file: " +
+                        (d / "n.dat").string());
+    ui_script::answer_file(prf_path);
+  });
+  ui_script::command(40016);
+  ui_script::step([&] {
+    EXPECT_EQ(nperfiles, 1);
+    EXPECT_FALSE(PRFloaded);
+    const auto b = boxes_after_start();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[1], "Error reading profile for Prf=+3");
   });
   run.run();
 }

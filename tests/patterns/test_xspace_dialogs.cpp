@@ -264,3 +264,38 @@ TEST(XSpaceDialogs, ConversionOutOfTofRefusesConstantsWithoutD) {
   });
   run.run();
 }
+
+// A GSAS file of constant-wavelength data opened through "open data" is a
+// 2theta pattern: it shows a 2theta axis and converts to d with the
+// wavelength asked for, where a time-of-flight bank would ask for the
+// time-of-flight constants.
+TEST(XSpaceDialogs, ConstantWavelengthGsasConvertsWithTheWavelengthAskedFor) {
+  ProgramRun run;
+  const std::string path = std::string(TESSIVAR_FIXTURES) + "/patterns/gsas_std.gsa";
+  ui_script::answer_file(path);
+  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1011, true); });
+  ui_script::command(40014);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 1) << file_commands::boxes_after_start()[0];
+    EXPECT_EQ(ProfileAdd[1].FormatKey, "GSAS");
+    EXPECT_EQ(ProfileBas[1].scat_var, "2theta");
+    EXPECT_EQ(trim(XSpace), "2theta");
+    EXPECT_EQ(trim(XTitle), "2theta");
+  });
+  ui_script::command(40017);
+  ui_script::type_text(129, 1327, "1.54");
+  ui_script::push_button(129, 1328);
+  ui_script::push_button(129, 1);
+  ui_script::step([&] {
+    EXPECT_TRUE(file_commands::boxes_after_start().empty());
+    ASSERT_EQ(ui_script::dialogs().size(), 2u);
+    EXPECT_EQ(ui_script::dialogs()[1].dialog, 129) << "the wavelength grid, not the TOF constants";
+    EXPECT_EQ(trim(XSpace), "d-space");
+    EXPECT_EQ(trim(XTitle), "d-spacing (\xC5)");
+    const typebas& b = ProfileBas[1];
+    EXPECT_NEAR(b.xmin, d_of(11.2f, 1.54f), 1e-4f);
+    EXPECT_NEAR(b.xmax, d_of(10.0f, 1.54f), 1e-4f);
+    EXPECT_FLOAT_EQ(b.xconv[0], 1.54f);
+  });
+  run.run();
+}

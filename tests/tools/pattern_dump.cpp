@@ -1,7 +1,7 @@
 // pattern_dump KEYWORD FILE: reads FILE with the format keyword through the
-// reader dispatch and prints the record's header fields, one "name: value"
-// line each, then one line per point: x, y, sigma. On failure it prints the
-// library's message and exits with 1.
+// reader dispatch (XRDML, CSV, UDF and JCP stand for PANALYTICAL) and prints the record's header
+// fields, one "name: value" line each, then one line per point: x, y, sigma. On failure it prints
+// the library's message and exits with 1.
 #include <cstdio>
 #include <string>
 
@@ -15,7 +15,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   dp::typebas pat;
-  dp::read_pattern_one(argv[2], pat, std::string_view(argv[1]));
+  // The PANalytical layouts may be named by their extension: the keyword
+  // PANALYTICAL then reads the file by its own extension.
+  std::string keyword = argv[1];
+  for (const char* ext : {"XRDML", "CSV", "UDF", "JCP"})
+    if (keyword == ext) keyword = "PANALYTICAL";
+  dp::read_pattern_one(argv[2], pat, std::string_view(keyword));
   if (dp::err_diffpatt) {
     std::printf("error:%s\n", dp::err_diffpatt_mess.c_str());
     return 1;

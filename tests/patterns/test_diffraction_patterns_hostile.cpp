@@ -1,0 +1,263 @@
+// Input a hostile or careless writer gives: numbers that are not finite,
+// byte-order marks, CR-only line ends, UTF-16 text, and point counts too
+// large for single precision.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "patterns/pattern_files.h"
+
+using namespace pattern_files;
+
+namespace {
+
+const std::string d1b_head =
+    "t\nx\ny\n       123456             5.000" + std::string(45, ' ') + "    0.200\n";
+const std::string xrdml_head =
+    "<xrdMeasurements><positions axis=\"2Theta\" unit=\"deg\"><startPosition>10</startPosition>"
+    "<endPosition>11</endPosition></positions><counts unit=\"counts\">";
+
+// Eleven intensities of a free-format file with one of them replaced.
+std::string free_with(const std::string& value) {
+  return "t\n10 0.1 11\n1 2 " + value + " 4 5 6 7 8 9 10 11\n";
+}
+
+}  // namespace
+
+// A value that is NaN, infinite or beyond the real range never reaches the
+// record: the file is refused with a message that names it, whichever
+// reader read it and whether the file wrote it or the reader computed it.
+TEST(PatternNonFinite, EveryReaderRefusesTheFile) {
+  struct Case {
+    const char* keyword;
+    const char* name;
+    std::string text;
+    int point;  // the point named, 0 for the header
+  };
+  const Case cases[] = {
+      {"FreeFormat", "n.dat", free_with("nan"), 3},
+      {"FreeFormat", "i.dat", free_with("-Infinity"), 3},
+      {"FreeFormat", "o.dat", free_with("1e39"), 3},
+      {"FreeFormat", "h.dat", "t\n10 0.1 1e39\n1 2 3 4 5 6 7 8 9 10 11\n", 0},
+      {"G41", "g.dat",
+       "t\n2\n3\n    11    300.000   300.000    0    1000.0    1000.0\n      10.0       0.1      "
+       "11.0\n1 2 3 4 5 6 7 8 9 10 NaN\n",
+       11},
+      {"NLS", "nls.dat", "t\n10 0.1 inf\n", 0},
+      {"DMC", "dmc.dat", "t\n2\n10 0.1 1e40\n", 0},
+      {"TIMEVARIABLE", "tv.dat", "t\n2\n3\n4\n10 nan 11\n", 0},
+      {"SOCABIM", "s.uxd", "_2THETA=10\n_STEPSIZE=0.02\n_COUNTS\n1 2 nan 4\n", 3},
+      {"SOCABIM", "c.uxd", "_2THETA=10\n_STEPSIZE=0.02\n_2THETACOUNTS\n10;1;inf\n", 2},
+      {"PANALYTICAL", "p.csv",
+       "Data angle range,10,10.2\nNo. of points,3\n[Scan points]\nA\n"
+       "10,1\n10.1,Inf\n10.2,3\n",
+       2},
+      {"PANALYTICAL", "p.xrdml", xrdml_head + "5 nan 9</counts></xrdMeasurements>", 2},
+      // Two channels at one time of flight: the width is 0.
+      {"GSAS", "r.gsa",
+       "t\nBANK 1 3 1 RALF 3200 32 0 0 ALT\n    3200  100.0 10.0    3200  100.0 10.0    3264  "
+       "100.0 10.0\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + " " + c.name);
+    const std::string path = temp_file(c.text, c.name);
+    const Read r = read_path(c.keyword, path);
+    ASSERT_TRUE(r.err) << "read as a pattern of " << r.pat.npts << " points";
+    const std::string want =
+        c.point == 0
+            ? " Not a finite number in the header of the file: " + path
+            : " Not a finite number (point " + std::to_string(c.point) + ") in the file: " + path;
+    // Readers whose own checks refuse the value first keep their message.
+    if (r.mess.find("finite") != std::string::npos || c.point > 0)
+      EXPECT_EQ(r.mess, want.substr(0, dp::mess_len));
+  }
+}
+
+TEST(PatternNonFinite, MultiBankAndBackgroundFiles) {
+  std::vector<dp::typebas> banks(1);
+  banks[0].npts = 5;
+  const std::string bank = temp_file("t\nBANK 1\n1000 10 1\n1010 nan 1\n1020 12 1\n", "m.dat");
+  dp::read_pattern_mult(bank, banks, 1, "ISIS");
+  EXPECT_TRUE(dp::err_diffpatt);
+  EXPECT_EQ(dp::err_diffpatt_mess, " Not a finite number (point 2) in the file: " + bank);
+
+  dp::typebas pat;
+  dp::allocate_diffraction_pattern(pat, 11);
+  for (int i = 0; i < 11; ++i) pat.x[i] = 10.0f + static_cast<float>(i);
+  pat.xmin = 10.0f;
+  pat.xmax = 20.0f;
+  pat.step = 1.0f;
+  pat.constant_step = true;
+  pat.bgr.assign(11, 7.0f);
+  const std::string bgr = temp_file("h\nh\n12 5\n16 inf\n", "b.bgr");
+  dp::read_background_file(bgr, "INT", pat);
+  EXPECT_TRUE(dp::err_diffpatt);
+  EXPECT_EQ(dp::err_diffpatt_mess, " Not a finite number (point 2) in the background file: " + bgr);
+  // A polynomial that overflows is refused too, and the old background stays.
+  const std::string poly = temp_file("h\nh\n3e38 0\n-3e38 0\n", "p.bgr");
+  dp::read_background_file(poly, "POL", pat);
+  EXPECT_TRUE(dp::err_diffpatt);
+  EXPECT_EQ(pat.bgr, std::vector<float>(11, 7.0f));
+}
+
+// Counts per second divided by a step time of 0 would give infinite
+// variances.
+TEST(PatternNonFinite, CountsPerSecondNeedAStepTime) {
+  const std::string body = "_2THETA=10\n_STEPSIZE=0.02\n_STEPTIME=0\n_2THETACPS\n10 50\n10.02 60\n";
+  const std::string path = temp_file(body, "z.uxd");
+  const Read r = read_path("SOCABIM", path);
+  EXPECT_TRUE(r.err);
+  EXPECT_EQ(r.mess, " Error on Socabim UXD Intensity file, step time not positive: " + path);
+  const Read two = read_text("SOCABIM",
+                             "_2THETA=10\n_STEPSIZE=0.02\n_STEPTIME=2.0\n_2THETACPS\n"
+                             "10 50\n10.02 60\n",
+                             "t.uxd");
+  ASSERT_FALSE(two.err) << two.mess;
+  EXPECT_FLOAT_EQ(two.pat.sigma[0], 25.0f);
+}
+
+// A UTF-8 byte-order mark is no part of the first line, a carriage return
+// alone ends a line, and UTF-16 text is refused as such.
+TEST(PatternEncodings, ByteOrderMarkAndLineEnds) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* keyword;
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"FreeFormat", "f.dat", "! run 1\n10 0.1 11\n1 2 3 4 5 6 7 8 9 10 11\n"},
+      {"XYSIGMA", "x.dat", "XYDATA\nINTER 2.0 1.0 0 0.0\nb\nc\nd\ne\n10 1 1\n10.1 2 1\n10.2 3 1\n"},
+      {"SOCABIM", "s.uxd", "_2THETA=10\n_STEPSIZE=0.1\n_COUNTS\n1 2 3\n"},
+      {"PANALYTICAL", "p.csv",
+       "Title 1,quartz\nData angle range,10,10.2\nNo. of points,3\n[Scan points]\nA\n10,1\n10.1,2\n"
+       "10.2,3\n"},
+      {"PANALYTICAL", "p.xrdml", xrdml_head + "1 2 3</counts></xrdMeasurements>\n"},
+      {"GSAS", "g.gsa",
+       "GSAS title\nBANK 1 2 1 CONST 1000 5 0 0 ESD\n   100.0    10.0   200.0    "
+       "20.0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + " " + c.name);
+    const Read plain = read_text(c.keyword, c.text, c.name);
+    ASSERT_FALSE(plain.err) << plain.mess;
+    std::string cr = c.text;
+    for (char& ch : cr)
+      if (ch == '\n') ch = '\r';
+    for (const std::string& variant : {bom + c.text, cr, bom + cr}) {
+      const Read r = read_text(c.keyword, variant, std::string("v") + c.name);
+      ASSERT_FALSE(r.err) << r.mess;
+      EXPECT_EQ(r.pat.title, plain.pat.title);
+      ASSERT_EQ(r.pat.npts, plain.pat.npts);
+      EXPECT_EQ(r.pat.x, plain.pat.x);
+      EXPECT_EQ(r.pat.y, plain.pat.y);
+      EXPECT_EQ(r.pat.sigma, plain.pat.sigma);
+    }
+  }
+  // The mark no longer hides the XYDATA key: the x factor of 2 applies.
+  const Read xy = read_text("XYSIGMA", bom + cases[1].text, "k.dat");
+  ASSERT_FALSE(xy.err) << xy.mess;
+  EXPECT_FLOAT_EQ(xy.pat.x[0], 20.0f);
+}
+
+TEST(PatternEncodings, Utf16IsRefusedAsSuch) {
+  const std::string text = "! run 1\n10 0.1 11\n1 2 3 4 5 6 7 8 9 10 11\n";
+  std::string le = "\xFF\xFE", be = "\xFE\xFF", bare;
+  for (char ch : text) {
+    le += ch;
+    le += '\0';
+    be += '\0';
+    be += ch;
+    bare += ch;
+    bare += '\0';
+  }
+  for (const std::string& t : {le, be, bare}) {
+    const std::string path = temp_file(t, "u.dat");
+    for (const char* keyword : {"FreeFormat", "XYSIGMA", "SOCABIM"}) {
+      const Read r = read_path(keyword, path);
+      EXPECT_TRUE(r.err);
+      EXPECT_EQ(r.mess, (" UTF-16 text is not read (save the file as ASCII or UTF-8): " + path)
+                            .substr(0, dp::mess_len));
+    }
+  }
+}
+
+// The point count of a free-format header in double precision: single
+// precision rounds (419432.9 - 0)/0.09 + 1.5 up to one point more than the
+// file holds.
+TEST(PatternFreeFormat, LargeCountsInDoublePrecision) {
+  const int n = 4660366;
+  std::string t = "t\n0 0.09 419432.9\n";
+  t.reserve(t.size() + 2 * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) t += (i % 40 == 39) ? "1\n" : "1 ";
+  const Read r = read_text("FreeFormat", t, "large.dat");
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_EQ(r.pat.npts, n);
+}
+
+// Files are read through a buffer: line ends of every kind that fall on the
+// buffer's edges read as in a small file.
+TEST(PatternEncodings, LineEndsAcrossTheReadBuffer) {
+  const int n = 400000;
+  std::string lf = "t\n10 0.001 409.999\n";
+  for (int i = 0; i < n; ++i) lf += std::to_string(i % 1000) + ((i % 7 == 6) ? "\n" : " ");
+  lf += "\n";
+  std::string crlf, cr;
+  for (char ch : lf) {
+    crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    cr += ch == '\n' ? '\r' : ch;
+  }
+  const Read want = read_text("FreeFormat", lf, "lf.dat");
+  ASSERT_FALSE(want.err) << want.mess;
+  ASSERT_EQ(want.pat.npts, n);
+  for (const std::string& t : {crlf, cr}) {
+    const Read r = read_text("FreeFormat", t, "v.dat");
+    ASSERT_FALSE(r.err) << r.mess;
+    EXPECT_EQ(r.pat.y, want.pat.y);
+  }
+}
+
+// The free-format intensities go through a fast path that hands every form
+// it does not take to the full list-directed reader: the values and the
+// outcome are the full reader's on every form.
+TEST(PatternFreeFormat, FastPathReadsAsTheFullReader) {
+  const char* bodies[] = {
+      "1 2 3 4 5 6 7 8 9 10 11\n",
+      "1,2 , 3\t4\n5 6 7 8\n\n9 10 11 12 13\n",
+      "1\n,2,3,4,5,6,7,8,9,10,11\n",
+      "1,\n,2,3,4,5,6,7,8,9,10,11\n",
+      "1,,3 4 5 6 7 8 9 10 11 12\n",
+      ",5 1 2 3 4 5 6 7 8 9 10 11\n",
+      "3*7 4 5 6 7 8 9 10 11\n",
+      "1 2 3 / 4 5\n6 7 8 9 10 11\n",
+      "+1 -2 1.5e3 1.5E+3 .5 5. 1d2 1.5+3 1q1 00012 -0\n",
+      "0.1 0.2 0.3 2.675 0.0000001 1234567 12345678 9999999.5 -0.0 16777217 0.00000000001\n",
+      "1.0000001 . - -. 5 6 7 8 9 10 11\n",
+      "1 2 3 4 5 6 7 8 9 10 1e39\n",
+      "1 2 3 4 5 6 7 8 9 10 1e-40\n",
+      "1 2 3 4 5 6 7 8 9 10 +-1\n",
+      "1 2 3 4 5 6 7 8 9 10 '11'\n",
+      "1 2 3 4 5 6 7 8 9 10\n",
+      "1 2 3 4 5 6 7 8 9 10 11 extra words are not read\n",
+      "1 2 3 4 5 6 7 8 9 10 x\n",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    std::vector<float> want(11, 0.0f);
+    fortran_io::text_lines src(body);
+    const bool ok = fortran_io::read_list(src, std::span<float>(want)).ok();
+    const Read r = read_text("FreeFormat", std::string("t\n10 0.1 11\n") + body, "f.dat");
+    if (!ok) {
+      EXPECT_TRUE(r.err);
+      continue;
+    }
+    if (r.err) {
+      // Only the check of non-finite numbers refuses what the reader read.
+      EXPECT_NE(r.mess.find("finite"), std::string::npos) << r.mess;
+      continue;
+    }
+    ASSERT_EQ(r.pat.npts, 11);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(r.pat.y[i], want[i]) << "value " << i + 1;
+  }
+}
