@@ -284,4 +284,12 @@ inline void set_spacegroup(const std::string& symbol, Space_Group& group,
 // symbol ("P21/c", "Fm-3m", "P42/mnm") stands for, or "" when it names no row.
 std::string hm_table_key(const std::string& symbol);
 
+// ---------------------------------------------------------------- symbol kinds
+
+// The order of the crystal class that a Hermann-Mauguin symbol names (1 to
+// 48), or 0 when the text is no Hermann-Mauguin symbol: a lattice letter and
+// one to three directions that name a class in one of its orientations, with
+// screw axes and glide planes the directions can hold. No setting suffix.
+int hm_symbol_class_order(const std::string& symbol);
+
 }  // namespace crystallographic_symmetry
