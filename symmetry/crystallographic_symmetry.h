@@ -292,4 +292,44 @@ std::string hm_table_key(const std::string& symbol);
 // screw axes and glide planes the directions can hold. No setting suffix.
 int hm_symbol_class_order(const std::string& symbol);
 
+// ---------------------------------------------------------------- symmetry elements
+
+// One point operation of the tables of m-3m (48, in the order of the general
+// position of P m -3 m) and 6/mmm (24, in that of P 6/m m m).
+struct Point_Op_Entry {
+  std::string jones_text;     // "( x, y, z)", 10 (cubic) or 14 (hexagonal) characters
+  std::string element_text;   // 14 characters: " 3+ ( x, x, x)"
+  std::string kovalev_label;  // 3 characters: " h9"
+  std::string moment_text;    // 19 characters: "( Mz, Mx, My)      "
+};
+extern const std::array<Point_Op_Entry, 48> cubic_op_table;
+extern const std::array<Point_Op_Entry, 24> hexagonal_op_table;
+
+// The symmetry element of an operator: "2 (0,0,1/2) 1/4,0,z", "n (1/2,1/2,0)
+// x,y,1/4", "-3+ x,x,x; 0,0,0", "t (1/2,1/2,0)"; blank for a rotation of no
+// crystallographic kind.
+void symmetry_symbol_str(const Rot& rot, const Vec3& tr, std::string& text);
+void symmetry_symbol_op(const Sym_Op& op, std::string& text);
+void symmetry_symbol_xyz(const std::string& jones, std::string& text);
+// A locus p + d.u (ix names the free parameter of each coordinate) as a
+// compact triple "x,-x+1/2,1/4".
+void get_string_resolv(const Vec3& p, const Vec3& d, const std::array<int, 3>& ix,
+                       std::string& text);
+// Table entry (1-based) of a rotation in the table in use, 0 when it is in
+// neither (the error state then says so).
+int point_op_entry(const Rot& rot, bool hexagonal_tables);
+void get_symel(const Rot& rot, std::string& text);   // blank when not found
+void get_symkov(const Rot& rot, std::string& text);  // blank when not found
+// Seitz symbol "{ x, y, z|  0  1/2 1/2}" of entry n; blank for an n of no entry.
+void get_seitz(int n, const Vec3& tr, std::string& text);
+
+// ---------------------------------------------------------------- magnetic operators
+
+// Reads "u,v,w,value" (optionally after "msym" or "dsym") into a moment
+// matrix and a value.
+void read_msymm(const std::string& text, Rot& mrot, float& last_value);
+// The moment text "( Mz, Mx, My)      " of a rotation of the tables; blank
+// (with the error state set) for a rotation of neither.
+void decodmatmag(const Rot& rot, std::string& text);
+
 }  // namespace crystallographic_symmetry

@@ -10,6 +10,12 @@
 //                                      Tables generators of a group;
 //                                      each record ends with "end"
 //   spacegroup_dump --table            the settings table: number|hm|hall per row
+//
+// In the "-" mode a request may also begin with a word that asks for a
+// further result of the group that follows it, one fact per line:
+//   elements: SYMBOL    "element: JONES|SYMBOL-TEXT|SEITZ" for every operator
+//   moment: JONES       "moment: TEXT" for the rotation of the operator
+//   msym: TEXT          "mrot: r11 r12 ... r33" and "value: V" of a moment operator
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -80,6 +86,49 @@ void print(const cs::Space_Group& g, std::FILE* out) {
   }
 }
 
+// The results asked for by a leading word; false when the request has none.
+bool extra(const std::string& request, cs::Space_Group& g) {
+  const auto colon = request.find(": ");
+  if (colon == std::string::npos) return false;
+  const std::string word = request.substr(0, colon), rest = trim(request.substr(colon + 2));
+  if (word == "elements") {
+    if (!build(rest, g)) {
+      std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+      return true;
+    }
+    for (int i = 0; i < g.multiplicity; ++i) {
+      std::string sym, seitz;
+      cs::symmetry_symbol_op(g.ops[i], sym);
+      cs::get_seitz(cs::point_op_entry(g.ops[i].rot, false), g.ops[i].tr, seitz);
+      std::fprintf(stdout, "element: %s|%s|%s\n", g.op_symbols[i].c_str(), sym.c_str(),
+                   seitz.c_str());
+    }
+    return true;
+  }
+  if (word == "moment") {
+    cs::Rot r;
+    cs::Vec3 t;
+    cs::read_xsym(rest, 1, r, t);
+    std::string m;
+    cs::decodmatmag(r, m);
+    std::fprintf(stdout, "moment: %s\n", m.c_str());
+    if (cs::err_symm) std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+    return true;
+  }
+  if (word == "msym") {
+    cs::Rot r;
+    float v = 0;
+    cs::read_msymm(rest, r, v);
+    std::fprintf(stdout, "mrot:");
+    for (const auto& row : r)
+      for (int e : row) std::fprintf(stdout, " %d", e);
+    std::fprintf(stdout, "\nvalue: %g\n", v);
+    if (cs::err_symm) std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +156,10 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line)) {
     const std::string request = trim(line);
     std::fprintf(stdout, "request: %s\n", request.c_str());
+    if (extra(request, g)) {
+      std::fprintf(stdout, "end\n");
+      continue;
+    }
     if (build(request, g))
       print(g, stdout);
     else
