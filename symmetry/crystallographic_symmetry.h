@@ -332,4 +332,20 @@ void read_msymm(const std::string& text, Rot& mrot, float& last_value);
 // (with the error state set) for a rotation of neither.
 void decodmatmag(const Rot& rot, std::string& text);
 
+// ---------------------------------------------------------------- reports
+// Lines written with string_utilities::write_record to an output unit
+// (6, standard output, by default).
+
+// The record; with full, every operator with its symmetry element and the
+// Wyckoff positions. A record that holds no operators gets a line saying so.
+void write_spacegroup(const Space_Group& group, int iunit = 6, bool full = false);
+// The special positions, site num_sites first (with sort, most positions
+// first), labelled from "a" for the last printed.
+void write_wyckoff(const Wyckoff_Set& wyckoff, const std::string& hm, int iunit = 6,
+                   bool sort = false);
+// One operator with its element, Kovalev and Seitz texts; with magnetic, its
+// moment text and phase on a second line. A rotation of neither table is
+// named on one line without table texts (the error state says it was not found).
+void write_sym(int iunit, int num, const Rot& rot, const Vec3& tr, float phase, bool magnetic);
+
 }  // namespace crystallographic_symmetry

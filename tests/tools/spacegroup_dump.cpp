@@ -14,6 +14,9 @@
 // In the "-" mode a request may also begin with a word that asks for a
 // further result of the group that follows it, one fact per line:
 //   elements: SYMBOL    "element: JONES|SYMBOL-TEXT|SEITZ" for every operator
+//   report: SYMBOL      the full space-group report (write_spacegroup with full)
+//   summary: SYMBOL     the report without full
+//   sym: JONES          write_sym of the operator, magnetic, phase 0.25
 //   moment: JONES       "moment: TEXT" for the rotation of the operator
 //   msym: TEXT          "mrot: r11 r12 ... r33" and "value: V" of a moment operator
 #include <cstdio>
@@ -103,6 +106,23 @@ bool extra(const std::string& request, cs::Space_Group& g) {
       std::fprintf(stdout, "element: %s|%s|%s\n", g.op_symbols[i].c_str(), sym.c_str(),
                    seitz.c_str());
     }
+    return true;
+  }
+  if (word == "report" || word == "summary") {
+    if (!build(rest, g)) {
+      std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+      return true;
+    }
+    std::fflush(stdout);
+    cs::write_spacegroup(g, 6, word == "report");
+    return true;
+  }
+  if (word == "sym") {
+    cs::Rot r;
+    cs::Vec3 t;
+    cs::read_xsym(rest, 1, r, t);
+    std::fflush(stdout);
+    cs::write_sym(6, 1, r, t, 0.25f, true);
     return true;
   }
   if (word == "moment") {
