@@ -348,4 +348,14 @@ void write_wyckoff(const Wyckoff_Set& wyckoff, const std::string& hm, int iunit 
 // named on one line without table texts (the error state says it was not found).
 void write_sym(int iunit, int num, const Rot& rot, const Vec3& tr, float phase, bool magnetic);
 
+// ---------------------------------------------------------------- Hall symbol from generators
+
+// Writes a Hall symbol for the group (hall_symbol, and *hall when given,
+// with a blank in front of a symbol without "-") and copies the table data of
+// the row whose Hall symbol it is. " Error in generators" leaves spg as it
+// was. A symbol that does not give the group back (an origin shift it cannot
+// write, translations its letters cannot spell) is written all the same and
+// reported in the error state; one that does leaves the error state clear.
+void get_hallsymb_from_gener(Space_Group& spg, std::string* hall = nullptr);
+
 }  // namespace crystallographic_symmetry

@@ -16,6 +16,9 @@
 //   elements: SYMBOL    "element: JONES|SYMBOL-TEXT|SEITZ" for every operator
 //   report: SYMBOL      the full space-group report (write_spacegroup with full)
 //   summary: SYMBOL     the report without full
+//   hall: HALL-SYMBOL   (the group built from the Hall symbol) "written: HALL", "row: NUMBER HM"
+//   and "reported: MESSAGE"
+//                       (or "reported: none") of the Hall symbol from generators
 //   sym: JONES          write_sym of the operator, magnetic, phase 0.25
 //   moment: JONES       "moment: TEXT" for the rotation of the operator
 //   msym: TEXT          "mrot: r11 r12 ... r33" and "value: V" of a moment operator
@@ -115,6 +118,22 @@ bool extra(const std::string& request, cs::Space_Group& g) {
     }
     std::fflush(stdout);
     cs::write_spacegroup(g, 6, word == "report");
+    return true;
+  }
+  if (word == "hall") {
+    cs::set_spacegroup(rest, g, nullptr, nullptr, "HAL");
+    if (cs::err_symm || g.multiplicity == 0) {
+      std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+      return true;
+    }
+    cs::Space_Group h = g;
+    h.number = 0;
+    h.hm_symbol = "unknown";
+    std::string text;
+    cs::get_hallsymb_from_gener(h, &text);
+    std::fprintf(stdout, "written: %s\n", trim(text).c_str());
+    std::fprintf(stdout, "row: %d %s\n", h.number, h.hm_symbol.c_str());
+    std::fprintf(stdout, "reported: %s\n", cs::err_symm ? trim(cs::err_symm_mess).c_str() : "none");
     return true;
   }
   if (word == "sym") {
