@@ -358,4 +358,18 @@ void write_sym(int iunit, int num, const Rot& rot, const Vec3& tr, float phase, 
 // reported in the error state; one that does leaves the error state clear.
 void get_hallsymb_from_gener(Space_Group& spg, std::string* hall = nullptr);
 
+// ---------------------------------------------------------------- subgroups
+
+// The subgroups with the group's translations that one or two of its
+// operators (without centring copies) generate with its centring, the
+// inversion added to each new one of a centrosymmetric group; at most
+// subgroups.size() records, each with its Hall symbol.
+void get_t_subgroups(const Space_Group& sg, std::vector<Space_Group>& subgroups,
+                     int& num_subgroups);
+// table[i][j] (sized here, n x n) = 1-based number of the operator equal to
+// op_i.op_j modulo the lattice; n counts the operators without centring
+// copies, or all of them (lattice P) with primitive.
+void set_spg_mult_table(const Space_Group& sg, std::vector<std::vector<int>>& table,
+                        bool primitive = false);
+
 }  // namespace crystallographic_symmetry

@@ -19,6 +19,9 @@
 //   hall: HALL-SYMBOL   (the group built from the Hall symbol) "written: HALL", "row: NUMBER HM"
 //   and "reported: MESSAGE"
 //                       (or "reported: none") of the Hall symbol from generators
+//   subgroups: SYMBOL   "subgroup: HALL|OP;OP;..." for each subgroup found, then
+//                       "table: N" and N rows of the multiplication table
+//                       (operators without centring copies), "closed: yes|no"
 //   sym: JONES          write_sym of the operator, magnetic, phase 0.25
 //   moment: JONES       "moment: TEXT" for the rotation of the operator
 //   msym: TEXT          "mrot: r11 r12 ... r33" and "value: V" of a moment operator
@@ -134,6 +137,31 @@ bool extra(const std::string& request, cs::Space_Group& g) {
     std::fprintf(stdout, "written: %s\n", trim(text).c_str());
     std::fprintf(stdout, "row: %d %s\n", h.number, h.hm_symbol.c_str());
     std::fprintf(stdout, "reported: %s\n", cs::err_symm ? trim(cs::err_symm_mess).c_str() : "none");
+    return true;
+  }
+  if (word == "subgroups") {
+    if (!build(rest, g)) {
+      std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+      return true;
+    }
+    std::vector<cs::Space_Group> subs(200);
+    int n = 0;
+    cs::get_t_subgroups(g, subs, n);
+    for (int k = 0; k < n; ++k) {
+      std::fprintf(stdout, "subgroup: %s|", trim(subs[k].hall_symbol).c_str());
+      for (int i = 0; i < subs[k].multiplicity; ++i)
+        std::fprintf(stdout, "%s%s", i ? ";" : "", subs[k].op_symbols[i].c_str());
+      std::fprintf(stdout, "\n");
+    }
+    std::vector<std::vector<int>> table;
+    cs::set_spg_mult_table(g, table);
+    std::fprintf(stdout, "table: %zu\n", table.size());
+    for (const auto& row : table) {
+      for (std::size_t j = 0; j < row.size(); ++j)
+        std::fprintf(stdout, "%s%d", j ? " " : "", row[j]);
+      std::fprintf(stdout, "\n");
+    }
+    std::fprintf(stdout, "closed: %s\n", cs::err_symm ? "no" : "yes");
     return true;
   }
   if (word == "sym") {
