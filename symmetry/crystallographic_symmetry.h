@@ -284,4 +284,92 @@ inline void set_spacegroup(const std::string& symbol, Space_Group& group,
 // symbol ("P21/c", "Fm-3m", "P42/mnm") stands for, or "" when it names no row.
 std::string hm_table_key(const std::string& symbol);
 
+// ---------------------------------------------------------------- symbol kinds
+
+// The order of the crystal class that a Hermann-Mauguin symbol names (1 to
+// 48), or 0 when the text is no Hermann-Mauguin symbol: a lattice letter and
+// one to three directions that name a class in one of its orientations, with
+// screw axes and glide planes the directions can hold. No setting suffix.
+int hm_symbol_class_order(const std::string& symbol);
+
+// ---------------------------------------------------------------- symmetry elements
+
+// One point operation of the tables of m-3m (48, in the order of the general
+// position of P m -3 m) and 6/mmm (24, in that of P 6/m m m).
+struct Point_Op_Entry {
+  std::string jones_text;     // "( x, y, z)", 10 (cubic) or 14 (hexagonal) characters
+  std::string element_text;   // 14 characters: " 3+ ( x, x, x)"
+  std::string kovalev_label;  // 3 characters: " h9"
+  std::string moment_text;    // 19 characters: "( Mz, Mx, My)      "
+};
+extern const std::array<Point_Op_Entry, 48> cubic_op_table;
+extern const std::array<Point_Op_Entry, 24> hexagonal_op_table;
+
+// The symmetry element of an operator: "2 (0,0,1/2) 1/4,0,z", "n (1/2,1/2,0)
+// x,y,1/4", "-3+ x,x,x; 0,0,0", "t (1/2,1/2,0)"; blank for a rotation of no
+// crystallographic kind.
+void symmetry_symbol_str(const Rot& rot, const Vec3& tr, std::string& text);
+void symmetry_symbol_op(const Sym_Op& op, std::string& text);
+void symmetry_symbol_xyz(const std::string& jones, std::string& text);
+// A locus p + d.u (ix names the free parameter of each coordinate) as a
+// compact triple "x,-x+1/2,1/4".
+void get_string_resolv(const Vec3& p, const Vec3& d, const std::array<int, 3>& ix,
+                       std::string& text);
+// Table entry (1-based) of a rotation in the table in use, 0 when it is in
+// neither (the error state then says so).
+int point_op_entry(const Rot& rot, bool hexagonal_tables);
+void get_symel(const Rot& rot, std::string& text);   // blank when not found
+void get_symkov(const Rot& rot, std::string& text);  // blank when not found
+// Seitz symbol "{ x, y, z|  0  1/2 1/2}" of entry n; blank for an n of no entry.
+void get_seitz(int n, const Vec3& tr, std::string& text);
+
+// ---------------------------------------------------------------- magnetic operators
+
+// Reads "u,v,w,value" (optionally after "msym" or "dsym") into a moment
+// matrix and a value.
+void read_msymm(const std::string& text, Rot& mrot, float& last_value);
+// The moment text "( Mz, Mx, My)      " of a rotation of the tables; blank
+// (with the error state set) for a rotation of neither.
+void decodmatmag(const Rot& rot, std::string& text);
+
+// ---------------------------------------------------------------- reports
+// Lines written with string_utilities::write_record to an output unit
+// (6, standard output, by default).
+
+// The record; with full, every operator with its symmetry element and the
+// Wyckoff positions. A record that holds no operators gets a line saying so.
+void write_spacegroup(const Space_Group& group, int iunit = 6, bool full = false);
+// The special positions, site num_sites first (with sort, most positions
+// first), labelled from "a" for the last printed.
+void write_wyckoff(const Wyckoff_Set& wyckoff, const std::string& hm, int iunit = 6,
+                   bool sort = false);
+// One operator with its element, Kovalev and Seitz texts; with magnetic, its
+// moment text and phase on a second line. A rotation of neither table is
+// named on one line without table texts (the error state says it was not found).
+void write_sym(int iunit, int num, const Rot& rot, const Vec3& tr, float phase, bool magnetic);
+
+// ---------------------------------------------------------------- Hall symbol from generators
+
+// Writes a Hall symbol for the group (hall_symbol, and *hall when given,
+// with a blank in front of a symbol without "-") and copies the table data of
+// the row whose Hall symbol it is. " Error in generators" leaves spg as it
+// was. A symbol that does not give the group back (an origin shift it cannot
+// write, translations its letters cannot spell) is written all the same and
+// reported in the error state; one that does leaves the error state clear.
+void get_hallsymb_from_gener(Space_Group& spg, std::string* hall = nullptr);
+
+// ---------------------------------------------------------------- subgroups
+
+// The subgroups with the group's translations that one or two of its
+// operators (without centring copies) generate with its centring, the
+// inversion added to each new one of a centrosymmetric group; at most
+// subgroups.size() records, each with its Hall symbol.
+void get_t_subgroups(const Space_Group& sg, std::vector<Space_Group>& subgroups,
+                     int& num_subgroups);
+// table[i][j] (sized here, n x n) = 1-based number of the operator equal to
+// op_i.op_j modulo the lattice; n counts the operators without centring
+// copies, or all of them (lattice P) with primitive.
+void set_spg_mult_table(const Space_Group& sg, std::vector<std::vector<int>>& table,
+                        bool primitive = false);
+
 }  // namespace crystallographic_symmetry

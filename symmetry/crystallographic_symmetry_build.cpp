@@ -223,6 +223,34 @@ void directions(const std::string& s, std::size_t p, std::vector<std::string>& c
   }
 }
 
+// Every operator of the full list differs from the others modulo the
+// integer lattice (translations compared in 1/48ths of a cell edge).
+bool distinct_operators(const Space_Group& g) {
+  std::vector<std::array<int, 12>> keys;
+  keys.reserve(g.multiplicity);
+  for (int i = 0; i < g.multiplicity; ++i) {
+    std::array<int, 12> k{};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) k[3 * r + c] = g.ops[i].rot[r][c];
+    for (int r = 0; r < 3; ++r) {
+      const int t = static_cast<int>(std::lround(g.ops[i].tr[r] * 48.0f));
+      k[9 + r] = ((t % 48) + 48) % 48;
+    }
+    keys.push_back(k);
+  }
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
+
+// The number of distinct rotations of a group: the order of its class.
+int rotation_count(const Space_Group& g) {
+  std::vector<Rot> rots;
+  for (int i = 0; i < g.multiplicity; ++i)
+    if (std::find(rots.begin(), rots.end(), g.ops[i].rot) == rots.end())
+      rots.push_back(g.ops[i].rot);
+  return static_cast<int>(rots.size());
+}
+
 }  // namespace
 
 std::string hm_table_key(const std::string& symbol) {
@@ -299,7 +327,15 @@ void set_spacegroup(const std::string& symbol, Space_Group& group,
     std::array<int, 10> ivet{};
     int iv = 0;
     string_utilities::getnum(key, vet, ivet, iv);
-    if (iv == 1) {
+    // A number is a whole word of digits: "225.5" or "225x" names no group.
+    const std::string first_word = key.substr(0, key.find(' '));
+    const bool integer_word =
+        !first_word.empty() && first_word.find_first_not_of("+-0123456789") == std::string::npos;
+    if (!first_word.empty() && !integer_word && first_word.find_first_of("0123456789") == 0) {
+      fail(" Not a space-group number: " + first_word);
+      return;
+    }
+    if (iv == 1 && integer_word) {
       const int n = ivet[0];
       if (n < 1 || n > 230) {
         fail(" Number of Space Group out of limits");
@@ -326,7 +362,11 @@ void set_spacegroup(const std::string& symbol, Space_Group& group,
         way = "HAL";
         key = st::Spgr_Info[row - 1].hall;
       }
+    } else if (hm_symbol_class_order(key) > 0) {
+      // A Hermann-Mauguin symbol of a setting that no table row holds.
+      way = "HMS";
     } else {
+      // Only what is no Hermann-Mauguin symbol is read as a Hall symbol.
       way = generators ? "GEN" : "HAL";
     }
   } else {
@@ -338,6 +378,10 @@ void set_spacegroup(const std::string& symbol, Space_Group& group,
           row = row_by_hm(hm);
           key = builder_symbol = hm;
         }
+      }
+      if (row == 0 && hm_symbol_class_order(key) == 0) {
+        fail(" Not a Hermann-Mauguin symbol: " + cut(trim(symbol), 100));
+        return;
       }
     } else if (way == "ITC") {
       std::array<float, 10> vet{};
@@ -542,6 +586,24 @@ void set_spacegroup(const std::string& symbol, Space_Group& group,
             s.rot, detail::reduce_cell(Vec3{c[0] + s.tr[0], c[1] + s.tr[1], c[2] + s.tr[2]})};
       }
     group.multiplicity = total;
+  }
+  if (!distinct_operators(group)) {
+    // Operators that repeat modulo the cell: the symbol's translations form a
+    // lattice other than its letter's, and the list would count them twice.
+    fail(" The operators of " + cut(trim(symbol), 60) +
+         " repeat: its translations are not those of its lattice letter");
+    group.num_ops = group.multiplicity = 0;
+    return;
+  }
+  if (way == "HMS" && !entry) {
+    // A symbol of no table row: the group built must be of the class the
+    // symbol names, never another group.
+    const int order = hm_symbol_class_order(builder_symbol);
+    if (order == 0 || rotation_count(group) != order) {
+      fail(" The Hermann-Mauguin symbol " + cut(trim(symbol), 60) + " does not give its group");
+      group.num_ops = group.multiplicity = 0;
+      return;
+    }
   }
   for (int i = 0; i < group.multiplicity; ++i)
     get_symsymbi(group.ops[i].rot, group.ops[i].tr, group.op_symbols[i]);

@@ -932,8 +932,14 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
         axis = ax_z;
       else if (count == 2)
         axis = (order == 2 && (first_order == 3 || first_order == 6)) ? ax_prime : ax_x;
-      else if (count == 3)
-        axis = (order == 3) ? ax_body : ax_x;
+      else if (count == 3 && order == 3)
+        axis = ax_body;
+      else if (count == 3 && order != 1) {
+        // Hall's notation gives a third 2-, 4- or 6-fold no default axis.
+        fail(wrong() + " (missing axis)");
+        return;
+      } else if (count == 3)
+        axis = ax_x;
       else
         axis = ax_x;
     }

@@ -225,6 +225,10 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
       seen = true;
       const int col = column_of(c);
       if (col >= 0) {
+        if (rot[row][col] != 0) {  // "x+x": a letter twice in one field
+          fail(wrong);
+          return;
+        }
         rot[row][col] = sign;
         sign = 1;
       } else if (c == '+') {
@@ -260,6 +264,10 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
           // A coefficient of the letter that follows (as in 2x), a whole
           // number that an int holds.
           if (!integral || value > 2147483647.0) {
+            fail(wrong);
+            return;
+          }
+          if (rot[row][column_of(text[q])] != 0) {
             fail(wrong);
             return;
           }

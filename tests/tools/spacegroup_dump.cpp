@@ -10,6 +10,21 @@
 //                                      Tables generators of a group;
 //                                      each record ends with "end"
 //   spacegroup_dump --table            the settings table: number|hm|hall per row
+//
+// In the "-" mode a request may also begin with a word that asks for a
+// further result of the group that follows it, one fact per line:
+//   elements: SYMBOL    "element: JONES|SYMBOL-TEXT|SEITZ" for every operator
+//   report: SYMBOL      the full space-group report (write_spacegroup with full)
+//   summary: SYMBOL     the report without full
+//   hall: HALL-SYMBOL   (the group built from the Hall symbol) "written: HALL", "row: NUMBER HM"
+//   and "reported: MESSAGE"
+//                       (or "reported: none") of the Hall symbol from generators
+//   subgroups: SYMBOL   "subgroup: HALL|OP;OP;..." for each subgroup found, then
+//                       "table: N" and N rows of the multiplication table
+//                       (operators without centring copies), "closed: yes|no"
+//   sym: JONES          write_sym of the operator, magnetic, phase 0.25
+//   moment: JONES       "moment: TEXT" for the rotation of the operator
+//   msym: TEXT          "mrot: r11 r12 ... r33" and "value: V" of a moment operator
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -80,6 +95,107 @@ void print(const cs::Space_Group& g, std::FILE* out) {
   }
 }
 
+// The results asked for by a leading word; false when the request has none.
+bool extra(const std::string& request, cs::Space_Group& g) {
+  const auto colon = request.find(": ");
+  if (colon == std::string::npos) return false;
+  const std::string word = request.substr(0, colon), rest = trim(request.substr(colon + 2));
+  if (word == "elements") {
+    if (!build(rest, g)) {
+      std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+      return true;
+    }
+    for (int i = 0; i < g.multiplicity; ++i) {
+      std::string sym, seitz;
+      cs::symmetry_symbol_op(g.ops[i], sym);
+      cs::get_seitz(cs::point_op_entry(g.ops[i].rot, false), g.ops[i].tr, seitz);
+      std::fprintf(stdout, "element: %s|%s|%s\n", g.op_symbols[i].c_str(), sym.c_str(),
+                   seitz.c_str());
+    }
+    return true;
+  }
+  if (word == "report" || word == "summary") {
+    if (!build(rest, g)) {
+      std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+      return true;
+    }
+    std::fflush(stdout);
+    cs::write_spacegroup(g, 6, word == "report");
+    return true;
+  }
+  if (word == "hall") {
+    cs::set_spacegroup(rest, g, nullptr, nullptr, "HAL");
+    if (cs::err_symm || g.multiplicity == 0) {
+      std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+      return true;
+    }
+    cs::Space_Group h = g;
+    h.number = 0;
+    h.hm_symbol = "unknown";
+    std::string text;
+    cs::get_hallsymb_from_gener(h, &text);
+    std::fprintf(stdout, "written: %s\n", trim(text).c_str());
+    std::fprintf(stdout, "row: %d %s\n", h.number, h.hm_symbol.c_str());
+    std::fprintf(stdout, "reported: %s\n", cs::err_symm ? trim(cs::err_symm_mess).c_str() : "none");
+    return true;
+  }
+  if (word == "subgroups") {
+    if (!build(rest, g)) {
+      std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+      return true;
+    }
+    std::vector<cs::Space_Group> subs(200);
+    int n = 0;
+    cs::get_t_subgroups(g, subs, n);
+    for (int k = 0; k < n; ++k) {
+      std::fprintf(stdout, "subgroup: %s|", trim(subs[k].hall_symbol).c_str());
+      for (int i = 0; i < subs[k].multiplicity; ++i)
+        std::fprintf(stdout, "%s%s", i ? ";" : "", subs[k].op_symbols[i].c_str());
+      std::fprintf(stdout, "\n");
+    }
+    std::vector<std::vector<int>> table;
+    cs::set_spg_mult_table(g, table);
+    std::fprintf(stdout, "table: %zu\n", table.size());
+    for (const auto& row : table) {
+      for (std::size_t j = 0; j < row.size(); ++j)
+        std::fprintf(stdout, "%s%d", j ? " " : "", row[j]);
+      std::fprintf(stdout, "\n");
+    }
+    std::fprintf(stdout, "closed: %s\n", cs::err_symm ? "no" : "yes");
+    return true;
+  }
+  if (word == "sym") {
+    cs::Rot r;
+    cs::Vec3 t;
+    cs::read_xsym(rest, 1, r, t);
+    std::fflush(stdout);
+    cs::write_sym(6, 1, r, t, 0.25f, true);
+    return true;
+  }
+  if (word == "moment") {
+    cs::Rot r;
+    cs::Vec3 t;
+    cs::read_xsym(rest, 1, r, t);
+    std::string m;
+    cs::decodmatmag(r, m);
+    std::fprintf(stdout, "moment: %s\n", m.c_str());
+    if (cs::err_symm) std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+    return true;
+  }
+  if (word == "msym") {
+    cs::Rot r;
+    float v = 0;
+    cs::read_msymm(rest, r, v);
+    std::fprintf(stdout, "mrot:");
+    for (const auto& row : r)
+      for (int e : row) std::fprintf(stdout, " %d", e);
+    std::fprintf(stdout, "\nvalue: %g\n", v);
+    if (cs::err_symm) std::fprintf(stdout, "error: %s\n", trim(cs::err_symm_mess).c_str());
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +223,10 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line)) {
     const std::string request = trim(line);
     std::fprintf(stdout, "request: %s\n", request.c_str());
+    if (extra(request, g)) {
+      std::fprintf(stdout, "end\n");
+      continue;
+    }
     if (build(request, g))
       print(g, stdout);
     else

@@ -1,0 +1,335 @@
+// A Hall symbol for a built group, its generators chosen among the group's
+// reduced operators, and the table row of that symbol when there is one.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "symmetry/crystallographic_symmetry.h"
+#include "symmetry/symmetry_tables.h"
+
+namespace crystallographic_symmetry {
+
+namespace {
+
+namespace st = symmetry_tables;
+using T12 = std::array<int, 3>;
+
+constexpr Rot M(int a, int b, int c, int d, int e, int f, int g, int h, int i) {
+  return Rot{{{a, b, c}, {d, e, f}, {g, h, i}}};
+}
+
+// Axis codes of the records.
+enum Axis { ax_none, ax_x, ax_y, ax_z, ax_prime, ax_dprime, ax_body };
+
+struct Reference {
+  int order;
+  Axis axis;
+  Axis diagonal_of;  // for the face diagonals: the axis they belong to
+  Rot rot;
+};
+
+// The rotations of Hall's notation other than the identity, in the order the
+// routine tries them.
+const Reference references[19] = {
+    {2, ax_x, ax_none, M(1, 0, 0, 0, -1, 0, 0, 0, -1)},
+    {2, ax_y, ax_none, M(-1, 0, 0, 0, 1, 0, 0, 0, -1)},
+    {2, ax_z, ax_none, M(-1, 0, 0, 0, -1, 0, 0, 0, 1)},
+    {3, ax_x, ax_none, M(1, 0, 0, 0, 0, -1, 0, 1, -1)},
+    {3, ax_y, ax_none, M(-1, 0, 1, 0, 1, 0, -1, 0, 0)},
+    {3, ax_z, ax_none, M(0, -1, 0, 1, -1, 0, 0, 0, 1)},
+    {4, ax_x, ax_none, M(1, 0, 0, 0, 0, -1, 0, 1, 0)},
+    {4, ax_y, ax_none, M(0, 0, 1, 0, 1, 0, -1, 0, 0)},
+    {4, ax_z, ax_none, M(0, -1, 0, 1, 0, 0, 0, 0, 1)},
+    {6, ax_x, ax_none, M(1, 0, 0, 0, 1, -1, 0, 1, 0)},
+    {6, ax_y, ax_none, M(0, 0, 1, 0, 1, 0, -1, 0, 1)},
+    {6, ax_z, ax_none, M(1, -1, 0, 1, 0, 0, 0, 0, 1)},
+    {2, ax_prime, ax_x, M(-1, 0, 0, 0, 0, -1, 0, -1, 0)},
+    {2, ax_prime, ax_y, M(0, 0, -1, 0, -1, 0, -1, 0, 0)},
+    {2, ax_prime, ax_z, M(0, -1, 0, -1, 0, 0, 0, 0, -1)},
+    {2, ax_dprime, ax_x, M(-1, 0, 0, 0, 0, 1, 0, 1, 0)},
+    {2, ax_dprime, ax_y, M(0, 0, 1, 0, -1, 0, 1, 0, 0)},
+    {2, ax_dprime, ax_z, M(0, 1, 0, 1, 0, 0, 0, 0, -1)},
+    {3, ax_body, ax_none, M(0, 0, 1, 1, 0, 0, 0, 1, 0)},
+};
+
+Rot neg(const Rot& r) {
+  Rot m;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[i][j] = -r[i][j];
+  return m;
+}
+
+const Reference* reference_of(const Rot& r) {
+  for (const Reference& ref : references)
+    if (ref.rot == r) return &ref;
+  return nullptr;
+}
+
+struct Record {
+  int kind = 0;  // signed order
+  Axis axis = ax_none;
+  Axis diagonal_of = ax_none;
+  std::string trans;
+};
+
+int mod12(int v) { return ((v % 12) + 48) % 12; }
+
+// Translation letters, in the order tried, in twelfths.
+struct Letter {
+  char c;
+  T12 v;
+};
+const Letter letters[8] = {{'n', {6, 6, 6}}, {'a', {6, 0, 0}}, {'b', {0, 6, 0}}, {'c', {0, 0, 6}},
+                           {'d', {3, 3, 3}}, {'u', {3, 0, 0}}, {'v', {0, 3, 0}}, {'w', {0, 0, 3}}};
+
+// Spells t with at most three letters; false when a rest stays unwritten.
+bool spell(T12 t, std::string& text) {
+  for (int n = 0; n < 3 && t != T12{0, 0, 0}; ++n) {
+    for (const Letter& l : letters)
+      if (t[0] >= l.v[0] && t[1] >= l.v[1] && t[2] >= l.v[2]) {
+        text += l.c;
+        for (int i = 0; i < 3; ++i) t[i] -= l.v[i];
+        break;
+      }
+  }
+  return t == T12{0, 0, 0};
+}
+
+char axis_char(Axis a) {
+  switch (a) {
+    case ax_x:
+      return 'x';
+    case ax_y:
+      return 'y';
+    case ax_z:
+      return 'z';
+    case ax_prime:
+      return '\'';
+    case ax_dprime:
+      return '"';
+    case ax_body:
+      return '*';
+    default:
+      return ' ';
+  }
+}
+
+// The operators of a group as sorted keys (rotation, translation in 1/24).
+std::vector<std::array<int, 12>> op_keys(const Space_Group& g) {
+  std::vector<std::array<int, 12>> keys;
+  for (int i = 0; i < g.multiplicity; ++i) {
+    std::array<int, 12> k{};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) k[3 * r + c] = g.ops[i].rot[r][c];
+    for (int r = 0; r < 3; ++r)
+      k[9 + r] = ((static_cast<int>(std::lround(g.ops[i].tr[r] * 24.0f)) % 24) + 24) % 24;
+    keys.push_back(k);
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return keys;
+}
+
+}  // namespace
+
+void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
+  const int n_ops = std::clamp(spg.num_ops, 0, static_cast<int>(spg.ops.size()));
+  std::string text;
+  std::vector<Record> recs;
+  bool dropped = false;
+  text = (spg.centre_code == 2 ? "-" : "") + spg.bravais_lattice.substr(0, 1);
+
+  if (spg.centre_code == 0) {
+    T12 t;
+    for (int i = 0; i < 3; ++i) t[i] = static_cast<int>(std::lround(24.0f * spg.centre_at[i]));
+    Record r{-1, ax_z, ax_none, ""};
+    dropped |= !spell(t, r.trans);
+    recs.push_back(r);
+  }
+
+  // The kept operators: proper forms of the operators whose rotation (or
+  // minus it) is a reference. In a centrosymmetric group an improper
+  // operator is written as its product with the inversion, so that the
+  // symbol holds no second minus sign.
+  struct Kept {
+    int order;
+    int kind;
+    Sym_Op op;
+  };
+  std::vector<Kept> kept;
+  for (int i = 0; i < n_ops; ++i) {
+    Sym_Op op = spg.ops[i];
+    const bool improper = detail::determinant(op.rot) < 0;
+    if (improper && spg.centre_code != 1) {
+      op.rot = neg(op.rot);
+      for (int c = 0; c < 3; ++c)
+        op.tr[c] = (spg.centre_code == 0 ? 2.0f * spg.centre_at[c] : 0.0f) - op.tr[c];
+    }
+    const Rot proper = detail::determinant(op.rot) < 0 ? neg(op.rot) : op.rot;
+    const Reference* ref = reference_of(proper);
+    if (!ref) continue;
+    const int kind = axes_rotation(op.rot);
+    kept.push_back(Kept{std::abs(kind), kind, op});
+  }
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Kept& a, const Kept& b) { return a.order > b.order; });
+  const int k = static_cast<int>(kept.size());
+  std::array<int, 7> count{};
+  for (const Kept& e : kept) ++count[e.order];
+  if (count[6] > 0) count[3] = 0;
+  if (k == 0) recs.push_back(Record{1, ax_z, ax_none, ""});
+
+  for (const Kept& e : kept) {
+    if (count[e.order] == 0) continue;
+    const Rot proper = e.kind < 0 ? neg(e.op.rot) : e.op.rot;
+    const Reference* ref = reference_of(proper);
+    const Axis axis = ref->axis;
+    T12 t;
+    for (int i = 0; i < 3; ++i) t[i] = mod12(static_cast<int>(std::lround(12.0f * e.op.tr[i])));
+    std::string trans;
+    if (axis >= ax_x && axis <= ax_z) {
+      const int a = axis - ax_x;
+      const bool others_zero = t[(a + 1) % 3] == 0 && t[(a + 2) % 3] == 0;
+      if (e.order == 3 && others_zero && (t[a] == 4 || t[a] == 8)) {
+        trans = t[a] == 4 ? "1" : "2";
+        t[a] = 0;
+      } else if (e.order == 6 && others_zero &&
+                 (t[a] == 2 || t[a] == 4 || t[a] == 8 || t[a] == 10)) {
+        trans = std::to_string(t[a] == 2 ? 1 : t[a] == 4 ? 2 : t[a] == 8 ? 4 : 5);
+        t[a] = 0;
+      }
+    }
+    const bool spelt = spell(t, trans);
+    bool take = k == 1;
+    if (!take) {
+      if (count[6] > 0)
+        take =
+            (e.order == 6 && axis == ax_z) ||
+            (e.order == 2 && (axis == ax_prime || axis == ax_dprime) && ref->diagonal_of == ax_z);
+      else if (count[4] > 0)
+        take = (e.order == 4 && axis == ax_z) || (e.order == 3 && axis == ax_body) ||
+               (e.order == 2 && axis == ax_x);
+      else if (count[3] > 0)
+        take = (e.order == 3 && (axis == ax_z || axis == ax_body)) ||
+               (e.order == 2 &&
+                (axis == ax_z || axis == ax_x || axis == ax_prime || axis == ax_dprime));
+      else
+        take = e.order == 2 && (axis == ax_z || axis == ax_x);
+    }
+    if (!take) continue;
+    if (recs.size() == 4) {
+      detail::fail(" Error in generators");
+      return;
+    }
+    dropped |= !spelt;
+    recs.push_back(Record{e.kind, axis, ref->diagonal_of, trans});
+  }
+
+  // A prime and a double prime: one of them goes.
+  auto find_axis = [&](Axis a) {
+    for (std::size_t i = 0; i < recs.size(); ++i)
+      if (recs[i].axis == a) return static_cast<int>(i);
+    return -1;
+  };
+  const int p = find_axis(ax_prime), dp = find_axis(ax_dprime);
+  if (p >= 0 && dp >= 0) recs.erase(recs.begin() + (recs[p].diagonal_of == ax_z ? dp : p));
+
+  auto order_of = [](const Record& r) { return std::abs(r.kind); };
+  auto move_to = [&](std::size_t from, std::size_t to) {
+    const Record r = recs[from];
+    recs.erase(recs.begin() + from);
+    recs.insert(recs.begin() + to, r);
+  };
+  if (recs.size() == 3) {
+    for (std::size_t i = 0; i < 3; ++i)
+      if (order_of(recs[i]) == 1 || order_of(recs[i]) == 3) {
+        move_to(i, 2);
+        break;
+      }
+  } else if (recs.size() == 4) {
+    for (std::size_t i = 0; i < 4; ++i)
+      if (order_of(recs[i]) == 1) {
+        move_to(i, 3);
+        break;
+      }
+    for (std::size_t i = 0; i < 3; ++i)
+      if (order_of(recs[i]) == 3) {
+        move_to(i, 2);
+        break;
+      }
+  }
+  if (recs.size() >= 2 && (order_of(recs[0]) < order_of(recs[1]) ||
+                           (order_of(recs[0]) == order_of(recs[1]) && recs[1].axis == ax_z)))
+    std::swap(recs[0], recs[1]);
+
+  for (std::size_t j = 0; j < recs.size(); ++j) {
+    const Record& r = recs[j];
+    text += " " + std::to_string(r.kind);
+    const int o = order_of(r);
+    bool write_axis = false;
+    if (j == 0) {
+      write_axis = r.axis != ax_z;
+    } else if (j == 1) {
+      const int first = order_of(recs[0]);
+      if (o == 2)
+        write_axis = (first == 2 || first == 4)   ? r.axis != ax_x
+                     : (first == 3 || first == 6) ? r.axis != ax_prime
+                                                  : false;
+      else if (o != 1)
+        write_axis = true;
+    } else if (j == 2) {
+      write_axis = !(o == 1 || o == 3);
+    }
+    if (write_axis && r.axis != ax_none) text += axis_char(r.axis);
+    text += r.trans;
+  }
+  if (text.size() > 20) text.resize(20);
+
+  // The table row of the symbol.
+  if (st::Spgr_Info.empty()) st::set_spgr_info();
+  const st::Spgr_Info_Entry* row = nullptr;
+  const std::string key = text.substr(0, std::min<std::size_t>(16, text.size()));
+  for (const auto& r : st::Spgr_Info)
+    if (r.hall == key) {
+      row = &r;
+      break;
+    }
+  if (text[0] != '-') text = " " + text;
+  if (text.size() > 20) text.resize(20);
+  spg.hall_symbol = text.substr(0, std::min<std::size_t>(16, text.size()));
+  if (row) {
+    spg.number = row->number;
+    spg.hm_symbol = row->hm;
+    get_laue_str(row->laue_index, spg.laue_class);
+    get_pointgroup_str(row->pg_index, spg.point_group);
+    spg.table_setting = row->setting;
+    for (int i = 0; i < 3; ++i) {
+      spg.asym_unit[i][0] = static_cast<float>(row->asu[i]) / 24.0f;
+      spg.asym_unit[i][1] = static_cast<float>(row->asu[i + 3]) / 24.0f;
+    }
+  }
+  if (hall) *hall = text;
+
+  // The symbol is read back: one that does not give the group (it needed an
+  // origin shift, or translations were left unwritten) is reported.
+  const char saved_letter = lat_letter;
+  const int saved_code = lat_code, saved_num = num_lat;
+  const auto saved_vectors = lat_vectors;
+  Space_Group back;
+  set_spacegroup(detail::trim(text), back, nullptr, nullptr, "HAL");
+  const bool same = !err_symm && op_keys(back) == op_keys(spg);
+  lat_letter = saved_letter, lat_code = saved_code, num_lat = saved_num,
+  lat_vectors = saved_vectors;
+  if (same) {
+    init_err_symm();
+  } else {
+    detail::fail(" The Hall symbol" + text + " does not give the group: " +
+                 (dropped
+                      ? "translations that its letters cannot write are left out"
+                      : "it would need an origin shift or axes that the symbol does not write"));
+  }
+}
+
+}  // namespace crystallographic_symmetry
