@@ -54,7 +54,9 @@ void get_cryst_orthog_matrix(const Vec3& lengths, const Vec3& angles, Mat3& M,
 // Fails with " Bad cell parameters" when an angle lies outside (0, 180)
 // degrees, the three angles close no cell (1 - ca^2 - cb^2 - cg^2 +
 // 2 ca cb cg, the squared volume of the unit-edge cell, is not positive), or
-// the crystal-to-Cartesian matrix is singular; the record is filled up to the
+// the crystal-to-Cartesian matrix is singular, and with " Bad cell
+// parameters: a cell edge is not a positive finite length" for such an
+// edge; the record is filled up to the
 // two crystal/Cartesian matrices all the same, GD and GR keep what they held.
 void set_crystal_cell(const Vec3& lengths, const Vec3& angles, Cryst_Cell& cell,
                       const std::string* frame = nullptr, const Vec3* sig_lengths = nullptr,

@@ -11,10 +11,13 @@
 // - Integer twins end in "i"/"_i", real twins in "r"/"_r"; the unsuffixed
 //   names are overloads for both.
 // - Library error state: err_refl / err_refl_mess. The generators clear it
-//   on entry and set it when the range of indices is unbounded or when a list
-//   had to be cut at its capacity (the reflections they return are then not
-//   all there are); write_asu sets it on an unknown Laue class. Nothing else
-//   touches it.
+//   on entry and set it when the range of indices is unbounded, when the
+//   range holds more than max_reflections (refused before anything is
+//   allocated, the message names the count), when the cell contradicts the
+//   metric of the group's setting or has an edge that is not a positive
+//   finite length, and when a list had to be cut at its capacity (a cut
+//   list is an error: the reflections returned are not all there are);
+//   write_asu sets it on an unknown Laue class. Nothing else touches it.
 #pragma once
 
 #include <array>
@@ -35,6 +38,10 @@ using Hklr = std::array<float, 3>;
 
 // Tolerance of phases and real triples.
 inline constexpr float refl_eps = 1.0e-4f;
+
+// The most reflections a generation may give: more than a plot can show
+// as ticks. A range that can hold more is refused.
+inline constexpr int max_reflections = 2'000'000;
 
 // ---------------------------------------------------------------- records
 
@@ -190,7 +197,9 @@ int get_maxnumref(float smax, float volume, const float* smin = nullptr, const i
 // Upper bound of the number of reflections that hkl_uni_reflect (and its
 // variants over the same range) can give for this group, cell and range:
 // the number of triples of its index box that can lie within smax. Use it to
-// size the output so that nothing is cut. 0 when the range is unbounded.
+// size the output so that nothing is cut. 0 (with the error state) when the
+// range is unbounded or holds more than max_reflections, or when the cell
+// does not fit the group.
 int get_maxnumref_hkl(const Cryst_Cell& cell, const Space_Group& spg, float value1, float value2,
                       const std::string& code = "s");
 

@@ -2,3 +2,8 @@
 add_test(NAME reflections.gemmi_oracle
   COMMAND ${TESSIVAR_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/reflections_oracle.py $<TARGET_FILE:reflections_dump>)
 set_tests_properties(reflections.gemmi_oracle PROPERTIES LABELS reflections TIMEOUT 300)
+# The dump exits non-zero with the library's message for cells and ranges
+# the library refuses.
+add_test(NAME reflections.dump_refusals
+  COMMAND ${TESSIVAR_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/reflections_dump_refusals.py $<TARGET_FILE:reflections_dump>)
+set_tests_properties(reflections.dump_refusals PROPERTIES LABELS reflections TIMEOUT 120)
