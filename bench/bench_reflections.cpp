@@ -70,8 +70,12 @@ void set_up(const Case& c) {
   hk::HklMetric = reflections_utilities::Cell_Metric::unknown;
   hk::hklgen_configdialog();
   hk::hklgen_putdialogvalues();
+  static bool remade = false;
+  if (!remade) {
+    tvar_graphics::plot_remake();  // in plot mode "single", as before the opening command
+    remade = true;
+  }
   tvar_initialize::set_mode_calculation(4);
-  tvar_graphics::plot_remake();
   ViewXmin = two_theta_min;
   ViewXmax = c.view_max;
 }

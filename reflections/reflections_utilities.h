@@ -233,4 +233,25 @@ void init_reflist(Reflection_List& reflex, const int* n = nullptr);
 void write_reflist_info(const Reflection_List& reflex, int iunit = 6,
                         const std::string* mode = nullptr);
 
+// ---------------------------------------------------------------- reflection conditions
+//
+// The conditions of a catalogue of 58 (1-6 lattice centring, 7-39 glide
+// planes, 40-58 screw axes) that the group obeys: a condition holds when
+// every triple of the box -6..6 that lies in its zone and violates it is
+// systematically absent (hkl_absenti). Only the conditions that can occur
+// for the group's crystal system are tested. With a unit each report
+// writes its header, a line "     #nn: text" per condition that holds, or
+// a closing message when none does; without one nothing is written.
+
+// The catalogue's texts, 80 characters each; filled by init_ref_cond (the
+// reports fill it themselves when it is still empty).
+inline std::array<std::string, 58> ref_cond_texts{};
+
+void init_ref_cond();
+void integral_conditions(const Space_Group& spg, const int* iunit = nullptr);
+void glide_planes_conditions(const Space_Group& spg, const int* iunit = nullptr);
+void screw_axis_conditions(const Space_Group& spg, const int* iunit = nullptr);
+// The three reports in this order.
+void search_extinctions(const Space_Group& spg, const int* iunit = nullptr);
+
 }  // namespace reflections_utilities
