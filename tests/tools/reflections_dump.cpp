@@ -27,8 +27,8 @@
 //       multiplicity and equivalents of a triple (FRIEDEL 0 or 1)
 //   reflections_dump --bfactors SYMBOL x y z
 //       stabiliser rotations of the site and the B-factor relations there
-//   reflections_dump --bfactors-op OPERATOR
-//       the B-factor relations of one operator's rotation
+//   reflections_dump --bfactors-op OPERATOR...
+//       the B-factor relations of each operator's rotation, after "operator OP"
 //   reflections_dump --transform SYMBOL m11 .. m33 o1 o2 o3 [it]
 //       the group after a similarity transformation: its operators
 //   reflections_dump --setting SYMBOL FROM TO
@@ -213,11 +213,14 @@ int option(int argc, char** argv) {
     return 0;
   }
   if (opt == "--bfactors-op") {
-    if (argc != 3) return failure("usage: --bfactors-op OPERATOR");
-    std::array<int, 6> codes{};
-    std::array<float, 6> mults{};
-    cs::sym_b_relations_st(argv[2], codes, mults);
-    print_relations(codes, mults);
+    if (argc < 3) return failure("usage: --bfactors-op OPERATOR...");
+    for (int i = 2; i < argc; ++i) {
+      std::array<int, 6> codes{};
+      std::array<float, 6> mults{};
+      cs::sym_b_relations_st(argv[i], codes, mults);
+      std::printf("operator %s\n", argv[i]);
+      print_relations(codes, mults);
+    }
     return 0;
   }
   if (opt == "--transform") {
