@@ -85,11 +85,16 @@ float hs_r(const Hklr& h, const Cryst_Cell& cell);
 // integer (beyond refl_eps).
 bool hkl_absenti(const Hkl& h, const Space_Group& spg);
 bool hkl_absentr(const Hklr& h, const Space_Group& spg);
+// Equivalence, multiplicity and the list of equivalents follow the point
+// group of the reflections: the rotations of the reduced operators, with
+// their opposites when the group is centric (centre at the origin or away
+// from it) or Friedel's law holds.
 bool hkl_equivi(const Hkl& h, const Hkl& k, const Space_Group& spg, bool friedel = false);
 bool hkl_equivr(const Hklr& h, const Hklr& k, const Space_Group& spg, bool friedel = false);
 int hkl_multi(const Hkl& h, const Space_Group& spg, bool friedel);
 int hkl_multr(const Hklr& h, const Space_Group& spg, bool friedel);
-// list receives 2 num_ops triples (zeros past n).
+// list receives 2 num_ops triples (zeros past n): the distinct images of
+// the reduced operators first, then the opposites that are new.
 void hkl_equiv_listi(const Hkl& h, const Space_Group& spg, bool friedel, int& n,
                      std::vector<Hkl>& list);
 void hkl_equiv_listr(const Hklr& h, const Space_Group& spg, bool friedel, int& n,

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""The reflection conditions that reflections_dump reports for every row of
-the settings table, held against the same catalogue recomputed from gemmi's
+"""Multiplicities and equivalents of triples against gemmi's operators, with
+Friedel's law on and off; the reflection conditions that reflections_dump
+reports for every row of the settings table, held against the same catalogue recomputed from gemmi's
 is_systematically_absent over the same box of indices; then the published
 conditions of a few groups.
 
-Usage: reflection_conditions_oracle.py REFLECTIONS_DUMP"""
+Usage: reflection_conditions_oracle.py REFLECTIONS_DUMP [multiplicities]
+(the multiplicities alone with the second argument, the conditions without)"""
 import re
 import subprocess
 import sys
@@ -179,12 +181,50 @@ PUBLISHED = [
 ]
 
 
+# Multiplicity and equivalents with Friedel's law on and off, in acentric
+# groups, centric ones with the centre at the origin and away from it.
+MULT_GROUPS = ["P 1 2 1", "P 4 2 2", "P 3 1 2", "P 6 2 2", "P -4 21 m", "P 21 3", "P 1 1 2/m",
+               "P 4/n:1", "P n n n:1", "F d -3 m:1", "I 41/a m d:1", "P -3 m 1", "R 3 2:R"]
+MULT_TRIPLES = [(1, 2, 3), (1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 0), (1, -1, 0), (1, 2, 0),
+                (2, 1, 1), (1, 1, 1), (0, 2, 3), (3, 0, 2)]
+
+
+def multiplicities(dump):
+    bad = 0
+    args = [str(v) for t in MULT_TRIPLES for v in t]
+    for symbol in MULT_GROUPS:
+        ops = gemmi.find_spacegroup_by_name(symbol).operations()
+        for friedel in (0, 1):
+            out = subprocess.run([dump, "--mult", symbol, str(friedel)] + args, capture_output=True,
+                                 text=True, timeout=60, check=True).stdout.splitlines()
+            for t, (m, e, o) in zip(MULT_TRIPLES, zip(out[0::3], out[1::3], out[2::3])):
+                images = set()
+                for op in ops.sym_ops:
+                    k = tuple(sum(t[i] * op.rot[i][j] for i in range(3)) // gemmi.Op.DEN
+                              for j in range(3))
+                    images.add(k)
+                    if friedel:
+                        images.add(tuple(-v for v in k))
+                mine_mult = int(m.split()[-1])
+                mine_list = {tuple(map(int, x.split(","))) for x in e.split()[1:]}
+                opp = tuple(-v for v in t) in images
+                if mine_mult != len(images) or mine_list != images or int(o.split()[1]) != opp:
+                    bad += 1
+                    print("FAIL %s friedel %d %s: mult %d gemmi %d; list %s gemmi %s; -h %s gemmi %s" %
+                          (symbol, friedel, t, mine_mult, len(images), sorted(mine_list),
+                           sorted(images), o.split()[1], opp))
+    print("multiplicities of %d groups compared" % len(MULT_GROUPS))
+    return bad
+
+
 def main():
     dump = sys.argv[1]
+    if sys.argv[2:] == ["multiplicities"]:
+        return 1 if multiplicities(dump) else 0
+    bad = 0
     out = subprocess.run([dump, "--conditions-all"], capture_output=True, text=True,
                          timeout=240, check=True).stdout
     rows = parse(out)
-    bad = 0
     if len(rows) != 612:
         print("FAIL %d rows reported, 612 expected" % len(rows))
         bad += 1

@@ -17,3 +17,7 @@ set_tests_properties(reflections.conditions_gemmi_oracle PROPERTIES LABELS refle
 add_test(NAME reflections.cell_symmetry_cctbx_oracle
   COMMAND ${TESSIVAR_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/cell_symmetry_oracle.py $<TARGET_FILE:reflections_dump>)
 set_tests_properties(reflections.cell_symmetry_cctbx_oracle PROPERTIES LABELS reflections TIMEOUT 300)
+# Multiplicities and equivalents with Friedel's law on and off against gemmi.
+add_test(NAME reflections.multiplicity_gemmi_oracle
+  COMMAND ${TESSIVAR_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/reflection_conditions_oracle.py $<TARGET_FILE:reflections_dump> multiplicities)
+set_tests_properties(reflections.multiplicity_gemmi_oracle PROPERTIES LABELS reflections TIMEOUT 300)

@@ -23,8 +23,9 @@
 //       the reflection-condition reports of the group
 //   reflections_dump --conditions-all
 //       "row N HALL" and the reports for every row of the settings table
-//   reflections_dump --mult SYMBOL FRIEDEL h k l
-//       multiplicity and equivalents of a triple (FRIEDEL 0 or 1)
+//   reflections_dump --mult SYMBOL FRIEDEL h k l [h k l ...]
+//       multiplicity, equivalents and equivalence to the opposite of each
+//       triple (FRIEDEL 0 or 1)
 //   reflections_dump --bfactors SYMBOL x y z
 //       stabiliser rotations of the site and the B-factor relations there
 //   reflections_dump --bfactors-op OPERATOR...
@@ -177,17 +178,23 @@ int option(int argc, char** argv) {
     return 0;
   }
   if (opt == "--mult") {
-    if (argc != 7) return failure("usage: --mult SYMBOL FRIEDEL h k l");
+    if (argc < 7 || (argc - 4) % 3 != 0) return failure("usage: --mult SYMBOL FRIEDEL h k l...");
     cs::Space_Group g;
     cs::set_spacegroup(argv[2], g);
     if (cs::err_symm || g.multiplicity <= 0) return failure(cs::err_symm_mess);
     const bool friedel = std::string(argv[3]) == "1";
-    const ru::Hkl h = {std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])};
-    std::printf("mult %d\n", ru::hkl_mult(h, g, friedel));
-    int n = 0;
-    std::vector<ru::Hkl> list;
-    ru::hkl_equiv_list(h, g, friedel, n, list);
-    for (int i = 0; i < n; ++i) std::printf("equiv %d %d %d\n", list[i][0], list[i][1], list[i][2]);
+    for (int a = 4; a + 2 < argc; a += 3) {
+      const ru::Hkl h = {std::atoi(argv[a]), std::atoi(argv[a + 1]), std::atoi(argv[a + 2])};
+      std::printf("mult %d %d %d %d\n", h[0], h[1], h[2], ru::hkl_mult(h, g, friedel));
+      int n = 0;
+      std::vector<ru::Hkl> list;
+      ru::hkl_equiv_list(h, g, friedel, n, list);
+      std::printf("equiv");
+      for (int i = 0; i < n; ++i) std::printf(" %d,%d,%d", list[i][0], list[i][1], list[i][2]);
+      std::printf("\n");
+      const ru::Hkl minus = {-h[0], -h[1], -h[2]};
+      std::printf("equivalent_to_opposite %d\n", ru::hkl_equiv(h, minus, g, friedel) ? 1 : 0);
+    }
     return 0;
   }
   if (opt == "--bfactors") {
