@@ -119,13 +119,15 @@ def classes(ops):
     return system, ("6/m" if 6 in orders else "")
 
 
-def expected(ops, system, laue):
-    """The catalogue entries that hold for a group by gemmi's absences."""
+def expected(ops, system, laue, is_absent=None):
+    """The catalogue entries that hold for a group by gemmi's absences (or
+    by another library's absence test of a triple)."""
     cache = {}
+    test = is_absent or (lambda h: ops.is_systematically_absent(list(h)))
 
     def absent(h):
         if h not in cache:
-            cache[h] = ops.is_systematically_absent(list(h))
+            cache[h] = test(h)
         return cache[h]
 
     letters = {SYSTEM_LETTER.get(system, "")}
