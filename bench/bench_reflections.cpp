@@ -1,7 +1,9 @@
 // One step of the reflection generator's live generation, as a slider moves:
 // the group built again, the cell, the unique reflections of the plot's X
 // window and the tick list (positions, heights from profile 1, index texts).
-// Side by side with gemmi generating and sorting the same reflections
+// The step ends with the plot redrawn with the ticks (plot mode
+// "calculation", sub-mode 4), as after a slider movement. Side by side with
+// gemmi generating and sorting the same reflections
 // (bench_reflections_gemmi.py, timed in the same run).
 #include <benchmark/benchmark.h>
 
@@ -13,10 +15,15 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen.h"
+#include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "ui/ui_graphics.h"
 
 namespace {
 
@@ -31,11 +38,15 @@ struct Case {
   const char* symbol;
   const char* system;
   std::array<float, 6> cell;
+  float view_max;  // the end of the plot's 2theta window
 };
 
 const Case cases[] = {
-    {"NaCl Fm-3m a=5.64", "F m -3 m", "Cubic", {5.64f, 5.64f, 5.64f, 90, 90, 90}},
-    {"P 1 21/c 1 25x30x35 beta=100", "P 1 21/c 1", "Monoclinic", {25, 30, 35, 90, 100, 90}},
+    {"NaCl Fm-3m a=5.64", "F m -3 m", "Cubic", {5.64f, 5.64f, 5.64f, 90, 90, 90}, 150.0f},
+    {"P 1 21/c 1 25x30x35 beta=100", "P 1 21/c 1", "Monoclinic", {25, 30, 35, 90, 100, 90}, 150.0f},
+    // The largest cell the window is expected to follow live: every unique
+    // reflection of a 30 A P 1 cell from 5 to 120 degrees.
+    {"P 1 30x30x30 2theta 5-120", "P 1", "Triclinic", {30, 30, 30, 90, 90, 90}, 120.0f},
 };
 
 // The program's state with a 2theta pattern over the whole window and the
@@ -43,7 +54,7 @@ const Case cases[] = {
 void set_up(const Case& c) {
   static bool started = false;
   if (!started) {
-    profile_fixtures::start_program();
+    profile_fixtures::start_program(1200, 800);
     const int n = static_cast<int>((two_theta_max - two_theta_min) / 0.01f) + 1;
     profile_fixtures::put_data_profile(1, n, two_theta_min, 0.01f);
     ProfileBas[1].xconv = {lambda, lambda, 0.5f};
@@ -51,7 +62,7 @@ void set_up(const Case& c) {
   }
   XSpace = "2theta";
   ViewXmin = two_theta_min;
-  ViewXmax = two_theta_max;
+  ViewXmax = c.view_max;
   SpgSymbol = c.symbol;
   CrystalSystem = c.system;
   if (!ui::dialog_loaded(156)) ui::wdialogload(156);
@@ -59,6 +70,14 @@ void set_up(const Case& c) {
   hk::HklMetric = reflections_utilities::Cell_Metric::unknown;
   hk::hklgen_configdialog();
   hk::hklgen_putdialogvalues();
+  static bool remade = false;
+  if (!remade) {
+    tvar_graphics::plot_remake();  // in plot mode "single", as before the opening command
+    remade = true;
+  }
+  tvar_initialize::set_mode_calculation(4);
+  ViewXmin = two_theta_min;
+  ViewXmax = c.view_max;
 }
 
 // One slider step: a moved by one position of the coarse slider.
@@ -69,6 +88,8 @@ void step(const Case& c, int position) {
   std::string message;
   hk::hklgen_getdialogvalues(status, message);
   if (status != 0) std::fprintf(stderr, "generation failed: %s\n", message.c_str());
+  tvar_graphics::plot_redraw();
+  benchmark::DoNotOptimize(ui::window_image(0).constBits());
 }
 
 void BM_slider_step(benchmark::State& state) {
@@ -83,7 +104,7 @@ void BM_slider_step(benchmark::State& state) {
   state.SetLabel(c.name);
   state.counters["reflections"] = static_cast<double>(NHklRefl);
 }
-BENCHMARK(BM_slider_step)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_slider_step)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The best of at least `rounds` steps, and of as many as half a second holds.
 double best_ms(const Case& c, int rounds) {
@@ -112,11 +133,11 @@ int main(int argc, char** argv) {
 
   // gemmi on the same groups, cells and d range, in the same run.
   const std::string list = std::string(TESSIVAR_BINARY_DIR) + "/bench_reflections_cases.txt";
-  const float dmin = lambda / (2.0f * std::sin(two_theta_max * float(M_PI) / 360.0f));
   const float dmax = lambda / (2.0f * std::sin(two_theta_min * float(M_PI) / 360.0f));
   {
     std::ofstream f(list);
     for (const Case& c : cases) {
+      const float dmin = lambda / (2.0f * std::sin(c.view_max * float(M_PI) / 360.0f));
       f << c.symbol << "|";
       for (float v : c.cell) f << v << " ";
       f << "|" << dmin << " " << dmax << "\n";
@@ -141,7 +162,8 @@ int main(int argc, char** argv) {
   }
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const double ours = best_ms(cases[i], 30);
-    std::printf("%s: tessivar slider step %.3f ms (%d reflections)", cases[i].name, ours, NHklRefl);
+    std::printf("%s: tessivar slider step with ticks drawn %.3f ms (%d reflections)", cases[i].name,
+                ours, NHklRefl);
     if (gemmi_ms[i] > 0)
       std::printf(", gemmi generate+sort %.3f ms (%d reflections), ratio gemmi/tessivar %.2f\n",
                   gemmi_ms[i], gemmi_count[i], gemmi_ms[i] / ours);

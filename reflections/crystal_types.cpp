@@ -130,6 +130,14 @@ void set_crystal_cell(const Vec3& lengths, const Vec3& angles, Cryst_Cell& cell,
     err_crys_mess = " Bad cell parameters";
     return;
   }
+  // A negative, zero or non-finite edge gives a cell of no volume or of
+  // NaN metrics: refuse it by name.
+  for (float v : lengths)
+    if (!(std::isfinite(v) && v > 0.0f)) {
+      err_crys = true;
+      err_crys_mess = " Bad cell parameters: a cell edge is not a positive finite length";
+      return;
+    }
   cell.GD = metrics(lengths, t);
   cell.GR = metrics(cell.rcell, Trig(cell.rang));
 }

@@ -74,92 +74,89 @@ bool absent(const std::array<T, 3>& h, const Space_Group& spg, Eq equal) {
   return false;
 }
 
-// Operators visited by the equivalence test: the reduced ones, and their
-// products with the inversion when it sits at the origin.
-int equiv_ops(const Space_Group& spg) {
-  const int n = spg.num_ops * std::max(spg.centre_code, 1);
-  return std::min<int>({n, spg.multiplicity, static_cast<int>(spg.ops.size())});
+// The point group of the reflections: the rotations of the reduced
+// operators, and their opposites when the group is centric wherever its
+// centre lies (centre_code 0 or 2) or when Friedel's law adds them.
+bool with_opposites(const Space_Group& spg, bool friedel) {
+  return friedel || spg.centre_code == 0 || spg.centre_code == 2;
 }
 
 template <class T, class Eq>
 bool equiv(const std::array<T, 3>& h, const std::array<T, 3>& k, const Space_Group& spg,
            bool friedel, Eq equal) {
-  const int n = equiv_ops(spg);
+  const int n = std::min<int>(spg.num_ops, static_cast<int>(spg.ops.size()));
+  const bool pm = with_opposites(spg, friedel);
   for (int i = 0; i < n; ++i) {
     const auto r = image(h, spg.ops[i].rot);
     if (equal(r, k)) return true;
-    if (friedel && equal(opposite(r), k)) return true;
+    if (pm && equal(opposite(r), k)) return true;
   }
   return false;
 }
 
-// The distinct images of h under the reduced operators, a triple and its
-// opposite counted once; n of them into list[0..n-1].
+// The distinct images of h under the point group of the reflections (see
+// with_opposites); n of them into list[0..n-1], the images of the reduced
+// operators first, then the opposites that are new.
 template <class T, class Eq>
-int distinct_images(const std::array<T, 3>& h, const Space_Group& spg, Eq equal,
+int distinct_images(const std::array<T, 3>& h, const Space_Group& spg, bool pm, Eq equal,
                     std::array<T, 3>* list) {
-  int n = 1;
-  list[0] = h;
-  const int nops = std::min<int>(spg.num_ops, static_cast<int>(spg.ops.size()));
-  for (int i = 1; i < nops; ++i) {
-    const auto r = image(h, spg.ops[i].rot);
-    const auto mr = opposite(r);
-    bool known = false;
-    for (int j = 0; j < n && !known; ++j) known = equal(r, list[j]) || equal(mr, list[j]);
-    if (!known) list[n++] = r;
+  int n = 0;
+  auto add = [&](const std::array<T, 3>& r) {
+    for (int j = 0; j < n; ++j)
+      if (equal(r, list[j])) return;
+    list[n++] = r;
+  };
+  const int nops = std::max(1, std::min<int>(spg.num_ops, static_cast<int>(spg.ops.size())));
+  for (int i = 0; i < nops; ++i) add(i == 0 ? h : image(h, spg.ops[i].rot));
+  if (pm) {
+    const int m = n;
+    for (int j = 0; j < m; ++j) add(opposite(list[j]));
   }
   return n;
 }
 
-// The number of images of h under the reduced operators, a triple and its
-// opposite counted once (the count distinct_images gives): each image is
-// packed into one integer, the higher of itself and its opposite, and looked
-// for among those met before. Indices beyond the packing go the long way.
-int distinct_image_count(const Hkl& h, const Space_Group& spg) {
+// The number distinct_images gives, for integer triples: each image packed
+// into one integer and looked for among those met before. Indices beyond the
+// packing go the long way.
+int distinct_image_count(const Hkl& h, const Space_Group& spg, bool pm) {
   constexpr int limit = 1 << 20;
-  for (int v : h)
-    if (v <= -limit || v >= limit) {
-      std::array<Hkl, crystallographic_symmetry::max_ops> list;
-      return distinct_images(h, spg, Equal_I{}, list.data());
-    }
-  auto pack = [](const Hkl& t) {
-    auto one = [](const Hkl& u) {
-      return (static_cast<long long>(u[0] + limit) << 42) |
-             (static_cast<long long>(u[1] + limit) << 21) | static_cast<long long>(u[2] + limit);
-    };
-    return std::max(one(t), one(opposite(t)));
+  auto long_way = [&] {
+    std::array<Hkl, 2 * crystallographic_symmetry::max_ops> list;
+    return distinct_images(h, spg, pm, Equal_I{}, list.data());
   };
-  std::array<long long, crystallographic_symmetry::max_ops> seen;
-  int n = 1;
-  seen[0] = pack(h);
-  const int nops = std::min<int>(spg.num_ops, static_cast<int>(spg.ops.size()));
-  for (int i = 1; i < nops; ++i) {
+  for (int v : h)
+    if (v <= -limit || v >= limit) return long_way();
+  auto pack = [](const Hkl& u) {
+    return (static_cast<long long>(u[0] + limit) << 42) |
+           (static_cast<long long>(u[1] + limit) << 21) | static_cast<long long>(u[2] + limit);
+  };
+  std::array<long long, 2 * crystallographic_symmetry::max_ops> seen;
+  int n = 0;
+  auto add = [&](long long key) {
+    if (std::find(seen.begin(), seen.begin() + n, key) == seen.begin() + n) seen[n++] = key;
+  };
+  const int nops = std::max(1, std::min<int>(spg.num_ops, static_cast<int>(spg.ops.size())));
+  for (int i = 0; i < nops; ++i) {
     // Rotations keep the largest index: |h.R| <= 3 |h| stays within the packing
     // for |h| < limit / 3; beyond that the long way as well.
-    const Hkl r = detail::image_i(h, spg.ops[i].rot);
-    bool outside = false;
-    for (int v : r) outside = outside || v <= -limit || v >= limit;
-    if (outside) {
-      std::array<Hkl, crystallographic_symmetry::max_ops> list;
-      return distinct_images(h, spg, Equal_I{}, list.data());
-    }
-    const long long key = pack(r);
-    if (std::find(seen.begin(), seen.begin() + n, key) == seen.begin() + n) seen[n++] = key;
+    const Hkl r = i == 0 ? h : detail::image_i(h, spg.ops[i].rot);
+    for (int v : r)
+      if (v <= -limit || v >= limit) return long_way();
+    add(pack(r));
+    if (pm) add(pack(opposite(r)));
   }
   return n;
 }
 
 template <class T, class Eq>
 int mult(const std::array<T, 3>& h, const Space_Group& spg, bool friedel, Eq equal) {
-  int n = 0;
+  const bool pm = with_opposites(spg, friedel);
   if constexpr (std::is_same_v<T, int>) {
-    n = distinct_image_count(h, spg);
+    return distinct_image_count(h, spg, pm);
   } else {
-    std::array<std::array<T, 3>, crystallographic_symmetry::max_ops> list;
-    n = distinct_images(h, spg, equal, list.data());
+    std::array<std::array<T, 3>, 2 * crystallographic_symmetry::max_ops> list;
+    return distinct_images(h, spg, pm, equal, list.data());
   }
-  if (friedel || spg.centre_code == 2) n *= 2;
-  return n;
 }
 
 template <class T, class Eq>
@@ -167,11 +164,10 @@ void equiv_list(const std::array<T, 3>& h, const Space_Group& spg, bool friedel,
                 std::vector<std::array<T, 3>>& list, Eq equal) {
   const int room = 2 * std::max(spg.num_ops, 1);
   list.assign(static_cast<std::size_t>(room), std::array<T, 3>{});
-  n = distinct_images(h, spg, equal, list.data());
-  if (friedel || spg.centre_code == 2) {
-    for (int j = 0; j < n; ++j) list[n + j] = opposite(list[j]);
-    n *= 2;
-  }
+  std::array<std::array<T, 3>, 2 * crystallographic_symmetry::max_ops> found;
+  n = distinct_images(h, spg, with_opposites(spg, friedel), equal, found.data());
+  n = std::min(n, room);
+  for (int j = 0; j < n; ++j) list[j] = found[j];
 }
 
 template <class T>

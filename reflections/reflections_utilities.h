@@ -11,10 +11,13 @@
 // - Integer twins end in "i"/"_i", real twins in "r"/"_r"; the unsuffixed
 //   names are overloads for both.
 // - Library error state: err_refl / err_refl_mess. The generators clear it
-//   on entry and set it when the range of indices is unbounded or when a list
-//   had to be cut at its capacity (the reflections they return are then not
-//   all there are); write_asu sets it on an unknown Laue class. Nothing else
-//   touches it.
+//   on entry and set it when the range of indices is unbounded, when the
+//   range holds more than max_reflections (refused before anything is
+//   allocated, the message names the count), when the cell contradicts the
+//   metric of the group's setting or has an edge that is not a positive
+//   finite length, and when a list had to be cut at its capacity (a cut
+//   list is an error: the reflections returned are not all there are);
+//   write_asu sets it on an unknown Laue class. Nothing else touches it.
 #pragma once
 
 #include <array>
@@ -35,6 +38,10 @@ using Hklr = std::array<float, 3>;
 
 // Tolerance of phases and real triples.
 inline constexpr float refl_eps = 1.0e-4f;
+
+// The most reflections a generation may give: more than a plot can show
+// as ticks. A range that can hold more is refused.
+inline constexpr int max_reflections = 2'000'000;
 
 // ---------------------------------------------------------------- records
 
@@ -78,11 +85,16 @@ float hs_r(const Hklr& h, const Cryst_Cell& cell);
 // integer (beyond refl_eps).
 bool hkl_absenti(const Hkl& h, const Space_Group& spg);
 bool hkl_absentr(const Hklr& h, const Space_Group& spg);
+// Equivalence, multiplicity and the list of equivalents follow the point
+// group of the reflections: the rotations of the reduced operators, with
+// their opposites when the group is centric (centre at the origin or away
+// from it) or Friedel's law holds.
 bool hkl_equivi(const Hkl& h, const Hkl& k, const Space_Group& spg, bool friedel = false);
 bool hkl_equivr(const Hklr& h, const Hklr& k, const Space_Group& spg, bool friedel = false);
 int hkl_multi(const Hkl& h, const Space_Group& spg, bool friedel);
 int hkl_multr(const Hklr& h, const Space_Group& spg, bool friedel);
-// list receives 2 num_ops triples (zeros past n).
+// list receives 2 num_ops triples (zeros past n): the distinct images of
+// the reduced operators first, then the opposites that are new.
 void hkl_equiv_listi(const Hkl& h, const Space_Group& spg, bool friedel, int& n,
                      std::vector<Hkl>& list);
 void hkl_equiv_listr(const Hklr& h, const Space_Group& spg, bool friedel, int& n,
@@ -190,7 +202,9 @@ int get_maxnumref(float smax, float volume, const float* smin = nullptr, const i
 // Upper bound of the number of reflections that hkl_uni_reflect (and its
 // variants over the same range) can give for this group, cell and range:
 // the number of triples of its index box that can lie within smax. Use it to
-// size the output so that nothing is cut. 0 when the range is unbounded.
+// size the output so that nothing is cut. 0 (with the error state) when the
+// range is unbounded or holds more than max_reflections, or when the cell
+// does not fit the group.
 int get_maxnumref_hkl(const Cryst_Cell& cell, const Space_Group& spg, float value1, float value2,
                       const std::string& code = "s");
 
@@ -223,5 +237,26 @@ void init_reflist(Reflection_List& reflex, const int* n = nullptr);
 // Report of a list: mode "NUC" for the neutron title.
 void write_reflist_info(const Reflection_List& reflex, int iunit = 6,
                         const std::string* mode = nullptr);
+
+// ---------------------------------------------------------------- reflection conditions
+//
+// The conditions of a catalogue of 58 (1-6 lattice centring, 7-39 glide
+// planes, 40-58 screw axes) that the group obeys: a condition holds when
+// every triple of the box -6..6 that lies in its zone and violates it is
+// systematically absent (hkl_absenti). Only the conditions that can occur
+// for the group's crystal system are tested. With a unit each report
+// writes its header, a line "     #nn: text" per condition that holds, or
+// a closing message when none does; without one nothing is written.
+
+// The catalogue's texts, 80 characters each; filled by init_ref_cond (the
+// reports fill it themselves when it is still empty).
+inline std::array<std::string, 58> ref_cond_texts{};
+
+void init_ref_cond();
+void integral_conditions(const Space_Group& spg, const int* iunit = nullptr);
+void glide_planes_conditions(const Space_Group& spg, const int* iunit = nullptr);
+void screw_axis_conditions(const Space_Group& spg, const int* iunit = nullptr);
+// The three reports in this order.
+void search_extinctions(const Space_Group& spg, const int* iunit = nullptr);
 
 }  // namespace reflections_utilities

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <numbers>
 
 #include "reflections/reflections_utilities.h"
@@ -20,12 +21,11 @@ namespace {
 
 using detail::Asu_Rule;
 
-// A box of more triples than this would keep the generator busy for minutes:
-// such a range is refused as too large.
-constexpr double max_box_triples = 2.0e9;
-
+// The index box of a generator and the number of its triples that can lie
+// within smax (the room its output needs).
 struct Box {
   int hmin = 0, hmax = -1, kmin = 0, kmax = -1, lmin = 0, lmax = -1;
+  std::int64_t candidates = 0;
 };
 
 struct Found {
@@ -34,9 +34,9 @@ struct Found {
   float s;
 };
 
-void fail(const char* message) {
+void fail(const std::string& message) {
   err_refl = true;
-  err_refl_mess = message;
+  err_refl_mess = message.substr(0, 150);
 }
 
 // The s limits of two values: s values, or d-spacings when the code starts
@@ -52,44 +52,90 @@ void s_limits(float value1, float value2, const std::string& code, double& smin,
   }
 }
 
-// Upper index limit: the nearest integer of 2 a smax (+ 1), in single precision.
-bool index_limit(float length, double smax, bool one_more, int& limit) {
-  float v = static_cast<float>(2.0 * length * smax);
-  if (one_more) v += 1.0f;
-  if (!std::isfinite(v)) return false;
-  if (std::fabs(v) > 1.0e7f) {
-    limit = v > 0 ? 10000000 : -10000000;  // refused below as too large
-    return true;
-  }
-  limit = static_cast<int>(std::lround(v));
-  return true;
+std::string too_many(const char* how, double count) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                " Too many reflections: %s %.0f in the range, more than the %d a list may hold",
+                how, count, max_reflections);
+  return text;
 }
 
-// The index box of a generator; false (with the error state) when it is
-// unbounded or too large to scan.
-bool make_box(const Cryst_Cell& cell, const detail::Lower_Limits& low, double smax, bool one_more,
-              Box& box) {
-  int lim[3];
+// The triples of a sphere of radius 2 smax in reciprocal space, as the
+// volume of the sphere over that of the reciprocal cell says, in the part of
+// it that the box's lower limits keep.
+double sphere_triples(const Cryst_Cell& cell, const detail::Lower_Limits& low, double smax) {
+  const double r = 2.0 * smax;
+  double n = 4.0 / 3.0 * std::numbers::pi * r * r * r * double(cell.cell_volume);
+  for (bool whole : {low.h, low.k, low.l})
+    if (!whole) n *= 0.5;
+  return n;
+}
+
+// The cell obeys the metric of the group's setting: equal edges within a
+// relative 1e-4, the fixed angles within 1e-3 degrees. A cell that
+// contradicts it (a hexagonal group on a cell with gamma = 90, say) gives
+// reflections of no group, and is refused with the relation it breaks.
+bool cell_fits_group(const Cryst_Cell& cell, const Space_Group& spg) {
+  const auto& e = cell.cell;
+  const auto& a = cell.ang;
   for (int i = 0; i < 3; ++i)
-    if (!index_limit(cell.cell[i], smax, one_more, lim[i])) {
-      fail(" Unbounded range of indices: a limit of sin(theta)/lambda is infinite");
+    if (!(std::isfinite(e[i]) && e[i] > 0.0f && std::isfinite(a[i]) && a[i] > 0.0f &&
+          a[i] < 180.0f)) {
+      fail(" Bad cell parameters: edges must be positive and finite, angles within (0, 180)");
       return false;
     }
-  box.hmax = lim[0];
-  box.kmax = lim[1];
-  box.lmax = lim[2];
-  box.hmin = low.h ? -lim[0] : 0;
-  box.kmin = low.k ? -lim[1] : 0;
-  box.lmin = low.l ? -lim[2] : 0;
-  const double n = std::max(0.0, double(box.hmax) - box.hmin + 1) *
-                   std::max(0.0, double(box.kmax) - box.kmin + 1) *
-                   std::max(0.0, double(box.lmax) - box.lmin + 1);
-  if (n > max_box_triples) {
-    fail(" Range of indices too large for the generator");
+  auto same = [&](int i, int j) {
+    return std::fabs(e[i] - e[j]) <= 1.0e-4f * std::max(e[i], e[j]);
+  };
+  auto angle = [&](int i, float v) { return std::fabs(a[i] - v) <= 1.0e-3f; };
+  auto equal_angles = [&](int i, int j) { return std::fabs(a[i] - a[j]) <= 1.0e-3f; };
+  const char* broken = nullptr;
+  switch (setting_metric(spg)) {
+    case Cell_Metric::unknown:
+    case Cell_Metric::triclinic:
+      break;
+    case Cell_Metric::monoclinic_a:
+      if (!angle(1, 90.0f) || !angle(2, 90.0f)) broken = "beta = gamma = 90";
+      break;
+    case Cell_Metric::monoclinic_b:
+      if (!angle(0, 90.0f) || !angle(2, 90.0f)) broken = "alpha = gamma = 90";
+      break;
+    case Cell_Metric::monoclinic_c:
+      if (!angle(0, 90.0f) || !angle(1, 90.0f)) broken = "alpha = beta = 90";
+      break;
+    case Cell_Metric::orthorhombic:
+      if (!angle(0, 90.0f) || !angle(1, 90.0f) || !angle(2, 90.0f))
+        broken = "alpha = beta = gamma = 90";
+      break;
+    case Cell_Metric::tetragonal:
+      if (!same(0, 1) || !angle(0, 90.0f) || !angle(1, 90.0f) || !angle(2, 90.0f))
+        broken = "a = b, alpha = beta = gamma = 90";
+      break;
+    case Cell_Metric::hexagonal:
+      if (!same(0, 1) || !angle(0, 90.0f) || !angle(1, 90.0f) || !angle(2, 120.0f))
+        broken = "a = b, alpha = beta = 90, gamma = 120";
+      break;
+    case Cell_Metric::rhombohedral:
+      if (!same(0, 1) || !same(0, 2) || !equal_angles(0, 1) || !equal_angles(0, 2))
+        broken = "a = b = c, alpha = beta = gamma";
+      break;
+    case Cell_Metric::cubic:
+      if (!same(0, 1) || !same(0, 2) || !angle(0, 90.0f) || !angle(1, 90.0f) || !angle(2, 90.0f))
+        broken = "a = b = c, alpha = beta = gamma = 90";
+      break;
+  }
+  if (broken) {
+    fail(std::string(" Cell contradicts the metric of the group: its setting needs ") + broken);
     return false;
   }
   return true;
 }
+
+// The index box of a generator and its count of candidate triples; false
+// (with the error state) when the range is unbounded or holds more than
+// max_reflections: such a request is refused before anything is allocated.
+bool make_box(const Cryst_Cell& cell, const detail::Lower_Limits& low, double smax, bool one_more,
+              Box& box);
 
 // The l of the box whose triples (h, k, l) can have s <= smax: the roots of
 // h.GR.h = (2 smax)^2 in l, widened beyond the rounding of s. False when no
@@ -118,6 +164,54 @@ class L_Range {
   const crystal_types::Mat3& g_;
   double bound_;
 };
+
+// Scanning more (h, k) columns than this costs more than the list it could
+// give is worth: such a box is refused on the estimate of its triples.
+constexpr double max_columns = 4.0 * max_reflections;
+
+bool make_box(const Cryst_Cell& cell, const detail::Lower_Limits& low, double smax, bool one_more,
+              Box& box) {
+  box = Box{};
+  double lim[3];
+  for (int i = 0; i < 3; ++i) {
+    // The nearest integer of 2 a smax (+ 1), in single precision.
+    float v = static_cast<float>(2.0 * cell.cell[i] * smax);
+    if (one_more) v += 1.0f;
+    if (!std::isfinite(v)) {
+      fail(" Unbounded range of indices: a limit of sin(theta)/lambda is infinite");
+      return false;
+    }
+    lim[i] = std::nearbyint(double(v));
+  }
+  const double span_h = low.h ? 2.0 * lim[0] + 1.0 : lim[0] + 1.0;
+  const double span_k = low.k ? 2.0 * lim[1] + 1.0 : lim[1] + 1.0;
+  const double span_l = low.l ? 2.0 * lim[2] + 1.0 : lim[2] + 1.0;
+  const double columns = std::max(0.0, span_h) * std::max(0.0, span_k);
+  if (columns > max_columns || std::max(0.0, span_l) > max_columns) {
+    fail(too_many("about",
+                  std::min(sphere_triples(cell, low, smax), columns * std::max(0.0, span_l))));
+    return false;
+  }
+  box.hmax = static_cast<int>(lim[0]);
+  box.kmax = static_cast<int>(lim[1]);
+  box.lmax = static_cast<int>(lim[2]);
+  box.hmin = low.h ? -box.hmax : 0;
+  box.kmin = low.k ? -box.kmax : 0;
+  box.lmin = low.l ? -box.lmax : 0;
+  const L_Range l_range(cell, smax);
+  std::int64_t total = 0;
+  for (int h = box.hmin; h <= box.hmax; ++h)
+    for (int k = box.kmin; k <= box.kmax; ++k) {
+      int l1 = 0, l2 = -1;
+      if (l_range(h, k, box, l1, l2)) total += l2 - l1 + 1;
+    }
+  if (total > max_reflections) {
+    fail(too_many("up to", double(total)));
+    return false;
+  }
+  box.candidates = total;
+  return true;
+}
 
 // hkl_absenti with the group's operators gathered by rotation once per
 // generation: a triple is absent when a rotation that keeps it gives, with
@@ -258,6 +352,7 @@ bool unique_sorted(const Cryst_Cell& cell, const Space_Group& spg, bool friedel,
   double smin = 0, smax = 0;
   s_limits(value1, value2, code, smin, smax);
   const Asu_Rule rule = detail::asu_rule(spg);
+  if (!cell_fits_group(cell, spg)) return false;
   Box box;
   if (!make_box(cell, detail::lower_limits(rule), smax, false, box)) return false;
   std::vector<Found> found;
@@ -297,16 +392,10 @@ int get_maxnumref_hkl(const Cryst_Cell& cell, const Space_Group& spg, float valu
   s_limits(value1, value2, code, smin, smax);
   const Asu_Rule rule = detail::asu_rule(spg);
   if (rule == Asu_Rule::none) return 0;
+  if (!cell_fits_group(cell, spg)) return 0;
   Box box;
   if (!make_box(cell, detail::lower_limits(rule), smax, false, box)) return 0;
-  const L_Range l_range(cell, smax);
-  std::int64_t total = 0;
-  for (int h = box.hmin; h <= box.hmax; ++h)
-    for (int k = box.kmin; k <= box.kmax; ++k) {
-      int l1 = 0, l2 = -1;
-      if (l_range(h, k, box, l1, l2)) total += l2 - l1 + 1;
-    }
-  return static_cast<int>(std::min<std::int64_t>(total, INT_MAX));
+  return static_cast<int>(box.candidates);
 }
 
 void hkl_uni_reflect(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float value1,
@@ -354,6 +443,7 @@ void hkl_gen(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float
   num_ref = 0;
   const double smin = std::min(value1, value2), smax = std::max(value1, value2);
   const Asu_Rule rule = detail::asu_rule(spg);
+  if (!cell_fits_group(cell, spg)) return;
   Box box;
   if (!make_box(cell, detail::lower_limits(rule), smax, true, box)) return;
   std::vector<Found> found;
@@ -369,6 +459,7 @@ void hkl_gen_sxtal(const Cryst_Cell& cell, const Space_Group& spg, float smax, i
                    std::vector<Hkl_Reflect>& reflex) {
   init_err_refl();
   num_ref = 0;
+  if (!cell_fits_group(cell, spg)) return;
   Box box;
   if (!make_box(cell, {true, true, true}, smax, true, box)) return;
   const int capacity = static_cast<int>(reflex.size());

@@ -373,3 +373,39 @@ void set_spg_mult_table(const Space_Group& sg, std::vector<std::vector<int>>& ta
                         bool primitive = false);
 
 }  // namespace crystallographic_symmetry
+
+// ---------------------------------------------------------------- settings and B factors
+namespace crystallographic_symmetry {
+
+// Rewrites the operators of a built group (number 1..230) from one setting
+// convention to another ("IT", "ML", "KO", "BC", "ZA", any case) by the
+// transformations of the setting-equivalence table; table receives the last
+// table text read, inverse the operator text of the inverse of the target's
+// transformation. setting_type becomes "Changed from XX to YY".
+void setting_change(const std::string& from_code, const std::string& to_code, Space_Group& group,
+                    std::string& table, std::string& inverse);
+// "a'=..., b'=..., c'=...  -> Origin: (...)" of a change of basis: the rows
+// of mat give the new axes, its columns when form starts with "it"/"IT".
+void get_setting_info(const RMat& mat, const Vec3& origin, std::string& setting,
+                      const std::string* form = nullptr);
+// The group in another cell and origin (W' = P^-1 W P, w' = P^-1 (w - (I - W) p)),
+// P = mat with matkind "it"/"IT", its transpose otherwise; latt forces the
+// centring letter of the new cell. A result whose order does not match the
+// volume of the new cell sets the error state.
+void similar_transf_sg(const RMat& mat, const Vec3& orig, const Space_Group& spg, Space_Group& spgn,
+                       const std::string* matkind = nullptr, const std::string* latt = nullptr);
+
+// Relations of the six B-factor coefficients (11, 22, 33, 12, 13, 23) that
+// keep R.B.R^T = B: coefficient j equals b_mults[j] times coefficient
+// b_codes[j] (1-based); b_codes[j] = j + 1 with multiplier 1 is free, with 0
+// fixed at zero. From the null space of the invariance equations, the
+// lowest-numbered coefficients free. A relation of no such form leaves -1
+// and sets the error state.
+void sym_b_relations_op(const Rot& rot, std::array<int, 6>& b_codes, std::array<float, 6>& b_mults);
+void sym_b_relations_st(const std::string& text, std::array<int, 6>& b_codes,
+                        std::array<float, 6>& b_mults);
+// The same for all the rotations of a site's stabiliser at once.
+void sym_b_relations_rots(const std::vector<Rot>& rots, std::array<int, 6>& b_codes,
+                          std::array<float, 6>& b_mults);
+
+}  // namespace crystallographic_symmetry

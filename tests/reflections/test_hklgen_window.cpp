@@ -426,6 +426,14 @@ TEST(HklGenWindow, FailuresShowTheirMessageAndGenerateNothing) {
        [] { ViewXmin = 0.0f; },
        true,
        "Bad window limits"},
+      // Refused before anything is allocated, with the count ("*": the
+      // message starts so).
+      {"more reflections than a plot can show",
+       "P 1",
+       {400, 400, 400, 90, 90, 90},
+       [] {},
+       true,
+       "Too many reflections: up to *"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -446,7 +454,13 @@ TEST(HklGenWindow, FailuresShowTheirMessageAndGenerateNothing) {
     if (c.at_start) script::push_button(dlg, 1437);
     script::step([&c] {
       ASSERT_EQ(script::boxes().size(), 1u);
-      EXPECT_EQ(script::boxes()[0].text, c.message);
+      if (c.message.back() == '*') {
+        const std::string start = c.message.substr(0, c.message.size() - 1);
+        EXPECT_EQ(script::boxes()[0].text.substr(0, start.size()), start);
+        EXPECT_NE(script::boxes()[0].text.find("more than the 2000000"), std::string::npos);
+      } else {
+        EXPECT_EQ(script::boxes()[0].text, c.message);
+      }
       EXPECT_EQ(script::boxes()[0].title, "Error Message");
       EXPECT_EQ(NHklRefl, 0);
       EXPECT_EQ(HklDlgLoaded, c.at_start);

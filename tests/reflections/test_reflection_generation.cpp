@@ -2,6 +2,7 @@
 // that are refused.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -204,7 +205,7 @@ TEST(ReflectionGeneration, UnboundedRangesAreRefused) {
   const Case cases[] = {{0.1f, inf, "s", "Unbounded"},
                         {0.0f, 2.0f, "r", "Unbounded"},  // d reaching 0
                         {std::nanf(""), 0.5f, "s", "Unbounded"},
-                        {0.1f, 3000.0f, "s", "too large"}};
+                        {0.1f, 3000.0f, "s", "Too many reflections"}};
   for (const auto& c : cases) {
     std::vector<ru::Hkl_Reflect> list(100, ru::Hkl_Reflect{{7, 7, 7}, 1, 1.0f});
     int n = -1;
@@ -219,6 +220,93 @@ TEST(ReflectionGeneration, UnboundedRangesAreRefused) {
       EXPECT_EQ(n, 0);
       EXPECT_TRUE(ru::err_refl);
     }
+  }
+}
+
+// A request past what a plot can show is refused before anything is
+// allocated, with the count in the message; so is a box the single-precision
+// index limits would once have cut short (a cell long in one direction).
+TEST(ReflectionGeneration, RequestsPastTheBoundAreRefusedWithTheirCount) {
+  struct Case {
+    const char* symbol;
+    ct::Cryst_Cell x;
+    float smax;
+    const char* count;  // the count the message names
+  };
+  const Case cases[] = {
+      {"P 1", cell(20, 20, 20, 90, 90, 90), 10.0f, "up to 134"},  // minutes and gigabytes before
+      {"P 1", cell(20, 20, 20, 90, 90, 90), 2.6f, "up to 23"},
+      {"P m m m", cell(2.0e7f, 1, 1, 90, 90, 90), 0.5f, "about "},
+      {"F m -3 m", cell(60, 60, 60, 90, 90, 90), 5.0f, "up to 11"},
+  };
+  for (const auto& c : cases) {
+    const auto g = group(c.symbol);
+    std::vector<ru::Hkl_Reflect> list(10);
+    int n = -1;
+    ru::hkl_uni_reflect(c.x, g, true, 0.0f, c.smax, "s", n, list);
+    EXPECT_TRUE(ru::err_refl) << c.symbol;
+    EXPECT_EQ(n, 0) << c.symbol;
+    EXPECT_NE(ru::err_refl_mess.find(std::string("Too many reflections: ") + c.count),
+              std::string::npos)
+        << ru::err_refl_mess;
+    EXPECT_NE(ru::err_refl_mess.find("2000000"), std::string::npos) << ru::err_refl_mess;
+    EXPECT_EQ(ru::get_maxnumref_hkl(c.x, g, 0.0f, c.smax), 0);
+    EXPECT_TRUE(ru::err_refl);
+    ru::hkl_gen(c.x, g, true, 0.0f, c.smax, n, list);
+    EXPECT_TRUE(ru::err_refl);
+    ru::hkl_gen_sxtal(c.x, g, c.smax, n, list);
+    EXPECT_TRUE(ru::err_refl);
+    ru::Reflection_List rl;
+    ru::hkl_uni_refllist(c.x, g, true, 0.0f, c.smax, "s", 100, rl);
+    EXPECT_TRUE(ru::err_refl);
+    EXPECT_EQ(rl.nref, 0);
+  }
+  // Below the bound the same cell generates.
+  const auto p1 = group("P 1");
+  const auto x = cell(20, 20, 20, 90, 90, 90);
+  EXPECT_GT(ru::get_maxnumref_hkl(x, p1, 0.0f, 1.0f), 100000);
+  EXPECT_FALSE(ru::err_refl);
+}
+
+// A cell that contradicts the metric of the group's setting, or whose edge
+// is negative or not finite, is refused with a message.
+TEST(ReflectionGeneration, CellsThatContradictTheGroupAreRefused) {
+  struct Case {
+    const char* symbol;
+    std::array<float, 6> p;
+    const char* words;
+  };
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"P 63/m m c", {3, 3, 5, 90, 90, 90}, "gamma = 120"},
+      {"P 63/m m c", {3, 3.2f, 5, 90, 90, 120}, "a = b"},
+      {"F m -3 m", {4, 4, 4.5f, 90, 90, 90}, "a = b = c"},
+      {"I 41/a m d", {4, 4, 9, 90, 91, 90}, "alpha = beta = gamma = 90"},
+      {"P 1 21/c 1", {4, 5, 6, 80, 100, 90}, "alpha = gamma = 90"},
+      {"P 1 1 21/b", {4, 5, 6, 90, 100, 90}, "alpha = beta = 90"},
+      {"R -3 m:R", {5, 5, 5, 70, 71, 70}, "alpha = beta = gamma"},
+      {"P n m a", {5, 6, 7, 90, 90, 100}, "alpha = beta = gamma = 90"},
+      {"P 1", {-5, 6, 7, 90, 90, 90}, "edge"},
+      {"P 1", {5, nan, 7, 90, 90, 90}, "edge"},
+      {"P 1", {5, 6, inf, 90, 90, 90}, "edge"},
+  };
+  for (const auto& c : cases) {
+    const auto g = group(c.symbol);
+    ct::Cryst_Cell x;
+    ct::set_crystal_cell({c.p[0], c.p[1], c.p[2]}, {c.p[3], c.p[4], c.p[5]}, x);
+    std::string mess = ct::err_crys_mess;
+    if (!ct::err_crys) {
+      std::vector<ru::Hkl_Reflect> list(1000);
+      int n = -1;
+      ru::hkl_uni_reflect(x, g, true, 0.0f, 0.5f, "s", n, list);
+      EXPECT_TRUE(ru::err_refl) << c.symbol;
+      EXPECT_EQ(n, 0);
+      EXPECT_EQ(ru::get_maxnumref_hkl(x, g, 0.0f, 0.5f), 0);
+      EXPECT_TRUE(ru::err_refl);
+      mess = ru::err_refl_mess;
+    }
+    EXPECT_NE(mess.find(c.words), std::string::npos) << c.symbol << ": " << mess;
   }
 }
 
