@@ -437,14 +437,14 @@ void command(int id) {
 
     // ---- Calculations
     case 40100:
-      with_result([](int& s, std::string& m) { tvar_dialogs::summation_average_profiles(0, s, m); },
+      with_result([](int& s, std::string& m) { tvar_math::summation_average_profiles(0, s, m); },
                   Replot::Rebuild, false);
       break;
     case 40101:
-      with_result(tvar_dialogs::difference_profiles, Replot::Rebuild, false);
+      with_result(tvar_math::difference_profiles, Replot::Rebuild, false);
       break;
     case 40123:
-      with_result([](int& s, std::string& m) { tvar_dialogs::summation_average_profiles(1, s, m); },
+      with_result([](int& s, std::string& m) { tvar_math::summation_average_profiles(1, s, m); },
                   Replot::Redraw, true);
       break;
     case 40020:

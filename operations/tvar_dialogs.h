@@ -18,9 +18,6 @@ void scalingx_profiles(int& graphical, std::vector<int>& selected, int& status,
 void scalingy_profiles(int& graphical, std::vector<int>& selected, int& status,
                        std::string& message);
 void normalize_profiles(int& status, std::string& message);
-// mode 0 sum, 1 average.
-void summation_average_profiles(int mode, int& status, std::string& message);
-void difference_profiles(int& status, std::string& message);
 void showprofile_config();
 void sortprofile_config();
 void deleteprofile();
