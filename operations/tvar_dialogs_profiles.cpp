@@ -460,6 +460,23 @@ void shift_profiles(int& status, std::string& message) {
   status = 0;
 }
 
+void normalize_to_monitor(float target) {
+  for (int k = 1; k <= nperfiles; ++k) {
+    typebas& b = bas(k);
+    const float f = target / b.monitor;
+    const float f2 = f * f;
+    const std::size_t n = std::min(b.x.size(), b.y.size());
+    float* y = b.y.data();
+    for (std::size_t i = 0; i < n; ++i) y[i] *= f;
+    float* s = b.sigma.data();
+    for (std::size_t i = 0; i < std::min(n, b.sigma.size()); ++i) s[i] *= f2;
+    // The profile now counts as measured with the target monitor, so a
+    // second normalisation to the same target changes nothing.
+    b.monitor = target;
+    limits(b.y, b.ymin, b.ymax);
+  }
+}
+
 void normalize_profiles(int& status, std::string& message) {
   status = 1;
   message.clear();
@@ -494,20 +511,7 @@ void normalize_profiles(int& status, std::string& message) {
   ui::wdialoggetreal(1346, target);
   ui::wdialogunload();
   if (!(target >= 1.0f) || !std::isfinite(target)) target = average;
-  for (int k = 1; k <= nperfiles; ++k) {
-    typebas& b = bas(k);
-    const float f = target / b.monitor;
-    const float f2 = f * f;
-    const std::size_t n = std::min(b.x.size(), b.y.size());
-    float* y = b.y.data();
-    for (std::size_t i = 0; i < n; ++i) y[i] *= f;
-    float* s = b.sigma.data();
-    for (std::size_t i = 0; i < std::min(n, b.sigma.size()); ++i) s[i] *= f2;
-    // The profile now counts as measured with the target monitor, so a
-    // second normalisation to the same target changes nothing.
-    b.monitor = target;
-    limits(b.y, b.ymin, b.ymax);
-  }
+  normalize_to_monitor(target);
   status = 0;
 }
 

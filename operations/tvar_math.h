@@ -3,6 +3,7 @@
 // background on profiles.
 
 #include <string>
+#include <vector>
 
 namespace tvar_math {
 
@@ -12,6 +13,10 @@ namespace tvar_math {
 // those of its sources. status 0 done; 1 with the reason, or "Cancelled".
 void summation_average_profiles(int mode, int& status, std::string& message);
 void difference_profiles(int& status, std::string& message);
+// The arithmetic of the sum (mode 0) or average (1) of the profiles in
+// `chosen` (ascending slots), without the dialog: appended as a new profile.
+void summation_average_slots(int mode, const std::vector<int>& chosen, int& status,
+                             std::string& message);
 
 // Appends an empty slot to the profile table (nperfiles grows, the slot is
 // flushed and shown) and returns its number; 0 with status 1 and the message

@@ -109,9 +109,12 @@ bool wait_sum_dialog() {
   }
 }
 
+}  // namespace
+
 // The sum or average of the chosen slots into a new slot; status 1 with the
 // reason when they cannot be combined.
-void combine(int mode, const std::vector<int>& chosen, int& status, std::string& message) {
+void summation_average_slots(int mode, const std::vector<int>& chosen, int& status,
+                             std::string& message) {
   if (chosen.empty()) {
     status = 1;
     message = "ERROR: No profile selected to make sum/average";
@@ -171,8 +174,6 @@ void combine(int mode, const std::vector<int>& chosen, int& status, std::string&
   status = 0;
 }
 
-}  // namespace
-
 int append_profile_slot(int& status, std::string& message) {
   if (nperfiles >= MaxProfiles) {
     // Slot 2001 beyond the table is the quick view's scratch profile.
@@ -206,7 +207,7 @@ void summation_average_profiles(int mode, int& status, std::string& message) {
   std::vector<int> chosen;
   for (int k = 1; k <= nperfiles; ++k)
     if (ticks[static_cast<std::size_t>(k - 1)] == 1 && !profile_file_kind(k)) chosen.push_back(k);
-  combine(mode, chosen, status, message);
+  summation_average_slots(mode, chosen, status, message);
   ui::wdialogselect(SumDialog);
   ui::wdialogunload();
 }
