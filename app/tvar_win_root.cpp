@@ -470,14 +470,14 @@ bool xspace_menu(int id) {
 bool calculations_menu(int id) {
   switch (id) {
     case cmd::Summation:
-      with_result([](int& s, std::string& m) { tvar_dialogs::summation_average_profiles(0, s, m); },
+      with_result([](int& s, std::string& m) { tvar_math::summation_average_profiles(0, s, m); },
                   Replot::Rebuild, false);
       return true;
     case cmd::Difference:
-      with_result(tvar_dialogs::difference_profiles, Replot::Rebuild, false);
+      with_result(tvar_math::difference_profiles, Replot::Rebuild, false);
       return true;
     case cmd::Average:
-      with_result([](int& s, std::string& m) { tvar_dialogs::summation_average_profiles(1, s, m); },
+      with_result([](int& s, std::string& m) { tvar_math::summation_average_profiles(1, s, m); },
                   Replot::Redraw, true);
       return true;
     case cmd::FourierFiltering:

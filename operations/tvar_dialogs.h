@@ -18,9 +18,9 @@ void scalingx_profiles(int& graphical, std::vector<int>& selected, int& status,
 void scalingy_profiles(int& graphical, std::vector<int>& selected, int& status,
                        std::string& message);
 void normalize_profiles(int& status, std::string& message);
-// mode 0 sum, 1 average.
-void summation_average_profiles(int mode, int& status, std::string& message);
-void difference_profiles(int& status, std::string& message);
+// Every loaded profile's y (and variances) rescaled from its monitor to
+// `target`, which becomes its monitor.
+void normalize_to_monitor(float target);
 void showprofile_config();
 void sortprofile_config();
 void deleteprofile();

@@ -2,6 +2,7 @@
 // Mouse handling of the plot, by plot mode and move mode. Each handler reads
 // MsgType and Msg itself and acts on the message in hand.
 
+#include <string>
 #include <vector>
 
 namespace tvar_mousebehavior {
@@ -17,6 +18,18 @@ void mousemovement_offsetalign(const std::vector<int>& selected);
 void mousemovement_scalingy(const std::vector<int>& selected);
 void mousemovement_scalingx(const std::vector<int>& selected);
 void mousemovement_graph2dcontour();
+
+// The changes of the graphical and the numeric offset and scalings, on the
+// profiles k with selected[k-1] == 1 (profiles beyond the array take no
+// part). Offset: x and y, their limits and the excluded regions move.
+void apply_offset(const std::vector<int>& selected, float dx, float dy);
+// X (axis_x) or Y := a * value + b with the limits; X moves the excluded
+// regions too, Y scales the variances by a^2. A factor that is not finite,
+// zero, or (for X) negative changes nothing.
+void apply_scaling(const std::vector<int>& selected, bool axis_x, float a, float b);
+// Why the factor a of a scaling (denominator denom = present - reference)
+// cannot be applied; empty when it can.
+std::string scaling_refusal(double denom, double a, bool axis_x);
 void mousemovement_graph3d();
 
 }  // namespace tvar_mousebehavior

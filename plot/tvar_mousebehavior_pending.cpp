@@ -36,18 +36,6 @@ void mousemovement_selexclreg() {
   pending();
   MoveMode = 0;
 }
-void mousemovement_offsetalign(const std::vector<int>&) {
-  pending();
-  MoveMode = 0;
-}
-void mousemovement_scalingy(const std::vector<int>&) {
-  pending();
-  MoveMode = 0;
-}
-void mousemovement_scalingx(const std::vector<int>&) {
-  pending();
-  MoveMode = 0;
-}
 void mousemovement_graph2dcontour() { pending(); }
 void mousemovement_graph3d() { pending(); }
 

@@ -1,0 +1,518 @@
+// The dialogs that act on the profile table as a whole: deletion, sorting and
+// showing; the numeric offset and the two scalings (or the choice handed to
+// the mouse); the stepwise shift and the normalisation to one monitor.
+//
+// Every per-slot flag travels with its profile when profiles change slots,
+// and every change of y carries the variances along.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "operations/tvar_dialogs.h"
+#include "plot/tvar_graphics.h"
+#include "plot/tvar_mousebehavior.h"
+#include "state/io_messages.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_oper_profiles.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "utilities/fortran_io.h"
+
+namespace tvar_dialogs {
+
+using namespace tvar_param_global;
+namespace op = tvar_oper_profiles;
+
+namespace {
+
+typebas& bas(int k) { return ProfileBas[static_cast<std::size_t>(k)]; }
+typeadd& add(int k) { return ProfileAdd[static_cast<std::size_t>(k)]; }
+
+std::string row_label(int k) { return fortran_io::edit_i(k, 4); }
+
+bool profile_file_kind(int k) {
+  const std::string kind = trim(add(k).ProfKind);
+  return kind == "PRF" || kind == "MONO";
+}
+
+// Smallest and largest element, searched from the largest single-precision
+// value.
+void limits(const std::vector<float>& v, float& lo, float& hi) {
+  lo = std::numeric_limits<float>::max();
+  hi = -std::numeric_limits<float>::max();
+  for (float e : v) {
+    lo = std::min(lo, e);
+    hi = std::max(hi, e);
+  }
+}
+
+// Exchanges profiles j and j + 1 with everything that belongs to them.
+void exchange_slots(int j) {
+  op::swap_typebas(bas(j), bas(j + 1));
+  op::swap_typeadd(add(j), add(j + 1));
+  std::swap(ShowProfile[static_cast<std::size_t>(j)], ShowProfile[static_cast<std::size_t>(j + 1)]);
+  if (ProfilePRFactive == j) {
+    ProfilePRFactive = j + 1;
+  } else if (ProfilePRFactive == j + 1) {
+    ProfilePRFactive = j;
+  }
+}
+
+// Waits for a push button of `dialog`; expose messages repaint the plot and
+// every other message is dropped.
+int wait_button(int dialog) {
+  for (;;) {
+    ui::wmessage(MsgType, Msg);
+    if (MsgType == ui::Expose) {
+      tvar_graphics::plot_expose();
+      continue;
+    }
+    if (MsgType == ui::PushButtonMsg && Msg.win == dialog) {
+      ui::wdialogselect(dialog);
+      return Msg.value1;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- delete
+
+constexpr int DeleteGrid = 1220;
+
+void delete_marked(const std::vector<int>& ticked, int count) {
+  if (count >= nperfiles) {
+    tvar_initialize::init_val();
+    tvar_initialize::set_mode_none();
+    return;
+  }
+  std::vector<int> del(ticked);
+  del.resize(static_cast<std::size_t>(nperfiles), 0);
+  // Ticked profiles sink to the end; the others keep their order.
+  for (int pass = 0; pass < nperfiles; ++pass) {
+    for (int k = 1; k <= nperfiles - 1; ++k) {
+      auto& a = del[static_cast<std::size_t>(k - 1)];
+      auto& b = del[static_cast<std::size_t>(k)];
+      if (a == 1 && b != 1) {
+        exchange_slots(k);
+        std::swap(a, b);
+      }
+    }
+  }
+  const int old = nperfiles;
+  nperfiles -= count;
+  for (int k = nperfiles + 1; k <= old; ++k) {
+    op::flush_typebas(bas(k));
+    op::flush_typeadd(add(k));
+    ShowProfile[static_cast<std::size_t>(k)] = true;
+  }
+}
+
+// ---------------------------------------------------------------- sort
+
+constexpr int SortGrid = 1290;
+
+// Dense ranks of texts: equal texts get equal keys, so that the sort keeps
+// their order whichever way it runs.
+std::vector<float> text_ranks(const std::vector<std::string>& texts) {
+  std::vector<std::string> sorted(texts);
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::vector<float> key;
+  for (const auto& t : texts)
+    key.push_back(
+        static_cast<float>(std::lower_bound(sorted.begin(), sorted.end(), t) - sorted.begin()));
+  return key;
+}
+
+void sortprofile_refresh(const std::vector<float>& custom, int n) {
+  ui::wgridrows(SortGrid, n);
+  for (int k = 1; k <= n; ++k) {
+    ui::wgridlabelrow(SortGrid, k, row_label(k));
+    ui::wgridputcellstring(SortGrid, 1, k, trim(add(k).FileName));
+    ui::wgridputcellstring(SortGrid, 2, k, trim(bas(k).title));
+    ui::wgridputcellreal(SortGrid, 3, k, bas(k).sample_temp);
+    ui::wgridputcellreal(SortGrid, 4, k, custom[static_cast<std::size_t>(k - 1)]);
+  }
+}
+
+// ---------------------------------------------------------------- offset and scaling
+
+enum class Change { Offset, ScaleX, ScaleY };
+
+struct ChoiceDialog {
+  int dialog;
+  int grid;
+  int manual;  // the "manually from graphic" check box
+  int fields[3];
+  int nfields;
+  const char* empty;
+};
+
+const ChoiceDialog& choice_dialog(Change c) {
+  static const ChoiceDialog offset{
+      105,  1340,
+      1343, {1341, 1342, 0},
+      2,    "No files have been selected for offset/align. Operation cancelled"};
+  static const ChoiceDialog scalex{
+      154,  1416,
+      1417, {1418, 1419, 1420},
+      3,    "No files have been selected for scaling X. Operation cancelled"};
+  static const ChoiceDialog scaley{
+      152,  1412,
+      1411, {1413, 1414, 1415},
+      3,    "No files have been selected for scaling Y. Operation cancelled"};
+  return c == Change::Offset ? offset : c == Change::ScaleX ? scalex : scaley;
+}
+
+void value_fields(const ChoiceDialog& d, int state) {
+  for (int i = 0; i < d.nfields; ++i) ui::wdialogfieldstate(d.fields[i], state);
+}
+
+void choose_profiles(Change change, int& graphical, std::vector<int>& selected, int& status,
+                     std::string& message) {
+  const ChoiceDialog& d = choice_dialog(change);
+  graphical = 1;
+  status = 1;
+  message.clear();
+  selected.assign(static_cast<std::size_t>(std::max(nperfiles, 0)), 0);
+  ui::wdialogload(d.dialog);
+  ui::wgridrows(d.grid, nperfiles);
+  for (int k = 1; k <= nperfiles; ++k) {
+    ui::wgridlabelrow(d.grid, k, row_label(k));
+    ui::wgridputcellstring(d.grid, 1, k, trim(add(k).FileName));
+    ui::wgridputcellstring(d.grid, 2, k, trim(add(k).ProfKind));
+    ui::wgridputcellcheckbox(d.grid, 3, k, 0);
+    if (profile_file_kind(k)) ui::wgridstatecell(d.grid, 3, k, 2);
+  }
+  ui::wdialogputcheckbox(d.manual, 1);
+  value_fields(d, 0);
+  ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
+  ui::wmessageenable(ui::FieldChanged, 1);
+  bool ok = false;
+  for (bool done = false; !done;) {
+    ui::wmessage(MsgType, Msg);
+    if (MsgType == ui::Expose) {
+      tvar_graphics::plot_expose();
+    } else if (MsgType == ui::FieldChanged && Msg.win == d.dialog && Msg.value1 == d.manual &&
+               Msg.value2 == d.manual) {
+      ui::wdialogselect(d.dialog);
+      int on = 0;
+      ui::wdialoggetcheckbox(d.manual, on);
+      graphical = on != 0 ? 1 : 0;
+      value_fields(d, graphical != 0 ? 0 : 1);
+    } else if (MsgType == ui::PushButtonMsg && Msg.win == d.dialog) {
+      ui::wdialogselect(d.dialog);
+      switch (Msg.value1) {
+        case 1332:
+          for (int k = 1; k <= nperfiles; ++k)
+            if (!profile_file_kind(k)) ui::wgridputcellcheckbox(d.grid, 3, k, 1);
+          break;
+        case 1333:
+          for (int k = 1; k <= nperfiles; ++k) ui::wgridputcellcheckbox(d.grid, 3, k, 0);
+          break;
+        case 1:
+          ok = true;
+          done = true;
+          break;
+        case 2:
+          message = "Cancelled";
+          done = true;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  if (ok) {
+    ui::wdialogselect(d.dialog);
+    std::vector<int> ticks;
+    ui::wgridgetcheckbox(d.grid, 3, ticks, nperfiles);
+    for (int k = 1; k <= nperfiles; ++k)
+      selected[static_cast<std::size_t>(k - 1)] =
+          ticks[static_cast<std::size_t>(k - 1)] == 1 && !profile_file_kind(k) ? 1 : 0;
+    const bool any = std::find(selected.begin(), selected.end(), 1) != selected.end();
+    status = 0;
+    if (!any) {
+      status = 1;
+      message = d.empty;
+    } else if (graphical == 0) {
+      float v[3] = {0.f, 0.f, 0.f};
+      for (int i = 0; i < d.nfields; ++i) ui::wdialoggetreal(d.fields[i], v[i]);
+      if (change == Change::Offset) {
+        tvar_mousebehavior::apply_offset(selected, v[0], v[1]);
+      } else {
+        // a = (N - R) / (P - R), b = R (P - N) / (P - R): R stays, P goes to N.
+        const double r = v[0], p = v[1], n = v[2];
+        const double denom = p - r;
+        const double a = denom != 0.0 ? (n - r) / denom : 0.0;
+        const double b = denom != 0.0 ? r * (p - n) / denom : 0.0;
+        message = tvar_mousebehavior::scaling_refusal(denom, a, change == Change::ScaleX);
+        if (!message.empty()) {
+          status = 1;
+        } else {
+          tvar_mousebehavior::apply_scaling(selected, change == Change::ScaleX,
+                                            static_cast<float>(a), static_cast<float>(b));
+        }
+      }
+    }
+  }
+  ui::wmessageenable(ui::FieldChanged, 0);
+  ui::wdialogselect(d.dialog);
+  ui::wdialogunload();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the table
+
+void deleteprofile() {
+  if (nperfiles <= 0) return;
+  ui::wdialogload(138);
+  ui::wgridrows(DeleteGrid, nperfiles);
+  for (int k = 1; k <= nperfiles; ++k) {
+    ui::wgridlabelrow(DeleteGrid, k, row_label(k));
+    ui::wgridputcellstring(DeleteGrid, 1, k, trim(add(k).FileName));
+    ui::wgridputcellcheckbox(DeleteGrid, 2, k, 0);
+    ui::wgridputcellstring(DeleteGrid, 3, k, trim(add(k).ProfKind));
+    ui::wgridputcellstring(DeleteGrid, 4, k, trim(bas(k).scat_var));
+    ui::wgridputcellstring(DeleteGrid, 5, k, trim(bas(k).title));
+  }
+  ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
+  for (;;) {
+    const int button = wait_button(138);
+    if (button == 1409 || button == 1410) {
+      for (int k = 1; k <= nperfiles; ++k)
+        ui::wgridputcellcheckbox(DeleteGrid, 2, k, button == 1409 ? 1 : 0);
+      continue;
+    }
+    if (button == 2) break;
+    if (button != 1) continue;
+    std::vector<int> ticked;
+    ui::wgridgetcheckbox(DeleteGrid, 2, ticked, nperfiles);
+    const int count = static_cast<int>(std::count(ticked.begin(), ticked.end(), 1));
+    if (count == 0) break;
+    std::string list;
+    for (int k = 1; k <= nperfiles; ++k)
+      if (ticked[static_cast<std::size_t>(k - 1)] == 1) list += trim(add(k).FileName) + "\r";
+    const std::string text =
+        fit("The following profiles will be delete:\r\r" + fit(list, 460) + "\rAre you sure?", 500);
+    ui::wmessagebox(3, 3, 2, text, "Warning");
+    if (ui::winfodialog(4) == 2) continue;
+    delete_marked(ticked, count);
+    break;
+  }
+  ui::wdialogselect(138);
+  ui::wdialogunload();
+}
+
+void sortprofile_config() {
+  const int n = nperfiles;
+  std::vector<float> custom(static_cast<std::size_t>(std::max(n, 0)));
+  std::iota(custom.begin(), custom.end(), 1.f);
+  ui::wdialogload(142);
+  // Sorting by file name and by title sorts by the texts themselves.
+  ui::wdialogfieldstate(1020, 1);
+  ui::wdialogfieldstate(1021, 1);
+  sortprofile_refresh(custom, n);
+  ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
+  for (;;) {
+    const int button = wait_button(142);
+    if (button == 1 || button == 2) break;
+    if (button != 1320) continue;
+    std::vector<float> temp, typed;
+    ui::wgridgetreal(SortGrid, 3, temp, n);
+    ui::wgridgetreal(SortGrid, 4, typed, n);
+    int by = 0, order = 0;
+    ui::wdialoggetradiobutton(1020, by);
+    ui::wdialoggetradiobutton(1229, order);
+    std::vector<float> key;
+    if (by == 1 || by == 2) {
+      std::vector<std::string> texts;
+      for (int k = 1; k <= n; ++k) texts.push_back(trim(by == 1 ? add(k).FileName : bas(k).title));
+      key = text_ranks(texts);
+    } else {
+      key = by == 4 ? typed : temp;
+    }
+    op::sorting_types(order, key);
+    std::iota(custom.begin(), custom.end(), 1.f);
+    sortprofile_refresh(custom, n);
+    tvar_graphics::plot_redraw();
+  }
+  ui::wdialogselect(142);
+  ui::wdialogunload();
+}
+
+void showprofile_config() {
+  if (nperfiles <= 0) io_messages::fault_stop("Fault /tvar_dialogs/ShowProfile_Config/017");
+  ui::wdialogload(119);
+  const int checks[3] = {1040, 1042, 1044};
+  bool* flags[3] = {&ShowYcalc, &ShowYdiff, &ShowRefl};
+  ui::wdialogputstring(1032, "File PRF loaded : <<< none >>> ");
+  ui::wdialogfieldstate(1032, 0);
+  for (int c : checks) ui::wdialogfieldstate(c, 0);
+  if (PRFloaded) {
+    ui::wdialogputstring(1032, "File PRF loaded : " + trim(add(ProfilePRFactive).FileName) + " ");
+    ui::wdialogfieldstate(1032, 1);
+    for (int i = 0; i < 3; ++i) {
+      ui::wdialogfieldstate(checks[i], 1);
+      ui::wdialogputcheckbox(checks[i], *flags[i] ? 1 : 0);
+    }
+  }
+  constexpr int grid = 1033;
+  ui::wgridrows(grid, nperfiles);
+  for (int k = 1; k <= nperfiles; ++k) {
+    ui::wgridlabelrow(grid, k, row_label(k));
+    ui::wgridputcellstring(grid, 1, k, trim(add(k).FileName));
+    ui::wgridputcellstring(grid, 2, k, trim(add(k).ProfKind));
+    ui::wgridputcellcheckbox(grid, 3, k, ShowProfile[static_cast<std::size_t>(k)] ? 1 : 0);
+    ui::wgridputcellstring(grid, 4, k, trim(bas(k).title));
+  }
+  ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
+  for (;;) {
+    const int button = wait_button(119);
+    if (button == 2) break;
+    if (button == 1) {
+      if (PRFloaded) {
+        for (int i = 0; i < 3; ++i) {
+          int on = 0;
+          ui::wdialoggetcheckbox(checks[i], on);
+          *flags[i] = on != 0;
+        }
+      }
+      std::vector<int> shown;
+      ui::wgridgetcheckbox(grid, 3, shown, nperfiles);
+      for (int k = 1; k <= nperfiles; ++k)
+        ShowProfile[static_cast<std::size_t>(k)] = shown[static_cast<std::size_t>(k - 1)] != 0;
+      tvar_graphics::plot_redraw();
+      ui::wdialogselect(119);
+    } else if (button == 1043 || button == 1408) {
+      const bool on = button == 1043;
+      for (int k = 1; k <= nperfiles; ++k) {
+        ShowProfile[static_cast<std::size_t>(k)] = on;
+        ui::wgridputcellcheckbox(grid, 3, k, on ? 1 : 0);
+      }
+    }
+  }
+  ui::wdialogselect(119);
+  ui::wdialogunload();
+}
+
+// ---------------------------------------------------------------- offset and scaling
+
+void offset_align_profiles(int& graphical, std::vector<int>& selected, int& status,
+                           std::string& message) {
+  choose_profiles(Change::Offset, graphical, selected, status, message);
+}
+
+void scalingx_profiles(int& graphical, std::vector<int>& selected, int& status,
+                       std::string& message) {
+  choose_profiles(Change::ScaleX, graphical, selected, status, message);
+}
+
+void scalingy_profiles(int& graphical, std::vector<int>& selected, int& status,
+                       std::string& message) {
+  choose_profiles(Change::ScaleY, graphical, selected, status, message);
+}
+
+// ---------------------------------------------------------------- shift and normalisation
+
+void shift_profiles(int& status, std::string& message) {
+  status = 1;
+  message.clear();
+  if (PRFloaded) {
+    message = "Profile PRF in memory. Operation not permitted";
+    return;
+  }
+  ui::wdialogload(143);
+  ui::wdialogputreal(1334, ShiftStepX);
+  ui::wdialogputreal(1335, ShiftStepY);
+  ui::wdialogputreal(1336, ShiftStepX);
+  ui::wdialogputreal(1337, ShiftStepY);
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  if (ui::winfodialog(1) == 2) {
+    message = "Cancelled";
+    ui::wdialogunload();
+    return;
+  }
+  float sx = 0.f, sy = 0.f;
+  ui::wdialoggetreal(1334, sx);
+  ui::wdialoggetreal(1335, sy);
+  ui::wdialogunload();
+  for (int k = 1; k <= nperfiles; ++k) {
+    const float f = static_cast<float>(k - 1);
+    const float dx = (sx - ShiftStepX) * f;
+    const float dy = (sy - ShiftStepY) * f;
+    typebas& b = bas(k);
+    typeadd& a = add(k);
+    const std::size_t n = b.x.size();
+    for (float& x : b.x) x += dx;
+    for (std::size_t i = 0; i < std::min(n, b.y.size()); ++i) b.y[i] += dy;
+    for (int r = 0; r < std::clamp(a.NExclReg, 0, MaxExclRegions); ++r) {
+      a.ExclRegMin[static_cast<std::size_t>(r)] += dx;
+      a.ExclRegMax[static_cast<std::size_t>(r)] += dx;
+    }
+    limits(b.x, b.xmin, b.xmax);
+    limits(b.y, b.ymin, b.ymax);
+  }
+  ShiftStepX = sx;
+  ShiftStepY = sy;
+  status = 0;
+}
+
+void normalize_to_monitor(float target) {
+  for (int k = 1; k <= nperfiles; ++k) {
+    typebas& b = bas(k);
+    const float f = target / b.monitor;
+    const float f2 = f * f;
+    const std::size_t n = std::min(b.x.size(), b.y.size());
+    float* y = b.y.data();
+    for (std::size_t i = 0; i < n; ++i) y[i] *= f;
+    float* s = b.sigma.data();
+    for (std::size_t i = 0; i < std::min(n, b.sigma.size()); ++i) s[i] *= f2;
+    // The profile now counts as measured with the target monitor, so a
+    // second normalisation to the same target changes nothing.
+    b.monitor = target;
+    limits(b.y, b.ymin, b.ymax);
+  }
+}
+
+void normalize_profiles(int& status, std::string& message) {
+  status = 1;
+  message.clear();
+  if (PRFloaded) {
+    message = "Profile PRF in memory. Operation not permitted";
+    return;
+  }
+  if (!UniformSet) {
+    message = "Normalization impossible: non-uniform profiles";
+    return;
+  }
+  double total = 0.0;
+  for (int k = 1; k <= nperfiles; ++k) {
+    if (!(bas(k).monitor >= 1.0f)) {
+      message = "Normalization impossible: some profile has no valid monitor";
+      return;
+    }
+    total += bas(k).monitor;
+  }
+  float average = nperfiles > 0 ? static_cast<float>(total / nperfiles) : 1.0f;
+  if (average < 1.0f) average = 1.0f;
+  ui::wdialogload(146);
+  ui::wdialogputreal(1345, average);
+  ui::wdialogputreal(1346, 0.0f);
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  if (ui::winfodialog(1) == 2) {
+    message = "Cancelled";
+    ui::wdialogunload();
+    return;
+  }
+  float target = 0.f;
+  ui::wdialoggetreal(1346, target);
+  ui::wdialogunload();
+  if (!(target >= 1.0f) || !std::isfinite(target)) target = average;
+  normalize_to_monitor(target);
+  status = 0;
+}
+
+}  // namespace tvar_dialogs

@@ -1,0 +1,279 @@
+// Sum, average and difference of profiles: point-by-point arithmetic on
+// profiles of one x grid, appended to the table as a new profile. The new
+// profile starts as a deep copy of its base profile; its y and its variances
+// are then computed from every source, so the uncertainties of the result
+// are those of the arithmetic (a sum adds the variances, an average divides
+// their sum by n squared, a difference adds the two variances).
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "operations/tvar_math.h"
+#include "state/tvar_oper_profiles.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "utilities/fortran_io.h"
+
+namespace tvar_math {
+
+using namespace tvar_param_global;
+
+namespace {
+
+constexpr int SumDialog = 141;
+constexpr int SumGrid = 1331;
+constexpr int DiffDialog = 139;
+
+bool profile_file_kind(int k) {
+  const std::string kind = trim(ProfileAdd[static_cast<std::size_t>(k)].ProfKind);
+  return kind == "PRF" || kind == "MONO";
+}
+
+// Minimum and maximum of y, scanned from the largest single-precision value.
+void y_limits(typebas& b) {
+  float lo = std::numeric_limits<float>::max();
+  float hi = -std::numeric_limits<float>::max();
+  for (float v : b.y) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  b.ymin = lo;
+  b.ymax = hi;
+}
+
+// The variances of profile k on n points; an absent array counts as zero.
+const float* variances(int k, std::size_t n) {
+  const auto& s = ProfileBas[static_cast<std::size_t>(k)].sigma;
+  return s.size() >= n ? s.data() : nullptr;
+}
+
+// The new profile's variance array, n points, zero-filled when the base
+// profile held none.
+void prepare_sigma(typebas& b, std::size_t n) {
+  if (b.sigma.size() != n) b.sigma.assign(n, 0.f);
+  b.has_sigma = true;
+}
+
+void set_texts(int slot, const std::string& kind, const std::string& title,
+               const std::string& file) {
+  typebas& b = ProfileBas[static_cast<std::size_t>(slot)];
+  typeadd& a = ProfileAdd[static_cast<std::size_t>(slot)];
+  y_limits(b);
+  a.ProfKind = fit(kind, 10);
+  b.title = fit(title, 80);
+  a.FileName = fit(file, 250);
+}
+
+void fill_sum_grid() {
+  ui::wgridrows(SumGrid, nperfiles);
+  for (int k = 1; k <= nperfiles; ++k) {
+    const auto& a = ProfileAdd[static_cast<std::size_t>(k)];
+    // The table names 50 rows; the rows beyond carry their numbers too.
+    if (k > 50) ui::wgridlabelrow(SumGrid, k, std::to_string(k));
+    ui::wgridputcellstring(SumGrid, 1, k, trim(a.FileName));
+    ui::wgridputcellstring(SumGrid, 2, k, trim(a.ProfKind));
+    ui::wgridputcellinteger(SumGrid, 3, k,
+                            static_cast<int>(ProfileBas[static_cast<std::size_t>(k)].x.size()));
+    ui::wgridputcellcheckbox(SumGrid, 4, k, 0);
+    if (profile_file_kind(k)) ui::wgridstatecell(SumGrid, 4, k, 2);
+  }
+}
+
+void check_all(int on) {
+  for (int k = 1; k <= nperfiles; ++k)
+    if (on == 0 || !profile_file_kind(k)) ui::wgridputcellcheckbox(SumGrid, 4, k, on);
+}
+
+// Waits for OK (true) or Cancel (false) of dialog 141; every other message
+// is dropped.
+bool wait_sum_dialog() {
+  for (;;) {
+    ui::wmessage(MsgType, Msg);
+    if (MsgType != ui::PushButtonMsg || Msg.win != SumDialog) continue;
+    ui::wdialogselect(SumDialog);
+    switch (Msg.value1) {
+      case 1:
+        return true;
+      case 2:
+        return false;
+      case 1332:
+        check_all(1);
+        break;
+      case 1333:
+        check_all(0);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+// The sum or average of the chosen slots into a new slot; status 1 with the
+// reason when they cannot be combined.
+void summation_average_slots(int mode, const std::vector<int>& chosen, int& status,
+                             std::string& message) {
+  if (chosen.empty()) {
+    status = 1;
+    message = "ERROR: No profile selected to make sum/average";
+    return;
+  }
+  if (chosen.size() == 1) {
+    status = 1;
+    message = "ERROR: Only one profile selected to make sum/average";
+    return;
+  }
+  const auto& x0 = ProfileBas[static_cast<std::size_t>(chosen[0])].x;
+  for (std::size_t i = 1; i < chosen.size(); ++i) {
+    if (ProfileBas[static_cast<std::size_t>(chosen[i])].x.size() != x0.size()) {
+      status = 1;
+      message = "ERROR: The X step size of selected profiles are not equal";
+      return;
+    }
+  }
+  for (std::size_t i = 1; i < chosen.size(); ++i) {
+    if (ProfileBas[static_cast<std::size_t>(chosen[i])].x != x0) {
+      status = 1;
+      message = "ERROR: The points of selected profiles are at different positions";
+      return;
+    }
+  }
+  int slot = append_profile_slot(status, message);
+  if (slot == 0) return;
+  typebas& b = ProfileBas[static_cast<std::size_t>(slot)];
+  tvar_oper_profiles::copy_typebas(ProfileBas[static_cast<std::size_t>(chosen[0])], b);
+  tvar_oper_profiles::copy_typeadd(ProfileAdd[static_cast<std::size_t>(chosen[0])],
+                                   ProfileAdd[static_cast<std::size_t>(slot)]);
+  const std::size_t n = b.y.size();
+  // Variances of the base profile, then of each further one, added up.
+  const float* s0 = variances(chosen[0], n);
+  std::vector<float> base_sigma = s0 ? std::vector<float>(s0, s0 + n) : std::vector<float>(n, 0.f);
+  prepare_sigma(b, n);
+  std::copy(base_sigma.begin(), base_sigma.end(), b.sigma.begin());
+  float* y = b.y.data();
+  float* s = b.sigma.data();
+  for (std::size_t i = 1; i < chosen.size(); ++i) {
+    const typebas& src = ProfileBas[static_cast<std::size_t>(chosen[i])];
+    const float* yk = src.y.data();
+    const std::size_t m = std::min(n, src.y.size());
+    for (std::size_t j = 0; j < m; ++j) y[j] += yk[j];
+    if (const float* sk = variances(chosen[i], n))
+      for (std::size_t j = 0; j < n; ++j) s[j] += sk[j];
+  }
+  if (mode == 0) {
+    set_texts(slot, "SUMM", "Summation of profiles", "<summation>");
+  } else {
+    const float inv = 1.0f / static_cast<float>(chosen.size());
+    const float inv2 = inv * inv;
+    for (std::size_t j = 0; j < n; ++j) y[j] *= inv;
+    for (std::size_t j = 0; j < n; ++j) s[j] *= inv2;
+    set_texts(slot, "AVER", "Average of profiles", "<Average>");
+  }
+  status = 0;
+}
+
+int append_profile_slot(int& status, std::string& message) {
+  if (nperfiles >= MaxProfiles) {
+    // Slot 2001 beyond the table is the quick view's scratch profile.
+    status = 1;
+    message = "The maximum number of profiles has been attained!";
+    return 0;
+  }
+  const int slot = nperfiles + 1;
+  tvar_oper_profiles::flush_typebas(ProfileBas[static_cast<std::size_t>(slot)]);
+  tvar_oper_profiles::flush_typeadd(ProfileAdd[static_cast<std::size_t>(slot)]);
+  nperfiles = slot;
+  ShowProfile[static_cast<std::size_t>(slot)] = true;
+  return slot;
+}
+
+void summation_average_profiles(int mode, int& status, std::string& message) {
+  status = 1;
+  message.clear();
+  ui::wdialogload(SumDialog);
+  ui::wdialogputstring(1338, mode == 0 ? "Sum of profiles" : "Average of profiles");
+  fill_sum_grid();
+  ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
+  if (!wait_sum_dialog()) {
+    message = "Cancelled";
+    ui::wdialogselect(SumDialog);
+    ui::wdialogunload();
+    return;
+  }
+  std::vector<int> ticks;
+  ui::wgridgetcheckbox(SumGrid, 4, ticks, nperfiles);
+  std::vector<int> chosen;
+  for (int k = 1; k <= nperfiles; ++k)
+    if (ticks[static_cast<std::size_t>(k - 1)] == 1 && !profile_file_kind(k)) chosen.push_back(k);
+  summation_average_slots(mode, chosen, status, message);
+  ui::wdialogselect(SumDialog);
+  ui::wdialogunload();
+}
+
+void difference_profiles(int& status, std::string& message) {
+  status = 1;
+  message.clear();
+  std::vector<std::string> entries;
+  for (int k = 1; k <= nperfiles; ++k) {
+    std::string e =
+        fortran_io::edit_i(k, 5) + ". " + trim(ProfileAdd[static_cast<std::size_t>(k)].FileName);
+    entries.push_back(fit(e, 20));
+  }
+  ui::wdialogload(DiffDialog);
+  ui::wdialogputmenu1(1226, entries, nperfiles, 1);
+  ui::wdialogputmenu1(1227, entries, nperfiles, 1);
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  if (ui::winfodialog(1) == 2) {
+    message = "Cancelled";
+    ui::wdialogunload();
+    return;
+  }
+  int a = 0, b = 0;
+  ui::wdialoggetmenu1(1226, a);
+  ui::wdialoggetmenu1(1227, b);
+  ui::wdialogunload();
+  if (a < 1 || a > nperfiles || b < 1 || b > nperfiles) {
+    message = "Cancelled";
+    return;
+  }
+  if (profile_file_kind(a) || profile_file_kind(b)) {
+    message = "Difference operation in PRF file is not permitted";
+    return;
+  }
+  const typebas& pa = ProfileBas[static_cast<std::size_t>(a)];
+  const typebas& pb = ProfileBas[static_cast<std::size_t>(b)];
+  if (pa.x.size() != pb.x.size()) {
+    message = "Size of selected profiles must be the same";
+    return;
+  }
+  if (pa.x != pb.x) {
+    message = "X arrays of each profiles are diferents";
+    return;
+  }
+  const std::string title =
+      "Difference of profiles: " + trim(ProfileAdd[static_cast<std::size_t>(a)].FileName) + " - " +
+      trim(ProfileAdd[static_cast<std::size_t>(b)].FileName);
+  int slot = append_profile_slot(status, message);
+  if (slot == 0) return;
+  typebas& d = ProfileBas[static_cast<std::size_t>(slot)];
+  tvar_oper_profiles::copy_typebas(pa, d);
+  tvar_oper_profiles::copy_typeadd(ProfileAdd[static_cast<std::size_t>(a)],
+                                   ProfileAdd[static_cast<std::size_t>(slot)]);
+  const std::size_t n = d.y.size();
+  const float* sa = variances(a, n);
+  const float* sb = variances(b, n);
+  // A profile minus itself is exactly zero, with no uncertainty left.
+  std::vector<float> var(n, 0.f);
+  if (a != b)
+    for (std::size_t j = 0; j < n; ++j) var[j] = (sa ? sa[j] : 0.f) + (sb ? sb[j] : 0.f);
+  const std::size_t m = std::min(n, pb.y.size());
+  for (std::size_t j = 0; j < m; ++j) d.y[j] -= pb.y[j];
+  prepare_sigma(d, n);
+  d.sigma = std::move(var);
+  set_texts(slot, "DIFF", title, "<difference>");
+  status = 0;
+}
+
+}  // namespace tvar_math

@@ -1,0 +1,312 @@
+// Sum, average and difference, shift, normalisation and the numeric scalings
+// through their commands and dialogs in the script front, in both programs;
+// and a run of all of them held against numpy, variances included.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
+#include "support/program_run.h"
+#include "ui/ui.h"
+
+using namespace tvar_param_global;
+namespace pf = profile_fixtures;
+
+namespace {
+
+// Profiles 1..n of 1000 equal points with distinct y, variances and monitors.
+// The start-up boxes are forgotten.
+void data_table(int n, int points = 1000) {
+  ui_script::clear_boxes();
+  tvar_initialize::init_val();
+  tvar_initialize::set_mode_none();
+  for (int k = 1; k <= n; ++k) {
+    pf::put_data_profile(k, points, 10.f, 0.05f, 0.3f * static_cast<float>(k));
+    auto& b = ProfileBas[k];
+    for (std::size_t i = 0; i < b.y.size(); ++i) {
+      b.y[i] += 7.f * static_cast<float>(k);
+      b.sigma[i] = 0.5f * b.y[i] + static_cast<float>(k);
+    }
+    b.monitor = 1000.f * static_cast<float>(k);
+    b.has_sigma = true;
+  }
+  UniformSet = n >= 2;
+  tvar_graphics::plot_remake();
+}
+
+void tick_sum_rows(std::initializer_list<int> rows) {
+  for (int r : rows) ui_script::click_cell(141, 1331, 4, r, true);
+  ui_script::push_button(141, 1);
+}
+
+void choose_difference(int a, int b, int button = 1) {
+  ui_script::answer_dialog(139, button, [a, b] {
+    ui_script::now::choose_item(139, 1226, a);
+    ui_script::now::choose_item(139, 1227, b);
+  });
+}
+
+std::string last_error() {
+  for (auto it = ui_script::boxes().rbegin(); it != ui_script::boxes().rend(); ++it)
+    if (it->title == "Error Message") return it->text;
+  return {};
+}
+
+void dump(const std::string& path, const std::string& op) {
+  std::ofstream out(path);
+  out << op << "\n";
+  out.precision(9);
+  for (int k = 1; k <= nperfiles; ++k) {
+    const auto& b = ProfileBas[k];
+    out << "P " << k << " " << b.y.size() << " " << b.monitor << "\n";
+    for (const auto* v : {&b.x, &b.y, &b.sigma}) {
+      for (float e : *v) out << e << " ";
+      out << "\n";
+    }
+  }
+}
+
+}  // namespace
+
+TEST(ProfileArith, SumAndAverageOfThreeWithAProfileFileInSlotOne) {
+  for (bool earlier : {false, true}) {
+    for (int mode : {0, 1}) {
+      ProgramRun run(earlier);
+      ui_script::step([mode] {
+        data_table(4);
+        pf::put_prf_profile(1, 501, 5.f, 0.2f);  // other x, not selectable
+        tvar_graphics::plot_remake();
+        ui_script::command(mode == 0 ? 40100 : 40123);
+        ui_script::push_button(141, 1332);  // "Selec. All"
+        ui_script::push_button(141, 1);
+        ui_script::step([mode] {
+          ASSERT_EQ(nperfiles, 5);
+          const auto& r = ProfileBas[5];
+          const float n = mode == 0 ? 1.f : 3.f;
+          for (std::size_t i : {0u, 500u, 999u}) {
+            float y = ProfileBas[2].y[i] + ProfileBas[3].y[i] + ProfileBas[4].y[i];
+            float s = ProfileBas[2].sigma[i] + ProfileBas[3].sigma[i] + ProfileBas[4].sigma[i];
+            EXPECT_NEAR(r.y[i], y / n, 1e-3f * y);
+            EXPECT_NEAR(r.sigma[i], s / (n * n), 1e-3f * s) << "variances combined";
+          }
+          EXPECT_EQ(r.x, ProfileBas[2].x);
+          EXPECT_EQ(trim(ProfileAdd[5].ProfKind), mode == 0 ? "SUMM" : "AVER");
+          EXPECT_EQ(trim(ProfileAdd[5].FileName), mode == 0 ? "<summation>" : "<Average>");
+          EXPECT_EQ(trim(r.title), mode == 0 ? "Summation of profiles" : "Average of profiles");
+          EXPECT_EQ(r.ymin, *std::min_element(r.y.begin(), r.y.end()));
+          EXPECT_EQ(r.ymax, *std::max_element(r.y.begin(), r.y.end()));
+          EXPECT_TRUE(ShowProfile[5]);
+          EXPECT_TRUE(last_error().empty());
+        });
+      });
+      run.run();
+    }
+  }
+}
+
+TEST(ProfileArith, SumRefusals) {
+  struct Case {
+    std::function<void()> alter;
+    std::vector<int> rows;
+    std::string error;  // empty: cancelled, no box
+  };
+  const Case cases[] = {
+      {[] {}, {}, "ERROR: No profile selected to make sum/average"},
+      {[] {}, {2}, "ERROR: Only one profile selected to make sum/average"},
+      {[] { pf::put_data_profile(3, 999, 10.f, 0.05f); },
+       {1, 2, 3},
+       "ERROR: The X step size of selected profiles are not equal"},
+      {[] { ProfileBas[2].x[400] += 0.001f; },
+       {1, 2},
+       "ERROR: The points of selected profiles are at different positions"},
+      {[] { data_table(MaxProfiles, 8); },
+       {1, 2},
+       "The maximum number of profiles has been attained!"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run;
+    ui_script::step([&c] {
+      data_table(3);
+      c.alter();
+      const int before = nperfiles;
+      ui_script::command(40100);
+      for (int r : c.rows) ui_script::click_cell(141, 1331, 4, r, true);
+      ui_script::push_button(141, 1);
+      ui_script::step([&c, before] {
+        EXPECT_EQ(nperfiles, before) << c.error;
+        EXPECT_EQ(last_error(), c.error);
+        EXPECT_FALSE(ui::dialog_loaded(141));
+        EXPECT_TRUE(ProfileBas[QuickViewSlot].y.empty()) << "the scratch slot stays untouched";
+      });
+    });
+    run.run();
+  }
+  ProgramRun run;  // Cancel: nothing, and no box
+  ui_script::step([] {
+    data_table(3);
+    ui_script::command(40123);
+    ui_script::click_cell(141, 1331, 4, 1, true);
+    ui_script::push_button(141, 2);
+    ui_script::step([] {
+      EXPECT_EQ(nperfiles, 3);
+      EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes().front().text;
+    });
+  });
+  run.run();
+}
+
+TEST(ProfileArith, DifferenceCasesAndRefusals) {
+  struct Case {
+    int a, b;
+    std::function<void()> alter;
+    std::string error;
+  };
+  const Case cases[] = {
+      {1, 2, [] {}, ""},
+      {2, 2, [] {}, ""},
+      {1, 3, [] { ProfileAdd[3].ProfKind = "MONO"; },
+       "Difference operation in PRF file is not permitted"},
+      {1, 3, [] { pf::put_data_profile(3, 900, 10.f, 0.05f); },
+       "Size of selected profiles must be the same"},
+      {1, 2, [] { ProfileBas[2].x[10] = 0.f; }, "X arrays of each profiles are diferents"},
+  };
+  for (bool earlier : {false, true}) {
+    for (const Case& c : cases) {
+      ProgramRun run(earlier);
+      ui_script::step([&c] {
+        data_table(3);
+        c.alter();
+        choose_difference(c.a, c.b);
+        ui_script::command(40101);
+        ui_script::step([&c] {
+          EXPECT_EQ(last_error(), c.error);
+          if (!c.error.empty()) {
+            EXPECT_EQ(nperfiles, 3);
+            return;
+          }
+          ASSERT_EQ(nperfiles, 4);
+          const auto &d = ProfileBas[4], &pa = ProfileBas[c.a], &pb = ProfileBas[c.b];
+          for (std::size_t i : {0u, 999u}) {
+            EXPECT_FLOAT_EQ(d.y[i], pa.y[i] - pb.y[i]);
+            EXPECT_FLOAT_EQ(d.sigma[i], c.a == c.b ? 0.f : pa.sigma[i] + pb.sigma[i]);
+          }
+          EXPECT_EQ(trim(ProfileAdd[4].ProfKind), "DIFF");
+          EXPECT_EQ(trim(ProfileAdd[4].FileName), "<difference>");
+          const std::string na = trim(ProfileAdd[c.a].FileName),
+                            nb = trim(ProfileAdd[c.b].FileName);
+          EXPECT_EQ(trim(d.title), "Difference of profiles: " + na + " - " + nb);
+        });
+      });
+      run.run();
+    }
+  }
+  ProgramRun run;
+  ui_script::step([] {
+    data_table(2);
+    choose_difference(1, 2, 2);
+    ui_script::command(40101);
+    ui_script::step([] {
+      EXPECT_EQ(nperfiles, 2);
+      EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes().front().text;
+    });
+  });
+  run.run();
+}
+
+// Every operation in one run, each step dumped and computed again by numpy.
+TEST(ProfileArith, EveryStepAgreesWithNumpy) {
+  if (std::system("/usr/bin/python3 -c 'import numpy' 2>/dev/null") != 0)
+    GTEST_SKIP() << "no numpy for /usr/bin/python3";
+  ProgramRun run;
+  const std::string dir = run.dir().string();
+  auto files = std::make_shared<std::vector<std::string>>();
+  auto at = [dir, files](const std::string& op) {
+    ui_script::step([dir, files, op] {
+      std::string f = dir + "/step" + std::to_string(files->size()) + ".txt";
+      dump(f, op);
+      files->push_back(f);
+    });
+  };
+  ui_script::step([] { data_table(3); });
+  at("start");
+  ui_script::step([] { ui_script::command(40100); });
+  tick_sum_rows({1, 2, 3});
+  at("sum 1 2 3");
+  ui_script::step([] { ui_script::command(40123); });
+  tick_sum_rows({1, 3});
+  at("average 1 3");
+  ui_script::step([] {
+    choose_difference(2, 1);
+    ui_script::command(40101);
+  });
+  at("difference 2 1");
+  ui_script::step([] {
+    ui_script::answer_dialog(146, 1);
+    ui_script::command(40026);
+  });
+  at("normalize 0");
+  ui_script::step([] {
+    ui_script::answer_dialog(143, 1, [] {
+      ui_script::now::type_text(143, 1334, "0.5");
+      ui_script::now::type_text(143, 1335, "100");
+    });
+    ui_script::command(40141);
+  });
+  at("shift 0.5 100 0 0");
+  struct Scaling {
+    int dialog, grid, manual, cmd;
+    std::array<int, 3> fields;
+    const char* op;
+  };
+  for (const Scaling& sc :
+       {Scaling{152, 1412, 1411, 40115, {1413, 1414, 1415}, "scaley 100 200 300 1 4"},
+        Scaling{154, 1416, 1417, 40124, {1418, 1419, 1420}, "scalex 10 20 30 2 6"}}) {
+    const int dialog = sc.dialog, grid = sc.grid, manual = sc.manual, cmd = sc.cmd;
+    const auto fields = sc.fields;
+    const std::string op = sc.op;
+    std::istringstream is(op);
+    std::string kind, r, p, n;
+    int s1, s2;
+    is >> kind >> r >> p >> n >> s1 >> s2;
+    ui_script::step([=] {
+      ui_script::command(cmd);
+      ui_script::click_check(dialog, manual, false);
+      ui_script::type_text(dialog, fields[0], r);
+      ui_script::type_text(dialog, fields[1], p);
+      ui_script::type_text(dialog, fields[2], n);
+      ui_script::click_cell(dialog, grid, 3, s1, true);
+      ui_script::click_cell(dialog, grid, 3, s2, true);
+      ui_script::push_button(dialog, 1);
+    });
+    at(op);
+  }
+  ui_script::step([] {
+    ui_script::command(40149);
+    ui_script::click_check(105, 1343, false);
+    ui_script::type_text(105, 1341, "0.5");
+    ui_script::type_text(105, 1342, "-10");
+    ui_script::click_cell(105, 1340, 3, 3, true);
+    ui_script::push_button(105, 1);
+  });
+  at("offset 0.5 -10 3");
+  run.run();
+  ASSERT_EQ(files->size(), 9u);
+  EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes().front().text;
+  std::string cmd = "/usr/bin/python3 " TESSIVAR_SOURCE_DIR "/tests/operations/arith_oracle.py";
+  for (const auto& f : *files) cmd += " " + f;
+  cmd += " > " + dir + "/oracle.txt 2>&1";
+  // The run's directory is gone with `run`; the oracle reads the files first.
+  int rc = std::system(cmd.c_str());
+  std::ifstream in(dir + "/oracle.txt");
+  std::stringstream out;
+  out << in.rdbuf();
+  EXPECT_EQ(rc, 0) << out.str();
+  EXPECT_NE(out.str().find("offset 0.5 -10 3 checked"), std::string::npos) << out.str();
+}

@@ -1,0 +1,360 @@
+// Delete, sort and show; shift and normalisation; the numeric scalings and
+// their refusals: through the commands and dialogs of the script front.
+
+#include <gtest/gtest.h>
+
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
+#include "support/program_run.h"
+#include "ui/ui.h"
+
+using namespace tvar_param_global;
+namespace pf = profile_fixtures;
+
+namespace {
+
+// n profiles named a1.dat.. with temperatures and titles given per slot.
+void table(int n, std::vector<float> temps = {}, std::vector<std::string> names = {}) {
+  ui_script::clear_boxes();
+  tvar_initialize::init_val();
+  tvar_initialize::set_mode_none();
+  for (int k = 1; k <= n; ++k) {
+    std::string name = k <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(k - 1)]
+                                                           : "a" + std::to_string(k) + ".dat";
+    pf::put_data_profile(k, 200, 10.f, 0.1f, 0.f, name);
+    ProfileBas[k].title = "title " + std::to_string(k);
+    ProfileBas[k].sample_temp =
+        k <= static_cast<int>(temps.size()) ? temps[static_cast<std::size_t>(k - 1)] : 10.f * k;
+    ProfileBas[k].monitor = 1000.f;
+    ProfileBas[k].y[0] = static_cast<float>(k);  // identifies the profile
+  }
+  UniformSet = n >= 2;
+  tvar_graphics::plot_remake();
+}
+
+// The profiles' identities in slot order.
+std::vector<int> order() {
+  std::vector<int> o;
+  for (int k = 1; k <= nperfiles; ++k) o.push_back(static_cast<int>(ProfileBas[k].y[0]));
+  return o;
+}
+
+std::string last_error() {
+  for (auto it = ui_script::boxes().rbegin(); it != ui_script::boxes().rend(); ++it)
+    if (it->title == "Error Message") return it->text;
+  return {};
+}
+
+}  // namespace
+
+TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
+  for (bool earlier : {false, true}) {
+    for (int answer : {2, 1}) {
+      ProgramRun run(earlier);
+      ui_script::step([answer] {
+        table(5);
+        ShowProfile[3] = false;  // hidden profile 3 stays hidden in its new slot
+        ui_script::command(40037);
+        ui_script::click_cell(138, 1220, 2, 2, true);
+        ui_script::click_cell(138, 1220, 2, 4, true);
+        ui_script::answer_box(answer);
+        ui_script::push_button(138, 1);
+        if (answer == 2) ui_script::push_button(138, 2);  // No, then Cancel
+        ui_script::step([answer] {
+          ASSERT_FALSE(ui_script::boxes().empty());
+          const auto& box = ui_script::boxes().back();
+          EXPECT_EQ(box.title, "Warning");
+          EXPECT_EQ(box.text,
+                    "The following profiles will be delete:\r\ra2.dat\ra4.dat\r\rAre you sure?");
+          if (answer == 2) {
+            EXPECT_EQ(order(), (std::vector<int>{1, 2, 3, 4, 5}));
+            return;
+          }
+          EXPECT_EQ(order(), (std::vector<int>{1, 3, 5}));
+          EXPECT_FALSE(ShowProfile[2]) << "the flag moved with profile 3";
+          EXPECT_TRUE(ShowProfile[1] && ShowProfile[3]);
+          EXPECT_TRUE(ProfileBas[4].x.empty() && ProfileBas[5].x.empty());
+          EXPECT_FALSE(ui::dialog_loaded(138));
+        });
+      });
+      run.run();
+    }
+  }
+  ProgramRun run;  // every profile: the full reset
+  ui_script::step([] {
+    table(2);
+    ui_script::command(40037);
+    ui_script::push_button(138, 1409);
+    ui_script::answer_box(1);
+    ui_script::push_button(138, 1);
+    ui_script::step([] {
+      EXPECT_EQ(nperfiles, 0);
+      EXPECT_EQ(trim(PlotMode), "none");
+    });
+  });
+  run.run();
+}
+
+TEST(ProfileTable, SortByEachKeyKeepsEqualKeysInOrder) {
+  struct Case {
+    int radio;  // 1020 Filename, 1021 Title, 1022 Temperature, 1023 Custom field
+    int order;  // 1229 ascending, 1291 descending
+    std::vector<int> expected;
+  };
+  // Temperatures 30, 10, 30, 20; names c, a, c, b; titles by slot.
+  const Case cases[] = {
+      {1022, 1229, {2, 4, 1, 3}}, {1022, 1291, {1, 3, 4, 2}}, {1020, 1229, {2, 4, 1, 3}},
+      {1020, 1291, {1, 3, 4, 2}}, {1021, 1291, {4, 3, 2, 1}}, {1023, 1229, {2, 3, 1, 4}},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run;
+    ui_script::step([&c] {
+      table(4, {30.f, 10.f, 30.f, 20.f}, {"c.dat", "a.dat", "c.dat", "b.dat"});
+      ShowProfile[2] = false;
+      pf::put_prf_profile(5, 200, 10.f, 0.1f);  // the profile file, last by every key
+      ProfileBas[5].sample_temp = 99.f;
+      ProfileAdd[5].FileName = "z.prf";
+      ProfileBas[5].title = "z";
+      ProfileBas[5].y[0] = 5.f;
+      tvar_graphics::plot_remake();
+      ASSERT_EQ(ProfilePRFactive, 5);
+      ui_script::command(40025);
+      ui_script::click_check(142, c.radio, true);
+      ui_script::click_check(142, c.order, true);
+      if (c.radio == 1023) {
+        for (int r = 1; r <= 5; ++r)
+          ui_script::type_cell(142, 1290, 4, r, std::to_string(std::vector{3, 1, 2, 4, 5}[r - 1]));
+      }
+      ui_script::push_button(142, 1320);
+      ui_script::step([&c] {
+        std::vector<int> o = order();
+        std::vector<int> want = c.expected;
+        if (c.order == 1291 && c.radio != 1023)
+          want.insert(want.begin(), 5);
+        else
+          want.push_back(5);
+        EXPECT_EQ(o, want) << "radio " << c.radio << " order " << c.order;
+        int at2 = static_cast<int>(std::find(o.begin(), o.end(), 2) - o.begin()) + 1;
+        EXPECT_FALSE(ShowProfile[static_cast<std::size_t>(at2)]) << "hidden profile 2 moved";
+        EXPECT_EQ(trim(ProfileAdd[ProfilePRFactive].ProfKind), "PRF");
+        float custom = 0.f;
+        ui::wdialogselect(142);
+        ui::wgridgetcellreal(1290, 4, 1, custom);
+        EXPECT_EQ(custom, 1.f) << "the custom column reads 1, 2, 3 again";
+        ui_script::push_button(142, 1);
+      });
+    });
+    run.run();
+  }
+}
+
+TEST(ProfileTable, ShowAndHide) {
+  ProgramRun run;
+  ui_script::step([] {
+    table(3);
+    ui_script::command(40023);
+    ui_script::click_cell(119, 1033, 3, 2, false);
+    ui_script::push_button(119, 1);
+    ui_script::step([] {
+      EXPECT_TRUE(ShowProfile[1] && !ShowProfile[2] && ShowProfile[3]);
+      EXPECT_EQ(ui::dialog_field_state(1040), 0) << "no profile file: greyed";
+      ui_script::push_button(119, 1408);  // Deselect all, then Return
+      ui_script::push_button(119, 2);
+      ui_script::step([] {
+        EXPECT_TRUE(!ShowProfile[1] && !ShowProfile[2] && !ShowProfile[3]);
+        EXPECT_FALSE(ui::dialog_loaded(119));
+      });
+    });
+  });
+  run.run();
+}
+
+TEST(ProfileTable, ShiftOutAndBack) {
+  ProgramRun run;
+  auto shift = [](const char* sx, const char* sy) {
+    ui_script::answer_dialog(143, 1, [sx, sy] {
+      ui_script::now::type_text(143, 1334, sx);
+      ui_script::now::type_text(143, 1335, sy);
+    });
+    ui_script::command(40141);
+  };
+  ui_script::step([shift] {
+    table(3);
+    ProfileAdd[3].NExclReg = 1;
+    ProfileAdd[3].ExclRegMin[0] = 12.f;
+    ProfileAdd[3].ExclRegMax[0] = 13.f;
+    shift("1", "100");
+    ui_script::step([shift] {
+      EXPECT_FLOAT_EQ(ProfileBas[1].x[0], 10.f);
+      EXPECT_FLOAT_EQ(ProfileBas[2].x[0], 11.f);
+      EXPECT_FLOAT_EQ(ProfileBas[3].x[0], 12.f);
+      EXPECT_FLOAT_EQ(ProfileBas[3].y[0], 203.f);
+      EXPECT_FLOAT_EQ(ProfileBas[3].xmin, 12.f);
+      EXPECT_FLOAT_EQ(ProfileAdd[3].ExclRegMin[0], 14.f);
+      shift("0", "0");
+      ui_script::step([] {
+        EXPECT_FLOAT_EQ(ProfileBas[3].x[0], 10.f);
+        EXPECT_FLOAT_EQ(ProfileBas[3].y[0], 3.f);
+        EXPECT_FLOAT_EQ(ProfileAdd[3].ExclRegMin[0], 12.f);
+        EXPECT_EQ(ShiftStepX, 0.f);
+        EXPECT_TRUE(last_error().empty());
+      });
+    });
+  });
+  run.run();
+}
+
+TEST(ProfileTable, NormalisationIsIdempotentAndRefusesBadMonitors) {
+  ProgramRun run;
+  auto normalize = [] {
+    ui_script::answer_dialog(146, 1);
+    ui_script::command(40026);
+  };
+  ui_script::step([normalize] {
+    table(2);
+    ProfileBas[1].monitor = 1000.f;
+    ProfileBas[2].monitor = 3000.f;
+    const float y1 = ProfileBas[1].y[5], y2 = ProfileBas[2].y[5], s1 = ProfileBas[1].sigma[5];
+    normalize();
+    ui_script::step([=] {
+      EXPECT_FLOAT_EQ(ProfileBas[1].y[5], 2.f * y1);
+      EXPECT_FLOAT_EQ(ProfileBas[2].y[5], y2 * 2.f / 3.f);
+      EXPECT_FLOAT_EQ(ProfileBas[1].sigma[5], 4.f * s1) << "variance scales with the square";
+      EXPECT_FLOAT_EQ(ProfileBas[1].monitor, 2000.f);
+    });
+    normalize();
+    ui_script::step([=] {
+      EXPECT_FLOAT_EQ(ProfileBas[1].y[5], 2.f * y1) << "a second run changes nothing";
+      EXPECT_FLOAT_EQ(ProfileBas[2].y[5], y2 * 2.f / 3.f);
+      ProfileBas[2].monitor = 0.f;
+      ui_script::command(40026);
+      ui_script::step([] {
+        EXPECT_EQ(last_error(), "Normalization impossible: some profile has no valid monitor");
+        UniformSet = false;
+        ui_script::command(40026);
+        ui_script::step([] {
+          EXPECT_EQ(last_error(), "Normalization impossible: non-uniform profiles");
+          PRFloaded = true;
+          ui_script::command(40141);
+          ui_script::step([] {
+            EXPECT_EQ(last_error(), "Profile PRF in memory. Operation not permitted");
+            PRFloaded = false;
+          });
+        });
+      });
+    });
+  });
+  run.run();
+}
+
+TEST(ProfileTable, NumericScalingAndOffsetWithRefusals) {
+  struct Case {
+    int command, dialog, grid, manual;
+    std::vector<int> fields;
+    std::vector<std::string> values;
+    std::string error;
+  };
+  const Case cases[] = {
+      {40124, 154, 1416, 1417, {1418, 1419, 1420}, {"0", "10", "20"}, ""},
+      {40115, 152, 1412, 1411, {1413, 1414, 1415}, {"100", "200", "300"}, ""},
+      {40149, 105, 1340, 1343, {1341, 1342}, {"0.5", "-10"}, ""},
+      {40124,
+       154,
+       1416,
+       1417,
+       {1418, 1419, 1420},
+       {"5", "5", "20"},
+       "Scaling X impossible: the present value equals the reference value. Operation cancelled"},
+      {40124,
+       154,
+       1416,
+       1417,
+       {1418, 1419, 1420},
+       {"10", "20", "0"},
+       "Scaling X impossible: a negative factor reverses the X axis. Operation cancelled"},
+      {40115,
+       152,
+       1412,
+       1411,
+       {1413, 1414, 1415},
+       {"100", "200", "100"},
+       "Scaling Y impossible: a factor of zero puts every point on the reference. Operation "
+       "cancelled"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run;
+    ui_script::step([&c] {
+      table(2);
+      pf::put_prf_profile(3, 200, 10.f, 0.1f);
+      ProfileAdd[1].NExclReg = 1;
+      ProfileAdd[1].ExclRegMin[0] = 12.f;
+      ProfileAdd[1].ExclRegMax[0] = 14.f;
+      ProfileBas[1].y[1] = 200.f;
+      const typebas before = ProfileBas[1];
+      const float step = ProfileBas[1].step;
+      ui_script::command(c.command);
+      ui_script::click_check(c.dialog, c.manual, false);
+      for (std::size_t i = 0; i < c.fields.size(); ++i)
+        ui_script::type_text(c.dialog, c.fields[i], c.values[i]);
+      ui_script::push_button(c.dialog, 1332);  // all but the profile file
+      ui_script::push_button(c.dialog, 1);
+      ui_script::step([&c, before, step] {
+        EXPECT_EQ(last_error(), c.error);
+        EXPECT_EQ(MoveMode, 0);
+        EXPECT_EQ(ProfileBas[3].x[0], 10.f) << "the profile file cannot be chosen";
+        const auto& b = ProfileBas[1];
+        if (!c.error.empty()) {
+          EXPECT_EQ(b.x, before.x);
+          EXPECT_EQ(b.y, before.y);
+          return;
+        }
+        EXPECT_EQ(b.step, step);
+        if (c.command == 40124) {
+          EXPECT_FLOAT_EQ(b.x[0], 20.f);
+          EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMin[0], 24.f);
+          EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMax[0], 28.f);
+          EXPECT_FLOAT_EQ(b.xmax, 2.f * before.xmax);
+        } else if (c.command == 40115) {
+          EXPECT_FLOAT_EQ(b.y[1], 300.f);
+          EXPECT_FLOAT_EQ(b.y[0], 2.f * before.y[0] - 100.f);
+          EXPECT_FLOAT_EQ(b.sigma[0], 4.f * before.sigma[0]);
+          EXPECT_EQ(ProfileAdd[1].ExclRegMin[0], 12.f) << "Y leaves the regions";
+        } else {
+          EXPECT_FLOAT_EQ(b.x[0], 10.5f);
+          EXPECT_FLOAT_EQ(b.y[1], 190.f);
+          EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMax[0], 14.5f);
+          EXPECT_FLOAT_EQ(ProfileBas[2].x[0], 10.5f);
+        }
+      });
+    });
+    run.run();
+  }
+}
+
+TEST(ProfileTable, GraphicalChoiceOnlyRecordsTheSelection) {
+  struct Case {
+    int command, dialog, grid, move_mode;
+  };
+  for (const Case& c :
+       {Case{40149, 105, 1340, 3}, Case{40124, 154, 1416, 5}, Case{40115, 152, 1412, 4}}) {
+    ProgramRun run;
+    ui_script::step([c] {
+      table(2);
+      pf::put_prf_profile(3, 200, 10.f, 0.1f);
+      tvar_graphics::plot_remake();
+      ui_script::command(c.command);
+      ui_script::push_button(c.dialog, 1);  // nothing chosen
+      ui_script::command(c.command);
+      ui_script::click_cell(c.dialog, c.grid, 3, 2, true);
+      ui_script::push_button(c.dialog, 1);
+      ui_script::step([c] {
+        EXPECT_NE(last_error().find("No files have been selected"), std::string::npos);
+        EXPECT_EQ(MoveMode, c.move_mode);
+        EXPECT_EQ(ProfileBas[2].x[0], 10.f);
+      });
+    });
+    run.run();
+  }
+}
