@@ -493,7 +493,7 @@ void command(int id) {
       tg::plot_redraw();
       break;
     case 40092:
-      with_result(search_points::peak_autodetect2, Replot::Redraw, false);
+      with_result(tvar_math::peak_autodetect2, Replot::Redraw, false);
       break;
     case 40147:
       NPeaks = 0;
@@ -532,7 +532,7 @@ void command(int id) {
       tg::plot_redraw();
       break;
     case 40159:
-      with_result(search_points::background_autodetect, Replot::Redraw, false);
+      with_result(tvar_math::background_autodetect, Replot::Redraw, false);
       break;
     case 40148:
       NBackground = 0;
