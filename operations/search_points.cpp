@@ -279,8 +279,8 @@ void search_doublets(int& npk) {
   for (int i = 1; i < npk; ++i) {
     const auto u = static_cast<std::size_t>(i), v = u - 1;
     const float ratio = mg::sind_sp(peak_position[u] / 2.f) / mg::sind_sp(peak_position[v] / 2.f);
-    const float net = (peak_intensity[u] - peak_background[u]) /
-                      (peak_intensity[v] - peak_background[v]);
+    const float net =
+        (peak_intensity[u] - peak_background[u]) / (peak_intensity[v] - peak_background[v]);
     if (std::fabs(ratio - r) < 0.005f && std::fabs(net - 0.5f) < 0.2f) keep[u] = false;
   }
   keep_peaks(keep, npk);
@@ -311,8 +311,8 @@ void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std:
   peak_position.clear();
   peak_intensity.clear();
   peak_background.clear();
-  const bool background_mode = trimmed(mode.substr(0, std::min<std::size_t>(mode.size(), 10))) ==
-                               "background";
+  const bool background_mode =
+      trimmed(mode.substr(0, std::min<std::size_t>(mode.size(), 10))) == "background";
 
   // The range: from the first point at or beyond xmin, the points up to xmax.
   const int npts = std::min<int>(pat.npts, static_cast<int>(std::min(pat.x.size(), pat.y.size())));
@@ -323,7 +323,8 @@ void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std:
   while (i1 + m < npts && pat.x[static_cast<std::size_t>(i1 + m)] <= xmax) ++m;
   // The spline, the resampling and the derivative smoothing need a few
   // points, and a range of one abscissa has no step.
-  if (m < 4 || !(pat.x[static_cast<std::size_t>(i1 + m - 1)] > pat.x[static_cast<std::size_t>(i1)])) {
+  if (m < 4 ||
+      !(pat.x[static_cast<std::size_t>(i1 + m - 1)] > pat.x[static_cast<std::size_t>(i1)])) {
     fail(" ! Not enough data points in the search range (at least 4 are needed) !");
     return;
   }

@@ -22,8 +22,8 @@ namespace {
 
 // Runs the search on profile 1 over the view; false with the message on a
 // failure or when the list would hold more than `limit` entries.
-bool run_search(const std::string& mode, int limit, const std::string& too_many,
-                sp::PkbRecord& pkb, std::string& message) {
+bool run_search(const std::string& mode, int limit, const std::string& too_many, sp::PkbRecord& pkb,
+                std::string& message) {
   if (nperfiles < 1) {
     message = "No profile loaded";
     return false;

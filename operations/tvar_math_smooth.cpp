@@ -218,18 +218,18 @@ void apply(Filter f) {
         smooth_profile(f, k, window);
         continue;
       }
-      io_messages::error_message("Profile " +
-                                 trimmed(ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r" +
-                                 (f == Filter::Polynomial ? "is of PRF type. It will be ignored"
-                                                          : "is not of DATA type. It will be ignored"));
+      io_messages::error_message(
+          "Profile " + trimmed(ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r" +
+          (f == Filter::Polynomial ? "is of PRF type. It will be ignored"
+                                   : "is not of DATA type. It will be ignored"));
     }
   }
 }
 
 void smoothing_dialog(Filter f) {
   ui::wdialogload(140);
-  ui::wdialogputstring(1329, f == Filter::Polynomial ? "Select order polynomial"
-                                                     : "No. points for Fourier window");
+  ui::wdialogputstring(
+      1329, f == Filter::Polynomial ? "Select order polynomial" : "No. points for Fourier window");
   const int radios = trimmed(PlotMode) == "single" ? 0 : 1;
   ui::wdialogfieldstate(1020, radios);
   ui::wdialogfieldstate(1021, radios);

@@ -101,8 +101,8 @@ void plot_background(float xmin, float xmax, float ymin, float ymax) {
   }
   const float r = 0.005f * (xmax - xmin);
   for (int i = 0; i < n; ++i)
-    graph_circle(Background[static_cast<std::size_t>(i)].x, Background[static_cast<std::size_t>(i)].y,
-                 r);
+    graph_circle(Background[static_cast<std::size_t>(i)].x,
+                 Background[static_cast<std::size_t>(i)].y, r);
   end_overlay();
 }
 

@@ -84,7 +84,8 @@ void peakdetection_insert_delete(float x, float y, bool insert, bool del) {
       return;
     }
     std::vector<float> pos(static_cast<std::size_t>(NPeaks));
-    for (int i = 0; i < NPeaks; ++i) pos[static_cast<std::size_t>(i)] = Peaks[static_cast<std::size_t>(i)].x;
+    for (int i = 0; i < NPeaks; ++i)
+      pos[static_cast<std::size_t>(i)] = Peaks[static_cast<std::size_t>(i)].x;
     const int j = math_gen::locate_r(pos, NPeaks, x);
     // The background under the new peak from its neighbours; none in an
     // empty list, and the earlier build's entries hold none.
@@ -95,7 +96,8 @@ void peakdetection_insert_delete(float x, float y, bool insert, bool del) {
       else if (j >= NPeaks)
         b = Peaks[static_cast<std::size_t>(NPeaks - 1)].bkg;
       else
-        b = 0.5f * (Peaks[static_cast<std::size_t>(j - 1)].bkg + Peaks[static_cast<std::size_t>(j)].bkg);
+        b = 0.5f *
+            (Peaks[static_cast<std::size_t>(j - 1)].bkg + Peaks[static_cast<std::size_t>(j)].bkg);
     }
     Peaks[static_cast<std::size_t>(NPeaks)] = {x, y, b};
     ++NPeaks;
@@ -131,7 +133,8 @@ void background_insert_delete(float x, float y, bool insert, bool del) {
   for (int i = 0; i < NBackground; ++i) {
     const BkgPoint& p = Background[static_cast<std::size_t>(i)];
     if (x - tx < p.x && p.x < x + tx && y - ty < p.y && p.y < y + ty) {
-      std::copy(Background.begin() + i + 1, Background.begin() + NBackground, Background.begin() + i);
+      std::copy(Background.begin() + i + 1, Background.begin() + NBackground,
+                Background.begin() + i);
       --NBackground;
       return;
     }
