@@ -48,10 +48,12 @@ void calculation_clicks() {
 }
 
 void mousemovement_normal() {
-  if (PlotMode.rfind("calculation", 0) == 0)
+  if (PlotMode.rfind("calculation", 0) == 0) {
+    if (MsgType == ui::MouseMove) pending();
     calculation_clicks();
-  else
+  } else {
     pending();
+  }
 }
 void mousemovement_dragplot() {
   pending();

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "operations/search_points.h"
+#include "operations/tvar_math.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "support/program_run.h"
@@ -192,6 +193,28 @@ TEST(SearchFiles, SortByIncreasingOrderCarriesTheOtherArrays) {
   std::vector<float> a{2, 1, 0}, b{0, 1, 2};
   sp::sort_by_increasing_order(a, b, 2);
   EXPECT_EQ(a, (std::vector<float>{1, 2, 0})) << "only the first n";
+}
+
+TEST(SearchFiles, TheSimplerDetectorAppendsThePeaksOfTheRange) {
+  // Its test of the peak's height suits peaks a few steps wide.
+  const typebas p = clean_pattern(10.f, 701, 0.1f);
+  NPeaks = 1;
+  Peaks[0] = {5.f, 1.f, 0.f};
+  int status = 1;
+  std::string message;
+  tvar_math::peak_autodetect(p, 40.f, 80.f, status, message);
+  EXPECT_EQ(status, 0) << message;
+  ASSERT_EQ(NPeaks, 4) << "appended after the entry already there";
+  EXPECT_EQ(Peaks[0].x, 5.f);
+  const float want[] = {47.3f, 56.1f, 69.1f};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(Peaks[static_cast<std::size_t>(i + 1)].x, want[i], 0.051f);
+  tvar_math::peak_autodetect(p, 100.f, 120.f, status, message);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(message, "Zone of peak detection out of range");
+  tvar_math::peak_autodetect(p, 20.f, 20.1f, status, message);
+  EXPECT_EQ(message, "Number of points < 10");
+  NPeaks = 0;
 }
 
 // --- the commands
