@@ -86,6 +86,54 @@ bool write_result(const std::string& name, const typebas& pat, const std::string
 inline float& A(std::vector<float>& v, int i) { return v[static_cast<std::size_t>(i - 1)]; }
 inline float A(const std::vector<float>& v, int i) { return v[static_cast<std::size_t>(i - 1)]; }
 
+// The spline value of math_gen::splint for abscissae that rise from call to
+// call: the interval is walked from the last one instead of bisected, which
+// finds the same interval (xa rises strictly) and evaluates the same formula.
+struct SplineWalk {
+  const std::vector<float>& xa;
+  const std::vector<float>& ya;
+  const std::vector<float>& y2a;
+  int n;
+  int klo = 1;
+  float operator()(float x) {
+    if (n < 2) return n == 1 ? ya[0] : 0.0f;
+    if (klo > 1 && x < xa[static_cast<std::size_t>(klo - 1)]) klo = 1;
+    while (klo < n - 1 && x >= xa[static_cast<std::size_t>(klo)]) ++klo;
+    const int khi = klo + 1;
+    const double xlo = xa[static_cast<std::size_t>(klo - 1)],
+                 xhi = xa[static_cast<std::size_t>(khi - 1)];
+    const double h = xhi - xlo;
+    const double a = (xhi - x) / h, b = (x - xlo) / h;
+    return float(a * ya[static_cast<std::size_t>(klo - 1)] +
+                 b * ya[static_cast<std::size_t>(khi - 1)] +
+                 ((a * a * a - a) * y2a[static_cast<std::size_t>(klo - 1)] +
+                  (b * b * b - b) * y2a[static_cast<std::size_t>(khi - 1)]) *
+                     (h * h) / 6.0);
+  }
+};
+
+// math_gen::first_derivative over the first n grid points, with the walk.
+void grid_first_derivative(const std::vector<float>& x, const std::vector<float>& y, int n,
+                           const std::vector<float>& d2, std::vector<float>& d1) {
+  SplineWalk ahead{x, y, d2, n}, behind{x, y, d2, n};
+  for (int i = 1; i <= n; ++i) {
+    const int node = i < n ? i : n - 1;
+    const float h = x[static_cast<std::size_t>(node)] - x[static_cast<std::size_t>(node - 1)];
+    const float xi = x[static_cast<std::size_t>(i - 1)];
+    const float y0 = behind(xi - 0.5f * h);
+    const float y1 = ahead(xi + 0.5f * h);
+    d1[static_cast<std::size_t>(i - 1)] = float((double(y1) - y0) / h);
+  }
+}
+
+// The first 1-based grid index g in lo..hi with X(g) > v, or 0 when none
+// (X rises, so a bisection finds it).
+int first_above(const std::vector<float>& X, int lo, int hi, float v) {
+  if (hi < lo) return 0;
+  auto it = std::upper_bound(X.begin() + (lo - 1), X.begin() + hi, v);
+  return it == X.begin() + hi ? 0 : static_cast<int>(it - X.begin()) + 1;
+}
+
 // Lowest point of each of nb equal blocks of the range, kept when the first
 // derivative is flat there.
 void look_for_background(const std::vector<float>& xs, const std::vector<float>& ys, int m,
@@ -131,6 +179,25 @@ void add_candidate(float x, float y) {
   peak_intensity.push_back(y);
 }
 
+// The candidates in the order of sort_by_increasing_order, in n log n: the
+// exchange sort and an ordinary sort agree except on equal positions with
+// different intensities, for which the exchange sort itself runs.
+void sort_candidates(int npk) {
+  std::vector<std::pair<float, float>> v(static_cast<std::size_t>(npk));
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = {peak_position[i], peak_intensity[i]};
+  std::stable_sort(v.begin(), v.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < v.size(); ++i)
+    if (v[i].first == v[i - 1].first && v[i].second != v[i - 1].second) {
+      sort_by_increasing_order(peak_position, peak_intensity, npk);
+      return;
+    }
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    peak_position[i] = v[i].first;
+    peak_intensity[i] = v[i].second;
+  }
+}
+
 void look_for_peaks(const std::vector<float>& X, const std::vector<float>& Y,
                     const std::vector<float>& D1, const std::vector<float>& D2, int N, int& npk,
                     int nb) {
@@ -161,13 +228,8 @@ void look_for_peaks(const std::vector<float>& X, const std::vector<float>& Y,
   // Spread of D1 near the background points: the derivative's noise.
   float R = -1.0e30f;
   for (int b = 0; b < nb; ++b) {
-    int j = N - 2;
-    for (int g = 4; g <= N - 3; ++g)
-      if (A(X, g) > background_X[static_cast<std::size_t>(b)]) {
-        j = g;
-        break;
-      }
-    if (j == N - 2) j = N - 3;
+    int j = first_above(X, 4, N - 3, background_X[static_cast<std::size_t>(b)]);
+    if (j == 0) j = N - 3;
     float lo = A(D1, j - 3), hi = lo;
     for (int g = j - 2; g <= j + 3; ++g) {
       lo = std::min(lo, A(D1, g));
@@ -206,7 +268,7 @@ void look_for_peaks(const std::vector<float>& X, const std::vector<float>& Y,
     }
   }
   npk = static_cast<int>(peak_position.size());
-  sort_by_increasing_order(peak_position, peak_intensity, npk);
+  sort_candidates(npk);
 }
 
 // The background under each peak from the spline through the background
@@ -245,12 +307,8 @@ void verif_intensity(const std::vector<float>& X, const std::vector<float>& Y, i
     const float pos = peak_position[static_cast<std::size_t>(p)];
     const float b = peak_background[static_cast<std::size_t>(p)];
     if (b < 0.f) continue;
-    int j = N - 1;
-    for (int g = 4; g <= N - 2; ++g)
-      if (A(X, g) > pos) {
-        j = g;
-        break;
-      }
+    int j = first_above(X, 4, N - 2, pos);
+    if (j == 0) j = N - 1;
     const float level = (1.0f + peak_threshold) * b;
     bool above = true;
     for (int g = j - 3; g <= j + 1; ++g) above = above && A(Y, g) > level;
@@ -337,9 +395,10 @@ void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std:
   const int G = 2 * m - 1, N = 2 * m - 2;
   const float h = 0.5f * (A(xs, m) - A(xs, 1)) / static_cast<float>(m - 1);
   std::vector<float> X(static_cast<std::size_t>(G)), Y(static_cast<std::size_t>(G));
+  SplineWalk on_range{xs, ys, y2, m};
   for (int k = 1; k <= G - 1; ++k) {
     A(X, k) = A(xs, 1) + static_cast<float>(k - 1) * h;
-    mg::splint(xs, ys, y2, m, A(X, k), A(Y, k));
+    A(Y, k) = on_range(A(X, k));
   }
   A(X, G) = A(xs, m);
   A(Y, G) = A(ys, m);
@@ -347,7 +406,7 @@ void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std:
   // Derivatives on the grid.
   std::vector<float> D2(static_cast<std::size_t>(G), 0.f), D1(static_cast<std::size_t>(N), 0.f);
   mg::second_derivative(X, Y, G, D2);
-  mg::first_derivative(X, Y, N, D2, D1);
+  grid_first_derivative(X, Y, N, D2, D1);
   if (iterations > 0) mg::smoothing_proc(D1, N, iterations);
 
   int nb = static_cast<int>(std::sqrt(static_cast<double>(m)));
