@@ -343,7 +343,7 @@ TEST(CalcPicking, BackgroundPointsInsertAndDeleteByBothCoordinates) {
     EXPECT_NEAR(Background[0].x, 20.f, 1e-3f);
   });
   ui_script::command(40145);
-  click(60.f, 200.f + 0.05f * (ViewYmax - ViewYmin));  // right abscissa, too high
+  click(60.f, 500.f);  // right abscissa, too high
   ui_script::step([] {
     EXPECT_EQ(NBackground, 2);
     EXPECT_EQ(box_texts(),
