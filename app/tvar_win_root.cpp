@@ -526,7 +526,7 @@ bool calculations_menu(int id) {
       tg::plot_redraw();
       return true;
     case cmd::PeaksAutoDetect:
-      with_result(search_points::peak_autodetect2, Replot::Redraw, false);
+      with_result(tvar_math::peak_autodetect2, Replot::Redraw, false);
       return true;
     case cmd::PeaksClear:
       NPeaks = 0;
@@ -565,7 +565,7 @@ bool calculations_menu(int id) {
       tg::plot_redraw();
       return true;
     case cmd::BackgroundAutoDetect:
-      with_result(search_points::background_autodetect, Replot::Redraw, false);
+      with_result(tvar_math::background_autodetect, Replot::Redraw, false);
       return true;
     case cmd::BackgroundClear:
       NBackground = 0;

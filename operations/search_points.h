@@ -1,17 +1,45 @@
 #pragma once
-// The automatic search of peaks and background points.
+// The automatic search of peaks and background points in one profile over an
+// abscissa range. The search reports through err_search / err_search_mess
+// and shows nothing; each successful search writes its result into
+// "background.xy" or "peak.aps" in the current directory.
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "state/tvar_param_global.h"
 
 namespace search_points {
 
-// 1 single peaks, 2..4 Cu, Mo, Co K-alpha doublets; set when dialog 148 is
-// confirmed. Held in the global state, which the peak files read.
+// The search parameters, edited by the detection dialogs and kept for the run.
+extern float peak_threshold;      // fraction of the largest derivative swing
+extern float shoulder_threshold;  // factor on the derivative noise near the background
+extern float bkg_threshold;       // flatness threshold on the first derivative
+extern int iterations;            // smoothing passes of the derivatives
+// 1 single peaks, 2..4 Cu, Mo, Co K-alpha doublets. Held in the global state,
+// which the peak files read.
 using tvar_param_global::PeakSearchType;
 
-void peak_autodetect2(int& status, std::string& message);
-void background_autodetect(int& status, std::string& message);
+extern bool err_search;
+extern std::string err_search_mess;  // 120
+
+// The result of a search: background points (x, y) or peaks (x, y, bkg).
+struct PkbRecord {
+  int n = 0;
+  std::vector<float> x;
+  std::vector<float> y;
+  std::vector<float> bkg;
+};
+
+// mode "background" (trailing blanks ignored) searches background points,
+// any other text peaks. pkb is filled only on success.
+void automatic_pkb_search(const tvar_param_global::typebas& pat, float xmin, float xmax,
+                          const std::string& mode, PkbRecord& pkb);
+
+// Sorts the first n entries by increasing x, applying every exchange to y
+// and (when not empty) z. Not stable.
+void sort_by_increasing_order(std::span<float> x, std::span<float> y, int n,
+                              std::span<float> z = {});
 
 }  // namespace search_points

@@ -26,7 +26,14 @@ void sortprofile_config();
 void deleteprofile();
 void insert_exclreg(float xmin, float xmax, int& status, std::string& message);
 void admin_exclreg();
+// Dialog 147: the loaded profiles shown one at a time, stepped by hand or by
+// a timer; the show flags and curve styles are restored on exit.
 void playing_graphmulti();
+// The player's step from profile c of n: forward or in reverse, starting
+// again at the other end with auto repeat, else staying at the end.
+int player_next(int c, int n, bool reverse, bool repeat);
+// Dialog 108: the picked profile-fitting values; status 0 after OK, 1 after
+// Return or a refusal.
 void show_pfitting(int& status);
 // Asks for the control file (and the data file when it needs one), then
 // empties the profile table, runs the refinement program and loads its

@@ -12,10 +12,5 @@ void insert_exclreg(float, float, int& status, std::string& message) {
   fail("Insert excluded regions", status, message);
 }
 void admin_exclreg() { report("Admin excluded regions"); }
-void playing_graphmulti() { report("Playing"); }
-void show_pfitting(int& status) {
-  status = 1;
-  report("Profile fitting");
-}
 
 }  // namespace tvar_dialogs

@@ -2,8 +2,12 @@
 // Smoothing, summation, average, difference and the detections of peaks and
 // background on profiles.
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "state/tvar_param_global.h"
 
 namespace tvar_math {
 
@@ -26,5 +30,33 @@ int append_profile_slot(int& status, std::string& message);
 // Dialog 140: Fourier or polynomial smoothing of the first or all profiles.
 void smooth_fourier();
 void smooth_polynomial();
+
+// The five-point quadratic smoothing filter (-3, 12, 17, 12, -3)/35 over n
+// values spaced `stride` apart from y; the first and last two values are
+// kept, and n <= 4 changes nothing. One call is one pass.
+void smooth_convolution(float* y, int n, std::ptrdiff_t stride = 1);
+inline void smooth_convolution(std::span<float> y) {
+  smooth_convolution(y.data(), static_cast<int>(y.size()));
+}
+
+// Low-pass FFT smoothing of the first n values of y with a window of pts
+// points; y(1) and y(n) are kept.
+void smooft(std::span<float> y, int n, float pts);
+// Real FFT of n values (a power of two), packed with data(1) the zero term
+// and data(2) the highest frequency; isign +1 forward, -1 inverse (which
+// returns n/2 times the input).
+void realft(std::span<float> data, int n, int isign);
+// In-place complex FFT of nn complex values (2 nn reals) with the exponent's
+// sign isign, not normalised.
+void fourier(std::span<float> data, int nn, int isign);
+
+// "Auto detection" of the peak list (dialog 148) and of the background
+// points (dialog 149) on profile 1 over the current view. status 0 when the
+// list was replaced; 1 with "Cancelled" or the reason.
+void peak_autodetect2(int& status, std::string& message);
+void background_autodetect(int& status, std::string& message);
+// The simpler detector on a smoothed derivative: appends to the peak list.
+void peak_autodetect(const tvar_param_global::typebas& pat, float xmin, float xmax, int& status,
+                     std::string& message);
 
 }  // namespace tvar_math

@@ -29,10 +29,24 @@ void end_picture() {
 }
 
 void draw_overlay() {
-  // The overlays of the calculation sub-modes (picked points, peak list,
-  // background points, generated reflections) are drawn here on the window
-  // once they are built; until then calculation mode shows the plain plot.
-  if (CalcMode == 4) plot_hklgen_refle(ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+  // The overlay of the calculation sub-mode (picked points, peak list,
+  // background points, generated reflections), on the window.
+  switch (CalcMode) {
+    case 1:
+      plot_peak_fitting(ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+      break;
+    case 2:
+      plot_peak_detection(ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+      break;
+    case 3:
+      plot_background(ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+      break;
+    case 4:
+      plot_hklgen_refle(ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace detail

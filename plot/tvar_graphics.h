@@ -74,6 +74,16 @@ void exporttofile();
 // The overlay of the generated reflections (calculation sub-mode 4): a green
 // tick from the bottom of the view up to each reflection's height.
 void plot_hklgen_refle(float xmin, float xmax, float ymin, float ymax);
+// The overlays of the other calculation sub-modes, drawn on the selected
+// target over the view (xmin..xmax, ymin..ymax) and clipped to the frame:
+// the profile-fitting picks (1), the peak list as bars from the bottom of the
+// view (2), the background points joined by lines (3).
+void plot_peak_fitting(float xmin, float xmax, float ymin, float ymax);
+void plot_peak_detection(float xmin, float xmax, float ymin, float ymax);
+void plot_background(float xmin, float xmax, float ymin, float ymax);
+// The two-tone point marker: a dark-blue disc of radius r (units of X) with
+// an olive ring out to 1.2 r.
+void graph_circle(float x, float y, float r);
 
 // Character width and height of a text-size value of the preferences, as
 // fractions of the graphics area.

@@ -32,4 +32,13 @@ void apply_scaling(const std::vector<int>& selected, bool axis_x, float a, float
 std::string scaling_refusal(double denom, double a, bool axis_x);
 void mousemovement_graph3d();
 
+// Calculation mode: a click at (x, y), in data units, changes the profile-
+// fitting picks, the peak list or the background points; insert and del are
+// the command flags of the list (nothing happens unless exactly one is on).
+void point_fitting(float x, float y);
+void peakdetection_insert_delete(float x, float y, bool insert, bool del);
+void background_insert_delete(float x, float y, bool insert, bool del);
+// The click of the current sub-mode (1 to 3; none in 4), then the redraw.
+void pick_point(float x, float y);
+
 }  // namespace tvar_mousebehavior

@@ -1,6 +1,7 @@
 // Mouse handlers not in this build yet: the pointer's position is shown and
 // a press tells the user that the plot does not answer the mouse yet.
 
+#include <cmath>
 #include <cstdio>
 
 #include "plot/tvar_mousebehavior.h"
@@ -27,7 +28,33 @@ void pending() {
 
 }  // namespace
 
-void mousemovement_normal() { pending(); }
+// Calculation mode answers clicks: a left press and release at one place
+// inside the drawn plot picks the point of the current sub-mode.
+void calculation_clicks() {
+  static bool inside = false;
+  static float px = 0.f, py = 0.f;
+  float x = 0.f, y = 0.f;
+  ui::ipgunitsfromgrunits(Msg.gx, Msg.gy, x, y);
+  if (MsgType == ui::MouseMove) {
+    inside = x >= DrawnXmin && x <= DrawnXmax && y >= DrawnYmin && y <= DrawnYmax;
+  } else if (MsgType == ui::MouseButDown && Msg.value1 == 1) {
+    ui::wmessageenable(ui::MouseButUp, 1);
+    px = x;
+    py = y;
+  } else if (MsgType == ui::MouseButUp && Msg.value1 == 1) {
+    ui::wmessageenable(ui::MouseButUp, 0);
+    if (std::abs(x - px) <= 0.002f && inside) pick_point(px, py);
+  }
+}
+
+void mousemovement_normal() {
+  if (PlotMode.rfind("calculation", 0) == 0) {
+    if (MsgType == ui::MouseMove) pending();
+    calculation_clicks();
+  } else {
+    pending();
+  }
+}
 void mousemovement_dragplot() {
   pending();
   MoveMode = 0;

@@ -1,0 +1,192 @@
+// The profile-fitting result dialog and the multi-profile player through
+// the script front.
+
+#include <gtest/gtest.h>
+
+#include "operations/tvar_dialogs.h"
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
+#include "state/tvar_initialize.h"
+#include "support/program_run.h"
+#include "ui/ui_internal.h"
+#include "ui/ui_script.h"
+
+namespace {
+
+using namespace tvar_param_global;
+namespace td = tvar_dialogs;
+
+TEST(ProfileFittingResult, RefusalsAndTheGrid) {
+  ProgramRun run;
+  ui_script::step([] {
+    profile_fixtures::put_data_profile(1, 501, 10.f, 0.2f);
+    tvar_graphics::plot_remake();
+    tvar_initialize::set_mode_calculation(1);
+    tvar_initialize::init_prof_fitting();
+    ui_script::clear_boxes();
+    int status = 0;
+    td::show_pfitting(status);
+    EXPECT_EQ(status, 1);
+    FitBkg[0] = {20.f, 100.f, true};
+    FitBkg[1] = {80.f, 150.f, true};
+    td::show_pfitting(status);
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(ui_script::boxes().size(), 2u);
+    EXPECT_EQ(ui_script::boxes()[0].text, "ERROR: The background line is not yet selected!");
+    EXPECT_EQ(ui_script::boxes()[1].text, "ERROR: No peak has been selected!");
+    // Three peaks, the second without its half point: one row.
+    FitPeaks[0] = {"", 30.f, 900.f, true, 29.8f, 450.f, 0.4f, true};
+    FitPeaks[1] = {"", 50.f, 700.f, true, 0.f, 0.f, 0.f, false};
+    FitPeaks[2] = {"", 60.f, 800.f, true, 59.f, 400.f, 2.f, true};
+  });
+  ui_script::answer_dialog(108, 2, [] {
+    EXPECT_EQ(ui::grid_rows(1035), 1);
+    float v = 0.f;
+    const std::pair<int, float> cells[] = {{2, 30.f}, {4, 900.f}, {6, 0.4f}, {8, 0.f}};
+    for (auto [col, want] : cells) {
+      ui::wgridgetcellreal(1035, col, 1, v);
+      EXPECT_NEAR(v, want, 1e-3f) << "column " << col;
+    }
+    const std::pair<int, float> fields[] = {
+        {1050, 20.f}, {1051, 100.f}, {1052, 80.f}, {1053, 150.f}};
+    for (auto [f, want] : fields) {
+      std::string t;
+      ui::wdialoggetstring(f, t);
+      EXPECT_NE(t.find(want == 0.f ? "0.00" : std::to_string(static_cast<int>(want))),
+                std::string::npos)
+          << f;
+    }
+  });
+  ui_script::step([] {
+    int status = 0;
+    td::show_pfitting(status);
+    EXPECT_EQ(status, 1) << "Return";
+  });
+  ui_script::answer_dialog(108, 1);
+  ui_script::step([] {
+    int status = 1;
+    td::show_pfitting(status);
+    EXPECT_EQ(status, 0) << "OK";
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(Player, StepRule) {
+  struct Case {
+    int c, n;
+    bool reverse, repeat;
+    int next;
+  };
+  const Case cases[] = {
+      {1, 5, false, true, 2}, {5, 5, false, true, 1}, {5, 5, false, false, 5},
+      {3, 5, true, true, 2},  {1, 5, true, true, 5},  {1, 5, true, false, 1},
+      {1, 1, false, true, 1}, {1, 1, true, false, 1},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(td::player_next(k.c, k.n, k.reverse, k.repeat), k.next)
+        << k.c << " of " << k.n << (k.reverse ? " reverse" : "") << (k.repeat ? " repeat" : "");
+}
+
+int shown() {
+  int c = 0, which = 0;
+  for (int k = 1; k <= MaxProfiles; ++k)
+    if (ShowProfile[static_cast<std::size_t>(k)]) {
+      ++c;
+      which = k;
+    }
+  return c == 1 ? which : -c;
+}
+
+int timer_ms() {
+  for (const auto& t : ui::detail::model().timers)
+    if (t.id == 1) return t.ms;
+  return 0;
+}
+
+void tick() {
+  ui::KitMessage m;
+  m.extra1 = 1;
+  ui_script::post(ui::TimerExpired, m);
+}
+
+TEST(Player, PlaysStepsAndRestoresTheShowFlagsAndStyles) {
+  ProgramRun run;
+  ui_script::step([] {
+    for (int k = 1; k <= 5; ++k)
+      profile_fixtures::put_data_profile(k, 101, 10.f, 0.5f, 0.1f * static_cast<float>(k));
+    tvar_graphics::plot_remake();
+    ShowProfile[3] = false;
+    Prefs.ProfStyle[2].LineColour = 12345;
+  });
+  ui_script::command(40158);
+  ui_script::step([] {
+    EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(Prefs.ProfStyle[2].LineColour, Prefs.ProfStyle[0].LineColour) << "one style for all";
+    std::string t;
+    ui::wdialoggetstring(1315, t);
+    EXPECT_EQ(t, "pattern1.dat");
+  });
+  ui_script::push_button(147, 1354);  // step
+  ui_script::step([] { EXPECT_EQ(shown(), 2); });
+  ui_script::push_button(147, 1348);  // play
+  ui_script::step([] {
+    EXPECT_EQ(timer_ms(), 1000);
+    EXPECT_EQ(ui::dialog_field_state(1348), 0);
+  });
+  ui_script::move_trackbar(147, 1347, 2);
+  ui_script::step([] { EXPECT_EQ(timer_ms(), 5000); });
+  ui_script::move_trackbar(147, 1347, 40);
+  ui_script::step([] { EXPECT_EQ(timer_ms(), 250); });
+  ui_script::click_check(147, 1353, false);  // no auto repeat
+  tick();
+  tick();
+  tick();
+  ui_script::step([] {
+    EXPECT_EQ(shown(), 5);
+    EXPECT_EQ(timer_ms(), 250) << "still playing at the last profile";
+  });
+  tick();  // the end without repeat: the timer stops
+  ui_script::step([] {
+    EXPECT_EQ(shown(), 5);
+    EXPECT_EQ(timer_ms(), 0);
+    EXPECT_EQ(ui::dialog_field_state(1348), 1);
+    EXPECT_EQ(ui::dialog_field_state(1354), 1);
+  });
+  ui_script::click_check(147, 1355, true);  // reverse
+  ui_script::push_button(147, 1354);
+  ui_script::step([] { EXPECT_EQ(shown(), 4); });
+  ui_script::push_button(147, 1350);  // stop: back to the first
+  ui_script::step([] { EXPECT_EQ(shown(), 1); });
+  ui_script::push_button(147, 1351);  // exit
+  ui_script::step([] {
+    for (int k : {1, 2, 4, 5}) EXPECT_TRUE(ShowProfile[static_cast<std::size_t>(k)]) << k;
+    EXPECT_FALSE(ShowProfile[3]) << "the hidden profile stays hidden";
+    EXPECT_EQ(Prefs.ProfStyle[2].LineColour, 12345);
+    EXPECT_EQ(timer_ms(), 0);
+    EXPECT_FALSE(ui::dialog_loaded(147));
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(Player, OneProfileAndNoProfile) {
+  ProgramRun run;
+  ui_script::step([] {
+    profile_fixtures::put_data_profile(1, 101, 10.f, 0.5f);
+    tvar_graphics::plot_remake();
+  });
+  ui_script::command(40158);
+  ui_script::push_button(147, 1354);
+  tick();
+  ui_script::step([] { EXPECT_EQ(shown(), 1); });
+  ui_script::push_button(147, 1351);
+  ui_script::step([] {
+    tvar_initialize::set_mode_none();
+    ui_script::clear_boxes();
+    td::playing_graphmulti();
+    ASSERT_EQ(ui_script::boxes().size(), 1u);
+    EXPECT_FALSE(ui::dialog_loaded(147));
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+}  // namespace

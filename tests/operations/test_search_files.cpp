@@ -1,0 +1,316 @@
+// The result files of the automatic search, its failures, and the two
+// detection commands with their dialogs through the script front.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "operations/search_points.h"
+#include "operations/tvar_math.h"
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
+#include "support/program_run.h"
+#include "ui/ui_script.h"
+
+namespace {
+
+using namespace tvar_param_global;
+namespace sp = search_points;
+namespace fs = std::filesystem;
+
+// Four Gaussian peaks on a sloping background, without noise.
+typebas clean_pattern(float x0 = 10.f, int n = 3501, float step = 0.02f) {
+  typebas p;
+  for (int i = 0; i < n; ++i) {
+    const float x = x0 + step * static_cast<float>(i);
+    p.x.push_back(x);
+    p.y.push_back(profile_fixtures::pattern_y(x));
+  }
+  p.npts = n;
+  p.scat_var = "2theta";
+  p.file_name = "/data/clean.dat";
+  p.instrument_text = "FREE";
+  return p;
+}
+
+std::vector<std::string> lines(const std::string& path) {
+  std::vector<std::string> out;
+  std::ifstream in(path);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+struct InTempDir {
+  fs::path old = fs::current_path(), dir;
+  InTempDir() {
+    char t[] = "/tmp/tessivar-search-XXXXXX";
+    dir = mkdtemp(t);
+    fs::current_path(dir);
+  }
+  ~InTempDir() {
+    fs::current_path(old);
+    fs::remove_all(dir);
+  }
+};
+
+TEST(SearchFiles, PeakAndBackgroundFilesHoldTheResult) {
+  InTempDir tmp;
+  const typebas p = clean_pattern();
+  sp::PkbRecord peaks, bkg;
+  sp::automatic_pkb_search(p, 10.f, 80.f, " ", peaks);
+  ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
+  ASSERT_EQ(peaks.n, 4);
+  const float want[] = {28.4f, 47.3f, 56.1f, 69.1f};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(peaks.x[static_cast<std::size_t>(i)], want[i], 0.02f);
+    EXPECT_NEAR(peaks.bkg[static_cast<std::size_t>(i)], 200.f - 0.5f * want[i], 8.f);
+  }
+  auto l = lines("peak.aps");
+  ASSERT_EQ(l.size(), 7u);
+  EXPECT_EQ(l[0], "! Data file: /data/clean.dat");
+  EXPECT_EQ(l[1], "! Format:    FREE");
+  EXPECT_EQ(l[2], "! peak_position   peak_intensity   background");
+  for (int i = 0; i < 4; ++i) {
+    const std::string& r = l[static_cast<std::size_t>(3 + i)];
+    ASSERT_EQ(r.size(), 45u);
+    EXPECT_NEAR(std::stof(r.substr(0, 15)), peaks.x[static_cast<std::size_t>(i)], 1e-4f);
+    EXPECT_NEAR(std::stof(r.substr(15, 15)), peaks.y[static_cast<std::size_t>(i)], 1e-2f);
+  }
+  sp::automatic_pkb_search(p, 10.f, 80.f, "background", bkg);
+  ASSERT_FALSE(sp::err_search);
+  EXPECT_GE(bkg.n, 50) << "most of the 59 blocks are flat";
+  l = lines("background.xy");
+  ASSERT_EQ(l.size(), 3u + static_cast<std::size_t>(bkg.n));
+  EXPECT_EQ(l[2], "! position      background_value");
+  for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(bkg.n); ++i)
+    EXPECT_LT(bkg.x[i], bkg.x[i + 1]);
+}
+
+TEST(SearchFiles, FailuresLeaveResultAndFilesAlone) {
+  InTempDir tmp;
+  { std::ofstream("peak.aps") << "old\n"; }
+  sp::PkbRecord r;
+  r.n = 7;
+  // Fewer than four points in the range.
+  const typebas p = clean_pattern();
+  sp::automatic_pkb_search(p, 20.f, 20.05f, " ", r);
+  EXPECT_TRUE(sp::err_search);
+  EXPECT_EQ(sp::err_search_mess,
+            " ! Not enough data points in the search range (at least 4 are needed) !");
+  EXPECT_EQ(r.n, 7);
+  // A rising exponential has flat blocks at its start and no peak.
+  typebas flat = clean_pattern();
+  for (std::size_t i = 0; i < flat.y.size(); ++i) flat.y[i] = 100.f * std::exp(flat.x[i] / 20.f);
+  sp::automatic_pkb_search(flat, 10.f, 80.f, " ", r);
+  EXPECT_TRUE(sp::err_search);
+  EXPECT_EQ(sp::err_search_mess, " ! No peak detected !");
+  EXPECT_EQ(r.n, 7);
+  EXPECT_EQ(lines("peak.aps"), std::vector<std::string>{"old"});
+  // A steep ramp has no flat block: no background.
+  typebas ramp = clean_pattern();
+  for (std::size_t i = 0; i < ramp.y.size(); ++i) ramp.y[i] = 1e-3f * static_cast<float>(i * i);
+  sp::automatic_pkb_search(ramp, 10.f, 80.f, "background", r);
+  EXPECT_TRUE(sp::err_search);
+  EXPECT_EQ(sp::err_search_mess,
+            " The number of determined background points is too low, peak search impossible!");
+  // The next search reports only its own outcome.
+  sp::automatic_pkb_search(p, 10.f, 80.f, " ", r);
+  EXPECT_FALSE(sp::err_search);
+  EXPECT_TRUE(sp::err_search_mess.empty());
+}
+
+TEST(SearchFiles, AnAllRejectedSearchRemovesTheOldPeakFile) {
+  InTempDir tmp;
+  const typebas p = clean_pattern();
+  sp::PkbRecord r;
+  sp::automatic_pkb_search(p, 10.f, 80.f, " ", r);
+  ASSERT_TRUE(fs::exists("peak.aps"));
+  // The range starts on the top of a peak: the peak lies before the first
+  // background point, so it has no background and is rejected.
+  sp::automatic_pkb_search(p, 28.3f, 35.f, " ", r);
+  EXPECT_FALSE(sp::err_search) << sp::err_search_mess;
+  EXPECT_EQ(r.n, 0);
+  EXPECT_TRUE(r.x.empty());
+  EXPECT_FALSE(fs::exists("peak.aps")) << "no file beside an empty list";
+}
+
+TEST(SearchFiles, WriteFailuresAreReportedAndLeaveNoFile) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  InTempDir tmp;
+  const typebas p = clean_pattern();
+  sp::PkbRecord r;
+  r.n = 3;
+  fs::create_symlink("/dev/full", "peak.aps");
+  sp::automatic_pkb_search(p, 10.f, 80.f, " ", r);
+  EXPECT_TRUE(sp::err_search);
+  EXPECT_NE(sp::err_search_mess.find("'peak.aps'"), std::string::npos) << sp::err_search_mess;
+  EXPECT_EQ(r.n, 3) << "the result is not handed back";
+  EXPECT_FALSE(fs::is_symlink("peak.aps"));
+  fs::create_symlink("/dev/full", "background.xy");
+  sp::automatic_pkb_search(p, 10.f, 80.f, "background", r);
+  EXPECT_TRUE(sp::err_search);
+  EXPECT_EQ(sp::err_search_mess,
+            " Problem writing in the 'background.xy' file: please check file properties !");
+  // A directory in the way cannot be opened.
+  fs::create_directory("background.xy");
+  sp::automatic_pkb_search(p, 10.f, 80.f, "background", r);
+  EXPECT_EQ(sp::err_search_mess, " Problem opening the 'background.xy' file");
+}
+
+TEST(SearchFiles, EmptyBlocksAddNoBackgroundPointTwice) {
+  InTempDir tmp;
+  // Two stretches of flat background with a wide gap between them: the
+  // blocks inside the gap hold no point.
+  typebas p;
+  for (int i = 0; i < 50; ++i) p.x.push_back(10.f + 0.1f * static_cast<float>(i));
+  for (int i = 0; i < 50; ++i) p.x.push_back(60.f + 0.1f * static_cast<float>(i));
+  // A peak in the first stretch makes the rest count as flat.
+  for (float x : p.x)
+    p.y.push_back(100.f + 500.f * std::exp(-0.5f * (x - 12.f) * (x - 12.f) / 0.09f));
+  p.npts = static_cast<int>(p.x.size());
+  // Every block counts as flat, so each block with points gives one.
+  const float keep = sp::bkg_threshold;
+  sp::bkg_threshold = 1.0f;
+  sp::PkbRecord r;
+  sp::automatic_pkb_search(p, 0.f, 100.f, "background", r);
+  sp::bkg_threshold = keep;
+  ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
+  EXPECT_EQ(r.n, 2) << "the first and the last of ten blocks hold points";
+  ASSERT_GE(r.n, 2);
+  for (int i = 0; i + 1 < r.n; ++i)
+    EXPECT_LT(r.x[static_cast<std::size_t>(i)], r.x[static_cast<std::size_t>(i + 1)]);
+}
+
+TEST(SearchFiles, SortByIncreasingOrderCarriesTheOtherArrays) {
+  std::vector<float> x{3, 1, 2, 1}, y{30, 10, 20, 11}, z{-3, -1, -2, -4};
+  sp::sort_by_increasing_order(x, y, 4, z);
+  EXPECT_EQ(x, (std::vector<float>{1, 1, 2, 3}));
+  EXPECT_EQ(y, (std::vector<float>{10, 11, 20, 30}));
+  EXPECT_EQ(z, (std::vector<float>{-1, -4, -2, -3}));
+  std::vector<float> a{2, 1, 0}, b{0, 1, 2};
+  sp::sort_by_increasing_order(a, b, 2);
+  EXPECT_EQ(a, (std::vector<float>{1, 2, 0})) << "only the first n";
+}
+
+TEST(SearchFiles, TheSimplerDetectorAppendsThePeaksOfTheRange) {
+  // Its test of the peak's height suits peaks a few steps wide.
+  const typebas p = clean_pattern(10.f, 701, 0.1f);
+  NPeaks = 1;
+  Peaks[0] = {5.f, 1.f, 0.f};
+  int status = 1;
+  std::string message;
+  tvar_math::peak_autodetect(p, 40.f, 80.f, status, message);
+  EXPECT_EQ(status, 0) << message;
+  ASSERT_EQ(NPeaks, 4) << "appended after the entry already there";
+  EXPECT_EQ(Peaks[0].x, 5.f);
+  const float want[] = {47.3f, 56.1f, 69.1f};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(Peaks[static_cast<std::size_t>(i + 1)].x, want[i], 0.051f);
+  tvar_math::peak_autodetect(p, 100.f, 120.f, status, message);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(message, "Zone of peak detection out of range");
+  tvar_math::peak_autodetect(p, 20.f, 20.1f, status, message);
+  EXPECT_EQ(message, "Number of points < 10");
+  NPeaks = 0;
+}
+
+// --- the commands
+
+void one_profile() {
+  XSpace = "2theta";
+  profile_fixtures::put_data_profile(1, 3501, 10.f, 0.02f, 0.f, "clean.dat");
+  tvar_graphics::plot_remake();
+}
+
+TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
+  ProgramRun run;
+  ui_script::step([] {
+    one_profile();
+    ViewXmin = 40.f;  // the view holds three of the four peaks
+    ViewXmax = 80.f;
+    NPeaks = 5;
+    ui_script::clear_boxes();
+  });
+  // Cancel: nothing changes.
+  ui_script::answer_dialog(148, 2);
+  ui_script::command(40092);
+  ui_script::step([] {
+    EXPECT_EQ(NPeaks, 5);
+    EXPECT_TRUE(ui_script::boxes().empty()) << "a cancel is not shown";
+  });
+  ui_script::answer_dialog(148, 1, [] {
+    EXPECT_FLOAT_EQ(ui::dialog_current() == 148 ? 1.f : 0.f, 1.f);
+    ui_script::now::type_text(148, 1356, "0.05");
+    ui_script::now::type_text(148, 1359, "2");
+    ui_script::now::click_check(148, 1021, true);
+  });
+  ui_script::command(40092);
+  ui_script::step([] {
+    ASSERT_EQ(NPeaks, 3);
+    EXPECT_NEAR(Peaks[0].x, 47.3f, 0.02f);
+    EXPECT_NEAR(Peaks[2].x, 69.1f, 0.02f);
+    EXPECT_NEAR(Peaks[0].bkg, 200.f - 0.5f * 47.3f, 3.f);
+    EXPECT_FLOAT_EQ(sp::peak_threshold, 0.05f);
+    EXPECT_EQ(sp::iterations, 2);
+    EXPECT_EQ(sp::PeakSearchType, 2);
+    EXPECT_TRUE(fs::exists("peak.aps"));
+  });
+  // The background dialog shows the shared parameters.
+  ui_script::answer_dialog(149, 1, [] {
+    float t = 0.f;
+    int it = 0;
+    ui::wdialoggetreal(1358, t);
+    ui::wdialoggetinteger(1359, it);
+    EXPECT_FLOAT_EQ(t, 0.05f);
+    EXPECT_EQ(it, 2);
+  });
+  ui_script::command(40159);
+  ui_script::step([] {
+    EXPECT_GE(NBackground, 2);
+    for (int i = 0; i < NBackground; ++i)
+      EXPECT_GE(Background[static_cast<std::size_t>(i)].x, 40.f);
+    EXPECT_TRUE(fs::exists("background.xy"));
+    // A view of three points: the search's message in the error box.
+    ViewXmin = 20.f;
+    ViewXmax = 20.05f;
+    ui_script::clear_boxes();
+  });
+  ui_script::answer_dialog(148, 1);
+  ui_script::command(40092);
+  ui_script::step([] {
+    EXPECT_EQ(NPeaks, 3) << "list unchanged";
+    ASSERT_EQ(ui_script::boxes().size(), 1u);
+    EXPECT_NE(ui_script::boxes()[0].text.find("Not enough data points"), std::string::npos);
+  });
+  EXPECT_EQ(run.run(), 0);
+  sp::peak_threshold = 0.02f;
+  sp::iterations = 3;
+  sp::PeakSearchType = 1;
+  sp::bkg_threshold = 0.05f;
+}
+
+TEST(DetectionCommands, TheFoundPeaksGoToTheDicvolFile) {
+  ProgramRun run;
+  ui_script::step([] { one_profile(); });
+  ui_script::answer_dialog(148, 1);
+  ui_script::command(40092);
+  ui_script::answer_dialog(150, 1);
+  ui_script::answer_file((run.dir() / "clean.dic04").string());
+  ui_script::command(40098);
+  ui_script::step([&] {
+    ASSERT_EQ(NPeaks, 4);
+    const auto l = lines((run.dir() / "clean.dic04").string());
+    // The last lines of the input file are the peak positions.
+    ASSERT_GE(l.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      const std::string& r = l[l.size() - 4 + static_cast<std::size_t>(i)];
+      EXPECT_NEAR(std::stof(r), Peaks[static_cast<std::size_t>(i)].x, 1e-3f) << r;
+    }
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+}  // namespace

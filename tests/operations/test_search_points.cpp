@@ -1,0 +1,299 @@
+// The automatic search of peaks and background points: synthetic scans made
+// with numpy from a fixed seed, scipy.signal.find_peaks on clean data, a
+// real scan, the result files and the failures.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "operations/oracle.h"
+#include "operations/search_points.h"
+#include "patterns/diffraction_patterns_mod.h"
+#include "support/program_run.h"
+
+namespace {
+
+using namespace tvar_param_global;
+namespace sp = search_points;
+
+struct TruePeak {
+  double pos, fwhm, height;
+};
+
+struct Scan {
+  std::vector<TruePeak> peaks;
+  std::vector<float> x, y, bg;
+};
+
+// The scan generator: Gaussian or pseudo-Voigt peaks (Ka1 with its Ka2 at
+// the wavelength ratio when asked) on a linear or quadratic background, with
+// Poisson noise unless `clean`. Prints the true peaks, then x, y and the
+// background.
+const char* kGenerator = R"(
+rng = np.random.default_rng(20261215)
+def scan(x0, x1, step, bg, peaks, shape='gauss', ratio=None, clean=False):
+    x = np.arange(x0, x1 + step / 2, step)
+    b = np.polyval(bg, x)
+    y = b.copy()
+    out = []
+    for pos, fwhm, h in peaks:
+        comps = [(pos, h)]
+        if ratio:
+            t2 = 2 * np.degrees(np.arcsin(ratio * np.sin(np.radians(pos / 2))))
+            comps.append((t2, 0.5 * h))
+        for p, a in comps:
+            s = fwhm / 2.3548
+            g = np.exp(-0.5 * ((x - p) / s) ** 2)
+            if shape == 'pv':
+                l = 1 / (1 + ((x - p) / (fwhm / 2)) ** 2)
+                g = 0.5 * g + 0.5 * l
+            y += a * g
+            out.append((p, fwhm, a))
+    if not clean:
+        y = rng.poisson(y).astype(float)
+    print(len(out))
+    for o in out: print(*o)
+    print(len(x)); print(*x); print(*y); print(*b)
+)";
+
+Scan make_scan(const std::string& call) {
+  auto v = oracle::run(std::string(kGenerator) + call);
+  Scan s;
+  if (v.empty()) return s;
+  std::size_t k = 0;
+  const int np = static_cast<int>(v[k++]);
+  for (int i = 0; i < np; ++i, k += 3) s.peaks.push_back({v[k], v[k + 1], v[k + 2]});
+  const auto n = static_cast<std::size_t>(v[k++]);
+  for (auto* a : {&s.x, &s.y, &s.bg}) {
+    for (std::size_t i = 0; i < n; ++i) a->push_back(static_cast<float>(v[k++]));
+  }
+  return s;
+}
+
+typebas pattern(const Scan& s) {
+  typebas p;
+  p.x = s.x;
+  p.y = s.y;
+  p.npts = static_cast<int>(s.x.size());
+  p.scat_var = "2theta";
+  p.file_name = "synthetic.dat";
+  p.instrument_text = "FREE";
+  return p;
+}
+
+struct Params {
+  float pt = sp::peak_threshold, st = sp::shoulder_threshold, bt = sp::bkg_threshold;
+  int it = sp::iterations, type = sp::PeakSearchType;
+  ~Params() {
+    sp::peak_threshold = pt;
+    sp::shoulder_threshold = st;
+    sp::bkg_threshold = bt;
+    sp::iterations = it;
+    sp::PeakSearchType = type;
+    XSpace = "----";
+  }
+};
+
+// A fresh current directory for the result files.
+struct InTempDir {
+  std::filesystem::path old = std::filesystem::current_path(), dir;
+  InTempDir() {
+    char t[] = "/tmp/tessivar-search-XXXXXX";
+    dir = mkdtemp(t);
+    std::filesystem::current_path(dir);
+  }
+  ~InTempDir() {
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+};
+
+int nearest(const sp::PkbRecord& r, double pos) {
+  int best = -1;
+  for (int i = 0; i < r.n; ++i)
+    if (best < 0 || std::fabs(r.x[static_cast<std::size_t>(i)] - pos) <
+                        std::fabs(r.x[static_cast<std::size_t>(best)] - pos))
+      best = i;
+  return best;
+}
+
+// Every true peak above five standard deviations of the noise is found
+// within a quarter of its width.
+void expect_all_found(const Scan& s, const sp::PkbRecord& r, const std::string& what) {
+  for (std::size_t p = 0; p < s.peaks.size(); ++p) {
+    const auto& t = s.peaks[p];
+    const std::size_t i =
+        static_cast<std::size_t>(std::lower_bound(s.x.begin(), s.x.end(), t.pos) - s.x.begin());
+    if (t.height < 5.0 * std::sqrt(s.bg[std::min(i, s.bg.size() - 1)])) continue;
+    const int k = nearest(r, t.pos);
+    ASSERT_GE(k, 0) << what;
+    EXPECT_NEAR(r.x[static_cast<std::size_t>(k)], t.pos, 0.25 * t.fwhm)
+        << what << ": peak at " << t.pos;
+  }
+}
+
+#define SKIP_WITHOUT_ORACLE() \
+  if (!oracle::available()) GTEST_SKIP() << "no numpy/scipy in /usr/bin/python3"
+
+TEST(SearchPoints, FindsThePeaksAndTheBackgroundOfSyntheticScans) {
+  SKIP_WITHOUT_ORACLE();
+  InTempDir tmp;
+  Params keep;
+  // The search has no noise model of its own: on noisy scans with fine steps
+  // it also reports noise bumps, bounded here only for the first scan.
+  struct Case {
+    const char* what;
+    int most;
+    std::string call;
+  };
+  const Case cases[] = {
+      {"gaussian peaks, linear background", 12,
+       "scan(10, 80, 0.02, [-0.5, 200], [(20, 0.15, 400), (28.4, 0.15, 3000), (35.2, 0.2, 150),"
+       " (47.3, 0.2, 1800), (56.1, 0.25, 900), (69.1, 0.3, 400)])"},
+      {"pseudo-Voigt peaks, quadratic background", 1000,
+       "scan(15, 75, 0.02, [0.05, -6, 300], [(22.1, 0.2, 2000), (31.7, 0.2, 800), (45.5, 0.25, "
+       "1200),"
+       " (58.0, 0.3, 500), (66.2, 0.3, 300)], shape='pv')"},
+      {"a shoulder one width apart", 1000,
+       "scan(20, 40, 0.01, [0, 100], [(30.0, 0.3, 2000), (30.3, 0.3, 1000)])"},
+  };
+  for (const auto& c : cases) {
+    const Scan s = make_scan(c.call);
+    ASSERT_FALSE(s.x.empty()) << c.what;
+    const typebas pat = pattern(s);
+    sp::PkbRecord peaks, bkg;
+    sp::automatic_pkb_search(pat, s.x.front(), s.x.back(), " ", peaks);
+    ASSERT_FALSE(sp::err_search) << c.what << ": " << sp::err_search_mess;
+    expect_all_found(s, peaks, c.what);
+    EXPECT_LE(peaks.n, c.most) << c.what;
+    std::cout << c.what << ": " << peaks.n << " peaks found for " << s.peaks.size() << '\n';
+    sp::automatic_pkb_search(pat, s.x.front(), s.x.back(), "background", bkg);
+    ASSERT_FALSE(sp::err_search) << c.what << ": " << sp::err_search_mess;
+    ASSERT_GE(bkg.n, 2);
+    for (int i = 0; i < bkg.n; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      const std::size_t j = static_cast<std::size_t>(
+          std::lower_bound(s.x.begin(), s.x.end(), bkg.x[u]) - s.x.begin());
+      EXPECT_NEAR(bkg.y[u], s.bg[j], 4.0 * std::sqrt(s.bg[j]))
+          << c.what << ": background at " << bkg.x[u];
+    }
+  }
+}
+
+TEST(SearchPoints, DoubletCompanionsAreRemovedOnlyWhenAskedAndOnlyIn2Theta) {
+  SKIP_WITHOUT_ORACLE();
+  InTempDir tmp;
+  Params keep;
+  struct Case {
+    const char* what;
+    int type;
+    std::string call;
+  };
+  const Case cases[] = {
+      {"Cu", 2,
+       "scan(40, 100, 0.01, [0, 50], [(50.0, 0.05, 2000), (62.0, 0.06, 1500), (80.0, 0.07, 1000)], "
+       "ratio=1.54439/1.54056)"},
+      {"Mo", 3,
+       "scan(20, 60, 0.01, [0, 50], [(30.0, 0.05, 2000), (42.0, 0.06, 1500)], "
+       "ratio=0.713590/0.709300)"},
+      {"Co", 4,
+       "scan(50, 110, 0.01, [0, 50], [(60.0, 0.05, 2000), (75.0, 0.06, 1500), (95.0, 0.07, 1000)], "
+       "ratio=1.792850/1.788965)"},
+  };
+  for (const auto& c : cases) {
+    const Scan s = make_scan(c.call);
+    ASSERT_FALSE(s.x.empty());
+    const typebas pat = pattern(s);
+    const std::size_t ka1 = s.peaks.size() / 2;
+    sp::PkbRecord single, doublets, dspace;
+    sp::PeakSearchType = 1;
+    sp::automatic_pkb_search(pat, s.x.front(), s.x.back(), " ", single);
+    ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
+    expect_all_found(s, single, std::string(c.what) + " single");
+    sp::PeakSearchType = c.type;
+    sp::automatic_pkb_search(pat, s.x.front(), s.x.back(), " ", doublets);
+    ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
+    for (std::size_t p = 0; p < s.peaks.size(); p += 2) {
+      const auto& k1 = s.peaks[p];
+      const auto& k2 = s.peaks[p + 1];
+      const int a = nearest(doublets, k1.pos), b = nearest(doublets, k2.pos);
+      EXPECT_NEAR(doublets.x[static_cast<std::size_t>(a)], k1.pos, 0.25 * k1.fwhm)
+          << c.what << " Ka1 kept";
+      EXPECT_GT(std::fabs(doublets.x[static_cast<std::size_t>(b)] - k2.pos), 0.5 * k2.fwhm)
+          << c.what << " Ka2 removed at " << k2.pos;
+    }
+    EXPECT_EQ(doublets.n + static_cast<int>(ka1), single.n) << c.what;
+    // The same positions read as another x-space are no angles.
+    XSpace = "d-space";
+    sp::automatic_pkb_search(pat, s.x.front(), s.x.back(), " ", dspace);
+    EXPECT_EQ(dspace.n, single.n) << c.what;
+    XSpace = "----";
+  }
+}
+
+TEST(SearchPoints, FindsTheSamePeaksAsScipyOnCleanData) {
+  SKIP_WITHOUT_ORACLE();
+  InTempDir tmp;
+  Params keep;
+  const Scan s = make_scan(
+      "scan(10, 80, 0.02, [-0.5, 200], [(20, 0.15, 400), (28.4, 0.15, 3000), (35.2, 0.2, 150),"
+      " (47.3, 0.2, 1800), (56.1, 0.25, 900), (69.1, 0.3, 400)], clean=True)");
+  ASSERT_FALSE(s.x.empty());
+  auto ref = oracle::run(
+      "from scipy.signal import find_peaks\n"
+      "x, y = inputs()\n"
+      "i, _ = find_peaks(y, prominence=20)\n"
+      "print(*x[i])",
+      {s.x, s.y});
+  ASSERT_EQ(ref.size(), 6u);
+  sp::PkbRecord r;
+  sp::automatic_pkb_search(pattern(s), s.x.front(), s.x.back(), " ", r);
+  ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
+  ASSERT_EQ(r.n, static_cast<int>(ref.size()));
+  for (int i = 0; i < r.n; ++i)
+    EXPECT_NEAR(r.x[static_cast<std::size_t>(i)], ref[static_cast<std::size_t>(i)], 0.02);
+}
+
+TEST(SearchPoints, RealScanPeaksAreTheStrongestMaximaOfTheRawData) {
+  const std::string path = "/work/shared/data/real/BT86.UXD";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
+  InTempDir tmp;
+  Params keep;
+  typebas pat;
+  diffraction_patterns_mod::read_pattern_one(path, pat, "SOCABIM");
+  ASSERT_FALSE(diffraction_patterns_mod::err_diffpatt);
+  ASSERT_GT(pat.npts, 1000);
+  sp::PkbRecord r;
+  sp::automatic_pkb_search(pat, pat.x.front(), pat.x[static_cast<std::size_t>(pat.npts - 1)], " ",
+                           r);
+  ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
+  std::cout << "BT86.UXD: " << r.n << " peaks found\n";
+  for (int i = 0; i < r.n; ++i)
+    std::cout << "  " << r.x[static_cast<std::size_t>(i)] << "  "
+              << r.y[static_cast<std::size_t>(i)] << "  " << r.bkg[static_cast<std::size_t>(i)]
+              << '\n';
+  // The ten strongest maxima of the raw counts (each the highest value
+  // within 0.3 degrees) each have a found peak within 0.1 degrees.
+  std::vector<std::pair<float, float>> maxima;
+  const auto n = static_cast<std::size_t>(pat.npts);
+  const auto w = static_cast<std::size_t>(0.3f / (pat.x[1] - pat.x[0]));
+  for (std::size_t i = w; i + w < n; ++i) {
+    bool top = true;
+    for (std::size_t j = i - w; j <= i + w && top; ++j)
+      top = j == i || pat.y[j] < pat.y[i] || (pat.y[j] == pat.y[i] && j > i);
+    if (top) maxima.push_back({pat.y[i], pat.x[i]});
+  }
+  std::sort(maxima.rbegin(), maxima.rend());
+  ASSERT_GE(maxima.size(), 10u);
+  for (std::size_t m = 0; m < 10; ++m) {
+    const int k = nearest(r, maxima[m].second);
+    ASSERT_GE(k, 0);
+    EXPECT_NEAR(r.x[static_cast<std::size_t>(k)], maxima[m].second, 0.1)
+        << "maximum of " << maxima[m].first;
+  }
+}
+
+}  // namespace
