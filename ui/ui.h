@@ -206,3 +206,4 @@ bool message_enabled(int type);
 // The drawing side and the dialog side of the kit.
 #include "ui/ui_dialogs.h"
 #include "ui/ui_graphics.h"
+#include "ui/ui_hardcopy.h"

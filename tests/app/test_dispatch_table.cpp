@@ -95,11 +95,13 @@ std::map<int, Expect> expectations() {
       {40015, {chooser("Load Buffer Data File")}},
       {40157, {chooser("Select RawData file to open")}},
       {40009, {chooser("Save Buffer Data File")}},
-      {40044, {pending("Save graphic into file")}},
+      {40044, {[](const Seen& s, const StandIns&) {
+         return s.dialog(122) && s.dialog(32014) && !s.error_box();
+       }}},
       {40030, {[](const Seen& s, const StandIns&) {
          return s.box("\"Quick View PRF\" is not available") && !ui::menu_item(40030).enabled;
        }}},
-      {40122, {pending("Print")}},
+      {40122, {[](const Seen& s, const StandIns&) { return s.dialog(32014) && !s.error_box(); }}},
       {40019, {state([] { return nperfiles == 0 && trim(PlotMode) == "none"; })}},
       // Offered in every mode, acted on only where the open commands are.
       {40038, {[](const Seen& s, const StandIns& st) {
