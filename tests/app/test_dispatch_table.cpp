@@ -99,7 +99,7 @@ std::map<int, Expect> expectations() {
          return s.dialog(122) && s.dialog(32014) && !s.error_box();
        }}},
       {40030, {[](const Seen& s, const StandIns&) {
-         return s.box("\"Quick View PRF\" is not available") && !ui::menu_item(40030).enabled;
+         return QvOpen && !ui::menu_item(40030).enabled && !s.error_box();
        }}},
       {40122, {[](const Seen& s, const StandIns&) { return s.dialog(32014) && !s.error_box(); }}},
       {40019, {state([] { return nperfiles == 0 && trim(PlotMode) == "none"; })}},
