@@ -88,7 +88,14 @@ int main(int argc, char** argv) {
     check(img.width() == 400 || img.width() > 100, "the window has its size");
     check(count_colour(img, Prefs.QvForeColour, 0) > img.width() * img.height() / 5,
           "the plot area shows");
-    check(count_colour(img, ui::wrgb(0, 128, 0), 60) >= 2, "the tick rows show");
+    // The ticks are short and smoothed: pixels where green dominates.
+    int green = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        QRgb p = img.pixel(x, y);
+        if (qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 60) ++green;
+      }
+    check(green >= 2, "the tick rows show");
     check(count_colour(img, ui::wrgb(0, 0, 255), 60) > 20, "the difference curve shows");
     check(ui_qt::save_screenshot(QvWindow, shot), "screenshot saved to " + shot);
     ui::KitMessage m;
