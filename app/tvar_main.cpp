@@ -3,7 +3,9 @@
 #include "app/tvar_main.h"
 
 #include "app/tvar_win_root.h"
+#include "patterns/tvar_format_files.h"
 #include "patterns/tvar_io_files.h"
+#include "patterns/tvar_xspace.h"
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_win_qvprf.h"
 #include "reflections/tvar_win_hklgen.h"
@@ -60,6 +62,8 @@ void start_sequence() {
   }
   tvar_initialize::init_val();
   tvar_initialize::set_mode_none();
+  tvar_win_qvprf::read_prf = tvar_format_files::read_format_prf;
+  tvar_win_qvprf::xspace_check = tvar_xspace::check_xspace;
   tvar_graphics::plot_graphinit();
 }
 

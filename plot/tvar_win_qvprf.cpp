@@ -1,23 +1,354 @@
-// The quick-view window's handler.
+// The quick-view window: a directory of profile files browsed one at a time
+// in the scratch slot, zoomed with a rubber band, and handed over to the
+// main window.
 
 #include "plot/tvar_win_qvprf.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "plot/tvar_graphics.h"
+#include "state/io_messages.h"
+#include "state/tvar_oper_profiles.h"
 #include "state/tvar_param_global.h"
-#include "state/tvar_pending.h"
 #include "ui/ui.h"
+#include "utilities/fortran_io.h"
 
 namespace tvar_win_qvprf {
 
 using namespace tvar_param_global;
+namespace op = tvar_oper_profiles;
 
-void quickview_prf() { tvar_pending::report("Quick View PRF"); }
+namespace {
+
+constexpr int MaxListed = 50;
+constexpr std::size_t MaxPath = 250;
+
+// The rubber band of the zoom: its fixed corner and its moving one.
+struct Band {
+  bool dragging = false;
+  float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+};
+Band band;
+
+void draw_band() {
+  ui::igrselect(1, QvWindow);
+  ui::igrcolour("Yellow");
+  ui::igrplotmode2(3);
+  ui::igrfillpattern(ui::FillOutline);
+  ui::igrrectangle(band.x0, band.y0, band.x1, band.y1);
+  ui::igrplotmode2();
+}
+
+void set_file_buttons(bool prev, bool next, bool transfer) {
+  ui::wmenusetstate(40103, 1, prev ? 1 : 0);
+  ui::wmenusetstate(40131, 1, next ? 1 : 0);
+  ui::wmenusetstate(40126, 1, transfer ? 1 : 0);
+}
+
+// The full path of a listed name; empty when it would be longer than a
+// path the program can hold.
+std::string path_of(const std::string& name) {
+  std::string p = trim(QvDirectory) + PathSep + trim(name);
+  return p.size() > MaxPath ? std::string() : p;
+}
+
+// Reads `name` into the scratch slot; false with the reason otherwise.
+bool read_scratch(const std::string& name, std::string& message) {
+  std::string path = path_of(name);
+  if (path.empty()) {
+    message = "path longer than 250 characters";
+    return false;
+  }
+  int ierr = 1;
+  message = "no reader of profile files";
+  if (read_prf) read_prf(path, ProfileBas[QuickViewSlot], ProfileAdd[QuickViewSlot], ierr, message);
+  return ierr == 0;
+}
+
+std::string counter(int i, int n) {
+  return "(" + fortran_io::edit_i(i, 2) + " / " + std::to_string(n) + " )";
+}
+
+void show_file() {
+  std::string message;
+  const std::string& name = QvFileList[static_cast<std::size_t>(QvFileIndex - 1)];
+  if (!read_scratch(name, message)) {
+    // It read during the search; it no longer does.
+    io_messages::error_message("Cannot read the file " + trim(name) + "\r" + trim(message));
+    return;
+  }
+  const typebas& b = ProfileBas[QuickViewSlot];
+  const typeadd& a = ProfileAdd[QuickViewSlot];
+  ui::windowselect(QvWindow);
+  ui::windowoutstatusbar(1, trim(a.DirName) + PathSep + trim(a.FileName));
+  ui::windowoutstatusbar(2, counter(QvFileIndex, QvFileCount));
+  QvDataXmin = b.xmin;
+  QvDataXmax = b.xmax;
+  QvDataYmin = b.ymin;
+  QvDataYmax = b.ymax;
+  QvYminDiff = QvDataYmin - 0.2f * (QvDataYmax - QvDataYmin);
+  QvViewXmin = QvDataXmin;
+  QvViewXmax = QvDataXmax;
+  QvViewYmin = QvYminDiff;
+  QvViewYmax = QvDataYmax;
+  graph_qvprf(QvDataXmin, QvDataXmax, QvYminDiff, QvDataYmax);
+}
+
+void choose_directory() {
+  std::string dir = " ";
+  ui::wselectdir(8, dir, "Select Directory to Search");
+  if (ui::winfodialog(4) != 1) return;
+  QvDirectory = trim(dir);
+  QvBadFiles.clear();
+  if (QvDirectory.size() > MaxPath) {
+    QvFileCount = 0;
+    set_file_buttons(false, false, false);
+    io_messages::error_message("The directory name is longer than 250 characters");
+    return;
+  }
+  QvFileCount = ui::iosdircount(QvDirectory, "*.prf");
+  if (QvFileCount == 0) {
+    set_file_buttons(false, false, false);
+    io_messages::error_message("No PRF file in the selected directory");
+    return;
+  }
+  std::vector<std::string> names;
+  int listed = 0;
+  ui::iosdirlist(QvDirectory, "*.prf", names, MaxListed, listed);
+  QvFileCount = 0;
+  QvFileList.clear();
+  ui::wdialogload(120);
+  ui::wdialograngeprogressbar(1221, 1, listed);
+  ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
+  for (int k = 1; k <= listed; ++k) {
+    ui::wdialogputprogressbar(1221, k);
+    const std::string& name = names[static_cast<std::size_t>(k - 1)];
+    std::string message;
+    if (read_scratch(name, message)) {
+      QvFileList.push_back(name);
+      ++QvFileCount;
+    } else {
+      QvBadFiles = (trim(QvBadFiles) + "\r" + trim(name)).substr(0, MaxPath);
+    }
+  }
+  ui::wdialogselect(120);
+  ui::wdialogunload();
+  ui::igrselect(1, QvWindow);
+  ui::wbitmapput(QvBitmap, 0, 0);
+  if (QvFileCount < listed) {
+    std::string text = ("Unknown format files:\r" + QvBadFiles).substr(0, MaxPath);
+    ui::wmessagebox(0, 4, 1, text, "Attention");
+  }
+  if (QvFileCount == 0) {
+    set_file_buttons(false, false, false);
+    io_messages::error_message("No valid PRF file in the selected directory");
+    return;
+  }
+  QvFileIndex = 1;
+  set_file_buttons(false, QvFileCount > 1, true);
+  show_file();
+  ui::wmessageenable(ui::MouseMove, 1);
+  ui::wmessageenable(ui::MouseButDown, 1);
+  ui::wmessageenable(ui::MouseButUp, 0);
+}
+
+void transfer() {
+  const std::string mode = trim(PlotMode);
+  if (mode != "single" && mode != "multi" && mode != "none") {
+    ui::wmessagebox(0, 1, 1,
+                    "Unable to add profile to main\rwindow in mode 2D contour, 3D, 3D Surf\ror "
+                    "fitting",
+                    "Warning");
+    return;
+  }
+  if (!PRFloaded && nperfiles >= MaxProfiles) {
+    io_messages::error_message("The maximum number of profiles has been attained!");
+    return;
+  }
+  // The x-space check converts a copy: the scratch slot keeps the file as
+  // read, with the ranges the preview shows.
+  typebas bas;
+  typeadd add;
+  op::copy_typebas(ProfileBas[QuickViewSlot], bas);
+  op::copy_typeadd(ProfileAdd[QuickViewSlot], add);
+  ui::windowselect(0);
+  int ierr = 0;
+  std::string message;
+  if (xspace_check) xspace_check(bas, add, ierr, message);
+  ui::windowselect(QvWindow);
+  if (ierr != 0) {
+    io_messages::error_message(message);
+    return;
+  }
+  if (!PRFloaded) {
+    PRFloaded = true;
+    ++nperfiles;
+    ProfilePRFactive = nperfiles;
+    op::copy_typebas(bas, ProfileBas[static_cast<std::size_t>(nperfiles)]);
+    op::copy_typeadd(add, ProfileAdd[static_cast<std::size_t>(nperfiles)]);
+    tvar_graphics::plot_remake();
+    ui::windowselect(QvWindow);
+    return;
+  }
+  if (ProfilePRFactive == 0) io_messages::fault_stop("Fault /tvar_win_qvprf/ihand_winqvprf/20");
+  std::string name = trim(ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)].FileName);
+  ui::wmessagebox(3, 3, 2,
+                  "The main window contain a PRF profile:\r\r" + name.substr(0, 210) +
+                      "\r\rDo you want overwrite this profile?",
+                  "Warning");
+  if (ui::winfodialog(4) != 1) return;
+  op::copy_typebas(bas, ProfileBas[static_cast<std::size_t>(ProfilePRFactive)]);
+  op::copy_typeadd(add, ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)]);
+  tvar_graphics::plot_remake();
+  ui::windowselect(QvWindow);
+}
+
+void close_window() {
+  ui::windowselect(0);
+  ui::wmenusetstate(40030, 1, 1);
+  ui::windowclosechild(QvWindow);
+  QvOpen = false;
+  band.dragging = false;
+}
+
+// The pointer in data units of the last preview.
+void pointer_data(float gx, float gy, float& px, float& py) {
+  ui::ipgarea(PlotFrame[0], PlotFrame[1], PlotFrame[2], PlotFrame[3]);
+  ui::ipgunits(QvDrawnXmin, QvDrawnYmin, QvDrawnXmax, QvDrawnYmax);
+  ui::ipgunitsfromgrunits(gx, gy, px, py);
+}
+
+void mouse_move() {
+  float px = 0.f, py = 0.f;
+  pointer_data(Msg.gx, Msg.gy, px, py);
+  ui::windowselect(QvWindow);
+  if (px >= QvDrawnXmin && px <= QvDrawnXmax && py >= QvDrawnYmin && py <= QvDrawnYmax) {
+    ui::windowoutstatusbar(3, "X= " + trim(fortran_io::edit_f(px, 10, 2)));
+    ui::windowoutstatusbar(4, "Y= " + trim(fortran_io::edit_f(py, 12, 1)));
+  } else {
+    ui::windowoutstatusbar(3, " ");
+    ui::windowoutstatusbar(4, " ");
+  }
+  if (band.dragging) {
+    draw_band();
+    band.x1 = Msg.gx;
+    band.y1 = Msg.gy;
+    draw_band();
+  }
+}
+
+void button_up() {
+  if (!band.dragging) return;
+  band.dragging = false;
+  ui::wmessageenable(ui::MouseButUp, 0);
+  draw_band();
+  float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
+  pointer_data(band.x0, band.y0, x1, y1);
+  pointer_data(band.x1, band.y1, x2, y2);
+  // A band needs a width and a height: a flat one would give a preview of
+  // no height.
+  float min_height = 0.001f * std::fabs(QvDrawnYmax - QvDrawnYmin);
+  if (std::fabs(x1 - x2) > 0.02f && std::fabs(y1 - y2) > min_height) {
+    QvViewXmin = std::min(x1, x2);
+    QvViewXmax = std::max(x1, x2);
+    QvViewYmin = std::min(y1, y2);
+    QvViewYmax = std::max(y1, y2);
+  } else {
+    QvViewXmin = QvDrawnXmin;
+    QvViewXmax = QvDrawnXmax;
+    QvViewYmin = QvDrawnYmin;
+    QvViewYmax = QvDrawnYmax;
+  }
+  graph_qvprf(QvViewXmin, QvViewXmax, QvViewYmin, QvViewYmax);
+}
+
+}  // namespace
+
+void quickview_prf() {
+  ui::windowopenchild2(QvWindow, 39, ui::DefaultPosition, ui::DefaultPosition, 400, 300, 0,
+                       {30105, 0, 0, 0}, "Quick View PRF Window");
+  ui::windowselect(QvWindow);
+  // The file and its counter, then the pointer's X and Y.
+  ui::windowstatusbarparts({8000, 2000, 2500, -1});
+  set_file_buttons(false, false, false);
+  band.dragging = false;
+  graph_qvprf_initwin();
+}
 
 void ihand_winqvprf() {
-  // The quick-view window is opened by its own command, which comes with the
-  // plotting code; a window of that handle can only be closed until then.
-  if (MsgType == ui::CloseRequest) {
-    ui::windowclosechild(QvWindow);
-    QvOpen = false;
+  ui::windowselect(QvWindow);
+  ui::igrselect(1, QvWindow);
+  switch (MsgType) {
+    case ui::CommandMsg:
+      switch (Msg.value1) {
+        case 40127:
+          choose_directory();
+          break;
+        case 40103:
+          if (QvFileIndex <= 1) break;
+          ui::wmenusetstate(40131, 1, 1);
+          --QvFileIndex;
+          ui::wmenusetstate(40103, 1, QvFileIndex == 1 ? 0 : 1);
+          show_file();
+          break;
+        case 40131:
+          if (QvFileIndex >= QvFileCount) break;
+          ui::wmenusetstate(40103, 1, 1);
+          ++QvFileIndex;
+          ui::wmenusetstate(40131, 1, QvFileIndex == QvFileCount ? 0 : 1);
+          show_file();
+          break;
+        case 40126:
+          if (QvFileCount > 0) transfer();
+          break;
+        case 40114:
+          close_window();
+          break;
+        default:
+          break;
+      }
+      break;
+    case ui::MouseButDown:
+      if (QvFileCount == 0) break;
+      if (Msg.value1 == 1) {
+        ui::wmessageenable(ui::MouseButUp, 1);
+        band = {true, Msg.gx, Msg.gy, Msg.gx, Msg.gy};
+        draw_band();
+      } else if (Msg.value1 == 3) {
+        QvViewXmin = QvDataXmin;
+        QvViewXmax = QvDataXmax;
+        QvViewYmin = QvYminDiff;
+        QvViewYmax = QvDataYmax;
+        graph_qvprf(QvDataXmin, QvDataXmax, QvYminDiff, QvDataYmax);
+      }
+      break;
+    case ui::MouseMove:
+      if (QvFileCount > 0) mouse_move();
+      break;
+    case ui::MouseButUp:
+      if (Msg.value1 == 1) button_up();
+      break;
+    case ui::Expose:
+      ui::wbitmapput(QvBitmap, 0, 0);
+      break;
+    case ui::Resize:
+      if (QvFileCount != 0) {
+        graph_qvprf(QvViewXmin, QvViewXmax, QvViewYmin, QvViewYmax);
+      } else {
+        graph_qvprf_initwin();
+      }
+      break;
+    case ui::CloseRequest:
+      if (trim(PlotMode) == "none") {
+        ui::wmessageenable(ui::MouseMove, 0);
+        ui::wmessageenable(ui::MouseButDown, 0);
+        ui::wmessageenable(ui::MouseButUp, 0);
+      }
+      close_window();
+      break;
+    default:
+      break;
   }
 }
 

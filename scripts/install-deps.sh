@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   # test framework and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  python3-matplotlib
   # the GUI front and the graphics drivers
   qt6-base-dev libqt6opengl6-dev libqt6svg6-dev libgl-dev
   libcairo2-dev zlib1g-dev

@@ -94,6 +94,12 @@ void iosdirname(std::string& dir);
 bool iosdirexists(const std::string& dir);
 // Changes the current directory; true when done.
 bool iosdirchange(const std::string& dir);
+// The number of the names in directory `dir` that match the pattern
+// (wildcards * and ?; files only), and the first `max` of them in name
+// order (without the directory); `count` is how many were listed.
+int iosdircount(const std::string& dir, const std::string& pattern);
+void iosdirlist(const std::string& dir, const std::string& pattern, std::vector<std::string>& names,
+                int max, int& count);
 // True when `path` names an existing file (not a directory).
 bool iosfileexists(const std::string& path);
 
@@ -208,3 +214,4 @@ bool message_enabled(int type);
 // The drawing side and the dialog side of the kit.
 #include "ui/ui_dialogs.h"
 #include "ui/ui_graphics.h"
+#include "ui/ui_hardcopy.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ui/ui_graphics_internal.h"
+#include "ui/ui_hardcopy_internal.h"
 
 namespace ui {
 
@@ -122,6 +123,7 @@ Primitive make_prim(PrimType t, Role role) {
 void append(Primitive p) {
   Surface* s = target_surface();
   if (!s) return;
+  if (hardcopy_capturing()) hardcopy_capture(p, s->pic.width, s->pic.height);
   auto& prims = s->pic.prims;
   if (p.xor_mode && !prims.empty() && same_drawing(prims.back(), p)) {
     // Drawn again in exclusive-or: the two cancel. When the first is already

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ui/ui_hardcopy_internal.h"
 #include "ui/ui_internal.h"
 #include "utilities/string_utilities.h"
 
@@ -102,6 +103,7 @@ void reset_model() {
   m.target_handle = 0;
   reset_graphics_state();
   reset_dialogs();
+  reset_hardcopy();
 }
 
 void install_front(std::unique_ptr<Front> front) {

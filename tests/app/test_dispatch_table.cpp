@@ -97,12 +97,14 @@ std::map<int, Expect> expectations() {
       {cmd::OpenBufferFile, {chooser("Load Buffer Data File")}},
       {cmd::OpenRawDataFile, {chooser("Select RawData file to open")}},
       {cmd::SaveBufferFile, {chooser("Save Buffer Data File")}},
-      {cmd::SaveGraphic, {pending("Save graphic into file")}},
-      {cmd::QuickViewPrf, {[](const Seen& s, const StandIns&) {
-         return s.box("\"Quick View PRF\" is not available") &&
-                !ui::menu_item(cmd::QuickViewPrf).enabled;
+      {cmd::SaveGraphic, {[](const Seen& s, const StandIns&) {
+         return s.dialog(122) && s.dialog(32014) && !s.error_box();
        }}},
-      {cmd::Print, {pending("Print")}},
+      {cmd::QuickViewPrf, {[](const Seen& s, const StandIns&) {
+         return QvOpen && !ui::menu_item(cmd::QuickViewPrf).enabled && !s.error_box();
+       }}},
+      {cmd::Print,
+       {[](const Seen& s, const StandIns&) { return s.dialog(32014) && !s.error_box(); }}},
       {cmd::Reset, {state([] { return nperfiles == 0 && trim(PlotMode) == "none"; })}},
       // Offered in every mode, acted on only where the open commands are.
       {cmd::RecentFile1, {[](const Seen& s, const StandIns& st) {

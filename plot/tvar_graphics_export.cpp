@@ -1,0 +1,79 @@
+// Print and export of the plot through the kit's hardcopy drivers: the
+// picture is drawn once more between the start and the end of a hardcopy,
+// the stamp last.
+
+#include "plot/tvar_graphics.h"
+#include "state/io_messages.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+
+namespace tvar_graphics {
+
+using namespace tvar_param_global;
+
+namespace {
+
+// Draws the current picture and the stamp into the open hardcopy and
+// closes it; a driver that cannot write says so, naming the file.
+void draw_hardcopy(const std::string& start) {
+  ui::igrhardcopy(start);
+  plot_redraw();
+  plot_stamp();
+  if (!ui::igrhardcopy("S")) io_messages::error_message(ui::hardcopy_error());
+  // The stamp went onto the window too: show the plot as it was.
+  plot_expose();
+}
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+void print_graph() {
+  std::string name = "filename.ps";
+  if (OsCode == 4) {
+    ui::igrhardcopyselect(1, 2);
+    ui::whardcopyoptions(1, name);
+    // A cancelled options dialog stops the print: it would otherwise write
+    // over "filename.ps".
+    if (ui::winfodialog(4) != 1) return;
+    if (blank(name)) {
+      io_messages::error_message("Incorrect Filename");
+      return;
+    }
+    draw_hardcopy(" ");
+  } else if (OsCode == 6) {
+    ui::igrhardcopyselect(1, 10);
+    ui::whardcopyoptions(1);
+    if (ui::winfodialog(4) != 1) return;
+    draw_hardcopy(" ");
+  } else {
+    io_messages::error_message("Error detecting the Operating System");
+  }
+}
+
+void exporttofile() {
+  ui::wdialogload(122);
+  if (OsCode == 4) ui::wdialogfieldstate(1285, 0);
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  if (ui::winfodialog(1) != 1) {
+    ui::wdialogunload();
+    return;
+  }
+  int choice = 0;
+  ui::wdialoggetradiobutton(1020, choice);
+  ui::wdialogunload();
+  static const int drivers[6] = {2, 3, 6, 8, 9, 11};
+  if (choice < 1 || choice > 6) return;
+  ui::igrhardcopyselect(1, drivers[choice - 1]);
+  std::string name = "filename";
+  ui::whardcopyoptions(1, name);
+  // Cancel in the options dialog stops the command.
+  if (ui::winfodialog(4) != 1) return;
+  if (blank(name)) {
+    io_messages::error_message("Incorrect Filename");
+    return;
+  }
+  draw_hardcopy(name);
+}
+
+}  // namespace tvar_graphics

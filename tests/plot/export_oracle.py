@@ -1,0 +1,276 @@
+"""Reads the exported files of a plot with independent readers.
+
+Usage: export_oracle.py FOLDER. FOLDER holds manifest.json (written by
+test_plot_export), the screen bitmap and the exported files. PostScript, EPS
+and PDF are rendered by ghostscript, SVG by rsvg-convert, PNG, BMP and PCX
+read by Pillow; each is compared with the screen bitmap at the frame's
+fill, the top of the highest peak and the stamp. The vector files must hold
+every point of the curve: as one path of as many points (PostScript, PDF),
+at the same places (SVG, DXF read by ezdxf, CGM by the structure reader
+below). Exit 0 when all agree, 1 with the reasons otherwise, 77 when a
+reader is missing.
+"""
+
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+try:
+    import numpy as np
+    from PIL import Image
+    import ezdxf
+except ImportError as e:  # pragma: no cover
+    print("missing reader:", e)
+    sys.exit(77)
+
+for prog in ("gs", "rsvg-convert"):
+    if shutil.which(prog) is None:
+        print("missing reader:", prog)
+        sys.exit(77)
+
+folder = sys.argv[1]
+man = json.load(open(os.path.join(folder, "manifest.json")))
+screen = np.asarray(Image.open(os.path.join(folder, man["screen"])).convert("RGB")).astype(int)
+SW, SH = man["width"], man["height"]
+failures = []
+
+
+def fail(msg):
+    failures.append(msg)
+    print("FAIL", msg)
+
+
+def is_blue(c):
+    return c[2] > 150 and c[0] < 110 and c[1] < 110
+
+
+def compare(name, img, to_img):
+    """Compares the rendered image with the screen at the three places;
+    to_img maps a screen pixel to the image's pixel (floats)."""
+    h, w = img.shape[:2]
+    sx = abs(to_img(SW, 0)[0] - to_img(0, 0)[0]) / SW
+
+    def at(a, x, y):
+        x, y = int(round(x)), int(round(y))
+        return a[min(max(y, 0), a.shape[0] - 1), min(max(x, 0), a.shape[1] - 1)]
+
+    # The frame's fill.
+    fx, fy = man["fill"]
+    want = at(screen, fx, fy)
+    got = at(img, *to_img(fx, fy))
+    if max(abs(int(a) - int(b)) for a, b in zip(want, got)) > 8:
+        fail(f"{name}: frame fill {tuple(got)} where the screen has {tuple(want)}")
+    # The curve's peak: a pixel of the curve's colour close to the same place.
+    px, py = man["peak"]
+    colour = at(screen, px, py)
+    cx, cy = to_img(px, py)
+    r = int(3 * max(sx, 1)) + 2
+    box = img[max(int(cy) - r, 0):int(cy) + r + 1, max(int(cx) - r, 0):int(cx) + r + 1]
+    d = np.abs(box - np.array(colour)).max(axis=2)
+    if d.size == 0 or d.min() > 60:
+        fail(f"{name}: no pixel of the curve's colour {tuple(colour)} at its peak ({cx:.0f}, {cy:.0f})")
+    # The stamp (drawn on the window, not in the bitmap): blue text that
+    # ends where the stamp's anchor is.
+    def stamp_right(a, x0, y0, x1, y1):
+        sub = a[int(y0):int(y1) + 1, int(x0):int(x1) + 1]
+        mask = (sub[:, :, 2] > 150) & (sub[:, :, 0] < 110) & (sub[:, :, 1] < 110)
+        xs = np.nonzero(mask.any(axis=0))[0]
+        return None if xs.size == 0 else x0 + xs.max()
+    sx0, sy0 = man["stamp"][0] - 120, man["stamp"][1] - 12
+    sx1, sy1 = man["stamp"][0] + 4, man["stamp"][1] + 12
+    right_s = man["stamp"][0]
+    a0, b0 = to_img(sx0, sy0)
+    a1, b1 = to_img(sx1, sy1)
+    right_i = stamp_right(img, a0, b0, a1, b1)
+    if right_i is None:
+        fail(f"{name}: no stamp in the lower right corner")
+    elif abs(to_img(right_s, 0)[0] - right_i) > 4 * max(sx, 1) + 3:
+        fail(f"{name}: the stamp ends at {right_i}, its anchor is at {to_img(right_s, 0)[0]:.0f}")
+
+
+def longest_path(tokens):
+    """The most points of one path of moveto/lineto operators."""
+    best = run = 0
+    for t in tokens:
+        if t == "m":
+            run = 1
+        elif t == "l":
+            run += 1
+            best = max(best, run)
+        elif t in ("S", "f", "h", "n", "W", "re", "c"):
+            run = 0
+    return best
+
+
+def ops(text):
+    return re.findall(r"(?<![\w/])(m|l|S|f|h|n|W|re|c)(?![\w])", text)
+
+
+def pdf_content(path):
+    data = open(path, "rb").read()
+    text = ""
+    for m in re.finditer(rb"stream\r?\n", data):
+        end = data.find(b"endstream", m.end())
+        raw = data[m.end():end]
+        try:
+            text += zlib.decompress(raw).decode("latin-1") + "\n"
+        except zlib.error:
+            pass
+    return text
+
+
+def render_gs(path, name, entry, eps=False):
+    x, y, w, h = entry["rect"]
+    dpi = 72.0 * SW / w
+    out = os.path.join(folder, name + "_rendered.png")
+    cmd = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", f"-r{dpi:.4f}",
+           "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", f"-sOutputFile={out}"]
+    if eps:
+        cmd.append("-dEPSCrop")
+    subprocess.run(cmd + [path], check=True)
+    img = np.asarray(Image.open(out).convert("RGB")).astype(int)
+    k = dpi / 72.0
+    ox, oy = (0.0, 0.0) if eps else (x, y)
+    compare(name, img, lambda sx, sy: ((ox + sx * w / SW) * k, (oy + sy * h / SH) * k))
+    return out
+
+
+def check_cgm(path, entry):
+    data = open(path, "rb").read()
+    at, elems = 0, []
+    while at + 2 <= len(data):
+        head = struct.unpack(">H", data[at:at + 2])[0]
+        at += 2
+        cls, eid, n = head >> 12, (head >> 5) & 0x7F, head & 0x1F
+        params = b""
+        if n < 31:
+            params = data[at:at + n]
+            at += n + (n & 1)
+        else:
+            more = True
+            while more:
+                word = struct.unpack(">H", data[at:at + 2])[0]
+                at += 2
+                more, n = bool(word & 0x8000), word & 0x7FFF
+                params += data[at:at + n]
+                at += n + (n & 1)
+        elems.append((cls, eid, params))
+    if at != len(data):
+        fail(f"cgm: {len(data) - at} bytes after the last element")
+    if not elems or elems[0][:2] != (0, 1) or elems[-1][:2] != (0, 2):
+        fail("cgm: not BEGIN METAFILE ... END METAFILE")
+    kinds = [e[:2] for e in elems]
+    for need in [(0, 3), (0, 4), (0, 5), (2, 6)]:
+        if need not in kinds:
+            fail(f"cgm: element {need} missing")
+    ext = [e for e in elems if e[:2] == (2, 6)]
+    if ext and struct.unpack(">4h", ext[0][2][:8]) != (0, 0, 12000, 8000):
+        fail(f"cgm: VDC extent {struct.unpack('>4h', ext[0][2][:8])}")
+    texts = []
+    for cls, eid, p in elems:
+        if (cls, eid) == (4, 4):
+            texts.append(p[7:7 + p[6]].decode("latin-1"))
+    if man["stamp_text"] not in texts:
+        fail(f"cgm: no stamp text among {texts[-3:]}")
+    if len(texts) != entry["texts"]:
+        fail(f"cgm: {len(texts)} texts, the page has {entry['texts']}")
+    want = [(round(x), round(8000 - y)) for x, y in entry["curve"]]
+    found = False
+    for cls, eid, p in elems:
+        if (cls, eid) == (4, 1) and len(p) == 4 * len(want):
+            pts = struct.unpack(f">{2 * len(want)}h", p)
+            got = list(zip(pts[0::2], pts[1::2]))
+            if all(abs(a[0] - b[0]) <= 1 and abs(a[1] - b[1]) <= 1 for a, b in zip(got, want)):
+                found = True
+    if not found:
+        fail(f"cgm: no polyline with the curve's {len(want)} points")
+    print(f"cgm: {len(elems)} elements, {kinds.count((4, 1))} polylines, {len(texts)} texts")
+
+
+def check_dxf(path, entry):
+    doc = ezdxf.readfile(path)
+    msp = doc.modelspace()
+    lines, polys, texts = (msp.query(t) for t in ("LINE", "LWPOLYLINE", "TEXT"))
+    print(f"dxf: {len(lines)} LINE, {len(polys)} LWPOLYLINE, {len(texts)} TEXT")
+    if len(texts) != entry["texts"]:
+        fail(f"dxf: {len(texts)} TEXT, the page has {entry['texts']}")
+    if man["stamp_text"] not in [t.dxf.text for t in texts]:
+        fail("dxf: no stamp text")
+    want = [(x, 800 - y) for x, y in entry["curve"]]
+    ok = False
+    for p in polys:
+        pts = [(v[0], v[1]) for v in p.get_points("xy")]
+        if len(pts) == len(want) and all(abs(a[0] - b[0]) < 1e-3 and abs(a[1] - b[1]) < 1e-3
+                                         for a, b in zip(pts, want)):
+            ok = True
+    if not ok:
+        fail(f"dxf: no LWPOLYLINE with the curve's {len(want)} points")
+    if len(lines) == 0:
+        fail("dxf: no LINE")
+
+
+def check_svg(path, name, entry):
+    out = os.path.join(folder, name + "_rendered.png")
+    pw, ph = entry["page"]
+    subprocess.run(["rsvg-convert", "-w", str(int(pw)), "-h", str(int(ph)), "-o", out, path],
+                   check=True)
+    img = np.asarray(Image.open(out).convert("RGB")).astype(int)
+    compare(name, img, lambda sx, sy: (sx * pw / SW, sy * ph / SH))
+    text = open(path).read()
+    want = entry["curve"]
+    ok = False
+    for d in re.findall(r'<path[^>]*\bd="([^"]*)"', text):
+        if "C" in d or d.count("L") != len(want) - 1:
+            continue
+        nums = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?(?:e-?\d+)?", d)]
+        got = list(zip(nums[0::2], nums[1::2]))
+        if all(abs(a[0] - b[0]) < 0.01 and abs(a[1] - b[1]) < 0.01 for a, b in zip(got, want)):
+            ok = True
+    if not ok:
+        fail(f"svg: no path through the curve's {len(want)} points")
+
+
+bitmaps = {}
+for entry in man["files"]:
+    path = os.path.join(folder, entry["file"])
+    fmt = entry["format"]
+    n = len(entry["curve"])
+    if fmt in ("ps", "eps"):
+        out = render_gs(path, fmt, entry, eps=(fmt == "eps"))
+        longest = longest_path(ops(open(path, encoding="latin-1").read()))
+        if longest < n:
+            fail(f"{fmt}: the longest path has {longest} points, the curve {n}")
+    elif fmt == "pdf":
+        render_gs(path, fmt, entry)
+        longest = longest_path(ops(pdf_content(path)))
+        if longest < n:
+            fail(f"pdf: the longest path has {longest} points, the curve {n}")
+    elif fmt == "svg":
+        check_svg(path, fmt, entry)
+    elif fmt in ("png", "bmp", "pcx"):
+        im = Image.open(path)
+        if im.format != fmt.upper():
+            fail(f"{fmt}: Pillow reads it as {im.format}")
+        pw, ph = entry["page"]
+        if im.size != (int(pw), int(ph)):
+            fail(f"{fmt}: size {im.size}, asked {(pw, ph)}")
+        img = np.asarray(im.convert("RGB")).astype(int)
+        bitmaps[fmt] = img
+        compare(fmt, img, lambda sx, sy: (sx * pw / SW, sy * ph / SH))
+    elif fmt == "dxf":
+        check_dxf(path, entry)
+    elif fmt == "cgm":
+        check_cgm(path, entry)
+    print(f"{entry['file']}: {os.path.getsize(path)} bytes")
+
+if "png" in bitmaps:
+    for k in ("bmp", "pcx"):
+        if k in bitmaps and not np.array_equal(bitmaps[k], bitmaps["png"]):
+            fail(f"{k}: pixels differ from the PNG's")
+
+sys.exit(1 if failures else 0)

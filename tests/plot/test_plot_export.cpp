@@ -1,0 +1,261 @@
+// Print and export of the plot: the commands with their dialogs answered
+// through the script front, the page each driver gets, and every written
+// format opened by an independent reader (ghostscript, rsvg-convert,
+// Pillow, ezdxf, and a structure reader of CGM) in export_oracle.py.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "ui/ui_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tvar_param_global;
+using namespace profile_fixtures;
+
+class Export : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessivar-export-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    start_program();
+    OsCode = 4;
+    ProgName = "Tessivar";
+    Version = "2.1";
+    put_prf_profile(1);
+    tvar_graphics::plot_remake();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::current_path(old_, ec);
+    if (!std::getenv("TESSIVAR_KEEP_EXPORT")) fs::remove_all(dir_, ec);
+  }
+  // The files of the run's folder.
+  std::vector<std::string> files() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // Export with format choice `choice` (its field), the options dialog
+  // answered with `button` and, when given, the name typed.
+  void export_as(int field, int button = 1, const char* name = nullptr,
+                 std::function<void()> more = {}) {
+    ui_script::answer_dialog(122, 1, [field] { ui_script::now::click_check(122, field, true); });
+    ui_script::answer_dialog(0, button, [name, more] {
+      if (name) ui::wdialogputstring(1002, name);
+      if (more) more();
+    });
+    tvar_graphics::exporttofile();
+  }
+  bool error_box(const std::string& part) const {
+    for (const auto& b : ui_script::boxes())
+      if (b.title == "Error Message" && b.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+  fs::path dir_, old_;
+};
+
+TEST_F(Export, EachChoiceGoesToItsDriverWithTheDefaultName) {
+  struct Case {
+    int field, driver, dialog;
+    const char* file;
+  };
+  const Case cases[] = {{1020, 2, 32014, "filename.ps"},
+                        {1021, 3, 32015, "filename.svg"},
+                        {1022, 6, 32016, "filename.png"},
+                        {1023, 8, 32017, "filename.dxf"},
+                        {1024, 9, 32018, "filename.cgm"}};
+  for (const Case& c : cases) {
+    std::size_t before = ui_script::dialogs().size();
+    export_as(c.field);
+    EXPECT_EQ(ui::hardcopy_driver(), c.driver) << c.file;
+    ASSERT_GE(ui_script::dialogs().size(), before + 2);
+    EXPECT_EQ(ui_script::dialogs()[before + 1].dialog, c.dialog) << c.file;
+    EXPECT_TRUE(fs::exists(dir_ / c.file)) << c.file;
+    EXPECT_TRUE(ui_script::boxes().empty());
+  }
+  EXPECT_EQ(files().size(), 5u) << "no temporary file is left beside them";
+}
+
+TEST_F(Export, PrintOnUnixWritesFilenamePsAndTheStampComesLast) {
+  ui_script::answer_dialog(32014, 1);
+  tvar_graphics::print_graph();
+  ASSERT_EQ(files(), std::vector<std::string>{"filename.ps"});
+  std::ifstream f(dir_ / "filename.ps");
+  std::string head;
+  std::getline(f, head);
+  EXPECT_EQ(head.rfind("%!PS", 0), 0u);
+  // The page holds the screen's picture, then the stamp.
+  const ui::Picture& page = ui::hardcopy_last_page();
+  const ui::Picture& screen = ui::bitmap_picture(PlotBitmap);
+  ASSERT_EQ(page.prims.size(), screen.prims.size() + 1);
+  for (std::size_t i = 0; i < screen.prims.size(); ++i) {
+    EXPECT_EQ(page.prims[i].type, screen.prims[i].type) << i;
+    EXPECT_EQ(page.prims[i].role, screen.prims[i].role) << i;
+    EXPECT_EQ(page.prims[i].pts.size(), screen.prims[i].pts.size()) << i;
+    EXPECT_EQ(page.prims[i].text, screen.prims[i].text) << i;
+  }
+  EXPECT_EQ(page.prims.back().text, "Tessivar 2.1");
+  EXPECT_EQ(page.prims.back().colour, 0xFF0000u) << "blue";
+}
+
+TEST_F(Export, CalculationOverlaysGoIntoTheHardcopy) {
+  // The generated reflections' overlay is drawn on the window, over the
+  // copied bitmap: the page has it, before the stamp.
+  PlotMode = "calculation";
+  CalcMode = 4;
+  tvar_graphics::plot_redraw();
+  std::size_t window = ui::window_picture(0).prims.size();
+  std::size_t bitmap = ui::bitmap_picture(PlotBitmap).prims.size();
+  ui_script::answer_dialog(32014, 1);
+  tvar_graphics::print_graph();
+  EXPECT_EQ(ui::hardcopy_last_page().prims.size(), window + 1);
+  EXPECT_GE(window, bitmap);
+}
+
+TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
+  // Field 1285 is greyed on Unix.
+  int state = -1;
+  ui_script::answer_dialog(122, 2, [&] { state = ui::dialog_field_state(1285); });
+  tvar_graphics::exporttofile();
+  EXPECT_EQ(state, 0);
+  EXPECT_TRUE(ui_script::boxes().empty());
+  // Cancel in the options dialog stops too.
+  export_as(1020, 2);
+  ui_script::answer_dialog(32014, 2);
+  tvar_graphics::print_graph();
+  EXPECT_TRUE(ui_script::boxes().empty());
+  // A blank name.
+  export_as(1021, 1, "   ");
+  EXPECT_TRUE(error_box("Incorrect Filename"));
+  ui_script::clear_boxes();
+  ui_script::answer_dialog(32014, 1, [] { ui::wdialogputstring(1002, ""); });
+  tvar_graphics::print_graph();
+  EXPECT_TRUE(error_box("Incorrect Filename"));
+  EXPECT_TRUE(files().empty());
+  // A folder that does not exist: the box names the file.
+  ui_script::clear_boxes();
+  std::string bad = (dir_ / "missing" / "plot.svg").string();
+  export_as(1021, 1, bad.c_str());
+  EXPECT_TRUE(error_box(bad));
+  // A file that cannot be replaced keeps its contents and gets no partner.
+  fs::create_directory(dir_ / "ro");
+  std::ofstream(dir_ / "ro" / "old.dxf") << "old";
+  fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  ui_script::clear_boxes();
+  std::string ro = (dir_ / "ro" / "old.dxf").string();
+  export_as(1023, 1, ro.c_str());
+  if (geteuid() != 0) {
+    EXPECT_TRUE(error_box(ro));
+    std::ifstream in(ro);
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "old");
+  }
+  fs::permissions(dir_ / "ro", fs::perms::owner_all);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_ / "ro")) left.push_back(e.path().filename());
+  EXPECT_EQ(left.size(), 1u);
+}
+
+// Every format written from a profile file's plot, read back by the
+// independent readers and compared with the screen bitmap at known places.
+TEST_F(Export, EveryFormatOpensInAnIndependentReader) {
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) GTEST_SKIP() << "no system Python";
+  // A zigzag on the curves: no three points in a line, which a vector
+  // writer could merge into one segment, so every point must be there.
+  for (auto* v : {&ProfileBas[1].y, &ProfileBas[1].ycalc})
+    for (std::size_t i = 1; i < v->size(); i += 2) (*v)[i] += 40.f;
+  tvar_graphics::plot_remake();
+  ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  std::ostringstream js;
+  js << "{\"screen\": \"screen.png\", \"width\": 1200, \"height\": 800, \"files\": [";
+  struct Out {
+    int field;
+    const char* name;
+    std::function<void()> options;
+  };
+  const Out outs[] = {
+      {1020, "plot.ps", {}},
+      {1020, "plot.eps", {}},
+      {1020, "plot.pdf", {}},
+      {1021, "plot.svg", {}},
+      {1022, "plot.png", {}},
+      {1022, "plot.bmp", {}},
+      {1022, "plot", [] { ui_script::now::choose_item(32016, 1008, 1); }},  // PCX
+      {1023, "plot.dxf", {}},
+      {1024, "plot.cgm", {}},
+  };
+  bool first = true;
+  for (const Out& o : outs) {
+    export_as(o.field, 1, o.name, o.options);
+    const std::string& file = ui::hardcopy_last_file();
+    std::string ext = fs::path(file).extension().string().substr(1);
+    ui::PageMapping m = ui::hardcopy_page_mapping(ext);
+    js << (first ? "" : ",") << "{\"file\": \"" << fs::path(file).filename().string()
+       << "\", \"format\": \"" << ext << "\", \"page\": [" << m.page_w << "," << m.page_h
+       << "], \"rect\": [" << m.x << "," << m.y << "," << m.w << "," << m.h << "]";
+    // The longest curve of the page, point by point.
+    const ui::Primitive* curve = nullptr;
+    for (const auto& p : ui::hardcopy_last_page().prims)
+      if (p.role == ui::Role::Curve && (!curve || p.pts.size() > curve->pts.size())) curve = &p;
+    ASSERT_NE(curve, nullptr);
+    js << ", \"curve\": [";
+    for (std::size_t i = 0; i < curve->pts.size(); ++i)
+      js << (i ? "," : "") << "[" << curve->pts[i].x << "," << curve->pts[i].y << "]";
+    int texts = 0;
+    for (const auto& p : ui::hardcopy_last_page().prims)
+      if (p.type == ui::PrimType::Text && !p.text.empty()) ++texts;
+    js << "], \"texts\": " << texts << "}";
+    first = false;
+  }
+  ASSERT_TRUE(ui_script::boxes().empty());
+  // Places to compare: the frame's fill, the top of the highest peak of
+  // the curve, the stamp's end.
+  const ui::Primitive* curve = nullptr;
+  for (const auto& p : ui::bitmap_picture(PlotBitmap).prims)
+    if (p.role == ui::Role::Curve && (!curve || p.pts.size() > curve->pts.size())) curve = &p;
+  ui::GPoint peak = curve->pts[0];
+  for (const auto& q : curve->pts)
+    if (q.y < peak.y) peak = q;
+  js << "], \"fill\": [200, 140], \"peak\": [" << peak.x << "," << peak.y
+     << "], \"stamp\": [1188, 784], \"stamp_text\": \"Tessivar 2.1\"}";
+  std::ofstream(dir_ / "manifest.json") << js.str();
+  fs::path script = fs::path(TESSIVAR_TESTS_DIR) / "plot" / "export_oracle.py";
+  std::string cmd = std::string(python) + " " + script.string() + " " + dir_.string() + " > " +
+                    (dir_ / "oracle.log").string() + " 2>&1";
+  int rc = std::system(cmd.c_str());
+  std::ifstream log(dir_ / "oracle.log");
+  std::stringstream text;
+  text << log.rdbuf();
+  if (WIFEXITED(rc) && WEXITSTATUS(rc) == 77) GTEST_SKIP() << text.str();
+  EXPECT_EQ(rc, 0) << text.str();
+  std::cout << text.str();
+  // Keep the ghostscript rendering of the PostScript beside the screenshots.
+  const char* out = TESSIVAR_SHOTS_DIR;
+  if (fs::exists(dir_ / "ps_rendered.png")) {
+    std::error_code ec;
+    fs::copy_file(dir_ / "ps_rendered.png", fs::path(out) / "export_ps_rendered.png",
+                  fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(dir_ / "screen.png", fs::path(out) / "export_screen.png",
+                  fs::copy_options::overwrite_existing, ec);
+  }
+}
+
+}  // namespace

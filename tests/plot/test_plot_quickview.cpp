@@ -1,0 +1,303 @@
+// The quick-view window through the real program on the script front:
+// folders of profile files browsed, zoomed, read at the pointer and handed
+// to the main window.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "plot/tvar_win_qvprf.h"
+#include "state/tvar_param_global.h"
+#include "support/program_run.h"
+#include "ui/ui.h"
+#include "ui/ui_script.h"
+#include "utilities/fortran_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tvar_param_global;
+namespace qv = tvar_win_qvprf;
+
+std::string fixture() {
+  std::ifstream f(fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf");
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The fixture with every observed and calculated value raised by `shift`.
+std::string shifted(float shift) {
+  std::istringstream in(fixture());
+  std::ostringstream out;
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    std::istringstream w(line);
+    std::vector<double> v;
+    double d;
+    while (w >> d) v.push_back(d);
+    if (++n > 6 && v.size() == 5) {
+      char b[160];
+      std::snprintf(b, sizeof b, "%12.4f\t%8.1f\t%8.1f\t%8.1f\t%8.1f", v[0], v[1] + shift,
+                    v[2] + shift, v[3], v[4] + shift);
+      out << b << "\n";
+    } else {
+      out << line << "\n";
+    }
+  }
+  return out.str();
+}
+
+std::string status(int part) {
+  auto s = ui::window_status(QvWindow);
+  return part <= static_cast<int>(s.size()) ? s[static_cast<std::size_t>(part - 1)] : "";
+}
+
+bool enabled(int id) { return ui::menu_item(id).enabled; }
+
+class QuickView : public ::testing::Test {
+ protected:
+  // A folder of `n` good profile files (and the bad names given).
+  std::string folder(const std::string& name, int n, const std::vector<std::string>& bad = {}) {
+    for (int i = 1; i <= n; ++i) {
+      char b[32];
+      std::snprintf(b, sizeof b, "f%02d.prf", i);
+      run.write(name + "/" + b, fixture());
+    }
+    for (const auto& b : bad) run.write(name + "/" + b, "not a profile file\n");
+    fs::create_directories(run.dir() / name);
+    return (run.dir() / name).string();
+  }
+  // Opens the window, then chooses `dir` in it.
+  void open_and_choose(const std::string& dir) {
+    ui_script::command(40030);
+    ui_script::step([dir] {
+      ui_script::answer_dir(dir);
+      ui_script::command(40127, QvWindow);
+    });
+  }
+  std::vector<std::string> box_texts() {
+    std::vector<std::string> out;
+    for (const auto& b : ui_script::boxes()) out.push_back(b.text);
+    return out;
+  }
+  ProgramRun run;
+};
+
+TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
+  std::string dir = folder("three", 3);
+  open_and_choose(dir);
+  ui_script::step([&] {
+    EXPECT_TRUE(QvOpen);
+    EXPECT_EQ(qv::QvFileCount, 3);
+    EXPECT_EQ(status(2), "( 1 / 3 )");
+    EXPECT_EQ(status(1), dir + "/f01.prf");
+    EXPECT_FALSE(enabled(40103));
+    EXPECT_TRUE(enabled(40131));
+    EXPECT_TRUE(enabled(40126));
+    EXPECT_FALSE(enabled(40030));
+    bool progress = false;
+    for (const auto& d : ui_script::dialogs()) progress |= d.dialog == 120;
+    EXPECT_TRUE(progress);
+    EXPECT_FALSE(ui::dialog_loaded(120));
+    // The preview: the file's window with room below for the difference.
+    EXPECT_FLOAT_EQ(QvDrawnXmin, QvDataXmin);
+    EXPECT_NEAR(QvDataXmin, 20.f, 0.1f);
+    EXPECT_FLOAT_EQ(QvDrawnYmin, QvDataYmin - 0.2f * (QvDataYmax - QvDataYmin));
+    ui_script::command(40131, QvWindow);
+    ui_script::command(40131, QvWindow);
+  });
+  ui_script::step([&] {
+    EXPECT_EQ(status(2), "( 3 / 3 )");
+    EXPECT_FALSE(enabled(40131));
+    EXPECT_TRUE(enabled(40103));
+    ui_script::command(40103, QvWindow);
+  });
+  ui_script::step([&] {
+    EXPECT_EQ(status(2), "( 2 / 3 )");
+    EXPECT_TRUE(enabled(40131));
+    // The pointer in the middle of the frame, in the window's own units.
+    ui_script::mouse(ui::MouseMove, 0, 600.f, 400.f, QvWindow);
+  });
+  ui_script::step([&] {
+    float px = QvDrawnXmin + 0.5f * (QvDrawnXmax - QvDrawnXmin);
+    float py = QvDrawnYmin + 0.5f * (QvDrawnYmax - QvDrawnYmin);
+    EXPECT_EQ(status(3), "X= " + trim(fortran_io::edit_f(px, 10, 2)));
+    EXPECT_EQ(status(4), "Y= " + trim(fortran_io::edit_f(py, 12, 1)));
+    ui_script::mouse(ui::MouseMove, 0, 100.f, 50.f, QvWindow);
+  });
+  ui_script::step([&] {
+    EXPECT_EQ(status(3), "") << "a blank";
+    // A rubber band from a quarter to three quarters of the frame.
+    ui_script::mouse(ui::MouseButDown, 1, 390.f, 260.f, QvWindow);
+    ui_script::mouse(ui::MouseMove, 0, 500.f, 300.f, QvWindow);
+    ui_script::mouse(ui::MouseMove, 0, 810.f, 540.f, QvWindow);
+  });
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  ui_script::step([&] {
+    int xor_prims = 0;
+    for (const auto& p : ui::window_picture(QvWindow).prims) xor_prims += p.xor_mode;
+    EXPECT_EQ(xor_prims, 1) << "the band drawn once at its last place";
+    x0 = QvDrawnXmin + 0.25f * (QvDrawnXmax - QvDrawnXmin);
+    x1 = QvDrawnXmin + 0.75f * (QvDrawnXmax - QvDrawnXmin);
+    y0 = QvDrawnYmin + 0.25f * (QvDrawnYmax - QvDrawnYmin);
+    y1 = QvDrawnYmin + 0.75f * (QvDrawnYmax - QvDrawnYmin);
+    ui_script::mouse(ui::MouseButUp, 1, 810.f, 540.f, QvWindow);
+  });
+  ui_script::step([&] {
+    EXPECT_NEAR(QvDrawnXmin, x0, 1e-3f);
+    EXPECT_NEAR(QvDrawnXmax, x1, 1e-3f);
+    EXPECT_NEAR(QvDrawnYmin, y0, 1e-2f);
+    EXPECT_NEAR(QvDrawnYmax, y1, 1e-2f);
+    for (const auto& p : ui::window_picture(QvWindow).prims) EXPECT_FALSE(p.xor_mode);
+    // A flat band keeps the window.
+    ui_script::mouse(ui::MouseButDown, 1, 300.f, 300.f, QvWindow);
+    ui_script::mouse(ui::MouseButUp, 1, 900.f, 300.f, QvWindow);
+  });
+  ui_script::step([&] {
+    EXPECT_NEAR(QvDrawnXmin, x0, 1e-3f);
+    EXPECT_NEAR(QvDrawnYmax, y1, 1e-2f);
+    ui_script::mouse(ui::MouseButDown, 3, 600.f, 400.f, QvWindow);  // reset
+  });
+  ui_script::step([&] {
+    EXPECT_FLOAT_EQ(QvDrawnXmin, QvDataXmin);
+    EXPECT_FLOAT_EQ(QvDrawnYmin, QvYminDiff);
+    EXPECT_EQ(nperfiles, 0);
+    ui_script::command(40126, QvWindow);
+  });
+  ui_script::step([&] {
+    EXPECT_EQ(nperfiles, 1);
+    EXPECT_TRUE(PRFloaded);
+    EXPECT_EQ(ProfilePRFactive, 1);
+    EXPECT_EQ(trim(ProfileAdd[1].FileName), "f02.prf");
+    EXPECT_EQ(ProfileBas[1].npts, ProfileBas[QuickViewSlot].npts);
+    EXPECT_EQ(trim(PlotMode), "single");
+    EXPECT_TRUE(QvOpen) << "the quick view stays";
+    ui_script::command(40131, QvWindow);
+    ui_script::answer_box(1);
+    ui_script::command(40126, QvWindow);
+  });
+  ui_script::step([&] {
+    ASSERT_FALSE(ui_script::boxes().empty());
+    const auto& b = ui_script::boxes().back();
+    EXPECT_EQ(b.title, "Warning");
+    EXPECT_EQ(b.text,
+              "The main window contain a PRF profile:\r\rf02.prf\r\rDo you want overwrite this "
+              "profile?");
+    EXPECT_EQ(nperfiles, 1);
+    EXPECT_EQ(trim(ProfileAdd[1].FileName), "f03.prf");
+    ui_script::command(40114, QvWindow);
+  });
+  ui_script::step([&] {
+    EXPECT_FALSE(QvOpen);
+    EXPECT_TRUE(enabled(40030));
+  });
+  run.run();
+}
+
+TEST_F(QuickView, FoldersOfManyOfNoneAndOfUnreadableFiles) {
+  struct Case {
+    std::string name;
+    int good;
+    std::vector<std::string> bad;
+    int count;
+    std::vector<std::string> boxes;
+    bool prev, next, transfer;
+    std::string counter;
+  };
+  const std::vector<Case> cases = {
+      {"sixty", 60, {}, 50, {}, false, true, true, "( 1 / 50 )"},
+      {"unreadable",
+       0,
+       {"bad.prf"},
+       0,
+       {"Unknown format files:\r\rbad.prf", "No valid PRF file in the selected directory"},
+       false,
+       false,
+       false,
+       ""},
+      {"none", 0, {}, 0, {"No PRF file in the selected directory"}, false, false, false, ""},
+      {"one", 1, {}, 1, {}, false, false, true, "( 1 / 1 )"},
+  };
+  ui_script::command(40030);
+  for (const Case& c : cases) {
+    std::string dir = folder(c.name, c.good, c.bad);
+    ui_script::step([dir] {
+      ui_script::clear_boxes();
+      ui_script::answer_dir(dir);
+      ui_script::command(40127, QvWindow);
+    });
+    ui_script::step([&c, this] {
+      EXPECT_EQ(qv::QvFileCount, c.count) << c.name;
+      EXPECT_EQ(box_texts(), c.boxes) << c.name;
+      EXPECT_EQ(enabled(40103), c.prev) << c.name;
+      EXPECT_EQ(enabled(40131), c.next) << c.name;
+      EXPECT_EQ(enabled(40126), c.transfer) << c.name;
+      if (!c.counter.empty()) EXPECT_EQ(status(2), c.counter) << c.name;
+    });
+  }
+  // Fifteen files: the twelfth's counter.
+  std::string dir = folder("fifteen", 15);
+  ui_script::step([dir] {
+    ui_script::answer_dir(dir);
+    ui_script::command(40127, QvWindow);
+    for (int i = 0; i < 11; ++i) ui_script::command(40131, QvWindow);
+  });
+  ui_script::step([] { EXPECT_EQ(status(2), "(12 / 15 )"); });
+  // A cancelled directory chooser changes nothing.
+  ui_script::step([] {
+    ui_script::answer_cancel();
+    ui_script::command(40127, QvWindow);
+  });
+  ui_script::step([] { EXPECT_EQ(status(2), "(12 / 15 )"); });
+  run.run();
+}
+
+TEST_F(QuickView, AFullTableRefusesTheTransferAndTicksFollowTheBase) {
+  // The file sits around 1000: the tick rows stand in the band below it.
+  run.write("high/high.prf", shifted(1000.f));
+  open_and_choose((run.dir() / "high").string());
+  ui_script::step([] {
+    const typebas& b = ProfileBas[QuickViewSlot];
+    ASSERT_GT(b.ymin, 900.f);
+    float base = b.ymin - 0.14f * (b.ymax - b.ymin);
+    int ticks = 0;
+    for (const auto& p : ui::bitmap_picture(QvBitmap).prims)
+      if (p.type == ui::PrimType::Polyline && p.colour == 0x008000u) {
+        ++ticks;
+        // Device rows of the band between the base and the data's bottom.
+        float h = static_cast<float>(ui::bitmap_picture(QvBitmap).height);
+        auto row = [&](float y) {
+          return h * (1.f - (0.15f + 0.7f * (y - QvDrawnYmin) / (QvDrawnYmax - QvDrawnYmin)));
+        };
+        float top = row(b.ymin), bottom = row(base);
+        for (const auto& q : p.pts) {
+          EXPECT_GE(q.y, top);
+          EXPECT_LE(q.y, bottom);
+        }
+      }
+    EXPECT_EQ(ticks, 4) << "every reflection inside the window";
+    // Masks drawn with the plot area's colour leave the user's setting.
+    Prefs.QvExclFillColour = 0x123456;
+    Prefs.QvHideExcl = true;
+    ui_script::resize(500, 400, QvWindow);
+  });
+  ui_script::step([] {
+    EXPECT_EQ(Prefs.QvExclFillColour, 0x123456);
+    nperfiles = MaxProfiles;
+    ui_script::clear_boxes();
+    ui_script::command(40126, QvWindow);
+  });
+  ui_script::step([this] {
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"The maximum number of profiles has been attained!"});
+    EXPECT_EQ(nperfiles, MaxProfiles);
+    nperfiles = 0;
+  });
+  run.run();
+}
+
+}  // namespace

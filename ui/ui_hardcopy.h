@@ -1,0 +1,83 @@
+#pragma once
+// The hardcopy side of the kit (included by ui/ui.h; namespace ui).
+//
+// A hardcopy is opened by igrhardcopy with a file name (or a blank) and
+// closed by igrhardcopy("S"). While it is open every drawing call goes to
+// the hardcopy page as well as to the target it was aimed at; copies of
+// bitmaps to windows (wbitmapput) and exclusive-or marks do not, so the page
+// gets each thing once, in the order it was drawn. Closing the hardcopy
+// hands the page to the selected driver, which writes the file.
+//
+// Drivers (igrhardcopyselect(1, driver)):
+//    2 PostScript: ".ps", ".eps" (or the Encapsulated option) and ".pdf"
+//      (cairo); an A4 page in the chosen orientation
+//    3 SVG (cairo), of the option's width and height
+//    6 bitmap: PNG and BMP (Qt) or PCX (ours) by extension or option
+//    8 DXF (ours), 9 CGM (ours, binary or clear text)
+//   10 the system printer and 11 Windows metafiles: not on this host
+//
+// Page mapping: the whole target (the drawing area of the program, its
+// 1200 x 800 user units) goes onto the page's picture rectangle, positions
+// and text sizes scaled in x and y, line widths with the x scale. On the
+// PostScript and PDF pages that rectangle keeps the 3:2 shape of the user
+// units, centred inside margins of half an inch; on the EPS page it is the
+// whole page; SVG and bitmaps fill their width and height; DXF uses the
+// drawing units 0..1200 by 0..800 (y up) and CGM integer VDC 0..12000 by
+// 0..8000.
+//
+// A name without an extension gets the driver's. The file is written
+// under a temporary name beside it and renamed when complete, so a failed
+// write leaves no partial file and an existing file with that name intact.
+
+#include <string>
+
+#include "ui/ui_graphics.h"
+
+namespace ui {
+
+// Selects the driver of the next hardcopy (code 1).
+void igrhardcopyselect(int code, int driver);
+// The options dialog of the selected driver with the output file name,
+// which the user may edit. winfodialog(4) is 1 after OK, 0 after Cancel
+// (the name then stays as it was). "Browse..." opens the file chooser.
+void whardcopyoptions(int code, std::string& name);
+// The same without a file name (the system printer).
+void whardcopyoptions(int code);
+// Any text but "S" opens a hardcopy (a non-blank text is the file name; a
+// blank keeps the name of the options dialog); "S" closes it and writes
+// the file. Returns false when the file could not be written;
+// hardcopy_error() then says why and which file.
+bool igrhardcopy(const std::string& text);
+std::string hardcopy_error();
+// True while a hardcopy is open.
+bool hardcopy_open();
+
+// The options of the drivers, as the options dialogs set them.
+struct HardcopyOptions {
+  std::string name;           // the file name of the last options dialog
+  bool landscape = true;      // PostScript and PDF pages
+  bool encapsulated = false;  // PostScript driver: EPS
+  bool colour = true;         // PostScript driver: colour or grey
+  int svg_width = 800, svg_height = 600;
+  int bitmap_format = 3;  // 1 PCX, 2 BMP, 3 PNG
+  int bitmap_width = 800, bitmap_height = 600;
+  bool cgm_binary = true;
+};
+HardcopyOptions& hardcopy_options();
+int hardcopy_driver();
+
+// The page of the last hardcopy (page units; positions y downwards) and the
+// file it went to, for tests.
+const Picture& hardcopy_last_page();
+const std::string& hardcopy_last_file();
+
+// The picture rectangle on a page of the given driver and format ("ps",
+// "eps", "pdf", "svg", "png", "bmp", "pcx", "dxf", "cgm"): page size and the
+// rectangle that the drawing area fills, in page units.
+struct PageMapping {
+  float page_w = 0.f, page_h = 0.f;
+  float x = 0.f, y = 0.f, w = 0.f, h = 0.f;
+};
+PageMapping hardcopy_page_mapping(const std::string& format);
+
+}  // namespace ui

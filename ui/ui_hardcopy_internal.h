@@ -1,0 +1,30 @@
+#pragma once
+// The hardcopy drivers' shared helpers. Private to ui/.
+
+#include <string>
+#include <vector>
+
+#include "ui/ui_graphics_internal.h"
+#include "ui/ui_hardcopy.h"
+
+namespace ui::detail {
+
+// True while a hardcopy is open: append() then hands every primitive to
+// hardcopy_capture with the size of the target it was drawn on.
+bool hardcopy_capturing();
+void hardcopy_capture(const Primitive& p, int target_w, int target_h);
+// Forgets the hardcopy state (a new run of the kit).
+void reset_hardcopy();
+
+// Writers of our own, each onto the given path; false on a write error.
+bool write_bitmap(const Picture& page, const std::string& path, const std::string& format);
+bool write_dxf(const Picture& page, const std::string& path);
+bool write_cgm(const Picture& page, const std::string& path);
+
+// The visible runs of a polyline inside a clip rectangle (left-top,
+// right-bottom); non-finite points break the line. Without clipping the
+// runs are the finite stretches of the line.
+std::vector<std::vector<GPoint>> clip_polyline(const std::vector<GPoint>& pts, bool clipped,
+                                               GPoint lo, GPoint hi);
+
+}  // namespace ui::detail
