@@ -9,6 +9,6 @@ if(TESSIVAR_XVFB_RUN)
     COMMAND ${TESSIVAR_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
             $<TARGET_FILE:qt_quickview> ${CMAKE_BINARY_DIR}/screenshot_quickview.png
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(qt_quickview PROPERTIES LABELS "e2e;window" TIMEOUT 120
+  set_tests_properties(qt_quickview PROPERTIES RUN_SERIAL TRUE LABELS "e2e;window" TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 endif()

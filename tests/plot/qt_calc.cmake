@@ -11,7 +11,7 @@ if(TARGET Qt6::Test)
       COMMAND ${TESSIVAR_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
               $<TARGET_FILE:qt_calc> ${CMAKE_BINARY_DIR}/screenshot_calc_background.png
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(qt_calc PROPERTIES LABELS "e2e;window" TIMEOUT 120
+    set_tests_properties(qt_calc PROPERTIES RUN_SERIAL TRUE LABELS "e2e;window" TIMEOUT 120
       ENVIRONMENT "QT_QPA_PLATFORM=xcb")
   endif()
 endif()
