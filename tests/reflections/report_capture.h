@@ -1,6 +1,8 @@
 // The lines a library report writes to a unit, read back from a file.
 #pragma once
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@ namespace refl_test {
 
 template <class Write>
 std::vector<std::string> report_lines(const std::string& name, Write write) {
-  const std::string path = std::string(TESSIVAR_BINARY_DIR) + "/" + name;
+  // One file per test process: ctest runs the tests of this program side by side.
+  const std::string path =
+      std::string(TESSIVAR_BINARY_DIR) + "/" + std::to_string(::getpid()) + "_" + name;
   int unit = 0;
   string_utilities::get_logunit(unit);
   string_utilities::open_unit(unit, path, string_utilities::unit_access::write);

@@ -1,4 +1,6 @@
 // Space-group reports: golden texts of whole reports and the guarded cases.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +27,9 @@ std::string slurp(const std::string& path) {
 // What a report writes to a unit, as the text of the file it went to.
 template <class F>
 std::string written(F&& report) {
-  const std::string path = std::string(TESSIVAR_BINARY_DIR) + "/symmetry_report_test.txt";
+  // One file per test process: ctest runs the tests of this program side by side.
+  const std::string path = std::string(TESSIVAR_BINARY_DIR) + "/symmetry_report_test_" +
+                           std::to_string(::getpid()) + ".txt";
   int unit = -1;
   su::get_logunit(unit);
   EXPECT_TRUE(su::open_unit(unit, path, su::unit_access::write));
