@@ -24,8 +24,15 @@ void difference_profiles(int& status, std::string& message);
 void showprofile_config();
 void sortprofile_config();
 void deleteprofile();
+// Dialog 121: the interval xmin..xmax (either order; the user may change
+// it) is added to every profile ticked. status 1 with "Cancelled", or with
+// the reason when the limits are not increasing or nothing is ticked.
 void insert_exclreg(float xmin, float xmax, int& status, std::string& message);
+// Dialog 110: the tree of the profiles and their regions, where regions are
+// deleted or inserted; the plot is redrawn after each change.
 void admin_exclreg();
+// Fills the tree of dialog 110 from the profile table.
+void admin_exclreg_loadtree();
 void playing_graphmulti();
 void show_pfitting(int& status);
 // Asks for the control file (and the data file when it needs one), then

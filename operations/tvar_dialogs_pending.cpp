@@ -31,10 +31,6 @@ void difference_profiles(int& status, std::string& message) { fail("Difference",
 void showprofile_config() { report("Show"); }
 void sortprofile_config() { report("Sorting"); }
 void deleteprofile() { report("Delete"); }
-void insert_exclreg(float, float, int& status, std::string& message) {
-  fail("Insert excluded regions", status, message);
-}
-void admin_exclreg() { report("Admin excluded regions"); }
 void playing_graphmulti() { report("Playing"); }
 void show_pfitting(int& status) {
   status = 1;

@@ -5,6 +5,7 @@
 
 #include "plot/tvar_mousebehavior.h"
 #include "state/tvar_param_global.h"
+#include "state/tvar_pending.h"
 #include "ui/ui.h"
 
 namespace tvar_mousebehavior {
@@ -27,15 +28,6 @@ void pending() {
 
 }  // namespace
 
-void mousemovement_normal() { pending(); }
-void mousemovement_dragplot() {
-  pending();
-  MoveMode = 0;
-}
-void mousemovement_selexclreg() {
-  pending();
-  MoveMode = 0;
-}
 void mousemovement_offsetalign(const std::vector<int>&) {
   pending();
   MoveMode = 0;
@@ -50,5 +42,13 @@ void mousemovement_scalingx(const std::vector<int>&) {
 }
 void mousemovement_graph2dcontour() { pending(); }
 void mousemovement_graph3d() { pending(); }
+
+void point_fitting(float, float) { tvar_pending::report("Profile fitting points"); }
+void peakdetection_insert_delete(float, float, bool, bool) {
+  tvar_pending::report("Peaks allocation");
+}
+void background_insert_delete(float, float, bool, bool) {
+  tvar_pending::report("Background allocation");
+}
 
 }  // namespace tvar_mousebehavior
