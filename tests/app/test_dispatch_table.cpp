@@ -130,8 +130,8 @@ std::map<int, Expect> expectations() {
       {40037, {pending("Delete")}},
       // Options
       {40110, {state([] { return MoveMode == 2 && !ui::menu_item(40110).enabled; })}},
-      {40151, {dialog(121)}},
-      {40034, {dialog(110)}},
+      {40151, {dialog(121), close(121)}},
+      {40034, {dialog(110), [] { ui_script::push_button(110, 1); }}},
       {40158, {pending("Playing")}},
       {40033, {dialog(115), close(115)}},
       // X space
