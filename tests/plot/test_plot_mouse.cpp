@@ -737,3 +737,106 @@ TEST(PlotMouse, ClickCopiesTheHoveredReflectionsIntoTheClipboard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReflectionSearch, GeneratedReflectionsAreHitBelowTheirHeightsInsideTheView) {
+  profile_fixtures::start_program();
+  ViewXmin = 10.f;
+  ViewXmax = 110.f;  // tol 1
+  ViewYmin = 0.f;
+  ViewYmax = 4000.f;
+  hkl_refl = {{20.f, 1000.f, " 1 1 1"}, {20.5f, 3000.f, " 2 0 0"}, {40.f, 500.f, " 2 2 0"}};
+  NHklRefl = 3;
+  std::vector<int> list(tvar_mousebehavior::MaxHits);
+  int found = 0, changed = 0, count = 0;
+  struct Case {
+    float x, y;
+    int count;
+  };
+  const Case cases[] = {{20.2f, 900.f, 2}, {20.2f, 1500.f, 1}, {20.2f, 3500.f, 0}, {21.f, 100.f, 1},
+                        {19.f, 100.f, 0},  {40.f, -10.f, 0},   {40.f, 499.f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    tvar_mousebehavior::search_hklgen_refl(c.x, c.y, found, changed, count, list);
+    EXPECT_EQ(count, c.count);
+  }
+  hkl_refl.clear();
+  NHklRefl = 0;
+}
+
+TEST(PlotMouse, GeneratedReflectionsUnderThePointerInMagentaWithANarrowBox) {
+  for (bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier);
+    ProgramRun run(earlier);
+    script::resize(1200, 800);
+    script::step([] {
+      load();
+      HklDlgLoaded = true;
+      hkl_refl = {{30.f, 2000.f, " 1 1 1"}, {30.5f, 2500.f, " 2 0 0"}};
+      NHklRefl = 2;
+      move(graphics_x(30.2f), graphics_y(1000.f));
+    });
+    script::step([earlier] {
+      int magenta = 0, boxes = 0;
+      for (const auto& p : overlay()) {
+        if (p.colour == static_cast<std::uint32_t>(ui::wrgb(255, 0, 255))) ++magenta;
+        if (p.type == ui::PrimType::Rect && p.fill == ui::FillSolid) {
+          ++boxes;
+          EXPECT_NEAR(std::abs(p.pts[1].x - p.pts[0].x), 72.f, 0.5f) << "12 x 6 units";
+          EXPECT_NEAR(std::abs(p.pts[1].y - p.pts[0].y), 40.f, 0.5f);
+        }
+      }
+      EXPECT_EQ(magenta, earlier ? 0 : 2);
+      EXPECT_EQ(boxes, earlier ? 0 : 1) << "the earlier build looks up no generated reflections";
+      HklDlgLoaded = false;
+      hkl_refl.clear();
+      NHklRefl = 0;
+    });
+    EXPECT_EQ(run.run(), 0);
+  }
+}
+
+TEST(ReflectionClipboard, BlocksAreCutAtTheirLengthsAndTheEarlierBuildOpensOnAnyClick) {
+  profile_fixtures::start_program();
+  profile_fixtures::put_prf_profile(1);
+  tvar_graphics::plot_remake();
+  LineEnd = "\r\n";
+  auto& a = ProfileAdd[1];
+  a.ReflIndiceText.assign(static_cast<std::size_t>(a.NRefl), std::string(59, 'h') + "k");
+  std::vector<int> list(tvar_mousebehavior::MaxHits);
+  for (int i = 0; i < 28; ++i) list[static_cast<std::size_t>(i)] = i + 1;
+  // No reflections: nothing opens.
+  tvar_mousebehavior::vercoderefle(0, list);
+  EXPECT_FALSE(ReflDlgLoaded);
+  // 28 lines of 78 characters: the block is cut at 2000, losing the oldest
+  // (first found) lines at its end.
+  tvar_mousebehavior::vercoderefle(28, list);
+  ASSERT_TRUE(ReflDlgLoaded);
+  ui::wdialogselect(128);
+  std::string t;
+  ui::wdialoggetstring(1264, t);
+  EXPECT_EQ(t.rfind("  28)", 0), 0u) << "the last found on top";
+  EXPECT_EQ(t.size(), 2000u + 9u + 2u);
+  EXPECT_EQ(t.substr(2000, 11), "---------\r\n");
+  for (int i = 0; i < 6; ++i) tvar_mousebehavior::vercoderefle(28, list);
+  ui::wdialoggetstring(1264, t);
+  // Cut at 10000 (trailing blanks of the cut then go).
+  EXPECT_LE(t.size(), 10000u) << "the oldest text is lost first";
+  EXPECT_GT(t.size(), 9990u);
+  EXPECT_EQ(t.rfind("  28)", 0), 0u);
+  ui::wdialogunload();
+  ReflDlgLoaded = false;
+
+  build_variant::earlier = true;
+  tvar_mousebehavior::vercoderefle(0, list);
+  EXPECT_TRUE(ReflDlgLoaded) << "the earlier build opens the clipboard at any click";
+  ui::wdialogselect(128);
+  ui::wdialoggetstring(1264, t);
+  EXPECT_EQ(t, "");
+  build_variant::earlier = false;
+  ui::wdialogunload();
+  ReflDlgLoaded = false;
+}
+
+}  // namespace
