@@ -96,6 +96,13 @@ void right_press() {
   } else {
     tvar_graphics::plot_remake();
   }
+  // The box goes on until the left release: it is drawn again over the new
+  // picture so that the next move erases it exactly.
+  NormalState& s = state();
+  if (s.box) {
+    rubber_box(s.ax, s.ay, s.cx, s.cy);
+    ui::igrplotmode2();
+  }
 }
 
 void click_single_multi() {

@@ -198,6 +198,23 @@ TEST(PlotMouse, RightPressResetsByPlotMode) {
   }
 }
 
+TEST(PlotMouse, RightPressDuringABoxKeepsTheBoxErasable) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] { load(1, 30.f, 40.f); });
+  press(1, 300.f, 300.f);
+  move(500.f, 500.f);
+  press(3, 500.f, 500.f);
+  move(600.f, 550.f);
+  script::step([] {
+    EXPECT_FLOAT_EQ(DrawnXmin, DataXmin) << "reset";
+    auto o = overlay();
+    ASSERT_EQ(o.size(), 1u) << "one box, no trace of the one before";
+    EXPECT_TRUE(o[0].xor_mode);
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
 TEST(PlotMouse, StatusBarShowsThePointerInsideTheDrawnLimits) {
   ProgramRun run;
   script::resize(1200, 800);
