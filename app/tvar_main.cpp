@@ -3,10 +3,12 @@
 #include "app/tvar_main.h"
 
 #include "app/tvar_win_root.h"
+#include "operations/tvar_dialogs.h"
 #include "patterns/tvar_format_files.h"
 #include "patterns/tvar_io_files.h"
 #include "patterns/tvar_xspace.h"
 #include "plot/tvar_graphics.h"
+#include "plot/tvar_mousebehavior.h"
 #include "plot/tvar_win_qvprf.h"
 #include "reflections/tvar_win_hklgen.h"
 #include "resources/build_variant.h"
@@ -64,6 +66,9 @@ void start_sequence() {
   tvar_initialize::set_mode_none();
   tvar_win_qvprf::read_prf = tvar_format_files::read_format_prf;
   tvar_win_qvprf::xspace_check = tvar_xspace::check_xspace;
+  // The band selection of the plot opens the insertion dialog of the
+  // profile operations, which sit above the plot.
+  tvar_mousebehavior::insert_exclreg_dialog = tvar_dialogs::insert_exclreg;
   tvar_graphics::plot_graphinit();
 }
 

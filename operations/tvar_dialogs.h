@@ -24,10 +24,17 @@ void normalize_to_monitor(float target);
 void showprofile_config();
 void sortprofile_config();
 void deleteprofile();
+// Dialog 121: the interval xmin..xmax (either order; the user may change
+// it) is added to every profile ticked. status 1 with "Cancelled", or with
+// the reason when the limits are not increasing or nothing is ticked.
 void insert_exclreg(float xmin, float xmax, int& status, std::string& message);
+// Dialog 110: the tree of the profiles and their regions, where regions are
+// deleted or inserted; the plot is redrawn after each change.
 void admin_exclreg();
 // Dialog 147: the loaded profiles shown one at a time, stepped by hand or by
 // a timer; the show flags and curve styles are restored on exit.
+// Fills the tree of dialog 110 from the profile table.
+void admin_exclreg_loadtree();
 void playing_graphmulti();
 // The player's step from profile c of n: forward or in reverse, starting
 // again at the other end with auto repeat, else staying at the end.

@@ -85,6 +85,22 @@ void plot_background(float xmin, float xmax, float ymin, float ymax);
 // an olive ring out to 1.2 r.
 void graph_circle(float x, float y, float r);
 
+// Feedback of the reflections under the pointer, drawn on the root window
+// over the copied bitmap (the next expose removes it). `list` holds `n`
+// 1-based reflection numbers: of the profile-file profile ProfilePRFactive,
+// or of hkl_refl.
+// Thick red ticks over the full height of each reflection's phase row.
+void highlightreflprf(int n, const std::vector<int>& list);
+// Thick magenta marks from the bottom of the view to each height.
+void highlightreflhkl(int n, const std::vector<int>& list);
+// The floating list: a grey box whose lower-left corner is the pointer
+// (x, y in data units), 6 graphics units per character of `width` and 20 per
+// line, text 1 at the bottom.
+void showlistfloating(float x, float y, int n, int width, const std::vector<std::string>& texts);
+// The older list box of profile-file reflections: 160 units wide, the index
+// texts of the listed reflections.
+void showlistrefl(float x, float y, int n, const std::vector<int>& list);
+
 // Character width and height of a text-size value of the preferences, as
 // fractions of the graphics area.
 float cw(int n);

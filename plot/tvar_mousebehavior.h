@@ -32,6 +32,30 @@ void apply_scaling(const std::vector<int>& selected, bool axis_x, float a, float
 std::string scaling_refusal(double denom, double a, bool axis_x);
 void mousemovement_graph3d();
 
+// The most reflections one look-up lists.
+inline constexpr int MaxHits = 28;
+
+// Reflection ticks of the profile-file profile within 2 % of the visible X
+// range of the pointer (x, y in data units), the pointer inside the tick
+// band: count and list (MaxHits entries, 1-based reflection numbers in
+// increasing order, 0 after them). found 1: a non-empty list that differs
+// from the previous search's; changed 1: the list became empty.
+void search_prf_refl(float x, float y, int& found, int& changed, int& count,
+                     std::vector<int>& list);
+// The same for the generated reflections (hkl_refl), within 1 % and below
+// each reflection's height.
+void search_hklgen_refl(float x, float y, int& found, int& changed, int& count,
+                        std::vector<int>& list);
+// Copies the listed reflections of the profile-file profile into the
+// clipboard dialog 128 (loaded and shown when it is not), newest first.
+void vercoderefle(int count, const std::vector<int>& list);
+
+// The insertion dialog of an excluded region into chosen profiles, which the
+// band selection opens when several profiles are loaded. The profile
+// operations, which sit above the plot, install it (tvar_dialogs).
+inline void (*insert_exclreg_dialog)(float xmin, float xmax, int& status,
+                                     std::string& message) = nullptr;
+
 // Calculation mode: a click at (x, y), in data units, changes the profile-
 // fitting picks, the peak list or the background points; insert and del are
 // the command flags of the list (nothing happens unless exactly one is on).

@@ -60,11 +60,6 @@ using Check = std::function<bool(const Seen&, const StandIns&)>;
 Check chooser(const char* title) {
   return [title](const Seen& s, const StandIns&) { return s.chooser(title) && !s.error_box(); };
 }
-Check pending(const char* name) {
-  return [name](const Seen& s, const StandIns&) {
-    return s.box("\"" + std::string(name) + "\" is not available");
-  };
-}
 Check dialog(int id) {
   return [id](const Seen& s, const StandIns&) { return s.dialog(id); };
 }
@@ -137,8 +132,8 @@ std::map<int, Expect> expectations() {
       // Options
       {cmd::SelectExcludedRegions,
        {state([] { return MoveMode == 2 && !ui::menu_item(cmd::SelectExcludedRegions).enabled; })}},
-      {cmd::InsertExcludedRegion, {pending("Insert excluded regions")}},
-      {cmd::AdminExcludedRegions, {pending("Admin excluded regions")}},
+      {cmd::InsertExcludedRegion, {dialog(121), close(121)}},
+      {cmd::AdminExcludedRegions, {dialog(110), [] { ui_script::push_button(110, 1); }}},
       {cmd::Playing, {dialog(147), [] { ui_script::push_button(147, 1351); }}},
       {cmd::Preferences, {dialog(115), close(115)}},
       // X space

@@ -1,0 +1,202 @@
+// The excluded regions of the loaded profiles: the administration dialog
+// 110 with its tree of profiles and regions, and the insertion dialog 121
+// that adds one interval to every profile ticked.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "operations/tvar_dialogs.h"
+#include "plot/tvar_graphics.h"
+#include "state/io_messages.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "utilities/fortran_io.h"
+
+namespace tvar_dialogs {
+
+using namespace tvar_param_global;
+
+namespace {
+
+// The grid of dialog 121 holds at most this many rows: the first profiles
+// are offered.
+constexpr int GridRows = 300;
+
+void clear_regions(typeadd& a) {
+  a.NExclReg = 0;
+  a.ExclRegMin.fill(0.f);
+  a.ExclRegMax.fill(0.f);
+}
+
+bool confirmed(const std::string& text) {
+  ui::wmessagebox(1, 2, 0, text, "Confirmation....");
+  return ui::winfodialog(4) == 1;
+}
+
+void repaint_plot() {
+  tvar_graphics::plot_redraw();
+  ui::wdialogselect(110);
+}
+
+}  // namespace
+
+void admin_exclreg_loadtree() {
+  ui::wdialogselect(110);
+  ui::wdialogclearfield(1319);
+  int previous = 0;
+  for (int k = 1; k <= nperfiles; ++k) {
+    const typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
+    const int item = 100 * k;
+    ui::wdialoginserttreeviewitem(1319, previous, 2, item, trim(a.FileName));
+    previous = item;
+    const int n = std::clamp(a.NExclReg, 0, MaxExclRegions);
+    if (n == 0) {
+      ui::wdialoginserttreeviewitem(1319, item, 3, item + 1, "No exclude regions");
+      continue;
+    }
+    for (int r = 1; r <= n; ++r) {
+      const auto s = static_cast<std::size_t>(r - 1);
+      ui::wdialoginserttreeviewitem(1319, item, 3, item + r,
+                                    "(" + fortran_io::edit_i(r, 2) + ")" +
+                                        fortran_io::edit_f(a.ExclRegMin[s], 12, 4) + " /" +
+                                        fortran_io::edit_f(a.ExclRegMax[s], 12, 4));
+    }
+  }
+}
+
+void admin_exclreg() {
+  ui::wdialogload(110);
+  admin_exclreg_loadtree();
+  ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
+  for (;;) {
+    ui::wmessage(MsgType, Msg);
+    ui::wdialogselect(110);
+    if (MsgType == ui::Expose) {
+      tvar_graphics::plot_expose();
+      ui::wdialogselect(110);
+      continue;
+    }
+    if (MsgType != ui::PushButtonMsg || Msg.win != 110) continue;
+    const int button = Msg.value1;
+    if (button == 1 || button == 2) break;
+    if (button == 1322) {
+      int item = 0;
+      ui::wdialoggettreeview(1319, item);
+      if (item < 100) continue;
+      const int k = item / 100, r = item % 100;
+      if (k > nperfiles) continue;
+      typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
+      const int n = std::clamp(a.NExclReg, 0, MaxExclRegions);
+      if (n < 1 || r > n) continue;
+      if (r == 0) {
+        if (!confirmed("Do you want to delete ALL exclude regions\rof profile: " +
+                       trim(a.FileName) + " ?"))
+          continue;
+        clear_regions(a);
+      } else {
+        if (!confirmed("Do you want to delete the exclude region\rNo " + fortran_io::edit_i(r, 3) +
+                       " of profile: " + trim(a.FileName) + " ?"))
+          continue;
+        for (int j = r; j < n; ++j) {
+          a.ExclRegMin[static_cast<std::size_t>(j - 1)] = a.ExclRegMin[static_cast<std::size_t>(j)];
+          a.ExclRegMax[static_cast<std::size_t>(j - 1)] = a.ExclRegMax[static_cast<std::size_t>(j)];
+        }
+        a.NExclReg = n - 1;
+      }
+      admin_exclreg_loadtree();
+      repaint_plot();
+    } else if (button == 1323) {
+      if (!confirmed("Do you want to delete ALL exclude regions\rof ALL profiles?")) continue;
+      for (int k = 1; k <= nperfiles; ++k) clear_regions(ProfileAdd[static_cast<std::size_t>(k)]);
+      admin_exclreg_loadtree();
+      repaint_plot();
+    } else if (button == 1324) {
+      int status = 0;
+      std::string message;
+      insert_exclreg(0.f, 0.f, status, message);
+      if (status == 0) {
+        admin_exclreg_loadtree();
+        repaint_plot();
+      } else if (trim(message) != "Cancelled") {
+        io_messages::error_message(message);
+      }
+      ui::wdialogselect(110);
+    }
+  }
+  ui::wdialogselect(110);
+  ui::wdialogunload();
+}
+
+void insert_exclreg(float xmin, float xmax, int& status, std::string& message) {
+  status = 1;
+  message.clear();
+  ui::wdialogload(121);
+  ui::wdialogputreal(1225, std::min(xmin, xmax));
+  ui::wdialogputreal(1224, std::max(xmin, xmax));
+  const int rows = std::min(nperfiles, GridRows);
+  ui::wgridrows(1228, rows);
+  for (int k = 1; k <= rows; ++k) {
+    const typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
+    ui::wgridlabelrow(1228, k, fortran_io::edit_i(k, 4));
+    ui::wgridputcellstring(1228, 1, k, trim(a.FileName));
+    ui::wgridputcellstring(1228, 2, k, trim(a.ProfKind));
+    ui::wgridputcellcheckbox(1228, 3, k, 0);
+  }
+  ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
+  for (;;) {
+    ui::wmessage(MsgType, Msg);
+    if (MsgType == ui::Expose) {
+      if (QvOpen) {
+        ui::igrselect(1, QvWindow);
+        ui::wbitmapput(QvBitmap, 0, 0);
+      }
+      ui::igrselect(1, 0);
+      ui::wbitmapput(PlotBitmap, 0, 0);
+      continue;
+    }
+    if (MsgType != ui::PushButtonMsg || Msg.win != 121) continue;
+    ui::wdialogselect(121);
+    if (Msg.value1 == 1332 || Msg.value1 == 1333) {
+      for (int k = 1; k <= rows; ++k)
+        ui::wgridputcellcheckbox(1228, 3, k, Msg.value1 == 1332 ? 1 : 0);
+    } else if (Msg.value1 == 2) {
+      message = "Cancelled";
+      ui::wdialogunload();
+      return;
+    } else if (Msg.value1 == 1) {
+      break;
+    }
+  }
+  ui::wdialogselect(121);
+  float lower = 0.f, upper = 0.f;
+  ui::wdialoggetreal(1225, lower);
+  ui::wdialoggetreal(1224, upper);
+  std::vector<int> ticked;
+  ui::wgridgetcheckbox(1228, 3, ticked, rows);
+  ui::wdialogunload();
+  if (lower >= upper) {
+    message = "ERROR: minimal X value >= maximal X value";
+    return;
+  }
+  if (std::none_of(ticked.begin(), ticked.end(), [](int t) { return t != 0; })) {
+    message = "ERROR: No profile selected to add excluded region";
+    return;
+  }
+  status = 0;
+  for (int k = 1; k <= rows && k <= static_cast<int>(ticked.size()); ++k) {
+    if (!ticked[static_cast<std::size_t>(k - 1)]) continue;
+    typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
+    if (a.NExclReg < MaxExclRegions) {
+      const auto s = static_cast<std::size_t>(std::max(a.NExclReg, 0));
+      a.ExclRegMin[s] = lower;
+      a.ExclRegMax[s] = upper;
+      a.NExclReg = static_cast<int>(s) + 1;
+    } else {
+      io_messages::error_message("Profile No " + fortran_io::edit_i(k, 5) +
+                                 " has too many Excluded Regions");
+    }
+  }
+}
+
+}  // namespace tvar_dialogs

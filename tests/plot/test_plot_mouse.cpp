@@ -1,0 +1,859 @@
+// The mouse on the 2-D plot through the real program on the script front:
+// the zoom box, the reset, the pointer's coordinates, dragging, excluded
+// bands and their dialogs, and the reflections under the pointer.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "patterns/tvar_xspace.h"
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
+#include "plot/tvar_mousebehavior.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
+#include "support/program_run.h"
+#include "ui/ui.h"
+#include "ui/ui_script.h"
+#include "utilities/fortran_io.h"
+
+namespace {
+
+using namespace tvar_param_global;
+namespace script = ui_script;
+
+// Graphics X and Y of the plot frame: 180..1020 by 120..680.
+constexpr float FrameL = 180.f, FrameR = 1020.f, FrameB = 120.f, FrameT = 680.f;
+
+// Data units of a graphics position with the drawn limits.
+float data_x(float gx) {
+  return DrawnXmin + (gx - FrameL) / (FrameR - FrameL) * (DrawnXmax - DrawnXmin);
+}
+float data_y(float gy) {
+  return DrawnYmin + (gy - FrameB) / (FrameT - FrameB) * (DrawnYmax - DrawnYmin);
+}
+float graphics_x(float x) {
+  return FrameL + (x - DrawnXmin) / (DrawnXmax - DrawnXmin) * (FrameR - FrameL);
+}
+float graphics_y(float y) {
+  return FrameB + (y - DrawnYmin) / (DrawnYmax - DrawnYmin) * (FrameT - FrameB);
+}
+
+// One data pattern, or n, plotted with the view xmin..xmax, 0..4000.
+void load(int n = 1, float xmin = 10.f, float xmax = 110.f) {
+  XSpace = "2theta";
+  XTitle = "2Theta (degrees)";
+  YTitle = "Intensity (arb. units)";
+  for (int k = 1; k <= n; ++k) profile_fixtures::put_data_profile(k, 1001, 10.f, 0.1f);
+  tvar_graphics::plot_remake();
+  ViewXmin = xmin;
+  ViewXmax = xmax;
+  ViewYmin = 0.f;
+  ViewYmax = 4000.f;
+  tvar_graphics::plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+}
+
+void press(int button, float gx, float gy) { script::mouse(ui::MouseButDown, button, gx, gy); }
+void move(float gx, float gy) { script::mouse(ui::MouseMove, 0, gx, gy); }
+void release(int button, float gx, float gy) { script::mouse(ui::MouseButUp, button, gx, gy); }
+
+bool window_equals_bitmap() {
+  return ui::window_image(0) == ui::bitmap_image(PlotBitmap) &&
+         ui::window_picture(0).prims.size() == ui::bitmap_picture(PlotBitmap).prims.size();
+}
+
+// The primitives drawn on the window over the copied bitmap.
+std::vector<ui::Primitive> overlay() {
+  const auto& w = ui::window_picture(0).prims;
+  const std::size_t n = ui::bitmap_picture(PlotBitmap).prims.size();
+  return {w.begin() + static_cast<std::ptrdiff_t>(std::min(n, w.size())), w.end()};
+}
+
+std::string status(int part) {
+  auto s = ui::window_status(0);
+  return part <= static_cast<int>(s.size()) ? s[static_cast<std::size_t>(part - 1)] : "";
+}
+
+bool has_box(const std::string& text) {
+  for (const auto& b : script::boxes())
+    if (b.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// ----------------------------------------------------------------- zoom box
+
+TEST(PlotMouse, ZoomBoxInEveryDirectionGivesItsCornersAndLeavesNoTrace) {
+  struct Case {
+    float x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {300, 250, 700, 500}, {700, 500, 300, 250}, {300, 500, 700, 250}, {700, 250, 300, 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x1);
+    ProgramRun run;
+    script::resize(1200, 800);
+    float want[4] = {};
+    script::step([&] {
+      load();
+      want[0] = data_x(std::min(c.x1, c.x2));
+      want[1] = data_x(std::max(c.x1, c.x2));
+      want[2] = data_y(std::min(c.y1, c.y2));
+      want[3] = data_y(std::max(c.y1, c.y2));
+    });
+    press(1, c.x1, c.y1);
+    move(0.5f * (c.x1 + c.x2), c.y2);
+    script::step([] {
+      // One exclusive-or yellow outline over the bitmap, the button-up on.
+      auto o = overlay();
+      ASSERT_EQ(o.size(), 1u);
+      EXPECT_TRUE(o[0].xor_mode);
+      EXPECT_EQ(o[0].type, ui::PrimType::Rect);
+      EXPECT_EQ(o[0].colour, static_cast<std::uint32_t>(ui::wrgb(255, 255, 0)));
+      EXPECT_EQ(o[0].fill, ui::FillOutline);
+      EXPECT_TRUE(ui::message_enabled(ui::MouseButUp));
+      EXPECT_FALSE(ui::window_image(0) == ui::bitmap_image(PlotBitmap));
+    });
+    move(c.x2, c.y2);
+    release(1, c.x2, c.y2);
+    script::step([&] {
+      EXPECT_NEAR(ViewXmin, want[0], 1e-3f);
+      EXPECT_NEAR(ViewXmax, want[1], 1e-3f);
+      EXPECT_NEAR(ViewYmin, want[2], 0.05f);
+      EXPECT_NEAR(ViewYmax, want[3], 0.05f);
+      EXPECT_FLOAT_EQ(DrawnXmin, ViewXmin) << "drawn again with the new view";
+      EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
+      EXPECT_TRUE(window_equals_bitmap());
+    });
+    EXPECT_EQ(run.run(), 0);
+  }
+}
+
+TEST(PlotMouse, ClickThresholdAndBoxesWithoutHeight) {
+  // The view 0..840 makes one graphics unit one data unit of X.
+  struct Case {
+    bool earlier;
+    float dx, dy;
+    bool zoom;
+  };
+  const Case cases[] = {{false, 0.0015f, 200.f, false},
+                        {false, 0.003f, 200.f, true},
+                        {true, 0.015f, 200.f, false},
+                        {true, 0.03f, 200.f, true},
+                        {false, 300.f, 0.f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dx);
+    ProgramRun run(c.earlier);
+    script::resize(1200, 800);
+    script::step([] { load(1, -170.f, 670.f); });
+    press(1, 400.f, 300.f);
+    move(400.f + c.dx, 300.f + c.dy);
+    release(1, 400.f + c.dx, 300.f + c.dy);
+    script::step([&] {
+      if (c.zoom) {
+        EXPECT_LT(ViewXmax - ViewXmin, 0.05f);
+      } else {
+        EXPECT_FLOAT_EQ(ViewXmin, -170.f) << "a click keeps the drawn view";
+        EXPECT_FLOAT_EQ(ViewYmax, 4000.f);
+        EXPECT_TRUE(window_equals_bitmap()) << "the box went without a trace";
+      }
+    });
+    EXPECT_EQ(run.run(), 0);
+  }
+}
+
+TEST(PlotMouse, RightPressResetsByPlotMode) {
+  {
+    ProgramRun run;
+    script::resize(1200, 800);
+    script::step([] { load(1, 30.f, 40.f); });
+    press(3, 500.f, 400.f);
+    script::step([] {
+      EXPECT_FLOAT_EQ(ViewXmin, DataXmin) << "rebuilt with new ranges";
+      EXPECT_FLOAT_EQ(ViewXmax, DataXmax);
+      EXPECT_GT(ViewYmax, 3000.f);
+    });
+    EXPECT_EQ(run.run(), 0);
+  }
+  {
+    ProgramRun run;
+    script::resize(1200, 800);
+    script::step([] {
+      load(1, 30.f, 40.f);
+      tvar_initialize::set_mode_calculation(4);
+    });
+    press(3, 500.f, 400.f);
+    script::step([] {
+      const float d = 0.05f * (DataYmax - DataYmin);
+      EXPECT_FLOAT_EQ(ViewXmin, DataXmin);
+      EXPECT_FLOAT_EQ(ViewXmax, DataXmax);
+      EXPECT_FLOAT_EQ(ViewYmin, DataYmin - d);
+      EXPECT_FLOAT_EQ(ViewYmax, DataYmax + d);
+      EXPECT_FLOAT_EQ(DrawnYmax, DataYmax + d);
+    });
+    EXPECT_EQ(run.run(), 0);
+  }
+}
+
+TEST(PlotMouse, RightPressDuringABoxKeepsTheBoxErasable) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] { load(1, 30.f, 40.f); });
+  press(1, 300.f, 300.f);
+  move(500.f, 500.f);
+  press(3, 500.f, 500.f);
+  move(600.f, 550.f);
+  script::step([] {
+    EXPECT_FLOAT_EQ(DrawnXmin, DataXmin) << "reset";
+    auto o = overlay();
+    ASSERT_EQ(o.size(), 1u) << "one box, no trace of the one before";
+    EXPECT_TRUE(o[0].xor_mode);
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(PlotMouse, StatusBarShowsThePointerInsideTheDrawnLimits) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] { load(); });
+  move(FrameL, FrameT);  // exactly on the drawn limits: inside
+  script::step([] {
+    EXPECT_EQ(status(3), " X=      10.00");
+    EXPECT_EQ(status(4), " Y=       4000.0");
+  });
+  script::step([] { move(graphics_x(12.347f), graphics_y(1500.f)); });
+  script::step([] {
+    EXPECT_EQ(status(3), " X=      12.35");
+    EXPECT_EQ(status(4), " Y=       1500.0");
+  });
+  move(FrameL - 5.f, 300.f);
+  script::step([] {
+    EXPECT_EQ(status(3), "");
+    EXPECT_EQ(status(4), "") << "one blank, cut by the kit";
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(PlotMouse, CalculationClickNeedsThePressInsideThePlot) {
+  // Sub-mode 4 picks nothing and only redraws; a press outside the drawn
+  // limits with the release inside does not even redraw.
+  ProgramRun run;
+  script::resize(1200, 800);
+  int bitmap = 0;
+  script::step([&] {
+    load();
+    tvar_initialize::set_mode_calculation(4);
+    tvar_graphics::plot_redraw();
+    bitmap = PlotBitmap;
+  });
+  press(1, 500.f, FrameB - 20.f);
+  move(500.f, 300.f);
+  release(1, 500.f, 300.f);
+  script::step([&] {
+    EXPECT_EQ(PlotBitmap, bitmap) << "nothing picked, nothing drawn";
+    EXPECT_TRUE(window_equals_bitmap());
+  });
+  press(1, 500.f, 300.f);
+  release(1, 500.f, 300.f);
+  script::step([&] { EXPECT_NE(PlotBitmap, bitmap) << "a click inside redraws"; });
+  EXPECT_EQ(run.run(), 0);
+}
+
+// --------------------------------------------------------------------- drag
+
+TEST(PlotMouse, DragPansByHalfThePointerStep) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] { load(); });
+  script::command(40105);
+  press(1, FrameL, 400.f);  // on the view's edge: no drag
+  move(FrameL + 84.f, 400.f);
+  script::step([] {
+    EXPECT_EQ(MoveMode, 1);
+    EXPECT_FLOAT_EQ(ViewXmin, 10.f);
+  });
+  release(1, FrameL + 84.f, 400.f);
+  press(1, 600.f, 400.f);
+  move(684.f, 456.f);  // +10 in X, +400 in Y
+  script::step([] {
+    EXPECT_NEAR(ViewXmin, 5.f, 1e-3f);
+    EXPECT_NEAR(ViewXmax, 105.f, 1e-3f);
+    EXPECT_NEAR(ViewYmin, -200.f, 0.05f);
+    EXPECT_FLOAT_EQ(DrawnXmin, ViewXmin) << "redrawn";
+  });
+  move(1100.f, 456.f);  // outside: no shift, but the last point
+  script::step([] { EXPECT_NEAR(ViewXmin, 5.f, 1e-3f); });
+  move(1100.f - 84.f, 456.f);
+  script::step([] {
+    EXPECT_NEAR(ViewXmin, 10.f, 1e-3f) << "half the step from the point outside, no jump";
+  });
+  release(1, 900.f, 456.f);
+  press(3, 600.f, 400.f);
+  script::step([] {
+    EXPECT_EQ(MoveMode, 0);
+    EXPECT_FALSE(ui::menu_item(40113).enabled);
+    EXPECT_TRUE(ui::menu_item(40105).enabled);
+    EXPECT_EQ(ui::window_cursor(0), 0);
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+// ------------------------------------------------------------ excluded band
+
+TEST(PlotMouse, BandIsClampedAndStoredForOneProfile) {
+  // The view -50..790: data X 0 lies at graphics 230, data 10 (the drawn
+  // minimum) is not the frame's edge, the frame spans -50..790.
+  struct Case {
+    float press_gx, release_gx;
+    float lo, hi;
+  };
+  const Case cases[] = {
+      {200.f, 400.f, 0.f, 170.f},     // left of data X 0: from data X 0
+      {400.f, 1100.f, 170.f, 790.f},  // past the right edge: to the frame's edge
+      {900.f, 500.f, 270.f, 670.f},   // right to left: the same region
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press_gx);
+    ProgramRun run;
+    script::resize(1200, 800);
+    script::step([] {
+      load(1, -50.f, 790.f);
+      ProfileAdd[1].NExclReg = 0;
+    });
+    script::command(40110);
+    press(1, c.press_gx, 400.f);
+    move(0.5f * (c.press_gx + c.release_gx), 400.f);
+    move(c.release_gx, 400.f);
+    script::step([] {
+      auto o = overlay();
+      ASSERT_EQ(o.size(), 1u);
+      EXPECT_TRUE(o[0].xor_mode);
+      EXPECT_FLOAT_EQ(std::min(o[0].pts[0].y, o[0].pts[1].y), 800.f - FrameT);
+      EXPECT_FLOAT_EQ(std::max(o[0].pts[0].y, o[0].pts[1].y), 800.f - FrameB)
+          << "the band spans the frame's height";
+    });
+    release(1, c.release_gx, 400.f);
+    script::step([&] {
+      EXPECT_EQ(MoveMode, 0);
+      EXPECT_TRUE(ui::menu_item(40110).enabled);
+      ASSERT_EQ(ProfileAdd[1].NExclReg, 1);
+      EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], c.lo, 1e-3f);
+      EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], c.hi, 1e-3f);
+      EXPECT_TRUE(window_equals_bitmap());
+    });
+    EXPECT_EQ(run.run(), 0);
+  }
+}
+
+TEST(PlotMouse, BandLeftOfTheFrameStartsAtItsEdge) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] {
+    load(1, 20.f, 104.f);
+    ProfileAdd[1].NExclReg = 0;
+  });
+  script::command(40110);
+  press(1, 100.f, 400.f);
+  move(264.f, 400.f);
+  release(1, 264.f, 400.f);
+  script::step([] {
+    ASSERT_EQ(ProfileAdd[1].NExclReg, 1);
+    EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], 20.f, 1e-3f);
+    EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], 28.4f, 1e-3f);
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(PlotMouse, BandClickAndEleventhRegionStoreNothing) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] {
+    load();
+    ProfileAdd[1].NExclReg = 3;
+  });
+  script::command(40110);
+  press(1, 500.f, 400.f);
+  release(1, 500.f, 400.f);
+  script::step([] {
+    EXPECT_EQ(ProfileAdd[1].NExclReg, 3) << "a click marks no empty region";
+    EXPECT_EQ(MoveMode, 0);
+    ProfileAdd[1].NExclReg = 10;
+  });
+  script::command(40110);
+  press(1, 500.f, 400.f);
+  move(600.f, 400.f);
+  release(1, 600.f, 400.f);
+  script::step([] {
+    EXPECT_EQ(ProfileAdd[1].NExclReg, 10);
+    EXPECT_TRUE(has_box("Profile No pattern1.dathas too much number of Excluded Regions"));
+    EXPECT_EQ(MoveMode, 0);
+    EXPECT_TRUE(window_equals_bitmap());
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(PlotMouse, RightPressLeavesBandMode) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] { load(); });
+  script::command(40110);
+  press(1, 400.f, 400.f);
+  press(3, 500.f, 400.f);
+  script::step([] {
+    EXPECT_EQ(MoveMode, 0);
+    EXPECT_TRUE(ui::menu_item(40110).enabled);
+    EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(PlotMouse, BandWithSeveralProfilesGoesThroughTheInsertionDialog) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] {
+    load(3);
+    for (int k = 1; k <= 3; ++k) ProfileAdd[static_cast<std::size_t>(k)].NExclReg = 0;
+    ProfileAdd[3].NExclReg = 10;
+  });
+  script::command(40110);
+  script::step([] {
+    press(1, graphics_x(60.f), 400.f);
+    move(graphics_x(30.f), 400.f);
+    release(1, graphics_x(30.f), 400.f);
+  });
+  script::step([] {
+    ui::wdialogselect(121);
+    float lo = 0.f, hi = 0.f;
+    ui::wdialoggetreal(1225, lo);
+    ui::wdialoggetreal(1224, hi);
+    EXPECT_NEAR(lo, 30.f, 0.01f) << "the limits come ordered";
+    EXPECT_NEAR(hi, 60.f, 0.01f);
+    EXPECT_EQ(ui::grid_rows(1228), 3);
+    std::string name;
+    ui::wgridgetcellstring(1228, 1, 2, name);
+    EXPECT_EQ(name, "pattern2.dat");
+  });
+  script::click_cell(121, 1228, 3, 2, true);
+  script::click_cell(121, 1228, 3, 3, true);
+  script::push_button(121, 1);
+  script::step([] {
+    EXPECT_EQ(ProfileAdd[1].NExclReg, 0);
+    ASSERT_EQ(ProfileAdd[2].NExclReg, 1);
+    EXPECT_NEAR(ProfileAdd[2].ExclRegMin[0], 30.f, 0.01f);
+    EXPECT_NEAR(ProfileAdd[2].ExclRegMax[0], 60.f, 0.01f);
+    EXPECT_EQ(ProfileAdd[3].NExclReg, 10);
+    EXPECT_TRUE(has_box("Profile No     3 has too many Excluded Regions"));
+    EXPECT_FALSE(ui::dialog_loaded(121));
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(PlotMouse, BandRegionConvertsWithTheXSpace) {
+  // A region marked in 2theta goes to d-space and back with the data.
+  profile_fixtures::start_program();
+  profile_fixtures::put_data_profile(1, 1001, 10.f, 0.1f);
+  typeadd& a = ProfileAdd[1];
+  typebas& b = ProfileBas[1];
+  b.xconv[0] = 1.5406f;
+  a.NExclReg = 1;
+  a.ExclRegMin[0] = 30.f;
+  a.ExclRegMax[0] = 60.f;
+  tvar_xspace::convert_prof_from2thetatodspace(b, a);
+  EXPECT_NEAR(a.ExclRegMin[0], 1.5406f, 1e-3f) << "d of 60 degrees";
+  EXPECT_LT(a.ExclRegMin[0], a.ExclRegMax[0]) << "limits stay ordered";
+  tvar_xspace::convert_prof_fromdspaceto2theta(b, a);
+  EXPECT_NEAR(a.ExclRegMin[0], 30.f, 1e-3f);
+  EXPECT_NEAR(a.ExclRegMax[0], 60.f, 1e-3f);
+}
+
+// ------------------------------------------------------- excluded dialogs
+
+TEST(ExclRegDialogs, InsertRefusesBadLimitsAndEmptyChoice) {
+  struct Case {
+    std::string lo, hi;
+    bool tick;
+    std::string message;
+  };
+  const Case cases[] = {{"20", "10", true, "ERROR: minimal X value >= maximal X value"},
+                        {"15", "15", true, "ERROR: minimal X value >= maximal X value"},
+                        {"10", "20", false, "ERROR: No profile selected to add excluded region"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ProgramRun run;
+    script::resize(1200, 800);
+    script::step([] {
+      load(2);
+      ProfileAdd[1].NExclReg = ProfileAdd[2].NExclReg = 0;
+    });
+    script::command(40151);
+    script::type_text(121, 1225, c.lo);
+    script::type_text(121, 1224, c.hi);
+    if (c.tick) script::push_button(121, 1332);
+    script::push_button(121, 1);
+    script::step([&] {
+      EXPECT_TRUE(has_box(c.message));
+      EXPECT_EQ(ProfileAdd[1].NExclReg + ProfileAdd[2].NExclReg, 0);
+    });
+    EXPECT_EQ(run.run(), 0);
+  }
+}
+
+TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] {
+    load(2);
+    typeadd& a = ProfileAdd[1];
+    a.NExclReg = 3;
+    a.ExclRegMin = {11.f, 21.f, 31.f};
+    a.ExclRegMax = {12.f, 22.f, 32.5f};
+    ProfileAdd[2].NExclReg = 0;
+  });
+  script::command(40034);
+  script::step([] {
+    script::clear_boxes();
+    ui::wdialogselect(110);
+    auto items = ui::dialog_tree_items(1319);
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0].item, 100);
+    EXPECT_EQ(items[0].text, "pattern1.dat");
+    EXPECT_EQ(items[3].item, 103);
+    EXPECT_EQ(items[3].parent, 100);
+    EXPECT_EQ(items[3].text, "( 3)     31.0000 /     32.5000");
+    EXPECT_EQ(items[5].item, 201);
+    EXPECT_EQ(items[5].text, "No exclude regions");
+  });
+  // "Delete" on "No exclude regions": nothing.
+  script::choose_tree_item(110, 1319, 201);
+  script::push_button(110, 1322);
+  script::choose_tree_item(110, 1319, 102);
+  // Answers are queued when the box is due: the start-up boxes come first.
+  script::step([] {
+    script::answer_box(1);
+    script::push_button(110, 1322);
+  });
+  script::step([] {
+    ASSERT_EQ(script::boxes().size(), 1u);
+    EXPECT_EQ(script::boxes()[0].text,
+              "Do you want to delete the exclude region\rNo   2 of profile: pattern1.dat ?");
+    EXPECT_EQ(script::boxes()[0].title, "Confirmation....");
+    ASSERT_EQ(ProfileAdd[1].NExclReg, 2);
+    EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMin[1], 31.f);
+    ui::wdialogselect(110);
+    EXPECT_EQ(ui::dialog_tree_items(1319)[2].text, "( 2)     31.0000 /     32.5000");
+  });
+  // Insert through dialog 121 into profile 2.
+  script::push_button(110, 1324);
+  script::type_text(121, 1225, "40");
+  script::type_text(121, 1224, "45");
+  script::click_cell(121, 1228, 3, 2, true);
+  script::push_button(121, 1);
+  script::step([] {
+    ASSERT_EQ(ProfileAdd[2].NExclReg, 1);
+    EXPECT_FLOAT_EQ(ProfileAdd[2].ExclRegMax[0], 45.f);
+    ui::wdialogselect(110);
+    EXPECT_EQ(ui::dialog_tree_items(1319).size(), 5u);
+  });
+  script::step([] {
+    script::answer_box(2);  // "Delete all" not confirmed
+    script::push_button(110, 1323);
+  });
+  script::step([] { EXPECT_EQ(ProfileAdd[1].NExclReg, 2); });
+  script::step([] {
+    script::answer_box(1);
+    script::push_button(110, 1323);
+  });
+  script::push_button(110, 1);
+  script::step([] {
+    EXPECT_EQ(ProfileAdd[1].NExclReg + ProfileAdd[2].NExclReg, 0);
+    EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMax[0], 0.f);
+    EXPECT_FALSE(ui::dialog_loaded(110));
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+// ------------------------------------------------------ reflection labels
+
+// A profile-file profile in slot 1 (reflections of phase 1 at 12, 16, ...
+// and of phase 2 at 13, 19, ...), with the live look-up on.
+void load_prf(float xmin = 10.f, float xmax = 110.f) {
+  XSpace = "2theta";
+  XTitle = "2Theta (degrees)";
+  YTitle = "Intensity (arb. units)";
+  profile_fixtures::put_prf_profile(1);
+  Prefs.LiveRefl = true;
+  tvar_graphics::plot_remake();
+  ViewXmin = xmin;
+  ViewXmax = xmax;
+  tvar_graphics::plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+}
+
+// The middle of phase row p's ticks.
+float tick_y(int p) {
+  return TickBase + 0.5f * (TickTop[static_cast<std::size_t>(p - 1)] +
+                            TickBottom[static_cast<std::size_t>(p - 1)]);
+}
+
+TEST(PlotMouse, PointerOverTicksHighlightsAndListsThem) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  float gx = 0.f, gy = 0.f;
+  script::step([&] {
+    load_prf();
+    ASSERT_EQ(NPhasesPRF, 2);
+    // Within 2 of X 12 (phase 1) and 13 (phase 2): x = 12.5, tol = 2.
+    gx = graphics_x(12.5f);
+    gy = graphics_y(tick_y(2));
+  });
+  script::step([&] { move(gx, gy); });
+  script::step([&] {
+    auto o = overlay();
+    std::vector<const ui::Primitive*> red, texts, grey;
+    for (const auto& p : o) {
+      if (p.colour == static_cast<std::uint32_t>(ui::wrgb(255, 0, 0))) red.push_back(&p);
+      if (p.type == ui::PrimType::Text) texts.push_back(&p);
+      if (p.type == ui::PrimType::Rect && p.fill == ui::FillSolid) grey.push_back(&p);
+    }
+    ASSERT_EQ(red.size(), 2u) << "ticks at 12 (phase 1) and 13 (phase 2)";
+    EXPECT_EQ(red[0]->line_width, 3.f);
+    // Phase 1's tick spans its row: TickTop(1) to TickBottom(1).
+    const float h = 800.f / (DrawnYmax - DrawnYmin) * (FrameT - FrameB) / 800.f;
+    EXPECT_NEAR(std::abs(red[0]->pts[0].y - red[0]->pts[1].y), (TickTop[0] - TickBottom[0]) * h,
+                0.6f);
+    ASSERT_EQ(grey.size(), 1u);
+    EXPECT_EQ(grey[0]->colour, static_cast<std::uint32_t>(ui::wrgb(220, 220, 220)));
+    EXPECT_NEAR(std::abs(grey[0]->pts[1].x - grey[0]->pts[0].x), 180.f, 0.5f) << "30 x 6 units";
+    EXPECT_NEAR(std::abs(grey[0]->pts[1].y - grey[0]->pts[0].y), 40.f, 0.5f) << "2 lines";
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->text, "( 1 1 1)");
+    EXPECT_EQ(texts[1]->text, "( 2 0 0)");
+    EXPECT_GT(texts[0]->pts[0].y, texts[1]->pts[0].y) << "the first text at the bottom";
+    EXPECT_EQ(texts[0]->font_family, 101);
+  });
+  // The same reflections again: nothing drawn anew; away: the feedback goes.
+  std::size_t drawn = 0;
+  script::step([&] {
+    drawn = overlay().size();
+    move(gx + 0.5f, gy);
+  });
+  script::step([&] { EXPECT_EQ(overlay().size(), drawn); });
+  script::step([&] { move(gx, graphics_y(TickBase + TickTop[0]) + 3.f); });
+  script::step([] { EXPECT_TRUE(window_equals_bitmap()) << "above the band: no hit"; });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(PlotMouse, EarlierBuildShowsTheOlderListBox) {
+  ProgramRun run(true);
+  script::resize(1200, 800);
+  script::step([] {
+    load_prf();
+    move(graphics_x(12.5f), graphics_y(tick_y(1)));
+  });
+  script::step([] {
+    for (const auto& p : overlay())
+      if (p.type == ui::PrimType::Rect && p.fill == ui::FillSolid)
+        EXPECT_NEAR(std::abs(p.pts[1].x - p.pts[0].x), 160.f, 0.5f);
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(ReflectionSearch, HitListsAndTheChangeTest) {
+  profile_fixtures::start_program();
+  profile_fixtures::put_prf_profile(1);
+  tvar_graphics::plot_remake();
+  ViewXmin = 10.f;
+  ViewXmax = 110.f;  // tol 2
+  std::vector<int> list(tvar_mousebehavior::MaxHits);
+  int found = 0, changed = 0, count = 0;
+  auto search = [&](float x, float y) {
+    tvar_mousebehavior::search_prf_refl(x, y, found, changed, count, list);
+  };
+  const float band = tick_y(1);
+  // Reflections 1.. at 12, 16, ... (phase 1), 26.. at 13, 19, ... (phase 2).
+  struct Step {
+    float x, y;
+    int found, changed;
+    std::vector<int> hits;
+  };
+  const Step steps[] = {
+      {14.5f, band, 1, 0, {2, 26}},                       // 16 and 13, by index
+      {14.5f, band, 0, 0, {2, 26}},                       // the same: nothing to redraw
+      {15.5f, band, 1, 0, {2}},                           // 16 alone: a different list
+      {34.f, band, 0, 1, {}},                             // 32 and 36 at lo and hi: no hit
+      {34.f, band, 0, 0, {}},                             // still none
+      {12.5f, TickBase + TickTop[0] + 1.f, 0, 0, {}},     // above the band
+      {12.5f, TickBase + TickBottom[1] - 1.f, 0, 0, {}},  // below the last row
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.x);
+    search(s.x, s.y);
+    EXPECT_EQ(found, s.found);
+    EXPECT_EQ(changed, s.changed);
+    ASSERT_EQ(count, static_cast<int>(s.hits.size()));
+    std::vector<int> want = s.hits;
+    want.resize(tvar_mousebehavior::MaxHits, 0);
+    EXPECT_EQ(list, want);
+  }
+  // Without phases no tick row is read and nothing is hit.
+  NPhasesPRF = 0;
+  search(12.f, band);
+  EXPECT_EQ(count, 0);
+  // More than 28 in the window: the first 28 by index.
+  NPhasesPRF = 2;
+  auto& a = ProfileAdd[1];
+  a.ReflXpos.assign(40, 50.f);
+  a.ReflNPhase.assign(40, 1);
+  a.ReflIndiceText.assign(40, "( 3 1 1)");
+  a.NRefl = 40;
+  search(50.f, band);
+  EXPECT_EQ(count, 28);
+  EXPECT_EQ(list[27], 28);
+}
+
+TEST(PlotMouse, ClickCopiesTheHoveredReflectionsIntoTheClipboard) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  float gx = 0.f, gy = 0.f;
+  script::step([&] {
+    load_prf();
+    gx = graphics_x(12.5f);
+    gy = graphics_y(tick_y(1));
+  });
+  script::step([&] { move(gx, gy); });
+  script::step([&] {
+    press(1, gx, gy);
+    release(1, gx, gy);
+  });
+  script::step([&] {
+    EXPECT_TRUE(ReflDlgLoaded);
+    ui::wdialogselect(128);
+    std::string t;
+    ui::wdialoggetstring(1264, t);
+    const std::string e = LineEnd;
+    const std::string first = "   1)    12.0000( 1 1 1)", second = "   2)    13.0000( 2 0 0)";
+    EXPECT_EQ(t, second + e + first + e + "---------" + e);
+    // The box went without a trace; the highlight stays.
+    const auto& w = ui::window_picture(0).prims;
+    for (const auto& p : w) EXPECT_FALSE(p.xor_mode);
+    press(1, gx, gy);
+    release(1, gx, gy);
+  });
+  script::step([] {
+    ui::wdialogselect(128);
+    std::string t;
+    ui::wdialoggetstring(1264, t);
+    const std::string e = LineEnd;
+    const std::string block = std::string("   2)    13.0000( 2 0 0)") + e +
+                              "   1)    12.0000( 1 1 1)" + e + "---------" + e;
+    EXPECT_EQ(t, block + block) << "the newest block on top";
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReflectionSearch, GeneratedReflectionsAreHitBelowTheirHeightsInsideTheView) {
+  profile_fixtures::start_program();
+  ViewXmin = 10.f;
+  ViewXmax = 110.f;  // tol 1
+  ViewYmin = 0.f;
+  ViewYmax = 4000.f;
+  hkl_refl = {{20.f, 1000.f, " 1 1 1"}, {20.5f, 3000.f, " 2 0 0"}, {40.f, 500.f, " 2 2 0"}};
+  NHklRefl = 3;
+  std::vector<int> list(tvar_mousebehavior::MaxHits);
+  int found = 0, changed = 0, count = 0;
+  struct Case {
+    float x, y;
+    int count;
+  };
+  const Case cases[] = {{20.2f, 900.f, 2}, {20.2f, 1500.f, 1}, {20.2f, 3500.f, 0}, {21.f, 100.f, 1},
+                        {19.f, 100.f, 0},  {40.f, -10.f, 0},   {40.f, 499.f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    tvar_mousebehavior::search_hklgen_refl(c.x, c.y, found, changed, count, list);
+    EXPECT_EQ(count, c.count);
+  }
+  hkl_refl.clear();
+  NHklRefl = 0;
+}
+
+TEST(PlotMouse, GeneratedReflectionsUnderThePointerInMagentaWithANarrowBox) {
+  for (bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier);
+    ProgramRun run(earlier);
+    script::resize(1200, 800);
+    script::step([] {
+      load();
+      HklDlgLoaded = true;
+      hkl_refl = {{30.f, 2000.f, " 1 1 1"}, {30.5f, 2500.f, " 2 0 0"}};
+      NHklRefl = 2;
+      move(graphics_x(30.2f), graphics_y(1000.f));
+    });
+    script::step([earlier] {
+      int magenta = 0, boxes = 0;
+      for (const auto& p : overlay()) {
+        if (p.colour == static_cast<std::uint32_t>(ui::wrgb(255, 0, 255))) ++magenta;
+        if (p.type == ui::PrimType::Rect && p.fill == ui::FillSolid) {
+          ++boxes;
+          EXPECT_NEAR(std::abs(p.pts[1].x - p.pts[0].x), 72.f, 0.5f) << "12 x 6 units";
+          EXPECT_NEAR(std::abs(p.pts[1].y - p.pts[0].y), 40.f, 0.5f);
+        }
+      }
+      EXPECT_EQ(magenta, earlier ? 0 : 2);
+      EXPECT_EQ(boxes, earlier ? 0 : 1) << "the earlier build looks up no generated reflections";
+      HklDlgLoaded = false;
+      hkl_refl.clear();
+      NHklRefl = 0;
+    });
+    EXPECT_EQ(run.run(), 0);
+  }
+}
+
+TEST(ReflectionClipboard, BlocksAreCutAtTheirLengthsAndTheEarlierBuildOpensOnAnyClick) {
+  profile_fixtures::start_program();
+  profile_fixtures::put_prf_profile(1);
+  tvar_graphics::plot_remake();
+  LineEnd = "\r\n";
+  auto& a = ProfileAdd[1];
+  a.ReflIndiceText.assign(static_cast<std::size_t>(a.NRefl), std::string(59, 'h') + "k");
+  std::vector<int> list(tvar_mousebehavior::MaxHits);
+  for (int i = 0; i < 28; ++i) list[static_cast<std::size_t>(i)] = i + 1;
+  // No reflections: nothing opens.
+  tvar_mousebehavior::vercoderefle(0, list);
+  EXPECT_FALSE(ReflDlgLoaded);
+  // 28 lines of 78 characters: the block is cut at 2000, losing the oldest
+  // (first found) lines at its end.
+  tvar_mousebehavior::vercoderefle(28, list);
+  ASSERT_TRUE(ReflDlgLoaded);
+  ui::wdialogselect(128);
+  std::string t;
+  ui::wdialoggetstring(1264, t);
+  EXPECT_EQ(t.rfind("  28)", 0), 0u) << "the last found on top";
+  EXPECT_EQ(t.size(), 2000u + 9u + 2u);
+  EXPECT_EQ(t.substr(2000, 11), "---------\r\n");
+  for (int i = 0; i < 6; ++i) tvar_mousebehavior::vercoderefle(28, list);
+  ui::wdialoggetstring(1264, t);
+  // Cut at 10000 (trailing blanks of the cut then go).
+  EXPECT_LE(t.size(), 10000u) << "the oldest text is lost first";
+  EXPECT_GT(t.size(), 9990u);
+  EXPECT_EQ(t.rfind("  28)", 0), 0u);
+  ui::wdialogunload();
+  ReflDlgLoaded = false;
+
+  build_variant::earlier = true;
+  tvar_mousebehavior::vercoderefle(0, list);
+  EXPECT_TRUE(ReflDlgLoaded) << "the earlier build opens the clipboard at any click";
+  ui::wdialogselect(128);
+  ui::wdialoggetstring(1264, t);
+  EXPECT_EQ(t, "");
+  build_variant::earlier = false;
+  ui::wdialogunload();
+  ReflDlgLoaded = false;
+}
+
+}  // namespace
