@@ -5,14 +5,6 @@
 
 namespace tvar_graphics {
 
-void plot_data_3d(int, float, float, float, float, float, float) {
-  tvar_pending::report("Graph 3D");
-}
-void prep_zmatrix(float, float, int, int, int& status, std::string& message) {
-  tvar_pending::fail("Z matrix", status, message);
-}
-void plot_graph2dcontour(int, float, float, int, int) { tvar_pending::report("Graph 2D Contour"); }
-void plot_graph3dsurf(float, float) { tvar_pending::report("Graph 3D Surface"); }
 void print_graph() { tvar_pending::report("Print"); }
 void exporttofile() { tvar_pending::report("Save graphic into file"); }
 

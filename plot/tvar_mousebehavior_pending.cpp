@@ -48,7 +48,5 @@ void mousemovement_scalingx(const std::vector<int>&) {
   pending();
   MoveMode = 0;
 }
-void mousemovement_graph2dcontour() { pending(); }
-void mousemovement_graph3d() { pending(); }
 
 }  // namespace tvar_mousebehavior
