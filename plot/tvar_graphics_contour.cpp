@@ -109,7 +109,8 @@ void prep_zmatrix(float xmin, float xmax, int first, int last, int& status, std:
   xdata = std::move(xd);
   ydata = std::move(yd);
   zdata = std::move(zd);
-  ZLabel = fit(temps ? "Temperature" : "Pattern", 30);
+  ZLabel = temps ? "Temperature" : "Pattern";
+  ZLabel.resize(30, ' ');
   status = 0;
   message.clear();
 }

@@ -69,22 +69,27 @@ enum class PrimType : std::uint8_t {
 
 // What a primitive is part of, for tests and for the renderers' choices.
 enum class Role : std::uint8_t {
-  None,     // plain graphics (igr*, wgr*)
-  Curve,    // line of a data set (ipgxypairs)
-  Marks,    // marks of a data set (ipgscatterplot)
-  Title,    // ipgtitle
-  XLabel,   // ipgxlabel
-  YLabel,   // ipgylabelleft
-  XScale,   // ticks and numbers of ipgxscale
-  YScale,   // ticks and numbers of ipgyscaleleft
-  Border,   // ipgborder
-  Key,      // ipgkeysingle, ipgkeyall
-  Contour,  // contour lines (ipgcontour2)
-  Band,     // filled contour bands (ipgcongrad2, ipgconfill2)
-  Axes3D,   // the 3-D axis box (ipgaxes)
-  Surface,  // facets of a 3-D surface (ipgsurf3data)
-  ZScale,   // ticks and numbers of ipgzscale
-  ZLabel,   // ipgzlabelleft
+  None,    // plain graphics (igr*, wgr*)
+  Curve,   // line of a data set (ipgxypairs)
+  Marks,   // marks of a data set (ipgscatterplot)
+  Title,   // ipgtitle
+  XLabel,  // ipgxlabel
+  YLabel,  // ipgylabelleft
+  XScale,  // ticks and numbers of ipgxscale
+  YScale,  // ticks and numbers of ipgyscaleleft
+  Border,  // ipgborder
+  Key,     // ipgkeysingle
+
+  // Contours and 3-D plots: contour lines (ipgcontour2), filled bands
+  // (ipgcongrad2, ipgconfill2), the 3-D axis box (ipgaxes), the facets of
+  // a surface (ipgsurf3data), the Z scale and the Z label. The key entries
+  // of ipgkeyall are Key.
+  Contour,
+  Band,
+  Axes3D,
+  Surface,
+  ZScale,
+  ZLabel,
 };
 
 // Fill codes as the program passes them to igrfillpattern.

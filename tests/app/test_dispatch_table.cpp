@@ -112,12 +112,11 @@ std::map<int, Expect> expectations() {
       {40021, {state([] { return ViewYmax > ViewYmin; })}},
       {40111, {state([] { return ShowTarget && ui::menu_item(40111).checked; })}},
       {40027, {state([] { return trim(PlotMode) == "multi"; })}},
-      {40028, {[](const Seen& s, const StandIns&) {
-         return trim(PlotMode) == "graph3d" && s.box("\"Graph 3D\" is not available");
-       }}},
-      {40031, {box("ERROR: \"Z matrix\" is not available")}},
-      {40125, {box("ERROR: \"Z matrix\" is not available")}},
-      {40022, {box("ERROR: \"Z matrix\" is not available")}},
+      {40028, {state([] { return trim(PlotMode) == "graph3d" && ViewElevation == 22.f; })}},
+      // The table's two profiles are too few for the Z matrix.
+      {40031, {box("ERROR: Numero de datos en Y < 3")}},
+      {40125, {box("ERROR: Numero de datos en Y < 3")}},
+      {40022, {box("ERROR: Numero de datos en Y < 3")}},
       // Profiles
       {40141, {pending("Shift")}},
       {40149, {pending("Offset/Align")}},
