@@ -222,7 +222,9 @@ bool message_enabled(int type);
 // mean is at or above the level the high corners are joined, otherwise the
 // low corners. A corner at or above the level counts as high. Filled bands
 // follow the same rule: a saddle cell is filled as four triangles around its
-// centre, which takes the mean.
+// centre, which takes the mean. A grid denser than the pixels of the
+// presentation area is drawn from its bilinear values at one point per pixel
+// (contour_segments and contour_bands below always work on the whole grid).
 namespace ui {
 
 // The smallest and the largest of the nx * ny values.

@@ -123,7 +123,7 @@ void ipgnewplot2(int type, int nsets, int nx, int ny, int code) {
   g.lattice = gs().palette[0];
 }
 
-void ipgxtickpos2(int) {}
+void ipgxtickpos2(int) { gs().plot.xtick_given = false; }
 
 std::vector<ContourSegment> contour_segments(std::span<const float> z, int nx, int ny, double level,
                                              int* saddles) {
@@ -276,9 +276,44 @@ BandPolygons contour_bands(std::span<const float> z, int nx, int ny, std::span<c
 
 namespace {
 
+// A grid denser than the pixels of the presentation area is drawn from its
+// bilinear values at about one point per pixel: the picture cannot show more,
+// and the number of primitives stays that of the image. z, nx and ny are
+// replaced when resampled; `store` keeps the new values.
+void to_display_grid(std::span<const float>& z, int& nx, int& ny, std::vector<float>& store) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  DeviceRect r = pg_area_px(w, h);
+  const int mx = std::max(2, static_cast<int>(r.width()) + 1);
+  const int my = std::max(2, static_cast<int>(r.height()) + 1);
+  if (nx <= mx && ny <= my) return;
+  const int ox = std::min(nx, mx), oy = std::min(ny, my);
+  store.resize(static_cast<std::size_t>(ox) * oy);
+  for (int J = 0; J < oy; ++J) {
+    double fy = static_cast<double>(J) * (ny - 1) / (oy - 1);
+    int j = std::min(static_cast<int>(fy), ny - 2);
+    fy -= j;
+    const float* r0 = z.data() + static_cast<std::size_t>(j) * nx;
+    const float* r1 = r0 + nx;
+    for (int I = 0; I < ox; ++I) {
+      double fx = static_cast<double>(I) * (nx - 1) / (ox - 1);
+      int i = std::min(static_cast<int>(fx), nx - 2);
+      fx -= i;
+      double v =
+          (1 - fy) * ((1 - fx) * r0[i] + fx * r0[i + 1]) + fy * ((1 - fx) * r1[i] + fx * r1[i + 1]);
+      store[static_cast<std::size_t>(J) * ox + I] = static_cast<float>(v);
+    }
+  }
+  z = store;
+  nx = ox;
+  ny = oy;
+}
+
 // Line contours at the given levels, each level in its own colour and width.
 void draw_lines(std::span<const float> z, int nx, int ny, const std::vector<double>& levels,
                 const std::vector<std::uint32_t>& colours, float width) {
+  std::vector<float> store;
+  to_display_grid(z, nx, ny, store);
   GridMap map(nx, ny);
   for (std::size_t k = 0; k < levels.size(); ++k) {
     auto segs = contour_segments(z, nx, ny, levels[k]);
@@ -318,6 +353,8 @@ void draw_lines(std::span<const float> z, int nx, int ny, const std::vector<doub
 // Filled bands with the colours of the bands 0..m.
 void draw_bands(std::span<const float> z, int nx, int ny, const std::vector<double>& thresholds,
                 const std::vector<std::uint32_t>& colours) {
+  std::vector<float> store;
+  to_display_grid(z, nx, ny, store);
   GridMap map(nx, ny);
   BandPolygons bp = contour_bands(z, nx, ny, thresholds);
   Primitive base = make_prim(PrimType::Polygon, Role::Band);

@@ -198,8 +198,11 @@ void pg3d_label(int axis, const std::string& s, const std::string&) {
   GPoint base = pr.box(p[0], p[1], p[2]);
   const Role role = axis == 0 ? Role::XLabel : axis == 1 ? Role::YLabel : Role::ZLabel;
   if (axis == 2) {
+    // Upwards beside the Z scale: from the point when it lies low on the
+    // axis, ending at it when it lies high.
     float dx = base.x <= pr.cx ? -1.f : 1.f;
-    text(role, {base.x + dx * 4.5f * ch, base.y}, s, 1, 90.f);
+    int align = f > 0.6f ? 2 : f < 0.4f ? 0 : 1;
+    text(role, {base.x + dx * 4.f * ch, base.y}, s, align, 90.f);
     return;
   }
   GPoint o = pr.box(p[0] + 0.1 * e.out[0], p[1] + 0.1 * e.out[1], p[2] + 0.1 * e.out[2]);
@@ -213,6 +216,10 @@ void pg3d_label(int axis, const std::string& s, const std::string&) {
   dy /= n;
   GPoint at{base.x + static_cast<float>(dx * 3.2 * ch), base.y + static_cast<float>(dy * 3.2 * ch)};
   int align = dx < -0.5 ? 2 : dx > 0.5 ? 0 : 1;
+  // Kept on the target.
+  const float width = gs().font_w * static_cast<float>(w) * static_cast<float>(rtrim(s).size());
+  if (align == 2) at.x = std::max(at.x, width + 2.f);
+  if (align == 0) at.x = std::min(at.x, static_cast<float>(w) - width - 2.f);
   text(role, at, s, align, 0.f);
 }
 
