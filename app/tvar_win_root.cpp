@@ -338,7 +338,7 @@ bool plot_menu(int id) {
       ti::set_mode_graph3d();
       ViewRotation = 0.0f;
       ViewElevation = 22.0f;
-      tg::plot_data_3d(nperfiles, ViewXmin, ViewXmax, DataYmin, DataYmax, ViewRotation,
+      tg::plot_data_3d(nperfiles, DataXmin, DataXmax, DataYmin, DataYmax, ViewRotation,
                        ViewElevation);
       show_angles();
       return true;

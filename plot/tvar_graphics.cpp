@@ -104,9 +104,15 @@ void plot_redraw() {
   } else if (mode == "calculation") {
     plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
     draw_overlay();
+  } else if (mode == "graph2dcontour") {
+    plot_graph2dcontour(nperfiles, ViewXmin, ViewXmax, PatFirst, PatLast);
+  } else if (mode == "graph3d") {
+    // Always the full data ranges, whatever the view.
+    plot_data_3d(nperfiles, DataXmin, DataXmax, DataYmin, DataYmax, ViewRotation, ViewElevation);
+  } else if (mode == "graph3dsurf") {
+    plot_graph3dsurf(ViewRotation, ViewElevation);
   }
-  // The contour map and the two 3-D pictures are drawn here once they are
-  // built; any other mode draws nothing.
+  // Any other mode draws nothing.
 }
 
 void plot_expose() {

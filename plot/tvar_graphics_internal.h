@@ -2,6 +2,7 @@
 // Helpers shared by the sources of tvar_graphics.
 
 #include <string>
+#include <vector>
 
 namespace tvar_graphics::detail {
 
@@ -23,6 +24,13 @@ std::string justification(int pos);  // 2..4 -> "L", "C", "R"; else "" (not draw
 std::string ylabel_code(int pos);    // 2..10 -> "TV" .. "B9"; else "" (not drawn)
 int marker_fill_code(int marker);    // 1 -> 0 (outline), 2..8 -> 4 (solid)
 int marker_symbol(int marker);       // 1 -> 0 (none), 2..8 -> 221..227
+
+// The Z matrix as one array, row after row (zdata[j][i] at i + nx * j).
+std::vector<float> zmatrix_flat();
+// The kit's surface style code of a SurfType (1 for a value outside 1..5).
+int surface_style_code(int surf_type);
+// Key texts of the custom fill with n levels: "1 Min", "2", ..., "n Max".
+std::vector<std::string> contour_key_texts(int n);
 
 // A range of zero width (or reversed) at value v gets this width, so that
 // views and scales never divide by zero.

@@ -215,3 +215,113 @@ bool message_enabled(int type);
 #include "ui/ui_dialogs.h"
 #include "ui/ui_graphics.h"
 #include "ui/ui_hardcopy.h"
+
+// ---------------------------------------------------------------------------
+// Contours and 3-D presentation graphics (ui_contour*.cpp, ui_pg3d*.cpp)
+//
+// Grids: a grid of nx x ny values is passed as one array, row after row:
+// z[i + nx * j] is the value at column i (0..nx-1) of row j (0..ny-1). The
+// grid is spread evenly over the presentation-graphics units (column 0 at
+// the left edge of the units, column nx-1 at the right; row 0 at the bottom,
+// row ny-1 at the top).
+//
+// Contours are drawn by marching squares with linear interpolation along the
+// cell edges. Saddle cells (the two diagonals on opposite sides of a level)
+// are decided by the cell's mean (the average of its four corners): when the
+// mean is at or above the level the high corners are joined, otherwise the
+// low corners. A corner at or above the level counts as high. Filled bands
+// follow the same rule: a saddle cell is filled as four triangles around its
+// centre, which takes the mean. A grid denser than the pixels of the
+// presentation area is drawn from its bilinear values at one point per pixel
+// (contour_segments and contour_bands below always work on the whole grid).
+namespace ui {
+
+// The smallest and the largest of the nx * ny values.
+void irealmaxmin2(std::span<const float> z, int nx, int ny, float& zmin, float& zmax);
+
+// Starts a new grid plot: type 8 (contours, surfaces); `nsets` data sets on
+// a grid of nx x ny; `code` chooses the drawing of the next contour or
+// surface call:
+// - ipgcontour2: 16 fine (ten levels, thin lines), 2064 gross (five
+//   levels, lines of width 2); levels evenly spaced strictly inside the Z
+//   units, coloured from set 1's primary colour (lowest) to set 2's (highest).
+// - ipgcongrad2: 16 granulated (ten bands), 2064 smooth (forty bands) of a
+//   colour gradient from set 1's colour (lowest Z) to set 2's (highest).
+// - ipgsurf3data: 2065 graduated contouring with smooth shading, 513 one
+//   uniform colour with the lattice, 33 graduated colour with the lattice,
+//   17 variable: the lattice alone, each line in the colour of its height,
+//   hidden by the background; 5 and any other code draw as 33. Palette entry
+//   0 (at ipgnewplot2) is the lattice colour.
+void ipgnewplot2(int type, int nsets, int nx, int ny, int code);
+// Where the X ticks stand (1: on the bottom edge, the only choice).
+void ipgxtickpos2(int where);
+
+// Line contours of the grid.
+void ipgcontour2(std::span<const float> z, int nx, int ny);
+// A colour gradient from the lowest to the highest Z as filled bands.
+void ipgcongrad2(std::span<const float> z, int nx, int ny);
+// Granularity (3..50) of ipgconfill2: each grid cell is divided into up to
+// that many parts each way (never finer than a pixel) with bilinear values.
+void ipgconfill2granul(int granularity);
+// Bands between levels: band k (k = 1..n) runs from level k-1 (the lowest Z
+// for k = 1) to level k, filled in data set k's primary colour.
+void ipgconfill2(std::span<const float> z, int nx, int ny, std::span<const float> levels);
+// The key area, two corners as fractions of the space right of the
+// presentation area (1, 1, 0, 0: all of it, from the top).
+void ipgkeyarea(float x1, float y1, float x2, float y2);
+// One key entry per text, the last at the top: a box in set k's primary
+// colour and text k in the current colour and font ("U": upwards).
+void ipgkeyall(const std::vector<std::string>& texts, const std::string& options);
+
+// The geometry behind the contours, on grid coordinates (column, row as
+// reals), in double precision.
+struct ContourSegment {
+  double x0, y0, x1, y1;
+};
+// Segments of one level; `saddles` (when given) counts the saddle cells.
+std::vector<ContourSegment> contour_segments(std::span<const float> z, int nx, int ny, double level,
+                                             int* saddles = nullptr);
+// Filled bands between ascending thresholds t1..tm: band 0 holds the values
+// below t1, band k those from tk below t(k+1), band m those from tm up.
+// Polygons in grid coordinates; cells wholly inside one band are merged
+// along each row.
+struct BandPolygons {
+  std::vector<double> xy;          // x, y of every vertex
+  std::vector<std::size_t> start;  // first vertex of each polygon, and one past the last
+  std::vector<int> band;           // band of each polygon
+};
+BandPolygons contour_bands(std::span<const float> z, int nx, int ny,
+                           std::span<const double> thresholds);
+
+// 3-D presentation graphics. A plot becomes three-dimensional with
+// ipgrotation or ipgelevation and stays so until the next ipgnewplot1; the
+// scales and labels of the X and Y axes are then drawn along the box edges.
+// Projection: each axis is mapped to -0.5..0.5 (u, v from the X and Y units,
+// w from the Z units); with rotation r and elevation e,
+//   sx = u cos r + v sin r,  d = -u sin r + v cos r  (d grows away)
+//   sy = w cos e + d sin e,  depth = d cos e - w sin e
+// and (sx, sy) is scaled so that the eight corners of the box just fill the
+// presentation area (each direction on its own). Surfaces are painted from
+// the farthest facet to the nearest.
+void ipgrotation(float degrees);
+void ipgelevation(float degrees);
+// Axis-box style: 4 fills the floor and the two back walls with the three
+// colours; any other style draws the box edges only.
+void ipgstyle3daxes(int style, int c1, int c2, int c3);
+void ipgaxes();
+// Scales, labels and label positions (0..1 along the axis) of the 3-D box.
+void ipgzscale(const std::string& options);
+void ipgzlabelleft(const std::string& text, const std::string& code = "C");
+void ipgxlabelpos(float pos);
+void ipgylabelpos(float pos);
+void ipgzlabelpos(float pos);
+// The line of data set `set` through the 3-D points (data units).
+void ipgxyztriplets(int set, std::span<const float> x, std::span<const float> y,
+                    std::span<const float> z);
+// The surface of the grid (nx x ny values, Z in the Z units). Grids of more
+// than 250 facets a side are drawn on every k-th column or row.
+void ipgsurf3data(std::span<const float> z, int nx, int ny);
+// Device position of a point of the current 3-D plot.
+GPoint pg3d_project(float x, float y, float z);
+
+}  // namespace ui

@@ -79,6 +79,17 @@ enum class Role : std::uint8_t {
   YScale,  // ticks and numbers of ipgyscaleleft
   Border,  // ipgborder
   Key,     // ipgkeysingle
+
+  // Contours and 3-D plots: contour lines (ipgcontour2), filled bands
+  // (ipgcongrad2, ipgconfill2), the 3-D axis box (ipgaxes), the facets of
+  // a surface (ipgsurf3data), the Z scale and the Z label. The key entries
+  // of ipgkeyall are Key.
+  Contour,
+  Band,
+  Axes3D,
+  Surface,
+  ZScale,
+  ZLabel,
 };
 
 // Fill codes as the program passes them to igrfillpattern.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ui/ui_internal.h"
@@ -92,6 +93,24 @@ Primitive make_prim(PrimType t, Role role = Role::None);
 // primitive that repeats the last one erases it: both leave the picture and
 // the image is restored.
 void append(Primitive p);
+
+// The grid plot of ipgnewplot2 (ui_contour.cpp) and the 3-D plot
+// (ui_pg3d.cpp): while a plot is three-dimensional the X and Y scales and
+// labels are drawn along the edges of its box.
+struct GridPlot {
+  int type = 0;
+  int nx = 0, ny = 0;
+  int code = 0;
+  int granularity = 3;
+  float key_x1 = 1.f, key_y1 = 1.f, key_x2 = 0.f, key_y2 = 0.f;
+  std::uint32_t lattice = 0;  // palette entry 0 at ipgnewplot2
+};
+GridPlot& grid_plot();
+bool pg3d_active();
+void pg3d_reset();
+// axis 0 X, 1 Y, 2 Z.
+void pg3d_scale(int axis, const std::string& options);
+void pg3d_label(int axis, const std::string& text, const std::string& code);
 
 // The raster renderer: paints prims[from..] onto img. Curves with more
 // points than the image can show are reduced to what each pixel column

@@ -162,6 +162,7 @@ void ipgnewplot1(int type, int nsets, int nvalues, int code, int code2) {
   p.nsets = std::max(1, nsets);
   p.nvalues = std::max(0, nvalues);
   p.sets.assign(static_cast<std::size_t>(std::min(p.nsets, 4096)), SetStyle{});
+  pg3d_reset();
 }
 
 void ipgstyle(int set, int line_type, int fill, int v3, int primary, int secondary) {
@@ -243,6 +244,7 @@ struct ScaleStart {
 }  // namespace
 
 void ipgxscale(const std::string& options) {
+  if (pg3d_active()) return pg3d_scale(0, options);
   const ScaleStart sc(options);
   const bool ticks = sc.ticks, numbers = sc.numbers;
   const int h = sc.h;
@@ -275,6 +277,7 @@ void ipgxscale(const std::string& options) {
 }
 
 void ipgyscaleleft(const std::string& options) {
+  if (pg3d_active()) return pg3d_scale(1, options);
   const ScaleStart sc(options);
   const bool ticks = sc.ticks, numbers = sc.numbers;
   const int w = sc.w, h = sc.h;
@@ -341,10 +344,12 @@ void ipgtitle(const std::string& text, const std::string& just) {
 }
 
 void ipgxlabel(const std::string& text, const std::string& just) {
+  if (pg3d_active()) return pg3d_label(0, text, just);
   justified_text(Role::XLabel, text, just, false);
 }
 
 void ipgylabelleft(const std::string& text, const std::string& code) {
+  if (pg3d_active()) return pg3d_label(1, text, code);
   int w = 0, h = 0;
   target_size(w, h);
   const auto& g = gs();

@@ -113,12 +113,11 @@ std::map<int, Expect> expectations() {
       {cmd::ViewTarget,
        {state([] { return ShowTarget && ui::menu_item(cmd::ViewTarget).checked; })}},
       {cmd::Graph2D, {state([] { return trim(PlotMode) == "multi"; })}},
-      {cmd::Graph3D, {[](const Seen& s, const StandIns&) {
-         return trim(PlotMode) == "graph3d" && s.box("\"Graph 3D\" is not available");
-       }}},
-      {cmd::Graph2DContour, {box("ERROR: \"Z matrix\" is not available")}},
-      {cmd::Graph3DSurface, {box("ERROR: \"Z matrix\" is not available")}},
-      {cmd::OpenGLModel, {box("ERROR: \"Z matrix\" is not available")}},
+      {cmd::Graph3D, {state([] { return trim(PlotMode) == "graph3d" && ViewElevation == 22.f; })}},
+      // The table's two profiles are too few for the Z matrix.
+      {cmd::Graph2DContour, {box("ERROR: Numero de datos en Y < 3")}},
+      {cmd::Graph3DSurface, {box("ERROR: Numero de datos en Y < 3")}},
+      {cmd::OpenGLModel, {box("ERROR: Numero de datos en Y < 3")}},
       // Profiles
       {cmd::Shift, {dialog(143)}},
       {cmd::OffsetAlign, {dialog(105), close(105)}},

@@ -1,0 +1,177 @@
+// The mouse on the contour map (box zoom over abscissa and patterns, reset
+// by the right button) and on the two 3-D pictures (drag to turn and tilt).
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "plot/tvar_graphics.h"
+#include "plot/tvar_mousebehavior.h"
+#include "state/io_messages.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "utilities/fortran_io.h"
+
+namespace tvar_mousebehavior {
+
+using namespace tvar_param_global;
+namespace tg = tvar_graphics;
+
+namespace {
+
+// The contour handler's drag: first corner, last drawn corner (graphics
+// units).
+struct ContourDrag {
+  bool dragging = false;
+  float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+};
+ContourDrag cdrag;
+
+struct Drag3D {
+  bool dragging = false;
+  float x = 0.f, y = 0.f;
+};
+Drag3D drag3d;
+
+// Pattern number of a pointer height: add 0.5 and cut the fraction.
+int pattern_of(float p) { return static_cast<int>(p + 0.5f); }
+
+void redraw_contour() { tg::plot_graph2dcontour(nperfiles, ViewXmin, ViewXmax, PatFirst, PatLast); }
+
+void drawn_limits_back() {
+  ViewXmin = DrawnXmin;
+  ViewXmax = DrawnXmax;
+  PatFirst = DrawnPatFirst;
+  PatLast = DrawnPatLast;
+}
+
+void contour_reset() {
+  if (trim(PlotMode) != "graph2dcontour")
+    io_messages::fault_stop("Fault : /tvar_graphics/MouseMovement_graph2dcontour/013 Pattern: ");
+  int status = 1;
+  std::string message;
+  tg::prep_zmatrix(DataXmin, DataXmax, 1, nperfiles, status, message);
+  if (status != 0) {
+    io_messages::error_message("ERROR: " + trim(message));
+    // The matrix is still the one on screen: draw it with its own limits.
+    drawn_limits_back();
+  } else {
+    ViewXmin = DataXmin;
+    ViewXmax = DataXmax;
+    PatFirst = 1;
+    PatLast = nperfiles;
+  }
+  redraw_contour();
+}
+
+void contour_box_end() {
+  ui::wmessageenable(ui::MouseButUp, 0);
+  cdrag.dragging = false;
+  ui::igrrectangle(cdrag.x0, cdrag.y0, cdrag.x1, cdrag.y1);  // erase the band
+  ui::igrplotmode2();
+  ui::igrrectangle(cdrag.x0, cdrag.y0, Msg.gx, Msg.gy);
+  float x1 = 0.f, p1 = 0.f, x2 = 0.f, p2 = 0.f;
+  ui::ipgunitsfromgrunits(cdrag.x0, cdrag.y0, x1, p1);
+  ui::ipgunitsfromgrunits(Msg.gx, Msg.gy, x2, p2);
+  ui::igrlinewidth(1.f);
+  ViewXmin = std::min(x1, x2);
+  ViewXmax = std::max(x1, x2);
+  PatFirst = pattern_of(std::min(p1, p2));
+  PatLast = pattern_of(std::max(p1, p2));
+  if (std::fabs(x1 - x2) > 0.02f) {
+    ViewXmin = std::max(ViewXmin, DrawnXmin);
+    ViewXmax = std::min(ViewXmax, DrawnXmax);
+    PatFirst = std::max(PatFirst, 1);
+    PatLast = std::min(PatLast, nperfiles);
+    int status = 1;
+    std::string message;
+    tg::prep_zmatrix(ViewXmin, ViewXmax, PatFirst, PatLast, status, message);
+    if (status != 0) {
+      io_messages::error_message("ERROR: " + fit(message, 100));
+      drawn_limits_back();
+    }
+  } else {
+    drawn_limits_back();
+  }
+  redraw_contour();
+}
+
+void contour_move() {
+  float x = 0.f, p = 0.f;
+  ui::ipgunitsfromgrunits(Msg.gx, Msg.gy, x, p);
+  if (x < DrawnXmin || x > DrawnXmax || p < 1.f || p > static_cast<float>(nperfiles)) {
+    ui::windowoutstatusbar(3, " ");
+    ui::windowoutstatusbar(4, " ");
+  } else {
+    ui::windowoutstatusbar(3, trim(" X= " + fortran_io::edit_f(x, 10, 2)));
+    ui::windowoutstatusbar(4, trim(" Pattern: " + fortran_io::edit_i(pattern_of(p), 3)));
+  }
+  if (cdrag.dragging) {
+    ui::igrrectangle(cdrag.x0, cdrag.y0, cdrag.x1, cdrag.y1);
+    ui::igrrectangle(cdrag.x0, cdrag.y0, Msg.gx, Msg.gy);
+    cdrag.x1 = Msg.gx;
+    cdrag.y1 = Msg.gy;
+  }
+}
+
+std::string angle_text(const char* label, float v) {
+  return trim(std::string(label) + fortran_io::edit_f(v, 8, 2));
+}
+
+}  // namespace
+
+void mousemovement_graph2dcontour() {
+  if (MsgType == ui::MouseButDown) {
+    if (Msg.value1 == 1) {
+      ui::wmessageenable(ui::MouseButUp, 1);
+      cdrag.dragging = true;
+      ui::igrlinewidth(2.f);
+      ui::igrcolour("Yellow");
+      ui::igrplotmode2(3);
+      ui::igrfillpattern(ui::FillOutline);
+      cdrag.x0 = cdrag.x1 = Msg.gx;
+      cdrag.y0 = cdrag.y1 = Msg.gy;
+      ui::igrrectangle(cdrag.x0, cdrag.y0, cdrag.x1, cdrag.y1);
+    } else if (Msg.value1 == 3) {
+      contour_reset();
+    }
+  } else if (MsgType == ui::MouseButUp) {
+    if (Msg.value1 == 1 && cdrag.dragging) contour_box_end();
+  } else if (MsgType == ui::MouseMove) {
+    contour_move();
+  }
+}
+
+void mousemovement_graph3d() {
+  if (MsgType == ui::MouseButDown) {
+    ui::wmessageenable(ui::MouseButUp, 1);
+    drag3d = {true, Msg.gx, Msg.gy};
+  } else if (MsgType == ui::MouseButUp) {
+    ui::wmessageenable(ui::MouseButUp, 0);
+    drag3d.dragging = false;
+  } else if (MsgType == ui::MouseMove && drag3d.dragging) {
+    // One degree per message; an unchanged coordinate counts as a decrease.
+    if (Msg.gx > drag3d.x) {
+      if (ViewRotation < 180.f) ViewRotation += 1.f;
+    } else if (ViewRotation > -180.f) {
+      ViewRotation -= 1.f;
+    }
+    if (Msg.gy > drag3d.y) {
+      if (ViewElevation < 45.f) ViewElevation += 1.f;
+    } else if (ViewElevation > 0.f) {
+      ViewElevation -= 1.f;
+    }
+    ui::windowoutstatusbar(3, angle_text(" Rotation : ", ViewRotation));
+    ui::windowoutstatusbar(4, angle_text(" Elevation : ", ViewElevation));
+    drag3d.x = Msg.gx;
+    drag3d.y = Msg.gy;
+    const std::string mode = trim(PlotMode);
+    if (mode == "graph3d")
+      tg::plot_data_3d(nperfiles, DataXmin, DataXmax, DataYmin, DataYmax, ViewRotation,
+                       ViewElevation);
+    else if (mode == "graph3dsurf")
+      tg::plot_graph3dsurf(ViewRotation, ViewElevation);
+  }
+}
+
+}  // namespace tvar_mousebehavior

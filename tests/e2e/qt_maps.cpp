@@ -1,0 +1,164 @@
+// Starts the real program in the Qt front on a (virtual) display with a
+// series of 300 scans whose peak moves with the temperature, draws the
+// contour map and zooms it with a box dragged by real mouse events, then
+// turns the stacked 3-D picture and the surface by dragging, saving a
+// screenshot of each picture.
+//
+//   qt_maps CONTOUR.png ZOOM.png GRAPH3D.png SURFACE.png
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/tvar_main.h"
+#include "plot/series_fixture.h"
+#include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
+#include "state/tvar_param_global.h"
+#include "support/window_checks.h"
+#include "ui/ui.h"
+#include "ui/ui_qt.h"
+
+using window_checks::check;
+using window_checks::failures;
+
+namespace cmd = command_ids;
+
+namespace {
+
+using namespace tvar_param_global;
+
+QWidget* plot_widget() {
+  auto* w = qobject_cast<QMainWindow*>(ui_qt::window_widget(0));
+  return w ? w->centralWidget() : nullptr;
+}
+
+// The widget pixel of a point of the map (abscissa, pattern).
+QPoint map_pixel(float x, float pattern) {
+  float gx = 0.f, gy = 0.f;
+  ui::ipgunitstogrunits(x, pattern, gx, gy);
+  ui::GPoint d = ui::user_to_device(gx, gy);
+  return {static_cast<int>(d.x), static_cast<int>(d.y)};
+}
+
+void command(int id) {
+  ui::KitMessage m;
+  m.win = 0;
+  m.value1 = id;
+  ui_qt::post_message(2, m);
+}
+
+// A mouse event as the window system delivers it to the plot widget,
+// queued so that the program takes it from its own wait.
+void mouse_event(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QWidget* w = plot_widget();
+  QPointF local(at);
+  QCoreApplication::postEvent(
+      w, new QMouseEvent(type, local, QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier));
+}
+
+// A drag of `steps` moves by (dx, dy) pixels each, then the release; each
+// event comes 60 ms after the one before, as a hand would make them, and
+// `then` runs a second after the release.
+void drag(QPoint from, int steps, int dx, int dy, std::function<void()> then) {
+  mouse_event(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  auto step = std::make_shared<std::function<void(int, QPoint)>>();
+  *step = [=](int i, QPoint p) {
+    if (i == steps) {
+      mouse_event(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+      QTimer::singleShot(1000, then);
+      return;
+    }
+    p += QPoint(dx, dy);
+    mouse_event(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+    QTimer::singleShot(60, [=] { (*step)(i + 1, p); });
+  };
+  QTimer::singleShot(60, [=] { (*step)(0, from); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s contour.png zoom.png graph3d.png surface.png\n", argv[0]);
+    return 2;
+  }
+  const std::string contour_shot = argv[1], zoom_shot = argv[2], g3d_shot = argv[3],
+                    surf_shot = argv[4];
+  unsetenv("MONDRAKE");
+  ui_qt::use(argc, argv);
+  auto* closer = window_checks::close_boxes_as_they_come();
+
+  ui_qt::run_later(2500, [&] {
+    closer->stop();
+    XSpace = "2theta";
+    XTitle = "2Theta (degrees)";
+    YTitle = "Intensity (arb. units)";
+    series_fixture::put_series(300, 601);
+    tvar_graphics::plot_remake();
+    Prefs.ContType = 4;  // smooth colour gradient
+    command(cmd::Graph2DContour);
+  });
+  std::function<void()> contour_done, g3d_shown, g3d_done, surf_shown, surf_done;
+  surf_done = [&] {
+    check(ViewRotation <= -10.f && ViewElevation >= 30.f,
+          "the drag turned and tilted the surface: " + std::to_string(ViewRotation) + " / " +
+              std::to_string(ViewElevation));
+    check(ui_qt::save_screenshot(0, surf_shot), "screenshot saved to " + surf_shot);
+    QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
+    command(cmd::Exit);
+  };
+  surf_shown = [&] {
+    check(trim(PlotMode) == "graph3dsurf", "the surface is drawn");
+    drag(QPoint(500, 400), 15, -4, -4, surf_done);
+  };
+  g3d_done = [&] {
+    check(ViewRotation >= 35.f, "the drag turned the picture: " + std::to_string(ViewRotation));
+    check(ViewElevation == 45.f, "the drag tilted the picture to its limit");
+    check(ui_qt::save_screenshot(0, g3d_shot), "screenshot saved to " + g3d_shot);
+    command(cmd::Graph3DSurface);
+    QTimer::singleShot(2000, surf_shown);
+  };
+  g3d_shown = [&] {
+    check(trim(PlotMode) == "graph3d", "the stacked picture is drawn");
+    drag(QPoint(300, 300), 40, 4, -4, g3d_done);
+  };
+  contour_done = [&] {
+    check(
+        PatFirst >= 195 && PatFirst <= 212 && PatLast >= 275 && PatLast <= 285,
+        "the box chose the patterns: " + std::to_string(PatFirst) + ".." + std::to_string(PatLast));
+    check(ViewXmin > 32.5f && ViewXmin < 33.5f && ViewXmax > 37.5f && ViewXmax < 38.5f,
+          "the box chose the abscissa range");
+    check(DrawnPatFirst == PatFirst &&
+              zdata.size() == static_cast<std::size_t>(PatLast - PatFirst + 1),
+          "the map was rebuilt for the box");
+    check(ui_qt::save_screenshot(0, zoom_shot), "screenshot saved to " + zoom_shot);
+    command(cmd::Graph3D);
+    QTimer::singleShot(2000, g3d_shown);
+  };
+  ui_qt::run_later(5000, [&] {
+    check(trim(PlotMode) == "graph2dcontour", "the map is drawn");
+    check(DrawnPatLast == 300 && trim(ZLabel) == "Temperature", "300 scans by temperature");
+    check(ui_qt::save_screenshot(0, contour_shot), "screenshot saved to " + contour_shot);
+    // A box from (38, 280) to (33, 200), dragged from the top right.
+    QPoint a = map_pixel(38.f, 280.f), b = map_pixel(33.f, 200.f);
+    drag(a, 10, (b.x() - a.x()) / 10, (b.y() - a.y()) / 10, contour_done);
+  });
+  ui_qt::run_later(100000, [] {
+    std::fprintf(stderr, "FAILED: the program did not end\n");
+    std::exit(3);
+  });
+
+  int rc = tvar_main::run();
+  delete closer;
+  check(rc == 0, "the program ends with status 0");
+  if (failures == 0) std::printf("ok\n");
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,434 @@
+// The Z matrix, the contour map, the stacked 3-D and surface pictures, and
+// the mouse on them, through the program's own code on the script front.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/tvar_main.h"
+#include "plot/profile_fixtures.h"
+#include "plot/series_fixture.h"
+#include "plot/tvar_graphics.h"
+#include "plot/tvar_graphics_internal.h"
+#include "resources/build_variant.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "ui/ui_script.h"
+
+namespace {
+
+using namespace tvar_param_global;
+using profile_fixtures::with_role;
+namespace tg = tvar_graphics;
+
+const ui::Picture& picture() { return ui::bitmap_picture(PlotBitmap); }
+
+std::vector<std::string> texts(ui::Role role) {
+  std::vector<std::string> out;
+  for (auto* p : with_role(picture(), role))
+    if (p->type == ui::PrimType::Text) out.push_back(p->text);
+  return out;
+}
+
+TEST(ZMatrix, ChecksInTheirOrderAndAFailureKeepsTheOldMatrix) {
+  struct Case {
+    const char* what;
+    void (*setup)();
+    float xmin, xmax;
+    int first, last;
+    const char* message;  // nullptr: builds
+  } cases[] = {
+      {"x-space refused before anything else",
+       [] {
+         XSpace = "d-space";
+         ProfileBas[5].x.pop_back();
+       },
+       0.f, 100.f, 1, 5, "Graphic type not permitted in present xspace"},
+      {"size mismatch outside the range", [] { ProfileBas[5].x.pop_back(); }, 0.f, 100.f, 1, 3,
+       "X Size mismatch data"},
+      {"unequal X", [] { ProfileBas[4].x[7] += 0.001f; }, 0.f, 100.f, 1, 3, "Data X not equal"},
+      {"two patterns", [] {}, 0.f, 100.f, 2, 3, "Numero de datos en Y < 3"},
+      {"ten points inside the limits", [] {}, 25.f, 28.05f, 1, 5, "Numero de datos en X < 10"},
+      {"eleven points build", [] {}, 25.f, 28.35f, 1, 5, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    profile_fixtures::start_program();
+    series_fixture::put_series(5, 101);
+    // The matrix before: built over the whole table.
+    int status = 1;
+    std::string message;
+    tg::prep_zmatrix(0.f, 100.f, 1, 5, status, message);
+    ASSERT_EQ(status, 0);
+    auto old_x = xdata;
+    auto old_z = zdata;
+    c.setup();
+    tg::prep_zmatrix(c.xmin, c.xmax, c.first, c.last, status, message);
+    if (c.message) {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(trim(message), c.message);
+      EXPECT_EQ(xdata, old_x);
+      EXPECT_EQ(zdata, old_z);
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(xdata.size(), 11u);
+    }
+  }
+}
+
+TEST(ZMatrix, LimitsOnGridPointsAndTheRowLabels) {
+  profile_fixtures::start_program();
+  series_fixture::put_series(5, 101);
+  int status = 1;
+  std::string message;
+  // Limits on the first and last grid points leave both out.
+  tg::prep_zmatrix(25.f, ProfileBas[1].x.back(), 1, 3, status, message);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(xdata.size(), 99u);
+  EXPECT_EQ(zdata.size(), 3u);
+  EXPECT_EQ(zdata[2][0], ProfileBas[3].y[1]);
+  struct Case {
+    std::vector<float> temps;
+    int first, last;
+    const char* label;
+    std::vector<float> rows;
+  } cases[] = {
+      {{10, 20, 30, 40, 50}, 1, 3, "Temperature", {10, 20, 30}},
+      {{10, 20, 20, 40, 50}, 1, 3, "Pattern", {1, 2, 3}},
+      {{10, 30, 20, 40, 50}, 1, 3, "Pattern", {1, 2, 3}},
+      {{10, 10, 30, 40, 50}, 1, 3, "Pattern", {1, 2, 3}},
+      {{10, 20, 30, 40, 50}, 2, 4, "Temperature", {20, 30, 40}},
+      {{50, 40, 30, 20, 10}, 3, 5, "Temperature", {30, 20, 10}},
+      {{10, 20, 30, 40, 50}, 2, 5, "Temperature", {20, 30, 40, 50}},
+  };
+  for (const Case& c : cases) {
+    for (int k = 1; k <= 5; ++k) ProfileBas[k].sample_temp = c.temps[k - 1];
+    tg::prep_zmatrix(0.f, 100.f, c.first, c.last, status, message);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(trim(ZLabel), c.label);
+    EXPECT_EQ(ZLabel.size(), 30u);
+    EXPECT_EQ(ydata, c.rows);
+  }
+}
+
+// The contour picture of a series with the given style.
+void draw_contour(int type) {
+  Prefs.ContType = type;
+  int status = 1;
+  std::string message;
+  tg::prep_zmatrix(0.f, 100.f, 1, nperfiles, status, message);
+  ASSERT_EQ(status, 0);
+  tg::plot_graph2dcontour(nperfiles, 0.f, 100.f, 1, nperfiles);
+}
+
+TEST(ContourMap, StylesLevelsKeyAndClamps) {
+  profile_fixtures::start_program();
+  series_fixture::put_series(12, 301);
+  struct Case {
+    int type;
+    bool lines, bands;
+  } cases[] = {{1, true, false}, {2, true, false},  {3, false, true}, {4, false, true},
+               {5, false, true}, {0, false, false}, {6, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ContType " + std::to_string(c.type));
+    Prefs.ContLevels = 8;
+    draw_contour(c.type);
+    EXPECT_EQ(!with_role(picture(), ui::Role::Contour).empty(), c.lines);
+    EXPECT_EQ(!with_role(picture(), ui::Role::Band).empty(), c.bands);
+    // Background, frame, title, labels, scales and border in every style.
+    EXPECT_FALSE(with_role(picture(), ui::Role::Border).empty());
+    EXPECT_FALSE(texts(ui::Role::XScale).empty());
+    EXPECT_FALSE(texts(ui::Role::YScale).empty());
+    EXPECT_EQ(texts(ui::Role::XLabel), (std::vector<std::string>{"2Theta (degrees)"}));
+    EXPECT_FALSE(with_role(picture(), ui::Role::YLabel).empty());
+    EXPECT_FLOAT_EQ(DrawnXmin, 0.f);
+    EXPECT_EQ(DrawnPatLast, 12);
+  }
+  // Style 1's ends take the minimum and maximum colours.
+  draw_contour(1);
+  bool min_seen = false, max_seen = false;
+  for (auto* p : with_role(picture(), ui::Role::Contour)) {
+    min_seen = min_seen || p->colour == static_cast<std::uint32_t>(Prefs.ContMinZColour);
+    max_seen = max_seen || p->colour == static_cast<std::uint32_t>(Prefs.ContMaxZColour);
+  }
+  EXPECT_TRUE(min_seen && max_seen);
+
+  // The custom fill: levels clamped and written back, the key.
+  struct Clamp {
+    int levels, gran, levels_after, gran_after;
+    std::vector<std::string> key;
+  } clamps[] = {
+      {4, 10, 4, 10, {"1 Min", "2", "3", "4 Max"}},
+      {7, 1, 4, 3, {"1 Min", "2", "3", "4 Max"}},
+      {25, 60, 20, 50, {}},
+      {8, 3, 8, 3, {"1 Min", "2", "3", "4", "5", "6", "7", "8 Max"}},
+  };
+  for (const Clamp& c : clamps) {
+    Prefs.ContLevels = c.levels;
+    Prefs.ContGranularity = c.gran;
+    draw_contour(5);
+    EXPECT_EQ(Prefs.ContLevels, c.levels_after);
+    EXPECT_EQ(Prefs.ContGranularity, c.gran_after);
+    auto key = texts(ui::Role::Key);
+    EXPECT_EQ(key.size(), static_cast<std::size_t>(c.levels_after));
+    if (!c.key.empty()) EXPECT_EQ(key, c.key);
+  }
+  EXPECT_EQ(tg::detail::contour_key_texts(20).back(), "20 Max");
+
+  // The title only when its position is not "-none-".
+  Prefs.TitlePos = 1;
+  draw_contour(1);
+  EXPECT_TRUE(texts(ui::Role::Title).empty());
+  Prefs.TitlePos = 3;
+  draw_contour(1);
+  EXPECT_EQ(texts(ui::Role::Title), (std::vector<std::string>{trim(Prefs.ContTitle)}));
+}
+
+TEST(ContourMap, FlatMatrixAndTheEarlierBuild) {
+  profile_fixtures::start_program();
+  series_fixture::put_series(4, 101);
+  for (int k = 1; k <= 4; ++k) std::fill(ProfileBas[k].y.begin(), ProfileBas[k].y.end(), 7.f);
+  for (int type : {1, 3, 5}) {
+    draw_contour(type);
+    EXPECT_TRUE(with_role(picture(), ui::Role::Contour).empty());
+    EXPECT_TRUE(with_role(picture(), ui::Role::Band).empty());
+    EXPECT_FALSE(with_role(picture(), ui::Role::Border).empty());
+    EXPECT_FALSE(texts(ui::Role::XScale).empty());
+  }
+  series_fixture::put_series(4, 101);
+  build_variant::earlier = true;
+  Prefs.ContLevels = 7;
+  draw_contour(5);
+  EXPECT_TRUE(with_role(picture(), ui::Role::Band).empty()) << "no custom fill there";
+  EXPECT_TRUE(texts(ui::Role::Key).empty());
+  EXPECT_EQ(Prefs.ContLevels, 7) << "no level preference to clamp";
+  draw_contour(4);
+  EXPECT_FALSE(with_role(picture(), ui::Role::Band).empty());
+  build_variant::earlier = false;
+}
+
+TEST(Stacked3D, ShortestProfileColoursAndOneProfile) {
+  profile_fixtures::start_program();
+  for (int k = 1; k <= 13; ++k)
+    profile_fixtures::put_data_profile(k, k == 2 ? 480 : 500, 10.f, 0.1f);
+  profile_fixtures::put_data_profile(3, 520, 10.f, 0.1f);
+  tg::plot_data_3d(13, 10.f, 60.f, 0.f, 3000.f, 0.f, 22.f);
+  auto curves = with_role(picture(), ui::Role::Curve);
+  ASSERT_EQ(curves.size(), 13u);
+  for (auto* c : curves) EXPECT_EQ(c->pts.size(), 480u);
+  EXPECT_EQ(curves[12]->colour, static_cast<std::uint32_t>(Prefs.ProfStyle[0].LineColour));
+  EXPECT_EQ(curves[1]->colour, static_cast<std::uint32_t>(Prefs.ProfStyle[1].LineColour));
+  EXPECT_EQ(texts(ui::Role::XLabel), (std::vector<std::string>{"Patterns"}));
+  EXPECT_EQ(texts(ui::Role::ZLabel), (std::vector<std::string>{"Intensity (arb. units)"}));
+  EXPECT_FALSE(texts(ui::Role::YScale).empty()) << "the abscissa axis has a scale";
+  EXPECT_TRUE(texts(ui::Role::XScale).empty()) << "the pattern axis has none";
+  // One profile: the pattern axis is widened, the line sits in the middle
+  // of the box and spans it.
+  tg::plot_data_3d(1, 10.f, 60.f, 0.f, 3000.f, 30.f, 22.f);
+  curves = with_role(picture(), ui::Role::Curve);
+  ASSERT_EQ(curves.size(), 1u);
+  float lo = 1e9f, hi = -1e9f;
+  for (auto& p : curves[0]->pts) {
+    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    lo = std::min(lo, p.x);
+    hi = std::max(hi, p.x);
+  }
+  EXPECT_GT(hi - lo, 200.f);
+}
+
+TEST(Surface3D, StyleCodesLabelsAndUnits) {
+  const int codes[] = {2065, 2065, 513, 33, 17, 5, 2065, 2065};  // SurfType 0..7
+  for (int t = 0; t <= 7; ++t) EXPECT_EQ(tg::detail::surface_style_code(t), codes[t]) << t;
+  profile_fixtures::start_program();
+  series_fixture::put_series(3, 101);
+  for (int k = 1; k <= 3; ++k) ProfileBas[k].sample_temp = 10.f * k;
+  int status = 1;
+  std::string message;
+  tg::prep_zmatrix(0.f, 100.f, 1, 3, status, message);
+  ASSERT_EQ(status, 0);
+  for (int type : {1, 2, 3, 4, 5, 9}) {
+    Prefs.SurfType = type;
+    tg::plot_graph3dsurf(0.f, 22.f);
+    EXPECT_FALSE(with_role(picture(), ui::Role::Surface).empty()) << type;
+  }
+  EXPECT_EQ(texts(ui::Role::YLabel), (std::vector<std::string>{"Temperature"}));
+  auto ys = texts(ui::Role::YScale);
+  ASSERT_FALSE(ys.empty());
+  EXPECT_EQ(ys.front(), "10");
+  EXPECT_EQ(ys.back(), "30");
+  ProfileBas[3].sample_temp = 5.f;
+  tg::prep_zmatrix(0.f, 100.f, 1, 3, status, message);
+  tg::plot_graph3dsurf(0.f, 22.f);
+  EXPECT_EQ(texts(ui::Role::YLabel), (std::vector<std::string>{"Pattern"}));
+}
+
+// Graphics units of a point of the contour map on screen.
+void at_map(float x, float pattern, float& gx, float& gy) {
+  ui::ipgunitstogrunits(x, pattern, gx, gy);
+}
+
+TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
+  unsetenv("MONDRAKE");
+  ui_script::use();
+  auto shown = [](const std::string& part) {
+    for (const auto& b : ui_script::boxes())
+      if (b.text.find(part) != std::string::npos) return true;
+    return false;
+  };
+  ui_script::step([] {
+    XSpace = "d-space";
+    XTitle = "2Theta (degrees)";
+    series_fixture::put_series(10, 301);
+    tg::plot_remake();
+  });
+  // A failing command changes nothing: mode, toolbars, menus.
+  std::array<int, 4> bars{};
+  ui_script::step([&] { bars = ui::window_toolbars(0); });
+  ui_script::command(40031);
+  ui_script::step([&] {
+    EXPECT_TRUE(shown("ERROR: Graphic type not permitted in present xspace"));
+    EXPECT_EQ(trim(PlotMode), "multi");
+    EXPECT_EQ(ui::window_toolbars(0), bars);
+    XSpace = "2theta";
+  });
+  ui_script::command(40031);
+  float gx1 = 0, gy1 = 0, gx2 = 0, gy2 = 0;
+  ui_script::step([&] {
+    EXPECT_EQ(trim(PlotMode), "graph2dcontour");
+    EXPECT_EQ(DrawnPatFirst, 1);
+    EXPECT_EQ(DrawnPatLast, 10);
+    // A box from (35, 7.4) to (25, 2.6), dragged right to left and top down.
+    at_map(35.f, 7.4f, gx1, gy1);
+    at_map(25.f, 2.6f, gx2, gy2);
+    ui_script::mouse(ui::MouseButDown, 1, gx1, gy1);
+    ui_script::mouse(ui::MouseMove, 0, 0.5f * (gx1 + gx2), 0.5f * (gy1 + gy2));
+    ui_script::mouse(ui::MouseMove, 0, gx2, gy2);
+    ui_script::mouse(ui::MouseButUp, 1, gx2, gy2);
+  });
+  ui_script::step([&] {
+    EXPECT_NEAR(ViewXmin, 25.f, 0.05f);
+    EXPECT_NEAR(ViewXmax, 35.f, 0.05f);
+    EXPECT_EQ(PatFirst, 3);
+    EXPECT_EQ(PatLast, 7);
+    EXPECT_EQ(DrawnPatFirst, 3);
+    EXPECT_EQ(zdata.size(), 5u);
+    EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
+    // The pointer over the map, then outside it.
+    float gx, gy;
+    at_map(30.f, 5.2f, gx, gy);
+    ui_script::mouse(ui::MouseMove, 0, gx, gy);
+  });
+  ui_script::step([&] {
+    auto st = ui::window_status(0);
+    EXPECT_EQ(st[2], " X=      30.00");
+    EXPECT_EQ(st[3], " Pattern:   5");
+    ui_script::mouse(ui::MouseMove, 0, 5.f, 5.f);
+  });
+  ui_script::step([&] {
+    auto st = ui::window_status(0);
+    EXPECT_EQ(st[2], "") << "a blank, trimmed by the kit";
+    EXPECT_EQ(st[3], "");
+    // A box reaching beyond the map is cut to the map's abscissa range
+    // and to the patterns of the table.
+    float ax, ay, bx, by;
+    at_map(20.f, 0.f, ax, ay);
+    at_map(40.f, 3.4f, bx, by);
+    ui_script::mouse(ui::MouseButDown, 1, ax - 50.f, ay - 50.f);
+    ui_script::mouse(ui::MouseButUp, 1, bx + 100.f, by);
+  });
+  ui_script::step([&] {
+    EXPECT_EQ(PatFirst, 1);
+    EXPECT_EQ(PatLast, 3);
+    EXPECT_NEAR(ViewXmin, 25.f, 0.05f);
+    EXPECT_NEAR(ViewXmax, 35.f, 0.05f);
+    EXPECT_FALSE(shown("Numero"));
+    // One pattern is too few: the map on screen comes back.
+    float ax, ay, bx, by;
+    at_map(27.f, 2.6f, ax, ay);
+    at_map(33.f, 3.4f, bx, by);
+    ui_script::mouse(ui::MouseButDown, 1, ax, ay);
+    ui_script::mouse(ui::MouseButUp, 1, bx, by);
+  });
+  ui_script::step([&] {
+    EXPECT_TRUE(shown("ERROR: Numero de datos en Y < 3"));
+    EXPECT_EQ(PatFirst, 1);
+    EXPECT_EQ(PatLast, 3);
+    EXPECT_NEAR(ViewXmin, 25.f, 0.05f);
+    // A click is no box: the map comes back unchanged.
+    float gx, gy;
+    at_map(30.f, 5.f, gx, gy);
+    ui_script::mouse(ui::MouseButDown, 1, gx, gy);
+    ui_script::mouse(ui::MouseButUp, 1, gx + 0.001f, gy + 30.f);
+  });
+  ui_script::step([&] {
+    EXPECT_EQ(PatFirst, 1);
+    EXPECT_EQ(PatLast, 3);
+    ui_script::mouse(ui::MouseButDown, 3, 600.f, 400.f);  // reset
+  });
+  ui_script::step([&] {
+    EXPECT_EQ(PatFirst, 1);
+    EXPECT_EQ(PatLast, 10);
+    EXPECT_FLOAT_EQ(ViewXmin, DataXmin);
+    EXPECT_EQ(zdata.size(), 10u);
+  });
+  // The stacked picture: the commands start at 0 and 22 degrees, a drag
+  // turns one degree per move, within the limits.
+  ui_script::command(40028);
+  ui_script::step([] {
+    EXPECT_EQ(trim(PlotMode), "graph3d");
+    EXPECT_FLOAT_EQ(ViewRotation, 0.f);
+    EXPECT_FLOAT_EQ(ViewElevation, 22.f);
+    ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
+    for (int i = 1; i <= 3; ++i)
+      ui_script::mouse(ui::MouseMove, 0, 600.f + 5.f * i, 400.f + 5.f * i);
+    ui_script::mouse(ui::MouseMove, 0, 615.f, 400.f);  // x unchanged: rotation down too
+  });
+  ui_script::step([] {
+    EXPECT_FLOAT_EQ(ViewRotation, 2.f);
+    EXPECT_FLOAT_EQ(ViewElevation, 24.f);
+    auto st = ui::window_status(0);
+    EXPECT_EQ(st[2], " Rotation :     2.00");
+    EXPECT_EQ(st[3], " Elevation :    24.00");
+    ViewRotation = 179.f;
+    ViewElevation = 44.f;
+    for (int i = 1; i <= 3; ++i) ui_script::mouse(ui::MouseMove, 0, 700.f + i, 500.f + i);
+  });
+  ui_script::step([] {
+    EXPECT_FLOAT_EQ(ViewRotation, 180.f);
+    EXPECT_FLOAT_EQ(ViewElevation, 45.f);
+    ViewRotation = -179.f;
+    ViewElevation = 1.f;
+    for (int i = 1; i <= 3; ++i) ui_script::mouse(ui::MouseMove, 0, 600.f - i, 400.f - i);
+    ui_script::mouse(ui::MouseButUp, 1, 590.f, 390.f);
+    ui_script::mouse(ui::MouseMove, 0, 800.f, 600.f);  // no drag: nothing
+  });
+  ui_script::step([] {
+    EXPECT_FLOAT_EQ(ViewRotation, -180.f);
+    EXPECT_FLOAT_EQ(ViewElevation, 0.f);
+    // A zoomed view does not change the stacked picture.
+    auto before = with_role(picture(), ui::Role::Curve).front()->pts;
+    ViewXmin = 30.f;
+    ViewXmax = 31.f;
+    tg::plot_redraw();
+    EXPECT_EQ(with_role(picture(), ui::Role::Curve).front()->pts.size(), before.size());
+    EXPECT_EQ(with_role(picture(), ui::Role::Curve).front()->pts[5].x, before[5].x);
+    ViewXmin = DataXmin;
+    ViewXmax = DataXmax;
+  });
+  ui_script::command(40125);
+  ui_script::step([] {
+    EXPECT_EQ(trim(PlotMode), "graph3dsurf");
+    EXPECT_FLOAT_EQ(ViewRotation, 0.f);
+    EXPECT_FALSE(with_role(picture(), ui::Role::Surface).empty());
+    ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
+    ui_script::mouse(ui::MouseMove, 0, 610.f, 410.f);
+  });
+  ui_script::step([] {
+    EXPECT_FLOAT_EQ(ViewRotation, 1.f);
+    EXPECT_FLOAT_EQ(ViewElevation, 23.f);
+  });
+  EXPECT_EQ(tvar_main::run(), 0);
+  EXPECT_TRUE(ui_script::exhausted());
+}
+
+}  // namespace

@@ -1,0 +1,492 @@
+// Contours of an evenly spread grid: marching squares with linear
+// interpolation along the cell edges for the lines, the same cells clipped
+// between two levels for the filled bands, and the key beside the map.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ui/ui_graphics_internal.h"
+
+namespace ui {
+
+namespace detail {
+
+GridPlot& grid_plot() {
+  static GridPlot g;
+  return g;
+}
+
+namespace {
+
+// Crossing of an edge from value a (at t = 0) to value b (at t = 1).
+inline double cross(double a, double b, double level) { return (level - a) / (b - a); }
+
+// Interpolation of two colours, t in 0..1.
+std::uint32_t blend(std::uint32_t c0, std::uint32_t c1, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+  return static_cast<std::uint32_t>(mix(red_of(c0), red_of(c1)) +
+                                    256 * mix(green_of(c0), green_of(c1)) +
+                                    65536 * mix(blue_of(c0), blue_of(c1)));
+}
+
+std::uint32_t set_colour(int set) {
+  const auto& sets = gs().plot.sets;
+  if (set < 1 || static_cast<std::size_t>(set) > sets.size()) return 0;
+  return sets[static_cast<std::size_t>(set) - 1].primary;
+}
+
+bool grid_ok(std::span<const float> z, int nx, int ny) {
+  return nx >= 2 && ny >= 2 && z.size() >= static_cast<std::size_t>(nx) * ny;
+}
+
+// Grid coordinates to device pixels: the grid spans the presentation area.
+struct GridMap {
+  double ox, sx, oy, sy;
+  GridMap(int nx, int ny) {
+    int w = 0, h = 0;
+    target_size(w, h);
+    const auto& g = gs();
+    double x1 = g.ax1 * w, x2 = g.ax2 * w, yb = h - g.ay1 * h, yt = h - g.ay2 * h;
+    double xl = x1 + g.px1 * (x2 - x1), xr = x1 + g.px2 * (x2 - x1);
+    double ybot = yb + g.py1 * (yt - yb), ytop = yb + g.py2 * (yt - yb);
+    ox = xl;
+    sx = (xr - xl) / (nx - 1);
+    oy = ybot;
+    sy = (ytop - ybot) / (ny - 1);
+  }
+  GPoint operator()(double x, double y) const {
+    return {static_cast<float>(ox + sx * x), static_cast<float>(oy + sy * y)};
+  }
+};
+
+// A polygon clipped to value >= t (keep_high) or value < t, with the value
+// carried at each vertex (Sutherland-Hodgman in value space).
+struct VPoint {
+  double x, y, v;
+};
+
+void clip(const std::vector<VPoint>& in, double t, bool keep_high, std::vector<VPoint>& out) {
+  out.clear();
+  const std::size_t n = in.size();
+  if (n == 0) return;
+  auto inside = [&](const VPoint& p) { return keep_high ? p.v >= t : p.v < t; };
+  for (std::size_t k = 0; k < n; ++k) {
+    const VPoint& p = in[k];
+    const VPoint& q = in[(k + 1) % n];
+    bool pi = inside(p), qi = inside(q);
+    if (pi) out.push_back(p);
+    if (pi != qi) {
+      double s = cross(p.v, q.v, t);
+      out.push_back({p.x + s * (q.x - p.x), p.y + s * (q.y - p.y), t});
+    }
+  }
+}
+
+int band_of(double v, std::span<const double> t) {
+  return static_cast<int>(std::upper_bound(t.begin(), t.end(), v) - t.begin());
+}
+
+// True when the four corners (counter-clockwise) alternate about t.
+bool saddle(const double c[4], double t) {
+  bool a = c[0] >= t, b = c[1] >= t, cc = c[2] >= t, d = c[3] >= t;
+  return a == cc && b == d && a != b;
+}
+
+}  // namespace
+
+}  // namespace detail
+
+using namespace detail;
+
+void irealmaxmin2(std::span<const float> z, int nx, int ny, float& zmin, float& zmax) {
+  std::size_t n = std::min(z.size(), static_cast<std::size_t>(std::max(nx, 0)) *
+                                         static_cast<std::size_t>(std::max(ny, 0)));
+  if (n == 0) {
+    zmin = zmax = 0.f;
+    return;
+  }
+  auto [lo, hi] = std::minmax_element(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(n));
+  zmin = *lo;
+  zmax = *hi;
+}
+
+void ipgnewplot2(int type, int nsets, int nx, int ny, int code) {
+  ipgnewplot1(type, nsets, nx * ny);
+  auto& g = grid_plot();
+  g.type = type;
+  g.nx = nx;
+  g.ny = ny;
+  g.code = code;
+  g.lattice = gs().palette[0];
+}
+
+void ipgxtickpos2(int) { gs().plot.xtick_given = false; }
+
+std::vector<ContourSegment> contour_segments(std::span<const float> z, int nx, int ny, double level,
+                                             int* saddles) {
+  std::vector<ContourSegment> out;
+  if (saddles) *saddles = 0;
+  if (!grid_ok(z, nx, ny)) return out;
+  for (int j = 0; j + 1 < ny; ++j) {
+    const float* r0 = z.data() + static_cast<std::size_t>(j) * nx;
+    const float* r1 = r0 + nx;
+    for (int i = 0; i + 1 < nx; ++i) {
+      // Corners a (i, j), b (i+1, j), c (i+1, j+1), d (i, j+1).
+      const double a = r0[i], b = r0[i + 1], c = r1[i + 1], d = r1[i];
+      const int idx = (a >= level) | (b >= level) << 1 | (c >= level) << 2 | (d >= level) << 3;
+      if (idx == 0 || idx == 15) continue;
+      // Crossings on the edges, each interpolated from its lower-index end
+      // so that neighbouring cells agree bit for bit.
+      const double x = i, y = j;
+      auto bottom = [&] { return std::pair{x + cross(a, b, level), y}; };
+      auto right = [&] { return std::pair{x + 1, y + cross(b, c, level)}; };
+      auto top = [&] { return std::pair{x + cross(d, c, level), y + 1}; };
+      auto left = [&] { return std::pair{x, y + cross(a, d, level)}; };
+      auto seg = [&](std::pair<double, double> p, std::pair<double, double> q) {
+        out.push_back({p.first, p.second, q.first, q.second});
+      };
+      switch (idx) {
+        case 1:
+        case 14:
+          seg(left(), bottom());
+          break;
+        case 2:
+        case 13:
+          seg(bottom(), right());
+          break;
+        case 3:
+        case 12:
+          seg(left(), right());
+          break;
+        case 4:
+        case 11:
+          seg(right(), top());
+          break;
+        case 6:
+        case 9:
+          seg(bottom(), top());
+          break;
+        case 7:
+        case 8:
+          seg(left(), top());
+          break;
+        case 5:
+        case 10: {
+          if (saddles) ++*saddles;
+          const bool high_joined = 0.25 * (a + b + c + d) >= level;
+          // The corners cut off on their own: the low ones when the high
+          // ones are joined.
+          const bool ac_cut = (idx == 5) != high_joined;  // a and c alone
+          if (ac_cut) {
+            seg(left(), bottom());
+            seg(right(), top());
+          } else {
+            seg(bottom(), right());
+            seg(left(), top());
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+  return out;
+}
+
+BandPolygons contour_bands(std::span<const float> z, int nx, int ny, std::span<const double> t) {
+  BandPolygons out;
+  out.start.push_back(0);
+  if (!grid_ok(z, nx, ny)) return out;
+  auto add_poly = [&](const std::vector<VPoint>& poly, int band) {
+    if (poly.size() < 3) return;
+    for (const VPoint& p : poly) {
+      out.xy.push_back(p.x);
+      out.xy.push_back(p.y);
+    }
+    out.start.push_back(out.xy.size() / 2);
+    out.band.push_back(band);
+  };
+  std::vector<VPoint> cell, tri, lo_clip, hi_clip;
+  cell.reserve(4);
+  for (int j = 0; j + 1 < ny; ++j) {
+    const float* r0 = z.data() + static_cast<std::size_t>(j) * nx;
+    const float* r1 = r0 + nx;
+    int run_band = -1, run_start = 0;
+    auto close_run = [&](int end) {
+      if (run_band < 0) return;
+      add_poly({{double(run_start), double(j), 0},
+                {double(end), double(j), 0},
+                {double(end), double(j + 1), 0},
+                {double(run_start), double(j + 1), 0}},
+               run_band);
+      run_band = -1;
+    };
+    for (int i = 0; i + 1 < nx; ++i) {
+      const double c[4] = {r0[i], r0[i + 1], r1[i + 1], r1[i]};
+      const int b0 = band_of(c[0], t), b1 = band_of(c[1], t), b2 = band_of(c[2], t),
+                b3 = band_of(c[3], t);
+      const int bmin = std::min({b0, b1, b2, b3}), bmax = std::max({b0, b1, b2, b3});
+      if (bmin == bmax) {
+        if (run_band != bmin) {
+          close_run(i);
+          run_band = bmin;
+          run_start = i;
+        }
+        continue;
+      }
+      close_run(i);
+      cell = {{double(i), double(j), c[0]},
+              {double(i + 1), double(j), c[1]},
+              {double(i + 1), double(j + 1), c[2]},
+              {double(i), double(j + 1), c[3]}};
+      bool split = false;
+      for (int k = bmin; k < bmax && !split; ++k) split = saddle(c, t[static_cast<std::size_t>(k)]);
+      // A saddle cell is four triangles around its centre, which takes the
+      // mean; the others are clipped whole.
+      const double mean = 0.25 * (c[0] + c[1] + c[2] + c[3]);
+      const int pieces = split ? 4 : 1;
+      for (int q = 0; q < pieces; ++q) {
+        if (split)
+          tri = {cell[static_cast<std::size_t>(q)],
+                 cell[static_cast<std::size_t>((q + 1) % 4)],
+                 {i + 0.5, j + 0.5, mean}};
+        const std::vector<VPoint>& piece = split ? tri : cell;
+        for (int k = bmin; k <= bmax; ++k) {
+          const std::vector<VPoint>* poly = &piece;
+          if (k > 0) {
+            clip(*poly, t[static_cast<std::size_t>(k - 1)], true, lo_clip);
+            poly = &lo_clip;
+          }
+          if (k < static_cast<int>(t.size())) {
+            clip(*poly, t[static_cast<std::size_t>(k)], false, hi_clip);
+            poly = &hi_clip;
+          }
+          add_poly(*poly, k);
+        }
+      }
+    }
+    close_run(nx - 1);
+  }
+  return out;
+}
+
+namespace {
+
+// A grid denser than the pixels of the presentation area is drawn from its
+// bilinear values at about one point per pixel: the picture cannot show more,
+// and the number of primitives stays that of the image. z, nx and ny are
+// replaced when resampled; `store` keeps the new values.
+void to_display_grid(std::span<const float>& z, int& nx, int& ny, std::vector<float>& store) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  DeviceRect r = pg_area_px(w, h);
+  const int mx = std::max(2, static_cast<int>(r.width()) + 1);
+  const int my = std::max(2, static_cast<int>(r.height()) + 1);
+  if (nx <= mx && ny <= my) return;
+  const int ox = std::min(nx, mx), oy = std::min(ny, my);
+  store.resize(static_cast<std::size_t>(ox) * oy);
+  for (int J = 0; J < oy; ++J) {
+    double fy = static_cast<double>(J) * (ny - 1) / (oy - 1);
+    int j = std::min(static_cast<int>(fy), ny - 2);
+    fy -= j;
+    const float* r0 = z.data() + static_cast<std::size_t>(j) * nx;
+    const float* r1 = r0 + nx;
+    for (int I = 0; I < ox; ++I) {
+      double fx = static_cast<double>(I) * (nx - 1) / (ox - 1);
+      int i = std::min(static_cast<int>(fx), nx - 2);
+      fx -= i;
+      double v =
+          (1 - fy) * ((1 - fx) * r0[i] + fx * r0[i + 1]) + fy * ((1 - fx) * r1[i] + fx * r1[i + 1]);
+      store[static_cast<std::size_t>(J) * ox + I] = static_cast<float>(v);
+    }
+  }
+  z = store;
+  nx = ox;
+  ny = oy;
+}
+
+// Line contours at the given levels, each level in its own colour and width.
+void draw_lines(std::span<const float> z, int nx, int ny, const std::vector<double>& levels,
+                const std::vector<std::uint32_t>& colours, float width) {
+  std::vector<float> store;
+  to_display_grid(z, nx, ny, store);
+  GridMap map(nx, ny);
+  for (std::size_t k = 0; k < levels.size(); ++k) {
+    auto segs = contour_segments(z, nx, ny, levels[k]);
+    Primitive base = make_prim(PrimType::Polyline, Role::Contour);
+    base.colour = colours[k];
+    base.line_type = 0;
+    base.fill = FillOutline;
+    base.line_width = std::max(1.f, width);
+    // Segments that follow on from the last one (they share the crossing
+    // bit for bit) extend the same polyline.
+    Primitive cur = base;
+    double lx = 0, ly = 0;
+    auto flush = [&] {
+      if (cur.pts.size() >= 2) append(std::move(cur));
+      cur = base;
+    };
+    for (const auto& s : segs) {
+      if (!cur.pts.empty() && s.x0 == lx && s.y0 == ly) {
+        cur.pts.push_back(map(s.x1, s.y1));
+        lx = s.x1;
+        ly = s.y1;
+      } else if (!cur.pts.empty() && s.x1 == lx && s.y1 == ly) {
+        cur.pts.push_back(map(s.x0, s.y0));
+        lx = s.x0;
+        ly = s.y0;
+      } else {
+        flush();
+        cur.pts = {map(s.x0, s.y0), map(s.x1, s.y1)};
+        lx = s.x1;
+        ly = s.y1;
+      }
+    }
+    flush();
+  }
+}
+
+// Filled bands with the colours of the bands 0..m.
+void draw_bands(std::span<const float> z, int nx, int ny, const std::vector<double>& thresholds,
+                const std::vector<std::uint32_t>& colours) {
+  std::vector<float> store;
+  to_display_grid(z, nx, ny, store);
+  GridMap map(nx, ny);
+  BandPolygons bp = contour_bands(z, nx, ny, thresholds);
+  Primitive base = make_prim(PrimType::Polygon, Role::Band);
+  base.fill = FillSolid;
+  base.line_type = 0;
+  base.line_width = 1.f;
+  for (std::size_t p = 0; p + 1 < bp.start.size(); ++p) {
+    Primitive q = base;
+    q.colour = colours[static_cast<std::size_t>(bp.band[p])];
+    for (std::size_t v = bp.start[p]; v < bp.start[p + 1]; ++v)
+      q.pts.push_back(map(bp.xy[2 * v], bp.xy[2 * v + 1]));
+    append(std::move(q));
+  }
+}
+
+bool flat_units() {
+  const auto& g = gs();
+  return !(g.dzmax > g.dzmin) || !std::isfinite(g.dzmax - g.dzmin);
+}
+
+// Resamples a grid to (nx-1)*g+1 x (ny-1)*g+1 bilinear values.
+std::vector<float> refine(std::span<const float> z, int nx, int ny, int g, int& mx, int& my) {
+  mx = (nx - 1) * g + 1;
+  my = (ny - 1) * g + 1;
+  std::vector<float> out(static_cast<std::size_t>(mx) * my);
+  for (int J = 0; J < my; ++J) {
+    int j = std::min(J / g, ny - 2);
+    double fy = static_cast<double>(J - j * g) / g;
+    for (int I = 0; I < mx; ++I) {
+      int i = std::min(I / g, nx - 2);
+      double fx = static_cast<double>(I - i * g) / g;
+      const float* r0 = z.data() + static_cast<std::size_t>(j) * nx + i;
+      const float* r1 = r0 + nx;
+      double v = (1 - fy) * ((1 - fx) * r0[0] + fx * r0[1]) + fy * ((1 - fx) * r1[0] + fx * r1[1]);
+      out[static_cast<std::size_t>(J) * mx + I] = static_cast<float>(v);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void ipgcontour2(std::span<const float> z, int nx, int ny) {
+  if (!grid_ok(z, nx, ny) || flat_units()) return;
+  const auto& g = gs();
+  const bool gross = (grid_plot().code & 2048) != 0;
+  const int n = gross ? 5 : 10;
+  std::vector<double> levels;
+  std::vector<std::uint32_t> colours;
+  for (int k = 1; k <= n; ++k) {
+    double f = static_cast<double>(k) / (n + 1);
+    levels.push_back(g.dzmin + f * (static_cast<double>(g.dzmax) - g.dzmin));
+    colours.push_back(blend(set_colour(1), set_colour(2), (k - 1.0) / (n - 1.0)));
+  }
+  draw_lines(z, nx, ny, levels, colours, gross ? 2.f : 1.f);
+}
+
+void ipgcongrad2(std::span<const float> z, int nx, int ny) {
+  if (!grid_ok(z, nx, ny) || flat_units()) return;
+  const auto& g = gs();
+  const bool smooth = (grid_plot().code & 2048) != 0;
+  const int n = smooth ? 40 : 10;
+  std::vector<double> thresholds;
+  std::vector<std::uint32_t> colours;
+  for (int k = 1; k < n; ++k)
+    thresholds.push_back(g.dzmin +
+                         static_cast<double>(k) / n * (static_cast<double>(g.dzmax) - g.dzmin));
+  for (int k = 0; k < n; ++k) colours.push_back(blend(set_colour(1), set_colour(2), k / (n - 1.0)));
+  draw_bands(z, nx, ny, thresholds, colours);
+}
+
+void ipgconfill2granul(int granularity) {
+  grid_plot().granularity = std::clamp(granularity, 1, 50);
+}
+
+void ipgconfill2(std::span<const float> z, int nx, int ny, std::span<const float> levels) {
+  if (!grid_ok(z, nx, ny) || levels.empty() || flat_units()) return;
+  // Band k is below level k: the thresholds are the levels but the last.
+  std::vector<double> thresholds(levels.begin(), levels.end() - 1);
+  std::vector<std::uint32_t> colours;
+  for (std::size_t k = 1; k <= levels.size(); ++k)
+    colours.push_back(set_colour(static_cast<int>(k)));
+  // Each cell divided into parts, never smaller than a pixel.
+  int w = 0, h = 0;
+  target_size(w, h);
+  DeviceRect r = pg_area_px(w, h);
+  double px_per_cell = std::min(r.width() / (nx - 1), r.height() / (ny - 1));
+  int g = std::clamp(static_cast<int>(px_per_cell), 1, grid_plot().granularity);
+  if (g <= 1) {
+    draw_bands(z, nx, ny, thresholds, colours);
+    return;
+  }
+  int mx = 0, my = 0;
+  std::vector<float> fine = refine(z, nx, ny, g, mx, my);
+  draw_bands(fine, mx, my, thresholds, colours);
+}
+
+void ipgkeyarea(float x1, float y1, float x2, float y2) {
+  auto& g = grid_plot();
+  g.key_x1 = x1;
+  g.key_y1 = y1;
+  g.key_x2 = x2;
+  g.key_y2 = y2;
+}
+
+void ipgkeyall(const std::vector<std::string>& texts, const std::string&) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  const auto& g = gs();
+  DeviceRect r = pg_area_px(w, h);
+  float ch = g.font_h * static_cast<float>(h), cw = g.font_w * static_cast<float>(w);
+  // A column right of the area, the last entry at the top.
+  float x = r.right + 1.5f * cw;
+  float step = std::min(1.6f * ch, r.height() / std::max<std::size_t>(1, texts.size()));
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    float y = r.top + (static_cast<float>(texts.size() - 1 - k) + 0.5f) * step;
+    Primitive box = make_prim(PrimType::Rect, Role::Key);
+    box.colour = set_colour(static_cast<int>(k + 1));
+    box.fill = FillSolid;
+    box.line_type = 0;
+    box.pts = {{x, y - 0.4f * step}, {x + 2.f * cw, y + 0.4f * step}};
+    append(std::move(box));
+    Primitive t = make_prim(PrimType::Text, Role::Key);
+    t.pts = {{x + 2.8f * cw, y}};
+    t.text = rtrim(texts[k]);
+    t.font_family = g.font_family;
+    t.font_style = g.font_style;
+    t.char_width = cw;
+    t.char_height = ch;
+    t.align = 0;
+    append(std::move(t));
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,389 @@
+// Three-dimensional presentation graphics: the projection by rotation and
+// elevation, the axis box with its scales and labels, lines through 3-D
+// points and surfaces painted from the farthest facet to the nearest.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+#include "ui/ui_graphics_internal.h"
+#include "ui/ui_pg_scale.h"
+
+namespace ui {
+
+namespace detail {
+
+namespace {
+
+struct Plot3D {
+  bool active = false;
+  float rotation = 0.f, elevation = 0.f;
+  int axes_style = 0;
+  std::uint32_t axes_colour[3] = {0, 0, 0};
+  float label_pos[3] = {0.5f, 0.5f, 0.5f};
+};
+
+Plot3D& p3() {
+  static Plot3D p;
+  return p;
+}
+
+constexpr double Deg = 3.14159265358979323846 / 180.0;
+
+// The projection of the current plot on the current target.
+struct Projection {
+  double cr, sr, ce, se;
+  double ex, ey;
+  double cx, cy, hw, hh;
+  Projection() {
+    int w = 0, h = 0;
+    target_size(w, h);
+    DeviceRect r = pg_area_px(w, h);
+    cr = std::cos(p3().rotation * Deg);
+    sr = std::sin(p3().rotation * Deg);
+    ce = std::cos(p3().elevation * Deg);
+    se = std::sin(p3().elevation * Deg);
+    ex = 0.5 * (std::fabs(cr) + std::fabs(sr));
+    ey = 0.5 * std::fabs(ce) + 0.5 * std::fabs(se) * (std::fabs(sr) + std::fabs(cr));
+    if (ex <= 0) ex = 1;
+    if (ey <= 0) ey = 1;
+    cx = 0.5 * (r.left + r.right);
+    cy = 0.5 * (r.top + r.bottom);
+    hw = 0.5 * r.width();
+    hh = 0.5 * r.height();
+  }
+  // Box coordinates (-0.5..0.5 each) to device pixels.
+  GPoint box(double u, double v, double w) const {
+    double sx = u * cr + v * sr, d = -u * sr + v * cr;
+    double sy = w * ce + d * se;
+    return {static_cast<float>(cx + sx / ex * hw), static_cast<float>(cy - sy / ey * hh)};
+  }
+  double depth(double u, double v, double w) const {
+    double d = -u * sr + v * cr;
+    return d * ce - w * se;
+  }
+  // The back faces: the u and v at which the walls stand farthest away.
+  double u_back() const { return sr < 0 ? 0.5 : -0.5; }
+  double v_back() const { return cr > 0 ? 0.5 : -0.5; }
+};
+
+double fu(double x) { return unit_fraction(static_cast<float>(x), gs().dxl, gs().dxr) - 0.5; }
+double fv(double y) { return unit_fraction(static_cast<float>(y), gs().dyb, gs().dyt) - 0.5; }
+double fw(double z) { return unit_fraction(static_cast<float>(z), gs().dzmin, gs().dzmax) - 0.5; }
+
+std::uint32_t blend(std::uint32_t c0, std::uint32_t c1, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+  return static_cast<std::uint32_t>(mix(red_of(c0), red_of(c1)) +
+                                    256 * mix(green_of(c0), green_of(c1)) +
+                                    65536 * mix(blue_of(c0), blue_of(c1)));
+}
+
+std::uint32_t shade(std::uint32_t c, double f) {
+  auto s = [f](int v) { return std::clamp(static_cast<int>(std::lround(v * f)), 0, 255); };
+  return static_cast<std::uint32_t>(s(red_of(c)) + 256 * s(green_of(c)) + 65536 * s(blue_of(c)));
+}
+
+std::uint32_t set_colour(int set) {
+  const auto& sets = gs().plot.sets;
+  if (set < 1 || static_cast<std::size_t>(set) > sets.size()) return 0;
+  return sets[static_cast<std::size_t>(set) - 1].primary;
+}
+
+void line(Role role, GPoint a, GPoint b, std::uint32_t colour) {
+  Primitive p = make_prim(PrimType::Polyline, role);
+  p.colour = colour;
+  p.line_type = 0;
+  p.fill = FillOutline;
+  p.pts = {a, b};
+  append(std::move(p));
+}
+
+void text(Role role, GPoint at, const std::string& s, int align, float angle) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  const auto& g = gs();
+  Primitive p = make_prim(PrimType::Text, role);
+  p.pts = {at};
+  p.text = rtrim(s);
+  p.font_family = g.font_family;
+  p.font_style = g.font_style;
+  p.char_width = g.font_w * static_cast<float>(w);
+  p.char_height = g.font_h * static_cast<float>(h);
+  p.align = align;
+  p.angle = angle;
+  append(std::move(p));
+}
+
+// One axis edge of the box: from a to b in box coordinates, with the
+// outward direction (in box coordinates) for ticks and numbers.
+struct Edge {
+  double a[3], b[3], out[3];
+};
+
+Edge edge_of(int axis) {
+  Projection pr;
+  const double ub = pr.u_back(), vb = pr.v_back();
+  Edge e{};
+  if (axis == 0) {  // X along the front floor edge
+    e = {{-0.5, -vb, -0.5}, {0.5, -vb, -0.5}, {0, -vb, 0}};
+  } else if (axis == 1) {  // Y along the front side of the floor
+    e = {{-ub, -0.5, -0.5}, {-ub, 0.5, -0.5}, {-ub, 0, 0}};
+  } else {
+    // Z on the back corner edge further left on the screen.
+    GPoint p1 = pr.box(-ub, vb, 0), p2 = pr.box(ub, -vb, 0);
+    if (p1.x <= p2.x)
+      e = {{-ub, vb, -0.5}, {-ub, vb, 0.5}, {-ub, 0, 0}};
+    else
+      e = {{ub, -vb, -0.5}, {ub, -vb, 0.5}, {0, -vb, 0}};
+  }
+  return e;
+}
+
+}  // namespace
+
+bool pg3d_active() { return p3().active; }
+void pg3d_reset() { p3().active = false; }
+
+void pg3d_scale(int axis, const std::string& options) {
+  bool ticks = options.find_first_of("Tt") != std::string::npos;
+  bool numbers = options.find_first_of("Nn") != std::string::npos;
+  const auto& g = gs();
+  double lo = axis == 0 ? g.dxl : axis == 1 ? g.dyb : g.dzmin;
+  double hi = axis == 0 ? g.dxr : axis == 1 ? g.dyt : g.dzmax;
+  ScaleTicks st = nice_ticks(lo, hi, axis == 2 ? 5 : 6);
+  Projection pr;
+  Edge e = edge_of(axis);
+  int w = 0, h = 0;
+  target_size(w, h);
+  const float len = std::max(3.f, 0.012f * static_cast<float>(h));
+  const Role role = axis == 0 ? Role::XScale : axis == 1 ? Role::YScale : Role::ZScale;
+  const float angle = axis == 0 ? g.plot.xscale_angle : axis == 1 ? g.plot.yscale_angle : 0.f;
+  for (double v : st.values) {
+    double f = (v - lo) / (hi - lo);
+    double p[3];
+    for (int k = 0; k < 3; ++k) p[k] = e.a[k] + f * (e.b[k] - e.a[k]);
+    GPoint base = pr.box(p[0], p[1], p[2]);
+    GPoint o = pr.box(p[0] + 0.1 * e.out[0], p[1] + 0.1 * e.out[1], p[2] + 0.1 * e.out[2]);
+    double dx = o.x - base.x, dy = o.y - base.y, n = std::hypot(dx, dy);
+    if (axis == 2 || n < 1e-6) {
+      dx = base.x <= pr.cx ? -1 : 1;
+      dy = 0;
+      n = 1;
+    }
+    dx /= n;
+    dy /= n;
+    GPoint tip{base.x + static_cast<float>(dx * len), base.y + static_cast<float>(dy * len)};
+    if (ticks) line(role, base, tip, g.colour);
+    if (numbers) {
+      float ch = g.font_h * static_cast<float>(h);
+      GPoint at{tip.x + static_cast<float>(dx * 0.8 * ch),
+                tip.y + static_cast<float>(dy * 0.8 * ch)};
+      int align = dx < -0.3 ? 2 : dx > 0.3 ? 0 : 1;
+      text(role, at, scale_number(v, st), align, angle);
+    }
+  }
+}
+
+void pg3d_label(int axis, const std::string& s, const std::string&) {
+  Projection pr;
+  Edge e = edge_of(axis);
+  const float f = p3().label_pos[axis];
+  double p[3];
+  for (int k = 0; k < 3; ++k) p[k] = e.a[k] + f * (e.b[k] - e.a[k]);
+  int w = 0, h = 0;
+  target_size(w, h);
+  const float ch = gs().font_h * static_cast<float>(h);
+  GPoint base = pr.box(p[0], p[1], p[2]);
+  const Role role = axis == 0 ? Role::XLabel : axis == 1 ? Role::YLabel : Role::ZLabel;
+  if (axis == 2) {
+    // Upwards beside the Z scale: from the point when it lies low on the
+    // axis, ending at it when it lies high.
+    float dx = base.x <= pr.cx ? -1.f : 1.f;
+    int align = f > 0.6f ? 2 : f < 0.4f ? 0 : 1;
+    text(role, {base.x + dx * 4.f * ch, base.y}, s, align, 90.f);
+    return;
+  }
+  GPoint o = pr.box(p[0] + 0.1 * e.out[0], p[1] + 0.1 * e.out[1], p[2] + 0.1 * e.out[2]);
+  double dx = o.x - base.x, dy = o.y - base.y, n = std::hypot(dx, dy);
+  if (n < 1e-6) {
+    dx = 0;
+    dy = 1;
+    n = 1;
+  }
+  dx /= n;
+  dy /= n;
+  GPoint at{base.x + static_cast<float>(dx * 3.2 * ch), base.y + static_cast<float>(dy * 3.2 * ch)};
+  int align = dx < -0.5 ? 2 : dx > 0.5 ? 0 : 1;
+  // Kept on the target.
+  const float width = gs().font_w * static_cast<float>(w) * static_cast<float>(rtrim(s).size());
+  if (align == 2) at.x = std::max(at.x, width + 2.f);
+  if (align == 0) at.x = std::min(at.x, static_cast<float>(w) - width - 2.f);
+  text(role, at, s, align, 0.f);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+void ipgrotation(float degrees) {
+  p3().rotation = degrees;
+  p3().active = true;
+}
+
+void ipgelevation(float degrees) {
+  p3().elevation = degrees;
+  p3().active = true;
+}
+
+void ipgstyle3daxes(int style, int c1, int c2, int c3) {
+  auto& p = p3();
+  p.axes_style = style;
+  p.axes_colour[0] = static_cast<std::uint32_t>(c1) & 0xFFFFFFu;
+  p.axes_colour[1] = static_cast<std::uint32_t>(c2) & 0xFFFFFFu;
+  p.axes_colour[2] = static_cast<std::uint32_t>(c3) & 0xFFFFFFu;
+}
+
+void ipgxlabelpos(float pos) { p3().label_pos[0] = std::clamp(pos, 0.f, 1.f); }
+void ipgylabelpos(float pos) { p3().label_pos[1] = std::clamp(pos, 0.f, 1.f); }
+void ipgzlabelpos(float pos) { p3().label_pos[2] = std::clamp(pos, 0.f, 1.f); }
+
+GPoint pg3d_project(float x, float y, float z) { return Projection().box(fu(x), fv(y), fw(z)); }
+
+void ipgaxes() {
+  Projection pr;
+  const double ub = pr.u_back(), vb = pr.v_back();
+  auto face = [&](std::initializer_list<std::array<double, 3>> pts, std::uint32_t colour) {
+    Primitive p = make_prim(PrimType::Polygon, Role::Axes3D);
+    p.colour = colour;
+    p.fill = FillSolid;
+    p.line_type = 0;
+    for (const auto& q : pts) p.pts.push_back(pr.box(q[0], q[1], q[2]));
+    append(std::move(p));
+  };
+  if (p3().axes_style == 4) {
+    const auto& c = p3().axes_colour;
+    face({{-0.5, -0.5, -0.5}, {0.5, -0.5, -0.5}, {0.5, 0.5, -0.5}, {-0.5, 0.5, -0.5}}, c[0]);
+    face({{ub, -0.5, -0.5}, {ub, 0.5, -0.5}, {ub, 0.5, 0.5}, {ub, -0.5, 0.5}}, c[1]);
+    face({{-0.5, vb, -0.5}, {0.5, vb, -0.5}, {0.5, vb, 0.5}, {-0.5, vb, 0.5}}, c[2]);
+  }
+  const std::uint32_t col = gs().colour;
+  auto edge = [&](double u0, double v0, double w0, double u1, double v1, double w1) {
+    line(Role::Axes3D, pr.box(u0, v0, w0), pr.box(u1, v1, w1), col);
+  };
+  // The floor, the back corner and the top edges of the two back walls.
+  edge(-0.5, -0.5, -0.5, 0.5, -0.5, -0.5);
+  edge(0.5, -0.5, -0.5, 0.5, 0.5, -0.5);
+  edge(0.5, 0.5, -0.5, -0.5, 0.5, -0.5);
+  edge(-0.5, 0.5, -0.5, -0.5, -0.5, -0.5);
+  edge(ub, vb, -0.5, ub, vb, 0.5);
+  edge(ub, -0.5, 0.5, ub, 0.5, 0.5);
+  edge(-0.5, vb, 0.5, 0.5, vb, 0.5);
+  edge(ub, -vb, -0.5, ub, -vb, 0.5);
+  edge(-ub, vb, -0.5, -ub, vb, 0.5);
+}
+
+void ipgzscale(const std::string& options) { pg3d_scale(2, options); }
+
+void ipgzlabelleft(const std::string& s, const std::string& code) { pg3d_label(2, s, code); }
+
+void ipgxyztriplets(int set, std::span<const float> x, std::span<const float> y,
+                    std::span<const float> z) {
+  const std::size_t n = std::min({x.size(), y.size(), z.size()});
+  const auto& sets = gs().plot.sets;
+  const std::size_t k = static_cast<std::size_t>(std::max(set, 1));
+  const SetStyle s = k <= sets.size() ? sets[k - 1] : SetStyle{};
+  if (n < 2 || s.line_type < 0) return;
+  Projection pr;
+  Primitive p = make_prim(PrimType::Polyline, Role::Curve);
+  p.colour = s.primary;
+  p.line_type = s.line_type;
+  p.fill = FillOutline;
+  p.clipped = false;
+  p.pts.resize(n);
+  for (std::size_t i = 0; i < n; ++i) p.pts[i] = pr.box(fu(x[i]), fv(y[i]), fw(z[i]));
+  append(std::move(p));
+}
+
+void ipgsurf3data(std::span<const float> z, int nx, int ny) {
+  if (nx < 2 || ny < 2 || z.size() < static_cast<std::size_t>(nx) * ny) return;
+  Projection pr;
+  // The columns and rows drawn: every k-th, the last always.
+  auto picks = [](int n) {
+    const int most = 250;
+    int step = (n - 1 + most - 1) / most;
+    std::vector<int> out;
+    for (int i = 0; i < n - 1; i += step) out.push_back(i);
+    out.push_back(n - 1);
+    return out;
+  };
+  const std::vector<int> cols = picks(nx), rows = picks(ny);
+  const std::size_t mx = cols.size(), my = rows.size();
+  std::vector<double> U(mx), V(my);
+  for (std::size_t i = 0; i < mx; ++i) U[i] = cols[i] / (nx - 1.0) - 0.5;
+  for (std::size_t j = 0; j < my; ++j) V[j] = rows[j] / (ny - 1.0) - 0.5;
+  auto W = [&](std::size_t i, std::size_t j) {
+    return fw(z[static_cast<std::size_t>(rows[j]) * nx + cols[i]]);
+  };
+  std::vector<GPoint> P(mx * my);
+  std::vector<double> Wv(mx * my);
+  for (std::size_t j = 0; j < my; ++j)
+    for (std::size_t i = 0; i < mx; ++i) {
+      Wv[j * mx + i] = W(i, j);
+      P[j * mx + i] = pr.box(U[i], V[j], Wv[j * mx + i]);
+    }
+  const std::size_t ncell = (mx - 1) * (my - 1);
+  std::vector<double> depth(ncell);
+  std::vector<std::size_t> order(ncell);
+  for (std::size_t j = 0; j + 1 < my; ++j)
+    for (std::size_t i = 0; i + 1 < mx; ++i) {
+      std::size_t c = j * (mx - 1) + i;
+      double wm = 0.25 * (Wv[j * mx + i] + Wv[j * mx + i + 1] + Wv[(j + 1) * mx + i] +
+                          Wv[(j + 1) * mx + i + 1]);
+      depth[c] = pr.depth(0.5 * (U[i] + U[i + 1]), 0.5 * (V[j] + V[j + 1]), wm);
+    }
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
+  const int code = grid_plot().code;
+  const std::uint32_t c_lo = set_colour(1), c_hi = set_colour(2), lattice = grid_plot().lattice;
+  const bool shaded = code == 2065, uniform = code == 513, variable = code == 17;
+  const bool with_lattice = !shaded && !variable;
+  // Light from the viewer's upper left, in box coordinates.
+  const double L[3] = {-0.4, -0.5, 0.77};
+  Primitive face = make_prim(PrimType::Polygon, Role::Surface);
+  face.fill = FillSolid;
+  face.line_type = 0;
+  face.clipped = false;
+  Primitive edge = make_prim(PrimType::Polyline, Role::Surface);
+  edge.fill = FillOutline;
+  edge.line_type = 0;
+  edge.clipped = false;
+  for (std::size_t c : order) {
+    std::size_t j = c / (mx - 1), i = c % (mx - 1);
+    std::size_t k0 = j * mx + i, k1 = k0 + 1, k2 = k0 + mx + 1, k3 = k0 + mx;
+    double wm = 0.25 * (Wv[k0] + Wv[k1] + Wv[k2] + Wv[k3]);
+    std::uint32_t colour = uniform ? c_lo : blend(c_lo, c_hi, wm + 0.5);
+    if (shaded) {
+      // The facet's normal from its diagonals.
+      double a[3] = {U[i + 1] - U[i], V[j + 1] - V[j], Wv[k2] - Wv[k0]};
+      double b[3] = {U[i] - U[i + 1], V[j + 1] - V[j], Wv[k3] - Wv[k1]};
+      double nrm[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                       a[0] * b[1] - a[1] * b[0]};
+      double len = std::sqrt(nrm[0] * nrm[0] + nrm[1] * nrm[1] + nrm[2] * nrm[2]);
+      double dot = len > 0 ? std::fabs(nrm[0] * L[0] + nrm[1] * L[1] + nrm[2] * L[2]) / len : 1;
+      colour = shade(colour, 0.45 + 0.55 * dot);
+    }
+    face.colour = colour;
+    face.pts = {P[k0], P[k1], P[k2], P[k3]};
+    append(face);
+    if (with_lattice || variable) {
+      edge.colour = variable ? shade(colour, 0.6) : lattice;
+      edge.pts = {P[k0], P[k1], P[k2], P[k3], P[k0]};
+      append(edge);
+    }
+  }
+}
+
+}  // namespace ui
