@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <functional>
 
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "support/standins.h"
 #include "ui/ui.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 
@@ -43,11 +46,11 @@ void set_pcr(const std::filesystem::path& dir, const std::string& name) {
 
 TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
   const std::vector<Case> cases = {
-      {"console", 40128, nullptr, "konsole", "konsole", {}},
-      {"explorer", 40132, nullptr, "konqueror", "konqueror", {}},
-      {"editor", 40107, [](auto&) { UseInternalEditor = false; }, "kwrite", "kwrite", {}},
+      {"console", cmd::OpenConsole, nullptr, "konsole", "konsole", {}},
+      {"explorer", cmd::Explorer, nullptr, "konqueror", "konqueror", {}},
+      {"editor", cmd::TextEditor, [](auto&) { UseInternalEditor = false; }, "kwrite", "kwrite", {}},
       {"edit PCR",
-       40104,
+       cmd::EditPcrFile,
        [](auto& d) {
          UseInternalEditor = false;
          set_pcr(d, "run.pcr");
@@ -56,7 +59,7 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
        "kwrite",
        {"{D}/run.pcr"}},
       {"edit PCR with a blank",
-       40104,
+       cmd::EditPcrFile,
        [](auto& d) {
          UseInternalEditor = false;
          std::filesystem::create_directories(d / "my dir");
@@ -66,7 +69,7 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
        "kwrite",
        {"{D}/my dir/a;b $x.pcr"}},
       {"editor setting with options",
-       40104,
+       cmd::EditPcrFile,
        [](auto& d) {
          UseInternalEditor = false;
          CmdEditor = "my-editor --new \"two words\"";
@@ -76,13 +79,13 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
        "my-editor",
        {"--new", "two words", "{D}/r.pcr"}},
       {"control-file editor",
-       40117,
+       cmd::RunCfgPad,
        [](auto& d) { set_pcr(d, "x y.pcr"); },
        "cfgpad",
        "{S}/cfgpad",
        {"{D}/x y.pcr"}},
       {"bond tool with .nkx",
-       40129,
+       cmd::RunKnotMap,
        [](auto& d) {
          set_pcr(d, "run.pcr");
          std::ofstream(d / "run.nkx") << "x";
@@ -91,13 +94,13 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
        "{S}/knotmap",
        {"{D}/run.nkx"}},
       {"bond tool without .nkx",
-       40129,
+       cmd::RunKnotMap,
        [](auto& d) { set_pcr(d, "run.pcr"); },
        "knotmap",
        "{S}/knotmap",
        {}},
       {"density map",
-       40134,
+       cmd::RunDensMap,
        [](auto& d) {
          set_pcr(d, "run.pcr");
          std::ofstream(d / "run.inp") << "x";
@@ -106,7 +109,7 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
        "{S}/densmap",
        {"{D}/run.inp"}},
       {"structure viewer",
-       40108,
+       cmd::RunMondrakePrism,
        [](auto& d) {
          set_pcr(d, "run.pcr");
          std::ofstream(d / "run1.mdv") << "x";
@@ -115,7 +118,7 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
        "{S}/mprism",
        {"{D}/run1.mdv"}},
       {"structure viewer, no point",
-       40108,
+       cmd::RunMondrakePrism,
        [](auto& d) {
          PcrFile = (d / "noext").string();
          std::ofstream(d / "noext1.mdv") << "x";
@@ -123,27 +126,32 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
        "mprism",
        "{S}/mprism",
        {}},
-      {"irreps", 40142, nullptr, "orvane", "{S}/orvane", {}},
-      {"guide (ASCII)", 40082, nullptr, "kwrite", "kwrite", {"{S}/docs/mondrake.ins"}},
-      {"news (text)", 40121, nullptr, "kwrite", "kwrite", {"{S}/docs/mdxq.inf"}},
-      {"news (HTML)", 40156, nullptr, "mozilla", "mozilla", {"{S}/docs/Mondrake_News.htm"}},
-      {"manual PDF", 40085, nullptr, "acroread", "acroread", {"{S}/docs/mondrake_manual.pdf"}},
-      {"manual HTML", 40084, nullptr, "mozilla", "mozilla", {"{S}/docs/md_frame.htm"}},
+      {"irreps", cmd::RunOrvane, nullptr, "orvane", "{S}/orvane", {}},
+      {"guide (ASCII)", cmd::GuideAscii, nullptr, "kwrite", "kwrite", {"{S}/docs/mondrake.ins"}},
+      {"news (text)", cmd::NewsTextEditor, nullptr, "kwrite", "kwrite", {"{S}/docs/mdxq.inf"}},
+      {"news (HTML)", cmd::NewsHtml, nullptr, "mozilla", "mozilla", {"{S}/docs/Mondrake_News.htm"}},
+      {"manual PDF",
+       cmd::ManualPdf,
+       nullptr,
+       "acroread",
+       "acroread",
+       {"{S}/docs/mondrake_manual.pdf"}},
+      {"manual HTML", cmd::ManualHtml, nullptr, "mozilla", "mozilla", {"{S}/docs/md_frame.htm"}},
       {"prism guide",
-       40086,
+       cmd::GuidePrism,
        nullptr,
        "acroread",
        "acroread",
        {"{S}/docs/manual_mondrake_prism.pdf"}},
-      {"web site", 40130, nullptr, "mozilla", "mozilla", {"https://tessivar.example.org/"}},
+      {"web site", cmd::WebSite, nullptr, "mozilla", "mozilla", {"https://tessivar.example.org/"}},
       {"download",
-       40080,
+       cmd::DownloadTessivar,
        nullptr,
        "mozilla",
        "mozilla",
        {"https://tessivar.example.org/download/"}},
       {"download suite",
-       40079,
+       cmd::DownloadMondrake,
        nullptr,
        "mozilla",
        "mozilla",
@@ -179,7 +187,7 @@ TEST(ExternalPrograms, BlankSettingStartsNothing) {
   ProgramRun run;
   StandIns standins(run.dir(), 0.0);
   ui_script::step([] { CmdPdfReader.clear(); });
-  ui_script::command(40085);
+  ui_script::command(cmd::ManualPdf);
   run.run();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_TRUE(std::filesystem::is_empty(standins.log_dir()));
@@ -192,13 +200,13 @@ TEST(ExternalPrograms, InternalEditorWindows) {
     UseInternalEditor = true;
     PcrFile = pcr;
   });
-  ui_script::command(40104);
+  ui_script::command(cmd::EditPcrFile);
   ui_script::step([] {
     EXPECT_TRUE(ui::window_open(EditorWindow));
     EXPECT_EQ(ui::window_title(EditorWindow), "Tessivar text editor");
     EXPECT_EQ(ui::editor_text(EditorWindow), "COMM control file\n");
   });
-  ui_script::command(40107);
+  ui_script::command(cmd::TextEditor);
   int first = 0;
   ui_script::step([&first] { first = EditorWindow; });
   ui_script::step([&first] {
@@ -219,7 +227,7 @@ TEST(ExternalPrograms, DicvolFromTheMenuOnAChosenFile) {
     } else {
       ui_script::answer_cancel();
     }
-    ui_script::command(40160);
+    ui_script::command(cmd::RunDicvol);
     run.run();
     unsetenv("MONDRAKE");
     ASSERT_FALSE(ui_script::choosers().empty());
@@ -241,7 +249,7 @@ TEST(ExternalPrograms, SequentialRefinementWaitsWithTheDialogsArguments) {
   ProgramRun run;
   StandIns standins(run.dir(), 0.3);
   setenv("MONDRAKE", standins.suite_dir().c_str(), 1);
-  ui_script::command(40161);
+  ui_script::command(cmd::RunSequentialRefinement);
   ui_script::type_text(151, 1326, "/d/x y");
   ui_script::type_text(151, 1407, "y");
   ui_script::click_check(151, 1404, true);
@@ -267,7 +275,7 @@ TEST(ExternalPrograms, SequentialRefinementWaitsWithTheDialogsArguments) {
 TEST(ExternalPrograms, SequentialRefinementCancelledStartsNothing) {
   ProgramRun run;
   StandIns standins(run.dir(), 0.0);
-  ui_script::command(40161);
+  ui_script::command(cmd::RunSequentialRefinement);
   ui_script::push_button(151, 2);
   run.run();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -314,7 +322,7 @@ TEST(ExternalPrograms, RefinementRunLoadsItsProfileFile) {
       }
     });
     ui_script::answer_file(control);
-    ui_script::command(40135);
+    ui_script::command(cmd::RunMondrake);
     run.run();
     unsetenv("TESSIVAR_STANDIN_PRF");
     auto log = standins.log("mdxq", 0.0);
@@ -359,7 +367,7 @@ TEST(ExternalPrograms, RefinementCancelledKeepsTheTable) {
     ui_script::clear_boxes();
   });
   ui_script::answer_cancel();
-  ui_script::command(40135);
+  ui_script::command(cmd::RunMondrake);
   ui_script::step([] {
     EXPECT_EQ(nperfiles, 2);
     EXPECT_EQ(PlotMode, "multi");
@@ -386,7 +394,7 @@ TEST(ExternalPrograms, DicvolAfterSavingItsInputIsWaitedFor) {
   const std::string file = (run.dir() / "my peaks.dic04").string();
   ui_script::answer_dialog(150, 1);
   ui_script::answer_file(file);
-  ui_script::command(40098);
+  ui_script::command(cmd::SavePeaksDicvol);
   ui_script::step([&] { EXPECT_TRUE(standins.ran("dicvol04")) << "waited for"; });
   run.run();
   auto log = standins.log("dicvol04", 0.0);
@@ -434,7 +442,7 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
     std::filesystem::create_symlink(TESSIVAR_ARG_DUMP, suite / "mdxq");
     setenv("MONDRAKE", suite.c_str(), 1);
     setenv("TESSIVAR_ARGDUMP_DIR", dump.c_str(), 1);
-    ui_script::command(40161);
+    ui_script::command(cmd::RunSequentialRefinement);
     ui_script::type_text(151, 1326, control);
     ui_script::type_text(151, 1407, data);
     ui_script::push_button(151, 1);
@@ -452,7 +460,7 @@ TEST(ExternalPrograms, ProgramThatCannotStartIsNamed) {
   const auto suite = run.dir() / "empty-suite";
   std::filesystem::create_directories(suite);
   setenv("MONDRAKE", suite.c_str(), 1);
-  ui_script::command(40161);
+  ui_script::command(cmd::RunSequentialRefinement);
   ui_script::push_button(151, 1);
   run.run();
   unsetenv("MONDRAKE");

@@ -6,10 +6,13 @@
 #include <functional>
 #include <map>
 
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 namespace ti = tvar_initialize;
@@ -33,7 +36,8 @@ struct ModeExpectation {
   std::array<int, 4> toolbars;  // toolbars after entering from "none"
 };
 
-const std::vector<int> kPlotTypes = {40027, 40028, 40031, 40125, 40022};
+const std::vector<int> kPlotTypes = {cmd::Graph2D, cmd::Graph3D, cmd::Graph2DContour,
+                                     cmd::Graph3DSurface, cmd::OpenGLModel};
 
 }  // namespace
 
@@ -41,48 +45,192 @@ TEST(PlotModes, MenuStatesOfEachMode) {
   const std::vector<ModeExpectation> modes = {
       {"none",
        ti::set_mode_none,
-       {40006, 40014, 40015, 40016, 40157},
-       {40009, 40017, 40020, 40021, 40022, 40023, 40024, 40025, 40026, 40027, 40028,
-        40031, 40034, 40035, 40037, 40042, 40043, 40044, 40081, 40087, 40088, 40089,
-        40091, 40100, 40101, 40102, 40105, 40110, 40113, 40115, 40120, 40122, 40123,
-        40124, 40125, 40141, 40149, 40151, 40154, 40155, 40158},
+       {cmd::MenuXSpace, cmd::OpenPatternFile, cmd::OpenBufferFile, cmd::OpenProfileFile,
+        cmd::OpenRawDataFile},
+       {cmd::SaveBufferFile,
+        cmd::ToDSpace,
+        cmd::FourierFiltering,
+        cmd::Focus,
+        cmd::OpenGLModel,
+        cmd::ShowProfiles,
+        cmd::MenuProfileFitting,
+        cmd::SortProfiles,
+        cmd::Normalize,
+        cmd::Graph2D,
+        cmd::Graph3D,
+        cmd::Graph2DContour,
+        cmd::AdminExcludedRegions,
+        cmd::MenuSmoothing,
+        cmd::DeleteProfiles,
+        cmd::To2theta,
+        cmd::ToTof,
+        cmd::SaveGraphic,
+        cmd::ToSSpace,
+        cmd::ChangeWavelength,
+        cmd::ChangeDtt,
+        cmd::ToQSpace,
+        cmd::MenuPeakDetection,
+        cmd::Summation,
+        cmd::Difference,
+        cmd::CopyProfile,
+        cmd::MoveDrag,
+        cmd::SelectExcludedRegions,
+        cmd::MoveNormal,
+        cmd::ScalingY,
+        cmd::MenuBackground,
+        cmd::Print,
+        cmd::Average,
+        cmd::ScalingX,
+        cmd::Graph3DSurface,
+        cmd::Shift,
+        cmd::OffsetAlign,
+        cmd::InsertExcludedRegion,
+        cmd::HklGen,
+        cmd::ViewSequentialResults,
+        cmd::Playing},
        {30101, 0, 0, 0}},
       {"single",
        ti::set_mode_single,
-       {40006, 40009, 40014, 40015, 40016, 40020, 40021, 40023, 40024, 40025, 40034, 40035, 40037,
-        40044, 40091, 40102, 40105, 40110, 40115, 40120, 40122, 40124, 40149, 40151, 40154, 40157},
-       {40022, 40026, 40027, 40028, 40031, 40100, 40101, 40113, 40123, 40125, 40141, 40158},
+       {cmd::MenuXSpace,
+        cmd::SaveBufferFile,
+        cmd::OpenPatternFile,
+        cmd::OpenBufferFile,
+        cmd::OpenProfileFile,
+        cmd::FourierFiltering,
+        cmd::Focus,
+        cmd::ShowProfiles,
+        cmd::MenuProfileFitting,
+        cmd::SortProfiles,
+        cmd::AdminExcludedRegions,
+        cmd::MenuSmoothing,
+        cmd::DeleteProfiles,
+        cmd::SaveGraphic,
+        cmd::MenuPeakDetection,
+        cmd::CopyProfile,
+        cmd::MoveDrag,
+        cmd::SelectExcludedRegions,
+        cmd::ScalingY,
+        cmd::MenuBackground,
+        cmd::Print,
+        cmd::ScalingX,
+        cmd::OffsetAlign,
+        cmd::InsertExcludedRegion,
+        cmd::HklGen,
+        cmd::OpenRawDataFile},
+       {cmd::OpenGLModel, cmd::Normalize, cmd::Graph2D, cmd::Graph3D, cmd::Graph2DContour,
+        cmd::Summation, cmd::Difference, cmd::MoveNormal, cmd::Average, cmd::Graph3DSurface,
+        cmd::Shift, cmd::Playing},
        {30102, 0, 0, 30104}},
       {"multi",
        ti::set_mode_multi,
-       {40006, 40009, 40014, 40015, 40016, 40020, 40021, 40022, 40023, 40025, 40026,
-        40028, 40031, 40034, 40035, 40037, 40044, 40100, 40101, 40102, 40105, 40110,
-        40115, 40122, 40123, 40124, 40125, 40141, 40149, 40151, 40154, 40157, 40158},
-       {40024, 40027, 40091, 40095, 40099, 40113, 40120, 40150},
+       {cmd::MenuXSpace,      cmd::SaveBufferFile,
+        cmd::OpenPatternFile, cmd::OpenBufferFile,
+        cmd::OpenProfileFile, cmd::FourierFiltering,
+        cmd::Focus,           cmd::OpenGLModel,
+        cmd::ShowProfiles,    cmd::SortProfiles,
+        cmd::Normalize,       cmd::Graph3D,
+        cmd::Graph2DContour,  cmd::AdminExcludedRegions,
+        cmd::MenuSmoothing,   cmd::DeleteProfiles,
+        cmd::SaveGraphic,     cmd::Summation,
+        cmd::Difference,      cmd::CopyProfile,
+        cmd::MoveDrag,        cmd::SelectExcludedRegions,
+        cmd::ScalingY,        cmd::Print,
+        cmd::Average,         cmd::ScalingX,
+        cmd::Graph3DSurface,  cmd::Shift,
+        cmd::OffsetAlign,     cmd::InsertExcludedRegion,
+        cmd::HklGen,          cmd::OpenRawDataFile,
+        cmd::Playing},
+       {cmd::MenuProfileFitting, cmd::Graph2D, cmd::MenuPeakDetection, cmd::FittingEnable,
+        cmd::FittingDisable, cmd::MoveNormal, cmd::MenuBackground, cmd::FittingOk},
        {30103, 0, 0, 30104}},
       {"graph2dcontour",
        ti::set_mode_graph2dcontour,
-       {40009, 40022, 40027, 40028, 40044, 40122, 40125},
-       {40006, 40014, 40015, 40016, 40020, 40021, 40023, 40024, 40025, 40026, 40031, 40034,
-        40035, 40037, 40091, 40095, 40099, 40100, 40101, 40102, 40105, 40110, 40113, 40115,
-        40120, 40123, 40124, 40141, 40149, 40150, 40151, 40154, 40157, 40158},
+       {cmd::SaveBufferFile, cmd::OpenGLModel, cmd::Graph2D, cmd::Graph3D, cmd::SaveGraphic,
+        cmd::Print, cmd::Graph3DSurface},
+       {cmd::MenuXSpace,
+        cmd::OpenPatternFile,
+        cmd::OpenBufferFile,
+        cmd::OpenProfileFile,
+        cmd::FourierFiltering,
+        cmd::Focus,
+        cmd::ShowProfiles,
+        cmd::MenuProfileFitting,
+        cmd::SortProfiles,
+        cmd::Normalize,
+        cmd::Graph2DContour,
+        cmd::AdminExcludedRegions,
+        cmd::MenuSmoothing,
+        cmd::DeleteProfiles,
+        cmd::MenuPeakDetection,
+        cmd::FittingEnable,
+        cmd::FittingDisable,
+        cmd::Summation,
+        cmd::Difference,
+        cmd::CopyProfile,
+        cmd::MoveDrag,
+        cmd::SelectExcludedRegions,
+        cmd::MoveNormal,
+        cmd::ScalingY,
+        cmd::MenuBackground,
+        cmd::Average,
+        cmd::ScalingX,
+        cmd::Shift,
+        cmd::OffsetAlign,
+        cmd::FittingOk,
+        cmd::InsertExcludedRegion,
+        cmd::HklGen,
+        cmd::OpenRawDataFile,
+        cmd::Playing},
        {30103, 0, 0, 0}},
       {"graph3d",
        ti::set_mode_graph3d,
-       {40009, 40022, 40027, 40031, 40044, 40122, 40125},
-       {40006, 40014, 40020, 40021, 40023, 40028, 40037, 40102, 40154, 40157},
+       {cmd::SaveBufferFile, cmd::OpenGLModel, cmd::Graph2D, cmd::Graph2DContour, cmd::SaveGraphic,
+        cmd::Print, cmd::Graph3DSurface},
+       {cmd::MenuXSpace, cmd::OpenPatternFile, cmd::FourierFiltering, cmd::Focus, cmd::ShowProfiles,
+        cmd::Graph3D, cmd::DeleteProfiles, cmd::CopyProfile, cmd::HklGen, cmd::OpenRawDataFile},
        {30103, 0, 0, 0}},
       {"graph3dsurf",
        ti::set_mode_graph3dsurf,
-       {40009, 40022, 40027, 40028, 40031, 40044, 40122},
-       {40006, 40014, 40021, 40125, 40154},
+       {cmd::SaveBufferFile, cmd::OpenGLModel, cmd::Graph2D, cmd::Graph3D, cmd::Graph2DContour,
+        cmd::SaveGraphic, cmd::Print},
+       {cmd::MenuXSpace, cmd::OpenPatternFile, cmd::Focus, cmd::Graph3DSurface, cmd::HklGen},
        {30103, 0, 0, 0}},
       {"calculation",
        [] { ti::set_mode_calculation(0); },
-       {40009, 40021},
-       {40006, 40014, 40015, 40016, 40020, 40022, 40023, 40025, 40026, 40027, 40028,
-        40031, 40034, 40035, 40037, 40044, 40100, 40101, 40102, 40105, 40110, 40113,
-        40115, 40122, 40123, 40124, 40125, 40141, 40149, 40151, 40154, 40157, 40158},
+       {cmd::SaveBufferFile, cmd::Focus},
+       {cmd::MenuXSpace,
+        cmd::OpenPatternFile,
+        cmd::OpenBufferFile,
+        cmd::OpenProfileFile,
+        cmd::FourierFiltering,
+        cmd::OpenGLModel,
+        cmd::ShowProfiles,
+        cmd::SortProfiles,
+        cmd::Normalize,
+        cmd::Graph2D,
+        cmd::Graph3D,
+        cmd::Graph2DContour,
+        cmd::AdminExcludedRegions,
+        cmd::MenuSmoothing,
+        cmd::DeleteProfiles,
+        cmd::SaveGraphic,
+        cmd::Summation,
+        cmd::Difference,
+        cmd::CopyProfile,
+        cmd::MoveDrag,
+        cmd::SelectExcludedRegions,
+        cmd::MoveNormal,
+        cmd::ScalingY,
+        cmd::Print,
+        cmd::Average,
+        cmd::ScalingX,
+        cmd::Graph3DSurface,
+        cmd::Shift,
+        cmd::OffsetAlign,
+        cmd::InsertExcludedRegion,
+        cmd::HklGen,
+        cmd::OpenRawDataFile,
+        cmd::Playing},
        {30101, 0, 0, 0}},
   };
   for (const auto& m : modes) {
@@ -109,16 +257,17 @@ TEST(PlotModes, MenuStatesOfEachMode) {
 TEST(PlotModes, LeftUnchangedItemsStayAsTheyWere) {
   in_program([] {
     // The x-space items are greyed only by "none"; the other modes leave them.
-    ui::wmenusetstate(40017, 1, 1);
-    ui::wmenusetstate(40095, 1, 1);
+    ui::wmenusetstate(cmd::ToDSpace, 1, 1);
+    ui::wmenusetstate(cmd::FittingEnable, 1, 1);
     ti::set_mode_single();
-    EXPECT_TRUE(ui::menu_item(40017).enabled);
-    EXPECT_TRUE(ui::menu_item(40095).enabled) << "single leaves the fitting Enable as it is";
+    EXPECT_TRUE(ui::menu_item(cmd::ToDSpace).enabled);
+    EXPECT_TRUE(ui::menu_item(cmd::FittingEnable).enabled)
+        << "single leaves the fitting Enable as it is";
     ti::set_mode_multi();
-    EXPECT_TRUE(ui::menu_item(40017).enabled);
-    EXPECT_FALSE(ui::menu_item(40095).enabled);
+    EXPECT_TRUE(ui::menu_item(cmd::ToDSpace).enabled);
+    EXPECT_FALSE(ui::menu_item(cmd::FittingEnable).enabled);
     ti::set_mode_none();
-    EXPECT_FALSE(ui::menu_item(40017).enabled);
+    EXPECT_FALSE(ui::menu_item(cmd::ToDSpace).enabled);
   });
 }
 
@@ -129,15 +278,29 @@ TEST(PlotModes, CalculationSubModes) {
     std::vector<int> on;
   };
   const Case cases[] = {
-      {0, {}, {40091, 40120, 40096, 40138}},
-      {1, {40024}, {40099, 40146, 40150}},
-      {2, {40091}, {40097, 40092, 40147, 40093, 40094, 40008}},
-      {3, {40120}, {40139, 40159, 40148, 40144, 40145, 40002}},
+      {0,
+       {},
+       {cmd::MenuPeakDetection, cmd::MenuBackground, cmd::PeaksEnable, cmd::BackgroundEnable}},
+      {1, {cmd::MenuProfileFitting}, {cmd::FittingDisable, cmd::FittingClear, cmd::FittingOk}},
+      {2,
+       {cmd::MenuPeakDetection},
+       {cmd::PeaksDisable, cmd::PeaksAutoDetect, cmd::PeaksClear, cmd::PeaksInsert,
+        cmd::PeaksDelete, cmd::MenuSavePeaks}},
+      {3,
+       {cmd::MenuBackground},
+       {cmd::BackgroundDisable, cmd::BackgroundAutoDetect, cmd::BackgroundClear,
+        cmd::BackgroundInsert, cmd::BackgroundDelete, cmd::SaveBackground}},
       {4, {}, {}},
   };
-  const std::vector<int> popups = {40024, 40091, 40120};
-  const std::vector<int> commands = {40095, 40099, 40146, 40150, 40096, 40097, 40092, 40147, 40093,
-                                     40094, 40008, 40138, 40139, 40159, 40148, 40144, 40145, 40002};
+  const std::vector<int> popups = {cmd::MenuProfileFitting, cmd::MenuPeakDetection,
+                                   cmd::MenuBackground};
+  const std::vector<int> commands = {
+      cmd::FittingEnable,     cmd::FittingDisable,       cmd::FittingClear,
+      cmd::FittingOk,         cmd::PeaksEnable,          cmd::PeaksDisable,
+      cmd::PeaksAutoDetect,   cmd::PeaksClear,           cmd::PeaksInsert,
+      cmd::PeaksDelete,       cmd::MenuSavePeaks,        cmd::BackgroundEnable,
+      cmd::BackgroundDisable, cmd::BackgroundAutoDetect, cmd::BackgroundClear,
+      cmd::BackgroundInsert,  cmd::BackgroundDelete,     cmd::SaveBackground};
   for (const auto& c : cases) {
     in_program([&] {
       ti::set_mode_multi();
@@ -153,7 +316,7 @@ TEST(PlotModes, CalculationSubModes) {
         bool want = std::find(c.on.begin(), c.on.end(), id) != c.on.end();
         EXPECT_EQ(ui::menu_item(id).enabled, want) << "sub-mode " << c.sub << " item " << id;
       }
-      EXPECT_FALSE(ui::menu_item(40154).enabled) << "HKL Gen ends greyed in calculation mode";
+      EXPECT_FALSE(ui::menu_item(cmd::HklGen).enabled) << "HKL Gen ends greyed in calculation mode";
       EXPECT_EQ(ui::window_toolbars(0), (std::array<int, 4>{30103, 0, 0, 30104}))
           << "calculation keeps the toolbars of the mode it was entered from";
     });
@@ -163,10 +326,12 @@ TEST(PlotModes, CalculationSubModes) {
 TEST(PlotModes, EarlierBuildLeavesItsMissingItemsAlone) {
   in_program(
       [] {
-        for (int id : {40102, 40124, 40154, 40157}) ui::wmenusetstate(id, 1, 1);
+        for (int id : {cmd::CopyProfile, cmd::ScalingX, cmd::HklGen, cmd::OpenRawDataFile})
+          ui::wmenusetstate(id, 1, 1);
         ti::set_mode_none();
-        for (int id : {40102, 40124, 40154, 40157}) EXPECT_TRUE(ui::menu_item(id).enabled) << id;
-        EXPECT_FALSE(ui::menu_item(40122).enabled);
+        for (int id : {cmd::CopyProfile, cmd::ScalingX, cmd::HklGen, cmd::OpenRawDataFile})
+          EXPECT_TRUE(ui::menu_item(id).enabled) << id;
+        EXPECT_FALSE(ui::menu_item(cmd::Print).enabled);
       },
       true);
 }
@@ -211,7 +376,7 @@ TEST(PlotModes, InitValResetsTheTableButKeepsTheLists) {
     EXPECT_FALSE(PRFloaded);
     EXPECT_EQ(ProfilePRFactive, 0);
     EXPECT_FALSE(ShowTarget);
-    EXPECT_FALSE(ui::menu_item(40111).checked);
+    EXPECT_FALSE(ui::menu_item(cmd::ViewTarget).checked);
     EXPECT_TRUE(Prefs.QvHideExcl);
     EXPECT_EQ(ui::window_status(0)[2], "") << "a single blank: the part shows empty";
   });
@@ -224,7 +389,7 @@ TEST(PlotModes, ResetCommandEmptiesTheTable) {
     diffraction_patterns_mod::allocate_diffraction_pattern(ProfileBas[1], 3);
     ti::set_mode_multi();
   });
-  ui_script::command(40019);
+  ui_script::command(cmd::Reset);
   ui_script::step([] {
     EXPECT_EQ(PlotMode, "none");
     EXPECT_EQ(nperfiles, 0);
@@ -239,11 +404,12 @@ TEST(PlotModes, MenuListFileUpdate) {
   in_program([] {
     RecentFiles = {"/a/b.dat", "-", "/gone/c.dat", "-", "-"};
     ti::menulistfileupdate();
-    EXPECT_EQ(ui::menu_item(40038).text, "1. /a/b.dat");
-    EXPECT_TRUE(ui::menu_item(40038).enabled);
-    EXPECT_EQ(ui::menu_item(40067).text, "2. <Empty>");
-    EXPECT_FALSE(ui::menu_item(40067).enabled);
-    EXPECT_EQ(ui::menu_item(40068).text, "3. /gone/c.dat");
-    EXPECT_TRUE(ui::menu_item(40068).enabled) << "a path that no longer exists is still shown";
+    EXPECT_EQ(ui::menu_item(cmd::RecentFile1).text, "1. /a/b.dat");
+    EXPECT_TRUE(ui::menu_item(cmd::RecentFile1).enabled);
+    EXPECT_EQ(ui::menu_item(cmd::RecentFile2).text, "2. <Empty>");
+    EXPECT_FALSE(ui::menu_item(cmd::RecentFile2).enabled);
+    EXPECT_EQ(ui::menu_item(cmd::RecentFile3).text, "3. /gone/c.dat");
+    EXPECT_TRUE(ui::menu_item(cmd::RecentFile3).enabled)
+        << "a path that no longer exists is still shown";
   });
 }

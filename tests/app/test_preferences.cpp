@@ -13,18 +13,21 @@
 #include "app/tvar_preferences_internal.h"
 #include "patterns/tvar_io_files.h"
 #include "resources/build_variant.h"
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/preferences_fields.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 
+namespace cmd = command_ids;
+
 using namespace tvar_param_global;
 namespace tp = tvar_preferences;
 
 namespace {
 
-const int kOpen = 40033;  // "Preferences..."
+const int kOpen = cmd::Preferences;  // "Preferences..."
 
 // While the dialog is open: runs `fn` with the page of `page` selected.
 void on_page(int page, std::function<void()> fn) {

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <functional>
 
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 namespace ti = tvar_initialize;
@@ -59,14 +62,14 @@ TEST(ViewButtons, MoveTheViewAsGiven) {
   };
   // Data range 5..50 in x.
   const Case cases[] = {
-      {40106, 10, 20, 0, 100, 9, 19, 0, 100},       // Left
-      {40109, 10, 20, 0, 100, 11, 21, 0, 100},      // Right
-      {40133, 10, 20, 0, 100, 5, 15, 0, 100},       // All left
-      {40116, 10, 20, 0, 100, 40, 50, 0, 100},      // all right
-      {40118, 10, 20, 0, 100, 10, 20, -5, 95},      // Go Up
-      {40119, 10, 20, 0, 100, 10, 20, 5, 105},      // Go Down
-      {40136, 10, 20, 0, 100, 9.5, 20.5, 0, 100},   // Contract graph
-      {40137, 10, 20, 0, 100, 10.5, 19.5, 0, 100},  // Expand graph
+      {cmd::ViewLeft, 10, 20, 0, 100, 9, 19, 0, 100},          // Left
+      {cmd::ViewRight, 10, 20, 0, 100, 11, 21, 0, 100},        // Right
+      {cmd::ViewAllLeft, 10, 20, 0, 100, 5, 15, 0, 100},       // All left
+      {cmd::ViewAllRight, 10, 20, 0, 100, 40, 50, 0, 100},     // all right
+      {cmd::ViewUp, 10, 20, 0, 100, 10, 20, -5, 95},           // Go Up
+      {cmd::ViewDown, 10, 20, 0, 100, 10, 20, 5, 105},         // Go Down
+      {cmd::ViewContract, 10, 20, 0, 100, 9.5, 20.5, 0, 100},  // Contract graph
+      {cmd::ViewExpand, 10, 20, 0, 100, 10.5, 19.5, 0, 100},   // Expand graph
   };
   for (const auto& c : cases) {
     run_commands(
@@ -96,23 +99,23 @@ TEST(ViewButtons, RepeatedExpandNarrowsWithoutBound) {
         ViewXmin = 0.f;
         ViewXmax = 100.f;
       },
-      std::vector<int>(10, 40137),
+      std::vector<int>(10, cmd::ViewExpand),
       [] { EXPECT_NEAR(ViewXmax - ViewXmin, 100.0 * std::pow(0.9, 10), 1e-3); });
 }
 
 TEST(MoveModeButtons, DragOnAndOff) {
-  run_commands([] { load_profiles(1); }, {40105},
+  run_commands([] { load_profiles(1); }, {cmd::MoveDrag},
                [] {
                  EXPECT_EQ(MoveMode, 1);
                  EXPECT_EQ(ui::window_cursor(0), 6);
-                 EXPECT_TRUE(ui::menu_item(40113).enabled);
-                 EXPECT_FALSE(ui::menu_item(40105).enabled);
-                 ui_script::command(40113);
+                 EXPECT_TRUE(ui::menu_item(cmd::MoveNormal).enabled);
+                 EXPECT_FALSE(ui::menu_item(cmd::MoveDrag).enabled);
+                 ui_script::command(cmd::MoveNormal);
                  ui_script::step([] {
                    EXPECT_EQ(MoveMode, 0);
                    EXPECT_EQ(ui::window_cursor(0), 0);
-                   EXPECT_FALSE(ui::menu_item(40113).enabled);
-                   EXPECT_TRUE(ui::menu_item(40105).enabled);
+                   EXPECT_FALSE(ui::menu_item(cmd::MoveNormal).enabled);
+                   EXPECT_TRUE(ui::menu_item(cmd::MoveDrag).enabled);
                  });
                });
 }
@@ -142,7 +145,7 @@ TEST(MouseRouting, ByPlotModeAndMoveMode) {
 }
 
 TEST(CopyProfile, AppendsACopyOfProfileOne) {
-  run_commands([] { load_profiles(3); }, {40102},
+  run_commands([] { load_profiles(3); }, {cmd::CopyProfile},
                [] {
                  EXPECT_EQ(nperfiles, 4);
                  EXPECT_EQ(ProfileBas[4].title, "Copy of p1.dat");
@@ -160,7 +163,7 @@ TEST(CopyProfile, RefusedWhenTheTableIsFull) {
     nperfiles = MaxProfiles;
     ProfileBas[QuickViewSlot].title = "quick view";
   });
-  ui_script::command(40102);
+  ui_script::command(cmd::CopyProfile);
   ui_script::step([] {
     EXPECT_EQ(nperfiles, MaxProfiles);
     EXPECT_EQ(ProfileBas[QuickViewSlot].title, "quick view") << "the quick-view slot is untouched";
@@ -172,29 +175,29 @@ TEST(CopyProfile, RefusedWhenTheTableIsFull) {
 }
 
 TEST(RootCommands, PlotSwitchesAndPrompts) {
-  run_commands([] { load_profiles(1); }, {40111},
+  run_commands([] { load_profiles(1); }, {cmd::ViewTarget},
                [] {
                  EXPECT_TRUE(ShowTarget);
-                 EXPECT_TRUE(ui::menu_item(40111).checked);
-                 ui_script::command(40111);
-                 ui_script::command(40096);
-                 ui_script::command(40093);
+                 EXPECT_TRUE(ui::menu_item(cmd::ViewTarget).checked);
+                 ui_script::command(cmd::ViewTarget);
+                 ui_script::command(cmd::PeaksEnable);
+                 ui_script::command(cmd::PeaksInsert);
                  ui_script::step([] {
                    EXPECT_FALSE(ShowTarget);
-                   EXPECT_FALSE(ui::menu_item(40111).checked);
+                   EXPECT_FALSE(ui::menu_item(cmd::ViewTarget).checked);
                    EXPECT_EQ(CalcMode, 2);
                    EXPECT_TRUE(PeakInsert);
                    EXPECT_EQ(ui::window_cursor(0), 3);
                    EXPECT_EQ(ui::window_status(0)[0], "Peaks allocation: Insert peak");
                  });
-                 ui_script::command(40097);
+                 ui_script::command(cmd::PeaksDisable);
                  ui_script::step([] {
                    EXPECT_EQ(PlotMode, "single");
                    EXPECT_EQ(CalcMode, 0);
                    EXPECT_EQ(ui::window_cursor(0), 0);
                  });
-                 ui_script::command(40138);
-                 ui_script::command(40145);
+                 ui_script::command(cmd::BackgroundEnable);
+                 ui_script::command(cmd::BackgroundDelete);
                  ui_script::step([] {
                    EXPECT_EQ(CalcMode, 3);
                    EXPECT_TRUE(BkgDelete);
@@ -210,7 +213,7 @@ TEST(RootCommands, Graph3dStartsAtItsAnglesAndShowsThem) {
         ViewRotation = 40.f;
         ViewElevation = 10.f;
       },
-      {40028},
+      {cmd::Graph3D},
       [] {
         EXPECT_EQ(PlotMode, "graph3d");
         EXPECT_FLOAT_EQ(ViewRotation, 0.f);
@@ -221,7 +224,9 @@ TEST(RootCommands, Graph3dStartsAtItsAnglesAndShowsThem) {
 }
 
 TEST(RootCommands, IdentifiersWithoutStepsChangeNothing) {
-  for (int id : {40001, 40003, 40200, 39999, 40076, 40140, 40112, 40143, 40153, 40155, 40127}) {
+  for (int id : {cmd::MenuFile, cmd::MenuOptions, 40200, 39999, cmd::TessivarNews,
+                 cmd::CrystallographicCalc, cmd::ToolbarUnused, cmd::RunCrystallographicCalc,
+                 cmd::ViewCifFile, cmd::ViewSequentialResults, cmd::QuickViewFolder}) {
     run_commands(
         [] {
           load_profiles(2);
@@ -249,7 +254,7 @@ TEST(RootCommands, RecentFileItemsOnlyInTheOpeningModes) {
       }
       ui_script::clear_boxes();
     });
-    ui_script::command(40038);
+    ui_script::command(cmd::RecentFile1);
     ui_script::step([mode] {
       EXPECT_EQ(PlotMode, mode);
       EXPECT_EQ(nperfiles, 2);
@@ -289,7 +294,7 @@ TEST(RootCommands, AboutShowsTheIdentity) {
     ui::wdialoggetstring(1230, name);
     ui::wdialoggetstring(1231, version);
   });
-  ui_script::command(40018);
+  ui_script::command(cmd::About);
   ui_script::step([] { EXPECT_FALSE(ui::dialog_loaded(103)) << "unloaded when it returns"; });
   run.run();
   EXPECT_EQ(name, "Tessivar-2006");

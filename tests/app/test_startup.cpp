@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 
@@ -131,7 +134,8 @@ TEST(Startup, RecentFilesMenu) {
   {
     ProgramRun run;
     ui_script::step([] {
-      const int ids[5] = {40038, 40067, 40068, 40069, 40070};
+      const int ids[5] = {cmd::RecentFile1, cmd::RecentFile2, cmd::RecentFile3, cmd::RecentFile4,
+                          cmd::RecentFile5};
       for (int n = 1; n <= 5; ++n) {
         auto item = ui::menu_item(ids[n - 1]);
         EXPECT_EQ(item.text, std::to_string(n) + ". <Empty>");
@@ -144,11 +148,11 @@ TEST(Startup, RecentFilesMenu) {
     ProgramRun run;
     run.write("tessivar.mlf", "/data/a.dat\n/data/b.prf\n");
     ui_script::step([] {
-      EXPECT_EQ(ui::menu_item(40038).text, "1. /data/a.dat");
-      EXPECT_TRUE(ui::menu_item(40038).enabled);
-      EXPECT_EQ(ui::menu_item(40067).text, "2. /data/b.prf");
-      EXPECT_EQ(ui::menu_item(40068).text, "3. <Empty>");
-      EXPECT_FALSE(ui::menu_item(40068).enabled);
+      EXPECT_EQ(ui::menu_item(cmd::RecentFile1).text, "1. /data/a.dat");
+      EXPECT_TRUE(ui::menu_item(cmd::RecentFile1).enabled);
+      EXPECT_EQ(ui::menu_item(cmd::RecentFile2).text, "2. /data/b.prf");
+      EXPECT_EQ(ui::menu_item(cmd::RecentFile3).text, "3. <Empty>");
+      EXPECT_FALSE(ui::menu_item(cmd::RecentFile3).enabled);
     });
     run.run();
   }
@@ -164,7 +168,7 @@ TEST(Startup, ExitAsksAndWritesTheRecentFiles) {
     if (c.close_box) {
       ui_script::close_request(0);
     } else {
-      ui_script::command(40005);
+      ui_script::command(cmd::Exit);
     }
     // The two start-up boxes (no suite directory, no settings file) are
     // closed with OK.

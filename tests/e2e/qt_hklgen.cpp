@@ -16,6 +16,7 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+
+namespace cmd = command_ids;
 
 using window_checks::check;
 using window_checks::checks;
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
     ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
     tvar_graphics::plot_remake();
     ui::KitMessage m;
-    m.value1 = 40154;  // HKL Gen
+    m.value1 = cmd::HklGen;  // HKL Gen
     ui_qt::post_message(2, m);
   });
   // Dialog 157 (modal): the group; the wavelength stays that of profile 1.
@@ -138,7 +141,7 @@ int main(int argc, char** argv) {
     check(!HklDlgLoaded && trim(PlotMode) == "single", "Close returns to the single plot");
     check(green_pixels(ui::window_image(0)) < ticks_before / 4, "no ticks after Close");
     ui::KitMessage m;
-    m.value1 = 40005;  // Exit, answered Yes
+    m.value1 = cmd::Exit;  // Exit, answered Yes
     QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
     ui_qt::post_message(2, m);
   });

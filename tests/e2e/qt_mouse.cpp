@@ -23,10 +23,13 @@
 #include "app/tvar_main.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
+
+namespace cmd = command_ids;
 
 using window_checks::check;
 using window_checks::failures;
@@ -184,7 +187,7 @@ int main(int argc, char** argv) {
          check(ui_qt::save_screenshot(0, refl_shot), "screenshot saved to " + refl_shot);
          ui::KitMessage m;
          m.win = 0;
-         m.value1 = 40105;  // move mode 1 for the drag
+         m.value1 = cmd::MoveDrag;  // move mode 1 for the drag
          ui_qt::post_message(2, m);
        }},
       {[] { return MoveMode == 1; },
@@ -207,7 +210,7 @@ int main(int argc, char** argv) {
          check(ui_qt::save_screenshot(0, drag_shot), "screenshot saved to " + drag_shot);
          ui::KitMessage m;
          m.win = 0;
-         m.value1 = 40005;
+         m.value1 = cmd::Exit;
          QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
          ui_qt::post_message(2, m);
        }},

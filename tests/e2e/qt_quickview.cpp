@@ -15,10 +15,13 @@
 
 #include "app/tvar_main.h"
 #include "plot/tvar_win_qvprf.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
+
+namespace cmd = command_ids;
 
 using window_checks::check;
 using window_checks::failures;
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
     closer->stop();
     ui::KitMessage m;
     m.win = 0;
-    m.value1 = 40030;  // Quick View PRF
+    m.value1 = cmd::QuickViewPrf;  // Quick View PRF
     ui_qt::post_message(2, m);
   });
   ui_qt::run_later(3500, [&] {
@@ -100,14 +103,14 @@ int main(int argc, char** argv) {
     check(ui_qt::save_screenshot(QvWindow, shot), "screenshot saved to " + shot);
     ui::KitMessage m;
     m.win = QvWindow;
-    m.value1 = 40114;  // close the quick view
+    m.value1 = cmd::QuickViewClose;  // close the quick view
     ui_qt::post_message(2, m);
   });
   ui_qt::run_later(5000, [&] {
     check(!QvOpen, "the quick view closes");
     ui::KitMessage m;
     m.win = 0;
-    m.value1 = 40005;
+    m.value1 = cmd::Exit;
     QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
     ui_qt::post_message(2, m);
   });

@@ -18,9 +18,12 @@
 
 #include "app/tvar_main.h"
 #include "resources/build_variant.h"
+#include "resources/command_ids.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
+
+namespace cmd = command_ids;
 
 using window_checks::check;
 using window_checks::checks;
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
     // Exit through the menu command, answered Yes.
     ui::KitMessage m;
     m.win = 0;
-    m.value1 = 40005;
+    m.value1 = cmd::Exit;
     QTimer::singleShot(300, [&] { boxes_answered += ui_qt::answer_open_box(1) ? 1 : 0; });
     ui_qt::post_message(2, m);
   });

@@ -6,10 +6,13 @@
 #include "operations/tvar_dialogs.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "support/program_run.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_script.h"
+
+namespace cmd = command_ids;
 
 namespace {
 
@@ -118,7 +121,7 @@ TEST(Player, PlaysStepsAndRestoresTheShowFlagsAndStyles) {
     ShowProfile[3] = false;
     Prefs.ProfStyle[2].LineColour = 12345;
   });
-  ui_script::command(40158);
+  ui_script::command(cmd::Playing);
   ui_script::step([] {
     EXPECT_EQ(shown(), 1);
     EXPECT_EQ(Prefs.ProfStyle[2].LineColour, Prefs.ProfStyle[0].LineColour) << "one style for all";
@@ -174,7 +177,7 @@ TEST(Player, OneProfileAndNoProfile) {
     profile_fixtures::put_data_profile(1, 101, 10.f, 0.5f);
     tvar_graphics::plot_remake();
   });
-  ui_script::command(40158);
+  ui_script::command(cmd::Playing);
   ui_script::push_button(147, 1354);
   tick();
   ui_script::step([] { EXPECT_EQ(shown(), 1); });

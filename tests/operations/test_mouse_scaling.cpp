@@ -6,10 +6,13 @@
 
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 namespace pf = profile_fixtures;
@@ -77,7 +80,7 @@ TEST(MouseScaling, PivotThenDragScalesXAboutThePivotOnOkOnly) {
       ProgramRun run(earlier);
       ui_script::step([answer] {
         table();
-        choose_first(40124, 154, 1416);
+        choose_first(cmd::ScalingX, 154, 1416);
         ui_script::step([answer] {
           ASSERT_EQ(MoveMode, 5);
           mouse(ui::MouseMove, 0, 12.f, 500.f);
@@ -120,7 +123,7 @@ TEST(MouseScaling, ClampsRefusalsAndTheRightButton) {
   ProgramRun run;
   ui_script::step([] {
     table();
-    choose_first(40115, 152, 1412);
+    choose_first(cmd::ScalingY, 152, 1412);
     ui_script::step([] {
       ASSERT_EQ(MoveMode, 4);
       // A pivot click whose X moves too far is refused; the mode waits on.
@@ -153,7 +156,7 @@ TEST(MouseScaling, ClampsRefusalsAndTheRightButton) {
         EXPECT_EQ(ProfileBas[1].y[0], 500.f);
         EXPECT_EQ(MoveMode, 0);
         // The right button ends a mode at once.
-        choose_first(40124, 154, 1416);
+        choose_first(cmd::ScalingX, 154, 1416);
         ui_script::step([] {
           EXPECT_EQ(MoveMode, 5);
           mouse(ui::MouseMove, 0, 20.f, 300.f);
@@ -170,7 +173,7 @@ TEST(MouseScaling, OffsetByDragClampedToTheViewAndBoundsOfTheSelection) {
   ProgramRun run;
   ui_script::step([] {
     table();
-    choose_first(40149, 105, 1340);
+    choose_first(cmd::OffsetAlign, 105, 1340);
     ui_script::step([] {
       ASSERT_EQ(MoveMode, 3);
       // A profile loaded after the dialog is beyond the selection.

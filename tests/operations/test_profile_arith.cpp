@@ -11,10 +11,13 @@
 
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 namespace pf = profile_fixtures;
@@ -83,7 +86,7 @@ TEST(ProfileArith, SumAndAverageOfThreeWithAProfileFileInSlotOne) {
         data_table(4);
         pf::put_prf_profile(1, 501, 5.f, 0.2f);  // other x, not selectable
         tvar_graphics::plot_remake();
-        ui_script::command(mode == 0 ? 40100 : 40123);
+        ui_script::command(mode == 0 ? cmd::Summation : cmd::Average);
         ui_script::push_button(141, 1332);  // "Selec. All"
         ui_script::push_button(141, 1);
         ui_script::step([mode] {
@@ -136,7 +139,7 @@ TEST(ProfileArith, SumRefusals) {
       data_table(3);
       c.alter();
       const int before = nperfiles;
-      ui_script::command(40100);
+      ui_script::command(cmd::Summation);
       for (int r : c.rows) ui_script::click_cell(141, 1331, 4, r, true);
       ui_script::push_button(141, 1);
       ui_script::step([&c, before] {
@@ -151,7 +154,7 @@ TEST(ProfileArith, SumRefusals) {
   ProgramRun run;  // Cancel: nothing, and no box
   ui_script::step([] {
     data_table(3);
-    ui_script::command(40123);
+    ui_script::command(cmd::Average);
     ui_script::click_cell(141, 1331, 4, 1, true);
     ui_script::push_button(141, 2);
     ui_script::step([] {
@@ -184,7 +187,7 @@ TEST(ProfileArith, DifferenceCasesAndRefusals) {
         data_table(3);
         c.alter();
         choose_difference(c.a, c.b);
-        ui_script::command(40101);
+        ui_script::command(cmd::Difference);
         ui_script::step([&c] {
           EXPECT_EQ(last_error(), c.error);
           if (!c.error.empty()) {
@@ -211,7 +214,7 @@ TEST(ProfileArith, DifferenceCasesAndRefusals) {
   ui_script::step([] {
     data_table(2);
     choose_difference(1, 2, 2);
-    ui_script::command(40101);
+    ui_script::command(cmd::Difference);
     ui_script::step([] {
       EXPECT_EQ(nperfiles, 2);
       EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes().front().text;
@@ -236,20 +239,20 @@ TEST(ProfileArith, EveryStepAgreesWithNumpy) {
   };
   ui_script::step([] { data_table(3); });
   at("start");
-  ui_script::step([] { ui_script::command(40100); });
+  ui_script::step([] { ui_script::command(cmd::Summation); });
   tick_sum_rows({1, 2, 3});
   at("sum 1 2 3");
-  ui_script::step([] { ui_script::command(40123); });
+  ui_script::step([] { ui_script::command(cmd::Average); });
   tick_sum_rows({1, 3});
   at("average 1 3");
   ui_script::step([] {
     choose_difference(2, 1);
-    ui_script::command(40101);
+    ui_script::command(cmd::Difference);
   });
   at("difference 2 1");
   ui_script::step([] {
     ui_script::answer_dialog(146, 1);
-    ui_script::command(40026);
+    ui_script::command(cmd::Normalize);
   });
   at("normalize 0");
   ui_script::step([] {
@@ -257,7 +260,7 @@ TEST(ProfileArith, EveryStepAgreesWithNumpy) {
       ui_script::now::type_text(143, 1334, "0.5");
       ui_script::now::type_text(143, 1335, "100");
     });
-    ui_script::command(40141);
+    ui_script::command(cmd::Shift);
   });
   at("shift 0.5 100 0 0");
   struct Scaling {
@@ -266,8 +269,8 @@ TEST(ProfileArith, EveryStepAgreesWithNumpy) {
     const char* op;
   };
   for (const Scaling& sc :
-       {Scaling{152, 1412, 1411, 40115, {1413, 1414, 1415}, "scaley 100 200 300 1 4"},
-        Scaling{154, 1416, 1417, 40124, {1418, 1419, 1420}, "scalex 10 20 30 2 6"}}) {
+       {Scaling{152, 1412, 1411, cmd::ScalingY, {1413, 1414, 1415}, "scaley 100 200 300 1 4"},
+        Scaling{154, 1416, 1417, cmd::ScalingX, {1418, 1419, 1420}, "scalex 10 20 30 2 6"}}) {
     const int dialog = sc.dialog, grid = sc.grid, manual = sc.manual, cmd = sc.cmd;
     const auto fields = sc.fields;
     const std::string op = sc.op;
@@ -288,7 +291,7 @@ TEST(ProfileArith, EveryStepAgreesWithNumpy) {
     at(op);
   }
   ui_script::step([] {
-    ui_script::command(40149);
+    ui_script::command(cmd::OffsetAlign);
     ui_script::click_check(105, 1343, false);
     ui_script::type_text(105, 1341, "0.5");
     ui_script::type_text(105, 1342, "-10");

@@ -5,10 +5,13 @@
 
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 namespace pf = profile_fixtures;
@@ -56,7 +59,7 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
       ui_script::step([answer] {
         table(5);
         ShowProfile[3] = false;  // hidden profile 3 stays hidden in its new slot
-        ui_script::command(40037);
+        ui_script::command(cmd::DeleteProfiles);
         ui_script::click_cell(138, 1220, 2, 2, true);
         ui_script::click_cell(138, 1220, 2, 4, true);
         ui_script::answer_box(answer);
@@ -85,7 +88,7 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
   ProgramRun run;  // every profile: the full reset
   ui_script::step([] {
     table(2);
-    ui_script::command(40037);
+    ui_script::command(cmd::DeleteProfiles);
     ui_script::push_button(138, 1409);
     ui_script::answer_box(1);
     ui_script::push_button(138, 1);
@@ -120,7 +123,7 @@ TEST(ProfileTable, SortByEachKeyKeepsEqualKeysInOrder) {
       ProfileBas[5].y[0] = 5.f;
       tvar_graphics::plot_remake();
       ASSERT_EQ(ProfilePRFactive, 5);
-      ui_script::command(40025);
+      ui_script::command(cmd::SortProfiles);
       ui_script::click_check(142, c.radio, true);
       ui_script::click_check(142, c.order, true);
       if (c.radio == 1023) {
@@ -154,7 +157,7 @@ TEST(ProfileTable, ShowAndHide) {
   ProgramRun run;
   ui_script::step([] {
     table(3);
-    ui_script::command(40023);
+    ui_script::command(cmd::ShowProfiles);
     ui_script::click_cell(119, 1033, 3, 2, false);
     ui_script::push_button(119, 1);
     ui_script::step([] {
@@ -178,7 +181,7 @@ TEST(ProfileTable, ShiftOutAndBack) {
       ui_script::now::type_text(143, 1334, sx);
       ui_script::now::type_text(143, 1335, sy);
     });
-    ui_script::command(40141);
+    ui_script::command(cmd::Shift);
   };
   ui_script::step([shift] {
     table(3);
@@ -210,7 +213,7 @@ TEST(ProfileTable, NormalisationIsIdempotentAndRefusesBadMonitors) {
   ProgramRun run;
   auto normalize = [] {
     ui_script::answer_dialog(146, 1);
-    ui_script::command(40026);
+    ui_script::command(cmd::Normalize);
   };
   ui_script::step([normalize] {
     table(2);
@@ -229,15 +232,15 @@ TEST(ProfileTable, NormalisationIsIdempotentAndRefusesBadMonitors) {
       EXPECT_FLOAT_EQ(ProfileBas[1].y[5], 2.f * y1) << "a second run changes nothing";
       EXPECT_FLOAT_EQ(ProfileBas[2].y[5], y2 * 2.f / 3.f);
       ProfileBas[2].monitor = 0.f;
-      ui_script::command(40026);
+      ui_script::command(cmd::Normalize);
       ui_script::step([] {
         EXPECT_EQ(last_error(), "Normalization impossible: some profile has no valid monitor");
         UniformSet = false;
-        ui_script::command(40026);
+        ui_script::command(cmd::Normalize);
         ui_script::step([] {
           EXPECT_EQ(last_error(), "Normalization impossible: non-uniform profiles");
           PRFloaded = true;
-          ui_script::command(40141);
+          ui_script::command(cmd::Shift);
           ui_script::step([] {
             EXPECT_EQ(last_error(), "Profile PRF in memory. Operation not permitted");
             PRFloaded = false;
@@ -257,24 +260,24 @@ TEST(ProfileTable, NumericScalingAndOffsetWithRefusals) {
     std::string error;
   };
   const Case cases[] = {
-      {40124, 154, 1416, 1417, {1418, 1419, 1420}, {"0", "10", "20"}, ""},
-      {40115, 152, 1412, 1411, {1413, 1414, 1415}, {"100", "200", "300"}, ""},
-      {40149, 105, 1340, 1343, {1341, 1342}, {"0.5", "-10"}, ""},
-      {40124,
+      {cmd::ScalingX, 154, 1416, 1417, {1418, 1419, 1420}, {"0", "10", "20"}, ""},
+      {cmd::ScalingY, 152, 1412, 1411, {1413, 1414, 1415}, {"100", "200", "300"}, ""},
+      {cmd::OffsetAlign, 105, 1340, 1343, {1341, 1342}, {"0.5", "-10"}, ""},
+      {cmd::ScalingX,
        154,
        1416,
        1417,
        {1418, 1419, 1420},
        {"5", "5", "20"},
        "Scaling X impossible: the present value equals the reference value. Operation cancelled"},
-      {40124,
+      {cmd::ScalingX,
        154,
        1416,
        1417,
        {1418, 1419, 1420},
        {"10", "20", "0"},
        "Scaling X impossible: a negative factor reverses the X axis. Operation cancelled"},
-      {40115,
+      {cmd::ScalingY,
        152,
        1412,
        1411,
@@ -311,12 +314,12 @@ TEST(ProfileTable, NumericScalingAndOffsetWithRefusals) {
           return;
         }
         EXPECT_EQ(b.step, step);
-        if (c.command == 40124) {
+        if (c.command == cmd::ScalingX) {
           EXPECT_FLOAT_EQ(b.x[0], 20.f);
           EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMin[0], 24.f);
           EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMax[0], 28.f);
           EXPECT_FLOAT_EQ(b.xmax, 2.f * before.xmax);
-        } else if (c.command == 40115) {
+        } else if (c.command == cmd::ScalingY) {
           EXPECT_FLOAT_EQ(b.y[1], 300.f);
           EXPECT_FLOAT_EQ(b.y[0], 2.f * before.y[0] - 100.f);
           EXPECT_FLOAT_EQ(b.sigma[0], 4.f * before.sigma[0]);
@@ -337,8 +340,8 @@ TEST(ProfileTable, GraphicalChoiceOnlyRecordsTheSelection) {
   struct Case {
     int command, dialog, grid, move_mode;
   };
-  for (const Case& c :
-       {Case{40149, 105, 1340, 3}, Case{40124, 154, 1416, 5}, Case{40115, 152, 1412, 4}}) {
+  for (const Case& c : {Case{cmd::OffsetAlign, 105, 1340, 3}, Case{cmd::ScalingX, 154, 1416, 5},
+                        Case{cmd::ScalingY, 152, 1412, 4}}) {
     ProgramRun run;
     ui_script::step([c] {
       table(2);

@@ -12,8 +12,11 @@
 #include "operations/tvar_math.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "support/program_run.h"
 #include "ui/ui_script.h"
+
+namespace cmd = command_ids;
 
 namespace {
 
@@ -236,7 +239,7 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
   });
   // Cancel: nothing changes.
   ui_script::answer_dialog(148, 2);
-  ui_script::command(40092);
+  ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
     EXPECT_EQ(NPeaks, 5);
     EXPECT_TRUE(ui_script::boxes().empty()) << "a cancel is not shown";
@@ -247,7 +250,7 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
     ui_script::now::type_text(148, 1359, "2");
     ui_script::now::click_check(148, 1021, true);
   });
-  ui_script::command(40092);
+  ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
     ASSERT_EQ(NPeaks, 3);
     EXPECT_NEAR(Peaks[0].x, 47.3f, 0.02f);
@@ -267,7 +270,7 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
     EXPECT_FLOAT_EQ(t, 0.05f);
     EXPECT_EQ(it, 2);
   });
-  ui_script::command(40159);
+  ui_script::command(cmd::BackgroundAutoDetect);
   ui_script::step([] {
     EXPECT_GE(NBackground, 2);
     for (int i = 0; i < NBackground; ++i)
@@ -279,7 +282,7 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
     ui_script::clear_boxes();
   });
   ui_script::answer_dialog(148, 1);
-  ui_script::command(40092);
+  ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
     EXPECT_EQ(NPeaks, 3) << "list unchanged";
     ASSERT_EQ(ui_script::boxes().size(), 1u);
@@ -296,10 +299,10 @@ TEST(DetectionCommands, TheFoundPeaksGoToTheDicvolFile) {
   ProgramRun run;
   ui_script::step([] { one_profile(); });
   ui_script::answer_dialog(148, 1);
-  ui_script::command(40092);
+  ui_script::command(cmd::PeaksAutoDetect);
   ui_script::answer_dialog(150, 1);
   ui_script::answer_file((run.dir() / "clean.dic04").string());
-  ui_script::command(40098);
+  ui_script::command(cmd::SavePeaksDicvol);
   ui_script::step([&] {
     ASSERT_EQ(NPeaks, 4);
     const auto l = lines((run.dir() / "clean.dic04").string());

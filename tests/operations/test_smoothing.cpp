@@ -10,9 +10,12 @@
 #include "operations/tvar_math.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui_script.h"
+
+namespace cmd = command_ids;
 
 namespace {
 
@@ -192,7 +195,7 @@ TEST(SmoothingCommands, PolynomialFilterMakesANewProfileFromTheFirst) {
     ProfileBas[1].ymax = 9000.f;
     before = ProfileBas[1].y;
   });
-  ui_script::command(40090);
+  ui_script::command(cmd::PolynomialFiltering);
   ui_script::push_button(140, 1);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 3);
@@ -220,7 +223,7 @@ TEST(SmoothingCommands, RefusalsAndAllProfiles) {
     ProfileBas[QuickViewSlot].y.assign(3, 1.f);
     ui_script::clear_boxes();
   });
-  ui_script::command(40090);
+  ui_script::command(cmd::PolynomialFiltering);
   ui_script::push_button(140, 1);
   ui_script::step([&] {
     EXPECT_EQ(nperfiles, MaxProfiles);
@@ -232,7 +235,7 @@ TEST(SmoothingCommands, RefusalsAndAllProfiles) {
     ui_script::clear_boxes();
   });
   // Fourier filtering refuses a SUMM profile in slot 1.
-  ui_script::command(40020);
+  ui_script::command(cmd::FourierFiltering);
   ui_script::push_button(140, 1);
   ui_script::step([&] {
     EXPECT_EQ(nperfiles, 2);
@@ -244,7 +247,7 @@ TEST(SmoothingCommands, RefusalsAndAllProfiles) {
     ui_script::clear_boxes();
   });
   // All profiles: the PRF one is skipped with its box, the other smoothed in place.
-  ui_script::command(40090);
+  ui_script::command(cmd::PolynomialFiltering);
   ui_script::click_check(140, 1021, true);
   ui_script::step([&] { EXPECT_EQ(ui::dialog_field_state(1330), 0) << "no new profile for all"; });
   ui_script::push_button(140, 1);

@@ -9,9 +9,12 @@
 #include <iterator>
 
 #include "patterns/tvar_io_files.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 using namespace file_commands;
@@ -27,7 +30,7 @@ TEST(OpenDataFiles, OneFileFillsTheFirstSlotAndTopsTheRecentList) {
   ProgramRun run;
   const std::string a = run.write("data/a.dat", free_data(10.0f, 0.5f, 21));
   ui_script::answer_file(a);
-  ui_script::command(40014);
+  ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 1);
     const typeadd& add = ProfileAdd[1];
@@ -40,10 +43,10 @@ TEST(OpenDataFiles, OneFileFillsTheFirstSlotAndTopsTheRecentList) {
     EXPECT_EQ(ProfileBas[1].x.size(), 21u);
     EXPECT_TRUE(ProfileBas[1].ycalc.empty() && ProfileBas[1].sigma.empty());
     EXPECT_EQ(XSpace, "2theta");
-    EXPECT_TRUE(ui::menu_item(40042).checked);
-    EXPECT_TRUE(ui::menu_item(40087).enabled);
+    EXPECT_TRUE(ui::menu_item(cmd::To2theta).checked);
+    EXPECT_TRUE(ui::menu_item(cmd::ChangeWavelength).enabled);
     EXPECT_EQ(RecentFiles[0], a);
-    EXPECT_EQ(ui::menu_item(40038).text, "1. " + a);
+    EXPECT_EQ(ui::menu_item(cmd::RecentFile1).text, "1. " + a);
     EXPECT_EQ(PlotMode, "single");
     EXPECT_FALSE(UniformSet);
     ASSERT_EQ(ui_script::choosers().size(), 1u);
@@ -65,7 +68,7 @@ TEST(OpenDataFiles, SeveralFilesLastChosenFirst) {
   run.write("set/b.dat", free_data(10.0f, 0.5f, 21, 200));
   run.write("set/c.dat", free_data(10.0f, 0.5f, 21, 300));
   ui_script::answer_files(d.string(), {"a.dat", "b.dat", "c.dat"});
-  ui_script::command(40014);
+  ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 3);
     EXPECT_EQ(ProfileAdd[1].FileName, "c.dat");
@@ -81,7 +84,7 @@ TEST(OpenDataFiles, SeveralFilesLastChosenFirst) {
     ui_script::answer_file((d / "a.dat").string());
   });
   // One more file later: no longer a uniform set.
-  ui_script::command(40014);
+  ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     EXPECT_EQ(nperfiles, 4);
     EXPECT_FALSE(UniformSet);
@@ -96,7 +99,7 @@ TEST(OpenDataFiles, AFailingFileGivesItsSlotBackAndTheOthersGoOn) {
   run.write("b.dat", "! too few points\n10 1 12\n1 2 3\n");
   run.write("c.dat", free_data(10.0f, 0.5f, 21, 300));
   ui_script::answer_files(d.string(), {"a.dat", "b.dat", "c.dat"});
-  ui_script::command(40014);
+  ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 2);
     EXPECT_EQ(ProfileAdd[1].FileName, "c.dat");
@@ -120,7 +123,7 @@ TEST(OpenDataFiles, ALongSelectionIsTakenWhole) {
     run.write(std::string(120, 'd') + "/" + names.back(), free_data(10.0f, 0.5f, 11, k));
   }
   ui_script::answer_files(dir, names);
-  ui_script::command(40014);
+  ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 40);
     EXPECT_EQ(ProfileAdd[1].FileName, names.back());
@@ -139,7 +142,7 @@ TEST(OpenDataFiles, FormatChosenInTheDialog) {
                                   "14.0 95 9\n14.5 99 10\n15.0 101 10\n15.5 102 10\n");
   ui_script::answer_file(x);
   ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1010, true); });
-  ui_script::command(40014);
+  ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     EXPECT_EQ(tvar_io_files::FormatIndex, 9);
     ASSERT_EQ(nperfiles, 1) << (boxes_after_start().empty() ? "" : boxes_after_start()[0]);
@@ -161,7 +164,7 @@ TEST(OpenDataFiles, CancelsLoadNothing) {
       ui_script::answer_file(a);
       ui_script::answer_dialog(104, 2);
     }
-    ui_script::command(40014);
+    ui_script::command(cmd::OpenPatternFile);
     ui_script::step([&] {
       EXPECT_EQ(nperfiles, 0);
       EXPECT_EQ(XSpace, "----");
@@ -188,7 +191,7 @@ TEST(OpenDataFiles, FullTableTakesWhatFitsAndSaysSoOnce) {
     XSpace = "2theta";
     ui_script::answer_files(d.string(), {"a.dat", "b.dat", "c.dat"});
   });
-  ui_script::command(40014);
+  ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     EXPECT_EQ(nperfiles, 2000);
     EXPECT_EQ(ProfileAdd[2000].FileName, "c.dat");
@@ -201,7 +204,7 @@ TEST(OpenDataFiles, FullTableTakesWhatFitsAndSaysSoOnce) {
 TEST(OpenPrfFile, LoadsThePrfProfileAndAsksBeforeReplacingIt) {
   ProgramRun run;
   ui_script::answer_file(kPrf + "column_plus3.prf");
-  ui_script::command(40016);
+  ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 1);
     EXPECT_EQ(ProfileAdd[1].ProfKind, "PRF");
@@ -217,7 +220,7 @@ TEST(OpenPrfFile, LoadsThePrfProfileAndAsksBeforeReplacingIt) {
     ui_script::answer_box(2);
   });
   // A second profile file, answered "No": nothing changes but the recent list.
-  ui_script::command(40016);
+  ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 1);
     EXPECT_EQ(ProfileAdd[1].FileName, "column_plus3.prf");
@@ -234,7 +237,7 @@ TEST(OpenPrfFile, LoadsThePrfProfileAndAsksBeforeReplacingIt) {
     ui_script::answer_box(1);
   });
   // "Yes": the new profile replaces the old one in its slot.
-  ui_script::command(40016);
+  ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 1);
     EXPECT_EQ(ProfileAdd[1].FileName, "old_two_phases.prf");
@@ -255,7 +258,7 @@ TEST(OpenPrfFile, RefusalsLeaveTheTableAlone) {
   for (const Case& c : cases) {
     ProgramRun run;
     ui_script::answer_file(c.chosen);
-    ui_script::command(40016);
+    ui_script::command(cmd::OpenProfileFile);
     ui_script::step([&] {
       EXPECT_EQ(nperfiles, 0);
       EXPECT_FALSE(PRFloaded);
@@ -271,7 +274,7 @@ TEST(OpenPrfFile, RefusalsLeaveTheTableAlone) {
 TEST(OpenPrfFile, SingleSelectionWithTrailingNulsIsOneFile) {
   ProgramRun run;
   ui_script::answer_file(kPrf + "integrated_list.prf" + std::string(1, '\0') + '\0');
-  ui_script::command(40016);
+  ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 1);
     EXPECT_EQ(ProfileAdd[1].ProfKind, "MONO");
@@ -306,7 +309,7 @@ TEST(RecentFiles, EntriesOpenByTheirExtension) {
     fs::copy_file(kPrf + "old_two_phases.prf", run.dir() / "old.Prf");
     const std::string entry = (run.dir() / c.entry).string();
     ui_script::step([&] { RecentFiles[2] = entry; });
-    ui_script::command(40068);
+    ui_script::command(cmd::RecentFile3);
     ui_script::step([&] {
       EXPECT_EQ(nperfiles, c.profiles) << c.entry;
       const auto b = boxes_after_start();
@@ -361,7 +364,7 @@ TEST(OpenDataFiles, RangeChecksRefuseTheFile) {
   const std::string x = run.write("down.dat", text);
   ui_script::answer_file(x);
   ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1010, true); });
-  ui_script::command(40014);
+  ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     EXPECT_EQ(nperfiles, 0);
     EXPECT_EQ(RecentFiles[0], "-");
@@ -385,7 +388,7 @@ TEST(OpenDataFiles, NonFiniteNumbersKeepTheFileOut) {
   prf.replace(prf.find("    25.0"), 8, "     Inf");
   const std::string prf_path = run.write("n.prf", prf);
   ui_script::answer_files(d.string(), {"a.dat", "n.dat"});
-  ui_script::command(40014);
+  ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 1);
     EXPECT_EQ(ProfileAdd[1].FileName, "a.dat");
@@ -395,7 +398,7 @@ TEST(OpenDataFiles, NonFiniteNumbersKeepTheFileOut) {
                         (d / "n.dat").string());
     ui_script::answer_file(prf_path);
   });
-  ui_script::command(40016);
+  ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
     EXPECT_EQ(nperfiles, 1);
     EXPECT_FALSE(PRFloaded);

@@ -8,9 +8,12 @@
 #include <fstream>
 
 #include "patterns/diffraction_patterns_mod.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 using namespace file_commands;
@@ -35,7 +38,7 @@ TEST(BufferFiles, RelativeAndAbsoluteLinesUpToABlankLine) {
   const std::string buf = run.write(
       "data/set.buf", "a.dat\n/b.dat\n" + (run.dir() / "x/c.dat").string() + "\n\nd.dat\n");
   ui_script::answer_file(buf);
-  ui_script::command(40015);
+  ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 3) << "reading stops at the blank line";
     EXPECT_EQ(ProfileAdd[1].FileName, "a.dat");
@@ -69,7 +72,7 @@ TEST(BufferFiles, MissingListedFileIsReportedAndTheOthersStay) {
   run.write("c.dat", free_data(10.0f, 0.5f, 21));
   const std::string buf = run.write("set.buf", "a.dat\nmissing.dat\nc.dat\n");
   ui_script::answer_file(buf);
-  ui_script::command(40015);
+  ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 2);
     EXPECT_EQ(ProfileAdd[1].FileName, "a.dat");
@@ -94,7 +97,7 @@ TEST(BufferFiles, ListedFilesAreTrimmedLikeDataFiles) {
   const std::string buf = run.write("set.buf", d1a + "\n");
   ui_script::answer_file(buf);
   ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1006, true); });
-  ui_script::command(40015);
+  ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 1) << (boxes_after_start().empty() ? "" : boxes_after_start()[0]);
     EXPECT_EQ(ProfileBas[1].npts, direct.npts);
@@ -111,7 +114,7 @@ TEST(BufferFiles, MissingBufferFile) {
     const std::string buf = (run.dir() / "none.buf").string();
     ui_script::answer_file(buf);
     ui_script::step([&] { ui_script::answer_box(answer); });
-    ui_script::command(40015);
+    ui_script::command(cmd::OpenBufferFile);
     ui_script::step([&] {
       EXPECT_EQ(nperfiles, 0);
       const auto b = boxes_after_start();
@@ -142,7 +145,7 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
   const std::string buf = run.write("data/set.buf", "a.dat\n/b.dat\n");
   const fs::path saved = run.dir() / "elsewhere" / "saved.buf";
   ui_script::answer_file(buf);
-  ui_script::command(40015);
+  ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 2);
     // A profile-file profile and a computed one are not listed.
@@ -155,7 +158,7 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
     ProfileBas[4] = ProfileBas[1];
     ui_script::answer_file(saved.string());
   });
-  ui_script::command(40009);
+  ui_script::command(cmd::SaveBufferFile);
   ui_script::step([&] {
     const std::string data = (run.dir() / "data").string();
     EXPECT_EQ(read_text(saved), data + "/a.dat\n" + data + "/b.dat\n");
@@ -164,8 +167,8 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
     EXPECT_EQ(c.title, "Save Buffer Data File");
     ui_script::answer_file(saved.string());
   });
-  ui_script::command(40019);  // Reset
-  ui_script::command(40015);
+  ui_script::command(cmd::Reset);  // Reset
+  ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 2);
     EXPECT_FLOAT_EQ(ProfileBas[1].y[0], 100.0f) << "the file of data/, not of elsewhere/";
@@ -176,7 +179,7 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
     ui_script::answer_box(2);
     std::ofstream(saved) << "kept\n";
   });
-  ui_script::command(40009);
+  ui_script::command(cmd::SaveBufferFile);
   ui_script::step([&] {
     EXPECT_EQ(read_text(saved), "kept\n");
     const auto& b = ui_script::boxes().back();
@@ -191,7 +194,7 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
 TEST(BufferFiles, SaveRefusedWhenTheFileCannotBeWritten) {
   ProgramRun run;
   ui_script::answer_file((run.dir() / "no" / "such" / "dir.buf").string());
-  ui_script::command(40009);
+  ui_script::command(cmd::SaveBufferFile);
   ui_script::step([] {
     EXPECT_EQ(boxes_after_start(), std::vector<std::string>{"Unable to write buffer file!"});
   });

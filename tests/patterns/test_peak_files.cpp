@@ -10,10 +10,13 @@
 
 #include "operations/search_points.h"
 #include "patterns/tvar_io_files.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 using namespace file_commands;
@@ -66,7 +69,8 @@ void run_command(int id, const std::function<void(ProgramRun&)>& before,
 
 TEST(PeakFiles, FreeFormatAsLaidOut) {
   run_command(
-      40010, [](ProgramRun& r) { ui_script::answer_file((r.dir() / "peak.aps").string()); },
+      cmd::SavePeaksFree,
+      [](ProgramRun& r) { ui_script::answer_file((r.dir() / "peak.aps").string()); },
       [](ProgramRun& r) {
         EXPECT_EQ(read_text(r.dir() / "peak.aps"), read_text(kFiles + "peaks.aps"));
         EXPECT_TRUE(boxes_after_start().empty());
@@ -93,7 +97,7 @@ TEST(PeakFiles, FreeFormatAsLaidOut) {
 TEST(PeakFiles, DicvolInputAsLaidOut) {
   int shown = 0;
   run_command(
-      40098,
+      cmd::SavePeaksDicvol,
       [&](ProgramRun& r) {
         ui_script::answer_dialog(150, 1, [&] {
           std::string title;
@@ -139,7 +143,7 @@ TEST(PeakFiles, DicvolDialogValues) {
   for (const Case& c : cases) {
     float wave = 0;
     run_command(
-        40098,
+        cmd::SavePeaksDicvol,
         [&](ProgramRun& r) {
           search_points::PeakSearchType = c.search_type;
           ProfileBas[1].xconv[0] = c.search_type == 1 ? 1.5406f : 2.5f;
@@ -172,7 +176,8 @@ TEST(PeakFiles, DicvolDialogValues) {
 
 TEST(PeakFiles, BackgroundPointsAsLaidOut) {
   run_command(
-      40002, [](ProgramRun& r) { ui_script::answer_file((r.dir() / "background.xy").string()); },
+      cmd::SaveBackground,
+      [](ProgramRun& r) { ui_script::answer_file((r.dir() / "background.xy").string()); },
       [](ProgramRun& r) {
         EXPECT_EQ(read_text(r.dir() / "background.xy"), read_text(kFiles + "background.xy"));
         const auto& c = ui_script::choosers().back();
@@ -194,22 +199,22 @@ TEST(PeakFiles, RefusalsAndCancels) {
     ui_script::answer_file((r.dir() / n).string());
   };
   const Case cases[] = {
-      {40010, [](ProgramRun&) { NPeaks = 0; }, "No peaks has been selected", false},
-      {40098, [](ProgramRun&) { NPeaks = 0; }, "No peaks has been selected", false},
-      {40002, [](ProgramRun&) { NBackground = 0; }, "No background points has been selected",
-       false},
-      {40010, [](ProgramRun&) { ui_script::answer_cancel(); }, "", false},
-      {40098, [](ProgramRun&) { ui_script::answer_dialog(150, 2); }, "", true},
-      {40002,
+      {cmd::SavePeaksFree, [](ProgramRun&) { NPeaks = 0; }, "No peaks has been selected", false},
+      {cmd::SavePeaksDicvol, [](ProgramRun&) { NPeaks = 0; }, "No peaks has been selected", false},
+      {cmd::SaveBackground, [](ProgramRun&) { NBackground = 0; },
+       "No background points has been selected", false},
+      {cmd::SavePeaksFree, [](ProgramRun&) { ui_script::answer_cancel(); }, "", false},
+      {cmd::SavePeaksDicvol, [](ProgramRun&) { ui_script::answer_dialog(150, 2); }, "", true},
+      {cmd::SaveBackground,
        [&](ProgramRun& r) {
          r.write("kept.xy", "kept\n");
          file(r, "kept.xy");
          ui_script::answer_box(2);
        },
        "", false},
-      {40010, [&](ProgramRun& r) { file(r, "no/dir/peak.aps"); },
+      {cmd::SavePeaksFree, [&](ProgramRun& r) { file(r, "no/dir/peak.aps"); },
        "Unable to write peaks data file!", false},
-      {40002, [&](ProgramRun& r) { file(r, "no/dir/b.xy"); },
+      {cmd::SaveBackground, [&](ProgramRun& r) { file(r, "no/dir/b.xy"); },
        "Unable to write background points data file!", false},
   };
   for (const Case& c : cases) {

@@ -9,10 +9,13 @@
 #include <fstream>
 
 #include "patterns/tvar_format_files.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 using namespace file_commands;
@@ -33,7 +36,7 @@ std::vector<std::string> lines_of(const std::string& path) {
 TEST(RawData, FiftyDetectorsIntoAnEmptyTable) {
   ProgramRun run;
   ui_script::answer_file(kRaw + "raw50.3t2");
-  ui_script::command(40157);
+  ui_script::command(cmd::OpenRawDataFile);
   ui_script::step([] {
     ASSERT_EQ(nperfiles, 50);
     EXPECT_EQ(ProfileBas[1].title, "Detector No.      1 of raw50.3t2");
@@ -72,7 +75,7 @@ TEST(RawData, FiftyDetectorsIntoAnEmptyTable) {
   });
   // A second file whose header gives no wavelength: its profiles carry none,
   // whatever the file before held.
-  ui_script::command(40157);
+  ui_script::command(cmd::OpenRawDataFile);
   ui_script::step([] {
     ASSERT_EQ(nperfiles, 70);
     EXPECT_EQ(ProfileBas[51].title, "Detector No.     51 of raw20_nolambda.3t2");
@@ -86,7 +89,7 @@ TEST(RawData, FiftyDetectorsIntoAnEmptyTable) {
 TEST(RawData, ABadRecordEndsTheDataWithAWarning) {
   ProgramRun run;
   ui_script::answer_file(kRaw + "raw20_badrecord.3t2");
-  ui_script::command(40157);
+  ui_script::command(cmd::OpenRawDataFile);
   ui_script::step([] {
     ASSERT_EQ(nperfiles, 20);
     EXPECT_EQ(ProfileBas[1].npts, 6) << "the records read whole";
@@ -168,7 +171,7 @@ TEST(RawData, RefusalsThroughTheCommand) {
       if (c.loaded_before > 0) XSpace = "2theta";
       if (c.loaded_before < 0) XSpace = "TOF";
     });
-    ui_script::command(40157);
+    ui_script::command(cmd::OpenRawDataFile);
     ui_script::step([&] {
       EXPECT_EQ(nperfiles, std::max(c.loaded_before, 0));
       const auto b = boxes_after_start();
@@ -184,7 +187,7 @@ TEST(RawData, EveryDetectorIsConvertedOnceIntoADPlot) {
   ProgramRun run;
   ui_script::answer_file(kRaw + "raw50.3t2");
   ui_script::step([] { XSpace = "d-space"; });
-  ui_script::command(40157);
+  ui_script::command(cmd::OpenRawDataFile);
   ui_script::step([] {
     ASSERT_EQ(nperfiles, 50);
     EXPECT_EQ(trim(XSpace), "d-space");

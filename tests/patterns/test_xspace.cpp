@@ -10,9 +10,12 @@
 #include <map>
 
 #include "patterns/tvar_xspace.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 namespace xs = tvar_xspace;
@@ -339,34 +342,39 @@ TEST(XSpace, SetXSpaceMenusAndTitles) {
   };
   const Case cases[] = {
       {"2theta",
-       {40042},
-       {40087, 40017, 40089, 40081},
-       {40088},
+       {cmd::To2theta},
+       {cmd::ChangeWavelength, cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace},
+       {cmd::ChangeDtt},
        "2theta",
        "Intensity (arb. units)"},
       {"TOF",
-       {40043},
-       {40088, 40017, 40089, 40081},
-       {40087},
+       {cmd::ToTof},
+       {cmd::ChangeDtt, cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace},
+       {cmd::ChangeWavelength},
        "TOF (\xB5sec)",
        "Intensity (arb. units)"},
-      {"mono", {}, {}, {40087, 40088, 40017, 40089, 40081}, "sin(theta)/lambda", "Fcalc. - Fobs."},
+      {"mono",
+       {},
+       {},
+       {cmd::ChangeWavelength, cmd::ChangeDtt, cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace},
+       "sin(theta)/lambda",
+       "Fcalc. - Fobs."},
       {"d-space",
-       {40017},
-       {40017, 40089, 40081},
-       {40087, 40088},
+       {cmd::ToDSpace},
+       {cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace},
+       {cmd::ChangeWavelength, cmd::ChangeDtt},
        "d-spacing (\xC5)",
        "Intensity (arb. units)"},
       {"q-space",
-       {40089},
-       {40017, 40089, 40081},
-       {40087, 40088},
+       {cmd::ToQSpace},
+       {cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace},
+       {cmd::ChangeWavelength, cmd::ChangeDtt},
        "Q (\xC5-1)",
        "Intensity (arb. units)"},
       {"s-space",
-       {40081},
-       {40017, 40089, 40081},
-       {40087, 40088},
+       {cmd::ToSSpace},
+       {cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace},
+       {cmd::ChangeWavelength, cmd::ChangeDtt},
        "s (\xC5-1)",
        "Intensity (arb. units)"},
   };
@@ -374,7 +382,7 @@ TEST(XSpace, SetXSpaceMenusAndTitles) {
     for (const Case& c : cases) {
       xs::set_xspace(c.name);
       EXPECT_EQ(XSpace, c.name);
-      for (int id : {40042, 40043, 40017, 40089, 40081}) {
+      for (int id : {cmd::To2theta, cmd::ToTof, cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace}) {
         const bool want = std::find(c.checked.begin(), c.checked.end(), id) != c.checked.end();
         EXPECT_EQ(ui::menu_item(id).checked, want) << c.name << " " << id;
       }
@@ -480,9 +488,10 @@ TEST(XSpace, FirstTofProfileSetsTheMenus) {
     xs::check_xspace(b, a, ierr, message);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(XSpace, "TOF");
-    EXPECT_TRUE(ui::menu_item(40043).checked);
-    for (int id : {40088, 40017, 40089, 40081}) EXPECT_TRUE(ui::menu_item(id).enabled) << id;
-    EXPECT_FALSE(ui::menu_item(40087).enabled);
+    EXPECT_TRUE(ui::menu_item(cmd::ToTof).checked);
+    for (int id : {cmd::ChangeDtt, cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace})
+      EXPECT_TRUE(ui::menu_item(id).enabled) << id;
+    EXPECT_FALSE(ui::menu_item(cmd::ChangeWavelength).enabled);
   });
 }
 

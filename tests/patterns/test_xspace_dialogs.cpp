@@ -7,10 +7,13 @@
 #include <cmath>
 
 #include "patterns/tvar_xspace.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
+
+namespace cmd = command_ids;
 
 using namespace tvar_param_global;
 namespace xs = tvar_xspace;
@@ -133,7 +136,7 @@ TEST(XSpaceDialogs, ConstantsAskedWhenTheyGiveNoD) {
 TEST(XSpaceDialogs, WavelengthGridSetAllAndOk) {
   ProgramRun run;
   ui_script::step([] { table("2theta", {{1.0f, 1.1f}, {0.0f, 1.2f}, {2.0f, 1.3f}}); });
-  ui_script::command(40087);
+  ui_script::command(cmd::ChangeWavelength);
   ui_script::step([] {
     ASSERT_TRUE(ui::dialog_shown(129));
     EXPECT_EQ(ui::grid_rows(1305), 3);
@@ -168,7 +171,7 @@ TEST(XSpaceDialogs, GridCancelOrCloseChangesNothing) {
   for (bool close : {false, true}) {
     ProgramRun run;
     ui_script::step([] { table("TOF", {{5000.0f, 1.0f}, {6000.0f, 2.0f}}); });
-    ui_script::command(40088);
+    ui_script::command(cmd::ChangeDtt);
     ui_script::type_cell(135, 1318, 2, 1, "7000");
     ui_script::type_text(135, 1306, "9000");
     ui_script::push_button(135, 1328);
@@ -189,7 +192,7 @@ TEST(XSpaceDialogs, GridCancelOrCloseChangesNothing) {
 TEST(XSpaceDialogs, ConstantsGridSetAllPutsBothColumns) {
   ProgramRun run;
   ui_script::step([] { table("TOF", {{5000.0f, 1.0f}, {6000.0f, 2.0f}}); });
-  ui_script::command(40088);
+  ui_script::command(cmd::ChangeDtt);
   ui_script::type_text(135, 1306, "7000");
   ui_script::type_text(135, 1307, "-1.5");
   ui_script::push_button(135, 1328);
@@ -224,7 +227,7 @@ TEST(XSpaceDialogs, ConversionChecksAllWavelengthsFirst) {
   for (const Case& c : cases) {
     ProgramRun run;
     ui_script::step([&] { table("2theta", c.lambdas); });
-    ui_script::command(40017);
+    ui_script::command(cmd::ToDSpace);
     if (c.button) {
       if (c.set_all) {
         ui_script::type_text(129, 1327, "1.5406");
@@ -254,7 +257,7 @@ TEST(XSpaceDialogs, ConversionChecksAllWavelengthsFirst) {
 TEST(XSpaceDialogs, ConversionOutOfTofRefusesConstantsWithoutD) {
   ProgramRun run;
   ui_script::step([] { table("TOF", {{0.0f, 0.0f}, {5000.0f, 0.0f}}); });
-  ui_script::command(40089);
+  ui_script::command(cmd::ToQSpace);
   ui_script::push_button(135, 1);
   ui_script::step([] {
     EXPECT_EQ(file_commands::boxes_after_start(),
@@ -274,7 +277,7 @@ TEST(XSpaceDialogs, ConstantWavelengthGsasConvertsWithTheWavelengthAskedFor) {
   const std::string path = std::string(TESSIVAR_FIXTURES) + "/patterns/gsas_std.gsa";
   ui_script::answer_file(path);
   ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1011, true); });
-  ui_script::command(40014);
+  ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     ASSERT_EQ(nperfiles, 1) << file_commands::boxes_after_start()[0];
     EXPECT_EQ(ProfileAdd[1].FormatKey, "GSAS");
@@ -282,7 +285,7 @@ TEST(XSpaceDialogs, ConstantWavelengthGsasConvertsWithTheWavelengthAskedFor) {
     EXPECT_EQ(trim(XSpace), "2theta");
     EXPECT_EQ(trim(XTitle), "2theta");
   });
-  ui_script::command(40017);
+  ui_script::command(cmd::ToDSpace);
   ui_script::type_text(129, 1327, "1.54");
   ui_script::push_button(129, 1328);
   ui_script::push_button(129, 1);

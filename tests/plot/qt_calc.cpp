@@ -20,10 +20,13 @@
 #include "app/tvar_main.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
+
+namespace cmd = command_ids;
 
 using window_checks::check;
 using window_checks::failures;
@@ -85,8 +88,8 @@ int main(int argc, char** argv) {
     YTitle = "Intensity (arb. units)";
     profile_fixtures::put_data_profile(1, 2201, 10.f, 0.05f, 0.f, "quartz.dat");
     tvar_graphics::plot_remake();
-    command(40138);  // background points: enable
-    command(40144);  // insert point
+    command(cmd::BackgroundEnable);  // background points: enable
+    command(cmd::BackgroundInsert);  // insert point
   });
   // Each click: the pointer moves there and presses; the release follows
   // once the press has been handled (it switches button-up messages on),
@@ -137,7 +140,7 @@ int main(int argc, char** argv) {
       check(ui_qt::save_screenshot(0, shot), "screenshot saved to " + shot);
       ui::KitMessage m;
       m.win = 0;
-      m.value1 = 40005;
+      m.value1 = cmd::Exit;
       QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
       ui_qt::post_message(2, m);
     });

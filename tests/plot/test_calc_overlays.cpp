@@ -9,11 +9,14 @@
 
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+
+namespace cmd = command_ids;
 
 namespace {
 
@@ -193,7 +196,7 @@ TEST(CalcPicking, ProfileFittingPicksInOrderAndTheResultDialog) {
     load();
     ui_script::clear_boxes();
   });
-  ui_script::command(40095);
+  ui_script::command(cmd::FittingEnable);
   click(30.f, 200.f);
   click(25.f, 150.f);  // refused: left of the first point
   ui_script::step([] {
@@ -246,7 +249,7 @@ TEST(CalcPicking, ProfileFittingPicksInOrderAndTheResultDialog) {
     ui::wdialoggetreal(1050, v);
     EXPECT_NEAR(v, 30.f, 1e-2f);
   });
-  ui_script::command(40150);
+  ui_script::command(cmd::FittingOk);
   ui_script::step([] {
     EXPECT_EQ(CalcMode, 0);
     EXPECT_EQ(trim(PlotMode), "single");
@@ -260,14 +263,14 @@ TEST(CalcPicking, PeakListInsertDeleteAndSave) {
     load();
     ui_script::clear_boxes();
   });
-  ui_script::command(40096);
+  ui_script::command(cmd::PeaksEnable);
   click(40.f, 500.f);  // both flags off: nothing
   ui_script::step([] {
     EXPECT_EQ(NPeaks, 0);
     EXPECT_TRUE(box_texts().empty());
     Peaks[0].bkg = 99.f;  // a stale value in the empty list
   });
-  ui_script::command(40093);
+  ui_script::command(cmd::PeaksInsert);
   click(40.f, 500.f);
   ui_script::step([] { EXPECT_EQ(Peaks[0].bkg, 0.f) << "no neighbour, no background"; });
   click(20.f, 300.f);
@@ -291,7 +294,7 @@ TEST(CalcPicking, PeakListInsertDeleteAndSave) {
       EXPECT_FLOAT_EQ(Peaks[static_cast<std::size_t>(i)].bkg, want_b[i]);
     }
   });
-  ui_script::command(40094);
+  ui_script::command(cmd::PeaksDelete);
   click(40.5f, 3000.f);  // within 1 % of the view's width; the height does not matter
   click(75.f, 100.f);
   ui_script::step([] {
@@ -302,7 +305,7 @@ TEST(CalcPicking, PeakListInsertDeleteAndSave) {
   });
   // The list goes to the peak file and reads back.
   ui_script::answer_file((run.dir() / "peaks.txt").string());
-  ui_script::command(40010);
+  ui_script::command(cmd::SavePeaksFree);
   ui_script::step([&] {
     std::ifstream in(run.dir() / "peaks.txt");
     std::vector<std::string> l;
@@ -317,7 +320,7 @@ TEST(CalcPicking, PeakListInsertDeleteAndSave) {
     // A full list refuses the next peak.
     NPeaks = MaxPeaks - 1;
   });
-  ui_script::command(40093);
+  ui_script::command(cmd::PeaksInsert);
   click(30.f, 100.f);
   click(31.f, 100.f);
   ui_script::step([] {
@@ -334,15 +337,15 @@ TEST(CalcPicking, BackgroundPointsInsertAndDeleteByBothCoordinates) {
     load();
     ui_script::clear_boxes();
   });
-  ui_script::command(40138);
-  ui_script::command(40144);
+  ui_script::command(cmd::BackgroundEnable);
+  ui_script::command(cmd::BackgroundInsert);
   click(60.f, 200.f);
   click(20.f, 190.f);
   ui_script::step([] {
     ASSERT_EQ(NBackground, 2);
     EXPECT_NEAR(Background[0].x, 20.f, 1e-3f);
   });
-  ui_script::command(40145);
+  ui_script::command(cmd::BackgroundDelete);
   click(60.f, 500.f);  // right abscissa, too high
   ui_script::step([] {
     EXPECT_EQ(NBackground, 2);
@@ -355,7 +358,7 @@ TEST(CalcPicking, BackgroundPointsInsertAndDeleteByBothCoordinates) {
     EXPECT_NEAR(Background[0].x, 20.f, 1e-3f);
     NBackground = MaxBackground - 1;
   });
-  ui_script::command(40144);
+  ui_script::command(cmd::BackgroundInsert);
   click(30.f, 100.f);
   click(31.f, 100.f);
   ui_script::step([] {

@@ -10,9 +10,12 @@
 #include "app/tvar_main.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+
+namespace cmd = command_ids;
 
 namespace {
 
@@ -42,7 +45,7 @@ TEST(PlotCommands, FocusZoomExposeAndResizeRedrawThePlot) {
     ViewXmin = 35.f;
     ViewXmax = 40.f;
   });
-  ui_script::command(40021);  // Focus
+  ui_script::command(cmd::Focus);  // Focus
   ui_script::step([&] {
     EXPECT_GT(ViewYmin, full_ymin);
     EXPECT_LT(ViewYmax, 200.f) << "only the background is inside";
@@ -53,13 +56,13 @@ TEST(PlotCommands, FocusZoomExposeAndResizeRedrawThePlot) {
     ViewYmin = full_ymin;
     ViewYmax = full_ymax;
   });
-  ui_script::command(40137);  // zoom in: 5 % of the width off each side
+  ui_script::command(cmd::ViewExpand);  // zoom in: 5 % of the width off each side
   ui_script::step([&] {
     EXPECT_FLOAT_EQ(DrawnXmin, 15.5f);
     EXPECT_FLOAT_EQ(DrawnXmax, 114.5f);
     EXPECT_EQ(xscale_numbers(), (std::vector<std::string>{"20", "40", "60", "80", "100"}));
   });
-  ui_script::command(40136);  // zoom out again
+  ui_script::command(cmd::ViewContract);  // zoom out again
   ui_script::step([&] {
     EXPECT_NEAR(DrawnXmin, 10.55f, 1e-3f);
     bitmap = PlotBitmap;

@@ -11,9 +11,12 @@
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_graphics_internal.h"
 #include "resources/build_variant.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+
+namespace cmd = command_ids;
 
 namespace {
 
@@ -284,14 +287,14 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   // A failing command changes nothing: mode, toolbars, menus.
   std::array<int, 4> bars{};
   ui_script::step([&] { bars = ui::window_toolbars(0); });
-  ui_script::command(40031);
+  ui_script::command(cmd::Graph2DContour);
   ui_script::step([&] {
     EXPECT_TRUE(shown("ERROR: Graphic type not permitted in present xspace"));
     EXPECT_EQ(trim(PlotMode), "multi");
     EXPECT_EQ(ui::window_toolbars(0), bars);
     XSpace = "2theta";
   });
-  ui_script::command(40031);
+  ui_script::command(cmd::Graph2DContour);
   float gx1 = 0, gy1 = 0, gx2 = 0, gy2 = 0;
   ui_script::step([&] {
     EXPECT_EQ(trim(PlotMode), "graph2dcontour");
@@ -373,7 +376,7 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   });
   // The stacked picture: the commands start at 0 and 22 degrees, a drag
   // turns one degree per move, within the limits.
-  ui_script::command(40028);
+  ui_script::command(cmd::Graph3D);
   ui_script::step([] {
     EXPECT_EQ(trim(PlotMode), "graph3d");
     EXPECT_FLOAT_EQ(ViewRotation, 0.f);
@@ -415,7 +418,7 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
     ViewXmin = DataXmin;
     ViewXmax = DataXmax;
   });
-  ui_script::command(40125);
+  ui_script::command(cmd::Graph3DSurface);
   ui_script::step([] {
     EXPECT_EQ(trim(PlotMode), "graph3dsurf");
     EXPECT_FLOAT_EQ(ViewRotation, 0.f);

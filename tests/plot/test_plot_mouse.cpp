@@ -14,12 +14,15 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_mousebehavior.h"
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 #include "utilities/fortran_io.h"
+
+namespace cmd = command_ids;
 
 namespace {
 
@@ -268,7 +271,7 @@ TEST(PlotMouse, DragPansByHalfThePointerStep) {
   ProgramRun run;
   script::resize(1200, 800);
   script::step([] { load(); });
-  script::command(40105);
+  script::command(cmd::MoveDrag);
   press(1, FrameL, 400.f);  // on the view's edge: no drag
   move(FrameL + 84.f, 400.f);
   script::step([] {
@@ -294,8 +297,8 @@ TEST(PlotMouse, DragPansByHalfThePointerStep) {
   press(3, 600.f, 400.f);
   script::step([] {
     EXPECT_EQ(MoveMode, 0);
-    EXPECT_FALSE(ui::menu_item(40113).enabled);
-    EXPECT_TRUE(ui::menu_item(40105).enabled);
+    EXPECT_FALSE(ui::menu_item(cmd::MoveNormal).enabled);
+    EXPECT_TRUE(ui::menu_item(cmd::MoveDrag).enabled);
     EXPECT_EQ(ui::window_cursor(0), 0);
   });
   EXPECT_EQ(run.run(), 0);
@@ -323,7 +326,7 @@ TEST(PlotMouse, BandIsClampedAndStoredForOneProfile) {
       load(1, -50.f, 790.f);
       ProfileAdd[1].NExclReg = 0;
     });
-    script::command(40110);
+    script::command(cmd::SelectExcludedRegions);
     press(1, c.press_gx, 400.f);
     move(0.5f * (c.press_gx + c.release_gx), 400.f);
     move(c.release_gx, 400.f);
@@ -338,7 +341,7 @@ TEST(PlotMouse, BandIsClampedAndStoredForOneProfile) {
     release(1, c.release_gx, 400.f);
     script::step([&] {
       EXPECT_EQ(MoveMode, 0);
-      EXPECT_TRUE(ui::menu_item(40110).enabled);
+      EXPECT_TRUE(ui::menu_item(cmd::SelectExcludedRegions).enabled);
       ASSERT_EQ(ProfileAdd[1].NExclReg, 1);
       EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], c.lo, 1e-3f);
       EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], c.hi, 1e-3f);
@@ -355,7 +358,7 @@ TEST(PlotMouse, BandLeftOfTheFrameStartsAtItsEdge) {
     load(1, 20.f, 104.f);
     ProfileAdd[1].NExclReg = 0;
   });
-  script::command(40110);
+  script::command(cmd::SelectExcludedRegions);
   press(1, 100.f, 400.f);
   move(264.f, 400.f);
   release(1, 264.f, 400.f);
@@ -374,7 +377,7 @@ TEST(PlotMouse, BandClickAndEleventhRegionStoreNothing) {
     load();
     ProfileAdd[1].NExclReg = 3;
   });
-  script::command(40110);
+  script::command(cmd::SelectExcludedRegions);
   press(1, 500.f, 400.f);
   release(1, 500.f, 400.f);
   script::step([] {
@@ -382,7 +385,7 @@ TEST(PlotMouse, BandClickAndEleventhRegionStoreNothing) {
     EXPECT_EQ(MoveMode, 0);
     ProfileAdd[1].NExclReg = 10;
   });
-  script::command(40110);
+  script::command(cmd::SelectExcludedRegions);
   press(1, 500.f, 400.f);
   move(600.f, 400.f);
   release(1, 600.f, 400.f);
@@ -399,12 +402,12 @@ TEST(PlotMouse, RightPressLeavesBandMode) {
   ProgramRun run;
   script::resize(1200, 800);
   script::step([] { load(); });
-  script::command(40110);
+  script::command(cmd::SelectExcludedRegions);
   press(1, 400.f, 400.f);
   press(3, 500.f, 400.f);
   script::step([] {
     EXPECT_EQ(MoveMode, 0);
-    EXPECT_TRUE(ui::menu_item(40110).enabled);
+    EXPECT_TRUE(ui::menu_item(cmd::SelectExcludedRegions).enabled);
     EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
   });
   EXPECT_EQ(run.run(), 0);
@@ -418,7 +421,7 @@ TEST(PlotMouse, BandWithSeveralProfilesGoesThroughTheInsertionDialog) {
     for (int k = 1; k <= 3; ++k) ProfileAdd[static_cast<std::size_t>(k)].NExclReg = 0;
     ProfileAdd[3].NExclReg = 10;
   });
-  script::command(40110);
+  script::command(cmd::SelectExcludedRegions);
   script::step([] {
     press(1, graphics_x(60.f), 400.f);
     move(graphics_x(30.f), 400.f);
@@ -488,7 +491,7 @@ TEST(ExclRegDialogs, InsertRefusesBadLimitsAndEmptyChoice) {
       load(2);
       ProfileAdd[1].NExclReg = ProfileAdd[2].NExclReg = 0;
     });
-    script::command(40151);
+    script::command(cmd::InsertExcludedRegion);
     script::type_text(121, 1225, c.lo);
     script::type_text(121, 1224, c.hi);
     if (c.tick) script::push_button(121, 1332);
@@ -512,7 +515,7 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
     a.ExclRegMax = {12.f, 22.f, 32.5f};
     ProfileAdd[2].NExclReg = 0;
   });
-  script::command(40034);
+  script::command(cmd::AdminExcludedRegions);
   script::step([] {
     script::clear_boxes();
     ui::wdialogselect(110);

@@ -9,11 +9,14 @@
 #include <sstream>
 
 #include "plot/tvar_win_qvprf.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 #include "utilities/fortran_io.h"
+
+namespace cmd = command_ids;
 
 namespace {
 
@@ -73,10 +76,10 @@ class QuickView : public ::testing::Test {
   }
   // Opens the window, then chooses `dir` in it.
   void open_and_choose(const std::string& dir) {
-    ui_script::command(40030);
+    ui_script::command(cmd::QuickViewPrf);
     ui_script::step([dir] {
       ui_script::answer_dir(dir);
-      ui_script::command(40127, QvWindow);
+      ui_script::command(cmd::QuickViewFolder, QvWindow);
     });
   }
   std::vector<std::string> box_texts() {
@@ -95,10 +98,10 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
     EXPECT_EQ(qv::QvFileCount, 3);
     EXPECT_EQ(status(2), "( 1 / 3 )");
     EXPECT_EQ(status(1), dir + "/f01.prf");
-    EXPECT_FALSE(enabled(40103));
-    EXPECT_TRUE(enabled(40131));
-    EXPECT_TRUE(enabled(40126));
-    EXPECT_FALSE(enabled(40030));
+    EXPECT_FALSE(enabled(cmd::QuickViewPrevious));
+    EXPECT_TRUE(enabled(cmd::QuickViewNext));
+    EXPECT_TRUE(enabled(cmd::QuickViewToMain));
+    EXPECT_FALSE(enabled(cmd::QuickViewPrf));
     bool progress = false;
     for (const auto& d : ui_script::dialogs()) progress |= d.dialog == 120;
     EXPECT_TRUE(progress);
@@ -107,18 +110,18 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
     EXPECT_FLOAT_EQ(QvDrawnXmin, QvDataXmin);
     EXPECT_NEAR(QvDataXmin, 20.f, 0.1f);
     EXPECT_FLOAT_EQ(QvDrawnYmin, QvDataYmin - 0.2f * (QvDataYmax - QvDataYmin));
-    ui_script::command(40131, QvWindow);
-    ui_script::command(40131, QvWindow);
+    ui_script::command(cmd::QuickViewNext, QvWindow);
+    ui_script::command(cmd::QuickViewNext, QvWindow);
   });
   ui_script::step([&] {
     EXPECT_EQ(status(2), "( 3 / 3 )");
-    EXPECT_FALSE(enabled(40131));
-    EXPECT_TRUE(enabled(40103));
-    ui_script::command(40103, QvWindow);
+    EXPECT_FALSE(enabled(cmd::QuickViewNext));
+    EXPECT_TRUE(enabled(cmd::QuickViewPrevious));
+    ui_script::command(cmd::QuickViewPrevious, QvWindow);
   });
   ui_script::step([&] {
     EXPECT_EQ(status(2), "( 2 / 3 )");
-    EXPECT_TRUE(enabled(40131));
+    EXPECT_TRUE(enabled(cmd::QuickViewNext));
     // The pointer in the middle of the frame, in the window's own units.
     ui_script::mouse(ui::MouseMove, 0, 600.f, 400.f, QvWindow);
   });
@@ -166,7 +169,7 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
     EXPECT_FLOAT_EQ(QvDrawnXmin, QvDataXmin);
     EXPECT_FLOAT_EQ(QvDrawnYmin, QvYminDiff);
     EXPECT_EQ(nperfiles, 0);
-    ui_script::command(40126, QvWindow);
+    ui_script::command(cmd::QuickViewToMain, QvWindow);
   });
   ui_script::step([&] {
     EXPECT_EQ(nperfiles, 1);
@@ -176,9 +179,9 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
     EXPECT_EQ(ProfileBas[1].npts, ProfileBas[QuickViewSlot].npts);
     EXPECT_EQ(trim(PlotMode), "single");
     EXPECT_TRUE(QvOpen) << "the quick view stays";
-    ui_script::command(40131, QvWindow);
+    ui_script::command(cmd::QuickViewNext, QvWindow);
     ui_script::answer_box(1);
-    ui_script::command(40126, QvWindow);
+    ui_script::command(cmd::QuickViewToMain, QvWindow);
   });
   ui_script::step([&] {
     ASSERT_FALSE(ui_script::boxes().empty());
@@ -189,11 +192,11 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
               "profile?");
     EXPECT_EQ(nperfiles, 1);
     EXPECT_EQ(trim(ProfileAdd[1].FileName), "f03.prf");
-    ui_script::command(40114, QvWindow);
+    ui_script::command(cmd::QuickViewClose, QvWindow);
   });
   ui_script::step([&] {
     EXPECT_FALSE(QvOpen);
-    EXPECT_TRUE(enabled(40030));
+    EXPECT_TRUE(enabled(cmd::QuickViewPrf));
   });
   run.run();
 }
@@ -222,20 +225,20 @@ TEST_F(QuickView, FoldersOfManyOfNoneAndOfUnreadableFiles) {
       {"none", 0, {}, 0, {"No PRF file in the selected directory"}, false, false, false, ""},
       {"one", 1, {}, 1, {}, false, false, true, "( 1 / 1 )"},
   };
-  ui_script::command(40030);
+  ui_script::command(cmd::QuickViewPrf);
   for (const Case& c : cases) {
     std::string dir = folder(c.name, c.good, c.bad);
     ui_script::step([dir] {
       ui_script::clear_boxes();
       ui_script::answer_dir(dir);
-      ui_script::command(40127, QvWindow);
+      ui_script::command(cmd::QuickViewFolder, QvWindow);
     });
     ui_script::step([&c, this] {
       EXPECT_EQ(qv::QvFileCount, c.count) << c.name;
       EXPECT_EQ(box_texts(), c.boxes) << c.name;
-      EXPECT_EQ(enabled(40103), c.prev) << c.name;
-      EXPECT_EQ(enabled(40131), c.next) << c.name;
-      EXPECT_EQ(enabled(40126), c.transfer) << c.name;
+      EXPECT_EQ(enabled(cmd::QuickViewPrevious), c.prev) << c.name;
+      EXPECT_EQ(enabled(cmd::QuickViewNext), c.next) << c.name;
+      EXPECT_EQ(enabled(cmd::QuickViewToMain), c.transfer) << c.name;
       if (!c.counter.empty()) EXPECT_EQ(status(2), c.counter) << c.name;
     });
   }
@@ -243,14 +246,14 @@ TEST_F(QuickView, FoldersOfManyOfNoneAndOfUnreadableFiles) {
   std::string dir = folder("fifteen", 15);
   ui_script::step([dir] {
     ui_script::answer_dir(dir);
-    ui_script::command(40127, QvWindow);
-    for (int i = 0; i < 11; ++i) ui_script::command(40131, QvWindow);
+    ui_script::command(cmd::QuickViewFolder, QvWindow);
+    for (int i = 0; i < 11; ++i) ui_script::command(cmd::QuickViewNext, QvWindow);
   });
   ui_script::step([] { EXPECT_EQ(status(2), "(12 / 15 )"); });
   // A cancelled directory chooser changes nothing.
   ui_script::step([] {
     ui_script::answer_cancel();
-    ui_script::command(40127, QvWindow);
+    ui_script::command(cmd::QuickViewFolder, QvWindow);
   });
   ui_script::step([] { EXPECT_EQ(status(2), "(12 / 15 )"); });
   run.run();
@@ -289,7 +292,7 @@ TEST_F(QuickView, AFullTableRefusesTheTransferAndTicksFollowTheBase) {
     EXPECT_EQ(Prefs.QvExclFillColour, 0x123456);
     nperfiles = MaxProfiles;
     ui_script::clear_boxes();
-    ui_script::command(40126, QvWindow);
+    ui_script::command(cmd::QuickViewToMain, QvWindow);
   });
   ui_script::step([this] {
     EXPECT_EQ(box_texts(),

@@ -6,10 +6,13 @@
 
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_script.h"
+
+namespace cmd = command_ids;
 
 namespace {
 
@@ -107,10 +110,12 @@ TEST_F(Ranges, RemakeLaysOutViewTickRowsAndModeForAProfileFile) {
   EXPECT_EQ(PatFirst, 1);
   EXPECT_EQ(PatLast, 1);
   EXPECT_EQ(NPeaks + NBackground + NHklRefl, 0);
-  for (int id : {40024, 40095, 40099, 40091, 40096, 40097, 40120, 40138, 40139, 40154})
+  for (int id : {cmd::MenuProfileFitting, cmd::FittingEnable, cmd::FittingDisable,
+                 cmd::MenuPeakDetection, cmd::PeaksEnable, cmd::PeaksDisable, cmd::MenuBackground,
+                 cmd::BackgroundEnable, cmd::BackgroundDisable, cmd::HklGen})
     EXPECT_FALSE(ui::detail::item(id).enabled) << id;
-  EXPECT_TRUE(ui::detail::item(40016).enabled);
-  EXPECT_TRUE(ui::detail::item(40042).enabled);
+  EXPECT_TRUE(ui::detail::item(cmd::OpenProfileFile).enabled);
+  EXPECT_TRUE(ui::detail::item(cmd::To2theta).enabled);
   // The picture is drawn with the new view.
   EXPECT_FLOAT_EQ(DrawnYmin, -200.f);
   EXPECT_FLOAT_EQ(DrawnXmax, ViewXmax);
@@ -129,14 +134,14 @@ TEST_F(Ranges, RemakeOfSeveralProfilesChoosesMultiAndWatchesTheScatteringVariabl
   float d = DataYmax - DataYmin;
   EXPECT_FLOAT_EQ(ViewYmin, DataYmin - 0.05f * d);
   EXPECT_FLOAT_EQ(ViewYmax, DataYmax + 0.05f * d);
-  EXPECT_TRUE(ui::detail::item(40042).enabled);
+  EXPECT_TRUE(ui::detail::item(cmd::To2theta).enabled);
 
   put_data_profile(3, 201, 1000.f, 10.f);
   ProfileBas[3].scat_var = "TOF";
   tvar_graphics::plot_remake();
   EXPECT_TRUE(MixedScatVar);
-  EXPECT_FALSE(ui::detail::item(40042).enabled);
-  EXPECT_FALSE(ui::detail::item(40043).enabled);
+  EXPECT_FALSE(ui::detail::item(cmd::To2theta).enabled);
+  EXPECT_FALSE(ui::detail::item(cmd::ToTof).enabled);
 }
 
 TEST_F(Ranges, RemakeWithoutProfilesDrawsTheStartPictureAndOtherModesStop) {

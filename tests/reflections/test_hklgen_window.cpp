@@ -14,10 +14,13 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+
+namespace cmd = command_ids;
 
 namespace {
 
@@ -61,7 +64,7 @@ void open_generator(const std::string& symbol, float lambda = 0.0f, int button =
     ui::wdialogputstring(1424, symbol);
     if (lambda > 0.0f) ui::wdialogputreal(1421, lambda);
   });
-  script::command(40154);
+  script::command(cmd::HklGen);
 }
 
 void type_real(int field, float v) { script::type_text(dlg, field, std::to_string(v)); }
@@ -450,7 +453,7 @@ TEST(HklGenWindow, FailuresShowTheirMessageAndGenerateNothing) {
       ui::wdialogputstring(1424, c.symbol);
       if (tof) ui::wdialogputreal(1422, 5000.0f);
     });
-    script::command(40154);
+    script::command(cmd::HklGen);
     if (c.at_start) script::push_button(dlg, 1437);
     script::step([&c] {
       ASSERT_EQ(script::boxes().size(), 1u);

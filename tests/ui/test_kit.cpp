@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "resources/command_ids.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+
+namespace cmd = command_ids;
 
 namespace {
 
@@ -35,7 +38,7 @@ TEST(KitMessages, DisabledTypesAreNotDelivered) {
   ui::winitialise();
   ui::windowopen2(39, -1, -1, 800, 600, 0, {0, 0, 0, 0}, "t");
   ui_script::mouse(ui::MouseButDown, 1, 10.f, 10.f);
-  ui_script::command(40014);
+  ui_script::command(cmd::OpenPatternFile);
   int type = 0;
   ui::KitMessage msg;
   ui::wmessage(type, msg);
