@@ -162,8 +162,9 @@ void read_pattern_panalytical_jcp(Unit& unit, typebas& pat) {
       if (!allocate(pat, pat.npts)) return;
       for (int j = 0; j < pat.npts; j += 5) {
         float x0 = 0.0f, v[5] = {};
-        if (fixed_read(unit, "(F9.3,1X,5F11.3)", {&x0, &v[0], &v[1], &v[2], &v[3], &v[4]}) !=
-            Rd::ok)
+        static const DataFormat line_fmt("(F9.3,1X,5F11.3)");
+        if (fixed_read(unit, line_fmt, 6,
+                       [&](std::size_t k) { return Item(k == 0 ? &x0 : &v[k - 1]); }) != Rd::ok)
           return set_error(eof_mess);
         for (int k = 0; k < 5 && j + k < pat.npts; ++k) {
           pat.x[j + k] = x0 + static_cast<float>(k) * pat.step;
@@ -217,8 +218,9 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
   }
   if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 8.0)) return set_error(eof_mess);
   if (!allocate(pat, pat.npts)) return;
-  if (fixed_lines(unit, "(7(F8.0,1X),F8.0)", real_items(pat.y.data(), pat.npts), {1, 8, 9}) !=
-      Rd::ok)
+  static const DataFormat eights("(7(F8.0,1X),F8.0)");
+  if (fixed_lines(unit, eights, static_cast<std::size_t>(pat.npts), reals_of(pat.y.data()),
+                  {1, 8, 9}) != Rd::ok)
     return set_error(eof_mess);
   equal_steps(pat);
   counting_variances(pat, pat.npts);
