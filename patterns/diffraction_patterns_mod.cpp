@@ -1,8 +1,14 @@
 // The pattern record: allocation, purge and the module's error state.
 #include "patterns/diffraction_patterns_mod.h"
 
+#include <cstdint>
+
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "utilities/string_utilities.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace diffraction_patterns_mod {
 
@@ -12,6 +18,20 @@ void init_err_diffpatt() {
 }
 
 namespace detail {
+
+void ask_huge_pages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+  if (bytes < 2 * huge) return;
+  const auto at = reinterpret_cast<std::uintptr_t>(data);
+  const auto b = (at + huge - 1) & ~(huge - 1);
+  const auto e = (at + bytes) & ~(huge - 1);
+  if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
 
 void set_error(std::string_view message) {
   err_diffpatt = true;
@@ -39,9 +59,11 @@ namespace {
 
 template <class T>
 void fill_array(std::vector<T>& v, int n, T value) {
-  v.clear();
-  v.shrink_to_fit();
-  v.assign(static_cast<std::size_t>(n), value);
+  std::vector<T>().swap(v);
+  const auto m = static_cast<std::size_t>(n);
+  v.reserve(m);
+  detail::ask_huge_pages(v.data(), m * sizeof(T));
+  v.assign(m, value);
 }
 
 template <class T>
@@ -56,13 +78,19 @@ void allocate_diffraction_pattern(typebas& pat, int n) {
   allocate_diffraction_pattern(pat);
 }
 
-void allocate_diffraction_pattern(typebas& pat) {
+namespace {
+
+// The six arrays of pat.npts points; y taken from ys when given.
+void allocate_arrays(typebas& pat, std::vector<float>* ys) {
   if (pat.npts <= 0) {
     detail::set_error(" Attempt to allocate Diffraction_Pattern with 0-dimension");
     return;
   }
   const int n = pat.npts;
-  fill_array(pat.y, n, 0.0f);
+  if (ys)
+    pat.y = std::move(*ys);
+  else
+    fill_array(pat.y, n, 0.0f);
   pat.plot_y = pat.has_y = true;
   fill_array(pat.ycalc, n, 0.0f);
   pat.plot_ycalc = pat.has_ycalc = true;
@@ -75,6 +103,26 @@ void allocate_diffraction_pattern(typebas& pat) {
   fill_array(pat.istat, n, 1);
   pat.has_istat = true;
 }
+
+}  // namespace
+
+void allocate_diffraction_pattern(typebas& pat) { allocate_arrays(pat, nullptr); }
+
+namespace detail {
+
+bool allocate_taking_y(typebas& pat, std::vector<float>& ys) {
+  if (ys.empty() || ys.size() > 2147483647u) {
+    pat.npts = 0;
+    allocate_arrays(pat, nullptr);
+    return false;
+  }
+  pat.npts = static_cast<int>(ys.size());
+  allocate_arrays(pat, &ys);
+  ys.clear();
+  return true;
+}
+
+}  // namespace detail
 
 void purge_diffraction_pattern(typebas& pat, std::string_view mode) {
   const std::string key = detail::keyword(mode);

@@ -1,5 +1,7 @@
 // The reader dispatch by format keyword, and the free-format reader.
+#include <array>
 #include <cmath>
+#include <iterator>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 
@@ -34,6 +36,91 @@ std::string extension(std::string_view filename) {
   return keyword(cut(filename.substr(p), 6));
 }
 
+// PANalytical files come in four layouts, told apart by the file's
+// extension.
+void read_panalytical(Unit& unit, typebas& pat, const std::string& name) {
+  const std::string ext = extension(name);
+  if (ext == ".CSV")
+    read_pattern_panalytical_csv(unit, pat);
+  else if (ext == ".UDF")
+    read_pattern_panalytical_udf(unit, pat);
+  else if (ext == ".JCP")
+    read_pattern_panalytical_jcp(unit, pat);
+  else if (ext == ".XRDML")
+    read_pattern_panalytical_xrdml(unit, pat);
+  else
+    set_error(" Unknown PANalytical file extension (expected .csv, .udf, .jcp or .xrdml)");
+}
+
+template <void (*Read)(Unit&, typebas&)>
+void by_unit(Unit& unit, typebas& pat, const std::string&) {
+  Read(unit, pat);
+}
+
+// How the scattering variable (and, for GSAS, the radiation) is told.
+enum class Var {
+  two_theta,  // always "2theta"
+  last_x,     // "2theta" up to a last x of 180, otherwise "TOF"
+  gsas_bank,  // STD and ESD banks of constant binning are 2theta scans at one
+              // wavelength; RALF and ALT banks are time of flight
+};
+
+// One data-file format: the keywords that choose it, its reader and what
+// the dispatch sets in the record after the read.
+struct Format {
+  std::array<const char*, 4> words;  // unused places are null
+  void (*read)(Unit&, typebas&, const std::string& name);
+  const char* kind;
+  Var var;
+  int code;
+  bool constant_step;
+  // The texts (and the constant step) only after a read without error.
+  bool on_success;
+  // Shown in the instrument text in place of the keyword as written.
+  const char* shown = nullptr;
+};
+
+// Every keyword outside the table reads the free format, the last entry.
+const Format formats[] = {
+    {{"D1B", "D20"}, by_unit<read_pattern_d1b_d20>, "neutrons_cw", Var::two_theta, 3, true, false},
+    {{"NLS"}, by_unit<read_pattern_nls>, "xrays_cw", Var::two_theta, 4, true, false},
+    {{"G41"}, by_unit<read_pattern_g41>, "neutrons_cw", Var::two_theta, 5, true, false},
+    {{"D1A", "D2B", "3T2", "G42"},
+     by_unit<read_pattern_d1a_d2b>,
+     "neutrons_cw",
+     Var::two_theta,
+     6,
+     true,
+     false},
+    {{"D1AOLD", "D1BOLD", "OLDD1A", "OLDD2B"},
+     by_unit<read_pattern_d1a_d2b_old>,
+     "neutrons_cw",
+     Var::two_theta,
+     1,
+     true,
+     false},
+    {{"DMC", "HRPT"}, by_unit<read_pattern_dmc>, "neutrons_cw", Var::two_theta, 8, true, false},
+    {{"SOCABIM"}, by_unit<read_pattern_socabim>, "xrays_cw", Var::two_theta, 9, true, false},
+    {{"XYSIGMA"}, by_unit<read_pattern_xysigma>, "unknown", Var::last_x, 10, false, true},
+    {{"GSAS"}, by_unit<read_pattern_gsas>, "neutrons_tof", Var::gsas_bank, 12, false, false},
+    {{"PANALYTICAL"}, read_panalytical, "xrays_cw", Var::two_theta, 13, false, false},
+    {{"TIMEVARIABLE"},
+     by_unit<read_pattern_time_variable>,
+     "xrays_cw",
+     Var::two_theta,
+     11,
+     false,
+     false},
+    {{}, by_unit<read_pattern_free>, "unknown", Var::last_x, 0, true, true, "Free format"},
+};
+
+const Format& format_of(const std::string& key) {
+  for (const Format& f : formats)
+    for (const char* w : f.words)
+      if (w && key == w) return f;
+  return formats[std::size(formats) - 1];
+}
+
 }  // namespace
 
 void read_pattern_one(const std::string& filename, typebas& pat,
@@ -44,71 +131,24 @@ void read_pattern_one(const std::string& filename, typebas& pat,
   Unit unit(file.number, file.size);
   const std::string& name = file.name;
   pat.file_name = cut(name, file_name_len);
-  const std::string_view given = mode ? *mode : std::string_view{};
-  const std::string key = mode ? keyword(cut(*mode, 12)) : std::string("DEFAULT");
-  auto is = [&](std::initializer_list<const char*> words) {
-    for (const char* w : words)
-      if (key == w) return true;
-    return false;
-  };
-  struct Fixed {
-    std::initializer_list<const char*> words;
-    void (*reader)(Unit&, typebas&);
-    const char* kind;
-    int code;
-  };
-  const Fixed fixed[] = {
-      {{"D1B", "D20"}, read_pattern_d1b_d20, "neutrons_cw", 3},
-      {{"NLS"}, read_pattern_nls, "xrays_cw", 4},
-      {{"G41"}, read_pattern_g41, "neutrons_cw", 5},
-      {{"D1A", "D2B", "3T2", "G42"}, read_pattern_d1a_d2b, "neutrons_cw", 6},
-      {{"D1AOLD", "D1BOLD", "OLDD1A", "OLDD2B"}, read_pattern_d1a_d2b_old, "neutrons_cw", 1},
-      {{"DMC", "HRPT"}, read_pattern_dmc, "neutrons_cw", 8},
-      {{"SOCABIM"}, read_pattern_socabim, "xrays_cw", 9},
-  };
-  bool done = false;
-  for (const Fixed& f : fixed) {
-    if (!is(f.words)) continue;
-    f.reader(unit, pat);
-    set_texts(pat, f.kind, "2theta", f.code, given);
-    pat.constant_step = true;
-    done = true;
-    break;
-  }
-  if (done) {
-  } else if (is({"XYSIGMA"})) {
-    read_pattern_xysigma(unit, pat);
-    if (!err_diffpatt) set_texts(pat, "unknown", scat_var_by_last_x(pat), 10, given);
-  } else if (is({"GSAS"})) {
-    read_pattern_gsas(unit, pat);
-    // STD and ESD banks of constant binning are 2theta scans at one
-    // wavelength; RALF and ALT banks are time of flight.
-    if (gsas_constant_wavelength)
-      set_texts(pat, "neutrons_cw", "2theta", 12, given);
-    else
-      set_texts(pat, "neutrons_tof", "TOF", 12, given);
-  } else if (is({"PANALYTICAL"})) {
-    set_texts(pat, "xrays_cw", "2theta", 13, given);
-    const std::string ext = extension(name);
-    if (ext == ".CSV")
-      read_pattern_panalytical_csv(unit, pat);
-    else if (ext == ".UDF")
-      read_pattern_panalytical_udf(unit, pat);
-    else if (ext == ".JCP")
-      read_pattern_panalytical_jcp(unit, pat);
-    else if (ext == ".XRDML")
-      read_pattern_panalytical_xrdml(unit, pat);
-    else
-      set_error(" Unknown PANalytical file extension (expected .csv, .udf, .jcp or .xrdml)");
-  } else if (is({"TIMEVARIABLE"})) {
-    read_pattern_time_variable(unit, pat);
-    set_texts(pat, "xrays_cw", "2theta", 11, given);
-  } else {
-    read_pattern_free(unit, pat);
-    if (!err_diffpatt) {
-      set_texts(pat, "unknown", scat_var_by_last_x(pat), 0, "Free format");
-      pat.constant_step = true;
+  const Format& f = format_of(mode ? keyword(cut(*mode, 12)) : std::string("DEFAULT"));
+  f.read(unit, pat, name);
+  if (!f.on_success || !err_diffpatt) {
+    const std::string_view shown = f.shown ? std::string_view(f.shown)
+                                   : mode  ? *mode
+                                           : std::string_view{};
+    const char* kind = f.kind;
+    const char* var = "2theta";
+    if (f.var == Var::last_x) {
+      var = scat_var_by_last_x(pat);
+    } else if (f.var == Var::gsas_bank) {
+      if (gsas_constant_wavelength)
+        kind = "neutrons_cw";
+      else
+        var = "TOF";
     }
+    set_texts(pat, kind, var, f.code, shown);
+    if (f.constant_step) pat.constant_step = true;
   }
   if (!close_file(file)) {
     set_error(cut(" Problems closing the data file: " + name, mess_len));

@@ -183,57 +183,96 @@ Rd fixed_read(std::string_view text, const fortran_io::format& fmt, const Items&
 
 namespace {
 
-// True for a format of reals of one width without decimals, "(10F8.0)".
-bool plain_fw0(const fortran_io::format& fmt, int width) {
-  using fortran_io::detail::fkind;
-  for (const auto& it : fmt.items())
-    if (!(it.kind == fkind::open || it.kind == fkind::close ||
-          (it.kind == fkind::F && it.d == 0 && it.w == width)))
-      return false;
-  return true;
-}
+using fortran_io::detail::fitem;
+using fortran_io::detail::fkind;
 
-// The fields of such a line into the targets: blanks around a plain number
-// or an all-blank field (0). false for any other field, which the full
-// formatted read then takes.
-bool plain_fields(std::string_view line, const Items& items, std::size_t j, std::size_t m,
-                  std::size_t w) {
-  float v[64];
-  if (m > 64) return false;
-  for (std::size_t k = 0; k < m; ++k) {
-    if (!std::holds_alternative<float*>(items[j + k])) return false;
-    std::string_view f = k * w < line.size() ? line.substr(k * w, w) : std::string_view{};
-    const std::size_t a = f.find_first_not_of(' ');
-    if (a == std::string_view::npos) {
-      v[k] = 0.0f;
-      continue;
+// Appends the fields of items[b, e) repeated rep times, from column pos;
+// false for a descriptor the columns do not take.
+template <class Field>
+bool expand(const std::vector<fitem>& items, std::size_t b, std::size_t e, int rep,
+            std::size_t& pos, std::vector<Field>& out) {
+  for (int r = 0; r < rep; ++r) {
+    for (std::size_t i = b; i < e; ++i) {
+      const fitem& it = items[i];
+      switch (it.kind) {
+        case fkind::open: {
+          const std::size_t close = static_cast<std::size_t>(it.match);
+          if (!expand(items, i + 1, close, it.rep, pos, out)) return false;
+          i = close;
+          break;
+        }
+        case fkind::X:
+        case fkind::TR:
+          pos += static_cast<std::size_t>(it.w);
+          break;
+        case fkind::I:
+        case fkind::F:
+        case fkind::E:
+        case fkind::D:
+          for (int k = 0; k < it.rep; ++k) {
+            out.push_back({pos, static_cast<std::size_t>(it.w), it.d, it.kind == fkind::I});
+            pos += static_cast<std::size_t>(it.w);
+          }
+          break;
+        default:
+          return false;
+      }
+      // A line of more fields than this is read by the full reader.
+      if (out.size() > 4096) return false;
     }
-    f = f.substr(a, f.find_last_not_of(' ') - a + 1);
-    if (f.find_first_of("eE") != std::string_view::npos || !fast_real(f, v[k])) return false;
   }
-  for (std::size_t k = 0; k < m; ++k) *std::get<float*>(items[j + k]) = v[k];
   return true;
 }
 
 }  // namespace
 
-Rd fixed_lines(Unit& unit, const fortran_io::format& fmt, const Items& items, Layout layout) {
-  const std::size_t per_line = static_cast<std::size_t>(layout.per_group) * layout.groups;
-  const bool plain = layout.per_group == 1 && plain_fw0(fmt, layout.width);
-  std::string_view line;
-  for (std::size_t j = 0; j < items.size(); j += per_line) {
-    const std::size_t m = std::min(per_line, items.size() - j);
-    const std::size_t groups = (m + layout.per_group - 1) / layout.per_group;
-    if (!unit.next(line)) return Rd::eof;
-    if (last_nonblank(line) <= (groups - 1) * static_cast<std::size_t>(layout.width))
-      return Rd::eof;
-    if (plain && plain_fields(line, items, j, m, static_cast<std::size_t>(layout.width))) continue;
-    fortran_io::fixed_reader r(fmt, line);
-    for (std::size_t k = j; k < j + m; ++k)
-      if (!std::visit([&](auto* p) { return r.get(*p); }, items[k])) break;
-    if (!r.result().ok()) return status(r.result());
+LineFields::LineFields(const fortran_io::format& fmt) {
+  std::size_t pos = 0;
+  if (!fmt.ok() || !expand(fmt.items(), 0, fmt.items().size(), 1, pos, fields_)) fields_.clear();
+}
+
+std::string_view LineFields::text(std::string_view line, const Field& f) const {
+  if (f.col >= line.size()) return {};
+  std::string_view t = line.substr(f.col, f.width);
+  std::size_t a = 0, b = t.size();
+  while (a < b && t[a] == ' ') ++a;
+  while (b > a && t[b - 1] == ' ') --b;
+  return t.substr(a, b - a);
+}
+
+bool LineFields::get(std::string_view line, std::size_t k, int& v) const {
+  if (k >= fields_.size() || !fields_[k].integer) return false;
+  const std::string_view t = text(line, fields_[k]);
+  std::size_t i = 0;
+  bool neg = false;
+  if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+    neg = t[0] == '-';
+    i = 1;
+    if (t.size() == 1) return false;  // a sign alone is no number
   }
-  return Rd::ok;
+  // Nine digits always fit an int; more go to the full reader.
+  if (t.size() - i > 9) return false;
+  int x = 0;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c < '0' || c > '9') return false;
+    x = x * 10 + (c - '0');
+  }
+  v = neg ? -x : x;
+  return true;
+}
+
+bool LineFields::get(std::string_view line, std::size_t k, float& v) const {
+  if (k >= fields_.size() || fields_[k].integer) return false;
+  const std::string_view t = text(line, fields_[k]);
+  if (t.empty()) {
+    v = 0.0f;
+    return true;
+  }
+  // Digits without a point carry the descriptor's decimals: the full
+  // reader scales them.
+  if (fields_[k].decimals != 0 && t.find('.') == std::string_view::npos) return false;
+  return fast_real(t, v);
 }
 
 }  // namespace diffraction_patterns_mod::detail

@@ -25,6 +25,11 @@ void set_error(std::string_view message);
 // A keyword or mode as compared: upper case, trailing blanks removed.
 std::string keyword(std::string_view text);
 
+// The text of a line as a fixed-length field: its first len characters.
+std::string cut(std::string_view text, std::size_t len);
+// Position (1-based) of the last non-blank character; 0 when blank.
+std::size_t last_nonblank(std::string_view text);
+
 // Result of one read statement.
 enum class Rd { ok, eof, error };
 
@@ -52,21 +57,114 @@ Rd fixed_read(Unit& unit, const fortran_io::format& fmt, const Items& items);
 // The same on one line of text.
 Rd fixed_read(std::string_view text, const fortran_io::format& fmt, const Items& items);
 
+// The fields of one line of a format made of I, F, E, D and X descriptors
+// (groups and repeat counts included): their columns, so that a plain
+// number in them is read without the full formatted reader. A format with
+// any other descriptor has no fields here and always takes the full reader.
+class LineFields {
+ public:
+  explicit LineFields(const fortran_io::format& fmt);
+  // Fields of one line; 0 for a format this does not take.
+  std::size_t size() const { return fields_.size(); }
+  // Field k of the line into v, as the full formatted read gives it: a
+  // blank field, or blanks around a plain integer (I) or a plain decimal
+  // number with an optional exponent E (F, E, D). false, with v unchanged,
+  // for any other text or a target of another kind, which the full reader
+  // then takes.
+  bool get(std::string_view line, std::size_t k, int& v) const;
+  bool get(std::string_view line, std::size_t k, float& v) const;
+  bool get(std::string_view, std::size_t, std::string&) const { return false; }
+
+ private:
+  struct Field {
+    std::size_t col, width;
+    int decimals;
+    bool integer;
+  };
+  std::string_view text(std::string_view line, const Field& f) const;
+  std::vector<Field> fields_;
+};
+
+// A format of data lines, parsed once, with the columns of its fields.
+struct DataFormat {
+  explicit DataFormat(const char* text) : fmt(text), fields(fmt) {}
+  fortran_io::format fmt;
+  LineFields fields;
+};
+
+// One formatted read statement of count targets (target(k) gives the k-th
+// as an Item) on the next line of the unit: the columns first, the full
+// reader when they do not take the line or the targets need more lines.
+template <class Target>
+Rd fixed_read(Unit& unit, const DataFormat& df, std::size_t count, Target target) {
+  std::string_view line;
+  if (count <= df.fields.size() && unit.next(line)) {
+    std::size_t k = 0;
+    for (; k < count; ++k)
+      if (!std::visit([&](auto* p) { return df.fields.get(line, k, *p); }, target(k))) break;
+    if (k == count) return Rd::ok;
+    unit.backspace();
+  }
+  Items items;
+  items.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) items.push_back(target(k));
+  return fixed_read(unit, df.fmt, items);
+}
+
 // A fixed-column layout of groups of values, so many groups a line, each
 // group so many columns wide.
 struct Layout {
   int per_group, groups, width;
 };
-// A formatted read of the items over as many lines as they need, each line
-// read apart; a line that ends before the group of its last value lacks
-// data (its values would otherwise read as zeros) and ends the read as the
-// end of the file does.
-Rd fixed_lines(Unit& unit, const fortran_io::format& fmt, const Items& items, Layout layout);
 
-// The text of a line as a fixed-length field: its first len characters.
-std::string cut(std::string_view text, std::size_t len);
-// Position (1-based) of the last non-blank character; 0 when blank.
-std::size_t last_nonblank(std::string_view text);
+// One line of a fixed-column read of targets first .. first + m - 1.
+template <class Target>
+Rd fixed_line(std::string_view line, const DataFormat& df, std::size_t first, std::size_t m,
+              Target& target) {
+  if (m <= df.fields.size()) {
+    std::size_t k = 0;
+    for (; k < m; ++k)
+      if (!std::visit([&](auto* p) { return df.fields.get(line, k, *p); }, target(first + k)))
+        break;
+    if (k == m) return Rd::ok;
+  }
+  fortran_io::fixed_reader r(df.fmt, line);
+  for (std::size_t k = first; k < first + m; ++k)
+    if (!std::visit([&](auto* p) { return r.get(*p); }, target(k))) break;
+  if (r.result().ok()) return Rd::ok;
+  return r.result().status == fortran_io::io_status::end_of_data ? Rd::eof : Rd::error;
+}
+
+// A formatted read of count targets over as many lines as they need, each
+// line read apart; a line that ends before the group of its last value
+// lacks data (its values would otherwise read as zeros) and ends the read
+// as the end of the file does. target(k) gives the k-th target as an Item,
+// so that no list of all of them is built.
+template <class Target>
+Rd fixed_lines(Unit& unit, const DataFormat& df, std::size_t count, Target target, Layout layout) {
+  const std::size_t per_line = static_cast<std::size_t>(layout.per_group) * layout.groups;
+  std::string_view line;
+  for (std::size_t j = 0; j < count; j += per_line) {
+    const std::size_t m = std::min(per_line, count - j);
+    const std::size_t groups = (m + layout.per_group - 1) / layout.per_group;
+    if (!unit.next(line)) return Rd::eof;
+    if (last_nonblank(line) <= (groups - 1) * static_cast<std::size_t>(layout.width))
+      return Rd::eof;
+    const Rd r = fixed_line(line, df, j, m, target);
+    if (r != Rd::ok) return r;
+  }
+  return Rd::ok;
+}
+
+// Targets of n reals v[0 .. n-1], and of n pairs (a[i], b[i]).
+inline auto reals_of(float* v) {
+  return [v](std::size_t k) { return Item(v + k); };
+}
+template <class A, class B>
+auto pairs_of(A* a, B* b) {
+  return [a, b](std::size_t k) { return k % 2 == 0 ? Item(a + k / 2) : Item(b + k / 2); };
+}
+
 // Columns first .. last (1-based, inclusive) of a line; empty when outside.
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
 // The line without leading blanks.
@@ -96,24 +194,11 @@ bool refuse_nonfinite(const typebas& pat, const std::string& name);
 // allocated for it (the read of the data would fail at the end of the file).
 bool count_exceeds_file(long long n, const Unit& unit, double per_byte);
 
-// Items of n reals, and of n pairs (a(i), b(i)).
-Items real_items(float* v, int n);
-template <class A, class B>
-Items pair_items(A* a, B* b, int n) {
-  Items items;
-  items.reserve(2 * static_cast<std::size_t>(n < 0 ? 0 : n));
-  for (int i = 0; i < n; ++i) {
-    items.emplace_back(a + i);
-    items.emplace_back(b + i);
-  }
-  return items;
-}
-
 // Files whose intensities stand beside a counter number: pat.npts pairs
 // (counter number, intensity) in the fixed layout into counter and pat.y,
 // after the arrays are allocated. false, with the error state set to mess,
 // when the file cannot hold or give them (or the allocation's message).
-bool read_counted_pairs(Unit& unit, typebas& pat, const fortran_io::format& fmt, Layout layout,
+bool read_counted_pairs(Unit& unit, typebas& pat, const DataFormat& fmt, Layout layout,
                         std::vector<int>& counter, const char* mess);
 // The variance of each point from its counter number: ratio*y/counter, an
 // intensity <= 1.0E-5 raised to 1 first and a counter number below 1
@@ -143,9 +228,20 @@ void floor_variances(typebas& pat, int n);
 // Counting statistics for the first n points: sigma = y, floored.
 void counting_variances(typebas& pat, int n);
 
+// Arrays of millions of points are first touched by their filling: on
+// Linux the whole 2 MB pages inside [data, data + bytes) are asked for as
+// huge pages, where the system gives them on request, so that the filling
+// takes a few hundred page faults instead of one for every 4 kB. Nothing is
+// asked for below 4 MB, and nothing changes in what the memory holds.
+void ask_huge_pages(void* data, std::size_t bytes);
+
 // Setting npts and allocating: false (with the error state set by the
 // allocation) when n < 1.
 bool allocate(typebas& pat, int n);
+// The same for a pattern whose intensities were read before its size was
+// known: ys becomes pat.y (without a copy of it held beside) and npts its
+// size; false, with the error state set, when ys is empty or too long.
+bool allocate_taking_y(typebas& pat, std::vector<float>& ys);
 
 // The blank-separated words of a line (getword), at most 30 of up to 20
 // characters.

@@ -37,6 +37,17 @@ bool blank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// The data lines of the formats: counter numbers beside intensities, or
+// ten intensities a line.
+const DataFormat& pairs_i2_f6() {
+  static const DataFormat f("(10(I2,F6.0))");
+  return f;
+}
+const DataFormat& tens_f8() {
+  static const DataFormat f("(10F8.0)");
+  return f;
+}
+
 }  // namespace
 
 namespace detail {
@@ -49,7 +60,7 @@ void counter_variances(typebas& pat, const std::vector<int>& counter, float rati
   }
 }
 
-bool read_counted_pairs(Unit& unit, typebas& pat, const fortran_io::format& fmt, Layout layout,
+bool read_counted_pairs(Unit& unit, typebas& pat, const DataFormat& fmt, Layout layout,
                         std::vector<int>& counter, const char* mess) {
   // A short line reads as padded with blanks: ten pairs a byte at most.
   if (count_exceeds_file(pat.npts, unit, 10.0)) {
@@ -58,8 +69,8 @@ bool read_counted_pairs(Unit& unit, typebas& pat, const fortran_io::format& fmt,
   }
   if (!allocate(pat, pat.npts)) return false;
   counter.assign(static_cast<std::size_t>(pat.npts), 1);
-  if (fixed_lines(unit, fmt, pair_items(counter.data(), pat.y.data(), pat.npts), layout) !=
-      Rd::ok) {
+  if (fixed_lines(unit, fmt, 2 * static_cast<std::size_t>(pat.npts),
+                  pairs_of(counter.data(), pat.y.data()), layout) != Rd::ok) {
     set_error(mess);
     return false;
   }
@@ -98,8 +109,7 @@ void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
   std::vector<int> counter(pat.y.size(), 0);
   int n = 0;
   for (int k = 0; k < read_lines; ++k) {
-    if (fixed_read(unit, "(10(I2,F6.0))", pair_items(&counter[10 * k], &pat.y[10 * k], 10)) !=
-        Rd::ok)
+    if (fixed_read(unit, pairs_i2_f6(), 20, pairs_of(&counter[10 * k], &pat.y[10 * k])) != Rd::ok)
       return set_error(instr_mess);
     if (std::fabs(pat.y[10 * k] + 1000.0f) < 0.001f) break;
     n += 10;
@@ -119,7 +129,7 @@ void read_pattern_d1a_d2b_old(Unit& unit, typebas& pat) {
   pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
   if (pat.npts < 1) return set_error(count_mess);
   std::vector<int> counter;
-  if (!read_counted_pairs(unit, pat, "(10(I2,F6.0))", {2, 10, 8}, counter, instr_mess)) return;
+  if (!read_counted_pairs(unit, pat, pairs_i2_f6(), {2, 10, 8}, counter, instr_mess)) return;
   counter_variances(pat, counter, 1.0f);
   equal_steps(pat);
   y_range(pat);
@@ -139,7 +149,8 @@ void read_pattern_d1b_d20(Unit& unit, typebas& pat) {
     return set_error(instr_mess);
   if (pat.npts < 1) return set_error(count_mess);
   std::vector<int> counter;
-  if (!read_counted_pairs(unit, pat, "(10(I2,F8.0))", {2, 10, 10}, counter, instr_mess2)) return;
+  static const DataFormat pairs_i2_f8("(10(I2,F8.0))");
+  if (!read_counted_pairs(unit, pat, pairs_i2_f8, {2, 10, 10}, counter, instr_mess2)) return;
   pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
   std::string after;
   if (list_read(unit, {&after}) != Rd::ok) return set_error(instr_mess);
@@ -168,7 +179,8 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
   if (!allocate(pat, pat.npts)) return;
   // A file that ends inside its intensities is refused: the points not
   // read would otherwise stand as zero counts.
-  if (fixed_lines(unit, "(10F8.0)", real_items(pat.y.data(), pat.npts), {1, 10, 8}) != Rd::ok)
+  const std::size_t n = static_cast<std::size_t>(pat.npts);
+  if (fixed_lines(unit, tens_f8(), n, reals_of(pat.y.data()), {1, 10, 8}) != Rd::ok)
     return set_error(int_mess);
   // Standard deviations follow when the next line reads as ten numbers;
   // blank lines up to the end of the file are no deviations.
@@ -181,14 +193,13 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
       while (rest_blank && unit.next(more)) rest_blank = blank(more);
     }
     unit.seek(here);
-    if (!rest_blank &&
-        fixed_read(unit, "(10F8.0)", real_items(pat.sigma.data(), 10 < pat.npts ? 10 : pat.npts)) ==
-            Rd::ok)
+    if (!rest_blank && fixed_read(unit, tens_f8(), std::min<std::size_t>(10, n),
+                                  reals_of(pat.sigma.data())) == Rd::ok)
       deviations = true;
     unit.seek(here);
   }
   if (deviations) {
-    if (fixed_lines(unit, "(10F8.0)", real_items(pat.sigma.data(), pat.npts), {1, 10, 8}) != Rd::ok)
+    if (fixed_lines(unit, tens_f8(), n, reals_of(pat.sigma.data()), {1, 10, 8}) != Rd::ok)
       return set_error(" Error in Intensity file (sigmas), check your instr parameter!");
   } else {
     for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = std::sqrt(pat.y[i]);
@@ -250,9 +261,9 @@ void read_pattern_nls(Unit& unit, typebas& pat) {
   if (!allocate(pat, pat.npts)) return;
   float yv[10], sv[10];
   for (int k = 0; 10 * k < pat.npts; ++k) {
-    if (fixed_read(unit, "(10F8.0)", real_items(yv, 10)) != Rd::ok)
+    if (fixed_read(unit, tens_f8(), 10, reals_of(yv)) != Rd::ok)
       return set_error(" Error in (NLS) Intensity file, check your instr parameter!1");
-    if (fixed_read(unit, "(10F8.0)", real_items(sv, 10)) != Rd::ok)
+    if (fixed_read(unit, tens_f8(), 10, reals_of(sv)) != Rd::ok)
       return set_error(" Error in (NLS) Intensity file, check your instr parameter!2");
     for (int j = 0; j < 10 && 10 * k + j < pat.npts; ++j) {
       pat.y[10 * k + j] = yv[j];

@@ -33,8 +33,9 @@ void read_pattern_time_variable(Unit& unit, typebas& pat) {
   if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 5.0)) return set_error(mess);
   if (!allocate(pat, pat.npts)) return;
   std::vector<float> time(pat.npts, 0.0f);
-  if (fixed_lines(unit, "(5(F6.0,F10.0))", pair_items(time.data(), pat.y.data(), pat.npts),
-                  {2, 5, 16}) != Rd::ok)
+  static const DataFormat pairs("(5(F6.0,F10.0))");
+  if (fixed_lines(unit, pairs, 2 * static_cast<std::size_t>(pat.npts),
+                  pairs_of(time.data(), pat.y.data()), {2, 5, 16}) != Rd::ok)
     return set_error(mess);
   double total = 0.0;
   for (int i = 0; i < pat.npts; ++i) {

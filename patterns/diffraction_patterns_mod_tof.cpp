@@ -72,24 +72,22 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
     pat.xmax = pat.xmin + static_cast<float>(n - 1) * pat.step;
     if (std_data) {
       std::vector<int> counter;
-      if (!read_counted_pairs(unit, pat, "(10(I2,F6.0))", {2, 10, 8}, counter, instr_mess)) return;
+      static const DataFormat pairs_i2_f6("(10(I2,F6.0))");
+      if (!read_counted_pairs(unit, pat, pairs_i2_f6, {2, 10, 8}, counter, instr_mess)) return;
       counter_variances(pat, counter, 1.0f);
     } else {
-      if (fixed_lines(unit, "(10F8.0)", pair_items(pat.y.data(), pat.sigma.data(), n),
-                      {1, 10, 8}) != Rd::ok)
+      static const DataFormat tens_f8("(10F8.0)");
+      if (fixed_lines(unit, tens_f8, 2 * static_cast<std::size_t>(n),
+                      pairs_of(pat.y.data(), pat.sigma.data()), {1, 10, 8}) != Rd::ok)
         return set_error(instr_mess);
       for (int i = 0; i < n; ++i) pat.sigma[i] *= pat.sigma[i];
     }
     equal_steps(pat);
   } else {
-    Items items;
-    items.reserve(3 * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      items.emplace_back(&pat.x[i]);
-      items.emplace_back(&pat.y[i]);
-      items.emplace_back(&pat.sigma[i]);
-    }
-    if (fixed_lines(unit, "(4(F8.0,F7.4,F5.4))", items, {3, 4, 20}) != Rd::ok)
+    static const DataFormat triples("(4(F8.0,F7.4,F5.4))");
+    float* const v[3] = {pat.x.data(), pat.y.data(), pat.sigma.data()};
+    if (fixed_lines(unit, triples, 3 * static_cast<std::size_t>(n),
+                    [&v](std::size_t k) { return Item(v[k % 3] + k / 3); }, {3, 4, 20}) != Rd::ok)
       return set_error(instr_mess);
     for (int i = 0; i < n; ++i) pat.x[i] *= 0.03125f;
     if (bintyp == "RALF") {

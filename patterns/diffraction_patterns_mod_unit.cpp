@@ -124,13 +124,6 @@ bool count_exceeds_file(long long n, const Unit& unit, double per_byte) {
   return static_cast<double>(n) > (static_cast<double>(unit.size()) + 1.0) * per_byte + 10.0;
 }
 
-Items real_items(float* v, int n) {
-  Items items;
-  items.reserve(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) items.emplace_back(v + i);
-  return items;
-}
-
 void equal_steps(typebas& pat) {
   for (int i = 0; i < pat.npts; ++i) pat.x[i] = pat.xmin + static_cast<float>(i) * pat.step;
 }

@@ -71,6 +71,16 @@ bool plain_words(std::string_view line, bool theta, std::vector<float>& ys) {
   return true;
 }
 
+// One value of a comma-separated field as a list-directed read of the
+// field gives it: blanks and tabs around a plain number. false for any other
+// field, which the full reader then takes.
+bool plain_field(std::string_view f, float& v) {
+  std::size_t a = 0, b = f.size();
+  while (a < b && (f[a] == ' ' || f[a] == '\t')) ++a;
+  while (b > a && (f[b - 1] == ' ' || f[b - 1] == '\t')) --b;
+  return a < b && fast_real(f.substr(a, b - a), v);
+}
+
 }  // namespace
 
 void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
@@ -112,6 +122,11 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
   while (n < pat.npts && unit.next(line)) {
     line = line.substr(0, 132);
     const std::size_t comma = line.find(',');
+    if (comma != std::string_view::npos && plain_field(line.substr(0, comma), pat.x[n]) &&
+        plain_field(line.substr(comma + 1), pat.y[n])) {
+      ++n;
+      continue;
+    }
     Rd r;
     if (comma != std::string_view::npos)
       r = list_read(line.substr(0, comma), {&pat.x[n]}) == Rd::ok
@@ -162,8 +177,9 @@ void read_pattern_panalytical_jcp(Unit& unit, typebas& pat) {
       if (!allocate(pat, pat.npts)) return;
       for (int j = 0; j < pat.npts; j += 5) {
         float x0 = 0.0f, v[5] = {};
-        if (fixed_read(unit, "(F9.3,1X,5F11.3)", {&x0, &v[0], &v[1], &v[2], &v[3], &v[4]}) !=
-            Rd::ok)
+        static const DataFormat line_fmt("(F9.3,1X,5F11.3)");
+        if (fixed_read(unit, line_fmt, 6,
+                       [&](std::size_t k) { return Item(k == 0 ? &x0 : &v[k - 1]); }) != Rd::ok)
           return set_error(eof_mess);
         for (int k = 0; k < 5 && j + k < pat.npts; ++k) {
           pat.x[j + k] = x0 + static_cast<float>(k) * pat.step;
@@ -217,8 +233,9 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
   }
   if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 8.0)) return set_error(eof_mess);
   if (!allocate(pat, pat.npts)) return;
-  if (fixed_lines(unit, "(7(F8.0,1X),F8.0)", real_items(pat.y.data(), pat.npts), {1, 8, 9}) !=
-      Rd::ok)
+  static const DataFormat eights("(7(F8.0,1X),F8.0)");
+  if (fixed_lines(unit, eights, static_cast<std::size_t>(pat.npts), reals_of(pat.y.data()),
+                  {1, 8, 9}) != Rd::ok)
     return set_error(eof_mess);
   equal_steps(pat);
   counting_variances(pat, pat.npts);
@@ -233,15 +250,18 @@ void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
   // short still gives the elements parsed before the cut.
   std::string doc_text;
   doc_text.reserve(unit.size());
+  ask_huge_pages(doc_text.data(), doc_text.capacity());
   std::string_view line;
   while (unit.next(line)) {
     doc_text.append(line);
     doc_text.push_back('\n');
   }
+  // Parsed in place: the texts of the elements stay in doc_text, and no
+  // second copy of the file is made.
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed =
-      doc.load_buffer(doc_text.data(), doc_text.size(), pugi::parse_default | pugi::parse_fragment,
-                      pugi::encoding_utf8);
+      doc.load_buffer_inplace(doc_text.data(), doc_text.size(),
+                              pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
   // The first scan's 2Theta axis, and the counts of the same data points.
   const pugi::xml_node axis = doc.find_node([](const pugi::xml_node& n) {
     return std::string_view(n.name()) == "positions" &&
@@ -259,14 +279,35 @@ void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
   if (!counts) counts = axis.find_node(is_counts);
   if (!counts) counts = doc.find_node(is_counts);
   if (!counts) return set_error(eof_mess);
-  // In a file cut short the counts must have been closed before the cut.
+  // In a file cut short the counts must have been closed before the cut:
+  // the file's text is read again, as the parse in place changed it.
   if (!parsed) {
     const std::string close = std::string("</") + counts.name() + ">";
-    const std::size_t at = doc_text.find(close, static_cast<std::size_t>(counts.offset_debug()));
+    const auto from = static_cast<std::size_t>(counts.offset_debug());
+    std::string text;
+    text.reserve(unit.size());
+    unit.rewind();
+    while (unit.next(line)) {
+      text.append(line);
+      text.push_back('\n');
+    }
+    const std::size_t at = text.find(close, from);
     if (at == std::string::npos || at >= static_cast<std::size_t>(parsed.offset))
       return set_error(eof_mess);
   }
   // Values of an element's text: blanks, tabs and line ends separate them.
+  // The text is the parsed file's own, changed where it stands.
+  auto values_in_place = [](const pugi::xml_node& e, std::string_view& text) {
+    char* raw = const_cast<char*>(e.text().get());
+    for (char* c = raw; *c; ++c)
+      if (*c == '\t' || *c == '\n' || *c == '\r') *c = ' ';
+    const std::string_view t = shift_left(raw);
+    long long n = t.empty() ? 0 : 1;
+    for (std::size_t i = 1; i < t.size(); ++i)
+      if (t[i - 1] == ' ' && t[i] != ' ') ++n;
+    text = t;
+    return n;
+  };
   auto values = [](const char* raw, std::string& text) {
     text = raw;
     for (char& c : text)
@@ -277,20 +318,20 @@ void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
       if (t[i - 1] == ' ' && t[i] != ' ') ++n;
     return n;
   };
-  std::string ytext;
-  const long long n = values(counts.text().get(), ytext);
+  std::string_view ytext;
+  const long long n = values_in_place(counts, ytext);
   if (n < 1 || n > 2147483647LL) return set_error(eof_mess);
   const pugi::xml_node list = axis.child("listPositions");
   if (list) {
     // Positions given one by one: one for every count.
-    std::string xtext;
-    if (values(list.text().get(), xtext) != n)
+    std::string_view xtext;
+    if (values_in_place(list, xtext) != n)
       return set_error(
           " Error reading a profile XRDML-DATA file: 2Theta listPositions and counts differ in "
           "number");
     if (!allocate(pat, static_cast<int>(n))) return;
-    if (list_read_reals(shift_left(xtext), pat.x.data(), pat.npts) != Rd::ok ||
-        list_read_reals(shift_left(ytext), pat.y.data(), pat.npts) != Rd::ok)
+    if (list_read_reals(xtext, pat.x.data(), pat.npts) != Rd::ok ||
+        list_read_reals(ytext, pat.y.data(), pat.npts) != Rd::ok)
       return set_error(eof_mess);
     pat.xmin = pat.x[0];
     pat.xmax = pat.x[pat.npts - 1];
@@ -306,8 +347,7 @@ void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
       return set_error(eof_mess);
     if (!allocate(pat, static_cast<int>(n))) return;
     pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
-    if (list_read_reals(shift_left(ytext), pat.y.data(), pat.npts) != Rd::ok)
-      return set_error(eof_mess);
+    if (list_read_reals(ytext, pat.y.data(), pat.npts) != Rd::ok) return set_error(eof_mess);
     equal_steps(pat);
   }
   counting_variances(pat, pat.npts);
@@ -376,8 +416,10 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
   if (sep == 0 && words(first).empty()) return set_error(instr_mess);
   unit.backspace();
   std::vector<float> ys;
-  if (announced > 0 && !count_exceeds_file(announced, unit, 0.5))
+  if (announced > 0 && !count_exceeds_file(announced, unit, 0.5)) {
     ys.reserve(static_cast<std::size_t>(announced));
+    ask_huge_pages(ys.data(), ys.capacity() * sizeof(float));
+  }
   std::vector<float> vals;
   for (;;) {
     if (!unit.next(line)) break;
@@ -428,8 +470,7 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
     return set_error(cut(" Error on Socabim UXD Intensity file, step time not positive: " +
                              pat.file_name.substr(0, last_nonblank(pat.file_name)),
                          mess_len));
-  if (!allocate(pat, static_cast<int>(ys.size()))) return;
-  std::copy(ys.begin(), ys.end(), pat.y.begin());
+  if (!allocate_taking_y(pat, ys)) return;
   pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
   for (int i = 0; i < pat.npts; ++i)
     pat.sigma[i] = kind == Kind::theta_cps ? pat.y[i] / step_time : pat.y[i];

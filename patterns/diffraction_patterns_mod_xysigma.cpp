@@ -44,10 +44,30 @@ bool detect(std::string& line, std::string_view code, const Items& items, bool& 
 
 enum class Match { ok, eof, no_match, unreadable };
 
+// A data line of blank-separated plain numbers: its first three into v
+// (those the line lacks are 0), as the detector's FORMAT of "fff" reads
+// them. false, with v unchanged, for a line with a tab or a word that is
+// not a plain number, which the detector then takes.
+bool plain_three(std::string_view line, float* v) {
+  if (line.find('\t') != std::string_view::npos) return false;
+  float w[3] = {0.0f, 0.0f, 0.0f};
+  std::size_t p = 0;
+  for (int k = 0; k < 3; ++k) {
+    while (p < line.size() && line[p] == ' ') ++p;
+    if (p == line.size()) break;
+    std::size_t q = line.find(' ', p);
+    if (q == std::string_view::npos) q = line.size();
+    if (!fast_real(line.substr(p, q - p), w[k])) return false;
+    p = q;
+  }
+  for (int k = 0; k < 3; ++k) v[k] = w[k];
+  return true;
+}
+
 // The next data line of the unit as the detector takes it (blank lines and
 // lines beginning with "!" or "#" passed over and counted), matched against
 // the field code and read.
-Match data_line(Unit& unit, std::string_view code, const Items& items) {
+Match data_line(Unit& unit, std::string_view code, const Items& items, float* three = nullptr) {
   std::string_view rec;
   for (;;) {
     if (!unit.next(rec)) return Match::eof;
@@ -55,6 +75,12 @@ Match data_line(Unit& unit, std::string_view code, const Items& items) {
     const std::size_t lt = last_nonblank(rec);
     if (lt > 0 && rec[0] != '!' && rec[0] != '#') break;
     string_utilities::inc_linenum(1);
+  }
+  if (three && plain_three(rec, three)) {
+    // What the detector leaves after a line it matched.
+    string_utilities::ierr_findfmt = 0;
+    string_utilities::inc_linenum(1);
+    return Match::ok;
   }
   std::string line(rec);
   bool unreadable = false;
@@ -121,8 +147,9 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
   int n = 0;
   double varsum = 0.0, stepsum = 0.0;
   while (n < cap) {
-    float x = 0.0f, y = 0.0f, s = 0.0f;
-    const Match m = data_line(unit, "fff", {&x, &y, &s});
+    float v[3] = {0.0f, 0.0f, 0.0f};
+    float &x = v[0], &y = v[1], &s = v[2];
+    const Match m = data_line(unit, "fff", {&x, &y, &s}, v);
     if (m == Match::eof) break;
     if (m == Match::no_match) return set_error(" Error reading X,Y, Sigma in profile DATA file");
     if (m == Match::unreadable)

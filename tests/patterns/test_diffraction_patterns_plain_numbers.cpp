@@ -1,0 +1,217 @@
+// The readers take plain numbers without the full Fortran-style reader and
+// hand every other form to it: on lines with exponents in D, signs, repeat
+// counts, null values, tabs, line ends in CR and long lines, both ways must
+// give the same values, bit for bit, and the same status.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "patterns/diffraction_patterns_mod_internal.h"
+#include "patterns/pattern_files.h"
+#include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
+
+namespace {
+
+namespace dp = diffraction_patterns_mod;
+namespace dd = diffraction_patterns_mod::detail;
+
+// Targets start from a value no line gives, so that a value left unread
+// (a null, a slash) shows.
+constexpr float unset = -7.25f;
+
+std::vector<unsigned> bits(const std::vector<float>& v) {
+  std::vector<unsigned> b(v.size());
+  std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+  return b;
+}
+
+dd::Rd status(const fortran_io::io_result& r) {
+  if (r.ok()) return dd::Rd::ok;
+  return r.status == fortran_io::io_status::end_of_data ? dd::Rd::eof : dd::Rd::error;
+}
+
+std::string long_line() {
+  std::string l;
+  for (int i = 0; i < 400; ++i) l += " " + std::to_string(i) + ".5e-1";
+  return l;
+}
+
+// List-directed lines of reals: the readers' path against the full
+// reader, for as many values as each line is read for.
+struct ListCase {
+  std::string text;
+  int n;
+};
+
+std::vector<ListCase> list_cases() {
+  return {
+      {"1 2 3", 3},
+      {"  -1.5   +2.25 -0 +0 .5 5. -.5", 7},
+      {"1.5E3 1.5e-3 1.5E+03 2e0", 4},
+      {"1.5D3 -2.5d-2 1q2", 3},  // D and Q exponents
+      {"1.5+3 2.0-1", 2},        // an exponent sign without its letter
+      {"3*2.5 1", 4},            // a repeat count
+      {"2* 7", 3},               // repeated null values
+      {"1,,3", 3},               // a null value between commas
+      {",5", 2},                 // a null value first
+      {"1, 2 ,3", 3},
+      {"1 2 / 9", 3},  // a slash ends the read
+      {"1\t2\t\t3", 3},
+      {"1e39 -1e39", 2},  // beyond the real range
+      {"1e-50", 1},
+      {"0.1234567890123456789 123456789012345678", 2},
+      {"16777217 33554433.0 0.30000001", 3},  // rounding at the last bit
+      {"inf -Infinity nan", 3},
+      {"1.2.3", 1},
+      {"abc", 1},
+      {"- + .", 1},
+      {"1 2", 3},  // too few values
+      {"", 1},
+      {long_line(), 400},
+  };
+}
+
+TEST(PatternPlainNumbers, ListLinesMatchTheFullReader) {
+  for (const ListCase& c : list_cases()) {
+    std::vector<float> fast(c.n, unset), full(c.n, unset);
+    const dd::Rd a = dd::list_read_reals(c.text, fast.data(), c.n);
+    const dd::Rd b = status(fortran_io::read_list(c.text, std::span<float>(full)));
+    EXPECT_EQ(a, b) << c.text.substr(0, 60);
+    if (b != dd::Rd::error) EXPECT_EQ(bits(fast), bits(full)) << c.text.substr(0, 60);
+  }
+}
+
+// The same statements over the records of a file, whose line ends may be
+// CR LF or CR alone; a form the fast path does not take on a later record
+// sends the whole statement back to the full reader.
+TEST(PatternPlainNumbers, ListRecordsMatchTheFullReader) {
+  struct FileCase {
+    std::string text;
+    int n;
+  };
+  const FileCase cases[] = {
+      {"1 2 3\n4 5 6\n", 6}, {"1 2 3\r\n4 5 6\r\n", 6},
+      {"1 2 3\r4 5 6\r", 6}, {"1 2 3\n\n   \n4 5 6\n", 6},  // blank records are passed over
+      {"1 2 3\n2*4 5\n", 6},                                // a repeat count on the second record
+      {"1 2 3\n4,,6\n", 6},  {"1 2 3\n4 5 6D0\n", 6},
+      {"1 2 3\n4 5\n", 6},                            // the file ends first
+      {"1 2 3\n4 x 6\n", 6}, {"1 2 3 4 5 6 7\n", 3},  // the rest of a record is not read
+  };
+  for (const FileCase& c : cases) {
+    const std::string path = pattern_files::temp_file(c.text);
+    int number = -1;
+    string_utilities::get_logunit(number);
+    ASSERT_TRUE(string_utilities::open_unit(number, path, string_utilities::unit_access::read));
+    dp::Unit unit(number, c.text.size());
+    std::vector<float> fast(c.n, unset), full(c.n, unset);
+    const dd::Rd a = dd::list_read_reals(unit, fast.data(), c.n);
+    string_utilities::close_unit(number);
+    fortran_io::text_lines lines(c.text);
+    const dd::Rd b = status(fortran_io::read_list(lines, std::span<float>(full)));
+    EXPECT_EQ(a, b) << c.text;
+    if (b != dd::Rd::error) EXPECT_EQ(bits(fast), bits(full)) << c.text;
+  }
+}
+
+// Fixed-column lines: the columns of a format against the full formatted
+// read, with integer and real targets.
+TEST(PatternPlainNumbers, FixedLinesMatchTheFullReader) {
+  struct FixedCase {
+    const char* format;
+    std::string line;
+  };
+  const FixedCase cases[] = {
+      {"(10(I2,F6.0))", " 1  1234 2   -5.5 1 +0.25"},
+      {"(10(I2,F6.0))", " 1 1 234"},         // a blank inside a field
+      {"(10(I2,F6.0))", " 1 1.5D2 11.5E2"},  // exponents in D and E
+      {"(10(I2,F6.0))", "+1   .5 -   7"},    // a sign alone
+      {"(10(I2,F6.0))", " 1\t1234"},         // a tab is no blank here
+      {"(10(I2,F6.0))", "99999999"},         // fields run together
+      {"(10(I2,F6.0))", " 1  12.5.3"},       // two points
+      {"(10(I2,F6.0))", ""},                 // a line of blanks reads zeros
+      {"(5(F6.0,F10.0))", "  1.0      1234  2.0 1.5+3     "},
+      {"(F8.3,F8.3)", "   12345   1.250"},  // implied decimals
+      {"(F8.3,F8.3)", "  1.5E2    15E2"},
+      {"(3X,I5,1X,F5.0)", "abc  -42 1e3  "},
+      {"(I12,F12.0)", "  2147483648  1e39"},  // beyond the int and real ranges
+      {"(I12,F12.0)", " -2147483648 -1e-50"},
+      {"(7(F8.0,1X),F8.0)", "     1.0,     2.0      3.0"},
+  };
+  for (const FixedCase& c : cases) {
+    const dd::DataFormat df(c.format);
+    ASSERT_TRUE(df.fmt.ok()) << c.format;
+    ASSERT_GT(df.fields.size(), 0u) << c.format;
+    const std::size_t m = df.fields.size();
+    // Integer fields into ints, real fields into floats, in the format's
+    // order, as the readers hand them.
+    std::vector<int> ia(m, -7), ib(m, -7);
+    std::vector<float> fa(m, unset), fb(m, unset);
+    std::vector<bool> integer(m);
+    for (std::size_t k = 0; k < m; ++k) {
+      int probe = 0;
+      integer[k] = df.fields.get(std::string(40, ' '), k, probe);
+    }
+    auto ta = [&](std::size_t k) { return integer[k] ? dd::Item(&ia[k]) : dd::Item(&fa[k]); };
+    const dd::Rd a = dd::fixed_line(c.line, df, 0, m, ta);
+    fortran_io::fixed_reader r(df.fmt, c.line);
+    for (std::size_t k = 0; k < m; ++k) {
+      const bool ok = integer[k] ? r.get(ib[k]) : r.get(fb[k]);
+      if (!ok) break;
+    }
+    EXPECT_EQ(a, status(r.result())) << c.format << " '" << c.line << "'";
+    EXPECT_EQ(ia, ib) << c.format << " '" << c.line << "'";
+    EXPECT_EQ(bits(fa), bits(fb)) << c.format << " '" << c.line << "'";
+  }
+}
+
+// Formats with descriptors the columns do not take go to the full reader
+// whole.
+TEST(PatternPlainNumbers, FormatsWithOtherDescriptorsHaveNoColumns) {
+  for (const char* f : {"(A4,F8.0)", "(F8.0/F8.0)", "(T5,F8.0)", "(2F8.0,TL3,F8.0)", "(L2)"})
+    EXPECT_EQ(dd::DataFormat(f).fields.size(), 0u) << f;
+  EXPECT_EQ(dd::DataFormat("(I2,3(2X,F6.0),TR1,I3)").fields.size(), 5u);
+}
+
+// XYSIGMA and CSV data lines: blank-separated (comma-separated) plain
+// numbers against the same values in a form that goes to the full reader
+// (tabs between the columns; a trailing comma).
+TEST(PatternPlainNumbers, DataLinesReadAsTheirFullReadersReadThem) {
+  const char* const rows[][3] = {
+      {"10.0", "100", "10"},  {"10.05", "1.5e2", "12.5"}, {"10.1", "+200.", "-14"},
+      {"10.15", ".5", "0.1"}, {"10.2", "1E1", "1.0e+00"}, {"10.25", "3", "1.7"},
+      {"10.3", "4", "2"},     {"10.35", "5", "2.2"},      {"10.4", "6", "2.4"},
+      {"10.45", "7", "2.6"},  {"10.5", "8", "2.8"},       {"10.55", "9.25", "3"},
+  };
+  std::string blanks = "XYSIGMA rows\n", tabs = blanks;
+  std::string csv = "[Scan points]\nAngle,Intensity\n", csv_full = csv;
+  for (const auto& r : rows) {
+    blanks += std::string("  ") + r[0] + "  " + r[1] + " " + r[2] + "\n";
+    tabs += std::string(r[0]) + "\t" + r[1] + "\t" + r[2] + "\n";
+    csv += std::string(r[0]) + "," + r[1] + "\r\n";
+    csv_full += std::string(r[0]) + " ," + r[1] + " ,\r\n";
+  }
+  const std::string head = "No. of points,12\n";
+  struct Pair {
+    const char* keyword;
+    std::string a, b, name;
+  };
+  const Pair pairs[] = {{"XYSIGMA", blanks, tabs, "p.dat"},
+                        {"PANALYTICAL", head + csv, head + csv_full, "p.csv"}};
+  for (const Pair& p : pairs) {
+    const pattern_files::Read a = pattern_files::read_text(p.keyword, p.a, "a_" + p.name);
+    const pattern_files::Read b = pattern_files::read_text(p.keyword, p.b, "b_" + p.name);
+    ASSERT_FALSE(a.err) << p.keyword << a.mess;
+    ASSERT_FALSE(b.err) << p.keyword << b.mess;
+    EXPECT_EQ(a.pat.npts, 12) << p.keyword;
+    EXPECT_EQ(a.pat.npts, b.pat.npts) << p.keyword;
+    EXPECT_EQ(bits(a.pat.x), bits(b.pat.x)) << p.keyword;
+    EXPECT_EQ(bits(a.pat.y), bits(b.pat.y)) << p.keyword;
+    EXPECT_EQ(bits(a.pat.sigma), bits(b.pat.sigma)) << p.keyword;
+  }
+}
+
+}  // namespace
