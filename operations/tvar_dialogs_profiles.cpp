@@ -11,6 +11,7 @@
 #include <numeric>
 
 #include "operations/tvar_dialogs.h"
+#include "operations/tvar_math.h"
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_mousebehavior.h"
 #include "state/io_messages.h"
@@ -466,14 +467,18 @@ void normalize_to_monitor(float target) {
     const float f = target / b.monitor;
     const float f2 = f * f;
     const std::size_t n = std::min(b.x.size(), b.y.size());
-    float* y = b.y.data();
-    for (std::size_t i = 0; i < n; ++i) y[i] *= f;
-    float* s = b.sigma.data();
-    for (std::size_t i = 0; i < std::min(n, b.sigma.size()); ++i) s[i] *= f2;
+    // The limits are those of all of y, taken in the same pass when every
+    // value is scaled.
+    if (n == b.y.size()) {
+      tvar_math::scale_points_limits(b.y.data(), f, n, b.ymin, b.ymax);
+    } else {
+      tvar_math::scale_points(b.y.data(), f, n);
+      limits(b.y, b.ymin, b.ymax);
+    }
+    tvar_math::scale_points(b.sigma.data(), f2, std::min(n, b.sigma.size()));
     // The profile now counts as measured with the target monitor, so a
     // second normalisation to the same target changes nothing.
     b.monitor = target;
-    limits(b.y, b.ymin, b.ymax);
   }
 }
 
