@@ -49,18 +49,6 @@ void limits(const std::vector<float>& v, float& lo, float& hi) {
   }
 }
 
-// Exchanges profiles j and j + 1 with everything that belongs to them.
-void exchange_slots(int j) {
-  op::swap_typebas(bas(j), bas(j + 1));
-  op::swap_typeadd(add(j), add(j + 1));
-  std::swap(ShowProfile[static_cast<std::size_t>(j)], ShowProfile[static_cast<std::size_t>(j + 1)]);
-  if (ProfilePRFactive == j) {
-    ProfilePRFactive = j + 1;
-  } else if (ProfilePRFactive == j + 1) {
-    ProfilePRFactive = j;
-  }
-}
-
 // Waits for a push button of `dialog`; expose messages repaint the plot and
 // every other message is dropped.
 int wait_button(int dialog) {
@@ -87,19 +75,13 @@ void delete_marked(const std::vector<int>& ticked, int count) {
     tvar_initialize::set_mode_none();
     return;
   }
-  std::vector<int> del(ticked);
-  del.resize(static_cast<std::size_t>(nperfiles), 0);
-  // Ticked profiles sink to the end; the others keep their order.
-  for (int pass = 0; pass < nperfiles; ++pass) {
-    for (int k = 1; k <= nperfiles - 1; ++k) {
-      auto& a = del[static_cast<std::size_t>(k - 1)];
-      auto& b = del[static_cast<std::size_t>(k)];
-      if (a == 1 && b != 1) {
-        exchange_slots(k);
-        std::swap(a, b);
-      }
-    }
-  }
+  // Ticked profiles sink to the end and the others keep their order: the
+  // table's own stable sort on the ticks, which moves the show flags and
+  // the profile file's slot with the profiles as it does for every sort.
+  std::vector<float> key(static_cast<std::size_t>(nperfiles), 0.f);
+  for (std::size_t k = 0; k < key.size() && k < ticked.size(); ++k)
+    key[k] = ticked[k] == 1 ? 1.f : 0.f;
+  op::sorting_types(1, key);
   const int old = nperfiles;
   nperfiles -= count;
   for (int k = nperfiles + 1; k <= old; ++k) {
