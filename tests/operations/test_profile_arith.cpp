@@ -89,6 +89,7 @@ TEST(ProfileArith, SumAndAverageOfThreeWithAProfileFileInSlotOne) {
         data_table(4);
         pf::put_prf_profile(1, 501, 5.f, 0.2f);  // other x, not selectable
         tvar_graphics::plot_remake();
+        ShowProfile[5] = false;  // the new profile's slot, hidden before
         ui_script::command(mode == 0 ? cmd::Summation : cmd::Average);
         ui_script::push_button(141, 1332);  // "Selec. All"
         ui_script::push_button(141, 1);
