@@ -59,10 +59,21 @@ void table(int n, int points) {
   nperfiles = n;
 }
 
-void report(benchmark::State& state, const char* key) {
-  auto it = numpy().find(key);
-  if (it == numpy().end()) return;
-  state.counters["numpy_ms"] = it->second;
+// numpy's time beside ours, and the ratio numpy / ours (above 1: ours is
+// faster); for the sum and the average also numpy's time with the check of
+// equal x positions that ours makes before adding.
+void report(benchmark::State& state, const std::string& key) {
+  auto put = [&](const std::string& k, const char* name, const char* ratio) {
+    auto it = numpy().find(k);
+    if (it == numpy().end()) return;
+    state.counters[name] = it->second;
+    // numpy's seconds per call times the calls, over our elapsed seconds
+    // (the library prints a rate, hence its "/s").
+    state.counters[ratio] = benchmark::Counter(
+        it->second * 1e-3 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  };
+  put(key + "_ms", "numpy_ms", "ratio");
+  put(key + "_checked_ms", "numpy_checked_ms", "ratio_checked");
 }
 
 void combine(benchmark::State& state, int mode, const char* key) {
@@ -79,8 +90,8 @@ void combine(benchmark::State& state, int mode, const char* key) {
   report(state, key);
 }
 
-void BM_Sum200x5000(benchmark::State& state) { combine(state, 0, "numpy_sum_ms"); }
-void BM_Average200x5000(benchmark::State& state) { combine(state, 1, "numpy_average_ms"); }
+void BM_Sum200x5000(benchmark::State& state) { combine(state, 0, "numpy_sum"); }
+void BM_Average200x5000(benchmark::State& state) { combine(state, 1, "numpy_average"); }
 
 void BM_Normalise2000x5000(benchmark::State& state) {
   table(2000, 5000);
@@ -90,7 +101,7 @@ void BM_Normalise2000x5000(benchmark::State& state) {
     target = target == 1500.f ? 1600.f : 1500.f;
     benchmark::DoNotOptimize(ProfileBas[1].y.data());
   }
-  report(state, "numpy_normalise_ms");
+  report(state, "numpy_normalise");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <numeric>
 
 #include "operations/tvar_dialogs.h"
+#include "operations/tvar_math.h"
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_mousebehavior.h"
 #include "state/io_messages.h"
@@ -48,18 +49,6 @@ void limits(const std::vector<float>& v, float& lo, float& hi) {
   }
 }
 
-// Exchanges profiles j and j + 1 with everything that belongs to them.
-void exchange_slots(int j) {
-  op::swap_typebas(bas(j), bas(j + 1));
-  op::swap_typeadd(add(j), add(j + 1));
-  std::swap(ShowProfile[static_cast<std::size_t>(j)], ShowProfile[static_cast<std::size_t>(j + 1)]);
-  if (ProfilePRFactive == j) {
-    ProfilePRFactive = j + 1;
-  } else if (ProfilePRFactive == j + 1) {
-    ProfilePRFactive = j;
-  }
-}
-
 // Waits for a push button of `dialog`; expose messages repaint the plot and
 // every other message is dropped.
 int wait_button(int dialog) {
@@ -86,19 +75,13 @@ void delete_marked(const std::vector<int>& ticked, int count) {
     tvar_initialize::set_mode_none();
     return;
   }
-  std::vector<int> del(ticked);
-  del.resize(static_cast<std::size_t>(nperfiles), 0);
-  // Ticked profiles sink to the end; the others keep their order.
-  for (int pass = 0; pass < nperfiles; ++pass) {
-    for (int k = 1; k <= nperfiles - 1; ++k) {
-      auto& a = del[static_cast<std::size_t>(k - 1)];
-      auto& b = del[static_cast<std::size_t>(k)];
-      if (a == 1 && b != 1) {
-        exchange_slots(k);
-        std::swap(a, b);
-      }
-    }
-  }
+  // Ticked profiles sink to the end and the others keep their order: the
+  // table's own stable sort on the ticks, which moves the show flags and
+  // the profile file's slot with the profiles as it does for every sort.
+  std::vector<float> key(static_cast<std::size_t>(nperfiles), 0.f);
+  for (std::size_t k = 0; k < key.size() && k < ticked.size(); ++k)
+    key[k] = ticked[k] == 1 ? 1.f : 0.f;
+  op::sorting_types(1, key);
   const int old = nperfiles;
   nperfiles -= count;
   for (int k = nperfiles + 1; k <= old; ++k) {
@@ -466,14 +449,18 @@ void normalize_to_monitor(float target) {
     const float f = target / b.monitor;
     const float f2 = f * f;
     const std::size_t n = std::min(b.x.size(), b.y.size());
-    float* y = b.y.data();
-    for (std::size_t i = 0; i < n; ++i) y[i] *= f;
-    float* s = b.sigma.data();
-    for (std::size_t i = 0; i < std::min(n, b.sigma.size()); ++i) s[i] *= f2;
+    // The limits are those of all of y, taken in the same pass when every
+    // value is scaled.
+    if (n == b.y.size()) {
+      tvar_math::scale_points_limits(b.y.data(), f, n, b.ymin, b.ymax);
+    } else {
+      tvar_math::scale_points(b.y.data(), f, n);
+      limits(b.y, b.ymin, b.ymax);
+    }
+    tvar_math::scale_points(b.sigma.data(), f2, std::min(n, b.sigma.size()));
     // The profile now counts as measured with the target monitor, so a
     // second normalisation to the same target changes nothing.
     b.monitor = target;
-    limits(b.y, b.ymin, b.ymax);
   }
 }
 

@@ -27,6 +27,14 @@ void summation_average_slots(int mode, const std::vector<int>& chosen, int& stat
 // when the table is full.
 int append_profile_slot(int& status, std::string& message);
 
+// Point loops of the profile arithmetic, each one pass over n values:
+// d(i) += s(i); v(i) *= f; and v(i) *= f with the minimum and maximum of
+// the new values (scanned from the largest single-precision value, NaN
+// skipped).
+void add_points(float* d, const float* s, std::size_t n);
+void scale_points(float* v, float f, std::size_t n);
+void scale_points_limits(float* v, float f, std::size_t n, float& lo, float& hi);
+
 // Dialog 140: Fourier or polynomial smoothing of the first or all profiles.
 void smooth_fourier();
 void smooth_polynomial();

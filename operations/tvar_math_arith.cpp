@@ -6,6 +6,8 @@
 // their sum by n squared, a difference adds the two variances).
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -15,9 +17,56 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 
+// The point loops are built once more for AVX2 where the compiler can, and
+// the loader picks the build that the processor runs; each value gets the
+// same operations in both, so the results do not depend on the choice.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
+#define TVAR_POINT_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define TVAR_POINT_LOOP
+#endif
+
 namespace tvar_math {
 
 using namespace tvar_param_global;
+
+TVAR_POINT_LOOP void add_points(float* __restrict d, const float* __restrict s, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) d[i] += s[i];
+}
+
+TVAR_POINT_LOOP void scale_points(float* v, float f, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) v[i] *= f;
+}
+
+TVAR_POINT_LOOP void scale_points_limits(float* v, float f, std::size_t n, float& lo, float& hi) {
+  lo = std::numeric_limits<float>::max();
+  hi = -std::numeric_limits<float>::max();
+  std::size_t i = 0;
+#if defined(__GNUC__)
+  // Eight running minima and maxima side by side; the least of the eight
+  // least values is the same as one running minimum.
+  typedef float lanes __attribute__((vector_size(32)));
+  lanes l = lo - lanes{}, h = hi - lanes{};
+  for (; i + 8 <= n; i += 8) {
+    lanes e;
+    std::memcpy(&e, v + i, sizeof e);
+    e *= f;
+    std::memcpy(v + i, &e, sizeof e);
+    l = e < l ? e : l;
+    h = e > h ? e : h;
+  }
+  for (int k = 0; k < 8; ++k) {
+    lo = l[k] < lo ? l[k] : lo;
+    hi = h[k] > hi ? h[k] : hi;
+  }
+#endif
+  for (; i < n; ++i) {
+    const float e = v[i] * f;
+    v[i] = e;
+    lo = e < lo ? e : lo;
+    hi = e > hi ? e : hi;
+  }
+}
 
 namespace {
 
@@ -42,15 +91,35 @@ void y_limits(typebas& b) {
   b.ymax = hi;
 }
 
+// True when a and b (of equal length) hold equal values at every position,
+// compared as numbers (so 0 equals -0 and a NaN equals nothing). Equal bytes
+// mean equal numbers unless a holds a NaN, so the byte comparison decides
+// the common case and the element loop only the rest.
+bool same_points(const std::vector<float>& a, const std::vector<float>& b, bool a_has_nan) {
+  const std::size_t n = a.size();
+  if (n == 0) return true;
+  if (!a_has_nan && std::memcmp(a.data(), b.data(), n * sizeof(float)) == 0) return true;
+  bool differ = false;
+  for (std::size_t i = 0; i < n; ++i) differ |= a[i] != b[i];
+  return !differ;
+}
+
+bool has_nan(const std::vector<float>& v) {
+  bool nan = false;
+  for (float e : v) nan |= e != e;
+  return nan;
+}
+
 // The variances of profile k on n points; an absent array counts as zero.
 const float* variances(int k, std::size_t n) {
   const auto& s = ProfileBas[static_cast<std::size_t>(k)].sigma;
   return s.size() >= n ? s.data() : nullptr;
 }
 
-// The new profile's variance array, n points, zero-filled when the base
-// profile held none.
+// The new profile's variance array, n points: the base profile's first n,
+// or zeros when it held fewer.
 void prepare_sigma(typebas& b, std::size_t n) {
+  if (b.sigma.size() > n) b.sigma.resize(n);
   if (b.sigma.size() != n) b.sigma.assign(n, 0.f);
   b.has_sigma = true;
 }
@@ -133,8 +202,9 @@ void summation_average_slots(int mode, const std::vector<int>& chosen, int& stat
       return;
     }
   }
+  const bool x0_nan = has_nan(x0);
   for (std::size_t i = 1; i < chosen.size(); ++i) {
-    if (ProfileBas[static_cast<std::size_t>(chosen[i])].x != x0) {
+    if (!same_points(x0, ProfileBas[static_cast<std::size_t>(chosen[i])].x, x0_nan)) {
       status = 1;
       message = "ERROR: The points of selected profiles are at different positions";
       return;
@@ -147,28 +217,23 @@ void summation_average_slots(int mode, const std::vector<int>& chosen, int& stat
   tvar_oper_profiles::copy_typeadd(ProfileAdd[static_cast<std::size_t>(chosen[0])],
                                    ProfileAdd[static_cast<std::size_t>(slot)]);
   const std::size_t n = b.y.size();
-  // Variances of the base profile, then of each further one, added up.
-  const float* s0 = variances(chosen[0], n);
-  std::vector<float> base_sigma = s0 ? std::vector<float>(s0, s0 + n) : std::vector<float>(n, 0.f);
+  // Variances of the base profile (copied with it, or zero), then of each
+  // further one, added up.
   prepare_sigma(b, n);
-  std::copy(base_sigma.begin(), base_sigma.end(), b.sigma.begin());
   float* y = b.y.data();
   float* s = b.sigma.data();
   for (std::size_t i = 1; i < chosen.size(); ++i) {
     const typebas& src = ProfileBas[static_cast<std::size_t>(chosen[i])];
-    const float* yk = src.y.data();
-    const std::size_t m = std::min(n, src.y.size());
-    for (std::size_t j = 0; j < m; ++j) y[j] += yk[j];
-    if (const float* sk = variances(chosen[i], n))
-      for (std::size_t j = 0; j < n; ++j) s[j] += sk[j];
+    add_points(y, src.y.data(), std::min(n, src.y.size()));
+    if (const float* sk = variances(chosen[i], n)) add_points(s, sk, n);
   }
   if (mode == 0) {
     set_texts(slot, "SUMM", "Summation of profiles", "<summation>");
   } else {
     const float inv = 1.0f / static_cast<float>(chosen.size());
     const float inv2 = inv * inv;
-    for (std::size_t j = 0; j < n; ++j) y[j] *= inv;
-    for (std::size_t j = 0; j < n; ++j) s[j] *= inv2;
+    scale_points(y, inv, n);
+    scale_points(s, inv2, n);
     set_texts(slot, "AVER", "Average of profiles", "<Average>");
   }
   status = 0;
@@ -248,7 +313,7 @@ void difference_profiles(int& status, std::string& message) {
     message = "Size of selected profiles must be the same";
     return;
   }
-  if (pa.x != pb.x) {
+  if (!same_points(pa.x, pb.x, has_nan(pa.x))) {
     message = "X arrays of each profiles are diferents";
     return;
   }

@@ -24,24 +24,7 @@
 namespace cmd = command_ids;
 
 using window_checks::check;
-using window_checks::failures;
-
-namespace {
-
-int count_colour(const QImage& img, int rgb, int tolerance) {
-  const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      QRgb p = img.pixel(x, y);
-      if (std::abs(qRed(p) - r) <= tolerance && std::abs(qGreen(p) - g) <= tolerance &&
-          std::abs(qBlue(p) - b) <= tolerance)
-        ++n;
-    }
-  return n;
-}
-
-}  // namespace
+using window_checks::count_colour;
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -108,19 +91,10 @@ int main(int argc, char** argv) {
   });
   ui_qt::run_later(5000, [&] {
     check(!QvOpen, "the quick view closes");
-    ui::KitMessage m;
-    m.win = 0;
-    m.value1 = cmd::Exit;
-    QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
-    ui_qt::post_message(2, m);
+    window_checks::exit_program();
   });
-  ui_qt::run_later(30000, [] {
-    std::fprintf(stderr, "FAILED: the program did not end\n");
-    std::exit(3);
-  });
+  window_checks::end_within(30000);
   int rc = tvar_main::run();
   delete closer;
-  check(rc == 0, "the program ends with status 0");
-  if (failures == 0) std::printf("ok\n");
-  return failures == 0 ? 0 : 1;
+  return window_checks::run_result(rc);
 }

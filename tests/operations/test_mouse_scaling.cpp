@@ -161,7 +161,28 @@ TEST(MouseScaling, ClampsRefusalsAndTheRightButton) {
           EXPECT_EQ(MoveMode, 5);
           mouse(ui::MouseMove, 0, 20.f, 300.f);
           mouse(ui::MouseButDown, 3, 20.f, 300.f);
-          ui_script::step([] { EXPECT_EQ(MoveMode, 0); });
+          ui_script::step([] {
+            EXPECT_EQ(MoveMode, 0);
+            // A drag that starts on the pivot has no factor: refused.
+            ui_script::clear_boxes();
+            choose_first(cmd::ScalingX, 154, 1416);
+            mouse(ui::MouseMove, 0, 20.f, 300.f);
+            mouse(ui::MouseButDown, 1, 20.f, 300.f);
+            mouse(ui::MouseButUp, 1, 20.f, 300.f);
+            mouse(ui::MouseButDown, 1, 20.f, 300.f);
+            mouse(ui::MouseMove, 0, 15.f, 300.f);
+            mouse(ui::MouseButUp, 1, 15.f, 300.f);
+            ui_script::step([] {
+              const auto* e = box("Error Message");
+              ASSERT_NE(e, nullptr);
+              EXPECT_EQ(e->text,
+                        "Scaling X impossible: the present value equals the reference value. "
+                        "Operation cancelled");
+              EXPECT_EQ(box("Confirmation"), nullptr);
+              EXPECT_FLOAT_EQ(ProfileBas[1].x[0], 10.f);
+              EXPECT_EQ(MoveMode, 0);
+            });
+          });
         });
       });
     });

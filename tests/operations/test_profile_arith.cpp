@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
+#include "operations/tvar_math.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
@@ -86,6 +89,7 @@ TEST(ProfileArith, SumAndAverageOfThreeWithAProfileFileInSlotOne) {
         data_table(4);
         pf::put_prf_profile(1, 501, 5.f, 0.2f);  // other x, not selectable
         tvar_graphics::plot_remake();
+        ShowProfile[5] = false;  // the new profile's slot, hidden before
         ui_script::command(mode == 0 ? cmd::Summation : cmd::Average);
         ui_script::push_button(141, 1332);  // "Selec. All"
         ui_script::push_button(141, 1);
@@ -114,6 +118,43 @@ TEST(ProfileArith, SumAndAverageOfThreeWithAProfileFileInSlotOne) {
   }
 }
 
+// The point loops of the arithmetic against plain loops: every length
+// around the width of their blocks, a NaN skipped by the limits, and both
+// signs of the factor.
+TEST(ProfileArith, PointLoopsEqualPlainLoops) {
+  for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 17u, 31u, 5000u}) {
+    for (float f : {2.5f, -0.5f}) {
+      std::vector<float> v(n), d(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        v[i] = std::sin(0.37f * static_cast<float>(i)) * 100.f - static_cast<float>(i % 5);
+        d[i] = static_cast<float>(i) * 0.25f;
+      }
+      if (n > 3) v[3] = std::nanf("");
+      std::vector<float> want = v, dwant = d;
+      float lo_want = std::numeric_limits<float>::max(), hi_want = -lo_want;
+      for (std::size_t i = 0; i < n; ++i) {
+        want[i] *= f;
+        lo_want = std::min(lo_want, want[i]);
+        hi_want = std::max(hi_want, want[i]);
+        dwant[i] += v[i];
+      }
+      std::vector<float> got = v, scaled = v;
+      float lo = 0.f, hi = 0.f;
+      tvar_math::scale_points_limits(got.data(), f, n, lo, hi);
+      tvar_math::scale_points(scaled.data(), f, n);
+      tvar_math::add_points(d.data(), v.data(), n);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i == 3) continue;
+        ASSERT_EQ(got[i], want[i]) << n << " " << i;
+        ASSERT_EQ(scaled[i], want[i]) << n << " " << i;
+        ASSERT_EQ(d[i], dwant[i]) << n << " " << i;
+      }
+      EXPECT_EQ(lo, lo_want) << n;
+      EXPECT_EQ(hi, hi_want) << n;
+    }
+  }
+}
+
 TEST(ProfileArith, SumRefusals) {
   struct Case {
     std::function<void()> alter;
@@ -127,6 +168,10 @@ TEST(ProfileArith, SumRefusals) {
        {1, 2, 3},
        "ERROR: The X step size of selected profiles are not equal"},
       {[] { ProfileBas[2].x[400] += 0.001f; },
+       {1, 2},
+       "ERROR: The points of selected profiles are at different positions"},
+      // Equal bytes are not equal positions when they hold no number.
+      {[] { ProfileBas[1].x[999] = ProfileBas[2].x[999] = std::nanf(""); },
        {1, 2},
        "ERROR: The points of selected profiles are at different positions"},
       {[] { data_table(MaxProfiles, 8); },

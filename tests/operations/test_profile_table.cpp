@@ -58,7 +58,11 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
       ProgramRun run(earlier);
       ui_script::step([answer] {
         table(5);
-        ShowProfile[3] = false;  // hidden profile 3 stays hidden in its new slot
+        ShowProfile[3] = false;                   // hidden profile 3 stays hidden in its new slot
+        pf::put_prf_profile(5, 200, 10.f, 0.1f);  // the profile file moves to slot 3
+        ProfileBas[5].y[0] = 5.f;
+        tvar_graphics::plot_remake();
+        ASSERT_EQ(ProfilePRFactive, 5);
         ui_script::command(cmd::DeleteProfiles);
         ui_script::click_cell(138, 1220, 2, 2, true);
         ui_script::click_cell(138, 1220, 2, 4, true);
@@ -78,6 +82,8 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
           EXPECT_EQ(order(), (std::vector<int>{1, 3, 5}));
           EXPECT_FALSE(ShowProfile[2]) << "the flag moved with profile 3";
           EXPECT_TRUE(ShowProfile[1] && ShowProfile[3]);
+          EXPECT_EQ(ProfilePRFactive, 3);
+          EXPECT_EQ(trim(ProfileAdd[3].ProfKind), "PRF");
           EXPECT_TRUE(ProfileBas[4].x.empty() && ProfileBas[5].x.empty());
           EXPECT_FALSE(ui::dialog_loaded(138));
         });

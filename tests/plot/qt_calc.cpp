@@ -29,6 +29,7 @@
 namespace cmd = command_ids;
 
 using window_checks::check;
+using window_checks::count_colour;
 using window_checks::failures;
 
 namespace {
@@ -47,26 +48,6 @@ QPoint pixel(float x, float y) {
   return QPoint(
       static_cast<int>(w * (0.15f + 0.7f * (x - DrawnXmin) / (DrawnXmax - DrawnXmin))),
       static_cast<int>(h * (1.f - (0.15f + 0.7f * (y - DrawnYmin) / (DrawnYmax - DrawnYmin)))));
-}
-
-int count_colour(const QImage& img, int rgb, int tolerance) {
-  const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      QRgb p = img.pixel(x, y);
-      if (std::abs(qRed(p) - r) <= tolerance && std::abs(qGreen(p) - g) <= tolerance &&
-          std::abs(qBlue(p) - b) <= tolerance)
-        ++n;
-    }
-  return n;
-}
-
-void command(int id) {
-  ui::KitMessage m;
-  m.win = 0;
-  m.value1 = id;
-  ui_qt::post_message(ui::CommandMsg, m);
 }
 
 }  // namespace
@@ -88,8 +69,8 @@ int main(int argc, char** argv) {
     YTitle = "Intensity (arb. units)";
     profile_fixtures::put_data_profile(1, 2201, 10.f, 0.05f, 0.f, "quartz.dat");
     tvar_graphics::plot_remake();
-    command(cmd::BackgroundEnable);  // background points: enable
-    command(cmd::BackgroundInsert);  // insert point
+    window_checks::post_command(cmd::BackgroundEnable);  // background points: enable
+    window_checks::post_command(cmd::BackgroundInsert);  // insert point
   });
   // Each click: the pointer moves there and presses; the release follows
   // once the press has been handled (it switches button-up messages on),
@@ -138,21 +119,12 @@ int main(int argc, char** argv) {
       check(count_colour(img, ui::wrgb(0, 0, 255), 40) > 100, "the blue background line shows");
       check(count_colour(img, ui::wrgb(0, 0, 200), 30) > 20, "the dark-blue markers show");
       check(ui_qt::save_screenshot(0, shot), "screenshot saved to " + shot);
-      ui::KitMessage m;
-      m.win = 0;
-      m.value1 = cmd::Exit;
-      QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
-      ui_qt::post_message(2, m);
+      window_checks::exit_program();
     });
   };
-  ui_qt::run_later(30000, [] {
-    std::fprintf(stderr, "FAILED: the program did not end\n");
-    std::exit(3);
-  });
+  window_checks::end_within(30000);
 
   int rc = tvar_main::run();
   delete closer;
-  check(rc == 0, "the program ends with status 0");
-  if (failures == 0) std::printf("ok\n");
-  return failures == 0 ? 0 : 1;
+  return window_checks::run_result(rc);
 }
