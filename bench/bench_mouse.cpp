@@ -1,8 +1,9 @@
 // The mouse on the 2-D plot of a profile file of 100,000 points with 2 phases
-// and 2,000 reflections, in a 1200 x 800 window, rendering to pixels
-// included: one pointer move over the ticks (hit test, status texts,
-// highlight and list box), one move of the rubber box, and one zoom by a box
-// (the redraw at the release).
+// and 2,000 reflections, in a 1200 x 800 window: one pointer move over the
+// ticks (hit test, status texts, highlight and list box) and one move of the
+// rubber box, each as the handler's drawing alone (argument 0) and with the
+// window rendered to pixels (argument 1), and one zoom by a box (the redraw
+// at the release, rendered).
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,7 @@ void BM_PointerMoveOverTicks(benchmark::State& state) {
   for (auto _ : state) {
     // Two places whose hit lists differ: every move draws the feedback anew.
     message(ui::MouseMove, 0, (i++ % 2) ? 400.f : 700.f, gy);
-    benchmark::DoNotOptimize(ui::window_image(0).constBits());
+    if (state.range(0)) benchmark::DoNotOptimize(ui::window_image(0).constBits());
   }
 }
 
@@ -64,7 +65,7 @@ void BM_PointerMoveRubberBox(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     message(ui::MouseMove, 0, (i++ % 2) ? 600.f : 650.f, 500.f);
-    benchmark::DoNotOptimize(ui::window_image(0).constBits());
+    if (state.range(0)) benchmark::DoNotOptimize(ui::window_image(0).constBits());
   }
 }
 
@@ -83,8 +84,8 @@ void BM_ZoomByBox(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_PointerMoveOverTicks)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PointerMoveRubberBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMoveOverTicks)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMoveRubberBox)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZoomByBox)->Unit(benchmark::kMillisecond);
 
 }  // namespace

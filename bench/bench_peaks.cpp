@@ -135,30 +135,34 @@ int main(int argc, char** argv) {
       best_ms([&] { search_points::automatic_pkb_search(p, p.x.front(), p.x.back(), " ", r); });
   const std::string cmd = std::string("/usr/bin/python3 '") + TESSIVAR_SOURCE_DIR +
                           "/bench/bench_peaks_scipy.py' '" + dir.string() + "'";
-  double peer[3] = {0, 0, 0};
+  // savgol_filter, numpy convolve, numpy fft, scipy fft, find_peaks
+  double peer[5] = {0, 0, 0, 0, 0};
   int peer_peaks = -1;
   if (std::FILE* f = popen(cmd.c_str(), "r")) {
     char line[256];
     while (std::fgets(line, sizeof line, f)) {
       double v;
       if (std::sscanf(line, "savgol_ms: %lf", &v) == 1) peer[0] = v;
-      if (std::sscanf(line, "fft_ms: %lf", &v) == 1) peer[1] = v;
-      if (std::sscanf(line, "find_peaks_ms: %lf", &v) == 1) peer[2] = v;
+      if (std::sscanf(line, "convolve_ms: %lf", &v) == 1) peer[1] = v;
+      if (std::sscanf(line, "fft_ms: %lf", &v) == 1) peer[2] = v;
+      if (std::sscanf(line, "scipy_fft_ms: %lf", &v) == 1) peer[3] = v;
+      if (std::sscanf(line, "find_peaks_ms: %lf", &v) == 1) peer[4] = v;
       if (std::sscanf(line, "find_peaks_count: %lf", &v) == 1) peer_peaks = static_cast<int>(v);
     }
     pclose(f);
   }
   std::filesystem::remove_all(dir);
   std::printf(
-      "five-point filter, 1e6 points: tessivar %.2f ms, scipy savgol_filter %.2f ms, ratio %.2f\n",
-      five, peer[0], peer[0] / five);
+      "five-point filter, 1e6 points: tessivar %.2f ms; scipy savgol_filter %.2f ms (ratio %.2f), "
+      "numpy convolve %.2f ms (ratio %.2f)\n",
+      five, peer[0], peer[0] / five, peer[1], peer[1] / five);
   std::printf(
-      "Fourier filter, 1e6 points: tessivar %.2f ms, numpy rfft/irfft %.2f ms, ratio %.2f\n", four,
-      peer[1], peer[1] / four);
+      "Fourier filter, 1e6 points: tessivar %.2f ms; numpy.fft rfft/irfft %.2f ms (ratio %.2f), "
+      "scipy.fft rfft/irfft %.2f ms (ratio %.2f)\n",
+      four, peer[2], peer[2] / four, peer[3], peer[3] / four);
   std::printf(
       "peak search, 1e5 points, 150 peaks: tessivar %.2f ms (%d peaks), scipy find_peaks %.2f ms "
-      "(%d peaks), "
-      "ratio %.2f\n",
-      search, r.n, peer[2], peer_peaks, peer[2] / search);
+      "(%d peaks), ratio %.2f\n",
+      search, r.n, peer[4], peer_peaks, peer[4] / search);
   return 0;
 }

@@ -18,20 +18,93 @@ using namespace tvar_param_global;
 
 void smooth_convolution(float* y, int n, std::ptrdiff_t stride) {
   if (y == nullptr || n <= 4) return;
-  std::vector<float> in(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) in[static_cast<std::size_t>(i)] = y[i * stride];
+  // Every output uses the unsmoothed inputs. The values are read block by
+  // block into a small buffer ahead of the writes; the two inputs before a
+  // block, already overwritten in y, are carried over from the buffer of the
+  // block before. The same sums in the same order as a whole copy.
+  constexpr int Block = 4096;
+  float in[Block + 4];
   const float r35 = 1.0f / 35.0f;
-  for (int i = 2; i < n - 2; ++i) {
-    const auto u = static_cast<std::size_t>(i);
-    y[i * stride] = (-3.0f * in[u - 2] + 12.0f * in[u - 1] + 17.0f * in[u] + 12.0f * in[u + 1] -
-                     3.0f * in[u + 2]) *
-                    r35;
+  in[0] = y[0];
+  in[1] = y[stride];
+  for (int start = 2; start < n - 2; start += Block) {
+    const int count = std::min(Block, n - 2 - start);
+    // in[0], in[1] hold inputs start-2, start-1; read start .. start+count+1.
+    for (int k = 0; k < count + 2; ++k) in[2 + k] = y[(start + k) * stride];
+    float* out = y + start * stride;
+    if (stride == 1) {
+      for (int k = 0; k < count; ++k)
+        out[k] = (-3.0f * in[k] + 12.0f * in[k + 1] + 17.0f * in[k + 2] + 12.0f * in[k + 3] -
+                  3.0f * in[k + 4]) *
+                 r35;
+    } else {
+      for (int k = 0; k < count; ++k)
+        out[k * stride] = (-3.0f * in[k] + 12.0f * in[k + 1] + 17.0f * in[k + 2] +
+                           12.0f * in[k + 3] - 3.0f * in[k + 4]) *
+                          r35;
+    }
+    in[0] = in[count];
+    in[1] = in[count + 1];
   }
 }
 
-void fourier(std::span<float> data, int nn, int isign) {
-  // 1-based view of the 2 nn reals.
-  float* d = data.data() - 1;
+namespace {
+
+// Stages whose butterfly blocks (2 mmax reals) hold at most this many reals
+// run block by block in the cache with tabled twiddle factors.
+constexpr int CachedReals = 1 << 14;
+
+// The twiddle factors of those stages of a complex transform of nn values
+// (stages mmax = 2, 4, ... reals), each stage by the trigonometric
+// recurrence in double precision from 1 + 0i, for the exponent sign +1.
+// Those of the sign -1 are their exact conjugates: the recurrence with the
+// angle negated gives the same real parts and negated imaginary parts, sine
+// being odd.
+struct Twiddles {
+  std::vector<float> w;
+  std::vector<std::size_t> offset;
+  explicit Twiddles(int nn) {
+    const int n = nn << 1;
+    std::size_t used = 0;
+    for (int mmax = 2; mmax < n && (mmax << 1) <= CachedReals; mmax <<= 1) {
+      offset.push_back(used);
+      w.resize(used + static_cast<std::size_t>(mmax));
+      const double theta = 6.28318530717959 / mmax;
+      const double wtemp = std::sin(0.5 * theta);
+      const double wpr = -2.0 * wtemp * wtemp, wpi = std::sin(theta);
+      double wr = 1.0, wi = 0.0;
+      for (int m = 0; m < mmax; m += 2) {
+        w[used + static_cast<std::size_t>(m)] = static_cast<float>(wr);
+        w[used + static_cast<std::size_t>(m) + 1] = static_cast<float>(wi);
+        const double w0 = wr;
+        wr = w0 * wpr - wi * wpi + wr;
+        wi = wi * wpr + w0 * wpi + wi;
+      }
+      used += static_cast<std::size_t>(mmax);
+    }
+  }
+};
+
+// Butterflies of one stage in the block of 2 mmax reals at p: the first
+// `len` reals of each half, with their twiddle factors tw and the sign of
+// the factors' imaginary parts.
+inline void butterflies(float* p, int mmax, int len, const float* tw, float sign) {
+  float* u = p;
+  float* v = p + mmax;
+  for (int q = 0; q < len; q += 2) {
+    const float wr = tw[q], wi = sign * tw[q + 1];
+    const float tempr = wr * v[q] - wi * v[q + 1];
+    const float tempi = wr * v[q + 1] + wi * v[q];
+    v[q] = u[q] - tempr;
+    v[q + 1] = u[q + 1] - tempi;
+    u[q] += tempr;
+    u[q + 1] += tempi;
+  }
+}
+
+// The bit-reversal permutation of the nn complex values at d (1-based reals),
+// pair by pair as the transform's own loop does it.
+void bit_reverse_by_pairs(float* d, int nn) {
   const int n = nn << 1;
   int j = 1;
   for (int i = 1; i < n; i += 2) {
@@ -46,39 +119,94 @@ void fourier(std::span<float> data, int nn, int isign) {
     }
     j += m;
   }
+}
+
+int reverse_bits(int v, int bits) {
+  int r = 0;
+  for (int b = 0; b < bits; ++b, v >>= 1) r = (r << 1) | (v & 1);
+  return r;
+}
+
+// The same permutation (the same swaps, each pair of values exchanged once)
+// in tiles: with the index split into high, middle and low bits, index
+// (a, m, c) goes to (rev c, rev m, rev a), so the values of middle part m and
+// those of rev m exchange within two tiles that fit in the cache.
+void bit_reverse(float* data, int nn) {
+  int bits = 0;
+  while ((1 << bits) < nn) ++bits;
+  constexpr int h = 5;  // 32 x 32 complex values per tile
+  if (bits < 2 * h + 1) return bit_reverse_by_pairs(data - 1, nn);
+  const int b = bits - 2 * h, side = 1 << h;
+  int rev_h[side];
+  for (int c = 0; c < side; ++c) rev_h[c] = reverse_bits(c, h);
+  auto* z = reinterpret_cast<std::pair<float, float>*>(data);
+  for (int m = 0; m < (1 << b); ++m) {
+    const int mr = reverse_bits(m, b);
+    if (mr < m) continue;
+    for (int a = 0; a < side; ++a)
+      for (int c = 0; c < side; ++c) {
+        const int i = (a << (b + h)) | (m << h) | c;
+        const int r = (rev_h[c] << (b + h)) | (mr << h) | rev_h[a];
+        // Tiles m < rev m exchange every pair; a tile of its own reversal
+        // exchanges each pair once.
+        if (mr > m || r > i) std::swap(z[i], z[r]);
+      }
+  }
+}
+
+// The complex transform. Each stage combines blocks of 2 mmax reals that the
+// stage before left complete, so the stages whose blocks fit in the cache
+// run block by block (all of them over one block, then the next block).
+// The larger stages, with few blocks, run in the transform's own order:
+// twiddle factor by twiddle factor by the recurrence, over every block.
+// Every butterfly is the same as in a stage-by-stage sweep.
+void fourier_with(std::span<float> data, int nn, int isign, const Twiddles& tw) {
+  bit_reverse(data.data(), nn);
+  const int n = nn << 1;
+  if (n < 4) return;
+  const float sign = isign >= 0 ? 1.0f : -1.0f;
+  float* p = data.data();
+  const int cached = std::min(n, CachedReals);
   int mmax = 2;
-  while (n > mmax) {
-    const int istep = mmax << 1;
+  while (mmax < n && (mmax << 1) <= cached) mmax <<= 1;
+  for (int blk = 0; blk < n; blk += cached) {
+    std::size_t s = 0;
+    for (int mm = 2; mm < mmax; mm <<= 1, ++s) {
+      const float* t = tw.w.data() + tw.offset[s];
+      for (int k = blk; k < blk + cached; k += mm << 1) butterflies(p + k, mm, mm, t, sign);
+    }
+  }
+  // The larger stages: a run of twiddle factors by the recurrence, then the
+  // butterflies of that run in every block, then the next run.
+  constexpr int Run = 1024;  // reals: 512 twiddle factors
+  float run[Run];
+  for (; mmax < n; mmax <<= 1) {
     const double theta = 6.28318530717959 / (isign * mmax);
     const double wtemp = std::sin(0.5 * theta);
     const double wpr = -2.0 * wtemp * wtemp, wpi = std::sin(theta);
     double wr = 1.0, wi = 0.0;
-    for (int m = 1; m < mmax; m += 2) {
-      for (int i = m; i <= n; i += istep) {
-        const int k = i + mmax;
-        const float tempr = static_cast<float>(wr) * d[k] - static_cast<float>(wi) * d[k + 1];
-        const float tempi = static_cast<float>(wr) * d[k + 1] + static_cast<float>(wi) * d[k];
-        d[k] = d[i] - tempr;
-        d[k + 1] = d[i + 1] - tempi;
-        d[i] += tempr;
-        d[i + 1] += tempi;
+    for (int q0 = 0; q0 < mmax; q0 += Run) {
+      const int len = std::min(Run, mmax - q0);
+      for (int q = 0; q < len; q += 2) {
+        run[q] = static_cast<float>(wr);
+        run[q + 1] = static_cast<float>(wi);
+        const double w0 = wr;
+        wr = w0 * wpr - wi * wpi + wr;
+        wi = wi * wpr + w0 * wpi + wi;
       }
-      const double w0 = wr;
-      wr = w0 * wpr - wi * wpi + wr;
-      wi = wi * wpr + w0 * wpi + wi;
+      for (int k = 0; k < n; k += mmax << 1) butterflies(p + k + q0, mmax, len, run, 1.0f);
     }
-    mmax = istep;
   }
 }
 
-void realft(std::span<float> data, int n, int isign) {
+void realft_with(std::span<float> data, int n, int isign, const Twiddles& tw) {
   float* d = data.data() - 1;
   double theta = 3.141592653589793 / static_cast<double>(n >> 1);
   const float c1 = 0.5f;
   float c2;
   if (isign == 1) {
     c2 = -0.5f;
-    fourier(data, n >> 1, 1);
+    fourier_with(data, n >> 1, 1, tw);
   } else {
     c2 = 0.5f;
     theta = -theta;
@@ -107,8 +235,18 @@ void realft(std::span<float> data, int n, int isign) {
   } else {
     d[1] = c1 * (h1r + d[2]);
     d[2] = c1 * (h1r - d[2]);
-    fourier(data, n >> 1, -1);
+    fourier_with(data, n >> 1, -1, tw);
   }
+}
+
+}  // namespace
+
+void fourier(std::span<float> data, int nn, int isign) {
+  fourier_with(data, nn, isign, Twiddles(nn));
+}
+
+void realft(std::span<float> data, int n, int isign) {
+  realft_with(data, n, isign, Twiddles(n >> 1));
 }
 
 void smooft(std::span<float> y, int n, float pts) {
@@ -118,15 +256,19 @@ void smooft(std::span<float> y, int n, float pts) {
   const int nmin = static_cast<int>(2.0f * pts + 2.0f * static_cast<float>(n));
   while (m < nmin) m *= 2;
   const int L = m / 2;
-  std::vector<float> buf(static_cast<std::size_t>(m), 0.0f);
-  std::copy(y.begin(), y.begin() + n, buf.begin());
+  // Only the first L of the m reals of the padded buffer are transformed and
+  // read back; the weights of the frequencies j >= L/2 fall on the rest, so
+  // it is left out.
+  std::vector<float> buf(static_cast<std::size_t>(L), 0.0f);
+  std::copy(y.begin(), y.begin() + std::min(n, L), buf.begin());
   float* b = buf.data() - 1;
-  realft(buf, L, 1);
+  const Twiddles tw(L >> 1);
+  realft_with(buf, L, 1, tw);
   const float cnst = (pts / static_cast<float>(m)) * (pts / static_cast<float>(m));
   const float rl = static_cast<float>(L);
   b[1] /= rl;
   float fac = 1.0f;
-  for (int j = 1; j <= L - 1; ++j) {
+  for (int j = 1; j <= L / 2 - 1; ++j) {
     const int k = 2 * j + 1;
     if (std::fabs(fac) > 1.0e-8f) {
       fac = std::max(0.0f, (1.0f - cnst * static_cast<float>(j) * static_cast<float>(j)) / rl);
@@ -138,8 +280,8 @@ void smooft(std::span<float> y, int n, float pts) {
     }
   }
   b[2] *= std::max(0.0f, (1.0f - 0.25f * pts * pts) / rl);
-  realft(buf, L, -1);
-  for (int j = 2; j <= n - 1; ++j) y[static_cast<std::size_t>(j - 1)] = 2.0f * b[j];
+  realft_with(buf, L, -1, tw);
+  for (int j = 2; j <= std::min(n - 1, L); ++j) y[static_cast<std::size_t>(j - 1)] = 2.0f * b[j];
 }
 
 namespace {

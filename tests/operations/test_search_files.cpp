@@ -12,6 +12,7 @@
 #include "operations/tvar_math.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "plot/tvar_mousebehavior.h"
 #include "resources/command_ids.h"
 #include "support/program_run.h"
 #include "ui/ui_script.h"
@@ -312,6 +313,40 @@ TEST(DetectionCommands, TheFoundPeaksGoToTheDicvolFile) {
       const std::string& r = l[l.size() - 4 + static_cast<std::size_t>(i)];
       EXPECT_NEAR(std::stof(r), Peaks[static_cast<std::size_t>(i)].x, 1e-3f) << r;
     }
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(DetectionCommands, EarlierBuildPeaksHoldNoBackground) {
+  ProgramRun run(true);
+  ui_script::step([] {
+    one_profile();
+    // A peak picked between two others gets no background of theirs.
+    NPeaks = 2;
+    Peaks[0] = {20.f, 100.f, 10.f};
+    Peaks[1] = {60.f, 100.f, 30.f};
+    tvar_mousebehavior::peakdetection_insert_delete(40.f, 500.f, true, false);
+    ASSERT_EQ(NPeaks, 3);
+    EXPECT_NEAR(Peaks[1].x, 40.f, 1e-4f);
+    EXPECT_EQ(Peaks[1].bkg, 0.f);
+    // The search's record holds positions and intensities only.
+    sp::PkbRecord r;
+    sp::automatic_pkb_search(ProfileBas[1], 10.f, 80.f, " ", r);
+    ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
+    EXPECT_EQ(r.n, 4);
+    EXPECT_EQ(r.x.size(), 4u);
+    EXPECT_TRUE(r.bkg.empty());
+  });
+  ui_script::answer_dialog(148, 1);
+  ui_script::command(cmd::PeaksAutoDetect);
+  ui_script::step([] {
+    ASSERT_EQ(NPeaks, 4);
+    for (int i = 0; i < NPeaks; ++i) EXPECT_EQ(Peaks[static_cast<std::size_t>(i)].bkg, 0.f) << i;
+    // The result file is the same as in the later build, backgrounds included.
+    const auto l = lines("peak.aps");
+    ASSERT_EQ(l.size(), 7u);
+    EXPECT_EQ(l[2], "! peak_position   peak_intensity   background");
+    EXPECT_NEAR(std::stof(l[3].substr(30, 15)), 200.f - 0.5f * 28.4f, 8.f);
   });
   EXPECT_EQ(run.run(), 0);
 }

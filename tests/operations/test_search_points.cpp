@@ -270,11 +270,28 @@ TEST(SearchPoints, RealScanPeaksAreTheStrongestMaximaOfTheRawData) {
   sp::automatic_pkb_search(pat, pat.x.front(), pat.x[static_cast<std::size_t>(pat.npts - 1)], " ",
                            r);
   ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
-  std::cout << "BT86.UXD: " << r.n << " peaks found\n";
-  for (int i = 0; i < r.n; ++i)
-    std::cout << "  " << r.x[static_cast<std::size_t>(i)] << "  "
-              << r.y[static_cast<std::size_t>(i)] << "  " << r.bkg[static_cast<std::size_t>(i)]
-              << '\n';
+  // The peaks as the search finds them with its default parameters:
+  // position (degrees 2theta), intensity and the background under it.
+  const float found[][3] = {{9.05863f, 5955.73f, 234.99f},  {10.3371f, 662.018f, 256.807f},
+                            {18.1193f, 681.786f, 330.418f}, {19.6043f, 4039.91f, 423.196f},
+                            {19.8001f, 3766.32f, 427.54f},  {20.2284f, 2000.92f, 416.698f},
+                            {20.705f, 1154.56f, 397.358f},  {20.931f, 785.093f, 391.96f},
+                            {23.3771f, 859.51f, 424.355f},  {24.6394f, 570.02f, 412.847f},
+                            {26.2751f, 1571.15f, 405.712f}, {26.7617f, 1862.42f, 413.793f},
+                            {27.1288f, 1361.41f, 426.945f}, {27.2953f, 2440.27f, 430.783f},
+                            {29.2464f, 854.795f, 378.551f}, {29.9257f, 969.839f, 370.175f},
+                            {31.2453f, 716.913f, 371.102f}, {31.6539f, 578.324f, 364.46f},
+                            {31.7793f, 634.722f, 362.297f}, {31.9627f, 499.842f, 358.799f},
+                            {32.5172f, 626.615f, 344.341f}, {34.1983f, 767.183f, 318.261f},
+                            {34.7444f, 525.284f, 309.772f}, {35.0811f, 644.978f, 306.388f},
+                            {35.9526f, 586.74f, 297.316f}};
+  ASSERT_EQ(r.n, static_cast<int>(std::size(found)));
+  for (int i = 0; i < r.n; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    EXPECT_NEAR(r.x[u], found[u][0], 1e-3f) << "peak " << i + 1;
+    EXPECT_NEAR(r.y[u], found[u][1], 0.05f) << "peak " << i + 1;
+    EXPECT_NEAR(r.bkg[u], found[u][2], 0.05f) << "peak " << i + 1;
+  }
   // The ten strongest maxima of the raw counts (each the highest value
   // within 0.3 degrees) each have a found peak within 0.1 degrees.
   std::vector<std::pair<float, float>> maxima;

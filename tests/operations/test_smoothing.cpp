@@ -99,6 +99,23 @@ TEST(FourierTransform, PackingAndSignsMatchNumpy) {
   tm::realft(b, 64, -1);
   for (std::size_t i = 0; i < y.size(); ++i) EXPECT_NEAR(b[i], 32.f * y[i], 2e-2f * 32.f);
 
+  // A long transform (tiled reordering, stages larger than the cache
+  // blocks) against numpy too, relative to the spectrum's size.
+  const auto big = noisy(1 << 16, 5);
+  auto bb = big;
+  tm::realft(bb, 1 << 16, 1);
+  auto FB = oracle::run(
+      "F = np.fft.rfft(inputs()[0])\nprint(*np.column_stack([F.real, F.imag]).ravel())", {big});
+  ASSERT_EQ(FB.size(), 2u * ((1u << 15) + 1u));
+  const double scale = std::fabs(FB[0]);
+  EXPECT_NEAR(bb[0], FB[0], 1e-6 * scale);
+  EXPECT_NEAR(bb[1], FB[1u << 16], 1e-6 * scale);
+  double worst = 0.0;
+  for (std::size_t j = 1; j < (1u << 15); ++j)
+    worst = std::max(
+        {worst, std::fabs(bb[2 * j] - FB[2 * j]), std::fabs(bb[2 * j + 1] + FB[2 * j + 1])});
+  EXPECT_LT(worst, 1e-6 * scale);
+
   // The complex transform with either sign, unnormalised.
   std::vector<float> c(y.begin(), y.begin() + 32);  // 16 complex values
   auto plus = c, minus = c;
@@ -130,17 +147,23 @@ TEST(FourierFilter, EqualsANumpyModelOfItsWeights) {
       "    return r\n"
       "y = inputs()[0]\n"
       "for pts in (1, 2, 5, 20): print(*model(y, pts))\n";
-  const auto y = noisy(300, 11);
-  auto ref = oracle::run(model, {y});
-  ASSERT_EQ(ref.size(), 4 * y.size());
-  int row = 0;
-  for (float pts : {1.f, 2.f, 5.f, 20.f}) {
-    auto s = y;
-    tm::smooft(s, static_cast<int>(s.size()), pts);
-    for (std::size_t i = 0; i < y.size(); ++i)
-      EXPECT_NEAR(s[i], ref[static_cast<std::size_t>(row) * y.size() + i], 2e-3)
-          << "window " << pts << " point " << i;
-    ++row;
+  // A short profile, and a long one whose transform is reordered in tiles
+  // and has stages larger than the cache blocks.
+  for (int n : {300, 20000}) {
+    const auto y = noisy(n, 11);
+    auto ref = oracle::run(model, {y});
+    ASSERT_EQ(ref.size(), 4 * y.size());
+    int row = 0;
+    for (float pts : {1.f, 2.f, 5.f, 20.f}) {
+      auto s = y;
+      tm::smooft(s, static_cast<int>(s.size()), pts);
+      double worst = 0.0;
+      for (std::size_t i = 0; i < y.size(); ++i)
+        worst =
+            std::max(worst, std::fabs(s[i] - ref[static_cast<std::size_t>(row) * y.size() + i]));
+      EXPECT_LT(worst, 2e-3) << n << " points, window " << pts;
+      ++row;
+    }
   }
 }
 

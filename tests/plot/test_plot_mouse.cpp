@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "patterns/tvar_xspace.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_mousebehavior.h"
@@ -455,21 +454,41 @@ TEST(PlotMouse, BandWithSeveralProfilesGoesThroughTheInsertionDialog) {
 }
 
 TEST(PlotMouse, BandRegionConvertsWithTheXSpace) {
-  // A region marked in 2theta goes to d-space and back with the data.
-  profile_fixtures::start_program();
-  profile_fixtures::put_data_profile(1, 1001, 10.f, 0.1f);
-  typeadd& a = ProfileAdd[1];
-  typebas& b = ProfileBas[1];
-  b.xconv[0] = 1.5406f;
-  a.NExclReg = 1;
-  a.ExclRegMin[0] = 30.f;
-  a.ExclRegMax[0] = 60.f;
-  tvar_xspace::convert_prof_from2thetatodspace(b, a);
-  EXPECT_NEAR(a.ExclRegMin[0], 1.5406f, 1e-3f) << "d of 60 degrees";
-  EXPECT_LT(a.ExclRegMin[0], a.ExclRegMax[0]) << "limits stay ordered";
-  tvar_xspace::convert_prof_fromdspaceto2theta(b, a);
-  EXPECT_NEAR(a.ExclRegMin[0], 30.f, 1e-3f);
-  EXPECT_NEAR(a.ExclRegMax[0], 60.f, 1e-3f);
+  // A region marked by a band in 2theta goes to d-space and back with the
+  // data, through the X-space menu.
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] {
+    load();
+    ProfileAdd[1].NExclReg = 0;
+    ProfileBas[1].xconv[0] = 1.5406f;
+  });
+  script::command(cmd::SelectExcludedRegions);
+  script::step([] {
+    press(1, graphics_x(30.f), 400.f);
+    move(graphics_x(60.f), 400.f);
+    release(1, graphics_x(60.f), 400.f);
+  });
+  script::step([] {
+    ASSERT_EQ(ProfileAdd[1].NExclReg, 1);
+    EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], 30.f, 1e-3f);
+    EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], 60.f, 1e-3f);
+  });
+  script::command(cmd::ToDSpace);
+  script::step([] {
+    EXPECT_EQ(trim(XSpace), "d-space");
+    ASSERT_EQ(ProfileAdd[1].NExclReg, 1);
+    // d = lambda / (2 sin(theta)): 60 degrees gives lambda, 30 degrees 2.9762.
+    EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], 1.5406f, 1e-3f);
+    EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], 2.9762f, 1e-3f) << "limits stay ordered";
+  });
+  script::command(cmd::To2theta);
+  script::step([] {
+    EXPECT_EQ(trim(XSpace), "2theta");
+    EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], 30.f, 1e-3f);
+    EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], 60.f, 1e-3f);
+  });
+  EXPECT_EQ(run.run(), 0);
 }
 
 // ------------------------------------------------------- excluded dialogs
@@ -630,6 +649,27 @@ TEST(PlotMouse, PointerOverTicksHighlightsAndListsThem) {
     EXPECT_EQ(grey[0]->colour, static_cast<std::uint32_t>(ui::wrgb(220, 220, 220)));
     EXPECT_NEAR(std::abs(grey[0]->pts[1].x - grey[0]->pts[0].x), 180.f, 0.5f) << "30 x 6 units";
     EXPECT_NEAR(std::abs(grey[0]->pts[1].y - grey[0]->pts[0].y), 40.f, 0.5f) << "2 lines";
+    // Its raised edges: bottom and right black, left and top white (device
+    // Y grows downwards).
+    const float left = std::min(grey[0]->pts[0].x, grey[0]->pts[1].x),
+                right = std::max(grey[0]->pts[0].x, grey[0]->pts[1].x),
+                top = std::min(grey[0]->pts[0].y, grey[0]->pts[1].y),
+                bottom = std::max(grey[0]->pts[0].y, grey[0]->pts[1].y);
+    int black = 0, white = 0;
+    for (const auto& p : o) {
+      if (p.type != ui::PrimType::Polyline || p.pts.size() != 2) continue;
+      const bool horizontal = std::abs(p.pts[0].y - p.pts[1].y) < 0.01f;
+      const float at = horizontal ? p.pts[0].y : p.pts[0].x;
+      if (p.colour == static_cast<std::uint32_t>(ui::wrgb(0, 0, 0))) {
+        EXPECT_NEAR(at, horizontal ? bottom : right, 0.01f) << "black on the bottom and right";
+        ++black;
+      } else if (p.colour == static_cast<std::uint32_t>(ui::wrgb(255, 255, 255))) {
+        EXPECT_NEAR(at, horizontal ? top : left, 0.01f) << "white on the top and left";
+        ++white;
+      }
+    }
+    EXPECT_EQ(black, 2);
+    EXPECT_EQ(white, 2);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0]->text, "( 1 1 1)");
     EXPECT_EQ(texts[1]->text, "( 2 0 0)");
@@ -700,13 +740,19 @@ TEST(ReflectionSearch, HitListsAndTheChangeTest) {
     want.resize(tvar_mousebehavior::MaxHits, 0);
     EXPECT_EQ(list, want);
   }
-  // Without phases no tick row is read and nothing is hit.
+  // Without phases no tick row is read and nothing is hit; without
+  // reflections neither.
   NPhasesPRF = 0;
   search(12.f, band);
   EXPECT_EQ(count, 0);
-  // More than 28 in the window: the first 28 by index.
   NPhasesPRF = 2;
   auto& a = ProfileAdd[1];
+  const int nrefl = a.NRefl;
+  a.NRefl = 0;
+  search(12.f, band);
+  EXPECT_EQ(count, 0);
+  a.NRefl = nrefl;
+  // More than 28 in the window: the first 28 by index.
   a.ReflXpos.assign(40, 50.f);
   a.ReflNPhase.assign(40, 1);
   a.ReflIndiceText.assign(40, "( 3 1 1)");
