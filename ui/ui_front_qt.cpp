@@ -230,6 +230,9 @@ class QtFront : public ui::detail::Front {
     window_changed(w);
     qw.main->show();
     QCoreApplication::processEvents();
+    // A child window opens beside the main window, not over its plot.
+    if (w.child && w.handle != 0)
+      if (QWidget* root = widget(0)) place_beside(qw.main.get(), root);
     // The model keeps the client size that the layout really gave.
     w.width = qw.plot->width();
     w.height = qw.plot->height();
@@ -337,10 +340,11 @@ class QtFront : public ui::detail::Front {
     QMenu* file = bar->addMenu("&File");
     file->addAction("&Open...", QKeySequence::Open, on_window(ui::detail::editor_open));
     file->addAction("&Save", QKeySequence::Save, on_window(ui::detail::editor_save));
-    file->addAction("Save &as...", QKeySequence::SaveAs, on_window(ui::detail::editor_save_as));
+    file->addAction("Save &as...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                    on_window(ui::detail::editor_save_as));
     file->addSeparator();
     KitWindow* main = qw.main.get();
-    file->addAction("&Close", QKeySequence::Close, [main] { main->close(); });
+    file->addAction("&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [main] { main->close(); });
     QMenu* edit = bar->addMenu("&Edit");
     QAction* undo = edit->addAction("&Undo", QKeySequence::Undo, ed, &QPlainTextEdit::undo);
     QAction* redo = edit->addAction("&Redo", QKeySequence::Redo, ed, &QPlainTextEdit::redo);
@@ -382,7 +386,7 @@ class QtFront : public ui::detail::Front {
       find_text->setFocus();
       find_text->selectAll();
     });
-    edit->addAction("Find &next", QKeySequence::FindNext, find_next);
+    edit->addAction("Find &next", QKeySequence(Qt::Key_F3), find_next);
     QObject::connect(find_text, &QLineEdit::returnPressed, find_next);
     auto* back = new QAction(find_text);
     back->setShortcut(Qt::Key_Escape);
@@ -639,10 +643,14 @@ bool answer_open_box(int button) {
   auto* box = qobject_cast<QMessageBox*>(m);
   if (!box) return false;
   auto list = box->buttons();
+  bool has_no = false;
+  for (QAbstractButton* b : list) has_no |= box->buttonRole(b) == QMessageBox::NoRole;
   for (QAbstractButton* b : list) {
     auto role = box->buttonRole(b);
     bool yes = role == QMessageBox::AcceptRole || role == QMessageBox::YesRole;
-    if ((button == 1) == yes) {
+    // 1 OK or Yes, 2 No (or Cancel where there is no No), 3 Cancel.
+    int which = yes ? 1 : role == QMessageBox::NoRole ? 2 : has_no ? 3 : 2;
+    if (which == button) {
       b->click();
       return true;
     }
