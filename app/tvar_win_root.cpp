@@ -24,6 +24,7 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_oper_profiles.h"
 #include "state/tvar_param_global.h"
+#include "state/tvar_pending.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 
@@ -157,6 +158,20 @@ void graph_from_zmatrix(int first, int last) {
   if (status != 0) io_messages::error_message("ERROR: " + fit(message, 500));
 }
 
+// A recent-files entry. The list holds every file the program opened, also
+// data files of formats that have no extension of their own: an entry whose
+// extension names no file kind is a data file, and its format is asked.
+void open_recent(const std::string& entry) {
+  const std::string t = trim(entry);
+  const std::size_t dot = t.rfind('.');
+  const std::string ext = dot == std::string::npos ? std::string() : t.substr(dot);
+  static const char* const kinds[] = {".buf", ".BUF", ".dat", ".DAT", ".prf", ".PRF"};
+  if (t.empty() || std::find(std::begin(kinds), std::end(kinds), ext) != std::end(kinds))
+    tvar_io_files::menuitemfileopen(entry);
+  else
+    tvar_io_files::open_data_file(entry);
+}
+
 void refinement_run() {
   // The control and data files are chosen before the table is touched, so
   // that a cancel keeps the loaded profiles.
@@ -198,7 +213,10 @@ void hkl_gen() {
 void about() {
   ui::wdialogload(103);
   ui::wdialogputstring(1230, fit(ProgName, 30));
-  ui::wdialogputstring(1231, fit(Version + VersionDate, 60));
+  // Version is a 30-character field: its blanks keep the date apart.
+  std::string version = fit(Version, 30);
+  version.resize(30, ' ');
+  ui::wdialogputstring(1231, fit(version + VersionDate, 60));
   ui::wdialogputimage(1288, 2001, 2);
   ui::wdialogshow(-1, -1, 0, 1);
   ui::wdialogunload();
@@ -304,7 +322,7 @@ bool file_menu(int id) {
     case cmd::RecentFile5: {
       if (!mode_is({"none", "single", "multi"})) return true;
       int entry = id == cmd::RecentFile1 ? 1 : id - cmd::RecentFile2 + 2;
-      tvar_io_files::menuitemfileopen(fit(RecentFiles[entry - 1], 200));
+      open_recent(fit(RecentFiles[entry - 1], 200));
       tg::plot_remake();
       return true;
     }
@@ -358,6 +376,12 @@ bool plot_menu(int id) {
       show_angles();
       return true;
     case cmd::OpenGLModel:
+      // Without the window in this build its answer comes first: the Z
+      // matrix of the picture on show stays as it is.
+      if (tvar_pending::is_unbuilt("OpenGL 3D model")) {
+        tvar_3dmodel::model3d_main();
+        return true;
+      }
       graph_from_zmatrix(1, nperfiles);
       if (status != 0) return true;
       tvar_3dmodel::model3d_main();

@@ -5,6 +5,8 @@
 
 namespace tvar_3dmodel {
 
+[[maybe_unused]] const bool unbuilt = tvar_pending::mark("OpenGL 3D model");
+
 void model3d_main() { tvar_pending::report("OpenGL 3D model"); }
 
 }  // namespace tvar_3dmodel

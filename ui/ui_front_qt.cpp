@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 
@@ -104,8 +107,11 @@ class KitWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override {
-    // The program decides: the close box only asks.
+    // The program decides: the close box only asks. An editor with changes
+    // asks first whether they are to be saved; "Cancel" keeps it open.
     e->ignore();
+    if (Window* w = ui::detail::find_window(handle_); w && !ui::detail::editor_may_close(*w))
+      return;
     ui::KitMessage m;
     m.win = handle_;
     ui::detail::post(ui::CloseRequest, m);
@@ -119,6 +125,8 @@ struct QtWindow {
   std::unique_ptr<KitWindow> main;
   PlotWidget* plot = nullptr;
   QPlainTextEdit* editor = nullptr;
+  QToolBar* find_bar = nullptr;
+  QLineEdit* find_text = nullptr;
   std::map<int, QAction*> actions;  // command identifier -> action of this window
   std::array<QToolBar*, 4> toolbars{};
   std::array<int, 4> toolbar_ids{};
@@ -180,7 +188,12 @@ class QtFront : public ui::detail::Front {
     }
     QPushButton* b1 = nullptr;
     QPushButton* b2 = nullptr;
-    if (buttons == 3) {
+    QPushButton* b3 = nullptr;
+    if (buttons == 4) {
+      b1 = box.addButton(QMessageBox::Yes);
+      b2 = box.addButton(QMessageBox::No);
+      b3 = box.addButton(QMessageBox::Cancel);
+    } else if (buttons == 3) {
       b1 = box.addButton(QMessageBox::Yes);
       b2 = box.addButton(QMessageBox::No);
     } else if (buttons == 1) {
@@ -193,8 +206,9 @@ class QtFront : public ui::detail::Front {
       box.setDefaultButton(b2);
     else
       box.setDefaultButton(b1);
-    box.setEscapeButton(b2 ? b2 : b1);
+    box.setEscapeButton(b3 ? b3 : b2 ? b2 : b1);
     box.exec();
+    if (b3 && box.clickedButton() == b3) return 3;
     return box.clickedButton() == b2 && b2 ? 2 : 1;
   }
 
@@ -216,6 +230,9 @@ class QtFront : public ui::detail::Front {
     window_changed(w);
     qw.main->show();
     QCoreApplication::processEvents();
+    // A child window opens beside the main window, not over its plot.
+    if (w.child && w.handle != 0)
+      if (QWidget* root = widget(0)) place_beside(qw.main.get(), root);
     // The model keeps the client size that the layout really gave.
     w.width = qw.plot->width();
     w.height = qw.plot->height();
@@ -263,18 +280,7 @@ class QtFront : public ui::detail::Front {
     auto it = windows_.find(w.handle);
     if (it == windows_.end()) return;
     QtWindow& qw = it->second;
-    if (!qw.editor) {
-      qw.editor = new QPlainTextEdit;
-      qw.main->setCentralWidget(qw.editor);  // the plot widget goes with the old centre
-      qw.plot = nullptr;
-      int handle = w.handle;
-      QObject::connect(qw.editor, &QPlainTextEdit::textChanged, [this, handle] {
-        auto it2 = windows_.find(handle);
-        Window* mw = ui::detail::find_window(handle);
-        if (it2 != windows_.end() && mw && it2->second.editor)
-          mw->editor = it2->second.editor->toPlainText().toStdString();
-      });
-    }
+    if (!qw.editor) make_editor(qw, w.handle);
     QString text = QString::fromStdString(w.editor);
     if (qw.editor->toPlainText() != text) {
       QSignalBlocker block(qw.editor);
@@ -311,6 +317,86 @@ class QtFront : public ui::detail::Front {
   QWidget* active_parent() {
     if (QWidget* m = QApplication::activeModalWidget()) return m;
     return widget(0);
+  }
+
+  // The editor of a window: the text, its File and Edit menus and a find bar.
+  void make_editor(QtWindow& qw, int handle) {
+    qw.editor = new QPlainTextEdit;
+    qw.editor->setObjectName("editor");
+    qw.main->setCentralWidget(qw.editor);  // the plot widget goes with the old centre
+    qw.plot = nullptr;
+    QPlainTextEdit* ed = qw.editor;
+    QObject::connect(ed, &QPlainTextEdit::textChanged, [ed, handle] {
+      if (Window* mw = ui::detail::find_window(handle))
+        ui::detail::editor_edited(*mw, ed->toPlainText().toStdString());
+    });
+    auto on_window = [handle](bool (*op)(Window&)) {
+      return [handle, op] {
+        if (Window* mw = ui::detail::find_window(handle)) op(*mw);
+      };
+    };
+    QMenuBar* bar = qw.main->menuBar();
+    bar->clear();
+    QMenu* file = bar->addMenu("&File");
+    file->addAction("&Open...", QKeySequence::Open, on_window(ui::detail::editor_open));
+    file->addAction("&Save", QKeySequence::Save, on_window(ui::detail::editor_save));
+    file->addAction("Save &as...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                    on_window(ui::detail::editor_save_as));
+    file->addSeparator();
+    KitWindow* main = qw.main.get();
+    file->addAction("&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [main] { main->close(); });
+    QMenu* edit = bar->addMenu("&Edit");
+    QAction* undo = edit->addAction("&Undo", QKeySequence::Undo, ed, &QPlainTextEdit::undo);
+    QAction* redo = edit->addAction("&Redo", QKeySequence::Redo, ed, &QPlainTextEdit::redo);
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    QObject::connect(ed, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
+    QObject::connect(ed, &QPlainTextEdit::redoAvailable, redo, &QAction::setEnabled);
+    edit->addSeparator();
+    edit->addAction("Cu&t", QKeySequence::Cut, ed, &QPlainTextEdit::cut);
+    edit->addAction("&Copy", QKeySequence::Copy, ed, &QPlainTextEdit::copy);
+    edit->addAction("&Paste", QKeySequence::Paste, ed, &QPlainTextEdit::paste);
+    edit->addSeparator();
+    // Find: a bar under the menu; Enter (or F3) finds the next place,
+    // going on from the start after the end, Escape goes back to the text.
+    qw.find_bar = new QToolBar("Find", main);
+    qw.find_bar->setObjectName("find_bar");
+    qw.find_bar->setMovable(false);
+    qw.find_bar->addWidget(new QLabel(" Find: "));
+    qw.find_text = new QLineEdit;
+    qw.find_text->setObjectName("find_text");
+    qw.find_bar->addWidget(qw.find_text);
+    main->addToolBar(Qt::TopToolBarArea, qw.find_bar);
+    qw.find_bar->hide();
+    QToolBar* find_bar = qw.find_bar;
+    QLineEdit* find_text = qw.find_text;
+    auto find_next = [ed, find_text, main] {
+      const QString what = find_text->text();
+      if (what.isEmpty()) return;
+      if (ed->find(what)) return;
+      QTextCursor from = ed->textCursor();
+      ed->moveCursor(QTextCursor::Start);
+      if (!ed->find(what)) {
+        ed->setTextCursor(from);
+        main->statusBar()->showMessage("\"" + what + "\" was not found.", 4000);
+      }
+    };
+    edit->addAction("&Find...", QKeySequence::Find, [find_bar, find_text] {
+      find_bar->show();
+      find_text->setFocus();
+      find_text->selectAll();
+    });
+    edit->addAction("Find &next", QKeySequence(Qt::Key_F3), find_next);
+    QObject::connect(find_text, &QLineEdit::returnPressed, find_next);
+    auto* back = new QAction(find_text);
+    back->setShortcut(Qt::Key_Escape);
+    back->setShortcutContext(Qt::WidgetShortcut);
+    find_text->addAction(back);
+    QObject::connect(back, &QAction::triggered, [find_bar, ed] {
+      find_bar->hide();
+      ed->setFocus();
+    });
+    ed->setFocus();
   }
 
   QAction* action_for(QtWindow& qw, int handle, int id) {
@@ -557,10 +643,14 @@ bool answer_open_box(int button) {
   auto* box = qobject_cast<QMessageBox*>(m);
   if (!box) return false;
   auto list = box->buttons();
+  bool has_no = false;
+  for (QAbstractButton* b : list) has_no |= box->buttonRole(b) == QMessageBox::NoRole;
   for (QAbstractButton* b : list) {
     auto role = box->buttonRole(b);
     bool yes = role == QMessageBox::AcceptRole || role == QMessageBox::YesRole;
-    if ((button == 1) == yes) {
+    // 1 OK or Yes, 2 No (or Cancel where there is no No), 3 Cancel.
+    int which = yes ? 1 : role == QMessageBox::NoRole ? 2 : has_no ? 3 : 2;
+    if (which == button) {
       b->click();
       return true;
     }

@@ -19,10 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -424,15 +426,31 @@ void QtDialogs::Impl::build(QWidget* into, Dialog& d, QtDialog& qd) {
 // ---------------------------------------------------------------------------
 // Showing the model
 
+// A read-only text field is drawn on the dialog's own background, as the
+// user knows read-only fields, so that it is not taken for one to type in.
+static void show_read_only(QWidget* w, bool ro) {
+  QPalette pal = w->palette();
+  const QPalette& base = QApplication::palette(w);
+  pal.setColor(QPalette::Base, ro ? base.color(QPalette::Window) : base.color(QPalette::Base));
+  w->setPalette(pal);
+}
+
 void QtDialogs::Impl::apply_state(QWidget* w, const FieldInfo& f, int state) {
   w->setEnabled(state != 0);
   bool ro = state == 2 || f.read_only();
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     e->setReadOnly(ro);
+    show_read_only(e, ro);
   } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
     p->setReadOnly(ro);
+    show_read_only(p, ro);
   } else if (auto* sb = qobject_cast<QSpinBox*>(w)) {
     sb->setReadOnly(ro);
+    show_read_only(sb, ro);
+  } else if (qobject_cast<QSlider*>(w) && state == 2) {
+    // A slider has no read-only look of its own: it shows its position
+    // greyed and takes no input.
+    w->setEnabled(false);
   } else if (f.type != FLabel && f.type != FGroup && f.type != FPicture) {
     // Read-only: shown as enabled but takes no input.
     w->setAttribute(Qt::WA_TransparentForMouseEvents, state == 2);
@@ -465,17 +483,27 @@ void QtDialogs::Impl::apply_cell(QTableWidget* t, const FieldValue& v, int c, in
   }
 }
 
-// A one-line caption wider than its field is drawn in a smaller font, down
-// to two thirds of the dialog's, rather than cut off.
+// A one-line caption wider than its field keeps the dialog's font (a
+// smaller one would stand out from its neighbours): it takes the free room
+// beside it inside its dialog, on the side its alignment grows to, and
+// wraps onto a second line when that is not enough and its field is tall
+// enough for two.
 static void fit_label_text(QLabel* l) {
   if (l->wordWrap() || l->text().contains('\n') || l->width() <= 1) return;
-  QFont f = l->parentWidget() ? l->parentWidget()->font() : l->font();
-  const qreal base = f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
-  for (qreal size = base; size >= base * 2 / 3; size -= 0.5) {
-    f.setPointSizeF(size);
-    if (QFontMetrics(f).horizontalAdvance(l->text()) <= l->width()) break;
-  }
-  l->setFont(f);
+  const int need = l->fontMetrics().horizontalAdvance(l->text()) + 2;
+  if (need <= l->width()) return;
+  QWidget* p = l->parentWidget();
+  const int room = p ? std::max(p->width(), p->minimumWidth()) : need;
+  QRect g = l->geometry();
+  const int width = std::min(need, room);
+  int x = g.x();
+  if (l->alignment() & Qt::AlignRight)
+    x = g.right() + 1 - width;
+  else if (l->alignment() & Qt::AlignHCenter)
+    x = g.center().x() - width / 2;
+  x = std::clamp(x, 0, std::max(room - width, 0));
+  l->setGeometry(x, g.y(), width, g.height());
+  if (need > width && g.height() >= 2 * l->fontMetrics().height()) l->setWordWrap(true);
 }
 
 void QtDialogs::Impl::apply(Dialog& d, int k) {
@@ -635,6 +663,8 @@ void QtDialogs::Impl::apply(Dialog& d, int k) {
 // The focus moving between fields
 
 void QtDialogs::Impl::on_focus(QWidget* old, QWidget* now) {
+  // The focus the front gives a dialog as it opens is not the user's move.
+  if (syncing) return;
   auto field_of = [](QWidget* w, int& dialog, int& field) {
     for (; w; w = w->parentWidget()) {
       QVariant f = w->property(kFieldProperty);
@@ -695,10 +725,37 @@ void QtDialogs::unloaded(Dialog& d) {
 
 namespace {
 
-void place(QtDialog& qd, Dialog& d, QtDialogs& self) {
-  if (d.x >= 0 && d.y >= 0) qd.window->move(d.x, d.y);
-  if (d.focus > 0)
-    if (QWidget* f = self.field_widget(d.id, d.focus)) f->setFocus();
+// The first field of `d` (or of its current tab page) that takes typing.
+QWidget* first_editable(Dialog& d, QtDialogs& self) {
+  for (const FieldValue& v : d.fields) {
+    const FieldInfo& f = *v.info;
+    if (f.type == FTab) {
+      if (Dialog* page = find_dialog(v.page))
+        if (QWidget* w = first_editable(*page, self)) return w;
+      continue;
+    }
+    const bool text =
+        f.type == FString || f.type == FInteger || f.type == FReal || f.type == FDouble;
+    if (!text || v.state != 1 || f.read_only()) continue;
+    QWidget* w = self.field_widget(d.id, f.id);
+    if (w && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) return w;
+  }
+  return nullptr;
+}
+
+void place(QtDialog& qd, Dialog& d, QtDialogs& self, bool& syncing) {
+  if (d.x >= 0 && d.y >= 0) {
+    qd.window->move(d.x, d.y);
+  } else if (d.show_type != ui::Modal && qd.window->parentWidget()) {
+    place_beside(qd.window, qd.window->parentWidget()->window());
+  }
+  QWidget* f = d.focus > 0 ? self.field_widget(d.id, d.focus) : first_editable(d, self);
+  if (f) {
+    const bool old = syncing;
+    syncing = true;
+    f->setFocus();
+    syncing = old;
+  }
 }
 
 }  // namespace
@@ -710,7 +767,7 @@ void QtDialogs::shown(Dialog& d) {
   qd.window->setWindowModality(d.show_type == ui::SemiModeless ? Qt::ApplicationModal
                                                                : Qt::NonModal);
   qd.window->show();
-  place(qd, d, *this);
+  place(qd, d, *this, impl_->syncing);
   qd.window->raise();
   qd.window->activateWindow();
 }
@@ -726,7 +783,7 @@ int QtDialogs::modal(Dialog& d) {
   QMetaObject::invokeMethod(
       w,
       [this, id = d.id] {
-        if (Dialog* dd = find_dialog(id)) place(impl_->dialogs[id], *dd, *this);
+        if (Dialog* dd = find_dialog(id)) place(impl_->dialogs[id], *dd, *this, impl_->syncing);
       },
       Qt::QueuedConnection);
   w->exec();
@@ -769,8 +826,14 @@ QStringList name_filters(const std::string& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ');
     if (patterns.isEmpty()) continue;
-    out << parts[i].trimmed() + " (" + patterns + ")";
+    // A label that shows its patterns already is kept as it is.
+    const QString label = parts[i].trimmed();
+    out << (label.endsWith("(" + patterns + ")") ? label : label + " (" + patterns + ")");
   }
+  // After the program's own filters the user may always look at every file.
+  for (const QString& f : out)
+    if (f.endsWith("(*)")) return out;
+  out << "All files (*)";
   return out;
 }
 
@@ -824,6 +887,33 @@ bool QtDialogs::select_colour(int& colour) {
   if (!c.isValid()) return false;
   colour = ui::wrgb(c.red(), c.green(), c.blue());
   return true;
+}
+
+void place_beside(QWidget* window, QWidget* root) {
+  if (!window || !root) return;
+  QScreen* screen = root->screen() ? root->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect avail = screen->availableGeometry();
+  const QRect r = root->frameGeometry();
+  const QSize size = window->frameGeometry().size().expandedTo(window->size());
+  // The top of the root window's client area: below its menu bar and
+  // toolbars.
+  int client_top = r.top();
+  if (auto* mw = qobject_cast<QMainWindow*>(root); mw && mw->centralWidget())
+    client_top = mw->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+  int y = std::clamp(client_top, avail.top(),
+                     std::max(avail.top(), avail.bottom() + 1 - size.height()));
+  int x;
+  if (r.right() + 1 + size.width() <= avail.right() + 1) {
+    x = r.right() + 1;
+    y = std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height()));
+  } else if (r.left() - size.width() >= avail.left()) {
+    x = r.left() - size.width();
+    y = std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height()));
+  } else {
+    x = std::max(avail.left(), avail.right() + 1 - size.width());
+  }
+  window->move(x, y);
 }
 
 }  // namespace ui_qt

@@ -19,6 +19,12 @@ namespace ui_qt {
 // when the table has none.
 QImage resource_image(int id, int kind);
 
+// Moves `window` (a modeless dialog or a child window) beside `root`, the
+// main window: to its right, else to its left, else over its right edge
+// below its menu bar and toolbars; never over the plot while there is room
+// on the screen, and never over the menu bar.
+void place_beside(QWidget* window, QWidget* root);
+
 class QtDialogs {
  public:
   // `parent` gives the widget dialogs and choosers open over (may be null).

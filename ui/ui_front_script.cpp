@@ -2,8 +2,10 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <memory>
 #include <variant>
 
@@ -33,6 +35,9 @@ struct ScriptState {
   std::deque<int> box_answers;
   std::vector<BoxRecord> boxes;
   bool exhausted = false;
+  // The editors' texts before each typing, and the place found last.
+  std::map<int, std::vector<std::string>> undo;
+  std::map<int, std::size_t> found;
 };
 
 ScriptState& st() {
@@ -159,6 +164,9 @@ void close_request(int win) {
       ui::detail::user_close(win);
       return;
     }
+    if (ui::detail::Window* w = ui::detail::find_window(win);
+        w && !ui::detail::editor_may_close(*w))
+      return;
     ui::KitMessage m;
     m.win = win;
     ui::detail::post(ui::CloseRequest, m);
@@ -192,6 +200,66 @@ void mouse(int type, int button, float gx, float gy, int win) {
 void step(std::function<void()> fn) { add(std::move(fn)); }
 
 void answer_box(int button) { st().box_answers.push_back(button); }
+
+namespace editor {
+
+namespace {
+ui::detail::Window* editor_window(int win) {
+  ui::detail::Window* w = ui::detail::find_window(win);
+  return w && w->has_editor ? w : nullptr;
+}
+}  // namespace
+
+void type(int win, std::size_t position, const std::string& text) {
+  ui::detail::Window* w = editor_window(win);
+  if (!w) return;
+  st().undo[win].push_back(w->editor);
+  std::string t = w->editor;
+  t.insert(std::min(position, t.size()), text);
+  ui::detail::editor_edited(*w, t);
+}
+
+bool undo(int win) {
+  ui::detail::Window* w = editor_window(win);
+  auto& stack = st().undo[win];
+  if (!w || stack.empty()) return false;
+  ui::detail::editor_edited(*w, stack.back());
+  stack.pop_back();
+  return true;
+}
+
+bool open(int win) {
+  ui::detail::Window* w = editor_window(win);
+  if (!w || !ui::detail::editor_open(*w)) return false;
+  st().undo[win].clear();
+  st().found.erase(win);
+  return true;
+}
+bool save(int win) {
+  ui::detail::Window* w = editor_window(win);
+  return w && ui::detail::editor_save(*w);
+}
+bool save_as(int win) {
+  ui::detail::Window* w = editor_window(win);
+  return w && ui::detail::editor_save_as(*w);
+}
+
+std::size_t find(int win, const std::string& what) {
+  ui::detail::Window* w = editor_window(win);
+  if (!w) return std::string::npos;
+  auto last = st().found.find(win);
+  const std::size_t from = last == st().found.end() ? 0 : last->second + 1;
+  const std::size_t at = ui::detail::editor_find(w->editor, what, from);
+  if (at != std::string::npos) st().found[win] = at;
+  return at;
+}
+
+bool modified(int win) {
+  ui::detail::Window* w = editor_window(win);
+  return w && w->editor_modified;
+}
+
+}  // namespace editor
 
 const std::vector<BoxRecord>& boxes() { return st().boxes; }
 void clear_boxes() { st().boxes.clear(); }

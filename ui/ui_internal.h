@@ -47,7 +47,9 @@ struct Window {
   int cursor = 0;
   Surface surface;
   bool has_editor = false;
-  std::string editor;  // the text of the window's editor
+  std::string editor;            // the text of the window's editor
+  std::string editor_file;       // the file it was read from or saved to last
+  bool editor_modified = false;  // changed since then
 };
 
 struct Timer {
@@ -154,6 +156,22 @@ void flush_dirty_windows();
 // Converts a pixel position of a client area of w x h pixels into user units
 // of the current graphics area and units.
 GPoint device_to_user_in(int w, int h, float px, float py);
+// The kit's text editor. The fronts show the text and report the user's
+// edits; the file work and the questions are done here, the same for both.
+// The user changed the text to `text`.
+void editor_edited(Window& w, const std::string& text);
+// The editor's File menu; each is true when done, false when cancelled or
+// failed (a failure is told in a box, and the text stays as it was).
+bool editor_open(Window& w);
+bool editor_save(Window& w);
+bool editor_save_as(Window& w);
+// The user asks to close the editor's window: true when it may close (no
+// changes, or they were saved or dropped when asked).
+bool editor_may_close(Window& w);
+// The first place of `what` in `text` at or after `from`, going on from
+// the start when none follows; npos when there is none.
+std::size_t editor_find(const std::string& text, const std::string& what, std::size_t from);
+
 // QColor-free colour helpers for the renderers.
 inline int red_of(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
 inline int green_of(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }

@@ -367,6 +367,9 @@ void weditfile(const std::string& file, int flags, int id, int options, int font
   w.has_editor = true;
   w.editor.clear();
   std::string f = rtrim(file);
+  // A file that does not exist yet is the one a save creates.
+  w.editor_file = f;
+  w.editor_modified = false;
   if (!f.empty()) {
     std::ifstream in(f, std::ios::binary);
     std::ostringstream ss;

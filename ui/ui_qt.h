@@ -39,7 +39,8 @@ QWidget* field_widget(int dialog, int field);
 bool save_dialog_screenshot(int id, const std::string& path);
 
 // Closes the box or modal dialog that is open now with `button`
-// (1 OK/Yes, 2 Cancel/No); false when none is open.
+// (1 OK/Yes, 2 Cancel/No, 3 Cancel of a Yes/No/Cancel box); false when
+// none is open.
 bool answer_open_box(int button);
 
 }  // namespace ui_qt

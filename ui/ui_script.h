@@ -114,6 +114,26 @@ struct ChooserRecord {
 };
 const std::vector<ChooserRecord>& choosers();
 
+// --- the kit's text editor of window `win`, worked as the user works it.
+// Call these inside a step; the boxes and choosers they bring up are
+// answered from the queues above. close_request(win) of an editor window
+// asks about unsaved changes first, as the close box does.
+namespace editor {
+// Types `text` at 0-based `position` (the end when past it).
+void type(int win, std::size_t position, const std::string& text);
+// Takes back the last typing; false when there is none.
+bool undo(int win);
+// The editor's File menu; true when done.
+bool open(int win);
+bool save(int win);
+bool save_as(int win);
+// Finds `what` after the last place found (from the start the first time),
+// going on from the start after the end; the 0-based place, or npos.
+std::size_t find(int win, const std::string& what);
+// Changed since it was read or saved.
+bool modified(int win);
+}  // namespace editor
+
 // --- what happened
 const std::vector<BoxRecord>& boxes();
 void clear_boxes();

@@ -104,7 +104,8 @@ std::map<int, Expect> expectations() {
       // Offered in every mode, acted on only where the open commands are.
       {cmd::RecentFile1, {[](const Seen& s, const StandIns& st) {
          const std::string m = trim(PlotMode);
-         if (m == "none" || m == "single" || m == "multi") return s.box("Unknown file extension");
+         if (m == "none" || m == "single" || m == "multi")
+           return s.dialog(104) && !s.box("Unknown file extension");
          return nothing()(s, st);
        }}},
       {cmd::Exit, {box("Are you sure?")}},
@@ -117,7 +118,11 @@ std::map<int, Expect> expectations() {
       // The table's two profiles are too few for the Z matrix.
       {cmd::Graph2DContour, {box("ERROR: Numero de datos en Y < 3")}},
       {cmd::Graph3DSurface, {box("ERROR: Numero de datos en Y < 3")}},
-      {cmd::OpenGLModel, {box("ERROR: Numero de datos en Y < 3")}},
+      // The model window, while it is not in this build, answers so first.
+      {cmd::OpenGLModel, {[](const Seen& s, const StandIns&) {
+         return s.box("ERROR: Numero de datos en Y < 3") ||
+                s.box("is not available in this build yet");
+       }}},
       // Profiles
       {cmd::Shift, {dialog(143)}},
       {cmd::OffsetAlign, {dialog(105), close(105)}},

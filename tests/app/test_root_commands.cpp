@@ -298,7 +298,8 @@ TEST(RootCommands, AboutShowsTheIdentity) {
   ui_script::step([] { EXPECT_FALSE(ui::dialog_loaded(103)) << "unloaded when it returns"; });
   run.run();
   EXPECT_EQ(name, "Tessivar-2006");
-  EXPECT_EQ(version, "Version: 0.36bFebruary - 2006");
+  // The version keeps its 30 columns, so the date stands apart from it.
+  EXPECT_EQ(version, "Version: 0.36b                February - 2006");
   ASSERT_FALSE(ui_script::dialogs().empty());
   EXPECT_EQ(ui_script::dialogs().back().dialog, 103);
   EXPECT_EQ(ui_script::dialogs().back().type, 1);

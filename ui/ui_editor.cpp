@@ -1,0 +1,135 @@
+// The kit's text editor: reading and writing its file, and the questions
+// asked before a change is lost. The fronts call these from the editor's
+// menu and close box.
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "ui/ui_internal.h"
+
+namespace ui::detail {
+
+namespace {
+
+const char* const kTitle = "Text editor";
+const char* const kFilter = "Text files (*.txt)|*.txt|Control files (*.pcr)|*.pcr|";
+
+void tell(const std::string& text) { model().front->message_box(0, 1, 1, text, kTitle); }
+
+bool read_file(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  text = ss.str();
+  return true;
+}
+
+// Writes the text beside the file and puts it in the file's place only
+// when every byte reached the disk, so that a failed save keeps the old
+// file whole.
+bool write_file(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".tvsave";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Asks a file name; true when one was chosen.
+bool choose(int flags, const std::string& title, const std::string& proposed, std::string& path) {
+  FileRequest req{kFilter, flags, proposed, title};
+  std::string result;
+  if (!model().front->select_file(req, result) || result.empty()) return false;
+  // One file only: a multiple selection keeps its first name.
+  const std::size_t nul = result.find('\0');
+  if (nul != std::string::npos) {
+    std::string name = result.substr(nul + 1);
+    name = name.substr(0, name.find('\0'));
+    result = result.substr(0, nul) + "/" + name;
+  }
+  path = result;
+  return true;
+}
+
+bool write_to(Window& w, const std::string& path) {
+  if (!write_file(path, w.editor)) {
+    tell("The file " + path + " could not be written; the text is kept in the editor.");
+    return false;
+  }
+  w.editor_file = path;
+  w.editor_modified = false;
+  model().front->editor_changed(w);
+  return true;
+}
+
+// Before the text is replaced or the window closes: true when the change
+// may go (saved, dropped or none).
+bool changes_may_go(Window& w) {
+  if (!w.editor_modified) return true;
+  const std::string name = w.editor_file.empty() ? std::string("the new text") : w.editor_file;
+  const int answer = model().front->message_box(
+      4, 2, 1, "The text has been changed.\rSave the changes to " + name + "?", kTitle);
+  if (answer == 1) return editor_save(w);
+  return answer == 2;
+}
+
+}  // namespace
+
+void editor_edited(Window& w, const std::string& text) {
+  if (text == w.editor) return;
+  w.editor = text;
+  w.editor_modified = true;
+}
+
+bool editor_open(Window& w) {
+  if (!changes_may_go(w)) return false;
+  std::string path;
+  if (!choose(0, "Open a file in the editor", w.editor_file, path)) return false;
+  std::string text;
+  if (!read_file(path, text)) {
+    tell("The file " + path + " could not be read.");
+    return false;
+  }
+  w.editor = text;
+  w.editor_file = path;
+  w.editor_modified = false;
+  model().front->editor_changed(w);
+  return true;
+}
+
+bool editor_save(Window& w) {
+  if (w.editor_file.empty()) return editor_save_as(w);
+  return write_to(w, w.editor_file);
+}
+
+bool editor_save_as(Window& w) {
+  std::string path;
+  // Save mode, asking before an existing file is replaced.
+  if (!choose(1 | 32, "Save the text as", w.editor_file, path)) return false;
+  return write_to(w, path);
+}
+
+bool editor_may_close(Window& w) { return !w.has_editor || changes_may_go(w); }
+
+std::size_t editor_find(const std::string& text, const std::string& what, std::size_t from) {
+  if (what.empty()) return std::string::npos;
+  std::size_t at = from <= text.size() ? text.find(what, from) : std::string::npos;
+  if (at == std::string::npos) at = text.find(what);
+  return at;
+}
+
+}  // namespace ui::detail
