@@ -297,6 +297,111 @@ void timer_tick() {
   ui_script::post(ui::TimerExpired, m);
 }
 
+class Model3DExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessivar-model3d-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    profile_fixtures::start_program();
+    reset_model_state();
+    OsCode = 4;
+    ProgName = "Tessivar";
+    Version = "2.1";
+    // A 3 x 11 series in green, lit and flat-shaded, from the entry view.
+    put_matrix(11, 3);
+    m3::MaterialColour = ui::wrgb(50, 180, 60);
+    m3::model3d_buildmodel();
+    m3::ObsElevation = 22.5f;
+    m3::ObsRotation = -45.f;
+    m3::ObsDistance = 20.f;
+    m3::LightElevation = 45.f;
+    m3::LightRotation = 0.f;
+    m3::model3d_obscalcpos();
+    m3::model3d_litcalcpos();
+    m3::RenderMethod = 3;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::current_path(old_, ec);
+    if (!std::getenv("TESSIVAR_KEEP_EXPORT")) fs::remove_all(dir_, ec);
+  }
+  void export_as(int field, int button, const char* name) {
+    ui_script::answer_dialog(122, 1, [field] { ui_script::now::click_check(122, field, true); });
+    ui_script::answer_dialog(0, button, [name] {
+      if (name) ui::wdialogputstring(1002, name);
+    });
+    m3::m3d_saveasfile();
+  }
+  std::size_t files() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+  }
+  static std::size_t polygons(const ui::Picture& page) {
+    std::size_t n = 0;
+    for (const auto& p : page.prims) n += p.type == ui::PrimType::Polygon;
+    return n;
+  }
+  fs::path dir_, old_;
+};
+
+TEST_F(Model3DExport, CancelWritesNothingAndWriteErrorsAreShown) {
+  export_as(1021, 2, nullptr);  // options dialog cancelled
+  ui_script::answer_dialog(122, 2);
+  m3::m3d_saveasfile();  // format dialog cancelled
+  ui_script::answer_dialog(0, 2);
+  m3::m3d_printmodel();  // print options cancelled
+  EXPECT_EQ(files(), 0u);
+  EXPECT_TRUE(ui_script::boxes().empty());
+  export_as(1021, 1, "");
+  EXPECT_TRUE(box_shown("Incorrect Filename"));
+  ui_script::clear_boxes();
+  export_as(1021, 1, "/nonexistent-folder/model.svg");
+  ASSERT_EQ(ui_script::boxes().size(), 1u);
+  EXPECT_NE(ui_script::boxes()[0].text.find("model.svg"), std::string::npos);
+  EXPECT_EQ(files(), 0u);
+  OsCode = 5;
+  m3::m3d_printmodel();
+  EXPECT_TRUE(box_shown("Error detecting the Operating System"));
+}
+
+TEST_F(Model3DExport, PagesHoldTheFacetsAndTheStampAndIndependentReadersAgree) {
+  // The scene on the page: every mesh facet is in front of the eye, sorted
+  // from the farthest; the stamp is the last text.
+  export_as(1021, 1, "model.svg");
+  const ui::Picture svg_page = ui::hardcopy_last_page();
+  EXPECT_EQ(ui::hardcopy_driver(), 3);
+  const std::size_t page_polys = polygons(svg_page);
+  EXPECT_GE(page_polys, 20u);
+  EXPECT_EQ(svg_page.prims.back().text, "Tessivar 2.1");
+  export_as(1023, 1, "model.dxf");
+  EXPECT_EQ(polygons(ui::hardcopy_last_page()), page_polys);
+  // A changed render method reaches the print: wireframe has no fills.
+  m3::RenderMethod = 0;
+  export_as(1022, 1, "wire.png");
+  for (const auto& p : ui::hardcopy_last_page().prims)
+    if (p.type == ui::PrimType::Polygon) ASSERT_EQ(p.fill, ui::FillOutline);
+  m3::RenderMethod = 3;
+  ui_script::answer_dialog(0, 1);
+  m3::m3d_printmodel();
+  ASSERT_TRUE(fs::exists(dir_ / "filename.ps"));
+  EXPECT_TRUE(ui_script::boxes().empty());
+
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) GTEST_SKIP() << "no system Python";
+  fs::path script = fs::path(TESSIVAR_TESTS_DIR) / "plot" / "model3d_oracle.py";
+  fs::path shot = fs::path(TESSIVAR_SHOTS_DIR) / "model3d_ps_rendered.png";
+  std::string cmd = std::string(python) + " " + script.string() +
+                    " model.svg model.dxf filename.ps 20 " + shot.string() + " > oracle.log 2>&1";
+  int rc = std::system(cmd.c_str());
+  std::ifstream log(dir_ / "oracle.log");
+  std::stringstream text;
+  text << log.rdbuf();
+  if (WIFEXITED(rc) && WEXITSTATUS(rc) == 77) GTEST_SKIP() << text.str();
+  EXPECT_EQ(rc, 0) << text.str();
+  std::cout << text.str();
+}
+
 TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
   unsetenv("MONDRAKE");
   ui_script::use();
