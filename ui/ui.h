@@ -208,10 +208,13 @@ std::vector<std::string> window_status(int handle);
 int window_cursor(int handle);
 // True when messages of `type` are delivered.
 bool message_enabled(int type);
+// True while timer `id` runs.
+bool timer_running(int id);
 
 }  // namespace ui
 
 // The drawing side and the dialog side of the kit.
+#include "ui/ui_3d.h"
 #include "ui/ui_dialogs.h"
 #include "ui/ui_graphics.h"
 #include "ui/ui_hardcopy.h"

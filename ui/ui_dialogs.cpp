@@ -544,6 +544,14 @@ void wdialogunload() {
   unload(d->top());
 }
 
+void wdialoghide() {
+  Dialog* d = find_dialog(dialog_model().current);
+  if (d && d->owner) d = find_dialog(d->owner);
+  if (!d || !d->shown) return;
+  d->shown = false;
+  model().front->dialog_hidden(*d);
+}
+
 bool dialog_loaded(int id) { return find_dialog(id) != nullptr; }
 
 int dialog_current() { return dialog_model().current; }

@@ -59,6 +59,8 @@ void wdialogshow(int x, int y, int focus, int type);
 void wdialogselect(int id);
 // Removes the current dialog from the screen and from memory.
 void wdialogunload();
+// Takes the current (modeless) dialog off the screen; it stays loaded.
+void wdialoghide();
 // True when dialog `id` is loaded.
 bool dialog_loaded(int id);
 // The identifier of the current dialog, 0 when none is loaded.

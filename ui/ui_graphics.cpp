@@ -149,6 +149,7 @@ Surface* target_surface() {
     auto it = m.bitmaps.find(m.target_handle);
     return it == m.bitmaps.end() ? nullptr : &it->second;
   }
+  if (m.target_code == 3) return nullptr;
   Window* w = find_window(m.target_handle);
   if (!w && m.target_handle == 0) w = &m.windows[0];
   return w ? &w->surface : nullptr;
@@ -180,7 +181,8 @@ using namespace detail;
 
 void igrselect(int code, int handle) {
   auto& m = model();
-  m.target_code = code == 2 ? 2 : 1;
+  // 3: a picture field of the current dialog (only bitmaps are put there).
+  m.target_code = code == 2 ? 2 : code == 3 ? 3 : 1;
   m.target_handle = handle;
 }
 
@@ -201,7 +203,12 @@ void wbitmapdestroy(int& handle) {
 void wbitmapput(int handle, int option1, int option2) {
   auto& m = model();
   auto it = m.bitmaps.find(handle);
-  if (it == m.bitmaps.end() || m.target_code != 1) return;
+  if (it == m.bitmaps.end()) return;
+  if (m.target_code == 3) {
+    put_field_picture(m.target_handle, it->second);
+    return;
+  }
+  if (m.target_code != 1) return;
   Window* w = find_window(m.target_handle);
   if (!w) return;
   Surface& b = it->second;

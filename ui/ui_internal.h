@@ -90,6 +90,8 @@ class Front {
   virtual void dialog_unloaded(Dialog&) {}
   // A modeless or semi-modeless dialog goes on the screen.
   virtual void dialog_shown(Dialog&) {}
+  // A modeless dialog leaves the screen (it stays loaded).
+  virtual void dialog_hidden(Dialog&) {}
   // Shows a modal dialog until it ends; returns the push button that ended
   // it (2 for its close box). The default presses the default button.
   virtual int dialog_modal(Dialog& d);
@@ -102,6 +104,14 @@ class Front {
   virtual bool select_file(const FileRequest&, std::string& result) { return false; }
   virtual bool select_dir(int flags, const std::string& title, std::string& dir) { return false; }
   virtual bool select_colour(int& colour) { return false; }
+  // The 3-D scene: window `w` becomes (on) or stops being (off) the OpenGL
+  // target; a frame is to be shown there. gl_show returns false when the
+  // front has no OpenGL, and the kit then draws the frame by software into
+  // the window's picture.
+  virtual void gl_target(Window& w, bool on) {}
+  virtual bool gl_show(Window& w) { return false; }
+  // A dialog's picture field got a new picture (ui::dialog_field_image).
+  virtual void field_picture_changed(int dialog, int field) {}
 };
 
 struct Model {
@@ -126,6 +136,8 @@ struct Model {
   int target_code = 1;  // 1 window, 2 bitmap
   int target_handle = 0;
   std::vector<int> dirty_windows;  // windows drawn on since last shown
+  // pictures put on dialog picture fields, by (dialog, field)
+  std::map<std::pair<int, int>, Surface> field_pictures;
 };
 
 Model& model();
@@ -147,6 +159,10 @@ void reset_model();
 std::optional<std::chrono::steady_clock::time_point> next_timer_due();
 // Queues the messages of every timer that is due.
 void fire_due_timers();
+// Puts a copy of a bitmap on picture field `field` of the current dialog.
+void put_field_picture(int field, Surface& bitmap);
+// Empties the 3-D scene and releases the OpenGL target (ui_3d.cpp).
+void reset_scene3d();
 // Resets the graphics state (area, units, colours, fonts).
 void reset_graphics_state();
 // Forgets every loaded dialog.

@@ -71,6 +71,7 @@ void fire_due_timers() {
       KitMessage msg;
       msg.win = 0;
       msg.extra1 = it->id;
+      msg.value1 = it->id;
       post(TimerExpired, msg);
       if (it->repeat) {
         it->due = now + std::chrono::milliseconds(it->ms);
@@ -98,6 +99,8 @@ void reset_model() {
   m.items.clear();
   m.last_exit_button = 0;
   m.bitmaps.clear();
+  m.field_pictures.clear();
+  reset_scene3d();
   m.next_bitmap = 1;
   m.target_code = 1;
   m.target_handle = 0;
@@ -497,6 +500,12 @@ int window_cursor(int handle) {
 bool message_enabled(int type) {
   auto& m = model();
   return type > 0 && type < static_cast<int>(m.enabled.size()) && m.enabled[type];
+}
+
+bool timer_running(int id) {
+  for (const auto& t : model().timers)
+    if (t.id == id) return true;
+  return false;
 }
 
 }  // namespace ui

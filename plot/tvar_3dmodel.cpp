@@ -1,0 +1,412 @@
+// The 3-D model window: the root window shows the lit mesh of the Z matrix
+// with its own menu and runs its own message loop until the user leaves.
+
+#include <cmath>
+#include <sstream>
+
+#include "plot/tvar_3dmodel.h"
+#include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
+#include "state/io_messages.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+
+namespace tvar_3dmodel {
+
+using namespace tvar_param_global;
+namespace cmd = command_ids;
+
+namespace {
+
+constexpr int ObsDialog = 123;
+constexpr int LightDialog = 130;
+constexpr int AnimTimer = 1;
+
+std::string trim(const std::string& s) {
+  auto e = s.find_last_not_of(' ');
+  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+int trunc(float v) { return static_cast<int>(v); }
+
+void refresh_observer() {
+  model3d_obscalcpos();
+  model3d_obscontrolupdate();
+  model3d_showmodel();
+}
+
+void refresh_light() {
+  model3d_litcalcpos();
+  model3d_litcontrolupdate();
+  model3d_showmodel();
+}
+
+void rebuild() {
+  model3d_buildmodel();
+  model3d_showmodel();
+}
+
+void put_obs_bar(int field, float value) {
+  ui::wdialogselect(ObsDialog);
+  ui::wdialogputtrackbar(field, trunc(value));
+}
+
+void select_root_units() {
+  ui::igrselect(1, 0);
+  ui::igrarea(0.f, 0.f, 1.f, 1.f);
+  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+}
+
+void set_render(int id) {
+  for (int k = cmd::RenderWireframe; k <= cmd::RenderPhong; ++k) ui::wmenusetstate(k, 2, 0);
+  ui::wmenusetstate(id, 2, 1);
+  RenderMethod = id - cmd::RenderWireframe;
+  model3d_showmodel();
+}
+
+void scale_dialog() {
+  ui::wdialogload(131);
+  ui::wdialogputreal(1308, ScaleFactor[0]);
+  ui::wdialogputreal(1309, ScaleFactor[1]);
+  ui::wdialogputreal(1310, ScaleFactor[2]);
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  if (ui::winfodialog(1) == 1) {
+    std::array<float, 3> f{};
+    ui::wdialoggetreal(1308, f[0]);
+    ui::wdialoggetreal(1309, f[1]);
+    ui::wdialoggetreal(1310, f[2]);
+    bool ok = true;
+    for (float v : f) ok = ok && v >= 0.2f && v <= 5.0f;
+    if (ok) {
+      ScaleFactor = f;
+      rebuild();
+    } else {
+      io_messages::error_message("Invalid value. Try again.");
+    }
+  }
+  ui::wdialogunload();
+}
+
+void choose_colour(int& colour) {
+  int c = colour;
+  ui::wselectcolour1(c);
+  if (ui::winfodialog(4) != 1) return;
+  colour = c;
+  rebuild();
+}
+
+void info_dialog() {
+  ui::wdialogload(132);
+  ui::wdialogputinteger(1246, ui::winfo3dinteger(1));
+  ui::wdialogputinteger(1261, ui::winfo3dinteger(2));
+  ui::wdialogputinteger(1312, ui::winfo3dinteger(3));
+  ui::wdialogputinteger(1313, ui::winfo3dinteger(4));
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  ui::wdialogunload();
+}
+
+void about_dialog() {
+  ui::wdialogload(103);
+  ui::wdialogputstring(1230, ProgName.substr(0, 30));
+  ui::wdialogputstring(1231, Version + VersionDate);
+  ui::wdialogputimage(1288, 2001, 2);
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  ui::wdialogunload();
+}
+
+// The browser setting is split into words and the address passed as one
+// more argument: no character of either is read by a shell.
+void web_site() {
+  std::vector<std::string> argv;
+  std::istringstream in(CmdBrowser);
+  for (std::string w; in >> w;) argv.push_back(w);
+  if (argv.empty()) return;
+  argv.push_back(trim(WebSiteURL));
+  ui::ioscommand(argv, 0);
+}
+
+// True when the command leaves the model.
+bool command(int id) {
+  switch (id) {
+    case cmd::ModelSaveAs:
+      m3d_saveasfile();
+      break;
+    case cmd::ModelPrint:
+      m3d_printmodel();
+      break;
+    case cmd::ModelExit:
+      return true;
+    case cmd::RenderWireframe:
+    case cmd::RenderHiddenLines:
+    case cmd::RenderSolidUnlit:
+    case cmd::RenderFlat:
+    case cmd::RenderGouraud:
+    case cmd::RenderPhong:
+      set_render(id);
+      break;
+    case cmd::LightPosition:
+      ui::wdialogselect(LightDialog);
+      ui::wdialogshow(-1, -1, 0, ui::Modeless);
+      model3d_litcalcpos();
+      model3d_litcontrolupdate();
+      break;
+    case cmd::ViewPosition:
+      ui::wdialogselect(ObsDialog);
+      ui::wdialogshow(-1, -1, 0, ui::Modeless);
+      model3d_obscalcpos();
+      model3d_obscontrolupdate();
+      break;
+    case cmd::ModelScaleFactor:
+      scale_dialog();
+      break;
+    case cmd::ModelLowPass:
+      model3d_smooth();
+      rebuild();
+      break;
+    case cmd::ModelMaterialColour:
+      choose_colour(MaterialColour);
+      break;
+    case cmd::ModelEdgeColour:
+      choose_colour(EdgeColour);
+      break;
+    case cmd::AnimateHigh:
+    case cmd::AnimateMedium:
+    case cmd::AnimateLow:
+      AnimStep = id == cmd::AnimateHigh ? 5.f : id == cmd::AnimateMedium ? 2.f : 1.f;
+      ui::wmessagetimer(30, AnimTimer, 1);
+      break;
+    case cmd::AnimateClockwise:
+      AnimStep = std::fabs(AnimStep);
+      break;
+    case cmd::AnimateAntiClockwise:
+      AnimStep = -std::fabs(AnimStep);
+      break;
+    case cmd::AnimateStop:
+      ui::wmessagetimer(0, AnimTimer, 0);
+      break;
+    case cmd::ModelWebSite:
+      web_site();
+      break;
+    case cmd::ModelInfo:
+      info_dialog();
+      break;
+    case cmd::ModelAbout:
+      about_dialog();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void mouse_down() {
+  if (Msg.value1 == 1) {
+    select_root_units();
+    ui::wmessageenable(ui::MouseButUp, 1);
+    Dragging = 1;
+    DragLastX = Msg.gx;
+    DragLastY = Msg.gy;
+  } else if (Msg.value1 == 4 || Msg.value1 == 5) {
+    ObsDistance =
+        Msg.value1 == 4 ? std::min(ObsDistance + 1.f, 30.f) : std::max(ObsDistance - 1.f, 2.f);
+    put_obs_bar(1262, ObsDistance);
+    refresh_observer();
+  }
+}
+
+void mouse_move() {
+  if (!Dragging) return;
+  select_root_units();
+  const float dR = (DragLastX - Msg.gx) * 180.f / (DrawArea[2] - DrawArea[0]);
+  const float dE = (DragLastY - Msg.gy) * 180.f / (DrawArea[3] - DrawArea[1]);
+  DragLastX = Msg.gx;
+  DragLastY = Msg.gy;
+  ObsRotation += dR;
+  ObsElevation += dE;
+  while (ObsRotation > 180.f) ObsRotation -= 360.f;
+  while (ObsRotation < -180.f) ObsRotation += 360.f;
+  if (ObsElevation >= 90.f) ObsElevation = 89.9f;
+  if (ObsElevation <= -90.f) ObsElevation = -89.9f;
+  put_obs_bar(1265, ObsRotation);
+  put_obs_bar(1263, ObsElevation);
+  refresh_observer();
+}
+
+void field_changed() {
+  if (Msg.value1 != Msg.value2) return;
+  int v = 0;
+  if (Msg.win == ObsDialog) {
+    ui::wdialogselect(ObsDialog);
+    ui::wdialoggettrackbar(Msg.value1, v);
+    const float f = static_cast<float>(v);
+    switch (Msg.value1) {
+      case 1263:
+        ObsElevation = v == -90 ? -89.9f : v == 90 ? 89.9f : f;
+        break;
+      case 1265:
+        ObsRotation = f;
+        break;
+      case 1262:
+        ObsDistance = f;
+        break;
+      default:
+        return;
+    }
+    refresh_observer();
+  } else if (Msg.win == LightDialog) {
+    ui::wdialogselect(LightDialog);
+    ui::wdialoggettrackbar(Msg.value1, v);
+    if (Msg.value1 == 1258)
+      LightElevation = static_cast<float>(v);
+    else if (Msg.value1 == 1259)
+      LightRotation = static_cast<float>(v);
+    else
+      return;
+    refresh_light();
+  }
+}
+
+void tick() {
+  ObsRotation += AnimStep;
+  if (ObsRotation > 180.f) ObsRotation = AnimStep - 180.f;
+  if (ObsRotation < -180.f) ObsRotation = AnimStep + 180.f;
+  put_obs_bar(1265, ObsRotation);
+  refresh_observer();
+}
+
+void enter() {
+  ui::windowselect(0);
+  ui::wmenu(30002);
+  for (int pos = 1; pos <= 4; ++pos) ui::wmenutoolbar(0, pos);
+  ui::windowoutstatusbar(5, "Model 3D");
+  ui::wmenusetstate(cmd::RenderHiddenLines, 1, 0);
+  ui::wmenusetstate(cmd::RenderPhong, 1, 0);
+  ui::wmessageenable(ui::FieldChanged, 1);
+
+  ui::igrselect(1, 0);
+  ui::igrcolourmodel(24);
+  ui::igrarea(0.f, 0.f, 1.f, 1.f);
+  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::igrpalette(0, ui::wrgb(192, 192, 192));
+  ui::igrareaclear();
+
+  RenderMethod = 4;
+  for (int k = cmd::RenderWireframe; k <= cmd::RenderPhong; ++k) ui::wmenusetstate(k, 2, 0);
+  ui::wmenusetstate(cmd::RenderGouraud, 2, 1);
+
+  LightElevation = 45.f;
+  LightRotation = 0.f;
+  LightDistance = 12.f;
+  ObsElevation = 22.5f;
+  ObsRotation = -45.f;
+  ObsDistance = 20.f;
+  ScaleFactor = {1.f, 1.f, 1.f};
+  Dragging = 0;
+
+  ui::wdialogload(ObsDialog);
+  ui::wdialogload(LightDialog);
+  model3d_obscalcpos();
+  model3d_litcalcpos();
+  ui::wdialogselect(ObsDialog);
+  ui::wdialogputtrackbar(1265, trunc(ObsRotation));
+  ui::wdialogputtrackbar(1262, trunc(ObsDistance));
+  ui::wdialogputtrackbar(1263, trunc(ObsElevation));
+  ui::wdialogselect(LightDialog);
+  ui::wdialogputtrackbar(1258, trunc(LightElevation));
+  ui::wdialogputtrackbar(1259, trunc(LightRotation));
+
+  model3d_obscontrolupdate();
+  model3d_litcontrolupdate();
+  model3d_smooth();
+  model3d_buildmodel();
+  model3d_showmodel();
+}
+
+void hide_dialog(int id) {
+  if (!ui::dialog_loaded(id)) return;
+  ui::wdialogselect(id);
+  ui::wdialoghide();
+}
+
+void leave() {
+  hide_dialog(ObsDialog);
+  hide_dialog(LightDialog);
+  ui::wglselect(0);
+  // Timer 1 also drives the multi-profile player: a spin left running would
+  // reach it (or the next model) as stray ticks.
+  ui::wmessagetimer(0, AnimTimer, 0);
+  Dragging = 0;
+  ui::wmessageenable(ui::MouseButUp, 0);
+  ui::wmessageenable(ui::FieldChanged, 0);
+  ui::windowselect(0);
+  ui::wmenu(30001);
+  const std::string mode = trim(PlotMode);
+  if (mode == "multi") {
+    tvar_initialize::set_mode_multi();
+    // The toolbar rows: position code 0 is the first row here.
+    ui::wmenutoolbar(30103, 1);
+    ui::wmenutoolbar(30104, 4);
+  } else if (mode == "graph2dcontour") {
+    tvar_initialize::set_mode_graph2dcontour();
+  } else if (mode == "graph3d") {
+    tvar_initialize::set_mode_graph3d();
+  } else if (mode == "graph3dsurf") {
+    tvar_initialize::set_mode_graph3dsurf();
+  } else {
+    io_messages::fault_stop("Fault: /tvar_3dmodel/Model3D_Main/019");
+  }
+  tvar_initialize::menulistfileupdate();
+  tvar_graphics::plot_redraw();
+}
+
+}  // namespace
+
+void model3d_main() {
+  enter();
+  for (;;) {
+    ui::wmessage(MsgType, Msg);
+    switch (MsgType) {
+      case ui::CommandMsg:
+        if (command(Msg.value1)) {
+          leave();
+          return;
+        }
+        break;
+      case ui::PushButtonMsg:
+        if (Msg.value1 == 2 || Msg.value1 == 1257) hide_dialog(Msg.win);
+        break;
+      case ui::MouseButDown:
+        mouse_down();
+        break;
+      case ui::MouseButUp:
+        ui::wmessageenable(ui::MouseButUp, 0);
+        Dragging = 0;
+        break;
+      case ui::MouseMove:
+        mouse_move();
+        break;
+      case ui::Expose:
+        model3d_showmodel();
+        model3d_obscontrolupdate();
+        model3d_litcontrolupdate();
+        break;
+      case ui::Resize:
+        model3d_showmodel();
+        break;
+      case ui::CloseRequest:
+        leave();
+        return;
+      case ui::FieldChanged:
+        field_changed();
+        break;
+      case ui::TimerExpired:
+        if (Msg.value1 == AnimTimer) tick();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace tvar_3dmodel

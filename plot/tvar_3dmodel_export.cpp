@@ -1,0 +1,84 @@
+// Print and export of the 3-D model through the kit's hardcopy drivers: the
+// scene with the current light, eye and render method, then the stamp.
+
+#include "plot/tvar_3dmodel.h"
+#include "plot/tvar_graphics.h"
+#include "state/io_messages.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+
+namespace tvar_3dmodel {
+
+using namespace tvar_param_global;
+
+namespace {
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// Draws the scene and the stamp into a hardcopy started with `start` and
+// closes it; a driver that cannot write says so, naming the file.
+void draw_hardcopy(const std::string& start) {
+  ui::igrhardcopy(start);
+  ui::igrselect(1, 0);
+  ui::igrarea(0.f, 0.f, 1.f, 1.f);
+  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::w3dlight1(LightPos[0], LightPos[1], LightPos[2]);
+  ui::w3deye(ObsPos[0], ObsPos[1], ObsPos[2]);
+  ui::igrcolourn(EdgeColour);
+  ui::w3dshow(RenderMethod);
+  tvar_graphics::plot_stamp();
+  if (!ui::igrhardcopy("S")) io_messages::error_message(ui::hardcopy_error());
+  // What went onto the window on the way is covered by the scene again.
+  model3d_showmodel();
+}
+
+}  // namespace
+
+void m3d_printmodel() {
+  std::string name = "filename.ps";
+  if (OsCode == 4) {
+    ui::igrhardcopyselect(1, 2);
+    ui::whardcopyoptions(1, name);
+    // Cancel in the options dialog stops the print: it would otherwise
+    // write over "filename.ps".
+    if (ui::winfodialog(4) != 1) return;
+    if (blank(name)) {
+      io_messages::error_message("Incorrect Filename");
+      return;
+    }
+  } else if (OsCode == 6) {
+    ui::igrhardcopyselect(1, 10);
+    ui::whardcopyoptions(1);
+    if (ui::winfodialog(4) != 1) return;
+  } else {
+    io_messages::error_message("Error detecting the Operating System");
+    return;
+  }
+  draw_hardcopy(" ");
+}
+
+void m3d_saveasfile() {
+  ui::wdialogload(122);
+  if (OsCode == 4) ui::wdialogfieldstate(1285, 0);
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  if (ui::winfodialog(1) != 1) {
+    ui::wdialogunload();
+    return;
+  }
+  int choice = 0;
+  ui::wdialoggetradiobutton(1020, choice);
+  ui::wdialogunload();
+  static const int drivers[6] = {2, 3, 6, 8, 9, 11};
+  if (choice < 1 || choice > 6) return;
+  ui::igrhardcopyselect(1, drivers[choice - 1]);
+  std::string name = "filename";
+  ui::whardcopyoptions(1, name);
+  if (ui::winfodialog(4) != 1) return;
+  if (blank(name)) {
+    io_messages::error_message("Incorrect Filename");
+    return;
+  }
+  draw_hardcopy(name);
+}
+
+}  // namespace tvar_3dmodel

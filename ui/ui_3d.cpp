@@ -1,0 +1,426 @@
+// The 3-D scene of the kit: vertices, facets, bodies of revolution and texts
+// placed by a modelling transform, the eye and one light, and the software
+// path that projects the scene into 2-D primitives for pictures and
+// hardcopies.
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "ui/ui_graphics_internal.h"
+#include "ui/ui_internal.h"
+
+namespace ui {
+
+namespace {
+
+using Mat = std::array<float, 16>;
+
+Mat identity() {
+  Mat m{};
+  m[0] = m[5] = m[10] = m[15] = 1.f;
+  return m;
+}
+
+// a * b, column-major.
+Mat mul(const Mat& a, const Mat& b) {
+  Mat r{};
+  for (int c = 0; c < 4; ++c)
+    for (int rr = 0; rr < 4; ++rr) {
+      float s = 0.f;
+      for (int k = 0; k < 4; ++k) s += a[k * 4 + rr] * b[c * 4 + k];
+      r[c * 4 + rr] = s;
+    }
+  return r;
+}
+
+std::array<float, 3> apply(const Mat& m, float x, float y, float z) {
+  return {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+          m[2] * x + m[6] * y + m[10] * z + m[14]};
+}
+
+Scene3D& scene() {
+  static Scene3D s = [] {
+    Scene3D n;
+    n.matrix = identity();
+    return n;
+  }();
+  return s;
+}
+
+GlState& gl() {
+  static GlState g;
+  return g;
+}
+
+void compose(const Mat& op) { scene().matrix = mul(scene().matrix, op); }
+
+void add_vertex(float x, float y, float z) {
+  auto& s = scene();
+  auto p = apply(s.matrix, x, y, z);
+  s.xyz.insert(s.xyz.end(), p.begin(), p.end());
+}
+
+int vertex_count() { return static_cast<int>(scene().xyz.size() / 3); }
+
+void add_facet(std::vector<int> idx) {
+  auto& s = scene();
+  if (static_cast<int>(s.facets.size()) >= s.max_facets) return;
+  s.facets.push_back({std::move(idx), s.material});
+}
+
+std::array<float, 3> sub(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+std::array<float, 3> cross(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+float dot(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+std::array<float, 3> normalised(std::array<float, 3> v) {
+  float l = std::sqrt(dot(v, v));
+  if (l > 0.f)
+    for (float& c : v) c /= l;
+  return v;
+}
+
+std::uint32_t shade(std::uint32_t rgb, float f) {
+  auto c = [&](int v) { return static_cast<std::uint32_t>(std::clamp(v * f, 0.f, 255.f) + 0.5f); };
+  return c(detail::red_of(rgb)) | c(detail::green_of(rgb)) << 8 | c(detail::blue_of(rgb)) << 16;
+}
+
+}  // namespace
+
+namespace detail {
+
+void reset_scene3d() {
+  scene() = Scene3D{};
+  scene().matrix = identity();
+  gl() = GlState{};
+}
+
+void put_field_picture(int field, Surface& bitmap) {
+  int dialog = dialog_model().current;
+  bitmap.render_pending();
+  Surface& s = model().field_pictures[{dialog, field}];
+  s.pic = bitmap.pic;
+  s.img = bitmap.img;
+  s.rendered = s.pic.prims.size();
+  if (model().front) model().front->field_picture_changed(dialog, field);
+}
+
+}  // namespace detail
+
+const Scene3D& scene3d() { return scene(); }
+const GlState& gl_state() { return gl(); }
+
+void w3dnew(int max_vertices, int max_facets, int) {
+  auto& s = scene();
+  auto materials = s.materials;
+  auto eye = s.eye;
+  auto light = s.light;
+  unsigned version = s.version + 1;
+  s = Scene3D{};
+  s.max_vertices = std::max(0, max_vertices);
+  s.max_facets = std::max(0, max_facets);
+  s.materials = materials;
+  s.eye = eye;
+  s.light = light;
+  s.matrix = identity();
+  s.version = version;
+}
+
+void w3dvertices(std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                 int n) {
+  auto& s = scene();
+  n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size()),
+                static_cast<int>(z.size()), s.max_vertices - vertex_count()});
+  if (n <= 0) return;
+  s.xyz.reserve(s.xyz.size() + 3 * static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) add_vertex(x[k], y[k], z[k]);
+  s.mesh_vertices += n;
+  ++s.version;
+}
+
+void w3dfacet(std::span<const int> idx, int count, int) {
+  count = std::min(count, static_cast<int>(idx.size()));
+  if (count > 1 && idx[count - 1] == idx[0]) --count;
+  if (count < 3) return;
+  std::vector<int> v(static_cast<std::size_t>(count));
+  const int nv = vertex_count();
+  for (int k = 0; k < count; ++k) {
+    if (idx[k] < 1 || idx[k] > nv) return;
+    v[k] = idx[k] - 1;
+  }
+  add_facet(std::move(v));
+  ++scene().version;
+}
+
+void w3dmaterialn(int material) { scene().material = std::clamp(material, 1, 64); }
+
+void w3dmaterial(int material, int rgb) {
+  if (material < 1 || material > 64) return;
+  scene().materials[material] = static_cast<std::uint32_t>(rgb) & 0xFFFFFFu;
+  ++scene().version;
+}
+
+void w3dmatrix() { scene().matrix = identity(); }
+
+void w3drotate1(float degrees, int axis) {
+  const double a = degrees * 3.14159265358979323846 / 180.0;
+  const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+  Mat r = identity();
+  if (axis == 1) {
+    r[5] = c, r[6] = s, r[9] = -s, r[10] = c;
+  } else if (axis == 2) {
+    r[0] = c, r[2] = -s, r[8] = s, r[10] = c;
+  } else if (axis == 3) {
+    r[0] = c, r[1] = s, r[4] = -s, r[5] = c;
+  } else {
+    return;
+  }
+  compose(r);
+}
+
+void w3dscale(float x, float y, float z) {
+  Mat m = identity();
+  m[0] = x, m[5] = y, m[10] = z;
+  compose(m);
+}
+
+void w3dtranslate(float x, float y, float z) {
+  Mat m = identity();
+  m[12] = x, m[13] = y, m[14] = z;
+  compose(m);
+}
+
+void w3drevolve(std::span<const float> radius, std::span<const float> position, int n,
+                int segments) {
+  auto& s = scene();
+  n = std::min({n, static_cast<int>(radius.size()), static_cast<int>(position.size())});
+  if (n < 2 || segments < 3) return;
+  if (vertex_count() + n * segments > s.max_vertices) return;
+  const int first = vertex_count();
+  for (int k = 0; k < segments; ++k) {
+    const double a = 2.0 * 3.14159265358979323846 * k / segments;
+    const float c = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
+    for (int p = 0; p < n; ++p) add_vertex(radius[p] * c, position[p], radius[p] * sn);
+  }
+  for (int k = 0; k < segments; ++k) {
+    const int a = first + k * n, b = first + ((k + 1) % segments) * n;
+    for (int p = 0; p + 1 < n; ++p) {
+      // A ring of zero radius on both ends makes no area.
+      if (radius[p] == 0.f && radius[p + 1] == 0.f) continue;
+      add_facet({a + p, a + p + 1, b + p + 1, b + p});
+    }
+  }
+  ++s.version;
+}
+
+void w3dtextfont(int family) { scene().font = family; }
+void w3dtextorientation(int justification) { scene().justification = justification; }
+
+void w3dtextstring(const std::string& text) {
+  auto& s = scene();
+  Scene3DText t;
+  t.text = detail::rtrim(text);
+  t.font = s.font;
+  t.justification = s.justification;
+  t.material = s.material;
+  t.frame = s.matrix;
+  s.texts.push_back(std::move(t));
+  ++s.version;
+}
+
+int winfo3dinteger(int item) {
+  const auto& s = scene();
+  switch (item) {
+    case 1:
+      return vertex_count();
+    case 2:
+      return static_cast<int>(s.facets.size());
+    case 3:
+      return s.max_vertices;
+    case 4:
+      return s.max_facets;
+    default:
+      return 0;
+  }
+}
+
+void w3dlight1(float x, float y, float z) { scene().light = {x, y, z}; }
+void w3deye(float x, float y, float z) { scene().eye = {x, y, z}; }
+
+std::array<float, 16> scene3d_view(const std::array<float, 3>& eye) {
+  std::array<float, 3> f = normalised({-eye[0], -eye[1], -eye[2]});
+  std::array<float, 3> up{0.f, 1.f, 0.f};
+  if (std::fabs(dot(f, up)) > 0.99999f) up = {0.f, 0.f, -1.f};
+  std::array<float, 3> side = normalised(cross(f, up));
+  std::array<float, 3> u = cross(side, f);
+  Mat v = identity();
+  v[0] = side[0], v[4] = side[1], v[8] = side[2];
+  v[1] = u[0], v[5] = u[1], v[9] = u[2];
+  v[2] = -f[0], v[6] = -f[1], v[10] = -f[2];
+  v[12] = -dot(side, eye), v[13] = -dot(u, eye), v[14] = dot(f, eye);
+  return v;
+}
+
+Projected scene3d_project(const std::array<float, 16>& view, float left, float top, float w,
+                          float h, float x, float y, float z) {
+  auto p = apply(view, x, y, z);
+  const float depth = -p[2];
+  const float t = std::tan(Scene3DFovDegrees * 0.5f * 3.14159265f / 180.f);
+  const float aspect = h > 0.f ? w / h : 1.f;
+  const float d = depth > 1e-6f ? depth : 1e-6f;
+  const float nx = p[0] / (d * t * aspect), ny = p[1] / (d * t);
+  return {left + (nx + 1.f) * 0.5f * w, top + (1.f - ny) * 0.5f * h, depth};
+}
+
+// The software path: the scene as 2-D primitives over the graphics area of
+// the selected target (and the open hardcopy, through append).
+void w3dshow(int method) {
+  const auto& s = scene();
+  int tw = 0, th = 0;
+  detail::target_size(tw, th);
+  detail::DeviceRect r = detail::graphics_area_px(tw, th);
+  const float left = r.left, top = r.top, w = r.width(), h = r.height();
+  const Mat view = scene3d_view(s.eye);
+  const std::uint32_t edge = detail::gs().colour;
+  const std::uint32_t back = detail::gs().palette[0];
+  const std::array<float, 3> light = normalised(s.light);
+  const float near = 0.05f;
+
+  const int nv = vertex_count();
+  std::vector<Projected> pv(static_cast<std::size_t>(nv));
+  for (int k = 0; k < nv; ++k)
+    pv[k] =
+        scene3d_project(view, left, top, w, h, s.xyz[3 * k], s.xyz[3 * k + 1], s.xyz[3 * k + 2]);
+
+  // Facets from the farthest to the nearest (by their mean depth); facets
+  // reaching behind the eye are left out.
+  std::vector<std::pair<float, int>> order;
+  order.reserve(s.facets.size());
+  for (int f = 0; f < static_cast<int>(s.facets.size()); ++f) {
+    float sum = 0.f;
+    bool behind = false;
+    for (int i : s.facets[f].idx) {
+      sum += pv[i].depth;
+      behind = behind || pv[i].depth < near;
+    }
+    if (!behind) order.emplace_back(sum / static_cast<float>(s.facets[f].idx.size()), f);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+
+  auto vertex = [&](int i) -> std::array<float, 3> {
+    return {s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]};
+  };
+  for (const auto& [depth, f] : order) {
+    const auto& fc = s.facets[f];
+    Primitive p = detail::make_prim(PrimType::Polygon, Role::Surface);
+    p.line_width = 1.f;
+    p.line_type = 0;
+    p.pts.reserve(fc.idx.size());
+    for (int i : fc.idx) p.pts.push_back({pv[i].x, pv[i].y});
+    const std::uint32_t mat = s.materials[fc.material];
+    if (method == 0) {
+      p.colour = edge;
+      p.fill = FillOutline;
+      detail::append(std::move(p));
+      continue;
+    }
+    Primitive outline = p;
+    outline.colour = edge;
+    outline.fill = FillOutline;
+    p.fill = FillSolid;
+    if (method == 1) {
+      p.colour = back;
+    } else if (method == 2) {
+      p.colour = mat;
+    } else {
+      auto n = normalised(cross(sub(vertex(fc.idx[1]), vertex(fc.idx[0])),
+                                sub(vertex(fc.idx[2]), vertex(fc.idx[0]))));
+      p.colour = shade(mat, 0.25f + 0.75f * std::fabs(dot(n, light)));
+    }
+    detail::append(std::move(p));
+    if (method <= 2) detail::append(std::move(outline));
+  }
+
+  for (const auto& t : s.texts) {
+    if (t.text.empty()) continue;
+    const float len = static_cast<float>(t.text.size());
+    const float x0 = t.justification == 1 ? -len / 2.f : t.justification == 2 ? -len : 0.f;
+    auto at = [&](float fx, float fy) {
+      auto q = apply(t.frame, fx, fy, 0.f);
+      return scene3d_project(view, left, top, w, h, q[0], q[1], q[2]);
+    };
+    Projected a = at(x0, 0.f), b = at(x0 + len, 0.f), u = at(x0, 1.f);
+    if (a.depth < near || b.depth < near) continue;
+    Primitive p = detail::make_prim(PrimType::Text, Role::None);
+    p.colour = s.materials[t.material];
+    p.text = t.text;
+    p.font_family = t.font;
+    p.font_style = 0;
+    p.align = 0;
+    p.pts = {{a.x, a.y}};
+    const float bl = std::hypot(b.x - a.x, b.y - a.y);
+    p.char_width = std::max(1.f, bl / len);
+    p.char_height = std::max(1.f, std::hypot(u.x - a.x, u.y - a.y));
+    p.angle = static_cast<float>(std::atan2(-(b.y - a.y), b.x - a.x) * 180.0 / 3.14159265358979);
+    detail::append(std::move(p));
+  }
+}
+
+void wglselect(int target, int, int) {
+  auto& m = detail::model();
+  const bool on = target == 1;
+  if (gl().selected == on) return;
+  gl().selected = on;
+  detail::Window* w = detail::find_window(0);
+  if (w && m.front) m.front->gl_target(*w, on);
+}
+
+void wglshow(int method) {
+  auto& g = gl();
+  g.method = method;
+  g.edge = detail::gs().colour;
+  if (!g.selected) return;
+  auto& m = detail::model();
+  detail::Window* w = detail::find_window(0);
+  if (!w) return;
+  if (m.front && m.front->gl_show(*w)) return;
+  // No OpenGL in this front: the frame goes into the window's picture.
+  auto& m2 = detail::model();
+  const int code = m2.target_code, handle = m2.target_handle;
+  auto& gsr = detail::gs();
+  const auto keep = gsr;
+  m2.target_code = 1;
+  m2.target_handle = 0;
+  gsr.ax1 = gsr.ay1 = 0.f;
+  gsr.ax2 = gsr.ay2 = 1.f;
+  gsr.clip_area = false;
+  w->surface.clear_to(gsr.palette[0]);
+  w3dshow(method);
+  gsr = keep;
+  m2.target_code = code;
+  m2.target_handle = handle;
+}
+
+void wglswapbuffers() { ++gl().frames; }
+
+const Picture& dialog_field_picture(int dialog, int field) {
+  static const Picture empty;
+  auto& fp = detail::model().field_pictures;
+  auto it = fp.find({dialog, field});
+  return it == fp.end() ? empty : it->second.pic;
+}
+
+const QImage& dialog_field_image(int dialog, int field) {
+  static const QImage empty;
+  auto& fp = detail::model().field_pictures;
+  auto it = fp.find({dialog, field});
+  return it == fp.end() ? empty : it->second.img;
+}
+
+}  // namespace ui
