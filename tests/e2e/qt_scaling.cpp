@@ -109,11 +109,12 @@ bool column_equal(const QImage& a, const QImage& b, int x, int y0, int skip) {
   return true;
 }
 
-// Status-bar part 3, the pointer's X.
-std::string status_x() {
+// A part of the status bar (1 the prompts, 3 the pointer's X).
+std::string status_part(int part) {
   const auto s = ui::window_status(0);
-  return s.size() > 2 ? s[2] : std::string();
+  return static_cast<int>(s.size()) >= part ? s[static_cast<std::size_t>(part - 1)] : std::string();
 }
+std::string status_x() { return status_part(3); }
 
 QMessageBox* open_box() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
 
@@ -235,14 +236,33 @@ int main(int argc, char** argv) {
                         move_to(start);
                       }});
     stages.push_back({[&] { return window_now() == at_press; },
-                      [&] {
+                      [&, answer] {
                         check(window_now() == at_press,
                               "back at the press point the window is pixel for pixel as at the "
                               "press: the arrow erases exactly");
                         check(unchanged(), "no profile changes during the drag");
-                        move_to(far);
-                        release_at(far);
+                        if (answer == 1) {
+                          move_to(far);
+                          release_at(far);
+                        } else {
+                          move_to(pixel_of(20.f, y_row));  // across the pivot
+                        }
                       }});
+    if (answer != 1) {
+      // The drag cannot cross the pivot: the arrow stops on it, with the
+      // warning in the status bar.
+      stages.push_back(
+          {[] { return status_part(1).find("Warning, X final") != std::string::npos; },
+           [&] {
+             check(status_part(1) == "Warning, X final value can't be lower that X ref selected.",
+                   "the warning of the clamp: " + status_part(1));
+             int n = 0;
+             check(differ_only_in(window_now(), at_press, {{pivot.x() - 12, start.x() + 12}}, n),
+                   "the arrow stops on the pivot line");
+             move_to(far);
+             release_at(far);
+           }});
+    }
     stages.push_back({[] { return open_box() != nullptr; },
                       [&, answer] {
                         QMessageBox* box = open_box();
