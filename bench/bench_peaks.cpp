@@ -110,13 +110,17 @@ double best_ms(F f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The search writes its result file into the current directory: a
+  // directory of its own, removed at the end, never the caller's.
+  char dir_t[] = "/tmp/tessivar-bench-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(dir_t);
+  const std::filesystem::path caller = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
   // The peers on the same data, in the same run.
-  char dir_t[] = "/tmp/tessivar-bench-XXXXXX";
-  const std::filesystem::path dir = mkdtemp(dir_t);
   const auto write = [&](const std::string& name, const std::vector<float>& v) {
     std::ofstream(dir / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(v.data()),
@@ -124,7 +128,6 @@ int main(int argc, char** argv) {
   };
   write("million.f32", million());
   write("scan.f32", the_scan().y);
-  std::filesystem::current_path(dir);  // the search writes its result file here
   std::vector<float> y = million();
   const double five = best_ms([&] { tvar_math::smooth_convolution(y); });
   y = million();
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
     }
     pclose(f);
   }
+  std::filesystem::current_path(caller);
   std::filesystem::remove_all(dir);
   std::printf(
       "five-point filter, 1e6 points: tessivar %.2f ms; scipy savgol_filter %.2f ms (ratio %.2f), "

@@ -140,13 +140,16 @@ TEST(Player, PlaysStepsAndRestoresTheShowFlagsAndStyles) {
   ui_script::step([] { EXPECT_EQ(timer_ms(), 5000); });
   ui_script::move_trackbar(147, 1347, 40);
   ui_script::step([] { EXPECT_EQ(timer_ms(), 250); });
+  // Back to the slowest speed, so that the timer's own ticks do not come in
+  // between the ticks posted here.
+  ui_script::move_trackbar(147, 1347, 2);
   ui_script::click_check(147, 1353, false);  // no auto repeat
   tick();
   tick();
   tick();
   ui_script::step([] {
     EXPECT_EQ(shown(), 5);
-    EXPECT_EQ(timer_ms(), 250) << "still playing at the last profile";
+    EXPECT_EQ(timer_ms(), 5000) << "still playing at the last profile";
   });
   tick();  // the end without repeat: the timer stops
   ui_script::step([] {
