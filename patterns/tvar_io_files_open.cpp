@@ -150,7 +150,10 @@ void open_data_file(const std::string& name) {
   while (!dir.empty() && dir.back() == sep) dir.pop_back();
 
   const std::string keyword = DataFormats[static_cast<std::size_t>(FormatIndex - 1)];
-  // The last chosen file first.
+  // The last chosen file first. The recent-files menu is shown anew once,
+  // after the last file: with a series of thousands of files that is
+  // thousands of menu updates fewer, and the menu ends the same.
+  bool remembered = false;
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
     if (!take_slot()) break;
     const std::string path = dir + PathSep + *it;
@@ -158,8 +161,10 @@ void open_data_file(const std::string& name) {
       give_slot_back();
       continue;
     }
-    remember(path);
+    menulistfileadd(path);
+    remembered = true;
   }
+  if (remembered) tvar_initialize::menulistfileupdate();
   UniformSet = was_empty && nperfiles > 1;
 }
 

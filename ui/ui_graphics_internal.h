@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,15 @@ void pg3d_label(int axis, const std::string& text, const std::string& code);
 // The raster renderer: paints prims[from..] onto img. Curves with more
 // points than the image can show are reduced to what each pixel column
 // shows; marks that fall on the same pixel are painted once.
+// Curves are reduced to their runs ahead of painting on this many threads
+// (the machine's cores, at most 8, unless set); painting itself keeps the
+// order of the list on one thread. set_raster_threads(0) goes back to the
+// default.
 void render_raster(QImage& img, const std::vector<Primitive>& prims, std::size_t from);
+int raster_threads();
+void set_raster_threads(int n);
+// Runs `work` on `threads` threads at once (this one among them, the others
+// kept from one call to the next) and returns when every one has finished.
+void parallel_run(unsigned threads, const std::function<void()>& work);
 
 }  // namespace ui::detail

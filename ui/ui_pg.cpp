@@ -65,9 +65,14 @@ struct DataMap {
     ox = flat_x ? 0.5f * (f.xl + f.xr) : o.x - sx * g.dxl;
     oy = flat_y ? 0.5f * (f.yb + f.yt) : o.y - sy * g.dyb;
   }
-  void apply(std::span<const float> x, std::span<const float> y, std::vector<GPoint>& out) const {
-    out.resize(std::min(out.size(), std::min(x.size(), y.size())));
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = {ox + sx * x[i], oy + sy * y[i]};
+  // The first n points (fewer when x or y is shorter) into out. The points
+  // are written once: a curve of a series can hold millions of them.
+  void apply(std::span<const float> x, std::span<const float> y, std::size_t n,
+             std::vector<GPoint>& out) const {
+    n = std::min(n, std::min(x.size(), y.size()));
+    out.clear();
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) out.push_back({ox + sx * x[i], oy + sy * y[i]});
   }
 };
 
@@ -191,8 +196,7 @@ void ipgscatterplot(std::span<const float> x, std::span<const float> y) {
   p.marker = s.marker;
   p.marker_size = gs().font_h * static_cast<float>(h);
   p.line_type = 0;
-  p.pts.resize(n);
-  DataMap(pg_frame(w, h)).apply(x, y, p.pts);
+  DataMap(pg_frame(w, h)).apply(x, y, n, p.pts);
   append(std::move(p));
 }
 
@@ -207,8 +211,7 @@ void ipgxypairs(std::span<const float> x, std::span<const float> y) {
   p.colour = s.primary;
   p.line_type = s.line_type;
   p.fill = FillOutline;
-  p.pts.resize(n);
-  DataMap(pg_frame(w, h)).apply(x, y, p.pts);
+  DataMap(pg_frame(w, h)).apply(x, y, n, p.pts);
   append(std::move(p));
 }
 

@@ -11,9 +11,18 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "ui/ui_graphics_internal.h"
@@ -146,6 +155,9 @@ struct MarkerMask {
   std::vector<std::uint8_t> alpha;
   // Per row the columns [from, to) that hold coverage.
   std::vector<int> from, to;
+  // The rows again, each padded with zeros to 16 values, for masks of at
+  // most 16 columns (empty otherwise): a row is then merged in one step.
+  std::vector<std::uint8_t> wide;
 };
 
 const MarkerMask& marker_mask(int symbol, int size_px, int fill) {
@@ -181,6 +193,12 @@ const MarkerMask& marker_mask(int symbol, int size_px, int fill) {
     m.from.push_back(f);
     m.to.push_back(std::max(f, t));
   }
+  if (m.size <= 16) {
+    m.wide.assign(static_cast<std::size_t>(m.size) * 16, 0);
+    for (int y = 0; y < m.size; ++y)
+      std::copy_n(m.alpha.begin() + static_cast<std::ptrdiff_t>(y) * m.size, m.size,
+                  m.wide.begin() + static_cast<std::ptrdiff_t>(y) * 16);
+  }
   return cache.emplace(key, std::move(m)).first->second;
 }
 
@@ -199,24 +217,51 @@ IRect clip_bounds(const QImage& img, const Primitive& p) {
   return r;
 }
 
-// Paints the marks of a primitive into an RGB32 image. The marks' coverage
-// is gathered first (the union of the marks, each mark once per pixel it
-// falls on), then every covered pixel is painted once.
-void stamp_markers(QImage& img, const Primitive& p) {
-  int size_px = std::max(1, static_cast<int>(std::lround(p.marker_size)));
-  const MarkerMask& m = marker_mask(p.marker, size_px, p.fill);
-  IRect cb = clip_bounds(img, p);
+// The coverage of the marks of one primitive: the stretches of covered
+// pixels, row by row, with their coverage values.
+struct Coverage {
+  struct Stretch {
+    int y, x0, n;
+    std::size_t at;  // where its values start in alpha
+  };
+  std::vector<Stretch> stretches;
+  std::vector<std::uint8_t> alpha;
+};
+
+// The first column from x on (before hi) whose value is not 0; hi when
+// there is none. Long stretches without coverage are passed 16 at a time.
+int next_covered(const std::uint8_t* c, int x, int hi) {
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  while (x + 16 <= hi) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)) != 0xFFFF) break;
+    x += 16;
+  }
+#endif
+  while (x < hi && c[x] == 0) ++x;
+  return x;
+}
+
+// Gathers the marks' coverage (the union of the marks, each mark once per
+// pixel it falls on) of a primitive on an image of w x h pixels within the
+// clip bounds cb. Uses buffers of its own thread, so primitives can be
+// gathered on several threads at once.
+void gather_coverage(int w, int h, const IRect& cb, const MarkerMask& m, const Primitive& p,
+                     Coverage& out) {
+  out = Coverage{};
   if (cb.x1 <= cb.x0 || cb.y1 <= cb.y0) return;
-  const int w = img.width(), h = img.height(), half = m.size / 2;
-  static std::vector<std::uint8_t> seen, cov;
-  static std::vector<int> row_lo, row_hi;
+  const int half = m.size / 2;
+  thread_local std::vector<std::uint8_t> seen, cov;
+  thread_local std::vector<int> row_lo, row_hi;
+  thread_local std::vector<std::size_t> touched;
   if (seen.size() != static_cast<std::size_t>(w) * h) {
     seen.assign(static_cast<std::size_t>(w) * h, 0);
-    cov.assign(static_cast<std::size_t>(w) * h, 0);
+    // 16 values more, for the last row's widened merge (see below).
+    cov.assign(static_cast<std::size_t>(w) * h + 16, 0);
   }
   row_lo.assign(static_cast<std::size_t>(h), w);
   row_hi.assign(static_cast<std::size_t>(h), 0);
-  static std::vector<std::size_t> touched;
   touched.clear();
   for (const GPoint& pt : p.pts) {
     if (!std::isfinite(pt.x) || !std::isfinite(pt.y)) continue;
@@ -234,6 +279,25 @@ void stamp_markers(QImage& img, const Primitive& p) {
     }
     const int ox = cx - half, oy = cy - half;
     const int y0 = std::max(cb.y0, oy), y1 = std::min(cb.y1, oy + m.size);
+#ifdef __SSE2__
+    if (!m.wide.empty() && ox >= cb.x0 && ox + m.size <= cb.x1) {
+      // The mark lies within the bounds across: each row is merged 16 values
+      // at a time. The values past the mask are zeros, so the merge leaves
+      // the values there as they were.
+      for (int y = y0; y < y1; ++y) {
+        const std::size_t my = static_cast<std::size_t>(y - oy);
+        std::uint8_t* dst = &cov[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(ox)];
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m.wide[my * 16]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_max_epu8(a, b));
+        if (m.to[my] <= m.from[my]) continue;
+        const int x0 = ox + m.from[my], x1 = ox + m.to[my];
+        row_lo[static_cast<std::size_t>(y)] = std::min(row_lo[static_cast<std::size_t>(y)], x0);
+        row_hi[static_cast<std::size_t>(y)] = std::max(row_hi[static_cast<std::size_t>(y)], x1);
+      }
+      continue;
+    }
+#endif
     for (int y = y0; y < y1; ++y) {
       const std::size_t my = static_cast<std::size_t>(y - oy);
       const int x0 = std::max(cb.x0, ox + m.from[my]), x1 = std::min(cb.x1, ox + m.to[my]);
@@ -246,19 +310,34 @@ void stamp_markers(QImage& img, const Primitive& p) {
     }
   }
   for (std::size_t k : touched) seen[k] = 0;
+  for (int y = 0; y < h; ++y) {
+    const int lo = row_lo[static_cast<std::size_t>(y)], hi = row_hi[static_cast<std::size_t>(y)];
+    if (hi <= lo) continue;
+    std::uint8_t* c = &cov[static_cast<std::size_t>(y) * w];
+    for (int x = lo; x < hi;) {
+      x = next_covered(c, x, hi);
+      if (x >= hi) break;
+      const int x0 = x;
+      while (x < hi && c[x] != 0) ++x;
+      out.stretches.push_back({y, x0, x - x0, out.alpha.size()});
+      out.alpha.insert(out.alpha.end(), c + x0, c + x);
+    }
+    std::fill(c + lo, c + hi, std::uint8_t{0});
+  }
+}
+
+// Paints gathered coverage in the primitive's colour: every covered pixel
+// once.
+void blend_coverage(QImage& img, const Primitive& p, const Coverage& cv) {
   const int sr = red_of(p.colour), sg = green_of(p.colour), sb = blue_of(p.colour);
   const QRgb solid = qRgb(sr, sg, sb);
   uchar* bits = img.bits();
   const qsizetype stride = img.bytesPerLine();
-  for (int y = 0; y < h; ++y) {
-    const int lo = row_lo[static_cast<std::size_t>(y)], hi = row_hi[static_cast<std::size_t>(y)];
-    if (hi <= lo) continue;
-    auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-    std::uint8_t* c = &cov[static_cast<std::size_t>(y) * w];
-    for (int x = lo; x < hi; ++x) {
+  for (const Coverage::Stretch& st : cv.stretches) {
+    auto* row = reinterpret_cast<QRgb*>(bits + st.y * stride) + st.x0;
+    const std::uint8_t* c = &cv.alpha[st.at];
+    for (int x = 0; x < st.n; ++x) {
       const int a = c[x];
-      if (a == 0) continue;
-      c[x] = 0;
       if (a == 255) {
         row[x] = solid;
         continue;
@@ -268,6 +347,19 @@ void stamp_markers(QImage& img, const Primitive& p) {
       row[x] = qRgb(mix(qRed(d), sr), mix(qGreen(d), sg), mix(qBlue(d), sb));
     }
   }
+}
+
+const MarkerMask& mask_of(const Primitive& p) {
+  int size_px = std::max(1, static_cast<int>(std::lround(p.marker_size)));
+  return marker_mask(p.marker, size_px, p.fill);
+}
+
+// Paints the marks of a primitive into an RGB32 image: the coverage is
+// gathered first, then every covered pixel is painted once.
+void stamp_markers(QImage& img, const Primitive& p) {
+  Coverage cv;
+  gather_coverage(img.width(), img.height(), clip_bounds(img, p), mask_of(p), p, cv);
+  blend_coverage(img, p, cv);
 }
 
 // A curve as the screen shows it: runs of points without those that lie in
@@ -367,10 +459,14 @@ QPointF held(const QPointF& p) {
   return {std::clamp(p.x(), -lim, lim), std::clamp(p.y(), -lim, lim)};
 }
 
-void paint_polyline(QPainter& qp, const QImage& img, const Primitive& p) {
+using Runs = std::vector<std::vector<QPointF>>;
+
+// The runs of a curve as they are painted: reduced where that changes
+// nothing on the image, and held within the rasteriser's range.
+void polyline_runs(const QImage& img, const Primitive& p, Runs& runs) {
+  runs.clear();
   if (p.pts.size() < 2) return;
   IRect view = clip_bounds(img, p);
-  std::vector<std::vector<QPointF>> runs;
   if (!p.xor_mode && p.pts.size() > 8) {
     // Columns are merged only where there are clearly more points than
     // columns; elsewhere only the invisible stretches are left out.
@@ -380,13 +476,75 @@ void paint_polyline(QPainter& qp, const QImage& img, const Primitive& p) {
     runs.emplace_back();
     for (auto& pt : p.pts) runs.back().emplace_back(pt.x, pt.y);
   }
-  for (auto& r : runs) {
+  for (auto& r : runs)
     for (auto& q : r) q = held(q);
-    qp.drawPolyline(r.data(), static_cast<int>(r.size()));
-  }
 }
 
-void paint(QPainter& qp, const QImage& img, const Primitive& p) {
+void paint_runs(QPainter& qp, const Runs& runs) {
+  for (auto& r : runs) qp.drawPolyline(r.data(), static_cast<int>(r.size()));
+}
+
+// Curves and marks worked out ahead, on several threads, before they are
+// painted in the order of the list: the runs of a curve, the coverage of a
+// primitive's marks. Painting stays on one thread, so the image is the same
+// as when every primitive is worked out as it is painted.
+struct Prepared {
+  std::size_t next = 0;          // index into prims of the next primitive to look at
+  std::vector<std::size_t> idx;  // the primitives of the batch being painted
+  std::vector<Runs> runs;        // curves: their runs, in the order of idx
+  std::vector<Coverage> cover;   // marks: their coverage, in the order of idx
+  std::size_t at = 0;            // position in idx of the next one to paint
+};
+
+bool worth_preparing(const Primitive& p) {
+  if (p.xor_mode) return false;
+  if (p.type == PrimType::Marker) return p.marker != 0 && !p.pts.empty();
+  return p.type == PrimType::Polyline && p.pts.size() > 8;
+}
+
+// Works out the next primitives from `from` on, up to a batch of a bounded
+// number of points so that what is held ahead stays small.
+void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::size_t from,
+                   Prepared& ahead) {
+  constexpr std::size_t batch_points = 2'000'000;
+  ahead.idx.clear();
+  ahead.at = 0;
+  std::vector<const MarkerMask*> masks;
+  std::size_t points = 0, i = from;
+  for (; i < prims.size() && points < batch_points; ++i) {
+    if (!worth_preparing(prims[i])) continue;
+    ahead.idx.push_back(i);
+    // The masks are made here, on this thread: their cache is not shared
+    // while it grows.
+    masks.push_back(prims[i].type == PrimType::Marker ? &mask_of(prims[i]) : nullptr);
+    points += prims[i].pts.size();
+  }
+  ahead.next = i;
+  ahead.runs.assign(ahead.idx.size(), Runs{});
+  ahead.cover.assign(ahead.idx.size(), Coverage{});
+  const auto threads = static_cast<unsigned>(std::min<std::size_t>(
+      {static_cast<std::size_t>(raster_threads()), ahead.idx.size(), points / 20000 + 1}));
+  std::atomic<std::size_t> counter{0};
+  auto work = [&] {
+    for (std::size_t k; (k = counter.fetch_add(1)) < ahead.idx.size();) {
+      const Primitive& p = prims[ahead.idx[k]];
+      if (masks[k])
+        gather_coverage(img.width(), img.height(), clip_bounds(img, p), *masks[k], p,
+                        ahead.cover[k]);
+      else
+        polyline_runs(img, p, ahead.runs[k]);
+    }
+  };
+  parallel_run(threads, work);
+}
+
+void paint_polyline(QPainter& qp, const QImage& img, const Primitive& p) {
+  Runs runs;
+  polyline_runs(img, p, runs);
+  paint_runs(qp, runs);
+}
+
+void paint(QPainter& qp, const QImage& img, const Primitive& p, const Runs* runs = nullptr) {
   qp.save();
   if (p.clipped) {
     qp.setClipRect(QRectF(QPointF(p.clip_lo.x, p.clip_lo.y), QPointF(p.clip_hi.x, p.clip_hi.y)));
@@ -414,7 +572,10 @@ void paint(QPainter& qp, const QImage& img, const Primitive& p) {
       if (p.pts.size() >= 2) qp.fillRect(rect_of(), c);
       break;
     case PrimType::Polyline:
-      paint_polyline(qp, img, p);
+      if (runs)
+        paint_runs(qp, *runs);
+      else
+        paint_polyline(qp, img, p);
       break;
     case PrimType::Polygon: {
       std::vector<QPointF> q;
@@ -492,19 +653,116 @@ void paint(QPainter& qp, const QImage& img, const Primitive& p) {
 
 }  // namespace
 
+namespace {
+
+int threads_setting = 0;
+
+// Threads kept for the whole run, so that a redraw does not start threads
+// (nor set up their buffers) anew each time.
+class WorkerPool {
+ public:
+  ~WorkerPool() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+
+  void run(unsigned n, const std::function<void()>& work) {
+    std::lock_guard<std::mutex> one_at_a_time(run_);
+    const unsigned helpers = n > 0 ? n - 1 : 0;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      while (threads_.size() < helpers) {
+        const auto index = static_cast<unsigned>(threads_.size());
+        threads_.emplace_back([this, index] { loop(index); });
+      }
+      job_ = &work;
+      wanted_ = helpers;
+      finished_ = 0;
+      ++generation_;
+    }
+    wake_.notify_all();
+    work();
+    std::unique_lock<std::mutex> lock(m_);
+    done_.wait(lock, [&] { return finished_ == wanted_; });
+    job_ = nullptr;
+  }
+
+ private:
+  void loop(unsigned index) {
+    std::uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+      if (stop_) return;
+      seen = generation_;
+      if (index >= wanted_) continue;
+      const std::function<void()>* job = job_;
+      lock.unlock();
+      (*job)();
+      lock.lock();
+      if (++finished_ == wanted_) done_.notify_one();
+    }
+  }
+
+  std::mutex run_, m_;
+  std::condition_variable wake_, done_;
+  std::vector<std::thread> threads_;
+  const std::function<void()>* job_ = nullptr;
+  std::uint64_t generation_ = 0;
+  unsigned wanted_ = 0, finished_ = 0;
+  bool stop_ = false;
+};
+
+}  // namespace
+
+void parallel_run(unsigned threads, const std::function<void()>& work) {
+  if (threads <= 1) {
+    work();
+    return;
+  }
+  static WorkerPool pool;
+  pool.run(threads, work);
+}
+
+int raster_threads() {
+  if (threads_setting > 0) return threads_setting;
+  const unsigned n = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(n, 1u, 8u));
+}
+
+void set_raster_threads(int n) { threads_setting = std::max(0, n); }
+
 void render_raster(QImage& img, const std::vector<Primitive>& prims, std::size_t from) {
   if (img.isNull() || from >= prims.size()) return;
   QPainter qp;
+  Prepared ahead;
+  ahead.next = from;
   for (std::size_t i = from; i < prims.size(); ++i) {
     const Primitive& p = prims[i];
+    std::size_t k = 0;  // the primitive's place in the batch, when prepared
+    bool prepared = false;
+    if (worth_preparing(p)) {
+      if (ahead.at >= ahead.idx.size() && ahead.next <= i) prepare_batch(img, prims, i, ahead);
+      if (ahead.at < ahead.idx.size() && ahead.idx[ahead.at] == i) {
+        k = ahead.at++;
+        prepared = true;
+      }
+    }
     if (p.type == PrimType::Marker && !p.xor_mode) {
       // Marks are stamped into the pixels directly, outside any painter.
       if (qp.isActive()) qp.end();
-      if (p.marker != 0) stamp_markers(img, p);
+      if (prepared)
+        blend_coverage(img, p, ahead.cover[k]);
+      else if (p.marker != 0)
+        stamp_markers(img, p);
       continue;
     }
     if (!qp.isActive()) qp.begin(&img);
-    paint(qp, img, p);
+    paint(qp, img, p, prepared ? &ahead.runs[k] : nullptr);
   }
   if (qp.isActive()) qp.end();
 }

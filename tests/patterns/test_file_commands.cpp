@@ -79,6 +79,10 @@ TEST(OpenDataFiles, SeveralFilesLastChosenFirst) {
     EXPECT_EQ(RecentFiles[1], (d / "b.dat").string());
     EXPECT_EQ(RecentFiles[2], (d / "c.dat").string());
     EXPECT_EQ(RecentFiles[3], "-");
+    // The menu shows the list as it ends.
+    EXPECT_EQ(ui::menu_item(cmd::RecentFile1).text, "1. " + (d / "a.dat").string());
+    EXPECT_EQ(ui::menu_item(cmd::RecentFile3).text, "3. " + (d / "c.dat").string());
+    EXPECT_EQ(ui::menu_item(cmd::RecentFile4).text, "4. <Empty>");
     EXPECT_TRUE(UniformSet) << "two or more into an empty table";
     EXPECT_EQ(PlotMode, "multi");
     ui_script::answer_file((d / "a.dat").string());

@@ -1,0 +1,96 @@
+// Opening a series of free-format data files through the real "open data"
+// command in the script front: one multiple selection in the file chooser,
+// the format dialog answered with its default (free format), the profiles
+// admitted to the table, and the first redraw rendered to pixels. The start
+// sequence of the program is inside the timing too (it is small beside the
+// reading).
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "resources/command_ids.h"
+#include "state/tvar_param_global.h"
+#include "support/program_run.h"
+#include "ui/ui.h"
+#include "ui/ui_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tvar_param_global;
+
+// A directory of `files` free-format files of `points` points each, made
+// once per shape and kept for the run of the benchmark program.
+struct Series {
+  fs::path dir;
+  std::vector<std::string> names;
+};
+
+Series make_series(int files, int points) {
+  Series s;
+  s.dir = fs::temp_directory_path() / ("tessivar-bench-series-" + std::to_string(files) + "x" +
+                                       std::to_string(points) + "-" + std::to_string(::getpid()));
+  fs::create_directories(s.dir);
+  // A step that the header's six decimals give exactly, so that the reader
+  // finds as many counts as the header promises.
+  const double step = 100.0 / points;
+  std::string text;
+  char b[64];
+  for (int f = 0; f < files; ++f) {
+    text = "Series scan " + std::to_string(f + 1) + "\n";
+    std::snprintf(b, sizeof b, "%10.4f%10.6f%14.6f\n", 10.0, step, 10.0 + step * (points - 1));
+    text += b;
+    for (int i = 0; i < points; ++i) {
+      const double x = 10.0 + step * i;
+      const double y =
+          200.0 - 0.5 * x + 3000.0 * std::exp(-0.5 * std::pow((x - 28.4) / 0.15, 2)) + f * 0.5;
+      std::snprintf(b, sizeof b, "%9.1f", y);
+      text += b;
+      if (i % 10 == 9) text += '\n';
+    }
+    text += '\n';
+    char name[32];
+    std::snprintf(name, sizeof name, "scan%05d.dat", f + 1);
+    s.names.push_back(name);
+    std::ofstream(s.dir / name, std::ios::binary) << text;
+  }
+  return s;
+}
+
+void open_series(benchmark::State& state, int files, int points) {
+  const Series s = make_series(files, points);
+  for (auto _ : state) {
+    ProgramRun run;
+    ui_script::answer_files(s.dir.string(), s.names);
+    ui_script::command(command_ids::OpenPatternFile);
+    ui_script::step([&] {
+      if (nperfiles != files) state.SkipWithError("not every file was opened");
+      benchmark::DoNotOptimize(ui::window_image(0).constBits());
+    });
+    run.run();
+  }
+  std::error_code ec;
+  fs::remove_all(s.dir, ec);
+  state.counters["files"] = files;
+  state.counters["points"] = static_cast<double>(files) * points;
+}
+
+void BM_OpenSeries_2000x5000(benchmark::State& state) { open_series(state, 2000, 5000); }
+void BM_OpenSeries_200x100000(benchmark::State& state) { open_series(state, 200, 100000); }
+
+BENCHMARK(BM_OpenSeries_2000x5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenSeries_200x100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

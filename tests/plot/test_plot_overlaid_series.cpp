@@ -1,0 +1,120 @@
+// Many overlaid profiles: the picture holds every shown profile's marks and
+// line in the order of the table, with every point, and the image painted
+// from it is the same whether the curves are reduced on one thread or on
+// several.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <tuple>
+#include <vector>
+
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "ui/ui_graphics_internal.h"
+
+namespace {
+
+using namespace tvar_param_global;
+using namespace profile_fixtures;
+using ui::PrimType;
+using ui::Role;
+
+// What identifies a drawn data set: its kind, colour, number of points and
+// first and last device points.
+using Drawn = std::tuple<PrimType, std::uint32_t, std::size_t, float, float, float, float>;
+
+std::vector<Drawn> data_sets(const ui::Picture& pic) {
+  std::vector<Drawn> out;
+  for (const auto& p : pic.prims)
+    if (p.role == Role::Curve || p.role == Role::Marks)
+      out.emplace_back(p.type, p.colour, p.pts.size(), p.pts.front().x, p.pts.front().y,
+                       p.pts.back().x, p.pts.back().y);
+  return out;
+}
+
+class OverlaidSeries : public ::testing::Test {
+ protected:
+  void SetUp() override { start_program(1200, 800); }
+  void TearDown() override { ui::detail::set_raster_threads(0); }
+  float device_x(float x) { return 180.f + (x - DrawnXmin) / (DrawnXmax - DrawnXmin) * 840.f; }
+  float device_y(float y) { return 680.f - (y - DrawnYmin) / (DrawnYmax - DrawnYmin) * 560.f; }
+};
+
+TEST_F(OverlaidSeries, EveryShownProfileIsDrawnInTableOrderWithAllItsPoints) {
+  for (int k = 1; k <= 5; ++k) put_data_profile(k, 400 + 100 * k, 10.f, 0.2f, 0.3f * k);
+  ShowProfile[3] = false;
+  Prefs.ProfStyle[4].LineType = -1;  // profile 5: marks only
+  Prefs.ShowExclReg = true;
+  ProfileAdd[2].NExclReg = 1;
+  ProfileAdd[2].ExclRegMin[0] = 30.f;
+  ProfileAdd[2].ExclRegMax[0] = 40.f;
+  tvar_graphics::plot_remake();
+  const auto got = data_sets(ui::bitmap_picture(PlotBitmap));
+
+  std::vector<Drawn> want;
+  auto add = [&](PrimType t, int colour, const typebas& b, std::size_t first, std::size_t n) {
+    const std::size_t last = first + n - 1;
+    want.emplace_back(t, static_cast<std::uint32_t>(colour), n, device_x(b.x[first]),
+                      device_y(b.y[first]), device_x(b.x[last]), device_y(b.y[last]));
+  };
+  for (int k : {1, 2, 4, 5}) {
+    const typebas& b = ProfileBas[static_cast<std::size_t>(k)];
+    const PlotStyle& s = Prefs.ProfStyle[static_cast<std::size_t>(k - 1)];
+    const auto n = static_cast<std::size_t>(b.npts);
+    add(PrimType::Marker, s.MarkerColour, b, 0, n);
+    if (s.LineType >= 0) add(PrimType::Polyline, s.LineColour, b, 0, n);
+    if (k == 2) {
+      // 30.0 .. 40.0 in steps of 0.2 from 10.0: points 100 to 150.
+      add(PrimType::Marker, Prefs.ExclRegColour, b, 100, 51);
+      add(PrimType::Polyline, Prefs.ExclRegColour, b, 100, 51);
+    }
+  }
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::get<0>(got[i]), std::get<0>(want[i]));
+    EXPECT_EQ(std::get<1>(got[i]), std::get<1>(want[i]));
+    EXPECT_EQ(std::get<2>(got[i]), std::get<2>(want[i]));
+    EXPECT_NEAR(std::get<3>(got[i]), std::get<3>(want[i]), 1e-2f);
+    EXPECT_NEAR(std::get<4>(got[i]), std::get<4>(want[i]), 1e-2f);
+    EXPECT_NEAR(std::get<5>(got[i]), std::get<5>(want[i]), 1e-2f);
+    EXPECT_NEAR(std::get<6>(got[i]), std::get<6>(want[i]), 1e-2f);
+  }
+}
+
+TEST_F(OverlaidSeries, TheImageIsTheSameWhateverTheNumberOfThreads) {
+  // Dense curves (more points than four per pixel column) and sparse ones,
+  // overlapping, so that the order of painting shows in the pixels.
+  for (int k = 1; k <= 30; ++k) {
+    const int n = k % 3 == 0 ? 300 : 6000;
+    put_data_profile(k, n, 10.f, 110.f / static_cast<float>(n - 1), 0.05f * k);
+  }
+  tvar_graphics::plot_remake();
+  const ui::Picture& pic = ui::bitmap_picture(PlotBitmap);
+  auto paint = [&](int threads) {
+    ui::detail::set_raster_threads(threads);
+    QImage img(pic.width, pic.height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ui::detail::render_raster(img, pic.prims, 0);
+    return img;
+  };
+  const QImage one = paint(1);
+  for (int threads : {2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(paint(threads) == one);
+  }
+  // The window shows that image too.
+  EXPECT_TRUE(ui::window_image(0) == one);
+  // And the curves are on it: a pixel under the first profile's peak is not
+  // the plot area's colour.
+  int marked = 0;
+  for (int y = 120; y < 680; ++y)
+    if (one.pixel(static_cast<int>(device_x(28.45f)), y) != one.pixel(1000, 130)) ++marked;
+  EXPECT_GT(marked, 20);
+}
+
+}  // namespace
