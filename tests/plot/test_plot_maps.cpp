@@ -188,6 +188,37 @@ TEST(ContourMap, StylesLevelsKeyAndClamps) {
   EXPECT_EQ(texts(ui::Role::Title), (std::vector<std::string>{trim(Prefs.ContTitle)}));
 }
 
+TEST(ContourMap, CustomFillBandsRunBetweenTheLevels) {
+  // Intensity equal to the abscissa, 25 .. 55: with 4 levels the bands end
+  // at 32.5, 40, 47.5 and 55.
+  profile_fixtures::start_program();
+  series_fixture::put_series(5, 101);
+  for (int k = 1; k <= 5; ++k) ProfileBas[k].y = ProfileBas[k].x;
+  const int colours[] = {ui::wrgb(200, 0, 0), ui::wrgb(0, 200, 0), ui::wrgb(0, 0, 200),
+                         ui::wrgb(200, 200, 0)};
+  for (int k = 0; k < 4; ++k) Prefs.ContLevelColour[static_cast<std::size_t>(k)] = colours[k];
+  Prefs.ContLevels = 4;
+  Prefs.ContGranularity = 5;
+  draw_contour(5);
+  auto device_x = [](float x) {
+    float gx = 0.f, gy = 0.f;
+    ui::ipgunitstogrunits(x, 3.f, gx, gy);
+    return ui::user_to_device(gx, gy).x;
+  };
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE("band " + std::to_string(k + 1));
+    float lo = 1e9f, hi = -1e9f;
+    for (auto* p : with_role(picture(), ui::Role::Band))
+      if (p->colour == static_cast<std::uint32_t>(colours[k]))
+        for (const auto& q : p->pts) {
+          lo = std::min(lo, q.x);
+          hi = std::max(hi, q.x);
+        }
+    EXPECT_NEAR(lo, device_x(25.f + 7.5f * static_cast<float>(k)), 1.f);
+    EXPECT_NEAR(hi, device_x(32.5f + 7.5f * static_cast<float>(k)), 1.f);
+  }
+}
+
 TEST(ContourMap, FlatMatrixAndTheEarlierBuild) {
   profile_fixtures::start_program();
   series_fixture::put_series(4, 101);
