@@ -108,7 +108,7 @@ void plot_graph3dsurf(float rotation, float elevation) {
     y1 = *hi;
   }
   ui::ipgunits(x0, y0, x1, y1);
-  const std::vector<float> z = zmatrix_flat();
+  const std::span<const float> z = zmatrix_grid();
   float zmin = 0.f, zmax = 0.f;
   ui::irealmaxmin2(z, nx, ny, zmin, zmax);
   ui::ipgunitsz(zmin, zmax);

@@ -29,6 +29,20 @@ std::vector<float> zmatrix_flat() {
   return z;
 }
 
+std::span<const float> zmatrix_grid() {
+  static std::vector<float> buffer;
+  const std::size_t nx = xdata.size();
+  buffer.resize(nx * zdata.size());
+  float* out = buffer.data();
+  for (const auto& row : zdata) {
+    const std::size_t n = std::min(nx, row.size());
+    std::copy_n(row.begin(), n, out);
+    std::fill(out + n, out + nx, 0.f);
+    out += nx;
+  }
+  return buffer;
+}
+
 }  // namespace detail
 
 void prep_zmatrix(float xmin, float xmax, int first, int last, int& status, std::string& message) {
@@ -197,7 +211,7 @@ void plot_graph2dcontour(int, float xfrom, float xto, int first, int last) {
     x1 = *hi;
   }
   ui::ipgunits(x0, static_cast<float>(first), x1, static_cast<float>(last));
-  const std::vector<float> z = zmatrix_flat();
+  const std::span<const float> z = zmatrix_grid();
   float zmin = 0.f, zmax = 0.f;
   ui::irealmaxmin2(z, nx, ny, zmin, zmax);
   ui::ipgunitsz(zmin, zmax);

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the sources of tvar_graphics.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ int marker_symbol(int marker);       // 1 -> 0 (none), 2..8 -> 221..227
 
 // The Z matrix as one array, row after row (zdata[j][i] at i + nx * j).
 std::vector<float> zmatrix_flat();
+// The same in a buffer kept between drawings (valid until the next call):
+// a redraw of a long series then neither allocates nor faults in a fresh
+// copy of the matrix.
+std::span<const float> zmatrix_grid();
 // The kit's surface style code of a SurfType (1 for a value outside 1..5).
 int surface_style_code(int surf_type);
 // Key texts of the custom fill with n levels: "1 Min", "2", ..., "n Max".

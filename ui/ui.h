@@ -286,8 +286,8 @@ std::vector<ContourSegment> contour_segments(std::span<const float> z, int nx, i
                                              int* saddles = nullptr);
 // Filled bands between ascending thresholds t1..tm: band 0 holds the values
 // below t1, band k those from tk below t(k+1), band m those from tm up.
-// Polygons in grid coordinates; cells wholly inside one band are merged
-// along each row.
+// Polygons in grid coordinates, counter-clockwise; along each row of cells
+// the parts of one band that meet across whole cell edges are one polygon.
 struct BandPolygons {
   std::vector<double> xy;          // x, y of every vertex
   std::vector<std::size_t> start;  // first vertex of each polygon, and one past the last
@@ -315,6 +315,9 @@ void ipgaxes();
 // Scales, labels and label positions (0..1 along the axis) of the 3-D box.
 void ipgzscale(const std::string& options);
 void ipgzlabelleft(const std::string& text, const std::string& code = "C");
+// Labels of the X and Y axes are written along their edge, those of the Z
+// axis upwards, beyond the scale numbers; ipgnewplot1 sets the positions
+// back to the middle (0.5) and the axis box back to plain edges.
 void ipgxlabelpos(float pos);
 void ipgylabelpos(float pos);
 void ipgzlabelpos(float pos);

@@ -201,75 +201,160 @@ BandPolygons contour_bands(std::span<const float> z, int nx, int ny, std::span<c
   BandPolygons out;
   out.start.push_back(0);
   if (!grid_ok(z, nx, ny)) return out;
-  auto add_poly = [&](const std::vector<VPoint>& poly, int band) {
-    if (poly.size() < 3) return;
-    for (const VPoint& p : poly) {
-      out.xy.push_back(p.x);
-      out.xy.push_back(p.y);
+  auto put = [&](double x, double y) {
+    out.xy.push_back(x);
+    out.xy.push_back(y);
+  };
+  auto end_poly = [&](std::size_t first, int band) {
+    if (out.xy.size() / 2 - first < 3) {
+      out.xy.resize(2 * first);
+      return;
     }
     out.start.push_back(out.xy.size() / 2);
     out.band.push_back(band);
   };
-  std::vector<VPoint> cell, tri, lo_clip, hi_clip;
+  auto add_poly = [&](const std::vector<VPoint>& poly, int band) {
+    const std::size_t first = out.xy.size() / 2;
+    for (const VPoint& p : poly) put(p.x, p.y);
+    end_poly(first, band);
+  };
+  // The band of every grid point, one row ahead.
+  std::vector<int> band0(static_cast<std::size_t>(nx)), band1(static_cast<std::size_t>(nx));
+  auto bands_of_row = [&](int j, std::vector<int>& b) {
+    const float* r = z.data() + static_cast<std::size_t>(j) * nx;
+    for (int i = 0; i < nx; ++i) b[static_cast<std::size_t>(i)] = band_of(r[i], t);
+  };
+  bands_of_row(0, band1);
+  std::vector<VPoint> cell, tri, lo_clip, hi_clip, piece_store;
   cell.reserve(4);
+  // Along each row, a region of one band is kept open on its right side
+  // while the cells to the right go on in that band: the run of whole cells
+  // and the pieces of crossing cells that share a full cell edge with it
+  // become one polygon. `open` holds its vertices in counter-clockwise
+  // order from the top of its left end round to the bottom; closing it at
+  // column X adds (X, j) and (X, j + 1).
+  std::vector<double> open;
+  int open_band = -1;
+  double open_x = 0;
   for (int j = 0; j + 1 < ny; ++j) {
+    std::swap(band0, band1);
+    bands_of_row(j + 1, band1);
     const float* r0 = z.data() + static_cast<std::size_t>(j) * nx;
     const float* r1 = r0 + nx;
-    int run_band = -1, run_start = 0;
-    auto close_run = [&](int end) {
-      if (run_band < 0) return;
-      add_poly({{double(run_start), double(j), 0},
-                {double(end), double(j), 0},
-                {double(end), double(j + 1), 0},
-                {double(run_start), double(j + 1), 0}},
-               run_band);
-      run_band = -1;
+    auto close_open = [&] {
+      if (open_band < 0) return;
+      const std::size_t first = out.xy.size() / 2;
+      out.xy.insert(out.xy.end(), open.begin(), open.end());
+      put(open_x, j);
+      put(open_x, j + 1);
+      end_poly(first, open_band);
+      open_band = -1;
     };
     for (int i = 0; i + 1 < nx; ++i) {
-      const double c[4] = {r0[i], r0[i + 1], r1[i + 1], r1[i]};
-      const int b0 = band_of(c[0], t), b1 = band_of(c[1], t), b2 = band_of(c[2], t),
-                b3 = band_of(c[3], t);
+      const std::size_t ui = static_cast<std::size_t>(i);
+      const int b0 = band0[ui], b1 = band0[ui + 1], b2 = band1[ui + 1], b3 = band1[ui];
       const int bmin = std::min({b0, b1, b2, b3}), bmax = std::max({b0, b1, b2, b3});
       if (bmin == bmax) {
-        if (run_band != bmin) {
-          close_run(i);
-          run_band = bmin;
-          run_start = i;
+        if (open_band == bmin) {
+          open_x = i + 1;
+        } else {
+          close_open();
+          open_band = bmin;
+          open = {double(i), double(j + 1), double(i), double(j)};
+          open_x = i + 1;
         }
         continue;
       }
-      close_run(i);
+      const double c[4] = {r0[i], r0[i + 1], r1[i + 1], r1[i]};
       cell = {{double(i), double(j), c[0]},
               {double(i + 1), double(j), c[1]},
               {double(i + 1), double(j + 1), c[2]},
               {double(i), double(j + 1), c[3]}};
       bool split = false;
       for (int k = bmin; k < bmax && !split; ++k) split = saddle(c, t[static_cast<std::size_t>(k)]);
-      // A saddle cell is four triangles around its centre, which takes the
-      // mean; the others are clipped whole.
-      const double mean = 0.25 * (c[0] + c[1] + c[2] + c[3]);
-      const int pieces = split ? 4 : 1;
-      for (int q = 0; q < pieces; ++q) {
-        if (split)
+      if (split) {
+        // A saddle cell is four triangles around its centre, which takes
+        // the mean; none of them joins the open region.
+        close_open();
+        const double mean = 0.25 * (c[0] + c[1] + c[2] + c[3]);
+        for (int q = 0; q < 4; ++q) {
           tri = {cell[static_cast<std::size_t>(q)],
                  cell[static_cast<std::size_t>((q + 1) % 4)],
                  {i + 0.5, j + 0.5, mean}};
-        const std::vector<VPoint>& piece = split ? tri : cell;
-        for (int k = bmin; k <= bmax; ++k) {
-          const std::vector<VPoint>* poly = &piece;
-          if (k > 0) {
-            clip(*poly, t[static_cast<std::size_t>(k - 1)], true, lo_clip);
-            poly = &lo_clip;
+          for (int k = bmin; k <= bmax; ++k) {
+            const std::vector<VPoint>* poly = &tri;
+            if (k > 0) {
+              clip(*poly, t[static_cast<std::size_t>(k - 1)], true, lo_clip);
+              poly = &lo_clip;
+            }
+            if (k < static_cast<int>(t.size())) {
+              clip(*poly, t[static_cast<std::size_t>(k)], false, hi_clip);
+              poly = &hi_clip;
+            }
+            add_poly(*poly, k);
           }
-          if (k < static_cast<int>(t.size())) {
-            clip(*poly, t[static_cast<std::size_t>(k)], false, hi_clip);
-            poly = &hi_clip;
+        }
+        continue;
+      }
+      // The open region reaches this cell through its whole left edge (its
+      // band is that of both left corners); the band of both right corners,
+      // when they share one, opens the next region.
+      const int right_band = b1 == b2 ? b1 : -1;
+      int next_band = -1;
+      for (int k = bmin; k <= bmax; ++k) {
+        const std::vector<VPoint>* poly = &cell;
+        if (k > 0) {
+          clip(*poly, t[static_cast<std::size_t>(k - 1)], true, lo_clip);
+          poly = &lo_clip;
+        }
+        if (k < static_cast<int>(t.size())) {
+          clip(*poly, t[static_cast<std::size_t>(k)], false, hi_clip);
+          poly = &hi_clip;
+        }
+        const std::vector<VPoint>& pc = *poly;
+        const std::size_t n = pc.size();
+        if (n < 3) continue;
+        if (k == open_band) {
+          // From the bottom-left corner round to the top-left one.
+          std::size_t s = 0;
+          while (s < n && !(pc[s].x == i && pc[s].y == j)) ++s;
+          if (s < n) {
+            const std::size_t first = out.xy.size() / 2;
+            out.xy.insert(out.xy.end(), open.begin(), open.end());
+            for (std::size_t m = 0; m < n; ++m) put(pc[(s + m) % n].x, pc[(s + m) % n].y);
+            end_poly(first, open_band);
+            open_band = -1;
+            continue;
           }
-          add_poly(*poly, k);
+        }
+        if (k == right_band) {
+          piece_store = pc;
+          next_band = k;
+          continue;
+        }
+        add_poly(pc, k);
+      }
+      close_open();
+      if (next_band >= 0) {
+        // Open from the vertex after the top-right corner round to the one
+        // before the bottom-right corner.
+        const std::size_t n = piece_store.size();
+        std::size_t s = 0;
+        while (s < n && !(piece_store[s].x == i + 1 && piece_store[s].y == j + 1)) ++s;
+        if (s < n) {
+          open.clear();
+          for (std::size_t m = 1; m + 1 < n; ++m) {
+            open.push_back(piece_store[(s + m) % n].x);
+            open.push_back(piece_store[(s + m) % n].y);
+          }
+          open_band = next_band;
+          open_x = i + 1;
+        } else {
+          add_poly(piece_store, next_band);
         }
       }
     }
-    close_run(nx - 1);
+    close_open();
   }
   return out;
 }
@@ -322,6 +407,7 @@ void draw_lines(std::span<const float> z, int nx, int ny, const std::vector<doub
     base.line_type = 0;
     base.fill = FillOutline;
     base.line_width = std::max(1.f, width);
+    base.clipped = false;  // inside the presentation area, as the bands
     // Segments that follow on from the last one (they share the crossing
     // bit for bit) extend the same polyline.
     Primitive cur = base;
@@ -358,12 +444,19 @@ void draw_bands(std::span<const float> z, int nx, int ny, const std::vector<doub
   GridMap map(nx, ny);
   BandPolygons bp = contour_bands(z, nx, ny, thresholds);
   Primitive base = make_prim(PrimType::Polygon, Role::Band);
+  // The grid spans the presentation area: nothing to clip, and the raster
+  // renderer is spared a clip region per polygon.
+  base.clipped = false;
   base.fill = FillSolid;
   base.line_type = 0;
   base.line_width = 1.f;
+  // Room for all of them at once: a map at display resolution has tens of
+  // thousands of band polygons.
+  if (Surface* s = target_surface()) s->pic.prims.reserve(s->pic.prims.size() + bp.band.size());
   for (std::size_t p = 0; p + 1 < bp.start.size(); ++p) {
     Primitive q = base;
     q.colour = colours[static_cast<std::size_t>(bp.band[p])];
+    q.pts.reserve(bp.start[p + 1] - bp.start[p]);
     for (std::size_t v = bp.start[p]; v < bp.start[p + 1]; ++v)
       q.pts.push_back(map(bp.xy[2 * v], bp.xy[2 * v + 1]));
     append(std::move(q));

@@ -144,7 +144,8 @@ Edge edge_of(int axis) {
 }  // namespace
 
 bool pg3d_active() { return p3().active; }
-void pg3d_reset() { p3().active = false; }
+// A new plot starts flat, with the default axis box and label positions.
+void pg3d_reset() { p3() = Plot3D{}; }
 
 void pg3d_scale(int axis, const std::string& options) {
   bool ticks = options.find_first_of("Tt") != std::string::npos;
@@ -194,33 +195,74 @@ void pg3d_label(int axis, const std::string& s, const std::string&) {
   for (int k = 0; k < 3; ++k) p[k] = e.a[k] + f * (e.b[k] - e.a[k]);
   int w = 0, h = 0;
   target_size(w, h);
-  const float ch = gs().font_h * static_cast<float>(h);
-  GPoint base = pr.box(p[0], p[1], p[2]);
+  const auto& g = gs();
+  const double ch = g.font_h * static_cast<double>(h), cw = g.font_w * static_cast<double>(w);
+  const double label_w = cw * static_cast<double>(rtrim(s).size());
   const Role role = axis == 0 ? Role::XLabel : axis == 1 ? Role::YLabel : Role::ZLabel;
-  if (axis == 2) {
-    // Upwards beside the Z scale: from the point when it lies low on the
-    // axis, ending at it when it lies high.
-    float dx = base.x <= pr.cx ? -1.f : 1.f;
-    int align = f > 0.6f ? 2 : f < 0.4f ? 0 : 1;
-    text(role, {base.x + dx * 4.f * ch, base.y}, s, align, 90.f);
-    return;
+  GPoint base = pr.box(p[0], p[1], p[2]);
+  // The widest number of the axis' scale, in the label's font: the label
+  // stands beyond the numbers whether the scale comes before or after it.
+  const double lo = axis == 0 ? g.dxl : axis == 1 ? g.dyb : g.dzmin;
+  const double hi = axis == 0 ? g.dxr : axis == 1 ? g.dyt : g.dzmax;
+  const ScaleTicks st = nice_ticks(lo, hi, axis == 2 ? 5 : 6);
+  std::size_t digits = 0;
+  for (double v : st.values) digits = std::max(digits, scale_number(v, st).size());
+  const double num_w = cw * static_cast<double>(digits);
+  const double tick = std::max(3.0, 0.012 * h);
+  // Direction of the edge on the screen and the outward normal to it.
+  GPoint ea = pr.box(e.a[0], e.a[1], e.a[2]), eb = pr.box(e.b[0], e.b[1], e.b[2]);
+  double tx = eb.x - ea.x, ty = eb.y - ea.y, tl = std::hypot(tx, ty);
+  double angle = 0.0, nx = 0.0, ny = 0.0, dx = 0.0, dy = 0.0;
+  if (axis == 2 || tl < 1e-6) {
+    // Upwards beside the Z scale, on the side its numbers stand.
+    dx = nx = base.x <= pr.cx ? -1.0 : 1.0;
+    angle = 90.0;
+  } else {
+    tx /= tl;
+    ty /= tl;
+    GPoint o = pr.box(p[0] + 0.1 * e.out[0], p[1] + 0.1 * e.out[1], p[2] + 0.1 * e.out[2]);
+    dx = o.x - base.x;
+    dy = o.y - base.y;
+    double n = std::hypot(dx, dy);
+    if (n < 1e-6) {
+      dx = 0;
+      dy = 1;
+      n = 1;
+    }
+    dx /= n;
+    dy /= n;
+    nx = -ty;
+    ny = tx;
+    if (nx * dx + ny * dy < 0) {
+      nx = -nx;
+      ny = -ny;
+    }
+    // Along the edge, read from left to right.
+    angle = std::atan2(-ty, tx) / Deg;
+    if (angle > 90.0) angle -= 180.0;
+    if (angle <= -90.0) angle += 180.0;
   }
-  GPoint o = pr.box(p[0] + 0.1 * e.out[0], p[1] + 0.1 * e.out[1], p[2] + 0.1 * e.out[2]);
-  double dx = o.x - base.x, dy = o.y - base.y, n = std::hypot(dx, dy);
-  if (n < 1e-6) {
-    dx = 0;
-    dy = 1;
-    n = 1;
-  }
-  dx /= n;
-  dy /= n;
-  GPoint at{base.x + static_cast<float>(dx * 3.2 * ch), base.y + static_cast<float>(dy * 3.2 * ch)};
-  int align = dx < -0.5 ? 2 : dx > 0.5 ? 0 : 1;
-  // Kept on the target.
-  const float width = gs().font_w * static_cast<float>(w) * static_cast<float>(rtrim(s).size());
-  if (align == 2) at.x = std::max(at.x, width + 2.f);
-  if (align == 0) at.x = std::min(at.x, static_cast<float>(w) - width - 2.f);
-  text(role, at, s, align, 0.f);
+  // How far the numbers reach along the normal: they stand a tick and a
+  // gap out along the scale's direction, aligned and turned as pg3d_scale
+  // writes them.
+  const double x0 = dx < -0.3 ? -num_w : dx > 0.3 ? 0.0 : -0.5 * num_w;
+  const double na = (axis == 0 ? g.plot.xscale_angle : axis == 1 ? g.plot.yscale_angle : 0.f) * Deg;
+  double box_reach = 0.0;
+  for (double bx : {x0, x0 + num_w})
+    for (double by : {-0.5 * ch, 0.5 * ch}) {
+      const double sx = bx * std::cos(na) + by * std::sin(na);
+      const double sy = -bx * std::sin(na) + by * std::cos(na);
+      box_reach = std::max(box_reach, sx * nx + sy * ny);
+    }
+  const double reach = (tick + 0.8 * ch) * std::max(0.0, dx * nx + dy * ny) + box_reach;
+  const double off = reach + 0.8 * ch;
+  double cx = base.x + off * nx, cy = base.y + off * ny;
+  // The whole label kept on the target.
+  const double ca = std::fabs(std::cos(angle * Deg)), sa = std::fabs(std::sin(angle * Deg));
+  const double hx = 0.5 * label_w * ca + 0.5 * ch * sa, hy = 0.5 * label_w * sa + 0.5 * ch * ca;
+  cx = std::clamp(cx, std::min(hx + 2.0, 0.5 * w), std::max(w - hx - 2.0, 0.5 * w));
+  cy = std::clamp(cy, std::min(hy + 2.0, 0.5 * h), std::max(h - hy - 2.0, 0.5 * h));
+  text(role, {static_cast<float>(cx), static_cast<float>(cy)}, s, 1, static_cast<float>(angle));
 }
 
 }  // namespace detail

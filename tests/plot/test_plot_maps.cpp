@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/tvar_main.h"
@@ -187,6 +188,37 @@ TEST(ContourMap, StylesLevelsKeyAndClamps) {
   EXPECT_EQ(texts(ui::Role::Title), (std::vector<std::string>{trim(Prefs.ContTitle)}));
 }
 
+TEST(ContourMap, CustomFillBandsRunBetweenTheLevels) {
+  // Intensity equal to the abscissa, 25 .. 55: with 4 levels the bands end
+  // at 32.5, 40, 47.5 and 55.
+  profile_fixtures::start_program();
+  series_fixture::put_series(5, 101);
+  for (int k = 1; k <= 5; ++k) ProfileBas[k].y = ProfileBas[k].x;
+  const int colours[] = {ui::wrgb(200, 0, 0), ui::wrgb(0, 200, 0), ui::wrgb(0, 0, 200),
+                         ui::wrgb(200, 200, 0)};
+  for (int k = 0; k < 4; ++k) Prefs.ContLevelColour[static_cast<std::size_t>(k)] = colours[k];
+  Prefs.ContLevels = 4;
+  Prefs.ContGranularity = 5;
+  draw_contour(5);
+  auto device_x = [](float x) {
+    float gx = 0.f, gy = 0.f;
+    ui::ipgunitstogrunits(x, 3.f, gx, gy);
+    return ui::user_to_device(gx, gy).x;
+  };
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE("band " + std::to_string(k + 1));
+    float lo = 1e9f, hi = -1e9f;
+    for (auto* p : with_role(picture(), ui::Role::Band))
+      if (p->colour == static_cast<std::uint32_t>(colours[k]))
+        for (const auto& q : p->pts) {
+          lo = std::min(lo, q.x);
+          hi = std::max(hi, q.x);
+        }
+    EXPECT_NEAR(lo, device_x(25.f + 7.5f * static_cast<float>(k)), 1.f);
+    EXPECT_NEAR(hi, device_x(32.5f + 7.5f * static_cast<float>(k)), 1.f);
+  }
+}
+
 TEST(ContourMap, FlatMatrixAndTheEarlierBuild) {
   profile_fixtures::start_program();
   series_fixture::put_series(4, 101);
@@ -263,6 +295,66 @@ TEST(Surface3D, StyleCodesLabelsAndUnits) {
   tg::prep_zmatrix(0.f, 100.f, 1, 3, status, message);
   tg::plot_graph3dsurf(0.f, 22.f);
   EXPECT_EQ(texts(ui::Role::YLabel), (std::vector<std::string>{"Pattern"}));
+}
+
+// Whether a device point lies in the box of a text primitive, the box's
+// sides shrunk to `f` of the estimated size (character width times length,
+// character height), turned by the text's angle.
+bool in_text(const ui::Primitive& t, float px, float py, float f) {
+  const double w = t.char_width * static_cast<double>(t.text.size()), h = t.char_height;
+  const double a = t.angle * 3.14159265358979 / 180.0;
+  const double dx = px - t.pts[0].x, dy = py - t.pts[0].y;
+  const double lx = dx * std::cos(a) - dy * std::sin(a), ly = dx * std::sin(a) + dy * std::cos(a);
+  const double x0 = t.align == 1 ? -0.5 * w : t.align == 2 ? -w : 0.0;
+  const double cx = x0 + 0.5 * w;
+  return std::fabs(lx - cx) <= 0.5 * f * w && std::fabs(ly) <= 0.5 * f * h;
+}
+
+TEST(Labels3D, AxisLabelsStandClearOfTheNumbersAndOnTheBitmap) {
+  profile_fixtures::start_program();
+  series_fixture::put_series(300, 201);
+  XTitle = "2Theta (degrees)";
+  int status = 1;
+  std::string message;
+  tg::prep_zmatrix(33.f, 38.f, 1, 300, status, message);
+  ASSERT_EQ(status, 0);
+  for (bool surface : {false, true})
+    for (float rot : {-15.f, 0.f, 40.f, 120.f, -170.f})
+      for (float elev : {0.f, 22.f, 37.f, 45.f}) {
+        SCOPED_TRACE((surface ? "surface " : "stacked ") + std::to_string(rot) + " / " +
+                     std::to_string(elev));
+        if (surface)
+          tg::plot_graph3dsurf(rot, elev);
+        else
+          tg::plot_data_3d(300, DataXmin, DataXmax, DataYmin, DataYmax, rot, elev);
+        const float w = static_cast<float>(picture().width),
+                    h = static_cast<float>(picture().height);
+        ASSERT_GT(w, 0.f);
+        std::vector<const ui::Primitive*> labels, numbers;
+        for (auto role : {ui::Role::XLabel, ui::Role::YLabel, ui::Role::ZLabel})
+          for (auto* p : with_role(picture(), role)) labels.push_back(p);
+        for (auto role : {ui::Role::XScale, ui::Role::YScale, ui::Role::ZScale})
+          for (auto* p : with_role(picture(), role))
+            if (p->type == ui::PrimType::Text) numbers.push_back(p);
+        ASSERT_EQ(labels.size(), 3u);
+        for (auto* l : labels) {
+          // Points spread over the label's box.
+          const double lw = l->char_width * static_cast<double>(l->text.size());
+          const double a = l->angle * 3.14159265358979 / 180.0;
+          const double x0 = l->align == 1 ? -0.5 * lw : l->align == 2 ? -lw : 0.0;
+          for (int q = 0; q <= 20; ++q)
+            for (int r = -1; r <= 1; ++r) {
+              const double lx = x0 + lw * (0.05 + 0.9 * q / 20.0), ly = 0.4 * r * l->char_height;
+              const float px =
+                  static_cast<float>(l->pts[0].x + lx * std::cos(a) + ly * std::sin(a));
+              const float py =
+                  static_cast<float>(l->pts[0].y - lx * std::sin(a) + ly * std::cos(a));
+              EXPECT_TRUE(px >= 0.f && px <= w && py >= 0.f && py <= h) << l->text;
+              for (auto* n : numbers)
+                EXPECT_FALSE(in_text(*n, px, py, 0.9f)) << l->text << " over " << n->text;
+            }
+        }
+      }
 }
 
 // Graphics units of a point of the contour map on screen.
@@ -366,6 +458,23 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   ui_script::step([&] {
     EXPECT_EQ(PatFirst, 1);
     EXPECT_EQ(PatLast, 3);
+    // A reset that cannot build the matrix draws the map on screen again,
+    // with its own rows and limits.
+    ProfileBas[10].x[4] += 0.01f;
+    ui_script::mouse(ui::MouseButDown, 3, 600.f, 400.f);
+  });
+  ui_script::step([&] {
+    EXPECT_TRUE(shown("ERROR: Data X not equal"));
+    EXPECT_EQ(zdata.size(), 3u);
+    EXPECT_EQ(DrawnPatFirst, 1);
+    EXPECT_EQ(DrawnPatLast, 3);
+    EXPECT_NEAR(DrawnXmin, 25.f, 0.05f);
+    EXPECT_NEAR(DrawnXmax, 35.f, 0.05f);
+    for (const std::string& t : texts(ui::Role::YScale)) {
+      const double v = std::atof(t.c_str());
+      EXPECT_TRUE(v >= 1.0 && v <= 3.0) << t;
+    }
+    ProfileBas[10].x[4] = ProfileBas[9].x[4];
     ui_script::mouse(ui::MouseButDown, 3, 600.f, 400.f);  // reset
   });
   ui_script::step([&] {
@@ -373,6 +482,9 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
     EXPECT_EQ(PatLast, 10);
     EXPECT_FLOAT_EQ(ViewXmin, DataXmin);
     EXPECT_EQ(zdata.size(), 10u);
+    // A zoomed view when the stacked picture is chosen.
+    ViewXmin = 30.f;
+    ViewXmax = 31.f;
   });
   // The stacked picture: the commands start at 0 and 22 degrees, a drag
   // turns one degree per move, within the limits.
@@ -381,6 +493,23 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
     EXPECT_EQ(trim(PlotMode), "graph3d");
     EXPECT_FLOAT_EQ(ViewRotation, 0.f);
     EXPECT_FLOAT_EQ(ViewElevation, 22.f);
+    // The first drawing and every redraw span the data's X range.
+    auto first = with_role(picture(), ui::Role::Curve);
+    ASSERT_EQ(first.size(), 10u);
+    const auto pts = first.back()->pts;
+    auto scale = texts(ui::Role::YScale);
+    EXPECT_EQ(scale.front(), "25");
+    EXPECT_EQ(scale.back(), "55");
+    tg::plot_redraw();
+    const auto again = with_role(picture(), ui::Role::Curve).back()->pts;
+    ASSERT_EQ(again.size(), pts.size());
+    for (std::size_t i = 0; i < pts.size(); i += 25) {
+      EXPECT_EQ(again[i].x, pts[i].x);
+      EXPECT_EQ(again[i].y, pts[i].y);
+    }
+    EXPECT_EQ(texts(ui::Role::YScale), scale);
+    ViewXmin = DataXmin;
+    ViewXmax = DataXmax;
     ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
     for (int i = 1; i <= 3; ++i)
       ui_script::mouse(ui::MouseMove, 0, 600.f + 5.f * i, 400.f + 5.f * i);
