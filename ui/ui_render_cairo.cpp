@@ -1,9 +1,8 @@
-// The vector renderer: replays a picture with cairo onto PostScript, EPS,
-// SVG and PDF surfaces. Unlike the screen, every point of every curve and
-// every mark is drawn.
+// The vector renderer: replays a picture with cairo onto SVG and PDF
+// surfaces; PostScript and EPS go to our own writer. Unlike the screen,
+// every point of every curve and every mark is drawn.
 
 #include <cairo-pdf.h>
-#include <cairo-ps.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 
@@ -11,7 +10,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "ui/ui_graphics_internal.h"
+#include "ui/ui_hardcopy_internal.h"
 
 namespace ui {
 
@@ -258,10 +257,10 @@ bool render_picture_file(const Picture& pic, const std::string& path, const std:
   for (char c : format) f += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   double w = std::max(1, pic.width), h = std::max(1, pic.height);
   cairo_surface_t* s = nullptr;
-  if (f == "ps" || f == "eps") {
-    s = cairo_ps_surface_create(path.c_str(), w, h);
-    if (f == "eps") cairo_ps_surface_set_eps(s, 1);
-  } else if (f == "svg") {
+  // PostScript is written by our own driver (ui_hardcopy_ps.cpp): the
+  // printer's fonts and one pass over the points.
+  if (f == "ps" || f == "eps") return detail::write_postscript(pic, path, f == "eps");
+  if (f == "svg") {
     s = cairo_svg_surface_create(path.c_str(), w, h);
   } else if (f == "pdf") {
     s = cairo_pdf_surface_create(path.c_str(), w, h);
