@@ -1,15 +1,21 @@
-// The PostScript and EPS driver: a picture written as a DSC-conforming
-// PostScript program of one page. The kit's four font families are the
-// printer's own Courier, Helvetica and Times (ISO Latin-1 encoded); the
-// interpreter measures each text and scales it to the kit's character width,
-// so the alignment holds whatever font metrics the printer has. Every point
-// of every curve is written, one path per visible run.
+// The PostScript, EPS and PDF drivers: a picture written as a
+// DSC-conforming PostScript program of one page, or as a one-page PDF whose
+// content stream is compressed at zlib's fastest level. The kit's font
+// families are the reader's own Courier, Helvetica and Times: PostScript
+// measures each text when it is shown and scales it to the kit's character
+// width; the PDF's fonts carry the advance widths that the same scaling is
+// computed with. Every point of every curve is written, one path per
+// visible run.
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
+
+#include <cairo.h>
+#include <zlib.h>
 
 #include "ui/ui_hardcopy_internal.h"
 
@@ -31,7 +37,8 @@ const char* font_name(int family, int style) {
 
 class PsOut {
  public:
-  explicit PsOut(std::string& out) : s_(out) {}
+  PsOut(std::string& out, bool pdf) : pdf(pdf), s_(out) {}
+  const bool pdf;
 
   void num(double v) {
     if (!std::isfinite(v)) v = 0;
@@ -86,6 +93,11 @@ class PsOut {
     num(green_of(c) / 255.0);
     s_ += ' ';
     num(blue_of(c) / 255.0);
+    if (pdf) {
+      std::size_t at = s_.rfind('\n') + 1;
+      std::string rgb = s_.substr(at);
+      s_ += " RG " + rgb;
+    }
     s_ += " rg\n";
     colour_ = c;
     have_colour_ = true;
@@ -105,7 +117,7 @@ class PsOut {
         if (i) s_ += ' ';
         num(pattern[t][i] * width);
       }
-      s_ += "] 0 setdash\n";
+      s_ += pdf ? "] 0 d\n" : "] 0 setdash\n";
       type_ = type;
     }
     have_line_ = true;
@@ -115,7 +127,7 @@ class PsOut {
         p.clipped == clipped_ && (!p.clipped || (p.clip_lo.x == lo_.x && p.clip_lo.y == lo_.y &&
                                                  p.clip_hi.x == hi_.x && p.clip_hi.y == hi_.y));
     if (same) return;
-    s_ += "grestore gsave\n";
+    s_ += pdf ? "Q q\n" : "grestore gsave\n";
     have_colour_ = have_line_ = false;
     clipped_ = p.clipped;
     lo_ = p.clip_lo;
@@ -128,7 +140,7 @@ class PsOut {
       num(hi_.x - lo_.x);
       s_ += ' ';
       num(hi_.y - lo_.y);
-      s_ += " rectclip\n";
+      s_ += pdf ? " re W n\n" : " rectclip\n";
     }
   }
 
@@ -141,10 +153,51 @@ class PsOut {
   GPoint lo_{}, hi_{};
 };
 
+// An elliptic arc as cubic Bezier pieces of at most 90 degrees; angles in
+// degrees, counter-clockwise on the y-down page.
+void bezier_arc(PsOut& o, double cx, double cy, double rx, double ry, double a0, double sweep,
+                bool pie) {
+  auto at = [&](double t) {
+    return GPoint{static_cast<float>(cx + rx * std::cos(t)),
+                  static_cast<float>(cy - ry * std::sin(t))};
+  };
+  double t0 = a0 * M_PI / 180, total = sweep * M_PI / 180;
+  int n = std::max(1, static_cast<int>(std::ceil(std::fabs(total) / (M_PI / 2) - 1e-9)));
+  double d = total / n, k = 4.0 / 3.0 * std::tan(d / 4);
+  if (pie) {
+    o.pt({static_cast<float>(cx), static_cast<float>(cy)}, "m");
+    o.pt(at(t0), "l");
+  } else {
+    o.pt(at(t0), "m");
+  }
+  for (int i = 0; i < n; ++i) {
+    double s0 = t0 + i * d, s1 = s0 + d;
+    GPoint p1{static_cast<float>(cx + rx * (std::cos(s0) - k * std::sin(s0))),
+              static_cast<float>(cy - ry * (std::sin(s0) + k * std::cos(s0)))};
+    GPoint p2{static_cast<float>(cx + rx * (std::cos(s1) + k * std::sin(s1))),
+              static_cast<float>(cy - ry * (std::sin(s1) - k * std::cos(s1)))};
+    GPoint p3 = at(s1);
+    o.num(p1.x);
+    o.raw(" ");
+    o.num(p1.y);
+    o.raw(" ");
+    o.num(p2.x);
+    o.raw(" ");
+    o.num(p2.y);
+    o.raw(" ");
+    o.pt(p3, "c");
+  }
+  if (pie || std::fabs(sweep) >= 360) o.raw("h\n");
+}
+
 void ellipse(PsOut& o, const GPoint& a, const GPoint& b, double a0, double sweep, bool pie) {
   double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
   double rx = std::fabs(b.x - a.x) / 2, ry = std::fabs(b.y - a.y) / 2;
   if (rx <= 0 || ry <= 0) return;
+  if (o.pdf) {
+    bezier_arc(o, cx, cy, rx, ry, a0, sweep, pie);
+    return;
+  }
   // On the y-down page the kit's counter-clockwise angles are negative.
   o.raw("matrix currentmatrix ");
   o.num(cx);
@@ -210,6 +263,10 @@ void marker_path(PsOut& o, int symbol, const GPoint& q, double s) {
       o.raw("h\n");
       break;
     default:
+      if (o.pdf) {
+        bezier_arc(o, q.x, q.y, r, r, 0, 360, false);
+        break;
+      }
       p(q.x + r, q.y, "m");
       o.num(q.x);
       o.raw(" ");
@@ -219,6 +276,84 @@ void marker_path(PsOut& o, int symbol, const GPoint& q, double s) {
       o.raw(" 0 360 arc h\n");
       break;
   }
+}
+
+// Advance widths (thousandths of the size) of the Latin-1 characters 32 to
+// 255 of a font, measured once on the family's face found by fontconfig;
+// Courier's are 600 each. The PDF's font dictionary carries them, so a
+// reader places the glyphs by them and the width computed here holds.
+const std::vector<int>& advance_widths(const std::string& font) {
+  static std::map<std::string, std::vector<int>> cache;
+  auto it = cache.find(font);
+  if (it != cache.end()) return it->second;
+  std::vector<int> w(224, 600);
+  if (font.rfind("Courier", 0) != 0) {
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surf);
+    bool bold = font.find("Bold") != std::string::npos;
+    bool slant =
+        font.find("Italic") != std::string::npos || font.find("Oblique") != std::string::npos;
+    cairo_select_font_face(cr, font.rfind("Times", 0) == 0 ? "Times" : "Helvetica",
+                           slant ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 1000);
+    for (int c = 32; c < 256; ++c) {
+      char u[3] = {0, 0, 0};
+      if (c < 0x80) {
+        u[0] = static_cast<char>(c);
+      } else {
+        u[0] = static_cast<char>(0xC0 | (c >> 6));
+        u[1] = static_cast<char>(0x80 | (c & 0x3F));
+      }
+      cairo_text_extents_t e;
+      cairo_text_extents(cr, u, &e);
+      if (cairo_status(cr) == CAIRO_STATUS_SUCCESS && e.x_advance > 0)
+        w[static_cast<std::size_t>(c - 32)] = static_cast<int>(std::lround(e.x_advance));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surf);
+  }
+  return cache.emplace(font, std::move(w)).first->second;
+}
+
+// The PDF's fonts by name, numbered in the order of first use.
+std::map<std::string, int>& pdf_fonts() {
+  static std::map<std::string, int> fonts;
+  return fonts;
+}
+
+void pdf_text(PsOut& o, const Primitive& p) {
+  std::string font = font_name(p.font_family, p.font_style);
+  auto [it, fresh] = pdf_fonts().emplace(font, static_cast<int>(pdf_fonts().size()) + 1);
+  const std::vector<int>& w = advance_widths(font);
+  double size = std::max(1.f, p.char_height);
+  double natural = 0;
+  for (unsigned char c : p.text) natural += c >= 32 ? w[c - 32] : 0;
+  natural *= size / 1000;
+  double want = p.char_width * static_cast<double>(p.text.size());
+  double tz = natural > 0 && want > 0 ? 100 * want / natural : 100;
+  double width = natural * tz / 100;
+  double dx = p.align == 1 ? -width / 2 : p.align == 2 ? -width : 0, dy = -0.35 * size;
+  // Text space on the y-down page: x along the writing direction, y up.
+  double t = p.angle * M_PI / 180, ca = std::cos(t), sa = std::sin(t);
+  double ta = ca, tb = -sa, tc = -sa, td = -ca;
+  o.raw("BT /F");
+  o.raw(std::to_string(it->second));
+  o.raw(" ");
+  o.num(size);
+  o.raw(" Tf ");
+  o.num(tz);
+  o.raw(" Tz ");
+  for (double v : {ta, tb, tc, td}) {
+    o.num(v);
+    o.raw(" ");
+  }
+  o.num(p.pts[0].x + ta * dx + tc * dy);
+  o.raw(" ");
+  o.num(p.pts[0].y + tb * dx + td * dy);
+  o.raw(" Tm ");
+  o.text_string(p.text);
+  o.raw(" Tj ET\n");
 }
 
 void draw(PsOut& o, const Primitive& p) {
@@ -236,7 +371,8 @@ void draw(PsOut& o, const Primitive& p) {
       o.raw("S\n");
     }
   };
-  auto rect = [&](const char* op) {
+  auto rect = [&](std::string op) {
+    if (o.pdf) op = op == " rectfill\n" ? " re f\n" : " re S\n";
     o.num(std::min(a.x, b.x));
     o.raw(" ");
     o.num(std::min(a.y, b.y));
@@ -306,6 +442,10 @@ void draw(PsOut& o, const Primitive& p) {
     }
     case PrimType::Text: {
       if (p.text.empty()) break;
+      if (o.pdf) {
+        pdf_text(o, p);
+        break;
+      }
       // string, width wanted, alignment, baseline offset, font, size: T.
       o.raw("gsave ");
       o.num(a.x);
@@ -362,7 +502,7 @@ bool write_postscript(const Picture& pic, const std::string& path, bool eps) {
   }
   std::string s;
   s.reserve(4096 + 20 * points);
-  PsOut o(s);
+  PsOut o(s, false);
   std::string size = std::to_string(w) + " " + std::to_string(h);
   s += eps ? "%!PS-Adobe-3.0 EPSF-3.0\n" : "%!PS-Adobe-3.0\n";
   s += "%%Creator: tessivar\n%%LanguageLevel: 2\n%%BoundingBox: 0 0 " + size + "\n";
@@ -402,6 +542,72 @@ bool write_postscript(const Picture& pic, const std::string& path, bool eps) {
   std::ofstream file(path, std::ios::binary);
   if (!file) return false;
   file.write(s.data(), static_cast<std::streamsize>(s.size()));
+  file.close();
+  return static_cast<bool>(file);
+}
+
+bool write_pdf(const Picture& pic, const std::string& path) {
+  int w = std::max(1, pic.width), h = std::max(1, pic.height);
+  std::size_t points = 0;
+  for (const Primitive& p : pic.prims) points += p.pts.size();
+  std::string content;
+  content.reserve(1024 + 16 * points);
+  pdf_fonts().clear();
+  PsOut o(content, true);
+  // The page's units run y downwards from the top-left corner.
+  content += "1 0 0 -1 0 " + std::to_string(h) + " cm 0 J 0 j q\n";
+  for (const Primitive& p : pic.prims) draw(o, p);
+  content += "Q\n";
+  // The fastest level of deflate: the files stay valid and a little larger.
+  uLongf zlen = compressBound(static_cast<uLong>(content.size()));
+  std::string z(zlen, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(z.data()), &zlen,
+                reinterpret_cast<const Bytef*>(content.data()), static_cast<uLong>(content.size()),
+                Z_BEST_SPEED) != Z_OK)
+    return false;
+  z.resize(zlen);
+
+  std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  std::vector<std::size_t> offsets;
+  auto object = [&](const std::string& body) {
+    offsets.push_back(out.size());
+    out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  std::string fonts;
+  std::vector<std::pair<int, std::string>> used;
+  for (const auto& [name, n] : pdf_fonts()) used.emplace_back(n, name);
+  std::sort(used.begin(), used.end());
+  for (const auto& [n, name] : used)
+    fonts += "/F" + std::to_string(n) + " " + std::to_string(4 + n) + " 0 R ";
+  std::string size = std::to_string(w) + " " + std::to_string(h);
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size + "] /Resources << /Font << " +
+         fonts + ">> >> /Contents 4 0 R >>");
+  offsets.push_back(out.size());
+  out += "4 0 obj\n<< /Length " + std::to_string(z.size()) + " /Filter /FlateDecode >>\nstream\n";
+  out += z;
+  out += "\nendstream\nendobj\n";
+  for (const auto& [n, name] : used) {
+    std::string widths;
+    const std::vector<int>& aw = advance_widths(name);
+    for (std::size_t i = 0; i < aw.size(); ++i)
+      widths += (i % 16 == 0 ? "\n" : " ") + std::to_string(aw[i]);
+    object("<< /Type /Font /Subtype /Type1 /BaseFont /" + name +
+           " /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 255 /Widths [" + widths + "] >>");
+  }
+  std::size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t off : offsets) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%010zu 00000 n \n", off);
+    out += b;
+  }
+  out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  std::ofstream file(path, std::ios::binary);
+  if (!file) return false;
+  file.write(out.data(), static_cast<std::streamsize>(out.size()));
   file.close();
   return static_cast<bool>(file);
 }
