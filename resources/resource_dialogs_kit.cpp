@@ -211,7 +211,9 @@ void hardcopy_drivers(V& out) {
   driver(out, 32017, "DXF Options", 0, no_extras);
   driver(out, 32018, "CGM Options", 16, [](DialogMaker& d) {
     d.label(1007, "Encoding:", 6, 62, 40);
-    d.combo(1008, 50, 60, 90, 50).items({"Binary", "Clear text"});
+    d.combo(1008, 50, 60, 70, 50).items({"Binary", "Clear text"});
+    d.label(1009, "Colours:", 124, 62, 34);
+    d.combo(1010, 158, 60, 76, 50).items({"256", "True colour"}, 1);
   });
   driver(out, 32019, "Windows Metafile Options", 16, [](DialogMaker& d) {
     d.check(1007, "Enhanced metafile (EMF)", 6, 62, 120).checked().shortcut('E');

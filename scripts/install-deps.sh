@@ -20,6 +20,7 @@ packages=(
   libeigen3-dev python3 python3-gemmi python3-spglib libxy-bin python3-pandas
   python3-cctbx python3-numpy python3-scipy python3-contourpy
   ghostscript librsvg2-bin python3-pil python3-ezdxf poppler-utils
+  libreoffice-impress-nogui
   # fuzzing
   clang libclang-rt-14-dev
   # the tree's one formatting style

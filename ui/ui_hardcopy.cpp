@@ -128,6 +128,7 @@ bool options_dialog(std::string* name) {
         wdialogputinteger(1014, o.bitmap_height);
       } else if (id == 32018) {
         wdialogputmenu1(1008, {"Binary", "Clear text"}, 2, o.cgm_binary ? 1 : 2);
+        wdialogputmenu1(1010, {"256", "True colour"}, 2, o.cgm_true_colour ? 2 : 1);
       }
       wdialogshow(-1, -1, 0, Modal);
       int button = winfodialog(1);
@@ -155,6 +156,9 @@ bool options_dialog(std::string* name) {
         int e = 1;
         wdialoggetmenu1(1008, e);
         o.cgm_binary = e != 2;
+        e = 2;
+        wdialoggetmenu1(1010, e);
+        o.cgm_true_colour = e != 1;
       }
       if (button == 1) {
         ok = true;
@@ -189,7 +193,8 @@ bool write_page(const Picture& page, const std::string& path, const std::string&
   if (format == "png" || format == "bmp" || format == "pcx")
     return write_bitmap(page, path, format);
   if (format == "dxf") return write_dxf(page, path);
-  if (format == "cgm") return write_cgm(page, path);
+  if (format == "cgm")
+    return write_cgm(page, path, hc().options.cgm_binary, hc().options.cgm_true_colour);
   return false;
 }
 

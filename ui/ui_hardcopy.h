@@ -10,10 +10,11 @@
 //
 // Drivers (igrhardcopyselect(1, driver)):
 //    2 PostScript: ".ps", ".eps" (or the Encapsulated option) and ".pdf"
-//      (cairo); an A4 page in the chosen orientation
+//      (ours); an A4 page in the chosen orientation
 //    3 SVG (cairo), of the option's width and height
 //    6 bitmap: PNG and BMP (Qt) or PCX (ours) by extension or option
-//    8 DXF (ours), 9 CGM (ours, binary or clear text)
+//    8 DXF (ours), 9 CGM (ours, binary or clear text, direct colour or a
+//      table of 256)
 //   10 the system printer and 11 Windows metafiles: not on this host
 //
 // Page mapping: the whole target (the drawing area of the program, its
@@ -61,7 +62,8 @@ struct HardcopyOptions {
   int svg_width = 800, svg_height = 600;
   int bitmap_format = 3;  // 1 PCX, 2 BMP, 3 PNG
   int bitmap_width = 800, bitmap_height = 600;
-  bool cgm_binary = true;
+  bool cgm_binary = true;       // CGM: binary or clear-text encoding
+  bool cgm_true_colour = true;  // CGM: direct colour or a table of 256
 };
 HardcopyOptions& hardcopy_options();
 int hardcopy_driver();

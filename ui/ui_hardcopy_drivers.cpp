@@ -1,5 +1,5 @@
 // The hardcopy drivers that are not cairo's: bitmaps through Qt (PNG, BMP)
-// and our own writers of PCX, DXF and binary CGM.
+// and our own writers of PCX, DXF and CGM.
 
 #include <QImage>
 
@@ -340,17 +340,119 @@ bool write_dxf(const Picture& page, const std::string& path) {
   return static_cast<bool>(f);
 }
 
-// ---------------------------------------------------------------------------
-// CGM: a binary metafile (version 1) with 16-bit integer VDC, direct
-// colour, absolute line widths and character heights.
+// CGM (version 1): 16-bit integer VDC, absolute line widths and character
+// heights, in the binary or the clear-text encoding, with direct colour or
+// indexed colour through a colour table.
 
 namespace {
 
+// The metafile's elements, written in one of the two encodings.
 class CgmOut {
  public:
-  explicit CgmOut(float page_h) : h_(page_h) {}
-  // One element: class, id and its parameter bytes; long parameter lists
-  // are split into partitions.
+  CgmOut(float page_h, bool binary) : h_(page_h), binary_(binary) {}
+  bool indexed = false;
+  std::vector<std::uint32_t> table;  // the colour table (index 1 on) when indexed
+
+  void begin_metafile(const std::string& name) { str_element(0, 1, "BEGMF", name); }
+  void end_metafile() { empty(0, 2, "ENDMF"); }
+  void begin_picture(const std::string& name) { str_element(0, 3, "BEGPIC", name); }
+  void begin_body() { empty(0, 4, "BEGPICBODY"); }
+  void end_picture() { empty(0, 5, "ENDPIC"); }
+  void version() { ints(1, 1, "MFVERSION", {1}); }
+  void element_list() {
+    if (binary_) {
+      ints(1, 11, "", {1, -1, 1});
+    } else {
+      text_ += "MFELEMLIST 'DRAWINGSET';\n";
+    }
+  }
+  // Colour indices are written in 16 bits (the default 8 is not read
+  // alike by every importer).
+  void colour_index_precision() {
+    if (binary_) {
+      ints(1, 8, "", {16});
+    } else {
+      text_ += "COLRINDEXPREC 32767;\n";
+    }
+  }
+  void max_colour_index(int n) { ints(1, 9, "MAXCOLRINDEX", {n}); }
+  void colour_mode() {
+    if (binary_) {
+      ints(2, 2, "", {indexed ? 0 : 1});
+    } else {
+      text_ += indexed ? "COLRMODE INDEXED;\n" : "COLRMODE DIRECT;\n";
+    }
+  }
+  void width_modes() {
+    if (binary_) {
+      ints(2, 3, "", {0});
+      ints(2, 5, "", {0});
+    } else {
+      text_ += "LINEWIDTHMODE ABS;\nEDGEWIDTHMODE ABS;\n";
+    }
+  }
+  void vdc_extent(int w, int h) { ints(2, 6, "VDCEXT", {0, 0, w, h}); }
+  void colour_table() {
+    if (binary_) {
+      std::string s;
+      i16(s, 1);
+      for (std::uint32_t c : table) s += direct(c);
+      element(5, 34, s);
+    } else {
+      text_ += "COLRTABLE 1";
+      for (std::size_t i = 0; i < table.size(); ++i) {
+        text_ += (i % 8 == 0) ? "\n " : " ";
+        text_ += rgb_text(table[i]);
+      }
+      text_ += ";\n";
+    }
+  }
+  void line_type(int t) { ints(5, 2, "LINETYPE", {t}); }
+  void line_width(int w) { ints(5, 3, "LINEWIDTH", {w}); }
+  void line_colour(std::uint32_t c) { colour(5, 4, "LINECOLR", c); }
+  void interior_style(bool solid) {
+    if (binary_) {
+      ints(5, 22, "", {solid ? 1 : 0});
+    } else {
+      text_ += solid ? "INTSTYLE SOLID;\n" : "INTSTYLE HOLLOW;\n";
+    }
+  }
+  void fill_colour(std::uint32_t c) { colour(5, 23, "FILLCOLR", c); }
+  void text_colour(std::uint32_t c) { colour(5, 14, "TEXTCOLR", c); }
+  void char_height(int h) { ints(5, 15, "CHARHEIGHT", {h}); }
+  void char_orientation(int ux, int uy, int bx, int by) {
+    ints(5, 16, "CHARORI", {ux, uy, bx, by});
+  }
+  // Horizontal 1 left, 2 centre, 3 right; vertically at half height.
+  void text_alignment(int horizontal) {
+    if (binary_) {
+      // The two continuous values as 16.16 fixed-point zeros.
+      ints(5, 18, "", {horizontal, 3, 0, 0, 0, 0});
+    } else {
+      static const char* h[3] = {"LEFT", "CTR", "RIGHT"};
+      text_ += std::string("TEXTALIGN ") + h[std::clamp(horizontal, 1, 3) - 1] + " HALF 0.0 0.0;\n";
+    }
+  }
+  void polyline(const std::vector<GPoint>& pts) { points(1, "LINE", pts); }
+  void polygon(const std::vector<GPoint>& pts) { points(7, "POLYGON", pts); }
+  void text(GPoint at, const std::string& t) {
+    std::string u = t.substr(0, 254);
+    if (binary_) {
+      std::string s;
+      pt(s, at);
+      i16(s, 1);  // final text
+      s += static_cast<char>(u.size());
+      s += u;
+      element(4, 4, s);
+    } else {
+      text_ += "TEXT " + pt_text(at) + " FINAL " + quoted(u) + ";\n";
+    }
+  }
+  const std::string& bytes() const { return binary_ ? out_ : text_; }
+
+ private:
+  // One binary element: class, id and its parameter bytes; long parameter
+  // lists are split into partitions.
   void element(int cls, int id, const std::string& params) {
     std::size_t len = params.size();
     int head = (cls << 12) | (id << 5);
@@ -370,72 +472,159 @@ class CgmOut {
       if (n & 1) out_ += '\0';
     }
   }
-  static void i16(std::string& s, int v) {
-    v = std::clamp(v, -32768, 32767);
-    s += static_cast<char>((v >> 8) & 0xFF);
-    s += static_cast<char>(v & 0xFF);
+  void empty(int cls, int id, const char* name) {
+    if (binary_) {
+      element(cls, id, {});
+    } else {
+      text_ += std::string(name) + ";\n";
+    }
   }
-  static std::string str(const std::string& t) {
-    std::string s;
-    std::string u = t.substr(0, 254);
-    s += static_cast<char>(u.size());
-    s += u;
-    return s;
+  void str_element(int cls, int id, const char* name, const std::string& t) {
+    if (binary_) {
+      std::string u = t.substr(0, 254);
+      element(cls, id, std::string(1, static_cast<char>(u.size())) + u);
+    } else {
+      text_ += std::string(name) + " " + quoted(t) + ";\n";
+    }
   }
-  void pt(std::string& s, GPoint p) const {
-    i16(s, static_cast<int>(std::lround(p.x)));
-    i16(s, static_cast<int>(std::lround(h_ - p.y)));
+  void ints(int cls, int id, const char* name, std::initializer_list<int> v) {
+    if (binary_) {
+      std::string s;
+      for (int x : v) i16(s, x);
+      element(cls, id, s);
+    } else {
+      text_ += name;
+      for (int x : v) text_ += " " + std::to_string(std::clamp(x, -32768, 32767));
+      text_ += ";\n";
+    }
   }
-  static std::string colour(std::uint32_t c) {
+  // The colour index of c in the table: its own entry, else the nearest.
+  int index_of(std::uint32_t c) const {
+    int best = 1;
+    long dist = -1;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      long dr = red_of(c) - red_of(table[i]), dg = green_of(c) - green_of(table[i]),
+           db = blue_of(c) - blue_of(table[i]);
+      long d = dr * dr + dg * dg + db * db;
+      if (dist < 0 || d < dist) {
+        dist = d;
+        best = static_cast<int>(i) + 1;
+      }
+      if (d == 0) break;
+    }
+    return best;
+  }
+  void colour(int cls, int id, const char* name, std::uint32_t c) {
+    if (binary_) {
+      std::string s;
+      if (indexed) {
+        i16(s, index_of(c));
+      } else {
+        s = direct(c);
+      }
+      element(cls, id, s);
+    } else {
+      text_ +=
+          std::string(name) + " " + (indexed ? std::to_string(index_of(c)) : rgb_text(c)) + ";\n";
+    }
+  }
+  void points(int id, const char* name, const std::vector<GPoint>& pts) {
+    if (binary_) {
+      std::string s;
+      s.reserve(4 * pts.size());
+      for (const GPoint& q : pts) pt(s, q);
+      element(4, id, s);
+    } else {
+      text_ += name;
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        text_ += (i % 8 == 7) ? "\n " : " ";
+        text_ += pt_text(pts[i]);
+      }
+      text_ += ";\n";
+    }
+  }
+  static std::string direct(std::uint32_t c) {
     std::string s;
     s += static_cast<char>(red_of(c));
     s += static_cast<char>(green_of(c));
     s += static_cast<char>(blue_of(c));
     return s;
   }
-  static std::string ints(std::initializer_list<int> v) {
-    std::string s;
-    for (int x : v) i16(s, x);
-    return s;
+  static std::string rgb_text(std::uint32_t c) {
+    return std::to_string(red_of(c)) + " " + std::to_string(green_of(c)) + " " +
+           std::to_string(blue_of(c));
   }
-  const std::string& bytes() const { return out_; }
-
- private:
+  // A clear-text string: in single quotes, each quote inside doubled.
+  static std::string quoted(const std::string& t) {
+    std::string s = "'";
+    for (char ch : t) {
+      if (ch == '\'') s += '\'';
+      s += ch;
+    }
+    return s + "'";
+  }
+  static int vdc(float v) { return std::clamp(static_cast<int>(std::lround(v)), -32768, 32767); }
+  static void i16(std::string& s, int v) {
+    v = std::clamp(v, -32768, 32767);
+    s += static_cast<char>((v >> 8) & 0xFF);
+    s += static_cast<char>(v & 0xFF);
+  }
+  void pt(std::string& s, GPoint p) const {
+    i16(s, vdc(p.x));
+    i16(s, vdc(h_ - p.y));
+  }
+  std::string pt_text(GPoint p) const {
+    return "(" + std::to_string(vdc(p.x)) + "," + std::to_string(vdc(h_ - p.y)) + ")";
+  }
   void word(int v) {
     out_ += static_cast<char>((v >> 8) & 0xFF);
     out_ += static_cast<char>(v & 0xFF);
   }
   float h_;
-  std::string out_;
+  bool binary_;
+  std::string out_, text_;
 };
+
+// The colours of the page in the order of first use, at most 255 of them
+// (index 0 is the background's); colours past that take the nearest entry.
+std::vector<std::uint32_t> colour_table_of(const Picture& page) {
+  std::vector<std::uint32_t> t;
+  for (const Primitive& p : page.prims) {
+    if (p.xor_mode || t.size() >= 255) continue;
+    if (std::find(t.begin(), t.end(), p.colour) == t.end()) t.push_back(p.colour);
+  }
+  if (t.empty()) t.push_back(0);
+  return t;
+}
 
 }  // namespace
 
-bool write_cgm(const Picture& page, const std::string& path) {
-  CgmOut c(static_cast<float>(page.height));
-  c.element(0, 1, CgmOut::str("tessivar"));    // BEGIN METAFILE
-  c.element(1, 1, CgmOut::ints({1}));          // METAFILE VERSION
-  c.element(1, 11, CgmOut::ints({1, -1, 1}));  // METAFILE ELEMENT LIST: drawing set
-  c.element(0, 3, CgmOut::str("plot"));        // BEGIN PICTURE
-  c.element(2, 2, CgmOut::ints({1}));          // COLOUR SELECTION MODE: direct
-  c.element(2, 3, CgmOut::ints({0}));          // LINE WIDTH SPECIFICATION MODE: absolute
-  c.element(2, 5, CgmOut::ints({0}));          // EDGE WIDTH SPECIFICATION MODE: absolute
-  c.element(2, 6, CgmOut::ints({0, 0, page.width, page.height}));  // VDC EXTENT
-  c.element(0, 4, {});                                             // BEGIN PICTURE BODY
+bool write_cgm(const Picture& page, const std::string& path, bool binary, bool true_colour) {
+  CgmOut c(static_cast<float>(page.height), binary);
+  c.indexed = !true_colour;
+  if (c.indexed) c.table = colour_table_of(page);
+  c.begin_metafile("tessivar");
+  c.version();
+  c.element_list();
+  if (c.indexed) {
+    c.colour_index_precision();
+    c.max_colour_index(255);
+  }
+  c.begin_picture("plot");
+  c.colour_mode();
+  c.width_modes();
+  c.vdc_extent(page.width, page.height);
+  c.begin_body();
+  if (c.indexed) c.colour_table();
   auto line_attrs = [&](const Primitive& p) {
     static const int types[5] = {1, 3, 2, 4, 5};  // solid, dot, dash, dash-dot, dash-dot-dot
-    c.element(5, 2, CgmOut::ints({types[std::clamp(p.line_type, 0, 4)]}));
-    c.element(5, 3, CgmOut::ints({std::max(1, static_cast<int>(std::lround(p.line_width)))}));
-    c.element(5, 4, CgmOut::colour(p.colour));
+    c.line_type(types[std::clamp(p.line_type, 0, 4)]);
+    c.line_width(std::max(1, static_cast<int>(std::lround(p.line_width))));
+    c.line_colour(p.colour);
   };
   auto fill_attrs = [&](const Primitive& p, bool solid) {
-    c.element(5, 22, CgmOut::ints({solid ? 1 : 0}));  // INTERIOR STYLE: solid or hollow
-    c.element(5, 23, CgmOut::colour(p.colour));       // FILL COLOUR
-  };
-  auto points = [&](int id, const std::vector<GPoint>& pts) {
-    std::string s;
-    for (const GPoint& q : pts) c.pt(s, q);
-    c.element(4, id, s);
+    c.interior_style(solid);
+    c.fill_colour(p.colour);
   };
   for (const Primitive& p : page.prims) {
     if (p.pts.empty() || p.xor_mode) continue;
@@ -444,66 +633,58 @@ bool write_cgm(const Picture& page, const std::string& path) {
     switch (p.type) {
       case PrimType::Clear:
         fill_attrs(p, true);
-        points(7, {a, {b.x, a.y}, b, {a.x, b.y}});
+        c.polygon({a, {b.x, a.y}, b, {a.x, b.y}});
         break;
       case PrimType::Polyline:
         line_attrs(p);
         for (const auto& run : clip_polyline(p.pts, p.clipped, p.clip_lo, p.clip_hi))
-          points(1, run);
+          c.polyline(run);
         break;
       case PrimType::Polygon:
         fill_attrs(p, solid);
-        points(7, p.pts);
+        c.polygon(p.pts);
         break;
       case PrimType::Rect:
         fill_attrs(p, solid);
-        points(7, {a, {b.x, a.y}, b, {a.x, b.y}});
+        c.polygon({a, {b.x, a.y}, b, {a.x, b.y}});
         break;
       case PrimType::Ellipse:
         fill_attrs(p, solid);
-        points(7, ellipse_points(a, b, 0.f, 360.f, false));
+        c.polygon(ellipse_points(a, b, 0.f, 360.f, false));
         break;
       case PrimType::Arc:
         if (solid) {
           fill_attrs(p, true);
-          points(7, ellipse_points(a, b, p.angle0, p.sweep, true));
+          c.polygon(ellipse_points(a, b, p.angle0, p.sweep, true));
         } else {
           line_attrs(p);
-          points(1, ellipse_points(a, b, p.angle0, p.sweep, false));
+          c.polyline(ellipse_points(a, b, p.angle0, p.sweep, false));
         }
         break;
       case PrimType::Arrow: {
         line_attrs(p);
-        points(1, {a, b});
+        c.polyline({a, b});
         float dx = a.x - b.x, dy = a.y - b.y, len = std::hypot(dx, dy);
         if (len > 0) {
           float ux = dx / len, uy = dy / len, hl = std::min(100.f, len), ca = std::cos(0.436f),
                 sa = std::sin(0.436f);
-          points(1, {{b.x + hl * (ux * ca - uy * sa), b.y + hl * (ux * sa + uy * ca)},
-                     b,
-                     {b.x + hl * (ux * ca + uy * sa), b.y + hl * (-ux * sa + uy * ca)}});
+          c.polyline({{b.x + hl * (ux * ca - uy * sa), b.y + hl * (ux * sa + uy * ca)},
+                      b,
+                      {b.x + hl * (ux * ca + uy * sa), b.y + hl * (-ux * sa + uy * ca)}});
         }
         break;
       }
       case PrimType::Text: {
         if (p.text.empty()) break;
-        c.element(5, 14, CgmOut::colour(p.colour));  // TEXT COLOUR
-        c.element(5, 15,
-                  CgmOut::ints({std::max(1, static_cast<int>(std::lround(p.char_height * 0.7f)))}));
+        c.text_colour(p.colour);
+        c.char_height(std::max(1, static_cast<int>(std::lround(p.char_height * 0.7f))));
         double t = p.angle * M_PI / 180.0;
-        int ux = static_cast<int>(std::lround(-std::sin(t) * 1000)),
-            uy = static_cast<int>(std::lround(std::cos(t) * 1000)),
-            bx = static_cast<int>(std::lround(std::cos(t) * 1000)),
-            by = static_cast<int>(std::lround(std::sin(t) * 1000));
-        c.element(5, 16, CgmOut::ints({ux, uy, bx, by}));  // CHARACTER ORIENTATION
-        // TEXT ALIGNMENT: left, centre or right; half height; the two
-        // continuous values as 16.16 fixed-point zeros.
-        c.element(5, 18, CgmOut::ints({p.align == 1 ? 2 : p.align == 2 ? 3 : 1, 3, 0, 0, 0, 0}));
-        std::string s;
-        c.pt(s, a);
-        CgmOut::i16(s, 1);  // final text
-        s += CgmOut::str(p.text);
-        c.element(4, 4, s);
+        c.char_orientation(static_cast<int>(std::lround(-std::sin(t) * 1000)),
+                           static_cast<int>(std::lround(std::cos(t) * 1000)),
+                           static_cast<int>(std::lround(std::cos(t) * 1000)),
+                           static_cast<int>(std::lround(std::sin(t) * 1000)));
+        c.text_alignment(p.align == 1 ? 2 : p.align == 2 ? 3 : 1);
+        c.text(a, p.text);
         break;
       }
       case PrimType::Marker: {
@@ -514,21 +695,21 @@ bool write_cgm(const Picture& page, const std::string& path) {
         for (const GPoint& q : p.pts) {
           if (!finite(q) || !inside(q, p.clipped, p.clip_lo, p.clip_hi)) continue;
           if (p.marker == 225) {
-            points(1, {{q.x - r, q.y}, {q.x + r, q.y}});
-            points(1, {{q.x, q.y - r}, {q.x, q.y + r}});
+            c.polyline({{q.x - r, q.y}, {q.x + r, q.y}});
+            c.polyline({{q.x, q.y - r}, {q.x, q.y + r}});
           } else if (p.marker == 226) {
-            points(1, {{q.x - r, q.y - r}, {q.x + r, q.y + r}});
-            points(1, {{q.x - r, q.y + r}, {q.x + r, q.y - r}});
+            c.polyline({{q.x - r, q.y - r}, {q.x + r, q.y + r}});
+            c.polyline({{q.x - r, q.y + r}, {q.x + r, q.y - r}});
           } else {
-            points(7, ellipse_points({q.x - r, q.y - r}, {q.x + r, q.y + r}, 0.f, 360.f, false));
+            c.polygon(ellipse_points({q.x - r, q.y - r}, {q.x + r, q.y + r}, 0.f, 360.f, false));
           }
         }
         break;
       }
     }
   }
-  c.element(0, 5, {});  // END PICTURE
-  c.element(0, 2, {});  // END METAFILE
+  c.end_picture();
+  c.end_metafile();
   std::ofstream f(path, std::ios::binary);
   if (!f) return false;
   f.write(c.bytes().data(), static_cast<std::streamsize>(c.bytes().size()));

@@ -1,13 +1,14 @@
 """Reads the exported files of a plot with independent readers.
 
-Usage: export_oracle.py FOLDER. FOLDER holds manifest.json (written by
+Usage: export_oracle.py FOLDER [libreoffice]. FOLDER holds manifest.json (written by
 test_plot_export), the screen bitmap and the exported files. PostScript, EPS
 and PDF are rendered by ghostscript, SVG by rsvg-convert, PNG, BMP and PCX
 read by Pillow; each is compared with the screen bitmap at the frame's
 fill, the top of the highest peak and the stamp. The vector files must hold
 every point of the curve: as one path of as many points (PostScript, PDF),
 at the same places (SVG, DXF read by ezdxf, CGM by the structure reader
-below). Exit 0 when all agree, 1 with the reasons otherwise, 77 when a
+below). With "libreoffice" only the CGM files are checked, by LibreOffice's
+headless import to PDF rendered by ghostscript. Exit 0 when all agree, 1 with the reasons otherwise, 77 when a
 reader is missing.
 """
 
@@ -140,8 +141,8 @@ def render_gs(path, name, entry, eps=False):
     return out
 
 
-def check_cgm(path, entry):
-    data = open(path, "rb").read()
+def cgm_binary_elements(data):
+    """The (class, id, parameter bytes) of a binary CGM."""
     at, elems = 0, []
     while at + 2 <= len(data):
         head = struct.unpack(">H", data[at:at + 2])[0]
@@ -162,34 +163,151 @@ def check_cgm(path, entry):
         elems.append((cls, eid, params))
     if at != len(data):
         fail(f"cgm: {len(data) - at} bytes after the last element")
+    return elems
+
+
+CLEAR_TEXT_NAMES = {"BEGMF": (0, 1), "ENDMF": (0, 2), "BEGPIC": (0, 3), "BEGPICBODY": (0, 4),
+                    "ENDPIC": (0, 5), "MFVERSION": (1, 1), "COLRINDEXPREC": (1, 8),
+                    "MAXCOLRINDEX": (1, 9),
+                    "MFELEMLIST": (1, 11), "COLRMODE": (2, 2), "LINEWIDTHMODE": (2, 3),
+                    "EDGEWIDTHMODE": (2, 5), "VDCEXT": (2, 6), "LINE": (4, 1), "TEXT": (4, 4),
+                    "POLYGON": (4, 7), "LINETYPE": (5, 2), "LINEWIDTH": (5, 3),
+                    "LINECOLR": (5, 4), "TEXTCOLR": (5, 14), "CHARHEIGHT": (5, 15),
+                    "CHARORI": (5, 16), "TEXTALIGN": (5, 18), "INTSTYLE": (5, 22),
+                    "FILLCOLR": (5, 23), "COLRTABLE": (5, 34)}
+
+
+def cgm_clear_text_elements(text):
+    """The (class, id, parameter words) of a clear-text CGM: statements end
+    at a semicolon outside quotes; quoted strings are one word each."""
+    elems, words, word, quote, i = [], [], "", None, 0
+    while i < len(text):
+        ch = text[i]
+        if quote:
+            if ch == quote and text[i + 1:i + 2] == quote:
+                word += ch
+                i += 1
+            elif ch == quote:
+                words.append(("str", word))
+                word, quote = "", None
+            else:
+                word += ch
+        elif ch in "'\"":
+            quote = ch
+        elif ch in " \t\r\n(),;":
+            if word:
+                words.append(("w", word))
+                word = ""
+            if ch == ";":
+                if words:
+                    name = words[0][1].upper()
+                    if name not in CLEAR_TEXT_NAMES:
+                        fail(f"cgm: unknown clear-text element {name}")
+                    else:
+                        elems.append(CLEAR_TEXT_NAMES[name] + ([w for w in words[1:]],))
+                words = []
+        else:
+            word += ch
+        i += 1
+    if words or word or quote:
+        fail("cgm: clear text does not end with a complete statement")
+    return elems
+
+
+def check_cgm(path, entry):
+    data = open(path, "rb").read()
+    clear = entry.get("encoding") == "clear text"
+    if clear:
+        try:
+            elems = cgm_clear_text_elements(data.decode("ascii"))
+        except UnicodeDecodeError:
+            fail("cgm: the clear-text file is not plain text")
+            return
+    else:
+        if data[:6].isascii() and data[:5].upper() == b"BEGMF":
+            fail("cgm: clear text where binary was asked")
+            return
+        elems = cgm_binary_elements(data)
+
+    def ints(params):
+        if clear:
+            return [int(w[1]) for w in params]
+        return list(struct.unpack(f">{len(params) // 2}h", params[:len(params) // 2 * 2]))
+
     if not elems or elems[0][:2] != (0, 1) or elems[-1][:2] != (0, 2):
         fail("cgm: not BEGIN METAFILE ... END METAFILE")
     kinds = [e[:2] for e in elems]
-    for need in [(0, 3), (0, 4), (0, 5), (2, 6)]:
+    for need in [(0, 3), (0, 4), (0, 5), (2, 6), (2, 2)]:
         if need not in kinds:
             fail(f"cgm: element {need} missing")
     ext = [e for e in elems if e[:2] == (2, 6)]
-    if ext and struct.unpack(">4h", ext[0][2][:8]) != (0, 0, 12000, 8000):
-        fail(f"cgm: VDC extent {struct.unpack('>4h', ext[0][2][:8])}")
-    texts = []
+    if ext and tuple(ints(ext[0][2])[:4]) != (0, 0, 12000, 8000):
+        fail(f"cgm: VDC extent {ints(ext[0][2])[:4]}")
+    # The colour selection mode and the colours of the curve's lines.
+    indexed = entry.get("colours") == "256"
+    mode = [e for e in elems if e[:2] == (2, 2)]
+    if mode:
+        m = mode[0][2]
+        got_indexed = (m[0][1].upper() == "INDEXED") if clear else ints(m)[0] == 0
+        if got_indexed != indexed:
+            fail(f"cgm: colour selection {'indexed' if got_indexed else 'direct'}, asked "
+                 f"{'indexed' if indexed else 'direct'}")
+    # Colour indices: 8 bits unless COLOUR INDEX PRECISION says 16.
+    ci = 1
     for cls, eid, p in elems:
-        if (cls, eid) == (4, 4):
-            texts.append(p[7:7 + p[6]].decode("latin-1"))
+        if (cls, eid) == (1, 8) and not clear:
+            ci = ints(p)[0] // 8
+    table = []
+    for cls, eid, p in elems:
+        if (cls, eid) == (5, 34):
+            if clear:
+                vals = [int(w[1]) for w in p]
+                start, rest = vals[0], vals[1:]
+            else:
+                start, rest = int.from_bytes(p[:ci], "big"), list(p[ci:])
+            table = [None] * start + [tuple(rest[k:k + 3]) for k in range(0, len(rest) - 2, 3)]
+    if indexed and not (2 <= len(table) <= 256):
+        fail(f"cgm: a colour table of {len(table)} entries")
+    if not indexed and table:
+        fail("cgm: a colour table in direct colour")
+
+    def line_colour(p):
+        if clear:
+            v = [int(w[1]) for w in p]
+        else:
+            v = [int.from_bytes(p[:ci], "big")] if indexed else list(p[:3])
+        if indexed:
+            return table[v[0]] if v[0] < len(table) else None
+        return tuple(v[:3])
+
+    texts, colour, curve_colour = [], None, None
+    want = [(round(x), round(8000 - y)) for x, y in entry["curve"]]
+    found = False
+    for cls, eid, p in elems:
+        if (cls, eid) == (5, 4):
+            colour = line_colour(p)
+        elif (cls, eid) == (4, 4):
+            if clear:
+                texts.append([w[1] for w in p if w[0] == "str"][0])
+            else:
+                texts.append(p[7:7 + p[6]].decode("latin-1"))
+        elif (cls, eid) == (4, 1):
+            pts = ints(p)
+            got = list(zip(pts[0::2], pts[1::2]))
+            if len(got) == len(want) and all(abs(a[0] - b[0]) <= 1 and abs(a[1] - b[1]) <= 1
+                                             for a, b in zip(got, want)):
+                found, curve_colour = True, colour
     if man["stamp_text"] not in texts:
         fail(f"cgm: no stamp text among {texts[-3:]}")
     if len(texts) != entry["texts"]:
         fail(f"cgm: {len(texts)} texts, the page has {entry['texts']}")
-    want = [(round(x), round(8000 - y)) for x, y in entry["curve"]]
-    found = False
-    for cls, eid, p in elems:
-        if (cls, eid) == (4, 1) and len(p) == 4 * len(want):
-            pts = struct.unpack(f">{2 * len(want)}h", p)
-            got = list(zip(pts[0::2], pts[1::2]))
-            if all(abs(a[0] - b[0]) <= 1 and abs(a[1] - b[1]) <= 1 for a, b in zip(got, want)):
-                found = True
     if not found:
         fail(f"cgm: no polyline with the curve's {len(want)} points")
-    print(f"cgm: {len(elems)} elements, {kinds.count((4, 1))} polylines, {len(texts)} texts")
+    elif tuple(curve_colour or ()) != tuple(entry["curve_colour"]):
+        fail(f"cgm: the curve is drawn in {curve_colour}, the page has {entry['curve_colour']}")
+    print(f"{entry['file']}: {'clear text' if clear else 'binary'}, "
+          f"{'indexed, ' + str(len(table)) + ' colours' if indexed else 'direct colour'}, "
+          f"{len(elems)} elements, {kinds.count((4, 1))} polylines, {len(texts)} texts")
 
 
 def check_dxf(path, entry):
@@ -234,6 +352,79 @@ def check_svg(path, name, entry):
     if not ok:
         fail(f"svg: no path through the curve's {len(want)} points")
 
+
+def check_cgm_libreoffice(path, entry):
+    """LibreOffice imports the CGM and writes a PDF; ghostscript renders it
+    and the frame's fill and the curve's pixels must be where the screen has
+    them."""
+    out_dir = os.path.join(folder, "lo")
+    profile = "file://" + os.path.join(folder, "lo_profile")
+    run = subprocess.run(["soffice", f"-env:UserInstallation={profile}", "--headless",
+                          "--convert-to", "pdf", "--outdir", out_dir, path],
+                         capture_output=True, text=True, timeout=300)
+    pdf = os.path.join(out_dir, os.path.splitext(os.path.basename(path))[0] + ".pdf")
+    if run.returncode != 0 or not os.path.exists(pdf):
+        fail(f"{entry['file']}: LibreOffice wrote no PDF: {run.stdout} {run.stderr}")
+        return
+    png = os.path.join(folder, os.path.basename(path) + "_libreoffice.png")
+    subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r100",
+                    "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", f"-sOutputFile={png}", pdf],
+                   check=True)
+    img = np.asarray(Image.open(png).convert("RGB")).astype(int)
+    # The picture fills its drawing area with the background; LibreOffice
+    # puts it on its own page at the page's width (the bottom may fall off
+    # the page): the scale is that of the inked width.
+    ink = np.nonzero((np.abs(img - 255).max(axis=2) > 8))
+    if ink[0].size == 0:
+        fail(f"{entry['file']}: LibreOffice's page is empty")
+        return
+    y0, x0, x1 = ink[0].min(), ink[1].min(), ink[1].max()
+    k = (x1 - x0 + 1) / SW
+    to_img = lambda sx, sy: (x0 + sx * k, y0 + sy * k)
+    fx, fy = man["fill"]
+    want = screen[fy, fx]
+    gx, gy = to_img(fx, fy)
+    got = img[int(gy), int(gx)]
+    if np.abs(got - want).max() > 8:
+        fail(f"{entry['file']}: LibreOffice's frame fill {tuple(got)}, the screen's {tuple(want)}")
+    # The curve: sampled along its points (page units 12000 x 8000); where
+    # the screen shows the curve's colour within two pixels (not under a
+    # mask), LibreOffice's page must show it too. The frame's edges may
+    # take a point or two.
+    colour = np.array(entry["curve_colour"])
+    pts = entry["curve"]
+    step = max(1, len(pts) // 40)
+    missing = 0
+    tried = 0
+    for px, py in pts[::step]:
+        cx, cy = to_img(px * SW / 12000.0, py * SH / 8000.0)
+        if cy > img.shape[0] - 3:
+            continue
+        sx, sy = int(round(px * SW / 12000.0)), int(round(py * SH / 8000.0))
+        near = screen[max(sy - 2, 0):sy + 3, max(sx - 2, 0):sx + 3]
+        if near.size == 0 or np.abs(near - colour).max(axis=2).min() > 60:
+            continue
+        r = 2
+        box = img[max(int(cy) - r, 0):int(cy) + r + 1, max(int(cx) - r, 0):int(cx) + r + 1]
+        tried += 1
+        if box.size == 0 or np.abs(box - colour).max(axis=2).min() > 60:
+            missing += 1
+    if missing > 2:
+        fail(f"{entry['file']}: LibreOffice's rendering misses the curve at {missing} of {tried} points")
+    if tried < 20:
+        fail(f"{entry['file']}: only {tried} points of the curve on LibreOffice's page")
+    print(f"{entry['file']}: LibreOffice PDF {os.path.getsize(pdf)} bytes, page "
+          f"{img.shape[1]} x {img.shape[0]} px, curve found at {tried - missing} of {tried} points")
+
+
+if len(sys.argv) > 2 and sys.argv[2] == "libreoffice":
+    if shutil.which("soffice") is None:
+        print("missing reader: soffice")
+        sys.exit(77)
+    for entry in man["files"]:
+        if entry["format"] == "cgm":
+            check_cgm_libreoffice(os.path.join(folder, entry["file"]), entry)
+    sys.exit(1 if failures else 0)
 
 bitmaps = {}
 for entry in man["files"]:

@@ -15,6 +15,7 @@
 
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
@@ -114,18 +115,38 @@ TEST_F(Export, PrintOnUnixWritesFilenamePsAndTheStampComesLast) {
   EXPECT_EQ(page.prims.back().colour, 0xFF0000u) << "blue";
 }
 
-TEST_F(Export, CalculationOverlaysGoIntoTheHardcopy) {
-  // The generated reflections' overlay is drawn on the window, over the
-  // copied bitmap: the page has it, before the stamp.
-  PlotMode = "calculation";
-  CalcMode = 4;
+TEST_F(Export, ThePageIsTheWindowsPictureWithItsOverlaysThenTheStamp) {
+  // The peak bars of the calculation mode are drawn on the window over the
+  // copied bitmap: the page has them, mapped onto the page, before the stamp.
+  tvar_initialize::set_mode_calculation(2);
+  NPeaks = 2;
+  Peaks[0] = {28.4f, 3000.f, 180.f};
+  Peaks[1] = {47.3f, 1800.f, 170.f};
   tvar_graphics::plot_redraw();
-  std::size_t window = ui::window_picture(0).prims.size();
-  std::size_t bitmap = ui::bitmap_picture(PlotBitmap).prims.size();
+  const ui::Picture window = ui::window_picture(0);
+  const std::size_t bitmap = ui::bitmap_picture(PlotBitmap).prims.size();
+  ASSERT_EQ(window.prims.size(), bitmap + 2) << "the two bars over the bitmap's picture";
   ui_script::answer_dialog(32014, 1);
   tvar_graphics::print_graph();
-  EXPECT_EQ(ui::hardcopy_last_page().prims.size(), window + 1);
-  EXPECT_GE(window, bitmap);
+  const ui::Picture& page = ui::hardcopy_last_page();
+  ASSERT_EQ(page.prims.size(), window.prims.size() + 1);
+  ui::PageMapping m = ui::hardcopy_page_mapping("ps");
+  float sx = m.w / static_cast<float>(window.width), sy = m.h / static_cast<float>(window.height);
+  for (std::size_t i = 0; i < window.prims.size(); ++i) {
+    const ui::Primitive &w = window.prims[i], &p = page.prims[i];
+    ASSERT_EQ(p.type, w.type) << i;
+    EXPECT_EQ(p.role, w.role) << i;
+    EXPECT_EQ(p.colour, w.colour) << i;
+    EXPECT_EQ(p.text, w.text) << i;
+    ASSERT_EQ(p.pts.size(), w.pts.size()) << i;
+    for (std::size_t k = 0; k < w.pts.size(); k += std::max<std::size_t>(1, w.pts.size() / 7)) {
+      EXPECT_NEAR(p.pts[k].x, m.x + w.pts[k].x * sx, 1e-2f) << i;
+      EXPECT_NEAR(p.pts[k].y, m.y + w.pts[k].y * sy, 1e-2f) << i;
+    }
+    EXPECT_NEAR(p.line_width, w.line_width * sx, 1e-4f) << i;
+  }
+  EXPECT_EQ(page.prims.back().text, "Tessivar 2.1");
+  EXPECT_EQ(page.prims.back().type, ui::PrimType::Text);
 }
 
 TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
@@ -173,25 +194,96 @@ TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
   EXPECT_EQ(left.size(), 1u);
 }
 
+// The files of one export each, read back by export_oracle.py.
+struct Out {
+  int field;
+  const char* name;
+  std::function<void()> options;
+  const char* cgm = "";  // the CGM encoding and colours asked
+};
+
+class ExportOracle : public Export {
+ protected:
+  void SetUp() override {
+    Export::SetUp();
+    if (access(python, X_OK) != 0) GTEST_SKIP() << "no system Python";
+    // A zigzag on the curves: no three points in a line, which a vector
+    // writer could merge into one segment, so every point must be there.
+    for (auto* v : {&ProfileBas[1].y, &ProfileBas[1].ycalc})
+      for (std::size_t i = 1; i < v->size(); i += 2) (*v)[i] += 40.f;
+    tvar_graphics::plot_remake();
+    ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  }
+  // Exports each file, writes the manifest that tells the oracle the page
+  // of each, then runs the oracle (with `mode`); its exit code, 77 when a
+  // reader is missing.
+  int run_oracle(const std::vector<Out>& outs, const std::string& mode, std::string& log) {
+    std::ostringstream js;
+    js << "{\"screen\": \"screen.png\", \"width\": 1200, \"height\": 800, \"files\": [";
+    bool first = true;
+    for (const Out& o : outs) {
+      export_as(o.field, 1, o.name, o.options);
+      const std::string& file = ui::hardcopy_last_file();
+      std::string ext = fs::path(file).extension().string().substr(1);
+      ui::PageMapping m = ui::hardcopy_page_mapping(ext);
+      js << (first ? "" : ",") << "{\"file\": \"" << fs::path(file).filename().string()
+         << "\", \"format\": \"" << ext << "\", \"page\": [" << m.page_w << "," << m.page_h
+         << "], \"rect\": [" << m.x << "," << m.y << "," << m.w << "," << m.h << "]";
+      // The longest curve of the page, point by point.
+      const ui::Primitive* curve = nullptr;
+      for (const auto& p : ui::hardcopy_last_page().prims)
+        if (p.role == ui::Role::Curve && (!curve || p.pts.size() > curve->pts.size())) curve = &p;
+      if (!curve) ADD_FAILURE() << "no curve on the page of " << file;
+      if (!curve) return 1;
+      js << ", \"curve\": [";
+      for (std::size_t i = 0; i < curve->pts.size(); ++i)
+        js << (i ? "," : "") << "[" << curve->pts[i].x << "," << curve->pts[i].y << "]";
+      int texts = 0;
+      for (const auto& p : ui::hardcopy_last_page().prims)
+        if (p.type == ui::PrimType::Text && !p.text.empty()) ++texts;
+      js << "], \"curve_colour\": [" << (curve->colour & 0xFF) << "," << (curve->colour >> 8 & 0xFF)
+         << "," << (curve->colour >> 16 & 0xFF) << "], \"texts\": " << texts;
+      if (*o.cgm) js << ", " << o.cgm;
+      js << "}";
+      first = false;
+    }
+    EXPECT_TRUE(ui_script::boxes().empty());
+    // Places to compare: the frame's fill, the top of the highest peak of
+    // the curve, the stamp's end.
+    const ui::Primitive* curve = nullptr;
+    for (const auto& p : ui::bitmap_picture(PlotBitmap).prims)
+      if (p.role == ui::Role::Curve && (!curve || p.pts.size() > curve->pts.size())) curve = &p;
+    ui::GPoint peak = curve->pts[0];
+    for (const auto& q : curve->pts)
+      if (q.y < peak.y) peak = q;
+    js << "], \"fill\": [200, 140], \"peak\": [" << peak.x << "," << peak.y
+       << "], \"stamp\": [1188, 784], \"stamp_text\": \"Tessivar 2.1\"}";
+    std::ofstream(dir_ / "manifest.json") << js.str();
+    fs::path script = fs::path(TESSIVAR_TESTS_DIR) / "plot" / "export_oracle.py";
+    std::string cmd = std::string(python) + " " + script.string() + " " + dir_.string() + " " +
+                      mode + " > " + (dir_ / "oracle.log").string() + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream in(dir_ / "oracle.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    log = text.str();
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : 1;
+  }
+  const char* python = "/usr/bin/python3";
+};
+
+const char* const cgm_binary_direct = "\"encoding\": \"binary\", \"colours\": \"true colour\"";
+const char* const cgm_binary_indexed = "\"encoding\": \"binary\", \"colours\": \"256\"";
+
+void cgm_options(int encoding, int colours) {
+  ui_script::now::choose_item(32018, 1008, encoding);
+  ui_script::now::choose_item(32018, 1010, colours);
+}
+
 // Every format written from a profile file's plot, read back by the
 // independent readers and compared with the screen bitmap at known places.
-TEST_F(Export, EveryFormatOpensInAnIndependentReader) {
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) GTEST_SKIP() << "no system Python";
-  // A zigzag on the curves: no three points in a line, which a vector
-  // writer could merge into one segment, so every point must be there.
-  for (auto* v : {&ProfileBas[1].y, &ProfileBas[1].ycalc})
-    for (std::size_t i = 1; i < v->size(); i += 2) (*v)[i] += 40.f;
-  tvar_graphics::plot_remake();
-  ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
-  std::ostringstream js;
-  js << "{\"screen\": \"screen.png\", \"width\": 1200, \"height\": 800, \"files\": [";
-  struct Out {
-    int field;
-    const char* name;
-    std::function<void()> options;
-  };
-  const Out outs[] = {
+TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
+  const std::vector<Out> outs = {
       {1020, "plot.ps", {}},
       {1020, "plot.eps", {}},
       {1020, "plot.pdf", {}},
@@ -200,53 +292,18 @@ TEST_F(Export, EveryFormatOpensInAnIndependentReader) {
       {1022, "plot.bmp", {}},
       {1022, "plot", [] { ui_script::now::choose_item(32016, 1008, 1); }},  // PCX
       {1023, "plot.dxf", {}},
-      {1024, "plot.cgm", {}},
+      {1024, "plot.cgm", {}, cgm_binary_direct},
+      {1024, "plot_text.cgm", [] { cgm_options(2, 1); },
+       "\"encoding\": \"clear text\", \"colours\": \"256\""},
+      {1024, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
+      {1024, "plot_text_direct.cgm", [] { cgm_options(2, 2); },
+       "\"encoding\": \"clear text\", \"colours\": \"true colour\""},
   };
-  bool first = true;
-  for (const Out& o : outs) {
-    export_as(o.field, 1, o.name, o.options);
-    const std::string& file = ui::hardcopy_last_file();
-    std::string ext = fs::path(file).extension().string().substr(1);
-    ui::PageMapping m = ui::hardcopy_page_mapping(ext);
-    js << (first ? "" : ",") << "{\"file\": \"" << fs::path(file).filename().string()
-       << "\", \"format\": \"" << ext << "\", \"page\": [" << m.page_w << "," << m.page_h
-       << "], \"rect\": [" << m.x << "," << m.y << "," << m.w << "," << m.h << "]";
-    // The longest curve of the page, point by point.
-    const ui::Primitive* curve = nullptr;
-    for (const auto& p : ui::hardcopy_last_page().prims)
-      if (p.role == ui::Role::Curve && (!curve || p.pts.size() > curve->pts.size())) curve = &p;
-    ASSERT_NE(curve, nullptr);
-    js << ", \"curve\": [";
-    for (std::size_t i = 0; i < curve->pts.size(); ++i)
-      js << (i ? "," : "") << "[" << curve->pts[i].x << "," << curve->pts[i].y << "]";
-    int texts = 0;
-    for (const auto& p : ui::hardcopy_last_page().prims)
-      if (p.type == ui::PrimType::Text && !p.text.empty()) ++texts;
-    js << "], \"texts\": " << texts << "}";
-    first = false;
-  }
-  ASSERT_TRUE(ui_script::boxes().empty());
-  // Places to compare: the frame's fill, the top of the highest peak of
-  // the curve, the stamp's end.
-  const ui::Primitive* curve = nullptr;
-  for (const auto& p : ui::bitmap_picture(PlotBitmap).prims)
-    if (p.role == ui::Role::Curve && (!curve || p.pts.size() > curve->pts.size())) curve = &p;
-  ui::GPoint peak = curve->pts[0];
-  for (const auto& q : curve->pts)
-    if (q.y < peak.y) peak = q;
-  js << "], \"fill\": [200, 140], \"peak\": [" << peak.x << "," << peak.y
-     << "], \"stamp\": [1188, 784], \"stamp_text\": \"Tessivar 2.1\"}";
-  std::ofstream(dir_ / "manifest.json") << js.str();
-  fs::path script = fs::path(TESSIVAR_TESTS_DIR) / "plot" / "export_oracle.py";
-  std::string cmd = std::string(python) + " " + script.string() + " " + dir_.string() + " > " +
-                    (dir_ / "oracle.log").string() + " 2>&1";
-  int rc = std::system(cmd.c_str());
-  std::ifstream log(dir_ / "oracle.log");
-  std::stringstream text;
-  text << log.rdbuf();
-  if (WIFEXITED(rc) && WEXITSTATUS(rc) == 77) GTEST_SKIP() << text.str();
-  EXPECT_EQ(rc, 0) << text.str();
-  std::cout << text.str();
+  std::string log;
+  int rc = run_oracle(outs, "", log);
+  if (rc == 77) GTEST_SKIP() << log;
+  EXPECT_EQ(rc, 0) << log;
+  std::cout << log;
   // Keep the ghostscript rendering of the PostScript beside the screenshots.
   const char* out = TESSIVAR_SHOTS_DIR;
   if (fs::exists(dir_ / "ps_rendered.png")) {
@@ -256,6 +313,30 @@ TEST_F(Export, EveryFormatOpensInAnIndependentReader) {
     fs::copy_file(dir_ / "screen.png", fs::path(out) / "export_screen.png",
                   fs::copy_options::overwrite_existing, ec);
   }
+}
+
+// A CGM imported by LibreOffice (headless) into a PDF that ghostscript
+// renders with the frame and the curve where the screen has them.
+TEST_F(ExportOracle, CgmOpensInLibreOffice) {
+  // LibreOffice's import refuses a metafile with any text turned from the
+  // default orientation: the Y label stands upright here ("Cent/Vert").
+  Prefs.YLabelPos = 5;
+  tvar_graphics::plot_remake();
+  for (const auto& p : ui::bitmap_picture(PlotBitmap).prims) ASSERT_EQ(p.angle, 0.f) << p.text;
+  ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  const std::vector<Out> outs = {
+      {1024, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct},
+      {1024, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
+  };
+  std::string log;
+  int rc = run_oracle(outs, "libreoffice", log);
+  if (rc == 77) GTEST_SKIP() << log;
+  EXPECT_EQ(rc, 0) << log;
+  std::cout << log;
+  const char* out = TESSIVAR_SHOTS_DIR;
+  std::error_code ec;
+  fs::copy_file(dir_ / "plot.cgm_libreoffice.png", fs::path(out) / "export_cgm_libreoffice.png",
+                fs::copy_options::overwrite_existing, ec);
 }
 
 }  // namespace

@@ -303,4 +303,69 @@ TEST_F(QuickView, AFullTableRefusesTheTransferAndTicksFollowTheBase) {
   run.run();
 }
 
+TEST_F(QuickView, AConvertingTransferLeavesThePreviewAsReadAndNoKeepsTheMainProfile) {
+  std::string dir = folder("conv", 2);
+  open_and_choose(dir);
+  float xmin = 0;
+  ui_script::step([&] {
+    xmin = ProfileBas[QuickViewSlot].xmin;
+    ASSERT_NEAR(xmin, 20.f, 0.1f);
+    // The main window plots in d-spacing: the file is converted on its way.
+    XSpace = "d-space";
+    ui_script::command(cmd::QuickViewToMain, QvWindow);
+  });
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 1);
+    EXPECT_LT(ProfileBas[1].xmax, 5.f) << "d-spacings in the main table";
+    EXPECT_FLOAT_EQ(ProfileBas[QuickViewSlot].xmin, xmin) << "the scratch slot as read";
+    EXPECT_FLOAT_EQ(QvDataXmin, xmin);
+    ui_script::resize(420, 320, QvWindow);
+  });
+  ui_script::step([&] {
+    EXPECT_FLOAT_EQ(QvDrawnXmin, xmin) << "the redrawn preview keeps its 2theta window";
+    // No to the overwrite question leaves the main profile as it was.
+    ui_script::command(cmd::QuickViewNext, QvWindow);
+    ui_script::answer_box(2);
+    ui_script::command(cmd::QuickViewToMain, QvWindow);
+  });
+  ui_script::step([&] {
+    EXPECT_EQ(nperfiles, 1);
+    EXPECT_EQ(trim(ProfileAdd[1].FileName), "f01.prf");
+    EXPECT_LT(ProfileBas[1].xmax, 5.f);
+  });
+  run.run();
+}
+
+TEST_F(QuickView, APathTooLongIsRefusedNotCut) {
+  // A folder name that with the file name passes 250 characters: the file
+  // is not read under another (cut) name; it is named among the unreadable.
+  std::size_t room = 246 - run.dir().string().size() - 1;
+  ASSERT_LT(room, 250u);
+  std::string deep(room, 'd');
+  std::string dir = folder(deep, 1);
+  ASSERT_EQ(dir.size(), 246u);
+  ui_script::step([] { ui_script::clear_boxes(); });
+  open_and_choose(dir);
+  ui_script::step([this] {
+    EXPECT_EQ(qv::QvFileCount, 0);
+    std::vector<std::string> want{"Unknown format files:\r\rf01.prf",
+                                  "No valid PRF file in the selected directory"};
+    EXPECT_EQ(box_texts(), want);
+    EXPECT_FALSE(enabled(cmd::QuickViewToMain));
+  });
+  // A folder whose own name is longer than a path can be: refused with a box.
+  std::string deeper = folder(deep + "/" + std::string(10, 'f'), 1);
+  ui_script::step([deeper] {
+    ui_script::clear_boxes();
+    ui_script::answer_dir(deeper);
+    ui_script::command(cmd::QuickViewFolder, QvWindow);
+  });
+  ui_script::step([this] {
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"The directory name is longer than 250 characters"});
+    EXPECT_EQ(qv::QvFileCount, 0);
+  });
+  run.run();
+}
+
 }  // namespace
