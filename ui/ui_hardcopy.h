@@ -10,7 +10,7 @@
 //
 // Drivers (igrhardcopyselect(1, driver)):
 //    2 PostScript: ".ps", ".eps" (or the Encapsulated option) and ".pdf"
-//      (ours); an A4 page in the chosen orientation
+//      (cairo); an A4 page in the chosen orientation
 //    3 SVG (cairo), of the option's width and height
 //    6 bitmap: PNG and BMP (Qt) or PCX (ours) by extension or option
 //    8 DXF (ours), 9 CGM (ours, binary or clear text, direct colour or a

@@ -18,10 +18,6 @@ void reset_hardcopy();
 
 // Writers of our own, each onto the given path; false on a write error.
 bool write_bitmap(const Picture& page, const std::string& path, const std::string& format);
-// PostScript or EPS of one page.
-bool write_postscript(const Picture& page, const std::string& path, bool eps);
-// PDF of one page.
-bool write_pdf(const Picture& page, const std::string& path);
 bool write_dxf(const Picture& page, const std::string& path);
 // CGM in the binary or the clear-text encoding, with direct colour or
 // indexed colour through a table of at most 256 entries.

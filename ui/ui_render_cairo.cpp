@@ -1,7 +1,9 @@
-// The vector renderer: replays a picture with cairo onto SVG surfaces;
-// PostScript, EPS and PDF go to our own writers. Unlike the screen,
-// every point of every curve and every mark is drawn.
+// The vector renderer: replays a picture with cairo onto PostScript, EPS,
+// SVG and PDF surfaces. Unlike the screen, every point of every curve and
+// every mark is drawn.
 
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 
@@ -256,12 +258,16 @@ bool render_picture_file(const Picture& pic, const std::string& path, const std:
   for (char c : format) f += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   double w = std::max(1, pic.width), h = std::max(1, pic.height);
   cairo_surface_t* s = nullptr;
-  // PostScript and PDF are written by our own drivers (ui_hardcopy_pspdf.cpp):
-  // the reader's fonts and one pass over the points.
-  if (f == "ps" || f == "eps") return detail::write_postscript(pic, path, f == "eps");
-  if (f == "pdf") return detail::write_pdf(pic, path);
-  if (f != "svg") return false;
-  s = cairo_svg_surface_create(path.c_str(), w, h);
+  if (f == "ps" || f == "eps") {
+    s = cairo_ps_surface_create(path.c_str(), w, h);
+    if (f == "eps") cairo_ps_surface_set_eps(s, 1);
+  } else if (f == "svg") {
+    s = cairo_svg_surface_create(path.c_str(), w, h);
+  } else if (f == "pdf") {
+    s = cairo_pdf_surface_create(path.c_str(), w, h);
+  } else {
+    return false;
+  }
   bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
   if (ok) {
     cairo_t* cr = cairo_create(s);
