@@ -136,6 +136,14 @@ struct QtWindow {
   int cursor = -1;
 };
 
+// The editor's file bytes as text: UTF-8 when they are valid UTF-8, else
+// Latin-1 (the program's own files), so that a save writes back the bytes
+// of every character the user did not touch.
+bool is_utf8(const std::string& bytes) {
+  const QByteArray b = QByteArray::fromStdString(bytes);
+  return QString::fromUtf8(b).toUtf8() == b;
+}
+
 QString with_mnemonic(const QString& text, int pos) {
   QString out;
   for (int i = 0; i < text.size(); ++i) {
@@ -281,7 +289,9 @@ class QtFront : public ui::detail::Front {
     if (it == windows_.end()) return;
     QtWindow& qw = it->second;
     if (!qw.editor) make_editor(qw, w.handle);
-    QString text = QString::fromStdString(w.editor);
+    const bool utf8 = is_utf8(w.editor);
+    qw.editor->setProperty("utf8", utf8);
+    QString text = utf8 ? QString::fromStdString(w.editor) : qs(w.editor);
     if (qw.editor->toPlainText() != text) {
       QSignalBlocker block(qw.editor);
       qw.editor->setPlainText(text);
@@ -328,7 +338,9 @@ class QtFront : public ui::detail::Front {
     QPlainTextEdit* ed = qw.editor;
     QObject::connect(ed, &QPlainTextEdit::textChanged, [ed, handle] {
       if (Window* mw = ui::detail::find_window(handle))
-        ui::detail::editor_edited(*mw, ed->toPlainText().toStdString());
+        ui::detail::editor_edited(*mw, ed->property("utf8").toBool()
+                                           ? ed->toPlainText().toStdString()
+                                           : ed->toPlainText().toLatin1().toStdString());
     });
     auto on_window = [handle](bool (*op)(Window&)) {
       return [handle, op] {

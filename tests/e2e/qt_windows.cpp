@@ -212,7 +212,7 @@ void check_editor(std::function<void()> done) {
   check(ed->toPlainText().startsWith("! edited\nCOMM"), "typed text is in the editor");
   key(Qt::Key_S, Qt::ControlModifier);
   QTest::qWait(100);
-  check(read(pcr) == "! edited\nCOMM control file\nNPHASE 1\n",
+  check(read(pcr) == "! edited\nCOMM control file\nNPHASE 1 \xC5\n",
         "Ctrl+S saves the control file, got \"" + read(pcr) + "\"");
   key(Qt::Key_End, Qt::ControlModifier);
   keys("X");
@@ -294,7 +294,8 @@ int main(int argc, char** argv) {
   const std::string dir = mkdtemp(tmpl);
   std::filesystem::current_path(dir);
   pcr = dir + "/job.pcr";
-  std::ofstream(pcr) << "COMM control file\nNPHASE 1\n";
+  // A Latin-1 byte (an Angstrom sign) must come back from a save unchanged.
+  std::ofstream(pcr) << "COMM control file\nNPHASE 1 \xC5\n";
   ui_qt::use(argc, argv);
   auto* closer = window_checks::close_boxes_as_they_come();
 

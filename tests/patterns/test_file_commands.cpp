@@ -301,17 +301,22 @@ TEST(RecentFiles, EntriesOpenByTheirExtension) {
       {"A.DAT", 1, "", true},
       {"set.buf", 1, "", true},
       {"old.PRF", 1, "", false},
-      {"old.Prf", 0, "Unknown file extension ", false},
-      {"noext", 0, "Bad name: without extension", false},
+      // The list holds data files of every format: an entry whose
+      // extension names no file kind is one, and its format is asked.
+      {"scan.xy", 1, "", true},
+      {"noext", 1, "", true},
+      {"", 0, "Bad name: len_trim=0", false},
   };
   for (const Case& c : cases) {
     ProgramRun run;
     run.write("a.dat", free_data(10.0f, 0.5f, 21));
     run.write("A.DAT", free_data(10.0f, 0.5f, 21));
     run.write("set.buf", "a.dat\n");
+    run.write("scan.xy", free_data(10.0f, 0.5f, 21));
+    run.write("noext", free_data(10.0f, 0.5f, 21));
     fs::copy_file(kPrf + "old_two_phases.prf", run.dir() / "old.PRF");
     fs::copy_file(kPrf + "old_two_phases.prf", run.dir() / "old.Prf");
-    const std::string entry = (run.dir() / c.entry).string();
+    const std::string entry = c.entry.empty() ? std::string() : (run.dir() / c.entry).string();
     ui_script::step([&] { RecentFiles[2] = entry; });
     ui_script::command(cmd::RecentFile3);
     ui_script::step([&] {
