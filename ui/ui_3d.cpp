@@ -287,7 +287,7 @@ void w3dshow(int method) {
   const float left = r.left, top = r.top, w = r.width(), h = r.height();
   const Mat view = scene3d_view(s.eye);
   const std::uint32_t edge = detail::gs().colour;
-  const std::uint32_t back = detail::gs().palette[0];
+  const std::uint32_t back = gl().background;
   const std::array<float, 3> light = normalised(s.light);
   const float near = 0.05f;
 
@@ -378,6 +378,14 @@ void wglselect(int target, int, int) {
   if (gl().selected == on) return;
   gl().selected = on;
   detail::Window* w = detail::find_window(0);
+  if (on && w) {
+    const auto& prims = w->surface.pic.prims;
+    for (auto it = prims.rbegin(); it != prims.rend(); ++it)
+      if (it->type == PrimType::Clear) {
+        gl().background = it->colour;
+        break;
+      }
+  }
   if (w && m.front) m.front->gl_target(*w, on);
 }
 
@@ -400,7 +408,7 @@ void wglshow(int method) {
   gsr.ax1 = gsr.ay1 = 0.f;
   gsr.ax2 = gsr.ay2 = 1.f;
   gsr.clip_area = false;
-  w->surface.clear_to(gsr.palette[0]);
+  w->surface.clear_to(g.background);
   w3dshow(method);
   gsr = keep;
   m2.target_code = code;

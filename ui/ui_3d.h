@@ -125,12 +125,14 @@ struct Scene3D {
 const Scene3D& scene3d();
 
 // The last show in the OpenGL target: render method, edge colour, frames
-// swapped so far, and whether the target is selected.
+// swapped so far, whether the target is selected, and the background: the
+// colour the root window was last cleared with when it was selected.
 struct GlState {
   bool selected = false;
   int method = 4;
   std::uint32_t edge = 0;
   long frames = 0;
+  std::uint32_t background = 0xC0C0C0u;
 };
 const GlState& gl_state();
 
