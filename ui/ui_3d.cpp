@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numeric>
 
 #include "ui/ui_graphics_internal.h"
@@ -63,10 +64,13 @@ void add_vertex(float x, float y, float z) {
 
 int vertex_count() { return static_cast<int>(scene().xyz.size() / 3); }
 
-void add_facet(std::vector<int> idx) {
+void add_facet(std::initializer_list<int> idx) {
   auto& s = scene();
   if (static_cast<int>(s.facets.size()) >= s.max_facets) return;
-  s.facets.push_back({std::move(idx), s.material});
+  Scene3D::Facet f;
+  for (int i : idx) f.idx.v[f.idx.n++] = i;
+  f.material = s.material;
+  s.facets.push_back(f);
 }
 
 std::array<float, 3> sub(const std::array<float, 3>& a, const std::array<float, 3>& b) {
@@ -138,23 +142,30 @@ void w3dvertices(std::span<const float> x, std::span<const float> y, std::span<c
                 static_cast<int>(z.size()), s.max_vertices - vertex_count()});
   if (n <= 0) return;
   s.xyz.reserve(s.xyz.size() + 3 * static_cast<std::size_t>(n));
+  // A mesh has about one facet per vertex.
+  s.facets.reserve(std::min<std::size_t>(s.facets.size() + static_cast<std::size_t>(n) + 1024,
+                                         static_cast<std::size_t>(s.max_facets)));
   for (int k = 0; k < n; ++k) add_vertex(x[k], y[k], z[k]);
   s.mesh_vertices += n;
   ++s.version;
 }
 
 void w3dfacet(std::span<const int> idx, int count, int) {
+  auto& s = scene();
   count = std::min(count, static_cast<int>(idx.size()));
   if (count > 1 && idx[count - 1] == idx[0]) --count;
-  if (count < 3) return;
-  std::vector<int> v(static_cast<std::size_t>(count));
+  count = std::min(count, Scene3D::MaxCorners);
+  if (count < 3 || static_cast<int>(s.facets.size()) >= s.max_facets) return;
+  Scene3D::Facet f;
   const int nv = vertex_count();
   for (int k = 0; k < count; ++k) {
     if (idx[k] < 1 || idx[k] > nv) return;
-    v[k] = idx[k] - 1;
+    f.idx.v[k] = idx[k] - 1;
   }
-  add_facet(std::move(v));
-  ++scene().version;
+  f.idx.n = count;
+  f.material = s.material;
+  s.facets.push_back(f);
+  ++s.version;
 }
 
 void w3dmaterialn(int material) { scene().material = std::clamp(material, 1, 64); }
