@@ -15,7 +15,7 @@ packages=(
   # the XML parser of the XRDML reader
   libpugixml-dev
   # window tests on a virtual display
-  xvfb xauth xfonts-base fonts-dejavu-core
+  xvfb xauth xfonts-base fonts-dejavu-core libgl1-mesa-dri
   # independent oracles used only by tests
   libeigen3-dev python3 python3-gemmi python3-spglib libxy-bin python3-pandas
   python3-cctbx python3-numpy python3-scipy python3-contourpy

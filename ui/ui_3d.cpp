@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numeric>
 
 #include "ui/ui_graphics_internal.h"
@@ -63,10 +64,13 @@ void add_vertex(float x, float y, float z) {
 
 int vertex_count() { return static_cast<int>(scene().xyz.size() / 3); }
 
-void add_facet(std::vector<int> idx) {
+void add_facet(std::initializer_list<int> idx) {
   auto& s = scene();
   if (static_cast<int>(s.facets.size()) >= s.max_facets) return;
-  s.facets.push_back({std::move(idx), s.material});
+  Scene3D::Facet f;
+  for (int i : idx) f.idx.v[f.idx.n++] = i;
+  f.material = s.material;
+  s.facets.push_back(f);
 }
 
 std::array<float, 3> sub(const std::array<float, 3>& a, const std::array<float, 3>& b) {
@@ -138,23 +142,30 @@ void w3dvertices(std::span<const float> x, std::span<const float> y, std::span<c
                 static_cast<int>(z.size()), s.max_vertices - vertex_count()});
   if (n <= 0) return;
   s.xyz.reserve(s.xyz.size() + 3 * static_cast<std::size_t>(n));
+  // A mesh has about one facet per vertex.
+  s.facets.reserve(std::min<std::size_t>(s.facets.size() + static_cast<std::size_t>(n) + 1024,
+                                         static_cast<std::size_t>(s.max_facets)));
   for (int k = 0; k < n; ++k) add_vertex(x[k], y[k], z[k]);
   s.mesh_vertices += n;
   ++s.version;
 }
 
 void w3dfacet(std::span<const int> idx, int count, int) {
+  auto& s = scene();
   count = std::min(count, static_cast<int>(idx.size()));
   if (count > 1 && idx[count - 1] == idx[0]) --count;
-  if (count < 3) return;
-  std::vector<int> v(static_cast<std::size_t>(count));
+  count = std::min(count, Scene3D::MaxCorners);
+  if (count < 3 || static_cast<int>(s.facets.size()) >= s.max_facets) return;
+  Scene3D::Facet f;
   const int nv = vertex_count();
   for (int k = 0; k < count; ++k) {
     if (idx[k] < 1 || idx[k] > nv) return;
-    v[k] = idx[k] - 1;
+    f.idx.v[k] = idx[k] - 1;
   }
-  add_facet(std::move(v));
-  ++scene().version;
+  f.idx.n = count;
+  f.material = s.material;
+  s.facets.push_back(f);
+  ++s.version;
 }
 
 void w3dmaterialn(int material) { scene().material = std::clamp(material, 1, 64); }
@@ -287,7 +298,7 @@ void w3dshow(int method) {
   const float left = r.left, top = r.top, w = r.width(), h = r.height();
   const Mat view = scene3d_view(s.eye);
   const std::uint32_t edge = detail::gs().colour;
-  const std::uint32_t back = detail::gs().palette[0];
+  const std::uint32_t back = gl().background;
   const std::array<float, 3> light = normalised(s.light);
   const float near = 0.05f;
 
@@ -378,6 +389,14 @@ void wglselect(int target, int, int) {
   if (gl().selected == on) return;
   gl().selected = on;
   detail::Window* w = detail::find_window(0);
+  if (on && w) {
+    const auto& prims = w->surface.pic.prims;
+    for (auto it = prims.rbegin(); it != prims.rend(); ++it)
+      if (it->type == PrimType::Clear) {
+        gl().background = it->colour;
+        break;
+      }
+  }
   if (w && m.front) m.front->gl_target(*w, on);
 }
 
@@ -400,7 +419,7 @@ void wglshow(int method) {
   gsr.ax1 = gsr.ay1 = 0.f;
   gsr.ax2 = gsr.ay2 = 1.f;
   gsr.clip_area = false;
-  w->surface.clear_to(gsr.palette[0]);
+  w->surface.clear_to(g.background);
   w3dshow(method);
   gsr = keep;
   m2.target_code = code;

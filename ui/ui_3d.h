@@ -46,8 +46,9 @@ void w3dnew(int max_vertices, int max_facets, int max_texts);
 // Facets index them from 1 in the order given, across calls.
 void w3dvertices(std::span<const float> x, std::span<const float> y, std::span<const float> z,
                  int n);
-// A facet through the 1-based vertex indices idx[0..count-1]; a last index
-// equal to the first closes the outline and is not repeated. Option 1: the
+// A facet through the 1-based vertex indices idx[0..count-1] (at most 8
+// corners are kept); a last index equal to the first closes the outline and
+// is not repeated. Option 1: the
 // facet is lit on both sides (the only kind drawn). Takes the current
 // material.
 void w3dfacet(std::span<const int> idx, int count, int option = 1);
@@ -104,8 +105,19 @@ struct Scene3D {
   int max_vertices = 0;
   int max_facets = 0;
   std::vector<float> xyz;  // 3 per vertex, scene units
+  // The corners of a facet: 0-based vertex indices, the outline without the
+  // repeat; at most MaxCorners (held inline: a mesh has a million facets).
+  static constexpr int MaxCorners = 8;
+  struct Corners {
+    std::array<int, MaxCorners> v{};
+    int n = 0;
+    std::size_t size() const { return static_cast<std::size_t>(n); }
+    const int* begin() const { return v.data(); }
+    const int* end() const { return v.data() + n; }
+    int operator[](std::size_t k) const { return v[k]; }
+  };
   struct Facet {
-    std::vector<int> idx;  // 0-based, outline without the repeat
+    Corners idx;
     int material = 1;
   };
   std::vector<Facet> facets;
@@ -125,12 +137,14 @@ struct Scene3D {
 const Scene3D& scene3d();
 
 // The last show in the OpenGL target: render method, edge colour, frames
-// swapped so far, and whether the target is selected.
+// swapped so far, whether the target is selected, and the background: the
+// colour the root window was last cleared with when it was selected.
 struct GlState {
   bool selected = false;
   int method = 4;
   std::uint32_t edge = 0;
   long frames = 0;
+  std::uint32_t background = 0xC0C0C0u;
 };
 const GlState& gl_state();
 

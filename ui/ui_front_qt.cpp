@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "resources/resource_access.h"
+#include "ui/ui_3d_gl.h"
 #include "ui/ui_front_qt_dialogs.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_qt.h"
@@ -127,6 +128,7 @@ struct QtWindow {
   QPlainTextEdit* editor = nullptr;
   QToolBar* find_bar = nullptr;
   QLineEdit* find_text = nullptr;
+  QWidget* gl = nullptr;            // the OpenGL view of the 3-D scene, while it is shown
   std::map<int, QAction*> actions;  // command identifier -> action of this window
   std::array<QToolBar*, 4> toolbars{};
   std::array<int, 4> toolbar_ids{};
@@ -296,6 +298,42 @@ class QtFront : public ui::detail::Front {
       QSignalBlocker block(qw.editor);
       qw.editor->setPlainText(text);
     }
+  }
+
+  // The 3-D scene takes the place of the plot widget while it is shown.
+  void gl_target(Window& w, bool on) override {
+    auto it = windows_.find(w.handle);
+    if (it == windows_.end() || !it->second.plot) return;
+    QtWindow& qw = it->second;
+    if (on && !qw.gl) {
+      qw.main->takeCentralWidget();  // keeps the plot widget
+      qw.gl = ui::detail::make_gl_view(w.handle);
+      qw.main->setCentralWidget(qw.gl);
+    } else if (!on && qw.gl) {
+      qw.main->takeCentralWidget();
+      qw.gl->deleteLater();
+      qw.gl = nullptr;
+      qw.main->setCentralWidget(qw.plot);
+    }
+  }
+  bool gl_show(Window& w) override {
+    auto it = windows_.find(w.handle);
+    if (it == windows_.end() || !it->second.gl) return false;
+    if (ui::detail::gl_view_frame(it->second.gl)) return true;
+    // No OpenGL context: the plot widget shows the software frame.
+    gl_target(w, false);
+    return false;
+  }
+  void dialog_hidden(ui::detail::Dialog& d) override {
+    if (QWidget* w = dialogs_.dialog_widget(d.id)) w->hide();
+  }
+  void field_picture_changed(int dialog, int field) override {
+    auto* l = qobject_cast<QLabel*>(dialogs_.field_widget(dialog, field));
+    if (l) l->setPixmap(QPixmap::fromImage(ui::dialog_field_image(dialog, field)));
+  }
+  QWidget* gl_view() {
+    auto it = windows_.find(0);
+    return it == windows_.end() ? nullptr : it->second.gl;
   }
 
   QWidget* widget(int handle) {
@@ -648,6 +686,18 @@ bool save_dialog_screenshot(int id, const std::string& path) {
   if (!w) return false;
   QCoreApplication::processEvents();
   return w->grab().save(QString::fromStdString(path), "PNG");
+}
+
+std::string gl_renderer() {
+  QWidget* v = front_ptr ? front_ptr->gl_view() : nullptr;
+  return v ? ui::detail::gl_view_renderer(v) : std::string();
+}
+
+bool gl_frame_now() {
+  QWidget* v = front_ptr ? front_ptr->gl_view() : nullptr;
+  if (!v) return false;
+  ui::detail::gl_view_frame_now(v);
+  return true;
 }
 
 bool answer_open_box(int button) {

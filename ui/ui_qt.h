@@ -38,6 +38,12 @@ QWidget* field_widget(int dialog, int field);
 // Saves a screenshot of a loaded dialog as PNG; true when written.
 bool save_dialog_screenshot(int id, const std::string& path);
 
+// The 3-D scene's OpenGL view of the root window: the renderer's name
+// (empty when no frame has been drawn or there is no view), and a frame
+// drawn at once and finished (false when there is no view).
+std::string gl_renderer();
+bool gl_frame_now();
+
 // Closes the box or modal dialog that is open now with `button`
 // (1 OK/Yes, 2 Cancel/No, 3 Cancel of a Yes/No/Cancel box); false when
 // none is open.

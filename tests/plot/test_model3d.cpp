@@ -82,8 +82,10 @@ TEST(Model3DMesh, VerticesFacetsAndCapacities) {
   // (nx - 1)(ny - 1) mesh facets k, k+1, k+1+nx, k+nx, then the two rods of
   // 19 rings x 8 segments each.
   ASSERT_EQ(s.facets.size(), 20u + 2u * 152u);
-  EXPECT_EQ(s.facets[0].idx, (std::vector<int>{0, 1, 12, 11}));
-  EXPECT_EQ(s.facets[19].idx, (std::vector<int>{20, 21, 32, 31}));
+  EXPECT_EQ(std::vector<int>(s.facets[0].idx.begin(), s.facets[0].idx.end()),
+            (std::vector<int>{0, 1, 12, 11}));
+  EXPECT_EQ(std::vector<int>(s.facets[19].idx.begin(), s.facets[19].idx.end()),
+            (std::vector<int>{20, 21, 32, 31}));
   EXPECT_EQ(s.facets[0].material, 1);
   EXPECT_EQ(s.facets[20].material, 6);
   EXPECT_EQ(s.max_vertices, 40000);

@@ -1,0 +1,99 @@
+// The 3-D model: building the mesh of a 200 x 5000 Z matrix (the scene of
+// one million vertices with its facets, rods and labels), and the frames per
+// second of a 200 x 2000 mesh turning in the OpenGL view of a 1200 x 800
+// window (needs a display: run under xvfb-run for Mesa's software renderer;
+// the renderer's name is the benchmark's label).
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <string>
+
+#include "plot/series_fixture.h"
+#include "plot/tvar_3dmodel.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "ui/ui_qt.h"
+#include "ui/ui_script.h"
+
+namespace {
+
+using namespace tvar_param_global;
+namespace m3 = tvar_3dmodel;
+
+void put_matrix(int nx, int ny) {
+  xdata.resize(static_cast<std::size_t>(nx));
+  ydata.resize(static_cast<std::size_t>(ny));
+  zdata.assign(static_cast<std::size_t>(ny), std::vector<float>(static_cast<std::size_t>(nx)));
+  for (int i = 0; i < nx; ++i) xdata[i] = 25.f + 30.f * static_cast<float>(i) / (nx - 1);
+  for (int j = 0; j < ny; ++j) {
+    ydata[j] = 300.f + 2.f * j;
+    for (int i = 0; i < nx; ++i) zdata[j][i] = series_fixture::scan_y(xdata[i], j + 1, ny);
+  }
+  XTitle = "2Theta (degrees)";
+  ZLabel = "Temperature";
+  nperfiles = ny;
+}
+
+void BM_Model3DMesh_200x5000(benchmark::State& state) {
+  ui_script::use();
+  ui::winitialise();
+  put_matrix(5000, 200);
+  for (auto _ : state) {
+    m3::model3d_buildmodel();
+    benchmark::DoNotOptimize(ui::scene3d().facets.size());
+  }
+  state.counters["facets"] = ui::winfo3dinteger(2);
+}
+BENCHMARK(BM_Model3DMesh_200x5000)->Unit(benchmark::kMillisecond);
+
+void BM_Model3DSpin_200x2000_1200x800(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  static int argc = 1;
+  static char name[] = "bench_model3d";
+  static char* argv[] = {name, nullptr};
+  ui_qt::use(argc, argv);
+  ui::winitialise();
+  ui::windowopen2(32, -1, -1, 1200, 800, 0, {0, 0, 0, 0}, "bench");
+  put_matrix(2000, 200);
+  m3::model3d_buildmodel();
+  m3::ObsElevation = 22.5f;
+  m3::ObsDistance = 20.f;
+  m3::LightElevation = 45.f;
+  m3::model3d_litcalcpos();
+  m3::RenderMethod = 4;
+  ui::igrpalette(0, ui::wrgb(192, 192, 192));
+  ui::igrareaclear();
+  m3::model3d_obscalcpos();
+  m3::model3d_showmodel();
+  for (int k = 0; k < 20; ++k) QCoreApplication::processEvents();
+  ui_qt::gl_frame_now();
+  if (ui_qt::gl_renderer().empty()) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  long frames = 0;
+  for (auto _ : state) {
+    m3::ObsRotation += 4.f;
+    if (m3::ObsRotation > 180.f) m3::ObsRotation -= 360.f;
+    m3::model3d_obscalcpos();
+    m3::model3d_showmodel();
+    ui_qt::gl_frame_now();
+    ++frames;
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.SetLabel(ui_qt::gl_renderer());
+  ui::wglselect(0);
+}
+BENCHMARK(BM_Model3DSpin_200x2000_1200x800)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,192 @@
+// Starts the real program in the Qt front on a (virtual) display with a
+// series of 30 scans, enters the 3-D model (OpenGL through Mesa), turns it
+// with a real drag, moves the eye with the wheel, switches to the wireframe
+// and leaves it, saving a screenshot of the lit model and of the wireframe.
+//
+//   qt_model3d MODEL.png WIREFRAME.png
+//
+// Exit status 77 (skipped) when no OpenGL context can be made.
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QOpenGLWidget>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/tvar_main.h"
+#include "plot/series_fixture.h"
+#include "plot/tvar_3dmodel.h"
+#include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
+#include "state/tvar_param_global.h"
+#include "support/window_checks.h"
+#include "ui/ui.h"
+#include "ui/ui_qt.h"
+
+using window_checks::check;
+using window_checks::failures;
+
+namespace cmd = command_ids;
+namespace m3 = tvar_3dmodel;
+
+namespace {
+
+using namespace tvar_param_global;
+
+QWidget* centre() {
+  auto* w = qobject_cast<QMainWindow*>(ui_qt::window_widget(0));
+  return w ? w->centralWidget() : nullptr;
+}
+
+void command(int id) {
+  ui::KitMessage m;
+  m.win = 0;
+  m.value1 = id;
+  ui_qt::post_message(2, m);
+}
+
+void mouse_event(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QWidget* w = centre();
+  QCoreApplication::postEvent(w, new QMouseEvent(type, QPointF(at), QPointF(w->mapToGlobal(at)),
+                                                 button, held, Qt::NoModifier));
+}
+
+// A drag of `steps` moves of dx pixels, 60 ms apart, then the release;
+// `then` runs a second later.
+void drag(QPoint from, int steps, int dx, std::function<void()> then) {
+  mouse_event(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  auto step = std::make_shared<std::function<void(int, QPoint)>>();
+  *step = [=](int i, QPoint p) {
+    if (i == steps) {
+      mouse_event(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+      QTimer::singleShot(1000, then);
+      return;
+    }
+    p += QPoint(dx, 0);
+    mouse_event(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+    QTimer::singleShot(60, [=] { (*step)(i + 1, p); });
+  };
+  QTimer::singleShot(60, [=] { (*step)(0, from); });
+}
+
+QImage frame() {
+  auto* gl = qobject_cast<QOpenGLWidget*>(centre());
+  return gl ? gl->grabFramebuffer().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// Distinct shades of the material's hue (blue above red above green).
+int shades(const QImage& img) {
+  std::set<QRgb> seen;
+  for (int y = 0; y < img.height(); y += 2)
+    for (int x = 0; x < img.width(); x += 2) {
+      QColor c = img.pixelColor(x, y);
+      if (c.blue() > c.red() + 20 && c.red() > c.green() + 10) seen.insert(c.rgb());
+    }
+  return static_cast<int>(seen.size());
+}
+
+double differing(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 0.0;
+  long n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return static_cast<double>(n) / (static_cast<double>(a.width()) * a.height());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s model.png wireframe.png\n", argv[0]);
+    return 2;
+  }
+  const std::string model_shot = argv[1], wire_shot = argv[2];
+  unsetenv("MONDRAKE");
+  ui_qt::use(argc, argv);
+  auto* closer = window_checks::close_boxes_as_they_come();
+
+  ui_qt::run_later(2500, [&] {
+    closer->stop();
+    XSpace = "2theta";
+    XTitle = "2Theta (degrees)";
+    YTitle = "Intensity (arb. units)";
+    series_fixture::put_series(30, 401);
+    tvar_graphics::plot_remake();
+    command(cmd::OpenGLModel);
+  });
+  QImage lit;
+  float rotation_before = 0.f;
+  std::function<void()> dragged, wheeled, wired, left;
+  left = [&] {
+    check(ui::window_menu(0) == 30001, "leaving gives the main menu back");
+    check(qobject_cast<QOpenGLWidget*>(centre()) == nullptr, "the plot widget is back");
+    check(!ui::timer_running(1), "the spin stopped on leaving");
+    QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
+    command(cmd::Exit);
+  };
+  wired = [&] {
+    QImage wire = frame();
+    const double d = differing(lit, wire);
+    check(m3::RenderMethod == 0, "the wireframe is chosen");
+    check(d > 0.05, "the wireframe differs from the lit model in " + std::to_string(d * 100) +
+                        " % of the pixels");
+    check(shades(wire) < shades(lit) / 4, "the wireframe has no shading");
+    check(ui_qt::save_screenshot(0, wire_shot), "screenshot saved to " + wire_shot);
+    command(cmd::ModelExit);
+    QTimer::singleShot(1500, left);
+  };
+  wheeled = [&] {
+    check(m3::ObsDistance == 21.f,
+          "the wheel moved the eye one unit away: " + std::to_string(m3::ObsDistance));
+    lit = frame();
+    command(cmd::RenderWireframe);
+    QTimer::singleShot(1500, wired);
+  };
+  dragged = [&] {
+    check(m3::ObsRotation < rotation_before - 5.f,
+          "the drag to the right turned the model: " + std::to_string(rotation_before) + " -> " +
+              std::to_string(m3::ObsRotation));
+    QWidget* w = centre();
+    QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QCoreApplication::postEvent(
+        w, new QWheelEvent(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false));
+    QTimer::singleShot(1000, wheeled);
+  };
+  ui_qt::run_later(6000, [&] {
+    auto* gl = qobject_cast<QOpenGLWidget*>(centre());
+    check(gl != nullptr, "the root window shows the OpenGL view");
+    if (!gl || !gl->isValid() || ui_qt::gl_renderer().empty()) {
+      std::printf("SKIP: no OpenGL context could be made on this display\n");
+      std::exit(77);
+    }
+    std::printf("renderer: %s\n", ui_qt::gl_renderer().c_str());
+    check(ui::window_menu(0) == 30002, "the model's menu is shown");
+    check(ui::window_status(0).size() >= 5 && ui::window_status(0)[4] == "Model 3D",
+          "status part 5 reads Model 3D");
+    QImage img = frame();
+    const int n = shades(img);
+    check(n >= 30, "the lit model shows " + std::to_string(n) + " shades of its colour");
+    check(ui_qt::save_screenshot(0, model_shot), "screenshot saved to " + model_shot);
+    rotation_before = m3::ObsRotation;
+    drag(QPoint(gl->width() / 3, gl->height() / 2), 10, 15, dragged);
+  });
+  ui_qt::run_later(100000, [] {
+    std::fprintf(stderr, "FAILED: the program did not end\n");
+    std::exit(3);
+  });
+
+  int rc = tvar_main::run();
+  delete closer;
+  check(rc == 0, "the program ends with status 0");
+  if (failures == 0) std::printf("ok\n");
+  return failures == 0 ? 0 : 1;
+}
