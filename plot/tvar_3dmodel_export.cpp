@@ -58,27 +58,8 @@ void m3d_printmodel() {
 }
 
 void m3d_saveasfile() {
-  ui::wdialogload(122);
-  if (OsCode == 4) ui::wdialogfieldstate(1285, 0);
-  ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(1) != 1) {
-    ui::wdialogunload();
-    return;
-  }
-  int choice = 0;
-  ui::wdialoggetradiobutton(1020, choice);
-  ui::wdialogunload();
-  static const int drivers[6] = {2, 3, 6, 8, 9, 11};
-  if (choice < 1 || choice > 6) return;
-  ui::igrhardcopyselect(1, drivers[choice - 1]);
-  std::string name = "filename";
-  ui::whardcopyoptions(1, name);
-  if (ui::winfodialog(4) != 1) return;
-  if (blank(name)) {
-    io_messages::error_message("Incorrect Filename");
-    return;
-  }
-  draw_hardcopy(name);
+  std::string name;
+  if (tvar_graphics::export_dialogs(name)) draw_hardcopy(name);
 }
 
 }  // namespace tvar_3dmodel

@@ -70,6 +70,10 @@ void plot_graph2dcontour(int count, float xmin, float xmax, int first, int last)
 void plot_graph3dsurf(float rotation, float elevation);
 void print_graph();
 void exporttofile();
+// The export dialogs (format, dialog 122, then the driver's options): true
+// with the chosen file name when the picture is to be written; Cancel in
+// either dialog or a blank name ("Incorrect Filename") gives false.
+bool export_dialogs(std::string& name);
 
 // The overlay of the generated reflections (calculation sub-mode 4): a green
 // tick from the bottom of the view up to each reflection's height.

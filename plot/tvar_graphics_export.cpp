@@ -51,29 +51,34 @@ void print_graph() {
   }
 }
 
-void exporttofile() {
+bool export_dialogs(std::string& name) {
   ui::wdialogload(122);
   if (OsCode == 4) ui::wdialogfieldstate(1285, 0);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   if (ui::winfodialog(1) != 1) {
     ui::wdialogunload();
-    return;
+    return false;
   }
   int choice = 0;
   ui::wdialoggetradiobutton(1020, choice);
   ui::wdialogunload();
   static const int drivers[6] = {2, 3, 6, 8, 9, 11};
-  if (choice < 1 || choice > 6) return;
+  if (choice < 1 || choice > 6) return false;
   ui::igrhardcopyselect(1, drivers[choice - 1]);
-  std::string name = "filename";
+  name = "filename";
   ui::whardcopyoptions(1, name);
   // Cancel in the options dialog stops the command.
-  if (ui::winfodialog(4) != 1) return;
+  if (ui::winfodialog(4) != 1) return false;
   if (blank(name)) {
     io_messages::error_message("Incorrect Filename");
-    return;
+    return false;
   }
-  draw_hardcopy(name);
+  return true;
+}
+
+void exporttofile() {
+  std::string name;
+  if (export_dialogs(name)) draw_hardcopy(name);
 }
 
 }  // namespace tvar_graphics
