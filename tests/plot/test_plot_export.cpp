@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
+#include "patterns/diffraction_patterns_mod.h"
+#include "patterns/tvar_io_files.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "state/tvar_initialize.h"
@@ -219,6 +222,9 @@ class ExportOracle : public Export {
   // reader is missing.
   int run_oracle(const std::vector<Out>& outs, const std::string& mode, std::string& log) {
     std::ostringstream js;
+    // Page positions in full: six digits would round x of 1000 and more
+    // to hundredths.
+    js << std::setprecision(9);
     js << "{\"screen\": \"screen.png\", \"width\": 1200, \"height\": 800, \"files\": [";
     bool first = true;
     for (const Out& o : outs) {
@@ -337,6 +343,132 @@ TEST_F(ExportOracle, CgmOpensInLibreOffice) {
   std::error_code ec;
   fs::copy_file(dir_ / "plot.cgm_libreoffice.png", fs::path(out) / "export_cgm_libreoffice.png",
                 fs::copy_options::overwrite_existing, ec);
+}
+
+}  // namespace
+
+namespace {
+
+const char* const real_uxd = "/work/shared/data/real/BT86.UXD";
+
+// A profile file of the refinement program over the real scan: its counts
+// as the observed curve, a seven-point running mean as the calculated one,
+// the reflections of two phases at peaks of the scan and one excluded
+// region at the low-angle end. Empty when the scan is not here.
+std::string write_real_prf(const fs::path& dir) {
+  if (!fs::exists(real_uxd)) return {};
+  typebas pat;
+  diffraction_patterns_mod::read_pattern_one(real_uxd, pat, "SOCABIM");
+  if (diffraction_patterns_mod::err_diffpatt || pat.npts < 1000) return {};
+  const auto n = static_cast<std::size_t>(pat.npts);
+  std::vector<float> calc(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t lo = i < 3 ? 0 : i - 3, hi = std::min(n - 1, i + 3);
+    float s = 0.f;
+    for (std::size_t k = lo; k <= hi; ++k) s += pat.y[k];
+    calc[i] = std::round(s / static_cast<float>(hi - lo + 1));
+  }
+  float ymax = 0.f;
+  for (std::size_t i = 0; i < n; ++i) ymax = std::max({ymax, pat.y[i], calc[i]});
+  const int row = static_cast<int>(std::trunc(ymax * 0.0625f));
+  const float phase1[] = {9.0586f, 19.6043f, 20.2284f, 26.7617f, 27.2953f, 29.9257f, 34.1983f};
+  const float phase2[] = {10.3371f, 18.1193f, 23.3771f, 26.2751f, 31.2453f};
+  std::ostringstream f;
+  char b[200];
+  f << "BT86 with two phases\n";
+  std::snprintf(b, sizeof b, "%3d%7zu%12.5f%12.5f%12.5f%12.5f%12.5f  CW\n", 2, n, 1.5406, 1.54439,
+                0.0, 0.0, 0.0);
+  f << b << "  7  5   0  0   1\n";
+  std::snprintf(b, sizeof b, "%14.5f%14.5f\n", 0.0, 4.0);
+  f << b << "     2Theta\tYobs\tYcalc\tYobs-Ycalc\tBackg\tPosr\tx\n";
+  for (std::size_t i = 0; i < n; ++i) {
+    std::snprintf(b, sizeof b, "%12.4f\t%8.1f\t%8.1f\t%8.1f\t%8.1f\n", pat.x[i], pat.y[i], calc[i],
+                  pat.y[i] - calc[i], 200.0);
+    f << b;
+  }
+  for (float x : phase1) {
+    std::snprintf(b, sizeof b, "%12.4f%37s%8d\t\t%3d%3d%3d\t\t%3d\n", x, "", 0, 1, 1, 0, 0);
+    f << b;
+  }
+  for (float x : phase2) {
+    std::snprintf(b, sizeof b, "%12.4f%37s%8d\t\t%3d%3d%3d\t\t%3d\n", x, "", -row, 2, 0, 0, 0);
+    f << b;
+  }
+  fs::path out = dir / "bt86.prf";
+  std::ofstream(out) << f.str();
+  return out.string();
+}
+
+// The real scan as a profile file's plot: observed, calculated and
+// difference curves, two rows of ticks, an excluded region.
+class ExportRealOracle : public ExportOracle {
+ protected:
+  void SetUp() override {
+    ExportOracle::SetUp();
+    if (IsSkipped()) return;
+    std::string prf = write_real_prf(dir_);
+    if (prf.empty()) GTEST_SKIP() << "no " << real_uxd;
+    fs::path prf_dir = dir_.parent_path() / (dir_.filename().string() + "-prf");
+    fs::create_directory(prf_dir);
+    fs::rename(prf, prf_dir / "bt86.prf");
+    prf_dir_ = prf_dir;
+    nperfiles = 0;
+    PRFloaded = false;
+    ProfilePRFactive = 0;
+    tvar_io_files::open_prf_file((prf_dir / "bt86.prf").string());
+    ASSERT_TRUE(ui_script::boxes().empty());
+    ASSERT_EQ(nperfiles, 1);
+    tvar_graphics::plot_remake();
+    ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!prf_dir_.empty()) fs::remove_all(prf_dir_, ec);
+    ExportOracle::TearDown();
+  }
+  fs::path prf_dir_;
+};
+
+TEST_F(ExportRealOracle, EveryFormatOfARealScanOpensInAnIndependentReader) {
+  const auto& add = ProfileAdd[1];
+  EXPECT_EQ(add.ProfKind, "PRF");
+  EXPECT_EQ(add.NRefl, 12);
+  EXPECT_EQ(add.NExclReg, 1);
+  const std::vector<Out> outs = {
+      {1020, "plot.ps", {}},
+      {1020, "plot.eps", {}},
+      {1020, "plot.pdf", {}},
+      {1021, "plot.svg", {}},
+      {1022, "plot.png", {}},
+      {1022, "plot.bmp", {}},
+      {1022, "plot", [] { ui_script::now::choose_item(32016, 1008, 1); }},  // PCX
+      {1023, "plot.dxf", {}},
+      {1024, "plot.cgm", {}, cgm_binary_direct},
+      {1024, "plot_text.cgm", [] { cgm_options(2, 1); },
+       "\"encoding\": \"clear text\", \"colours\": \"256\""},
+  };
+  std::string log;
+  int rc = run_oracle(outs, "", log);
+  if (rc == 77) GTEST_SKIP() << log;
+  EXPECT_EQ(rc, 0) << log;
+  std::cout << log;
+  std::error_code ec;
+  if (fs::exists(dir_ / "ps_rendered.png"))
+    fs::copy_file(dir_ / "ps_rendered.png",
+                  fs::path(TESSIVAR_SHOTS_DIR) / "export_real_ps_rendered.png",
+                  fs::copy_options::overwrite_existing, ec);
+}
+
+TEST_F(ExportRealOracle, CgmOfARealScanOpensInLibreOffice) {
+  Prefs.YLabelPos = 5;  // upright, see CgmOpensInLibreOffice
+  tvar_graphics::plot_remake();
+  ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  const std::vector<Out> outs = {{1024, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct}};
+  std::string log;
+  int rc = run_oracle(outs, "libreoffice", log);
+  if (rc == 77) GTEST_SKIP() << log;
+  EXPECT_EQ(rc, 0) << log;
+  std::cout << log;
 }
 
 }  // namespace
