@@ -4,10 +4,12 @@
 // Pillow, ezdxf, and a structure reader of CGM) in export_oracle.py.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QImage>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +20,10 @@
 #include "patterns/tvar_io_files.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 
@@ -195,6 +199,49 @@ TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir_ / "ro")) left.push_back(e.path().filename());
   EXPECT_EQ(left.size(), 1u);
+}
+
+// A disc that fills up while a driver writes (a file size limit stands in
+// for it, so that it holds for root too): each driver reports the error
+// naming the file and leaves neither a partial file nor a temporary one,
+// and a file already there keeps its contents.
+TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
+  std::ofstream(dir_ / "plot.svg") << "old";
+  struct Case {
+    int field;
+    const char* name;
+    std::function<void()> options;
+  };
+  const Case cases[] = {
+      {1020, "plot.ps", {}},
+      {1020, "plot.eps", {}},
+      {1020, "plot.pdf", {}},
+      {1021, "plot.svg", {}},
+      {1022, "plot.png", {}},
+      {1022, "plot.bmp", {}},
+      {1022, "plot", [] { ui_script::now::choose_item(32016, 1008, 1); }},
+      {1023, "plot.dxf", {}},
+      {1024, "plot.cgm", {}},
+      {1024, "plot_text.cgm", [] { ui_script::now::choose_item(32018, 1008, 2); }}};
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+  for (const Case& c : cases) {
+    ui_script::clear_boxes();
+    struct rlimit small = old;
+    small.rlim_cur = 2000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    export_as(c.field, 1, c.name, c.options);
+    setrlimit(RLIMIT_FSIZE, &old);
+    const std::string file = ui::hardcopy_last_file();
+    EXPECT_TRUE(error_box(file)) << file;
+    EXPECT_EQ(files(), std::vector<std::string>{"plot.svg"}) << file;
+  }
+  std::signal(SIGXFSZ, old_signal);
+  std::ifstream in(dir_ / "plot.svg");
+  std::string s;
+  in >> s;
+  EXPECT_EQ(s, "old");
 }
 
 // The files of one export each, read back by export_oracle.py.
@@ -469,6 +516,67 @@ TEST_F(ExportRealOracle, CgmOfARealScanOpensInLibreOffice) {
   if (rc == 77) GTEST_SKIP() << log;
   EXPECT_EQ(rc, 0) << log;
   std::cout << log;
+}
+
+}  // namespace
+
+namespace {
+
+namespace cmd = command_ids;
+
+// Both programs, through the root window's commands: print with the preset
+// name, export to SVG, both cancels, the greyed sixth choice; the stamp is
+// each program's own name and version.
+TEST(ExportBothPrograms, PrintAndExportThroughTheRootWindow) {
+  for (bool earlier : {false, true}) {
+    ProgramRun run(earlier);
+    const std::string stamp =
+        std::string("Tessivar-2006 Version: ") + (earlier ? "0.35b" : "0.36b");
+    const fs::path dir = run.dir();
+    auto listing = [dir] {
+      std::vector<std::string> out;
+      for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".ps" || e.path().extension() == ".svg")
+          out.push_back(e.path().filename().string());
+      std::sort(out.begin(), out.end());
+      return out;
+    };
+    int state = -1;
+    ui_script::step([&] {
+      ui_script::clear_boxes();  // the start-up's notes
+      put_prf_profile(1);
+      tvar_graphics::plot_remake();
+      // Both cancels first: dialog 122, then the options dialog.
+      ui_script::answer_dialog(122, 2, [&] { state = ui::dialog_field_state(1285); });
+      ui_script::command(cmd::SaveGraphic);
+      ui_script::answer_dialog(122, 1, [] { ui_script::now::click_check(122, 1021, true); });
+      ui_script::answer_dialog(32015, 2);
+      ui_script::command(cmd::SaveGraphic);
+      ui_script::answer_dialog(32014, 2);
+      ui_script::command(cmd::Print);
+    });
+    ui_script::step([&] {
+      EXPECT_EQ(state, 0) << "the Windows metafile choice is greyed";
+      EXPECT_TRUE(listing().empty()) << earlier;
+      for (const auto& b : ui_script::boxes()) ADD_FAILURE() << b.title << ": " << b.text;
+      ui_script::answer_dialog(32014, 1);
+      ui_script::command(cmd::Print);
+    });
+    ui_script::step([&] {
+      EXPECT_EQ(listing(), std::vector<std::string>{"filename.ps"}) << earlier;
+      EXPECT_EQ(ui::hardcopy_last_page().prims.back().text, stamp);
+      ui_script::answer_dialog(122, 1, [] { ui_script::now::click_check(122, 1021, true); });
+      ui_script::answer_dialog(32015, 1);
+      ui_script::command(cmd::SaveGraphic);
+    });
+    ui_script::step([&] {
+      EXPECT_EQ(listing(), (std::vector<std::string>{"filename.ps", "filename.svg"})) << earlier;
+      EXPECT_EQ(ui::hardcopy_driver(), 3);
+      EXPECT_EQ(ui::hardcopy_last_page().prims.back().text, stamp);
+      EXPECT_TRUE(ui_script::boxes().empty());
+    });
+    run.run();
+  }
 }
 
 }  // namespace
