@@ -369,3 +369,35 @@ TEST_F(QuickView, APathTooLongIsRefusedNotCut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The earlier build has the same quick view: browse, counter, transfer.
+TEST(QuickViewEarlierBuild, BrowsesAndHandsAFileOver) {
+  ProgramRun run(true);
+  for (const char* name : {"a.prf", "b.prf"}) run.write(std::string("two/") + name, fixture());
+  const std::string dir = (run.dir() / "two").string();
+  ui_script::command(cmd::QuickViewPrf);
+  ui_script::step([dir] {
+    ui_script::answer_dir(dir);
+    ui_script::command(cmd::QuickViewFolder, QvWindow);
+  });
+  ui_script::step([] {
+    EXPECT_EQ(tvar_win_qvprf::QvFileCount, 2);
+    EXPECT_EQ(status(2), "( 1 / 2 )");
+    ui_script::command(cmd::QuickViewNext, QvWindow);
+    ui_script::command(cmd::QuickViewToMain, QvWindow);
+  });
+  ui_script::step([] {
+    EXPECT_EQ(status(2), "( 2 / 2 )");
+    EXPECT_FALSE(enabled(cmd::QuickViewNext));
+    ASSERT_EQ(nperfiles, 1);
+    EXPECT_EQ(trim(ProfileAdd[1].FileName), "b.prf");
+    EXPECT_TRUE(PRFloaded);
+    ui_script::command(cmd::QuickViewClose, QvWindow);
+  });
+  ui_script::step([] { EXPECT_FALSE(QvOpen); });
+  run.run();
+}
+
+}  // namespace
