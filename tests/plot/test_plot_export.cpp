@@ -462,6 +462,7 @@ class ExportRealOracle : public ExportOracle {
     nperfiles = 0;
     PRFloaded = false;
     ProfilePRFactive = 0;
+    PathSep = "/";  // as the start-up sets it on this host
     tvar_io_files::open_prf_file((prf_dir / "bt86.prf").string());
     ASSERT_TRUE(ui_script::boxes().empty());
     ASSERT_EQ(nperfiles, 1);
@@ -479,6 +480,7 @@ class ExportRealOracle : public ExportOracle {
 TEST_F(ExportRealOracle, EveryFormatOfARealScanOpensInAnIndependentReader) {
   const auto& add = ProfileAdd[1];
   EXPECT_EQ(add.ProfKind, "PRF");
+  EXPECT_EQ(add.FileName, "bt86.prf");
   EXPECT_EQ(add.NRefl, 12);
   EXPECT_EQ(add.NExclReg, 1);
   const std::vector<Out> outs = {
