@@ -201,6 +201,41 @@ TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
   EXPECT_EQ(left.size(), 1u);
 }
 
+// The other hosts: on Windows the print goes to the system printer (options
+// without a file name) and the sixth export choice is offered; neither
+// device is on this host, which the box says, and no file is written. An
+// unknown host prints nothing and shows no dialog.
+TEST_F(Export, WindowsAndUnknownHosts) {
+  OsCode = 6;
+  std::size_t before = ui_script::dialogs().size();
+  ui_script::answer_dialog(32011, 1);
+  tvar_graphics::print_graph();
+  EXPECT_EQ(ui::hardcopy_driver(), 10);
+  ASSERT_EQ(ui_script::dialogs().size(), before + 1);
+  EXPECT_EQ(ui_script::dialogs()[before].dialog, 32011);
+  EXPECT_TRUE(error_box("not available on this system"));
+  int state = -1;
+  ui_script::clear_boxes();
+  ui_script::answer_dialog(122, 1, [&] {
+    state = ui::dialog_field_state(1285);
+    ui_script::now::click_check(122, 1285, true);
+  });
+  ui_script::answer_dialog(32019, 1);
+  tvar_graphics::exporttofile();
+  EXPECT_EQ(state, 1) << "offered on Windows";
+  EXPECT_EQ(ui::hardcopy_driver(), 11);
+  EXPECT_TRUE(error_box("not available on this system"));
+  EXPECT_TRUE(files().empty());
+
+  OsCode = 5;
+  ui_script::clear_boxes();
+  before = ui_script::dialogs().size();
+  tvar_graphics::print_graph();
+  EXPECT_EQ(ui_script::dialogs().size(), before);
+  EXPECT_TRUE(error_box("Error detecting the Operating System"));
+  EXPECT_TRUE(files().empty());
+}
+
 // A disc that fills up while a driver writes (a file size limit stands in
 // for it, so that it holds for root too): each driver reports the error
 // naming the file and leaves neither a partial file nor a temporary one,
