@@ -212,7 +212,18 @@ TEST_F(QuickView, FoldersOfManyOfNoneAndOfUnreadableFiles) {
     std::string counter;
   };
   const std::vector<Case> cases = {
-      {"sixty", 60, {}, 50, {}, false, true, true, "( 1 / 50 )"},
+      // Sixty, the last ten of the listing unreadable: only the first fifty
+      // are examined, so none of those is reported.
+      {"sixty",
+       50,
+       {"z01.prf", "z02.prf", "z03.prf", "z04.prf", "z05.prf", "z06.prf", "z07.prf", "z08.prf",
+        "z09.prf", "z10.prf"},
+       50,
+       {},
+       false,
+       true,
+       true,
+       "( 1 / 50 )"},
       {"unreadable",
        0,
        {"bad.prf"},
