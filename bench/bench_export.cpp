@@ -60,7 +60,30 @@ const ui::Picture& picture() {
   return pic;
 }
 
+// The curve alone, clipped to the frame as in the plot: the difference to
+// the whole picture is what the background, frame and title cost.
+const ui::Picture& curve_only() {
+  static ui::Picture pic = [] {
+    ui::Picture p;
+    p.width = 1200;
+    p.height = 800;
+    for (const auto& q : picture().prims)
+      if (q.role == ui::Role::Curve) p.prims.push_back(q);
+    return p;
+  }();
+  return pic;
+}
+
 std::map<std::string, std::uintmax_t> sizes;
+
+void BM_ExportCurveOnly(benchmark::State& state, const char* fmt) {
+  std::string path = std::filesystem::temp_directory_path() /
+                     ("tessivar-bench-curve-" + std::to_string(getpid()) + "." + fmt);
+  for (auto _ : state) {
+    if (!ui::render_picture_file(curve_only(), path, fmt)) state.SkipWithError("write failed");
+  }
+  std::filesystem::remove(path);
+}
 
 void BM_Export(benchmark::State& state, const char* fmt) {
   std::string path = std::filesystem::temp_directory_path() /
@@ -76,6 +99,9 @@ void BM_Export(benchmark::State& state, const char* fmt) {
 BENCHMARK_CAPTURE(BM_Export, pdf, "pdf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, svg, "svg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, ps, "ps")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportCurveOnly, pdf, "pdf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportCurveOnly, svg, "svg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportCurveOnly, ps, "ps")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

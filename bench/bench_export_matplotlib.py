@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """matplotlib's time to save one 100,000-point line to PDF, SVG and
 PostScript, every point kept (no path simplification): for each format
-mpl_<fmt>_ms (best of several rounds) and mpl_<fmt>_bytes."""
+mpl_<fmt>_ms (the best of five rounds), mpl_<fmt>_median_ms and
+mpl_<fmt>_bytes."""
 import io
 import math
 import os
@@ -24,12 +25,14 @@ ax.plot(x, y, linewidth=1)
 folder = tempfile.mkdtemp()
 for fmt in ("pdf", "svg", "ps"):
     path = os.path.join(folder, "plot." + fmt)
-    best = float("inf")
-    for _ in range(3):
+    times = []
+    for _ in range(5):
         t0 = time.perf_counter()
         fig.savefig(path, format=fmt)
-        best = min(best, time.perf_counter() - t0)
-    print(f"mpl_{fmt}_ms: {best * 1e3:.1f}")
+        times.append(time.perf_counter() - t0)
+    times.sort()
+    print(f"mpl_{fmt}_ms: {times[0] * 1e3:.1f}")
+    print(f"mpl_{fmt}_median_ms: {times[2] * 1e3:.1f}")
     print(f"mpl_{fmt}_bytes: {os.path.getsize(path)}")
     os.remove(path)
 os.rmdir(folder)

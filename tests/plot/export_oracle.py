@@ -5,9 +5,10 @@ test_plot_export), the screen bitmap and the exported files. PostScript, EPS
 and PDF are rendered by ghostscript, SVG by rsvg-convert, PNG, BMP and PCX
 read by Pillow; each is compared with the screen bitmap at the frame's
 fill, the top of the highest peak and the stamp. The vector files must hold
-every point of the curve: as one path of as many points (PostScript, PDF),
-at the same places (SVG, DXF read by ezdxf, CGM by the structure reader
-below). With "libreoffice" only the CGM files are checked, by LibreOffice's
+every point of the curve: as one path through all of them (PostScript,
+PDF, SVG; a point that lies on the straight line between its neighbours may
+be merged away), at the same places (DXF read by ezdxf, CGM by the
+structure reader below). With "libreoffice" only the CGM files are checked, by LibreOffice's
 headless import to PDF rendered by ghostscript. Exit 0 when all agree, 1 with the reasons otherwise, 77 when a
 reader is missing.
 """
@@ -94,22 +95,82 @@ def compare(name, img, to_img):
         fail(f"{name}: the stamp ends at {right_i}, its anchor is at {to_img(right_s, 0)[0]:.0f}")
 
 
-def longest_path(tokens):
-    """The most points of one path of moveto/lineto operators."""
-    best = run = 0
-    for t in tokens:
-        if t == "m":
-            run = 1
-        elif t == "l":
-            run += 1
-            best = max(best, run)
-        elif t in ("S", "f", "h", "n", "W", "re", "c"):
-            run = 0
-    return best
+def paths_of(text):
+    """The point lists of the paths built by moveto/lineto operators (x y m,
+    x y l) in PostScript or PDF content; any other operator ends a path."""
+    paths, cur, nums = [], None, []
+    for tok in re.findall(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?|[A-Za-z*'\"]+", text):
+        if tok[0].isdigit() or tok[0] in "+-.":
+            nums.append(float(tok))
+            continue
+        if tok == "m" and len(nums) >= 2:
+            if cur:
+                paths.append(cur)
+            cur = [(nums[-2], nums[-1])]
+        elif tok == "l" and len(nums) >= 2 and cur is not None:
+            cur.append((nums[-2], nums[-1]))
+        elif cur:
+            paths.append(cur)
+            cur = None
+        nums = []
+    if cur:
+        paths.append(cur)
+    return paths
 
 
-def ops(text):
-    return re.findall(r"(?<![\w/])(m|l|S|f|h|n|W|re|c)(?![\w])", text)
+def svg_paths(text):
+    """The point lists of the M/L paths of an SVG file."""
+    out = []
+    for d in re.findall(r'<path[^>]*\bd="([^"]*)"', text):
+        if "C" in d or "Q" in d or "A" in d:
+            continue
+        for sub in re.split(r"(?=M)", d):
+            nums = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?(?:e-?\d+)?", sub)]
+            if len(nums) >= 4:
+                out.append(list(zip(nums[0::2], nums[1::2])))
+    return out
+
+
+def follows(path, curve, tol=0.01):
+    """True when the path runs through every point of the curve in order:
+    each vertex is the next point of the curve, and a point the writer left
+    out lies on the straight segment between the vertices around it (a
+    writer may merge segments that continue in the same direction)."""
+    if len(path) < 2 or len(path) > len(curve):
+        return False
+
+    def near(a, b):
+        return abs(a[0] - b[0]) <= tol and abs(a[1] - b[1]) <= tol
+
+    def on_segment(p, a, b):
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        ln = (dx * dx + dy * dy) ** 0.5
+        if ln == 0:
+            return near(p, a)
+        t = ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / (ln * ln)
+        dist = abs((p[0] - a[0]) * dy - (p[1] - a[1]) * dx) / ln
+        return -1e-6 <= t <= 1 + 1e-6 and dist <= tol
+
+    if not near(path[0], curve[0]):
+        return False
+    j = 1
+    for q in curve[1:]:
+        if j < len(path) and near(path[j], q):
+            j += 1
+        elif j >= len(path) or not on_segment(q, path[j - 1], path[j]):
+            return False
+    return j == len(path)
+
+
+def check_paths(name, paths, curve):
+    """One of the paths draws the whole curve, every point on it."""
+    n = len(curve)
+    hits = [p for p in paths if follows(p, curve)]
+    if not hits:
+        longest = max((len(p) for p in paths), default=0)
+        fail(f"{name}: no path runs through the curve's {n} points (longest path {longest})")
+        return
+    print(f"{name}: the curve's {n} points on one path of {len(hits[0])} vertices")
 
 
 def pdf_content(path):
@@ -339,18 +400,7 @@ def check_svg(path, name, entry):
                    check=True)
     img = np.asarray(Image.open(out).convert("RGB")).astype(int)
     compare(name, img, lambda sx, sy: (sx * pw / SW, sy * ph / SH))
-    text = open(path).read()
-    want = entry["curve"]
-    ok = False
-    for d in re.findall(r'<path[^>]*\bd="([^"]*)"', text):
-        if "C" in d or d.count("L") != len(want) - 1:
-            continue
-        nums = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?(?:e-?\d+)?", d)]
-        got = list(zip(nums[0::2], nums[1::2]))
-        if all(abs(a[0] - b[0]) < 0.01 and abs(a[1] - b[1]) < 0.01 for a, b in zip(got, want)):
-            ok = True
-    if not ok:
-        fail(f"svg: no path through the curve's {len(want)} points")
+    check_paths("svg", svg_paths(open(path).read()), entry["curve"])
 
 
 def check_cgm_libreoffice(path, entry):
@@ -430,17 +480,12 @@ bitmaps = {}
 for entry in man["files"]:
     path = os.path.join(folder, entry["file"])
     fmt = entry["format"]
-    n = len(entry["curve"])
     if fmt in ("ps", "eps"):
         out = render_gs(path, fmt, entry, eps=(fmt == "eps"))
-        longest = longest_path(ops(open(path, encoding="latin-1").read()))
-        if longest < n:
-            fail(f"{fmt}: the longest path has {longest} points, the curve {n}")
+        check_paths(fmt, paths_of(open(path, encoding="latin-1").read()), entry["curve"])
     elif fmt == "pdf":
         render_gs(path, fmt, entry)
-        longest = longest_path(ops(pdf_content(path)))
-        if longest < n:
-            fail(f"pdf: the longest path has {longest} points, the curve {n}")
+        check_paths("pdf", paths_of(pdf_content(path)), entry["curve"])
     elif fmt == "svg":
         check_svg(path, fmt, entry)
     elif fmt in ("png", "bmp", "pcx"):

@@ -4,19 +4,26 @@
 // Pillow, ezdxf, and a structure reader of CGM) in export_oracle.py.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QImage>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
+#include "patterns/diffraction_patterns_mod.h"
+#include "patterns/tvar_io_files.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 
@@ -194,6 +201,84 @@ TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
   EXPECT_EQ(left.size(), 1u);
 }
 
+// The other hosts: on Windows the print goes to the system printer (options
+// without a file name) and the sixth export choice is offered; neither
+// device is on this host, which the box says, and no file is written. An
+// unknown host prints nothing and shows no dialog.
+TEST_F(Export, WindowsAndUnknownHosts) {
+  OsCode = 6;
+  std::size_t before = ui_script::dialogs().size();
+  ui_script::answer_dialog(32011, 1);
+  tvar_graphics::print_graph();
+  EXPECT_EQ(ui::hardcopy_driver(), 10);
+  ASSERT_EQ(ui_script::dialogs().size(), before + 1);
+  EXPECT_EQ(ui_script::dialogs()[before].dialog, 32011);
+  EXPECT_TRUE(error_box("not available on this system"));
+  int state = -1;
+  ui_script::clear_boxes();
+  ui_script::answer_dialog(122, 1, [&] {
+    state = ui::dialog_field_state(1285);
+    ui_script::now::click_check(122, 1285, true);
+  });
+  ui_script::answer_dialog(32019, 1);
+  tvar_graphics::exporttofile();
+  EXPECT_EQ(state, 1) << "offered on Windows";
+  EXPECT_EQ(ui::hardcopy_driver(), 11);
+  EXPECT_TRUE(error_box("not available on this system"));
+  EXPECT_TRUE(files().empty());
+
+  OsCode = 5;
+  ui_script::clear_boxes();
+  before = ui_script::dialogs().size();
+  tvar_graphics::print_graph();
+  EXPECT_EQ(ui_script::dialogs().size(), before);
+  EXPECT_TRUE(error_box("Error detecting the Operating System"));
+  EXPECT_TRUE(files().empty());
+}
+
+// A disc that fills up while a driver writes (a file size limit stands in
+// for it, so that it holds for root too): each driver reports the error
+// naming the file and leaves neither a partial file nor a temporary one,
+// and a file already there keeps its contents.
+TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
+  std::ofstream(dir_ / "plot.svg") << "old";
+  struct Case {
+    int field;
+    const char* name;
+    std::function<void()> options;
+  };
+  const Case cases[] = {
+      {1020, "plot.ps", {}},
+      {1020, "plot.eps", {}},
+      {1020, "plot.pdf", {}},
+      {1021, "plot.svg", {}},
+      {1022, "plot.png", {}},
+      {1022, "plot.bmp", {}},
+      {1022, "plot", [] { ui_script::now::choose_item(32016, 1008, 1); }},
+      {1023, "plot.dxf", {}},
+      {1024, "plot.cgm", {}},
+      {1024, "plot_text.cgm", [] { ui_script::now::choose_item(32018, 1008, 2); }}};
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+  for (const Case& c : cases) {
+    ui_script::clear_boxes();
+    struct rlimit small = old;
+    small.rlim_cur = 2000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    export_as(c.field, 1, c.name, c.options);
+    setrlimit(RLIMIT_FSIZE, &old);
+    const std::string file = ui::hardcopy_last_file();
+    EXPECT_TRUE(error_box(file)) << file;
+    EXPECT_EQ(files(), std::vector<std::string>{"plot.svg"}) << file;
+  }
+  std::signal(SIGXFSZ, old_signal);
+  std::ifstream in(dir_ / "plot.svg");
+  std::string s;
+  in >> s;
+  EXPECT_EQ(s, "old");
+}
+
 // The files of one export each, read back by export_oracle.py.
 struct Out {
   int field;
@@ -219,6 +304,9 @@ class ExportOracle : public Export {
   // reader is missing.
   int run_oracle(const std::vector<Out>& outs, const std::string& mode, std::string& log) {
     std::ostringstream js;
+    // Page positions in full: six digits would round x of 1000 and more
+    // to hundredths.
+    js << std::setprecision(9);
     js << "{\"screen\": \"screen.png\", \"width\": 1200, \"height\": 800, \"files\": [";
     bool first = true;
     for (const Out& o : outs) {
@@ -337,6 +425,195 @@ TEST_F(ExportOracle, CgmOpensInLibreOffice) {
   std::error_code ec;
   fs::copy_file(dir_ / "plot.cgm_libreoffice.png", fs::path(out) / "export_cgm_libreoffice.png",
                 fs::copy_options::overwrite_existing, ec);
+}
+
+}  // namespace
+
+namespace {
+
+const char* const real_uxd = "/work/shared/data/real/BT86.UXD";
+
+// A profile file of the refinement program over the real scan: its counts
+// as the observed curve, a seven-point running mean as the calculated one,
+// the reflections of two phases at peaks of the scan and one excluded
+// region at the low-angle end. Empty when the scan is not here.
+std::string write_real_prf(const fs::path& dir) {
+  if (!fs::exists(real_uxd)) return {};
+  typebas pat;
+  diffraction_patterns_mod::read_pattern_one(real_uxd, pat, "SOCABIM");
+  if (diffraction_patterns_mod::err_diffpatt || pat.npts < 1000) return {};
+  const auto n = static_cast<std::size_t>(pat.npts);
+  std::vector<float> calc(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t lo = i < 3 ? 0 : i - 3, hi = std::min(n - 1, i + 3);
+    float s = 0.f;
+    for (std::size_t k = lo; k <= hi; ++k) s += pat.y[k];
+    calc[i] = std::round(s / static_cast<float>(hi - lo + 1));
+  }
+  float ymax = 0.f;
+  for (std::size_t i = 0; i < n; ++i) ymax = std::max({ymax, pat.y[i], calc[i]});
+  const int row = static_cast<int>(std::trunc(ymax * 0.0625f));
+  const float phase1[] = {9.0586f, 19.6043f, 20.2284f, 26.7617f, 27.2953f, 29.9257f, 34.1983f};
+  const float phase2[] = {10.3371f, 18.1193f, 23.3771f, 26.2751f, 31.2453f};
+  std::ostringstream f;
+  char b[200];
+  f << "BT86 with two phases\n";
+  std::snprintf(b, sizeof b, "%3d%7zu%12.5f%12.5f%12.5f%12.5f%12.5f  CW\n", 2, n, 1.5406, 1.54439,
+                0.0, 0.0, 0.0);
+  f << b << "  7  5   0  0   1\n";
+  std::snprintf(b, sizeof b, "%14.5f%14.5f\n", 0.0, 4.0);
+  f << b << "     2Theta\tYobs\tYcalc\tYobs-Ycalc\tBackg\tPosr\tx\n";
+  for (std::size_t i = 0; i < n; ++i) {
+    std::snprintf(b, sizeof b, "%12.4f\t%8.1f\t%8.1f\t%8.1f\t%8.1f\n", pat.x[i], pat.y[i], calc[i],
+                  pat.y[i] - calc[i], 200.0);
+    f << b;
+  }
+  for (float x : phase1) {
+    std::snprintf(b, sizeof b, "%12.4f%37s%8d\t\t%3d%3d%3d\t\t%3d\n", x, "", 0, 1, 1, 0, 0);
+    f << b;
+  }
+  for (float x : phase2) {
+    std::snprintf(b, sizeof b, "%12.4f%37s%8d\t\t%3d%3d%3d\t\t%3d\n", x, "", -row, 2, 0, 0, 0);
+    f << b;
+  }
+  fs::path out = dir / "bt86.prf";
+  std::ofstream(out) << f.str();
+  return out.string();
+}
+
+// The real scan as a profile file's plot: observed, calculated and
+// difference curves, two rows of ticks, an excluded region.
+class ExportRealOracle : public ExportOracle {
+ protected:
+  void SetUp() override {
+    ExportOracle::SetUp();
+    if (IsSkipped()) return;
+    std::string prf = write_real_prf(dir_);
+    if (prf.empty()) GTEST_SKIP() << "no " << real_uxd;
+    fs::path prf_dir = dir_.parent_path() / (dir_.filename().string() + "-prf");
+    fs::create_directory(prf_dir);
+    fs::rename(prf, prf_dir / "bt86.prf");
+    prf_dir_ = prf_dir;
+    nperfiles = 0;
+    PRFloaded = false;
+    ProfilePRFactive = 0;
+    PathSep = "/";  // as the start-up sets it on this host
+    tvar_io_files::open_prf_file((prf_dir / "bt86.prf").string());
+    ASSERT_TRUE(ui_script::boxes().empty());
+    ASSERT_EQ(nperfiles, 1);
+    tvar_graphics::plot_remake();
+    ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!prf_dir_.empty()) fs::remove_all(prf_dir_, ec);
+    ExportOracle::TearDown();
+  }
+  fs::path prf_dir_;
+};
+
+TEST_F(ExportRealOracle, EveryFormatOfARealScanOpensInAnIndependentReader) {
+  const auto& add = ProfileAdd[1];
+  EXPECT_EQ(add.ProfKind, "PRF");
+  EXPECT_EQ(add.FileName, "bt86.prf");
+  EXPECT_EQ(add.NRefl, 12);
+  EXPECT_EQ(add.NExclReg, 1);
+  const std::vector<Out> outs = {
+      {1020, "plot.ps", {}},
+      {1020, "plot.eps", {}},
+      {1020, "plot.pdf", {}},
+      {1021, "plot.svg", {}},
+      {1022, "plot.png", {}},
+      {1022, "plot.bmp", {}},
+      {1022, "plot", [] { ui_script::now::choose_item(32016, 1008, 1); }},  // PCX
+      {1023, "plot.dxf", {}},
+      {1024, "plot.cgm", {}, cgm_binary_direct},
+      {1024, "plot_text.cgm", [] { cgm_options(2, 1); },
+       "\"encoding\": \"clear text\", \"colours\": \"256\""},
+  };
+  std::string log;
+  int rc = run_oracle(outs, "", log);
+  if (rc == 77) GTEST_SKIP() << log;
+  EXPECT_EQ(rc, 0) << log;
+  std::cout << log;
+  std::error_code ec;
+  if (fs::exists(dir_ / "ps_rendered.png"))
+    fs::copy_file(dir_ / "ps_rendered.png",
+                  fs::path(TESSIVAR_SHOTS_DIR) / "export_real_ps_rendered.png",
+                  fs::copy_options::overwrite_existing, ec);
+}
+
+TEST_F(ExportRealOracle, CgmOfARealScanOpensInLibreOffice) {
+  Prefs.YLabelPos = 5;  // upright, see CgmOpensInLibreOffice
+  tvar_graphics::plot_remake();
+  ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  const std::vector<Out> outs = {{1024, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct}};
+  std::string log;
+  int rc = run_oracle(outs, "libreoffice", log);
+  if (rc == 77) GTEST_SKIP() << log;
+  EXPECT_EQ(rc, 0) << log;
+  std::cout << log;
+}
+
+}  // namespace
+
+namespace {
+
+namespace cmd = command_ids;
+
+// Both programs, through the root window's commands: print with the preset
+// name, export to SVG, both cancels, the greyed sixth choice; the stamp is
+// each program's own name and version.
+TEST(ExportBothPrograms, PrintAndExportThroughTheRootWindow) {
+  for (bool earlier : {false, true}) {
+    ProgramRun run(earlier);
+    const std::string stamp =
+        std::string("Tessivar-2006 Version: ") + (earlier ? "0.35b" : "0.36b");
+    const fs::path dir = run.dir();
+    auto listing = [dir] {
+      std::vector<std::string> out;
+      for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".ps" || e.path().extension() == ".svg")
+          out.push_back(e.path().filename().string());
+      std::sort(out.begin(), out.end());
+      return out;
+    };
+    int state = -1;
+    ui_script::step([&] {
+      ui_script::clear_boxes();  // the start-up's notes
+      put_prf_profile(1);
+      tvar_graphics::plot_remake();
+      // Both cancels first: dialog 122, then the options dialog.
+      ui_script::answer_dialog(122, 2, [&] { state = ui::dialog_field_state(1285); });
+      ui_script::command(cmd::SaveGraphic);
+      ui_script::answer_dialog(122, 1, [] { ui_script::now::click_check(122, 1021, true); });
+      ui_script::answer_dialog(32015, 2);
+      ui_script::command(cmd::SaveGraphic);
+      ui_script::answer_dialog(32014, 2);
+      ui_script::command(cmd::Print);
+    });
+    ui_script::step([&] {
+      EXPECT_EQ(state, 0) << "the Windows metafile choice is greyed";
+      EXPECT_TRUE(listing().empty()) << earlier;
+      for (const auto& b : ui_script::boxes()) ADD_FAILURE() << b.title << ": " << b.text;
+      ui_script::answer_dialog(32014, 1);
+      ui_script::command(cmd::Print);
+    });
+    ui_script::step([&] {
+      EXPECT_EQ(listing(), std::vector<std::string>{"filename.ps"}) << earlier;
+      EXPECT_EQ(ui::hardcopy_last_page().prims.back().text, stamp);
+      ui_script::answer_dialog(122, 1, [] { ui_script::now::click_check(122, 1021, true); });
+      ui_script::answer_dialog(32015, 1);
+      ui_script::command(cmd::SaveGraphic);
+    });
+    ui_script::step([&] {
+      EXPECT_EQ(listing(), (std::vector<std::string>{"filename.ps", "filename.svg"})) << earlier;
+      EXPECT_EQ(ui::hardcopy_driver(), 3);
+      EXPECT_EQ(ui::hardcopy_last_page().prims.back().text, stamp);
+      EXPECT_TRUE(ui_script::boxes().empty());
+    });
+    run.run();
+  }
 }
 
 }  // namespace

@@ -212,7 +212,18 @@ TEST_F(QuickView, FoldersOfManyOfNoneAndOfUnreadableFiles) {
     std::string counter;
   };
   const std::vector<Case> cases = {
-      {"sixty", 60, {}, 50, {}, false, true, true, "( 1 / 50 )"},
+      // Sixty, the last ten of the listing unreadable: only the first fifty
+      // are examined, so none of those is reported.
+      {"sixty",
+       50,
+       {"z01.prf", "z02.prf", "z03.prf", "z04.prf", "z05.prf", "z06.prf", "z07.prf", "z08.prf",
+        "z09.prf", "z10.prf"},
+       50,
+       {},
+       false,
+       true,
+       true,
+       "( 1 / 50 )"},
       {"unreadable",
        0,
        {"bad.prf"},
@@ -365,6 +376,38 @@ TEST_F(QuickView, APathTooLongIsRefusedNotCut) {
               std::vector<std::string>{"The directory name is longer than 250 characters"});
     EXPECT_EQ(qv::QvFileCount, 0);
   });
+  run.run();
+}
+
+}  // namespace
+
+namespace {
+
+// The earlier build has the same quick view: browse, counter, transfer.
+TEST(QuickViewEarlierBuild, BrowsesAndHandsAFileOver) {
+  ProgramRun run(true);
+  for (const char* name : {"a.prf", "b.prf"}) run.write(std::string("two/") + name, fixture());
+  const std::string dir = (run.dir() / "two").string();
+  ui_script::command(cmd::QuickViewPrf);
+  ui_script::step([dir] {
+    ui_script::answer_dir(dir);
+    ui_script::command(cmd::QuickViewFolder, QvWindow);
+  });
+  ui_script::step([] {
+    EXPECT_EQ(tvar_win_qvprf::QvFileCount, 2);
+    EXPECT_EQ(status(2), "( 1 / 2 )");
+    ui_script::command(cmd::QuickViewNext, QvWindow);
+    ui_script::command(cmd::QuickViewToMain, QvWindow);
+  });
+  ui_script::step([] {
+    EXPECT_EQ(status(2), "( 2 / 2 )");
+    EXPECT_FALSE(enabled(cmd::QuickViewNext));
+    ASSERT_EQ(nperfiles, 1);
+    EXPECT_EQ(trim(ProfileAdd[1].FileName), "b.prf");
+    EXPECT_TRUE(PRFloaded);
+    ui_script::command(cmd::QuickViewClose, QvWindow);
+  });
+  ui_script::step([] { EXPECT_FALSE(QvOpen); });
   run.run();
 }
 
