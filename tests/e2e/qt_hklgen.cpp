@@ -63,11 +63,9 @@ int main(int argc, char** argv) {
   const auto args = arguments(argc, argv, "plot.png dialog.png");
   if (args.empty()) return 2;
   const std::string plot_shot = args[0], dialog_shot = args[1];
-  start_front(argc, argv);
+  auto* closer = start_program(argc, argv);
   using namespace tvar_param_global;
   namespace hk = tvar_win_hklgen;
-
-  auto* closer = close_boxes_as_they_come();
 
   ui_qt::run_later(2500, [&] {
     closer->stop();

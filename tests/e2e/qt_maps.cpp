@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
   if (args.empty()) return 2;
   const std::string contour_shot = args[0], zoom_shot = args[1], g3d_shot = args[2],
                     surf_shot = args[3];
-  start_front(argc, argv);
-  auto* closer = close_boxes_as_they_come();
+  auto* closer = start_program(argc, argv);
 
   ui_qt::run_later(2500, [&] {
     closer->stop();

@@ -35,9 +35,7 @@ int main(int argc, char** argv) {
   if (args.empty()) return 2;
   const std::string before_shot = args[0], after_shot = args[1], refl_shot = args[2],
                     drag_shot = args[3];
-  start_front(argc, argv);
-
-  auto* closer = close_boxes_as_they_come();
+  auto* closer = start_program(argc, argv);
   QPoint a, b;
   float want[4] = {};
   float drag_start = 0.f;

@@ -28,10 +28,8 @@ int main(int argc, char** argv) {
   const auto args = arguments(argc, argv, "single.png prf.png");
   if (args.empty()) return 2;
   const std::string single_shot = args[0], prf_shot = args[1];
-  start_front(argc, argv);
+  auto* closer = start_program(argc, argv);
   using namespace tvar_param_global;
-
-  auto* closer = close_boxes_as_they_come();
 
   // Each profile is loaded at one step and looked at the next, once the
   // window has settled (toolbars of the new mode, the resize they bring).

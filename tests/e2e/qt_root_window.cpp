@@ -31,11 +31,9 @@ int main(int argc, char** argv) {
   const std::string program = args[0];
   const std::string shot = args[1];
   build_variant::earlier = program == "tessivar035";
-  start_front(argc, argv);
-
   // The start-up boxes ("Mondrake path not found...", "No preferences
   // file") are closed with OK as they come.
-  auto* closer = close_boxes_as_they_come();
+  auto* closer = start_program(argc, argv);
 
   int boxes_answered = 0;
   ui_qt::run_later(2500, [&] {

@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
   if (args.empty()) return 2;
   const std::string drag_shot = args[0], confirm_shot = args[1], scaled_shot = args[2],
                     offset_shot = args[3];
-  start_front(argc, argv);
-  auto* closer = close_boxes_as_they_come();
+  auto* closer = start_program(argc, argv);
 
   std::vector<Stage> stages;
   QPoint pivot, start, mid, far;

@@ -282,8 +282,7 @@ int main(int argc, char** argv) {
   pcr = dir + "/job.pcr";
   // A Latin-1 byte (an Angstrom sign) must come back from a save unchanged.
   std::ofstream(pcr) << "COMM control file\nNPHASE 1 \xC5\n";
-  start_front(argc, argv);
-  auto* closer = close_boxes_as_they_come();
+  auto* closer = start_program(argc, argv);
 
   ui_qt::run_later(2500, [closer] {
     closer->stop();

@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
   const auto args = arguments(argc, argv, "background.png peaks.png fitting.png");
   if (args.empty()) return 2;
   const std::string bkg_shot = args[0], peaks_shot = args[1], fit_shot = args[2];
-  start_front(argc, argv);
-  auto* closer = close_boxes_as_they_come();
+  auto* closer = start_program(argc, argv);
 
   // The clicks of each sub-mode, in data units, and how many of them the
   // program has taken so far.

@@ -56,13 +56,6 @@ inline std::vector<std::string> arguments(int argc, char** argv, const std::stri
   return std::vector<std::string>(argv + 1, argv + 1 + wanted);
 }
 
-// Starts the Qt front on the display as a user without a Mondrake folder
-// meets it. The application keeps a reference to `argc`: pass main's own.
-inline void start_front(int& argc, char** argv) {
-  unsetenv("MONDRAKE");
-  ui_qt::use(argc, argv);
-}
-
 // Closes every message box with OK while it runs; stop() it before the
 // boxes that the run answers itself.
 inline QTimer* close_boxes_as_they_come() {
@@ -70,6 +63,19 @@ inline QTimer* close_boxes_as_they_come() {
   QObject::connect(closer, &QTimer::timeout, [] { ui_qt::answer_open_box(1); });
   closer->start(200);
   return closer;
+}
+
+// Starts the Qt front on the display as a user without a Mondrake folder
+// meets it. The application keeps a reference to `argc`: pass main's own.
+inline void start_front(int& argc, char** argv) {
+  unsetenv("MONDRAKE");
+  ui_qt::use(argc, argv);
+}
+
+// start_front, then close_boxes_as_they_come: the run owns the closer.
+inline QTimer* start_program(int& argc, char** argv) {
+  start_front(argc, argv);
+  return close_boxes_as_they_come();
 }
 
 // Answers the message box that is open 300 ms from now with `button`;
