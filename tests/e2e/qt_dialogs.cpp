@@ -46,9 +46,7 @@
 namespace rd = resource_dialogs;
 using rd::FieldType;
 
-using window_checks::check;
-using window_checks::checks;
-using window_checks::failures;
+using namespace window_checks;
 
 namespace {
 
@@ -376,19 +374,13 @@ void check_catalogue() {
   const auto& all = rd::dialogs();
   check(all.size() == (build_variant::earlier ? 82u : 84u), "catalogue size");
   for (const rd::DialogDef& d : all) {
-    ui::wdialogload(d.id);
-    ui::wdialogshow(-1, -1, 0, ui::Modeless);
-    QCoreApplication::processEvents();
-    QWidget* dw = ui_qt::dialog_widget(d.id);
+    QWidget* dw = show_modeless(d.id);
     check(dw && dw->isVisible(), "dialog " + std::to_string(d.id) + " shown");
     if (dw)
       check(dw->windowTitle().toStdString() == d.title,
             "dialog " + std::to_string(d.id) + " title");
     // The fields of the dialog and of its tab pages.
-    std::vector<const rd::DialogDef*> parts{&d};
-    for (const rd::FieldDef& f : d.fields)
-      if (f.tabs)
-        for (const auto& p : f.tabs->pages) parts.push_back(rd::find_dialog(p.dialog));
+    const auto parts = with_pages(d);
     for (const rd::DialogDef* part : parts) {
       for (const rd::FieldDef& f : part->fields) {
         std::string where = "dialog " + std::to_string(part->id) + " field " + std::to_string(f.id);
@@ -411,31 +403,20 @@ void check_catalogue() {
   }
 }
 
-template <class T>
-T* field(int dialog, int id) {
-  return qobject_cast<T*>(ui_qt::field_widget(dialog, id));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s tessivar|tessivar035 output-dir\n", argv[0]);
-    return 2;
-  }
-  const std::string program = argv[1];
-  const std::string out = argv[2];
+  const auto args = arguments(argc, argv, "tessivar|tessivar035 output-dir");
+  if (args.empty()) return 2;
+  const std::string program = args[0];
+  const std::string out = args[1];
   build_variant::earlier = program == "tessivar035";
-  unsetenv("MONDRAKE");
-  ui_qt::use(argc, argv);
+  start_front(argc, argv);
   ui::winitialise();
   tvar_initialize::init_configure();
   tvar_initialize::preferences_default();
   ui::windowopen2(39, -1, -1, 800, 600, 30001, {30101, 0, 0, 0}, "tessivar dialogs");
-  ui_qt::run_later(120000, [] {
-    std::fprintf(stderr, "FAILED: the run did not end\n");
-    std::exit(3);
-  });
+  end_within(120000);
 
   check_catalogue();
 

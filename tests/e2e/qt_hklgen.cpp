@@ -22,25 +22,16 @@
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QTimer>
 
 namespace cmd = command_ids;
 
-using window_checks::check;
-using window_checks::checks;
-using window_checks::failures;
+using namespace window_checks;
 
 namespace {
-
-template <class T>
-T* field(int dialog, int id) {
-  return qobject_cast<T*>(ui_qt::field_widget(dialog, id));
-}
 
 // Types a text into an edit field as the user would (the kit follows the
 // user's edits, not programmatic ones).
@@ -62,41 +53,27 @@ void click(int dialog, int id) {
 // the frame's grey: green well above red and blue (the window's own
 // background, (150, 200, 150), stays below the margin).
 int green_pixels(const QImage& img) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QRgb p = img.pixel(x, y);
-      if (qGreen(p) - qRed(p) > 60 && qGreen(p) - qBlue(p) > 60) ++n;
-    }
-  return n;
+  return count_pixels(img,
+                      [](QRgb p) { return qGreen(p) - qRed(p) > 60 && qGreen(p) - qBlue(p) > 60; });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s plot.png dialog.png\n", argv[0]);
-    return 2;
-  }
-  const std::string plot_shot = argv[1], dialog_shot = argv[2];
-  unsetenv("MONDRAKE");
-  ui_qt::use(argc, argv);
+  const auto args = arguments(argc, argv, "plot.png dialog.png");
+  if (args.empty()) return 2;
+  const std::string plot_shot = args[0], dialog_shot = args[1];
+  auto* closer = start_program(argc, argv);
   using namespace tvar_param_global;
   namespace hk = tvar_win_hklgen;
 
-  auto* closer = window_checks::close_boxes_as_they_come();
-
   ui_qt::run_later(2500, [&] {
     closer->stop();
-    XSpace = "2theta";
-    XTitle = "2Theta (degrees)";
-    YTitle = "Intensity (arb. units)";
+    two_theta_axes();
     profile_fixtures::put_data_profile(1, 2201, 10.f, 0.05f, 0.f, "silicon.dat");
     ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
     tvar_graphics::plot_remake();
-    ui::KitMessage m;
-    m.value1 = cmd::HklGen;  // HKL Gen
-    ui_qt::post_message(2, m);
+    post_command(cmd::HklGen);
   });
   // Dialog 157 (modal): the group; the wavelength stays that of profile 1.
   ui_qt::run_later(3300, [&] {
@@ -140,19 +117,11 @@ int main(int argc, char** argv) {
   ui_qt::run_later(7300, [&] {
     check(!HklDlgLoaded && trim(PlotMode) == "single", "Close returns to the single plot");
     check(green_pixels(ui::window_image(0)) < ticks_before / 4, "no ticks after Close");
-    ui::KitMessage m;
-    m.value1 = cmd::Exit;  // Exit, answered Yes
-    QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
-    ui_qt::post_message(2, m);
+    exit_program();
   });
-  ui_qt::run_later(30000, [] {
-    std::fprintf(stderr, "FAILED: the program did not end\n");
-    std::exit(3);
-  });
+  end_within(30000);
 
   const int rc = tvar_main::run();
   delete closer;
-  check(rc == 0, "the program ends with status 0");
-  if (failures == 0) std::printf("ok\n");
-  return failures == 0 ? 0 : 1;
+  return run_result(rc);
 }

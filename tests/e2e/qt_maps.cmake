@@ -1,9 +1,10 @@
 # The contour map and the two 3-D pictures in the real Qt front on a virtual
 # display, driven by real mouse events: a box zooms the map, drags turn the
 # 3-D pictures. Screenshots go into the build folder.
-if(TARGET tv_app)
+find_package(Qt6 QUIET COMPONENTS Test)
+if(TARGET tv_app AND TARGET Qt6::Test)
   add_executable(qt_maps ${CMAKE_CURRENT_SOURCE_DIR}/qt_maps.cpp)
-  target_link_libraries(qt_maps PRIVATE tv_app)
+  target_link_libraries(qt_maps PRIVATE tv_app Qt6::Test)
   target_include_directories(qt_maps PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   if(TESSIVAR_XVFB_RUN)
     add_test(NAME qt_maps

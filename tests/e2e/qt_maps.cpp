@@ -6,15 +6,11 @@
 //
 //   qt_maps CONTOUR.png ZOOM.png GRAPH3D.png SURFACE.png
 
-#include <QApplication>
-#include <QMainWindow>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/tvar_main.h"
@@ -26,19 +22,12 @@
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
 
-using window_checks::check;
-using window_checks::failures;
-
 namespace cmd = command_ids;
 
-namespace {
-
 using namespace tvar_param_global;
+using namespace window_checks;
 
-QWidget* plot_widget() {
-  auto* w = qobject_cast<QMainWindow*>(ui_qt::window_widget(0));
-  return w ? w->centralWidget() : nullptr;
-}
+namespace {
 
 // The widget pixel of a point of the map (abscissa, pattern).
 QPoint map_pixel(float x, float pattern) {
@@ -48,63 +37,22 @@ QPoint map_pixel(float x, float pattern) {
   return {static_cast<int>(d.x), static_cast<int>(d.y)};
 }
 
-void command(int id) {
-  ui::KitMessage m;
-  m.win = 0;
-  m.value1 = id;
-  ui_qt::post_message(2, m);
-}
-
-// A mouse event as the window system delivers it to the plot widget,
-// queued so that the program takes it from its own wait.
-void mouse_event(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QWidget* w = plot_widget();
-  QPointF local(at);
-  QCoreApplication::postEvent(
-      w, new QMouseEvent(type, local, QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier));
-}
-
-// A drag of `steps` moves by (dx, dy) pixels each, then the release; each
-// event comes 60 ms after the one before, as a hand would make them, and
-// `then` runs a second after the release.
-void drag(QPoint from, int steps, int dx, int dy, std::function<void()> then) {
-  mouse_event(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-  auto step = std::make_shared<std::function<void(int, QPoint)>>();
-  *step = [=](int i, QPoint p) {
-    if (i == steps) {
-      mouse_event(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-      QTimer::singleShot(1000, then);
-      return;
-    }
-    p += QPoint(dx, dy);
-    mouse_event(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
-    QTimer::singleShot(60, [=] { (*step)(i + 1, p); });
-  };
-  QTimer::singleShot(60, [=] { (*step)(0, from); });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: %s contour.png zoom.png graph3d.png surface.png\n", argv[0]);
-    return 2;
-  }
-  const std::string contour_shot = argv[1], zoom_shot = argv[2], g3d_shot = argv[3],
-                    surf_shot = argv[4];
-  unsetenv("MONDRAKE");
-  ui_qt::use(argc, argv);
-  auto* closer = window_checks::close_boxes_as_they_come();
+  const auto args = arguments(argc, argv, "contour.png zoom.png graph3d.png surface.png");
+  if (args.empty()) return 2;
+  const std::string contour_shot = args[0], zoom_shot = args[1], g3d_shot = args[2],
+                    surf_shot = args[3];
+  auto* closer = start_program(argc, argv);
 
   ui_qt::run_later(2500, [&] {
     closer->stop();
-    XSpace = "2theta";
-    XTitle = "2Theta (degrees)";
-    YTitle = "Intensity (arb. units)";
+    two_theta_axes();
     series_fixture::put_series(300, 601);
     tvar_graphics::plot_remake();
     Prefs.ContType = 4;  // smooth colour gradient
-    command(cmd::Graph2DContour);
+    post_command(cmd::Graph2DContour);
   });
   std::function<void()> contour_done, g3d_shown, g3d_done, surf_shown, surf_done;
   surf_done = [&] {
@@ -112,8 +60,7 @@ int main(int argc, char** argv) {
           "the drag turned and tilted the surface: " + std::to_string(ViewRotation) + " / " +
               std::to_string(ViewElevation));
     check(ui_qt::save_screenshot(0, surf_shot), "screenshot saved to " + surf_shot);
-    QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
-    command(cmd::Exit);
+    exit_program();
   };
   surf_shown = [&] {
     check(trim(PlotMode) == "graph3dsurf", "the surface is drawn");
@@ -123,7 +70,7 @@ int main(int argc, char** argv) {
     check(ViewRotation >= 35.f, "the drag turned the picture: " + std::to_string(ViewRotation));
     check(ViewElevation == 45.f, "the drag tilted the picture to its limit");
     check(ui_qt::save_screenshot(0, g3d_shot), "screenshot saved to " + g3d_shot);
-    command(cmd::Graph3DSurface);
+    post_command(cmd::Graph3DSurface);
     QTimer::singleShot(2000, surf_shown);
   };
   g3d_shown = [&] {
@@ -140,7 +87,7 @@ int main(int argc, char** argv) {
               zdata.size() == static_cast<std::size_t>(PatLast - PatFirst + 1),
           "the map was rebuilt for the box");
     check(ui_qt::save_screenshot(0, zoom_shot), "screenshot saved to " + zoom_shot);
-    command(cmd::Graph3D);
+    post_command(cmd::Graph3D);
     QTimer::singleShot(2000, g3d_shown);
   };
   ui_qt::run_later(5000, [&] {
@@ -151,14 +98,9 @@ int main(int argc, char** argv) {
     QPoint a = map_pixel(38.f, 280.f), b = map_pixel(33.f, 200.f);
     drag(a, 10, (b.x() - a.x()) / 10, (b.y() - a.y()) / 10, contour_done);
   });
-  ui_qt::run_later(100000, [] {
-    std::fprintf(stderr, "FAILED: the program did not end\n");
-    std::exit(3);
-  });
+  end_within(100000);
 
-  int rc = tvar_main::run();
+  const int rc = tvar_main::run();
   delete closer;
-  check(rc == 0, "the program ends with status 0");
-  if (failures == 0) std::printf("ok\n");
-  return failures == 0 ? 0 : 1;
+  return run_result(rc);
 }

@@ -5,9 +5,7 @@
 //
 //   qt_plot SINGLE.png PRF.png
 
-#include <QApplication>
 #include <QImage>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,29 +22,20 @@
 
 namespace cmd = command_ids;
 
-using window_checks::check;
-using window_checks::checks;
-using window_checks::count_colour;
+using namespace window_checks;
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s single.png prf.png\n", argv[0]);
-    return 2;
-  }
-  const std::string single_shot = argv[1], prf_shot = argv[2];
-  unsetenv("MONDRAKE");
-  ui_qt::use(argc, argv);
+  const auto args = arguments(argc, argv, "single.png prf.png");
+  if (args.empty()) return 2;
+  const std::string single_shot = args[0], prf_shot = args[1];
+  auto* closer = start_program(argc, argv);
   using namespace tvar_param_global;
-
-  auto* closer = window_checks::close_boxes_as_they_come();
 
   // Each profile is loaded at one step and looked at the next, once the
   // window has settled (toolbars of the new mode, the resize they bring).
   ui_qt::run_later(2500, [&] {
     closer->stop();
-    XSpace = "2theta";
-    XTitle = "2Theta (degrees)";
-    YTitle = "Intensity (arb. units)";
+    two_theta_axes();
     profile_fixtures::put_data_profile(1, 2201, 10.f, 0.05f, 0.f, "quartz.dat");
     tvar_graphics::plot_remake();
   });
@@ -69,11 +58,11 @@ int main(int argc, char** argv) {
     check(count_colour(img, Prefs.ReflColour, 60) > 100, "the reflection ticks show");
     check(count_colour(img, Prefs.YdifColour, 60) > 100, "the difference curve shows");
     check(ui_qt::save_screenshot(0, prf_shot), "screenshot saved to " + prf_shot);
-    window_checks::exit_program();
+    exit_program();
   });
-  window_checks::end_within(30000);
+  end_within(30000);
 
   int rc = tvar_main::run();
   delete closer;
-  return window_checks::run_result(rc);
+  return run_result(rc);
 }

@@ -4,12 +4,10 @@
 //
 //   qt_root_window tessivar|tessivar035 SCREENSHOT.png
 
-#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 
 #include <cstdio>
@@ -25,26 +23,17 @@
 
 namespace cmd = command_ids;
 
-using window_checks::check;
-using window_checks::checks;
-using window_checks::failures;
-
-namespace {}  // namespace
+using namespace window_checks;
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s tessivar|tessivar035 screenshot.png\n", argv[0]);
-    return 2;
-  }
-  const std::string program = argv[1];
-  const std::string shot = argv[2];
+  const auto args = arguments(argc, argv, "tessivar|tessivar035 screenshot.png");
+  if (args.empty()) return 2;
+  const std::string program = args[0];
+  const std::string shot = args[1];
   build_variant::earlier = program == "tessivar035";
-  unsetenv("MONDRAKE");
-  ui_qt::use(argc, argv);
-
   // The start-up boxes ("Mondrake path not found...", "No preferences
   // file") are closed with OK as they come.
-  auto* closer = window_checks::close_boxes_as_they_come();
+  auto* closer = start_program(argc, argv);
 
   int boxes_answered = 0;
   ui_qt::run_later(2500, [&] {
@@ -89,20 +78,11 @@ int main(int argc, char** argv) {
     }
     closer->stop();
     // Exit through the menu command, answered Yes.
-    ui::KitMessage m;
-    m.win = 0;
-    m.value1 = cmd::Exit;
-    QTimer::singleShot(300, [&] { boxes_answered += ui_qt::answer_open_box(1) ? 1 : 0; });
-    ui_qt::post_message(2, m);
+    exit_program(&boxes_answered);
   });
-  ui_qt::run_later(30000, [] {
-    std::fprintf(stderr, "FAILED: the program did not end\n");
-    std::exit(3);
-  });
+  end_within(30000);
 
-  int rc = tvar_main::run();
-  check(rc == 0, "the program ends with status 0");
+  const int rc = tvar_main::run();
   check(boxes_answered == 1, "Exit asked \"Are you sure?\"");
-  if (failures == 0) std::printf("ok: %s\n", program.c_str());
-  return failures == 0 ? 0 : 1;
+  return run_result(rc);
 }

@@ -10,12 +10,8 @@
 //
 //   qt_scaling DRAG.png CONFIRM.png SCALED.png OFFSET.png
 
-#include <QApplication>
 #include <QImage>
-#include <QMainWindow>
 #include <QMessageBox>
-#include <QTest>
-#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -34,54 +30,10 @@
 
 namespace cmd = command_ids;
 
-using window_checks::check;
+using namespace tvar_param_global;
+using namespace window_checks;
 
 namespace {
-
-using namespace tvar_param_global;
-
-QWidget* plot_widget() {
-  auto* main = qobject_cast<QMainWindow*>(ui_qt::window_widget(0));
-  return main ? main->centralWidget() : nullptr;
-}
-
-// Data units of the last drawing to a pixel of the plot widget, and back.
-QPoint pixel_of(float x, float y) {
-  QWidget* w = plot_widget();
-  const float gx = 180.f + (x - DrawnXmin) / (DrawnXmax - DrawnXmin) * 840.f;
-  const float gy = 120.f + (y - DrawnYmin) / (DrawnYmax - DrawnYmin) * 560.f;
-  return QPoint(static_cast<int>(std::lround(gx / 1200.f * static_cast<float>(w->width()))),
-                static_cast<int>(std::lround(w->height() - gy / 800.f * w->height())));
-}
-float data_x(QPoint p) {
-  QWidget* w = plot_widget();
-  const float gx = static_cast<float>(p.x()) / static_cast<float>(w->width()) * 1200.f;
-  return DrawnXmin + (gx - 180.f) / 840.f * (DrawnXmax - DrawnXmin);
-}
-float data_y(QPoint p) {
-  QWidget* w = plot_widget();
-  const float gy = (1.f - static_cast<float>(p.y()) / static_cast<float>(w->height())) * 800.f;
-  return DrawnYmin + (gy - 120.f) / 560.f * (DrawnYmax - DrawnYmin);
-}
-
-// Real mouse events, delivered through the plot's window as the window
-// system delivers them.
-QPoint in_window(QPoint p) {
-  QWidget* w = plot_widget();
-  return w->mapTo(w->window(), p);
-}
-void press_at(QPoint p) {
-  QTest::mousePress(plot_widget()->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                    in_window(p));
-}
-void move_to(QPoint p) { QTest::mouseMove(plot_widget()->window()->windowHandle(), in_window(p)); }
-void release_at(QPoint p) {
-  QTest::mouseRelease(plot_widget()->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      in_window(p));
-}
-
-QImage window_now() { return ui::window_image(0).copy(); }
-bool shows_bitmap() { return ui::window_image(0) == ui::bitmap_image(PlotBitmap); }
 
 // True when a and b differ only in pixels whose column lies in one of the
 // given column ranges; `changed` counts the differing pixels.
@@ -116,25 +68,27 @@ std::string status_part(int part) {
 }
 std::string status_x() { return status_part(3); }
 
-QMessageBox* open_box() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+QMessageBox* open_box() { return open_modal<QMessageBox>(); }
+
+// Presses the dialog's button 1332 (every profile), then OK.
+void all_profiles_ok(int dialog) {
+  for (int button : {1332, 1}) {
+    ui::KitMessage m;
+    m.win = dialog;
+    m.value1 = button;
+    ui_qt::post_message(ui::PushButtonMsg, m);
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: %s drag.png confirm.png scaled.png offset.png\n", argv[0]);
-    return 2;
-  }
-  const std::string drag_shot = argv[1], confirm_shot = argv[2], scaled_shot = argv[3],
-                    offset_shot = argv[4];
-  unsetenv("MONDRAKE");
-  ui_qt::use(argc, argv);
-  auto* closer = window_checks::close_boxes_as_they_come();
+  const auto args = arguments(argc, argv, "drag.png confirm.png scaled.png offset.png");
+  if (args.empty()) return 2;
+  const std::string drag_shot = args[0], confirm_shot = args[1], scaled_shot = args[2],
+                    offset_shot = args[3];
+  auto* closer = start_program(argc, argv);
 
-  struct Stage {
-    std::function<bool()> ready;
-    std::function<void()> act;
-  };
   std::vector<Stage> stages;
   QPoint pivot, start, mid, far;
   QImage at_press, at_mid;
@@ -155,9 +109,7 @@ int main(int argc, char** argv) {
   stages.push_back({[] { return true; },
                     [&] {
                       closer->stop();
-                      XSpace = "2theta";
-                      XTitle = "2Theta (degrees)";
-                      YTitle = "Intensity (arb. units)";
+                      two_theta_axes();
                       profile_fixtures::put_data_profile(1, 2001, 10.f, 0.05f, 0.f, "alpha.dat");
                       profile_fixtures::put_data_profile(2, 2001, 10.f, 0.05f, 300.f, "beta.dat");
                       ProfileAdd[1].NExclReg = 1;
@@ -172,18 +124,11 @@ int main(int argc, char** argv) {
     stages.push_back({[] { return trim(PlotMode) == "multi" && shows_bitmap(); },
                       [&] {
                         keep_data();
-                        window_checks::post_command(cmd::ScalingX);
+                        post_command(cmd::ScalingX);
                       }});
     // The dialog: every profile chosen, left to the mouse (its default).
-    stages.push_back({[] { return ui_qt::dialog_widget(154) != nullptr; },
-                      [&] {
-                        for (int button : {1332, 1}) {
-                          ui::KitMessage m;
-                          m.win = 154;
-                          m.value1 = button;
-                          ui_qt::post_message(ui::PushButtonMsg, m);
-                        }
-                      }});
+    stages.push_back(
+        {[] { return ui_qt::dialog_widget(154) != nullptr; }, [&] { all_profiles_ok(154); }});
     stages.push_back({[] { return MoveMode == 5 && shows_bitmap(); },
                       [&] {
                         y_row = 0.5f * (DrawnYmin + DrawnYmax);
@@ -293,7 +238,7 @@ int main(int argc, char** argv) {
                         const float x0 = x_before[1].front(), x1 = x_before[1].back();
                         const float a = (x.back() - x.front()) / (x1 - x0);
                         const float b = x.front() - a * x0;
-                        const float want = (data_x(far) - 30.f) / (data_x(start) - 30.f);
+                        const float want = (data_of(far).x - 30.f) / (data_of(start).x - 30.f);
                         check(std::abs(a - want) < 0.05f && std::abs(a - 2.f) < 0.1f,
                               "OK scales X by the drag's factor: " + std::to_string(a));
                         check(std::abs(a * 30.f + b - 30.f) < 0.3f, "the pivot stays in place");
@@ -320,17 +265,10 @@ int main(int argc, char** argv) {
                             "screenshot saved to " + scaled_shot);
                       keep_data();
                       y_before = ProfileBas[2].y[100];
-                      window_checks::post_command(cmd::OffsetAlign);
+                      post_command(cmd::OffsetAlign);
                     }});
-  stages.push_back({[] { return ui_qt::dialog_widget(105) != nullptr; },
-                    [&] {
-                      for (int button : {1332, 1}) {
-                        ui::KitMessage m;
-                        m.win = 105;
-                        m.value1 = button;
-                        ui_qt::post_message(ui::PushButtonMsg, m);
-                      }
-                    }});
+  stages.push_back(
+      {[] { return ui_qt::dialog_widget(105) != nullptr; }, [&] { all_profiles_ok(105); }});
   stages.push_back({[] { return MoveMode == 3 && shows_bitmap(); },
                     [&] {
                       const float xm = 0.5f * (DrawnXmin + DrawnXmax);
@@ -382,39 +320,25 @@ int main(int argc, char** argv) {
                       check(unchanged(), "nothing shifts before the answer");
                       ui_qt::answer_open_box(1);
                     }});
-  stages.push_back({[] { return MoveMode == 0 && shows_bitmap(); },
-                    [&] {
-                      const float dx = data_x(to) - data_x(from), dy = data_y(to) - data_y(from);
-                      check(std::abs(ProfileBas[1].x[0] - x_before[1][0] - dx) < 0.01f &&
-                                std::abs(ProfileBas[2].y[100] - y_before - dy) < 1.f,
-                            "OK shifts the profiles by the drag: " +
-                                std::to_string(ProfileBas[1].x[0] - x_before[1][0]));
-                      check(std::abs(ProfileAdd[1].ExclRegMin[0] - excl_before[0] - dx) < 0.01f,
-                            "the excluded region shifts with the points");
-                      check(shows_bitmap(), "the shifted plot is drawn again");
-                      check(ui_qt::save_screenshot(0, offset_shot),
-                            "screenshot saved to " + offset_shot);
-                      window_checks::exit_program();
-                    }});
+  stages.push_back(
+      {[] { return MoveMode == 0 && shows_bitmap(); },
+       [&] {
+         const float dx = data_of(to).x - data_of(from).x, dy = data_of(to).y - data_of(from).y;
+         check(std::abs(ProfileBas[1].x[0] - x_before[1][0] - dx) < 0.01f &&
+                   std::abs(ProfileBas[2].y[100] - y_before - dy) < 1.f,
+               "OK shifts the profiles by the drag: " +
+                   std::to_string(ProfileBas[1].x[0] - x_before[1][0]));
+         check(std::abs(ProfileAdd[1].ExclRegMin[0] - excl_before[0] - dx) < 0.01f,
+               "the excluded region shifts with the points");
+         check(shows_bitmap(), "the shifted plot is drawn again");
+         check(ui_qt::save_screenshot(0, offset_shot), "screenshot saved to " + offset_shot);
+         exit_program();
+       }});
 
-  std::size_t next = 0;
-  int waited = 0;
-  std::function<void()> tick = [&] {
-    if (next >= stages.size()) return;
-    if (!stages[next].ready() && waited < 50) {
-      ++waited;
-      ui_qt::run_later(100, tick);
-      return;
-    }
-    if (waited >= 50) check(false, "stage " + std::to_string(next) + " came in time");
-    waited = 0;
-    stages[next++].act();
-    ui_qt::run_later(200, tick);
-  };
-  ui_qt::run_later(2500, tick);
-  window_checks::end_within(60000);
+  run_stages(stages, 2500);
+  end_within(60000);
 
   const int rc = tvar_main::run();
   delete closer;
-  return window_checks::run_result(rc);
+  return run_result(rc);
 }

@@ -13,7 +13,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QSpinBox>
@@ -39,8 +38,7 @@
 namespace cmd = command_ids;
 namespace rd = resource_dialogs;
 using rd::FieldType;
-using window_checks::check;
-using window_checks::failures;
+using namespace window_checks;
 
 namespace {
 
@@ -81,10 +79,7 @@ void check_dialogs() {
   int readonly_dialog = 0;
   for (const rd::DialogDef& d : rd::dialogs()) {
     const std::string name = "dialog " + std::to_string(d.id);
-    ui::wdialogload(d.id);
-    ui::wdialogshow(-1, -1, 0, ui::Modeless);
-    QCoreApplication::processEvents();
-    QWidget* dw = ui_qt::dialog_widget(d.id);
+    QWidget* dw = show_modeless(d.id);
     check(dw != nullptr, name + " shown");
     if (!dw) continue;
     // Beside the main window, never over its plot or its menu bar, while
@@ -94,12 +89,8 @@ void check_dialogs() {
       check(!g.intersects(root_frame()), name + " opens beside the main window");
     check(g.top() >= 0, name + " is on the screen");
     const qreal size = dw->font().pointSizeF();
-    std::vector<const rd::DialogDef*> parts{&d};
-    for (const rd::FieldDef& f : d.fields)
-      if (f.tabs)
-        for (const auto& p : f.tabs->pages) parts.push_back(rd::find_dialog(p.dialog));
     bool has_readonly = false, has_editable = false;
-    for (const rd::DialogDef* part : parts) {
+    for (const rd::DialogDef* part : with_pages(d)) {
       for (const rd::FieldDef& f : part->fields) {
         QWidget* w = ui_qt::field_widget(part->id, f.id);
         const std::string where =
@@ -151,9 +142,7 @@ void check_dialogs() {
   }
   check(readonly_dialog != 0, "a dialog with read-only fields");
   if (readonly_dialog) {
-    ui::wdialogload(readonly_dialog);
-    ui::wdialogshow(-1, -1, 0, ui::Modeless);
-    QCoreApplication::processEvents();
+    show_modeless(readonly_dialog);
     check(
         ui_qt::save_dialog_screenshot(readonly_dialog, out_dir + "/screenshot_dialog_readonly.png"),
         "read-only dialog screenshot");
@@ -165,7 +154,7 @@ void check_dialogs() {
 void check_chooser() {
   auto seen = std::make_shared<QStringList>();
   QTimer::singleShot(400, [seen] {
-    auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* fd = open_modal<QFileDialog>();
     check(fd != nullptr, "a file chooser is open");
     if (!fd) return;
     *seen = fd->nameFilters();
@@ -236,7 +225,7 @@ void check_editor(std::function<void()> done) {
   const std::string copy = std::filesystem::path(pcr).parent_path() / "copy.pcr";
   keys("Y");
   QTimer::singleShot(400, [copy] {
-    auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* fd = open_modal<QFileDialog>();
     check(fd != nullptr, "Save as opens a chooser");
     if (!fd) return;
     check(fd->nameFilters().contains("All files (*)"), "the editor's chooser offers all files");
@@ -249,7 +238,7 @@ void check_editor(std::function<void()> done) {
     }
     // A chooser that did not take the name is closed so that the run goes on.
     QTimer::singleShot(1000, [] {
-      if (auto* still = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      if (auto* still = open_modal<QFileDialog>()) {
         check(false, "the chooser took the name");
         still->reject();
       }
@@ -262,12 +251,12 @@ void check_editor(std::function<void()> done) {
   // Closing with changes asks; Cancel keeps the window, No closes it.
   keys("Z");
   static int asked = 0;
-  QTimer::singleShot(300, [] { asked += ui_qt::answer_open_box(3) ? 1 : 0; });
+  answer_box_later(3, &asked);
   main->close();
   QTest::qWait(500);
   check(asked == 1, "closing with changes asks");
   check(ui::window_open(tvar_param_global::EditorWindow), "Cancel keeps the editor open");
-  QTimer::singleShot(300, [] { asked += ui_qt::answer_open_box(2) ? 1 : 0; });
+  answer_box_later(2, &asked);
   main->close();
   QTest::qWait(500);
   check(asked == 2, "closing again asks again");
@@ -284,20 +273,16 @@ void check_editor(std::function<void()> done) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
-    return 2;
-  }
-  out_dir = argv[1];
-  unsetenv("MONDRAKE");
+  const auto args = arguments(argc, argv, "OUTPUT_DIR");
+  if (args.empty()) return 2;
+  out_dir = args[0];
   char tmpl[] = "/tmp/tessivar-windows-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
   std::filesystem::current_path(dir);
   pcr = dir + "/job.pcr";
   // A Latin-1 byte (an Angstrom sign) must come back from a save unchanged.
   std::ofstream(pcr) << "COMM control file\nNPHASE 1 \xC5\n";
-  ui_qt::use(argc, argv);
-  auto* closer = window_checks::close_boxes_as_they_come();
+  auto* closer = start_program(argc, argv);
 
   ui_qt::run_later(2500, [closer] {
     closer->stop();
@@ -307,27 +292,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "chooser done\n");
     tvar_param_global::UseInternalEditor = true;
     tvar_param_global::PcrFile = pcr;
-    ui::KitMessage m;
-    m.value1 = cmd::EditPcrFile;
-    ui_qt::post_message(ui::CommandMsg, m);
-    ui_qt::run_later(800, [] {
-      check_editor([] {
-        ui::KitMessage e;
-        e.value1 = cmd::Exit;
-        QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
-        ui_qt::post_message(ui::CommandMsg, e);
-      });
-    });
+    post_command(cmd::EditPcrFile);
+    ui_qt::run_later(800, [] { check_editor([] { exit_program(); }); });
   });
-  ui_qt::run_later(90000, [] {
-    std::fprintf(stderr, "FAILED: the program did not end\n");
-    std::exit(3);
-  });
+  end_within(90000);
   const int rc = tvar_main::run();
-  check(rc == 0, "the program ends with status 0");
   std::error_code ec;
   std::filesystem::current_path("/", ec);
   std::filesystem::remove_all(dir, ec);
-  if (failures == 0) std::printf("ok\n");
-  return failures == 0 ? 0 : 1;
+  return run_result(rc);
 }

@@ -7,11 +7,7 @@
 //
 //   qt_calc BACKGROUND.png PEAKS.png FITTING.png
 
-#include <QApplication>
 #include <QImage>
-#include <QMainWindow>
-#include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,38 +28,14 @@
 
 namespace cmd = command_ids;
 
-using window_checks::check;
-using window_checks::failures;
-
-namespace {
-
 using namespace tvar_param_global;
-
-QWidget* plot_widget() {
-  auto* main = dynamic_cast<QMainWindow*>(ui_qt::window_widget(0));
-  return main ? main->centralWidget() : nullptr;
-}
-
-// The pixel of a data point inside the plot frame.
-QPoint pixel(float x, float y) {
-  const float w = static_cast<float>(ui::winfowindow(1)),
-              h = static_cast<float>(ui::winfowindow(2));
-  return QPoint(
-      static_cast<int>(w * (0.15f + 0.7f * (x - DrawnXmin) / (DrawnXmax - DrawnXmin))),
-      static_cast<int>(h * (1.f - (0.15f + 0.7f * (y - DrawnYmin) / (DrawnYmax - DrawnYmin)))));
-}
-
-}  // namespace
+using namespace window_checks;
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s background.png peaks.png fitting.png\n", argv[0]);
-    return 2;
-  }
-  const std::string bkg_shot = argv[1], peaks_shot = argv[2], fit_shot = argv[3];
-  unsetenv("MONDRAKE");
-  ui_qt::use(argc, argv);
-  auto* closer = window_checks::close_boxes_as_they_come();
+  const auto args = arguments(argc, argv, "background.png peaks.png fitting.png");
+  if (args.empty()) return 2;
+  const std::string bkg_shot = args[0], peaks_shot = args[1], fit_shot = args[2];
+  auto* closer = start_program(argc, argv);
 
   // The clicks of each sub-mode, in data units, and how many of them the
   // program has taken so far.
@@ -89,14 +61,14 @@ int main(int argc, char** argv) {
     QWidget* w = plot_widget();
     check(w != nullptr, "the plot widget is there");
     if (!w) return done();
-    const QPoint p = pixel(picks.at[k].first, picks.at[k].second);
-    QTest::mouseMove(w, p);
-    QTest::mousePress(w, Qt::LeftButton, {}, p);
+    const QPoint p = pixel_of(picks.at[k].first, picks.at[k].second);
+    move_to(p);
+    press_at(p);
     auto release = std::make_shared<std::function<void(int)>>();
     *release = [&picks, k, p, release, done](int tries) {
       if (!ui::message_enabled(ui::MouseButUp) && tries > 0)
         return ui_qt::run_later(50, [release, tries] { (*release)(tries - 1); });
-      if (QWidget* w2 = plot_widget()) QTest::mouseRelease(w2, Qt::LeftButton, {}, p);
+      if (plot_widget()) release_at(p);
       auto next = std::make_shared<std::function<void(int)>>();
       *next = [&picks, k, next, done](int t) {
         if (picks.taken() < static_cast<int>(k) + 1 && t > 0)
@@ -110,13 +82,11 @@ int main(int argc, char** argv) {
 
   ui_qt::run_later(2500, [&] {
     closer->stop();
-    XSpace = "2theta";
-    XTitle = "2Theta (degrees)";
-    YTitle = "Intensity (arb. units)";
+    two_theta_axes();
     profile_fixtures::put_data_profile(1, 2201, 10.f, 0.05f, 0.f, "quartz.dat");
     tvar_graphics::plot_remake();
-    window_checks::post_command(cmd::BackgroundEnable);
-    window_checks::post_command(cmd::BackgroundInsert);
+    post_command(cmd::BackgroundEnable);
+    post_command(cmd::BackgroundInsert);
   });
 
   static std::function<void()> after_background, after_peaks, after_fitting;
@@ -134,13 +104,11 @@ int main(int argc, char** argv) {
         check(std::abs(Background[1].y - 400.f) < 40.f, "the height is the pointer's");
       }
       const QImage& img = ui::window_image(0);
-      check(window_checks::count_colour(img, ui::wrgb(0, 0, 255), 40) > 100,
-            "the blue background line shows");
-      check(window_checks::count_colour(img, ui::wrgb(0, 0, 200), 30) > 20,
-            "the dark-blue markers show");
+      check(count_colour(img, ui::wrgb(0, 0, 255), 40) > 100, "the blue background line shows");
+      check(count_colour(img, ui::wrgb(0, 0, 200), 30) > 20, "the dark-blue markers show");
       check(ui_qt::save_screenshot(0, bkg_shot), "screenshot saved to " + bkg_shot);
-      window_checks::post_command(cmd::PeaksEnable);
-      window_checks::post_command(cmd::PeaksInsert);
+      post_command(cmd::PeaksEnable);
+      post_command(cmd::PeaksInsert);
       ui_qt::run_later(500, [] { click(peaks, 0, after_peaks); });
     });
   };
@@ -153,7 +121,7 @@ int main(int argc, char** argv) {
               "the peaks lie where the clicks were");
       // The bars are black, two pixels wide, from the bottom of the view.
       const QImage& img = ui::window_image(0);
-      const QPoint bottom = pixel(Peaks[0].x, DrawnYmin + 0.02f * (DrawnYmax - DrawnYmin));
+      const QPoint bottom = pixel_of(Peaks[0].x, DrawnYmin + 0.02f * (DrawnYmax - DrawnYmin));
       int dark = 0;
       for (int dx = -2; dx <= 2; ++dx) {
         const QRgb c = img.pixel(bottom.x() + dx, bottom.y());
@@ -162,7 +130,7 @@ int main(int argc, char** argv) {
       check(dark >= 2, "the bar of the first peak reaches the bottom of the view");
       check(ui::bitmap_image(PlotBitmap) != img, "the bars are on the window, not in the bitmap");
       check(ui_qt::save_screenshot(0, peaks_shot), "screenshot saved to " + peaks_shot);
-      window_checks::post_command(cmd::FittingEnable);
+      post_command(cmd::FittingEnable);
       ui_qt::run_later(500, [] { click(fitting, 0, after_fitting); });
     });
   };
@@ -187,16 +155,15 @@ int main(int argc, char** argv) {
       }
       check(olive == 5 && navy == 5, "five two-tone markers: " + std::to_string(olive) +
                                          " rings, " + std::to_string(navy) + " discs");
-      check(window_checks::count_colour(img, ui::wrgb(0, 0, 200), 30) > 20,
-            "the dark-blue discs show");
+      check(count_colour(img, ui::wrgb(0, 0, 200), 30) > 20, "the dark-blue discs show");
       check(ui_qt::save_screenshot(0, fit_shot), "screenshot saved to " + fit_shot);
-      window_checks::exit_program();
+      exit_program();
     });
   };
   ui_qt::run_later(3500, [] { click(background, 0, after_background); });
-  window_checks::end_within(45000);
+  end_within(45000);
 
   int rc = tvar_main::run();
   delete closer;
-  return window_checks::run_result(rc);
+  return run_result(rc);
 }

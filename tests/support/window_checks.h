@@ -2,16 +2,31 @@
 // Checks for the runs of the real Qt front (programs of their own, not
 // GoogleTest): each failed check is printed and counted, and the program's
 // exit status says whether any failed. The start-up boxes of a run are
-// closed with OK as they come, as a user would.
+// closed with OK as they come, as a user would. Beside the checks: the plot
+// widget and its pixels in data units, the window's image, dialogs shown
+// modeless, the next message box answered, and stages that wait for the
+// program before they act. Runs linked with Qt Test also get real mouse
+// events on the plot widget.
 
+#include <QApplication>
 #include <QImage>
+#include <QMainWindow>
 #include <QTimer>
+#if __has_include(<QTest>)
+#include <QTest>
+#endif
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "resources/command_ids.h"
+#include "resources/resource_dialogs.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
 
@@ -28,6 +43,19 @@ inline void check(bool ok, const std::string& what) {
   }
 }
 
+// The run's arguments, as many as `usage` names (words apart by spaces);
+// none, with the usage printed, when fewer are given.
+inline std::vector<std::string> arguments(int argc, char** argv, const std::string& usage) {
+  std::size_t wanted = 0;
+  for (std::size_t i = 0; i < usage.size(); ++i)
+    if (usage[i] != ' ' && (i == 0 || usage[i - 1] == ' ')) ++wanted;
+  if (argc < 1 || static_cast<std::size_t>(argc - 1) < wanted) {
+    std::fprintf(stderr, "usage: %s %s\n", argc > 0 ? argv[0] : "run", usage.c_str());
+    return {};
+  }
+  return std::vector<std::string>(argv + 1, argv + 1 + wanted);
+}
+
 // Closes every message box with OK while it runs; stop() it before the
 // boxes that the run answers itself.
 inline QTimer* close_boxes_as_they_come() {
@@ -37,19 +65,121 @@ inline QTimer* close_boxes_as_they_come() {
   return closer;
 }
 
+// Starts the Qt front on the display as a user without a Mondrake folder
+// meets it. The application keeps a reference to `argc`: pass main's own.
+inline void start_front(int& argc, char** argv) {
+  unsetenv("MONDRAKE");
+  ui_qt::use(argc, argv);
+}
+
+// start_front, then close_boxes_as_they_come: the run owns the closer.
+inline QTimer* start_program(int& argc, char** argv) {
+  start_front(argc, argv);
+  return close_boxes_as_they_come();
+}
+
+// Answers the message box that is open 300 ms from now with `button`;
+// `answered`, when given, counts the boxes that were there to answer.
+inline void answer_box_later(int button, int* answered = nullptr) {
+  QTimer::singleShot(300, [button, answered] {
+    const bool was_open = ui_qt::answer_open_box(button);
+    if (answered && was_open) ++*answered;
+  });
+}
+
+// The modal widget now open, when it is a T (a message box, a file chooser).
+template <class T>
+T* open_modal() {
+  return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+// The widget of field `id` of a loaded dialog, when it is a T.
+template <class T>
+T* field(int dialog, int id) {
+  return qobject_cast<T*>(ui_qt::field_widget(dialog, id));
+}
+
+// Loads dialog `id` and shows it modeless; its widget once shown.
+inline QWidget* show_modeless(int id) {
+  ui::wdialogload(id);
+  ui::wdialogshow(-1, -1, 0, ui::Modeless);
+  QCoreApplication::processEvents();
+  return ui_qt::dialog_widget(id);
+}
+
+// A dialog and the dialogs of its tab pages, whose fields it shows too.
+inline std::vector<const resource_dialogs::DialogDef*> with_pages(
+    const resource_dialogs::DialogDef& d) {
+  std::vector<const resource_dialogs::DialogDef*> parts{&d};
+  for (const resource_dialogs::FieldDef& f : d.fields)
+    if (f.tabs)
+      for (const auto& p : f.tabs->pages) parts.push_back(resource_dialogs::find_dialog(p.dialog));
+  return parts;
+}
+
+// Pixels of an image for which `match` holds.
+template <class Match>
+int count_pixels(const QImage& img, Match match) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (match(img.pixel(x, y))) ++n;
+  return n;
+}
+
 // Pixels of an image within `tolerance` of a colour in every channel (thin
 // antialiased lines blend with what is under them).
 inline int count_colour(const QImage& img, int rgb, int tolerance = 0) {
   const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QRgb p = img.pixel(x, y);
-      if (std::abs(qRed(p) - r) <= tolerance && std::abs(qGreen(p) - g) <= tolerance &&
-          std::abs(qBlue(p) - b) <= tolerance)
-        ++n;
-    }
-  return n;
+  return count_pixels(img, [=](QRgb p) {
+    return std::abs(qRed(p) - r) <= tolerance && std::abs(qGreen(p) - g) <= tolerance &&
+           std::abs(qBlue(p) - b) <= tolerance;
+  });
+}
+
+// The plot widget: the central widget of the root window.
+inline QWidget* plot_widget() {
+  auto* main = qobject_cast<QMainWindow*>(ui_qt::window_widget(0));
+  return main ? main->centralWidget() : nullptr;
+}
+
+// What the root window shows now, kept apart from later drawing.
+inline QImage window_now() { return ui::window_image(0).copy(); }
+
+// True when the root window shows the plot's bitmap pixel for pixel
+// (nothing drawn over it).
+inline bool shows_bitmap() {
+  return ui::window_image(0) == ui::bitmap_image(tvar_param_global::PlotBitmap);
+}
+
+// Data units of the last 2-D drawing to a pixel of the plot widget, and
+// back: the frame spans 180..1020 by 120..680 of the 1200 by 800 graphics
+// units that fill the widget.
+inline QPoint pixel_of(float x, float y) {
+  using namespace tvar_param_global;
+  QWidget* w = plot_widget();
+  const float gx = 180.f + (x - DrawnXmin) / (DrawnXmax - DrawnXmin) * 840.f;
+  const float gy = 120.f + (y - DrawnYmin) / (DrawnYmax - DrawnYmin) * 560.f;
+  return QPoint(static_cast<int>(std::lround(gx / 1200.f * static_cast<float>(w->width()))),
+                static_cast<int>(std::lround(w->height() - gy / 800.f * w->height())));
+}
+struct DataPoint {
+  float x = 0.f, y = 0.f;
+};
+inline DataPoint data_of(QPoint p) {
+  using namespace tvar_param_global;
+  QWidget* w = plot_widget();
+  const float gx = static_cast<float>(p.x()) / static_cast<float>(w->width()) * 1200.f;
+  const float gy = (1.f - static_cast<float>(p.y()) / static_cast<float>(w->height())) * 800.f;
+  return {DrawnXmin + (gx - 180.f) / 840.f * (DrawnXmax - DrawnXmin),
+          DrawnYmin + (gy - 120.f) / 560.f * (DrawnYmax - DrawnYmin)};
+}
+
+// The abscissa in 2-theta degrees with the titles a loaded pattern brings.
+inline void two_theta_axes() {
+  tvar_param_global::XSpace = "2theta";
+  tvar_param_global::XTitle = "2Theta (degrees)";
+  tvar_param_global::YTitle = "Intensity (arb. units)";
 }
 
 // A menu command of window `win`, as if chosen by the user.
@@ -60,9 +190,10 @@ inline void post_command(int id, int win = 0) {
   ui_qt::post_message(ui::CommandMsg, m);
 }
 
-// Chooses Exit and answers its question with Yes.
-inline void exit_program() {
-  QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
+// Chooses Exit and answers its question with Yes; `answered` as in
+// answer_box_later.
+inline void exit_program(int* answered = nullptr) {
+  answer_box_later(1, answered);
   post_command(command_ids::Exit);
 }
 
@@ -80,5 +211,82 @@ inline int run_result(int rc) {
   if (failures == 0) std::printf("ok\n");
   return failures == 0 ? 0 : 1;
 }
+
+// A step of a run: `act` once `ready` holds. Real events reach the program
+// only when it waits for messages again, so each stage waits (up to 5 s,
+// a failed check when it does not come) for what the stage before sent.
+struct Stage {
+  std::function<bool()> ready;
+  std::function<void()> act;
+};
+
+// Runs the stages in turn from `first_ms` on; `stages` must outlive the
+// program's run.
+inline void run_stages(std::vector<Stage>& stages, int first_ms) {
+  struct Progress {
+    std::size_t next = 0;
+    int waited = 0;
+  };
+  auto progress = std::make_shared<Progress>();
+  auto tick = std::make_shared<std::function<void()>>();
+  // The timers hold only a weak reference, so the last one lets it go.
+  std::weak_ptr<std::function<void()>> weak = tick;
+  *tick = [&stages, progress, weak] {
+    auto self = weak.lock();
+    if (!self || progress->next >= stages.size()) return;
+    if (!stages[progress->next].ready() && progress->waited < 50) {
+      ++progress->waited;
+      ui_qt::run_later(100, [self] { (*self)(); });
+      return;
+    }
+    if (progress->waited >= 50)
+      check(false, "stage " + std::to_string(progress->next) + " came in time");
+    progress->waited = 0;
+    stages[progress->next++].act();
+    ui_qt::run_later(200, [self] { (*self)(); });
+  };
+  ui_qt::run_later(first_ms, [tick] { (*tick)(); });
+}
+
+#if __has_include(<QTest>)
+// Real mouse events on the plot widget, delivered through its window as the
+// window system delivers them (the pressed button is carried by the moves).
+inline QPoint in_window(QPoint p) {
+  QWidget* w = plot_widget();
+  return w->mapTo(w->window(), p);
+}
+inline void press_at(QPoint p) {
+  QTest::mousePress(plot_widget()->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    in_window(p));
+}
+inline void move_to(QPoint p) {
+  QTest::mouseMove(plot_widget()->window()->windowHandle(), in_window(p));
+}
+inline void release_at(QPoint p) {
+  QTest::mouseRelease(plot_widget()->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      in_window(p));
+}
+
+// A drag from `from` of `steps` moves by (dx, dy) pixels each, then the
+// release; each event comes 60 ms after the one before, as a hand would
+// make them, and `then` runs a second after the release.
+inline void drag(QPoint from, int steps, int dx, int dy, std::function<void()> then) {
+  move_to(from);
+  press_at(from);
+  auto step = std::make_shared<std::function<void(int, QPoint)>>();
+  std::weak_ptr<std::function<void(int, QPoint)>> weak = step;
+  *step = [=](int i, QPoint p) {
+    if (i == steps) {
+      release_at(p);
+      QTimer::singleShot(1000, then);
+      return;
+    }
+    p += QPoint(dx, dy);
+    move_to(p);
+    if (auto self = weak.lock()) QTimer::singleShot(60, [self, i, p] { (*self)(i + 1, p); });
+  };
+  QTimer::singleShot(60, [step, from] { (*step)(0, from); });
+}
+#endif
 
 }  // namespace window_checks
