@@ -110,13 +110,8 @@ void model3d_buildmodel() {
   ui::w3dvertices(xx, yy, zz, n);
   ui::igrcolourn(EdgeColour);
   ui::w3dmaterialn(1);
-  std::array<int, 5> idx{};
-  for (int j = 1; j <= ny - 1; ++j)
-    for (int i = 1; i <= nx - 1; ++i) {
-      const int k = (j - 1) * nx + i;
-      idx = {k, k + 1, k + 1 + nx, k + nx, k};
-      ui::w3dfacet(idx, 5, 1);
-    }
+  // One facet per cell, k, k + 1, k + 1 + nx, k + nx, in one call.
+  ui::w3dfacetgrid(1, nx, ny, 1);
 
   // X axis rod, in front of the mesh at floor height.
   ui::w3dmatrix();

@@ -64,13 +64,14 @@ void add_vertex(float x, float y, float z) {
 
 int vertex_count() { return static_cast<int>(scene().xyz.size() / 3); }
 
+bool is_identity(const Mat& m) { return m == identity(); }
+
 void add_facet(std::initializer_list<int> idx) {
   auto& s = scene();
   if (static_cast<int>(s.facets.size()) >= s.max_facets) return;
-  Scene3D::Facet f;
-  for (int i : idx) f.idx.v[f.idx.n++] = i;
-  f.material = s.material;
-  s.facets.push_back(f);
+  s.facets.corners.insert(s.facets.corners.end(), idx);
+  s.facets.first.push_back(static_cast<std::uint32_t>(s.facets.corners.size()));
+  s.facets.material.push_back(static_cast<std::uint8_t>(s.material));
 }
 
 std::array<float, 3> sub(const std::array<float, 3>& a, const std::array<float, 3>& b) {
@@ -120,19 +121,20 @@ const Scene3D& scene3d() { return scene(); }
 const GlState& gl_state() { return gl(); }
 
 void w3dnew(int max_vertices, int max_facets, int) {
+  // The arrays are emptied, not freed: the next scene of the same size
+  // writes into memory that is already there.
   auto& s = scene();
-  auto materials = s.materials;
-  auto eye = s.eye;
-  auto light = s.light;
-  unsigned version = s.version + 1;
-  s = Scene3D{};
   s.max_vertices = std::max(0, max_vertices);
   s.max_facets = std::max(0, max_facets);
-  s.materials = materials;
-  s.eye = eye;
-  s.light = light;
+  s.xyz.clear();
+  s.facets.clear();
+  s.texts.clear();
   s.matrix = identity();
-  s.version = version;
+  s.material = 1;
+  s.font = 102;
+  s.justification = 0;
+  s.mesh_vertices = 0;
+  ++s.version;
 }
 
 void w3dvertices(std::span<const float> x, std::span<const float> y, std::span<const float> z,
@@ -141,11 +143,23 @@ void w3dvertices(std::span<const float> x, std::span<const float> y, std::span<c
   n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size()),
                 static_cast<int>(z.size()), s.max_vertices - vertex_count()});
   if (n <= 0) return;
-  s.xyz.reserve(s.xyz.size() + 3 * static_cast<std::size_t>(n));
-  // A mesh has about one facet per vertex.
-  s.facets.reserve(std::min<std::size_t>(s.facets.size() + static_cast<std::size_t>(n) + 1024,
-                                         static_cast<std::size_t>(s.max_facets)));
-  for (int k = 0; k < n; ++k) add_vertex(x[k], y[k], z[k]);
+  const std::size_t at = s.xyz.size();
+  s.xyz.resize(at + 3 * static_cast<std::size_t>(n));
+  float* out = s.xyz.data() + at;
+  if (is_identity(s.matrix)) {
+    for (int k = 0; k < n; ++k) {
+      out[3 * k] = x[k];
+      out[3 * k + 1] = y[k];
+      out[3 * k + 2] = z[k];
+    }
+  } else {
+    for (int k = 0; k < n; ++k) {
+      auto p = apply(s.matrix, x[k], y[k], z[k]);
+      out[3 * k] = p[0];
+      out[3 * k + 1] = p[1];
+      out[3 * k + 2] = p[2];
+    }
+  }
   s.mesh_vertices += n;
   ++s.version;
 }
@@ -156,15 +170,46 @@ void w3dfacet(std::span<const int> idx, int count, int) {
   if (count > 1 && idx[count - 1] == idx[0]) --count;
   count = std::min(count, Scene3D::MaxCorners);
   if (count < 3 || static_cast<int>(s.facets.size()) >= s.max_facets) return;
-  Scene3D::Facet f;
   const int nv = vertex_count();
-  for (int k = 0; k < count; ++k) {
+  for (int k = 0; k < count; ++k)
     if (idx[k] < 1 || idx[k] > nv) return;
-    f.idx.v[k] = idx[k] - 1;
+  for (int k = 0; k < count; ++k) s.facets.corners.push_back(idx[k] - 1);
+  s.facets.first.push_back(static_cast<std::uint32_t>(s.facets.corners.size()));
+  s.facets.material.push_back(static_cast<std::uint8_t>(s.material));
+  ++s.version;
+}
+
+void w3dfacetgrid(int first, int nx, int ny, int) {
+  auto& s = scene();
+  if (nx < 2 || ny < 2 || first < 1) return;
+  if (static_cast<long long>(first) - 1 + static_cast<long long>(nx) * ny > vertex_count()) return;
+  const long long room =
+      static_cast<long long>(s.max_facets) - static_cast<long long>(s.facets.size());
+  const long long cells = static_cast<long long>(nx - 1) * (ny - 1);
+  const auto count = static_cast<std::size_t>(std::clamp(cells, 0LL, room));
+  if (count == 0) return;
+  auto& f = s.facets;
+  const std::size_t c0 = f.corners.size(), f0 = f.material.size();
+  f.corners.resize(c0 + 4 * count);
+  f.first.resize(f0 + 1 + count);
+  f.material.resize(f0 + count, static_cast<std::uint8_t>(s.material));
+  int* c = f.corners.data() + c0;
+  std::uint32_t* st = f.first.data() + f0 + 1;
+  std::uint32_t at = static_cast<std::uint32_t>(c0);
+  std::size_t made = 0;
+  for (int j = 0; j + 1 < ny && made < count; ++j) {
+    const int row = first - 1 + j * nx;
+    for (int i = 0; i + 1 < nx && made < count; ++i, ++made) {
+      const int k = row + i;
+      c[0] = k;
+      c[1] = k + 1;
+      c[2] = k + 1 + nx;
+      c[3] = k + nx;
+      c += 4;
+      at += 4;
+      *st++ = at;
+    }
   }
-  f.idx.n = count;
-  f.material = s.material;
-  s.facets.push_back(f);
   ++s.version;
 }
 

@@ -52,6 +52,10 @@ void w3dvertices(std::span<const float> x, std::span<const float> y, std::span<c
 // facet is lit on both sides (the only kind drawn). Takes the current
 // material.
 void w3dfacet(std::span<const int> idx, int count, int option = 1);
+// The facets of a grid in one call: over the nx x ny vertices that begin at
+// the 1-based index `first` (row after row of nx), one four-sided facet per
+// cell, k, k + 1, k + 1 + nx, k + nx, as w3dfacet would add them one by one.
+void w3dfacetgrid(int first, int nx, int ny, int option = 1);
 // The current material (1..64) for what follows, and a material's colour.
 void w3dmaterialn(int material);
 void w3dmaterial(int material, int rgb);
@@ -105,22 +109,39 @@ struct Scene3D {
   int max_vertices = 0;
   int max_facets = 0;
   std::vector<float> xyz;  // 3 per vertex, scene units
-  // The corners of a facet: 0-based vertex indices, the outline without the
-  // repeat; at most MaxCorners (held inline: a mesh has a million facets).
+  // The facets, held flat: the corners of all facets in one array (0-based
+  // vertex indices, the outline without the repeat, at most MaxCorners a
+  // facet), where each facet starts, and its material. A mesh of a million
+  // facets is three allocations, kept from one scene to the next.
   static constexpr int MaxCorners = 8;
   struct Corners {
-    std::array<int, MaxCorners> v{};
+    const int* p = nullptr;
     int n = 0;
     std::size_t size() const { return static_cast<std::size_t>(n); }
-    const int* begin() const { return v.data(); }
-    const int* end() const { return v.data() + n; }
-    int operator[](std::size_t k) const { return v[k]; }
+    const int* begin() const { return p; }
+    const int* end() const { return p + n; }
+    int operator[](std::size_t k) const { return p[k]; }
   };
   struct Facet {
     Corners idx;
     int material = 1;
   };
-  std::vector<Facet> facets;
+  struct Facets {
+    std::vector<int> corners;
+    std::vector<std::uint32_t> first{0u};  // facet k: corners[first[k] .. first[k+1])
+    std::vector<std::uint8_t> material;
+    std::size_t size() const { return material.size(); }
+    bool empty() const { return material.empty(); }
+    Facet operator[](std::size_t k) const {
+      return {{corners.data() + first[k], static_cast<int>(first[k + 1] - first[k])}, material[k]};
+    }
+    void clear() {
+      corners.clear();
+      first.assign(1, 0u);
+      material.clear();
+    }
+  };
+  Facets facets;
   std::vector<Scene3DText> texts;
   std::array<std::uint32_t, 65> materials{};
   std::array<float, 3> eye{0.f, 0.f, 20.f};

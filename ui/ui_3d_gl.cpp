@@ -61,7 +61,8 @@ void build(Arrays& a, const Scene3D& s) {
   a.rgb.assign(3 * nv, 0);
   a.triangles.clear();
   a.edges.clear();
-  for (const auto& f : s.facets) {
+  for (std::size_t fi = 0; fi < s.facets.size(); ++fi) {
+    const Scene3D::Facet f = s.facets[fi];
     auto n = facet_normal(s, f);
     const std::uint32_t c = s.materials[f.material];
     for (int i : f.idx) {
@@ -87,7 +88,8 @@ void build_flat(Arrays& a, const Scene3D& s) {
   a.flat_pos.clear();
   a.flat_normal.clear();
   a.flat_rgb.clear();
-  for (const auto& f : s.facets) {
+  for (std::size_t fi = 0; fi < s.facets.size(); ++fi) {
+    const Scene3D::Facet f = s.facets[fi];
     auto n = facet_normal(s, f);
     const std::uint32_t c = s.materials[f.material];
     for (std::size_t k = 1; k + 1 < f.idx.size(); ++k)
