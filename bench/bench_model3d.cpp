@@ -2,11 +2,13 @@
 // one million vertices with its facets, rods and labels), and the frames per
 // second of a 200 x 2000 mesh turning in the OpenGL view of a 1200 x 800
 // window (needs a display: run under xvfb-run for Mesa's software renderer;
-// the renderer's name is the benchmark's label).
+// the renderer's name is the benchmark's label). Each frame is drawn into the
+// view's framebuffer at once and waited for (glFinish).
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <cstdlib>
 #include <string>
@@ -58,7 +60,7 @@ void BM_Model3DSpin_200x2000_1200x800(benchmark::State& state) {
   static int argc = 1;
   static char name[] = "bench_model3d";
   static char* argv[] = {name, nullptr};
-  ui_qt::use(argc, argv);
+  ui_qt::use(argc, argv);  // a fresh front; the application stays
   ui::winitialise();
   ui::windowopen2(32, -1, -1, 1200, 800, 0, {0, 0, 0, 0}, "bench");
   put_matrix(2000, 200);
@@ -90,10 +92,27 @@ void BM_Model3DSpin_200x2000_1200x800(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.SetLabel(ui_qt::gl_renderer());
+  // The OpenGL view and the window go while the application is there: left
+  // to the static destructors, the window would be torn down after Qt's own
+  // statics and crash at exit.
   ui::wglselect(0);
+  ui::windowclose();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_Model3DSpin_200x2000_1200x800)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // With a display the Qt front's application comes first: the script front
+  // of the mesh benchmark would otherwise make one without widgets.
+  static int qt_argc = 1;
+  static char qt_name[] = "bench_model3d";
+  static char* qt_argv[] = {qt_name, nullptr};
+  if (std::getenv("DISPLAY")) ui_qt::use(qt_argc, qt_argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -90,9 +90,61 @@ std::array<float, 3> normalised(std::array<float, 3> v) {
   return v;
 }
 
-std::uint32_t shade(std::uint32_t rgb, float f) {
-  auto c = [&](int v) { return static_cast<std::uint32_t>(std::clamp(v * f, 0.f, 255.f) + 0.5f); };
-  return c(detail::red_of(rgb)) | c(detail::green_of(rgb)) << 8 | c(detail::blue_of(rgb)) << 16;
+using V3 = std::array<float, 3>;
+
+V3 add(const V3& a, const V3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+V3 scaled(const V3& a, float f) { return {a[0] * f, a[1] * f, a[2] * f}; }
+
+// The weights of the corners of a facet at a point of it: bilinear over a
+// four-sided facet ((u, v) from corner 0 towards corners 1 and 3),
+// barycentric over a triangle.
+struct Weights {
+  std::array<float, Scene3D::MaxCorners> w{};
+};
+
+// A facet cut into cells for the smooth methods: four-sided facets into
+// k x k cells, other facets into fans of triangles, each cut into k x k
+// triangles. `cell_out` gets the weights of each cell's corners, their
+// number and the weights of its centre.
+template <class Out>
+void cut_facet(int corners, int k, Out&& cell_out) {
+  const float step = 1.f / static_cast<float>(k);
+  if (corners == 4) {
+    auto at = [](float u, float v) {
+      Weights w;
+      w.w[0] = (1 - u) * (1 - v);
+      w.w[1] = u * (1 - v);
+      w.w[2] = u * v;
+      w.w[3] = (1 - u) * v;
+      return w;
+    };
+    for (int b = 0; b < k; ++b)
+      for (int a = 0; a < k; ++a) {
+        const float u0 = a * step, v0 = b * step, u1 = u0 + step, v1 = v0 + step;
+        cell_out(std::array<Weights, 4>{at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)}, 4,
+                 at(u0 + step / 2, v0 + step / 2));
+      }
+    return;
+  }
+  for (int t = 1; t + 1 < corners; ++t) {
+    // Barycentric coordinates over corners 0, t, t + 1 on a grid of k steps.
+    auto at = [&](float i, float j) {
+      Weights w;
+      w.w[0] = 1.f - (i + j) * step;
+      w.w[static_cast<std::size_t>(t)] = i * step;
+      w.w[static_cast<std::size_t>(t + 1)] = j * step;
+      return w;
+    };
+    for (int j = 0; j < k; ++j)
+      for (int i = 0; i + j < k; ++i) {
+        const float fi = static_cast<float>(i), fj = static_cast<float>(j);
+        cell_out(std::array<Weights, 4>{at(fi, fj), at(fi + 1, fj), at(fi, fj + 1), {}}, 3,
+                 at(fi + 1.f / 3, fj + 1.f / 3));
+        if (i + j + 1 < k)
+          cell_out(std::array<Weights, 4>{at(fi + 1, fj), at(fi + 1, fj + 1), at(fi, fj + 1), {}},
+                   3, at(fi + 2.f / 3, fj + 2.f / 3));
+      }
+  }
 }
 
 }  // namespace
@@ -333,6 +385,30 @@ Projected scene3d_project(const std::array<float, 16>& view, float left, float t
   return {left + (nx + 1.f) * 0.5f * w, top + (1.f - ny) * 0.5f * h, depth};
 }
 
+std::array<float, 3> scene3d_light_direction(const std::array<float, 3>& light) {
+  V3 l = normalised(light);
+  if (dot(l, l) == 0.f) l = {0.f, 1.f, 0.f};
+  return l;
+}
+
+std::uint32_t scene3d_lit(std::uint32_t rgb, const std::array<float, 3>& normal,
+                          const std::array<float, 3>& p, const std::array<float, 3>& eye,
+                          const std::array<float, 3>& l) {
+  const Scene3DLight L;
+  V3 n = normalised(normal);
+  const V3 v = normalised(sub(eye, p));
+  if (dot(n, v) < 0.f) n = scaled(n, -1.f);
+  const float d = dot(n, l);
+  float spec = 0.f;
+  if (d > 0.f) spec = std::pow(std::max(dot(n, normalised(add(l, v))), 0.f), L.shininess);
+  const float f = L.ambient + L.diffuse * std::fabs(d);
+  auto c = [&](int x) {
+    return static_cast<std::uint32_t>(
+        std::clamp((x / 255.f * f + L.specular * spec) * 255.f + 0.5f, 0.f, 255.f));
+  };
+  return c(detail::red_of(rgb)) | c(detail::green_of(rgb)) << 8 | c(detail::blue_of(rgb)) << 16;
+}
+
 // The software path: the scene as 2-D primitives over the graphics area of
 // the selected target (and the open hardcopy, through append).
 void w3dshow(int method) {
@@ -344,7 +420,7 @@ void w3dshow(int method) {
   const Mat view = scene3d_view(s.eye);
   const std::uint32_t edge = detail::gs().colour;
   const std::uint32_t back = gl().background;
-  const std::array<float, 3> light = normalised(s.light);
+  const V3 light = scene3d_light_direction(s.light);
   const float near = 0.05f;
 
   const int nv = vertex_count();
@@ -369,17 +445,96 @@ void w3dshow(int method) {
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
 
-  auto vertex = [&](int i) -> std::array<float, 3> {
-    return {s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]};
+  auto vertex = [&](int i) -> V3 { return {s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]}; };
+  auto facet_normal = [&](const Scene3D::Facet& fc) {
+    return normalised(cross(sub(vertex(fc.idx[1]), vertex(fc.idx[0])),
+                            sub(vertex(fc.idx[2]), vertex(fc.idx[0]))));
   };
+
+  // The smooth methods: the vertex normals (the sum of the normals of the
+  // facets around), the cells of each facet and their number.
+  const bool smooth = method == 4 || method == 5;
+  std::vector<V3> vnormal;
+  std::vector<int> cells;
+  if (smooth) {
+    vnormal.assign(static_cast<std::size_t>(nv), V3{});
+    for (std::size_t f = 0; f < s.facets.size(); ++f) {
+      const auto fc = s.facets[f];
+      const V3 n = facet_normal(fc);
+      for (int i : fc.idx) vnormal[i] = add(vnormal[i], n);
+    }
+    // Cells of about two pixels a side, fewer when the whole would pass half
+    // a million polygons.
+    cells.assign(s.facets.size(), 1);
+    double total = 0.0;
+    std::vector<float> extent(s.facets.size(), 0.f);
+    for (const auto& [depth, f] : order) {
+      const auto fc = s.facets[f];
+      float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+      for (int i : fc.idx) {
+        x0 = std::min(x0, pv[i].x), x1 = std::max(x1, pv[i].x);
+        y0 = std::min(y0, pv[i].y), y1 = std::max(y1, pv[i].y);
+      }
+      extent[f] = std::max(x1 - x0, y1 - y0);
+      const double k = std::clamp(std::ceil(extent[f] / 2.f), 1.f, 64.f);
+      total += k * k * (fc.idx.size() == 4 ? 1 : 2 * (fc.idx.size() - 2));
+    }
+    const float cell = total > 5e5 ? 2.f * static_cast<float>(std::sqrt(total / 5e5)) : 2.f;
+    for (const auto& [depth, f] : order)
+      cells[f] = static_cast<int>(std::clamp(std::ceil(extent[f] / cell), 1.f, 64.f));
+  }
+
   for (const auto& [depth, f] : order) {
-    const auto& fc = s.facets[f];
+    const auto fc = s.facets[f];
+    const std::uint32_t mat = s.materials[fc.material];
     Primitive p = detail::make_prim(PrimType::Polygon, Role::Surface);
     p.line_width = 1.f;
     p.line_type = 0;
+    if (smooth) {
+      p.fill = FillSolid;
+      const int n = static_cast<int>(fc.idx.size());
+      std::array<std::uint32_t, Scene3D::MaxCorners> corner_colour{};
+      if (method == 4)
+        for (int c = 0; c < n; ++c)
+          corner_colour[c] = scene3d_lit(mat, vnormal[fc.idx[c]], vertex(fc.idx[c]), s.eye, light);
+      cut_facet(n, cells[f],
+                [&](const std::array<Weights, 4>& corners, int count, const Weights& centre) {
+                  Primitive q = p;
+                  q.pts.resize(static_cast<std::size_t>(count));
+                  for (int c = 0; c < count; ++c) {
+                    float x = 0.f, y = 0.f;
+                    for (int v = 0; v < n; ++v) {
+                      x += corners[c].w[v] * pv[fc.idx[v]].x;
+                      y += corners[c].w[v] * pv[fc.idx[v]].y;
+                    }
+                    q.pts[c] = {x, y};
+                  }
+                  if (method == 4) {
+                    float rgb[3] = {0.f, 0.f, 0.f};
+                    for (int v = 0; v < n; ++v) {
+                      const std::uint32_t cc = corner_colour[v];
+                      rgb[0] += centre.w[v] * detail::red_of(cc);
+                      rgb[1] += centre.w[v] * detail::green_of(cc);
+                      rgb[2] += centre.w[v] * detail::blue_of(cc);
+                    }
+                    auto ch = [](float x) {
+                      return static_cast<std::uint32_t>(std::clamp(x + 0.5f, 0.f, 255.f));
+                    };
+                    q.colour = ch(rgb[0]) | ch(rgb[1]) << 8 | ch(rgb[2]) << 16;
+                  } else {
+                    V3 pn{}, pp{};
+                    for (int v = 0; v < n; ++v) {
+                      pn = add(pn, scaled(vnormal[fc.idx[v]], centre.w[v]));
+                      pp = add(pp, scaled(vertex(fc.idx[v]), centre.w[v]));
+                    }
+                    q.colour = scene3d_lit(mat, pn, pp, s.eye, light);
+                  }
+                  detail::append(std::move(q));
+                });
+      continue;
+    }
     p.pts.reserve(fc.idx.size());
     for (int i : fc.idx) p.pts.push_back({pv[i].x, pv[i].y});
-    const std::uint32_t mat = s.materials[fc.material];
     if (method == 0) {
       p.colour = edge;
       p.fill = FillOutline;
@@ -395,9 +550,10 @@ void w3dshow(int method) {
     } else if (method == 2) {
       p.colour = mat;
     } else {
-      auto n = normalised(cross(sub(vertex(fc.idx[1]), vertex(fc.idx[0])),
-                                sub(vertex(fc.idx[2]), vertex(fc.idx[0]))));
-      p.colour = shade(mat, 0.25f + 0.75f * std::fabs(dot(n, light)));
+      V3 centre{};
+      for (int i : fc.idx) centre = add(centre, vertex(i));
+      p.colour = scene3d_lit(mat, facet_normal(fc),
+                             scaled(centre, 1.f / static_cast<float>(fc.idx.size())), s.eye, light);
     }
     detail::append(std::move(p));
     if (method <= 2) detail::append(std::move(outline));
