@@ -501,13 +501,15 @@ void w3dshow(int method) {
                 [&](const std::array<Weights, 4>& corners, int count, const Weights& centre) {
                   Primitive q = p;
                   q.pts.resize(static_cast<std::size_t>(count));
+                  // The cell's corners are points of the facet in the scene,
+                  // projected: the cells follow the perspective.
                   for (int c = 0; c < count; ++c) {
-                    float x = 0.f, y = 0.f;
-                    for (int v = 0; v < n; ++v) {
-                      x += corners[c].w[v] * pv[fc.idx[v]].x;
-                      y += corners[c].w[v] * pv[fc.idx[v]].y;
-                    }
-                    q.pts[c] = {x, y};
+                    V3 at{};
+                    for (int v = 0; v < n; ++v)
+                      at = add(at, scaled(vertex(fc.idx[v]), corners[c].w[v]));
+                    const Projected pr =
+                        scene3d_project(view, left, top, w, h, at[0], at[1], at[2]);
+                    q.pts[c] = {pr.x, pr.y};
                   }
                   if (method == 4) {
                     float rgb[3] = {0.f, 0.f, 0.f};
