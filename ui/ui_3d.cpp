@@ -103,13 +103,13 @@ struct Weights {
 };
 
 // A facet cut into cells for the smooth methods: four-sided facets into
-// k x k cells, other facets into fans of triangles, each cut into k x k
-// triangles. `cell_out` gets the weights of each cell's corners, their
-// number and the weights of its centre.
+// ku x kv cells (ku along the side from corner 0 to 1), other facets into
+// fans of triangles, each cut into k x k triangles (k the larger count). `cell_out` gets the
+// weights of each cell's corners, their number and the weights of its centre.
 template <class Out>
-void cut_facet(int corners, int k, Out&& cell_out) {
-  const float step = 1.f / static_cast<float>(k);
+void cut_facet(int corners, int ku, int kv, Out&& cell_out) {
   if (corners == 4) {
+    const float su = 1.f / static_cast<float>(ku), sv = 1.f / static_cast<float>(kv);
     auto at = [](float u, float v) {
       Weights w;
       w.w[0] = (1 - u) * (1 - v);
@@ -118,14 +118,16 @@ void cut_facet(int corners, int k, Out&& cell_out) {
       w.w[3] = (1 - u) * v;
       return w;
     };
-    for (int b = 0; b < k; ++b)
-      for (int a = 0; a < k; ++a) {
-        const float u0 = a * step, v0 = b * step, u1 = u0 + step, v1 = v0 + step;
+    for (int b = 0; b < kv; ++b)
+      for (int a = 0; a < ku; ++a) {
+        const float u0 = a * su, v0 = b * sv, u1 = u0 + su, v1 = v0 + sv;
         cell_out(std::array<Weights, 4>{at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)}, 4,
-                 at(u0 + step / 2, v0 + step / 2));
+                 at(u0 + su / 2, v0 + sv / 2));
       }
     return;
   }
+  const int k = std::max(ku, kv);
+  const float step = 1.f / static_cast<float>(k);
   for (int t = 1; t + 1 < corners; ++t) {
     // Barycentric coordinates over corners 0, t, t + 1 on a grid of k steps.
     auto at = [&](float i, float j) {
@@ -463,25 +465,35 @@ void w3dshow(int method) {
       const V3 n = facet_normal(fc);
       for (int i : fc.idx) vnormal[i] = add(vnormal[i], n);
     }
-    // Cells of about two pixels a side, fewer when the whole would pass half
-    // a million polygons.
-    cells.assign(s.facets.size(), 1);
+    // Cells of a 300th of the drawing's larger side (4 pixels of a
+    // 1200-pixel window), counted along each side of a facet, so that a
+    // long thin facet gets a row of cells; larger cells when the whole would
+    // pass 100000 of them.
+    cells.assign(2 * s.facets.size(), 1);
+    std::vector<float> along(2 * s.facets.size(), 0.f);
+    auto length = [&](int a, int b) { return std::hypot(pv[b].x - pv[a].x, pv[b].y - pv[a].y); };
+    float cell = std::max(1.f, std::max(w, h) / 300.f);
     double total = 0.0;
-    std::vector<float> extent(s.facets.size(), 0.f);
     for (const auto& [depth, f] : order) {
       const auto fc = s.facets[f];
-      float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
-      for (int i : fc.idx) {
-        x0 = std::min(x0, pv[i].x), x1 = std::max(x1, pv[i].x);
-        y0 = std::min(y0, pv[i].y), y1 = std::max(y1, pv[i].y);
+      const int n = static_cast<int>(fc.idx.size());
+      if (n == 4) {
+        along[2 * f] = std::max(length(fc.idx[0], fc.idx[1]), length(fc.idx[3], fc.idx[2]));
+        along[2 * f + 1] = std::max(length(fc.idx[0], fc.idx[3]), length(fc.idx[1], fc.idx[2]));
+      } else {
+        float e = 0.f;
+        for (int c = 0; c < n; ++c) e = std::max(e, length(fc.idx[c], fc.idx[(c + 1) % n]));
+        along[2 * f] = along[2 * f + 1] = e;
       }
-      extent[f] = std::max(x1 - x0, y1 - y0);
-      const double k = std::clamp(std::ceil(extent[f] / 2.f), 1.f, 64.f);
-      total += k * k * (fc.idx.size() == 4 ? 1 : 2 * (fc.idx.size() - 2));
+      const double ku = std::max(1.f, std::ceil(along[2 * f] / cell));
+      const double kv = std::max(1.f, std::ceil(along[2 * f + 1] / cell));
+      total += n == 4 ? ku * kv : ku * ku * (n - 2);
     }
-    const float cell = total > 5e5 ? 2.f * static_cast<float>(std::sqrt(total / 5e5)) : 2.f;
+    if (total > 1e5) cell *= static_cast<float>(std::sqrt(total / 1e5));
     for (const auto& [depth, f] : order)
-      cells[f] = static_cast<int>(std::clamp(std::ceil(extent[f] / cell), 1.f, 64.f));
+      for (int d = 0; d < 2; ++d)
+        cells[2 * f + d] =
+            static_cast<int>(std::clamp(std::ceil(along[2 * f + d] / cell), 1.f, 64.f));
   }
 
   for (const auto& [depth, f] : order) {
@@ -497,7 +509,7 @@ void w3dshow(int method) {
       if (method == 4)
         for (int c = 0; c < n; ++c)
           corner_colour[c] = scene3d_lit(mat, vnormal[fc.idx[c]], vertex(fc.idx[c]), s.eye, light);
-      cut_facet(n, cells[f],
+      cut_facet(n, cells[2 * f], cells[2 * f + 1],
                 [&](const std::array<Weights, 4>& corners, int count, const Weights& centre) {
                   Primitive q = p;
                   q.pts.resize(static_cast<std::size_t>(count));
