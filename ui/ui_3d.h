@@ -29,8 +29,8 @@
 // facets are projected, sorted from the farthest to the nearest and drawn
 // as 2-D polygons, the texts as text primitives, so that every vector and
 // bitmap driver can write them. Flat shading gives one polygon a facet; the
-// smooth methods cut each facet into cells of about two pixels, each filled
-// with the colour of its centre.
+// smooth methods cut each facet into cells of about a 300th of the drawing's
+// larger side, each filled with the colour of its centre.
 
 #include <array>
 #include <cstdint>
