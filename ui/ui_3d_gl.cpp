@@ -213,7 +213,12 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     setFocusPolicy(Qt::StrongFocus);
   }
   // The buffers and the program go while their context is still there.
-  ~GlView() override { release_gl(); }
+  // The context's last signal, sent while the base class ends, must not
+  // reach this part of the object any more.
+  ~GlView() override {
+    if (context()) disconnect(context(), nullptr, this, nullptr);
+    release_gl();
+  }
 
   std::string renderer;
   bool failed = false;
