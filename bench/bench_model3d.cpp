@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "plot/series_fixture.h"
@@ -51,6 +54,37 @@ void BM_Model3DMesh_200x5000(benchmark::State& state) {
   state.counters["facets"] = ui::winfo3dinteger(2);
 }
 BENCHMARK(BM_Model3DMesh_200x5000)->Unit(benchmark::kMillisecond);
+
+// Export of the model of 30 scans of 401 points into SVG, flat-shaded (one
+// polygon a facet) and Gouraud-shaded (facets cut into cells).
+void BM_Model3DExportSvg_30x401(benchmark::State& state) {
+  ui_script::use();
+  ui::winitialise();
+  ui::windowopen2(32, -1, -1, 1200, 800, 0, {0, 0, 0, 0}, "bench");
+  put_matrix(401, 30);
+  m3::model3d_buildmodel();
+  m3::ObsElevation = 22.5f;
+  m3::ObsRotation = -45.f;
+  m3::ObsDistance = 20.f;
+  m3::model3d_obscalcpos();
+  m3::model3d_litcalcpos();
+  const std::string path = "/tmp/bench_model3d_" + std::to_string(getpid()) + ".svg";
+  for (auto _ : state) {
+    ui::igrhardcopyselect(1, 3);
+    ui::igrhardcopy(path);
+    ui::igrselect(1, 0);
+    ui::igrarea(0.f, 0.f, 1.f, 1.f);
+    ui::igrunits(0.f, 0.f, 1200.f, 800.f);
+    ui::w3dlight1(m3::LightPos[0], m3::LightPos[1], m3::LightPos[2]);
+    ui::w3deye(m3::ObsPos[0], m3::ObsPos[1], m3::ObsPos[2]);
+    ui::w3dshow(static_cast<int>(state.range(0)));
+    ui::igrhardcopy("S");
+  }
+  std::error_code ec;
+  state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path, ec)) / 1e6;
+  std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_Model3DExportSvg_30x401)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_Model3DSpin_200x2000_1200x800(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {

@@ -468,7 +468,7 @@ void w3dshow(int method) {
     // Cells of a 300th of the drawing's larger side (4 pixels of a
     // 1200-pixel window), counted along each side of a facet, so that a
     // long thin facet gets a row of cells; larger cells when the whole would
-    // pass 100000 of them.
+    // pass 40000 of them.
     cells.assign(2 * s.facets.size(), 1);
     std::vector<float> along(2 * s.facets.size(), 0.f);
     auto length = [&](int a, int b) { return std::hypot(pv[b].x - pv[a].x, pv[b].y - pv[a].y); };
@@ -489,7 +489,7 @@ void w3dshow(int method) {
       const double kv = std::max(1.f, std::ceil(along[2 * f + 1] / cell));
       total += n == 4 ? ku * kv : ku * ku * (n - 2);
     }
-    if (total > 1e5) cell *= static_cast<float>(std::sqrt(total / 1e5));
+    if (total > 4e4) cell *= static_cast<float>(std::sqrt(total / 4e4));
     for (const auto& [depth, f] : order)
       for (int d = 0; d < 2; ++d)
         cells[2 * f + d] =
