@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -148,8 +149,9 @@ void build(SceneBuffers& b, const Scene3D& s) {
   std::vector<float> normal(3 * nv, 0.f);
   std::vector<unsigned char> rgb(3 * nv, 0);
   std::vector<unsigned> triangles, edges;
+  std::vector<std::uint64_t> keys;  // edges, the lower index in the high half
   triangles.reserve(6 * s.facets.size());
-  edges.reserve(8 * s.facets.size());
+  keys.reserve(4 * s.facets.size());
   for (std::size_t fi = 0; fi < s.facets.size(); ++fi) {
     const Scene3D::Facet f = s.facets[fi];
     auto n = facet_normal(s, f);
@@ -166,10 +168,18 @@ void build(SceneBuffers& b, const Scene3D& s) {
       triangles.insert(triangles.end(),
                        {static_cast<unsigned>(f.idx[0]), static_cast<unsigned>(f.idx[k]),
                         static_cast<unsigned>(f.idx[k + 1])});
-    for (std::size_t k = 0; k < f.idx.size(); ++k)
-      edges.insert(edges.end(), {static_cast<unsigned>(f.idx[k]),
-                                 static_cast<unsigned>(f.idx[(k + 1) % f.idx.size()])});
+    for (std::size_t k = 0; k < f.idx.size(); ++k) {
+      const auto a = static_cast<std::uint64_t>(f.idx[k]);
+      const auto b = static_cast<std::uint64_t>(f.idx[(k + 1) % f.idx.size()]);
+      keys.push_back(a < b ? a << 32 | b : b << 32 | a);
+    }
   }
+  // An edge shared by two facets is drawn once.
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  edges.reserve(2 * keys.size());
+  for (std::uint64_t k : keys)
+    edges.insert(edges.end(), {static_cast<unsigned>(k >> 32), static_cast<unsigned>(k)});
   upload(b.pos, s.xyz.data(), s.xyz.size() * sizeof(float));
   upload(b.normal, normal.data(), normal.size() * sizeof(float));
   upload(b.rgb, rgb.data(), rgb.size());
