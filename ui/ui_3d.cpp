@@ -401,12 +401,12 @@ std::uint32_t scene3d_lit(std::uint32_t rgb, const std::array<float, 3>& normal,
   const V3 v = normalised(sub(eye, p));
   if (dot(n, v) < 0.f) n = scaled(n, -1.f);
   const float d = dot(n, l);
-  float spec = 0.f;
-  if (d > 0.f) spec = std::pow(std::max(dot(n, normalised(add(l, v))), 0.f), L.shininess);
+  float shine = 0.f;
+  if (d > 0.f) shine = std::pow(std::max(dot(n, normalised(add(l, v))), 0.f), L.shininess);
   const float f = L.ambient + L.diffuse * std::fabs(d);
   auto c = [&](int x) {
     return static_cast<std::uint32_t>(
-        std::clamp((x / 255.f * f + L.specular * spec) * 255.f + 0.5f, 0.f, 255.f));
+        std::clamp((x / 255.f * f + L.specular * shine) * 255.f + 0.5f, 0.f, 255.f));
   };
   return c(detail::red_of(rgb)) | c(detail::green_of(rgb)) << 8 | c(detail::blue_of(rgb)) << 16;
 }
