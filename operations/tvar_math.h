@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "state/tvar_param_global.h"
+#include "utilities/math_gen.h"
 
 namespace tvar_math {
 
@@ -39,13 +40,9 @@ void scale_points_limits(float* v, float f, std::size_t n, float& lo, float& hi)
 void smooth_fourier();
 void smooth_polynomial();
 
-// The five-point quadratic smoothing filter (-3, 12, 17, 12, -3)/35 over n
-// values spaced `stride` apart from y; the first and last two values are
-// kept, and n <= 4 changes nothing. One call is one pass.
-void smooth_convolution(float* y, int n, std::ptrdiff_t stride = 1);
-inline void smooth_convolution(std::span<float> y) {
-  smooth_convolution(y.data(), static_cast<int>(y.size()));
-}
+// The five-point quadratic smoothing filter (-3, 12, 17, 12, -3)/35: held
+// in math_gen, where the 3-D model's mesh reaches it too.
+using math_gen::smooth_convolution;
 
 // Low-pass FFT smoothing of the first n values of y with a window of pts
 // points; y(1) and y(n) are kept.

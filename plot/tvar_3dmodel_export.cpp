@@ -13,8 +13,6 @@ using namespace tvar_param_global;
 
 namespace {
 
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
 // Draws the scene and the stamp into a hardcopy started with `start` and
 // closes it; a driver that cannot write says so, naming the file.
 void draw_hardcopy(const std::string& start) {
@@ -35,26 +33,7 @@ void draw_hardcopy(const std::string& start) {
 }  // namespace
 
 void m3d_printmodel() {
-  std::string name = "filename.ps";
-  if (OsCode == 4) {
-    ui::igrhardcopyselect(1, 2);
-    ui::whardcopyoptions(1, name);
-    // Cancel in the options dialog stops the print: it would otherwise
-    // write over "filename.ps".
-    if (ui::winfodialog(4) != 1) return;
-    if (blank(name)) {
-      io_messages::error_message("Incorrect Filename");
-      return;
-    }
-  } else if (OsCode == 6) {
-    ui::igrhardcopyselect(1, 10);
-    ui::whardcopyoptions(1);
-    if (ui::winfodialog(4) != 1) return;
-  } else {
-    io_messages::error_message("Error detecting the Operating System");
-    return;
-  }
-  draw_hardcopy(" ");
+  if (tvar_graphics::print_options()) draw_hardcopy(" ");
 }
 
 void m3d_saveasfile() {

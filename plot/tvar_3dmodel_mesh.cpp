@@ -8,6 +8,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/math_gen.h"
 
 namespace tvar_3dmodel {
 
@@ -18,23 +19,6 @@ namespace {
 std::string trim(const std::string& s) {
   auto e = s.find_last_not_of(' ');
   return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
-// The five-point quadratic smoothing filter (-3, 12, 17, 12, -3)/35 of the
-// profile operations, over n values spaced `stride` apart; the first and
-// last two values are kept. The profile operations sit above this layer,
-// so the filter is repeated here (a test holds the two equal).
-void smooth_five(float* y, int n, std::ptrdiff_t stride) {
-  if (n <= 4) return;
-  std::vector<float> in(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) in[static_cast<std::size_t>(i)] = y[i * stride];
-  const float r35 = 1.0f / 35.0f;
-  for (int i = 2; i < n - 2; ++i) {
-    const auto u = static_cast<std::size_t>(i);
-    y[i * stride] = (-3.0f * in[u - 2] + 12.0f * in[u - 1] + 17.0f * in[u] + 12.0f * in[u + 1] -
-                     3.0f * in[u + 2]) *
-                    r35;
-  }
 }
 
 void revolve_rod(float length) {
@@ -64,11 +48,11 @@ void model3d_smooth() {
   if (zdata.empty()) return;
   const int ny = static_cast<int>(zdata.size());
   const int nx = static_cast<int>(zdata[0].size());
-  for (int j = 0; j < ny; ++j) smooth_five(zdata[j].data(), nx, 1);
+  for (int j = 0; j < ny; ++j) math_gen::smooth_convolution(zdata[j].data(), nx, 1);
   std::vector<float> col(static_cast<std::size_t>(ny));
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < ny; ++j) col[j] = zdata[j][i];
-    smooth_five(col.data(), ny, 1);
+    math_gen::smooth_convolution(col.data(), ny, 1);
     for (int j = 0; j < ny; ++j) zdata[j][i] = col[j];
   }
 }
@@ -110,13 +94,8 @@ void model3d_buildmodel() {
   ui::w3dvertices(xx, yy, zz, n);
   ui::igrcolourn(EdgeColour);
   ui::w3dmaterialn(1);
-  std::array<int, 5> idx{};
-  for (int j = 1; j <= ny - 1; ++j)
-    for (int i = 1; i <= nx - 1; ++i) {
-      const int k = (j - 1) * nx + i;
-      idx = {k, k + 1, k + 1 + nx, k + nx, k};
-      ui::w3dfacet(idx, 5, 1);
-    }
+  // One facet per cell, k, k + 1, k + 1 + nx, k + nx, in one call.
+  ui::w3dfacetgrid(1, nx, ny, 1);
 
   // X axis rod, in front of the mesh at floor height.
   ui::w3dmatrix();

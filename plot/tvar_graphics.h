@@ -74,6 +74,12 @@ void exporttofile();
 // with the chosen file name when the picture is to be written; Cancel in
 // either dialog or a blank name ("Incorrect Filename") gives false.
 bool export_dialogs(std::string& name);
+// The print's driver and its options by the operating system (Unix: the
+// PostScript file of the options dialog; Windows: the system printer): true
+// when the print is to go on; Cancel, a blank file name ("Incorrect
+// Filename") or an unknown system ("Error detecting the Operating System")
+// give false.
+bool print_options();
 
 // The overlay of the generated reflections (calculation sub-mode 4): a green
 // tick from the bottom of the view up to each reflection's height.

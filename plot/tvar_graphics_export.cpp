@@ -28,27 +28,31 @@ bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::strin
 
 }  // namespace
 
-void print_graph() {
+bool print_options() {
   std::string name = "filename.ps";
   if (OsCode == 4) {
     ui::igrhardcopyselect(1, 2);
     ui::whardcopyoptions(1, name);
     // A cancelled options dialog stops the print: it would otherwise write
     // over "filename.ps".
-    if (ui::winfodialog(4) != 1) return;
+    if (ui::winfodialog(4) != 1) return false;
     if (blank(name)) {
       io_messages::error_message("Incorrect Filename");
-      return;
+      return false;
     }
-    draw_hardcopy(" ");
-  } else if (OsCode == 6) {
+    return true;
+  }
+  if (OsCode == 6) {
     ui::igrhardcopyselect(1, 10);
     ui::whardcopyoptions(1);
-    if (ui::winfodialog(4) != 1) return;
-    draw_hardcopy(" ");
-  } else {
-    io_messages::error_message("Error detecting the Operating System");
+    return ui::winfodialog(4) == 1;
   }
+  io_messages::error_message("Error detecting the Operating System");
+  return false;
+}
+
+void print_graph() {
+  if (print_options()) draw_hardcopy(" ");
 }
 
 bool export_dialogs(std::string& name) {

@@ -64,13 +64,14 @@ void add_vertex(float x, float y, float z) {
 
 int vertex_count() { return static_cast<int>(scene().xyz.size() / 3); }
 
+bool is_identity(const Mat& m) { return m == identity(); }
+
 void add_facet(std::initializer_list<int> idx) {
   auto& s = scene();
   if (static_cast<int>(s.facets.size()) >= s.max_facets) return;
-  Scene3D::Facet f;
-  for (int i : idx) f.idx.v[f.idx.n++] = i;
-  f.material = s.material;
-  s.facets.push_back(f);
+  s.facets.corners.insert(s.facets.corners.end(), idx);
+  s.facets.first.push_back(static_cast<std::uint32_t>(s.facets.corners.size()));
+  s.facets.material.push_back(static_cast<std::uint8_t>(s.material));
 }
 
 std::array<float, 3> sub(const std::array<float, 3>& a, const std::array<float, 3>& b) {
@@ -89,9 +90,63 @@ std::array<float, 3> normalised(std::array<float, 3> v) {
   return v;
 }
 
-std::uint32_t shade(std::uint32_t rgb, float f) {
-  auto c = [&](int v) { return static_cast<std::uint32_t>(std::clamp(v * f, 0.f, 255.f) + 0.5f); };
-  return c(detail::red_of(rgb)) | c(detail::green_of(rgb)) << 8 | c(detail::blue_of(rgb)) << 16;
+using V3 = std::array<float, 3>;
+
+V3 add(const V3& a, const V3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+V3 scaled(const V3& a, float f) { return {a[0] * f, a[1] * f, a[2] * f}; }
+
+// The weights of the corners of a facet at a point of it: bilinear over a
+// four-sided facet ((u, v) from corner 0 towards corners 1 and 3),
+// barycentric over a triangle.
+struct Weights {
+  std::array<float, Scene3D::MaxCorners> w{};
+};
+
+// A facet cut into cells for the smooth methods: four-sided facets into
+// ku x kv cells (ku along the side from corner 0 to 1), other facets into
+// fans of triangles, each cut into k x k triangles (k the larger count). `cell_out` gets the
+// weights of each cell's corners, their number and the weights of its centre.
+template <class Out>
+void cut_facet(int corners, int ku, int kv, Out&& cell_out) {
+  if (corners == 4) {
+    const float su = 1.f / static_cast<float>(ku), sv = 1.f / static_cast<float>(kv);
+    auto at = [](float u, float v) {
+      Weights w;
+      w.w[0] = (1 - u) * (1 - v);
+      w.w[1] = u * (1 - v);
+      w.w[2] = u * v;
+      w.w[3] = (1 - u) * v;
+      return w;
+    };
+    for (int b = 0; b < kv; ++b)
+      for (int a = 0; a < ku; ++a) {
+        const float u0 = a * su, v0 = b * sv, u1 = u0 + su, v1 = v0 + sv;
+        cell_out(std::array<Weights, 4>{at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)}, 4,
+                 at(u0 + su / 2, v0 + sv / 2));
+      }
+    return;
+  }
+  const int k = std::max(ku, kv);
+  const float step = 1.f / static_cast<float>(k);
+  for (int t = 1; t + 1 < corners; ++t) {
+    // Barycentric coordinates over corners 0, t, t + 1 on a grid of k steps.
+    auto at = [&](float i, float j) {
+      Weights w;
+      w.w[0] = 1.f - (i + j) * step;
+      w.w[static_cast<std::size_t>(t)] = i * step;
+      w.w[static_cast<std::size_t>(t + 1)] = j * step;
+      return w;
+    };
+    for (int j = 0; j < k; ++j)
+      for (int i = 0; i + j < k; ++i) {
+        const float fi = static_cast<float>(i), fj = static_cast<float>(j);
+        cell_out(std::array<Weights, 4>{at(fi, fj), at(fi + 1, fj), at(fi, fj + 1), {}}, 3,
+                 at(fi + 1.f / 3, fj + 1.f / 3));
+        if (i + j + 1 < k)
+          cell_out(std::array<Weights, 4>{at(fi + 1, fj), at(fi + 1, fj + 1), at(fi, fj + 1), {}},
+                   3, at(fi + 2.f / 3, fj + 2.f / 3));
+      }
+  }
 }
 
 }  // namespace
@@ -120,19 +175,20 @@ const Scene3D& scene3d() { return scene(); }
 const GlState& gl_state() { return gl(); }
 
 void w3dnew(int max_vertices, int max_facets, int) {
+  // The arrays are emptied, not freed: the next scene of the same size
+  // writes into memory that is already there.
   auto& s = scene();
-  auto materials = s.materials;
-  auto eye = s.eye;
-  auto light = s.light;
-  unsigned version = s.version + 1;
-  s = Scene3D{};
   s.max_vertices = std::max(0, max_vertices);
   s.max_facets = std::max(0, max_facets);
-  s.materials = materials;
-  s.eye = eye;
-  s.light = light;
+  s.xyz.clear();
+  s.facets.clear();
+  s.texts.clear();
   s.matrix = identity();
-  s.version = version;
+  s.material = 1;
+  s.font = 102;
+  s.justification = 0;
+  s.mesh_vertices = 0;
+  ++s.version;
 }
 
 void w3dvertices(std::span<const float> x, std::span<const float> y, std::span<const float> z,
@@ -141,11 +197,23 @@ void w3dvertices(std::span<const float> x, std::span<const float> y, std::span<c
   n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size()),
                 static_cast<int>(z.size()), s.max_vertices - vertex_count()});
   if (n <= 0) return;
-  s.xyz.reserve(s.xyz.size() + 3 * static_cast<std::size_t>(n));
-  // A mesh has about one facet per vertex.
-  s.facets.reserve(std::min<std::size_t>(s.facets.size() + static_cast<std::size_t>(n) + 1024,
-                                         static_cast<std::size_t>(s.max_facets)));
-  for (int k = 0; k < n; ++k) add_vertex(x[k], y[k], z[k]);
+  const std::size_t at = s.xyz.size();
+  s.xyz.resize(at + 3 * static_cast<std::size_t>(n));
+  float* out = s.xyz.data() + at;
+  if (is_identity(s.matrix)) {
+    for (int k = 0; k < n; ++k) {
+      out[3 * k] = x[k];
+      out[3 * k + 1] = y[k];
+      out[3 * k + 2] = z[k];
+    }
+  } else {
+    for (int k = 0; k < n; ++k) {
+      auto p = apply(s.matrix, x[k], y[k], z[k]);
+      out[3 * k] = p[0];
+      out[3 * k + 1] = p[1];
+      out[3 * k + 2] = p[2];
+    }
+  }
   s.mesh_vertices += n;
   ++s.version;
 }
@@ -156,15 +224,46 @@ void w3dfacet(std::span<const int> idx, int count, int) {
   if (count > 1 && idx[count - 1] == idx[0]) --count;
   count = std::min(count, Scene3D::MaxCorners);
   if (count < 3 || static_cast<int>(s.facets.size()) >= s.max_facets) return;
-  Scene3D::Facet f;
   const int nv = vertex_count();
-  for (int k = 0; k < count; ++k) {
+  for (int k = 0; k < count; ++k)
     if (idx[k] < 1 || idx[k] > nv) return;
-    f.idx.v[k] = idx[k] - 1;
+  for (int k = 0; k < count; ++k) s.facets.corners.push_back(idx[k] - 1);
+  s.facets.first.push_back(static_cast<std::uint32_t>(s.facets.corners.size()));
+  s.facets.material.push_back(static_cast<std::uint8_t>(s.material));
+  ++s.version;
+}
+
+void w3dfacetgrid(int first, int nx, int ny, int) {
+  auto& s = scene();
+  if (nx < 2 || ny < 2 || first < 1) return;
+  if (static_cast<long long>(first) - 1 + static_cast<long long>(nx) * ny > vertex_count()) return;
+  const long long room =
+      static_cast<long long>(s.max_facets) - static_cast<long long>(s.facets.size());
+  const long long cells = static_cast<long long>(nx - 1) * (ny - 1);
+  const auto count = static_cast<std::size_t>(std::clamp(cells, 0LL, room));
+  if (count == 0) return;
+  auto& f = s.facets;
+  const std::size_t c0 = f.corners.size(), f0 = f.material.size();
+  f.corners.resize(c0 + 4 * count);
+  f.first.resize(f0 + 1 + count);
+  f.material.resize(f0 + count, static_cast<std::uint8_t>(s.material));
+  int* c = f.corners.data() + c0;
+  std::uint32_t* st = f.first.data() + f0 + 1;
+  std::uint32_t at = static_cast<std::uint32_t>(c0);
+  std::size_t made = 0;
+  for (int j = 0; j + 1 < ny && made < count; ++j) {
+    const int row = first - 1 + j * nx;
+    for (int i = 0; i + 1 < nx && made < count; ++i, ++made) {
+      const int k = row + i;
+      c[0] = k;
+      c[1] = k + 1;
+      c[2] = k + 1 + nx;
+      c[3] = k + nx;
+      c += 4;
+      at += 4;
+      *st++ = at;
+    }
   }
-  f.idx.n = count;
-  f.material = s.material;
-  s.facets.push_back(f);
   ++s.version;
 }
 
@@ -288,6 +387,30 @@ Projected scene3d_project(const std::array<float, 16>& view, float left, float t
   return {left + (nx + 1.f) * 0.5f * w, top + (1.f - ny) * 0.5f * h, depth};
 }
 
+std::array<float, 3> scene3d_light_direction(const std::array<float, 3>& light) {
+  V3 l = normalised(light);
+  if (dot(l, l) == 0.f) l = {0.f, 1.f, 0.f};
+  return l;
+}
+
+std::uint32_t scene3d_lit(std::uint32_t rgb, const std::array<float, 3>& normal,
+                          const std::array<float, 3>& p, const std::array<float, 3>& eye,
+                          const std::array<float, 3>& l) {
+  const Scene3DLight L;
+  V3 n = normalised(normal);
+  const V3 v = normalised(sub(eye, p));
+  if (dot(n, v) < 0.f) n = scaled(n, -1.f);
+  const float d = dot(n, l);
+  float shine = 0.f;
+  if (d > 0.f) shine = std::pow(std::max(dot(n, normalised(add(l, v))), 0.f), L.shininess);
+  const float f = L.ambient + L.diffuse * std::fabs(d);
+  auto c = [&](int x) {
+    return static_cast<std::uint32_t>(
+        std::clamp((x / 255.f * f + L.specular * shine) * 255.f + 0.5f, 0.f, 255.f));
+  };
+  return c(detail::red_of(rgb)) | c(detail::green_of(rgb)) << 8 | c(detail::blue_of(rgb)) << 16;
+}
+
 // The software path: the scene as 2-D primitives over the graphics area of
 // the selected target (and the open hardcopy, through append).
 void w3dshow(int method) {
@@ -299,7 +422,7 @@ void w3dshow(int method) {
   const Mat view = scene3d_view(s.eye);
   const std::uint32_t edge = detail::gs().colour;
   const std::uint32_t back = gl().background;
-  const std::array<float, 3> light = normalised(s.light);
+  const V3 light = scene3d_light_direction(s.light);
   const float near = 0.05f;
 
   const int nv = vertex_count();
@@ -324,17 +447,108 @@ void w3dshow(int method) {
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
 
-  auto vertex = [&](int i) -> std::array<float, 3> {
-    return {s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]};
+  auto vertex = [&](int i) -> V3 { return {s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]}; };
+  auto facet_normal = [&](const Scene3D::Facet& fc) {
+    return normalised(cross(sub(vertex(fc.idx[1]), vertex(fc.idx[0])),
+                            sub(vertex(fc.idx[2]), vertex(fc.idx[0]))));
   };
+
+  // The smooth methods: the vertex normals (the sum of the normals of the
+  // facets around), the cells of each facet and their number.
+  const bool smooth = method == 4 || method == 5;
+  std::vector<V3> vnormal;
+  std::vector<int> cells;
+  if (smooth) {
+    vnormal.assign(static_cast<std::size_t>(nv), V3{});
+    for (std::size_t f = 0; f < s.facets.size(); ++f) {
+      const auto fc = s.facets[f];
+      const V3 n = facet_normal(fc);
+      for (int i : fc.idx) vnormal[i] = add(vnormal[i], n);
+    }
+    // Cells of a 300th of the drawing's larger side (4 pixels of a
+    // 1200-pixel window), counted along each side of a facet, so that a
+    // long thin facet gets a row of cells; larger cells when the whole would
+    // pass 40000 of them.
+    cells.assign(2 * s.facets.size(), 1);
+    std::vector<float> along(2 * s.facets.size(), 0.f);
+    auto length = [&](int a, int b) { return std::hypot(pv[b].x - pv[a].x, pv[b].y - pv[a].y); };
+    float cell = std::max(1.f, std::max(w, h) / 300.f);
+    double total = 0.0;
+    for (const auto& [depth, f] : order) {
+      const auto fc = s.facets[f];
+      const int n = static_cast<int>(fc.idx.size());
+      if (n == 4) {
+        along[2 * f] = std::max(length(fc.idx[0], fc.idx[1]), length(fc.idx[3], fc.idx[2]));
+        along[2 * f + 1] = std::max(length(fc.idx[0], fc.idx[3]), length(fc.idx[1], fc.idx[2]));
+      } else {
+        float e = 0.f;
+        for (int c = 0; c < n; ++c) e = std::max(e, length(fc.idx[c], fc.idx[(c + 1) % n]));
+        along[2 * f] = along[2 * f + 1] = e;
+      }
+      const double ku = std::max(1.f, std::ceil(along[2 * f] / cell));
+      const double kv = std::max(1.f, std::ceil(along[2 * f + 1] / cell));
+      total += n == 4 ? ku * kv : ku * ku * (n - 2);
+    }
+    if (total > 4e4) cell *= static_cast<float>(std::sqrt(total / 4e4));
+    for (const auto& [depth, f] : order)
+      for (int d = 0; d < 2; ++d)
+        cells[2 * f + d] =
+            static_cast<int>(std::clamp(std::ceil(along[2 * f + d] / cell), 1.f, 64.f));
+  }
+
   for (const auto& [depth, f] : order) {
-    const auto& fc = s.facets[f];
+    const auto fc = s.facets[f];
+    const std::uint32_t mat = s.materials[fc.material];
     Primitive p = detail::make_prim(PrimType::Polygon, Role::Surface);
     p.line_width = 1.f;
     p.line_type = 0;
+    if (smooth) {
+      p.fill = FillSolid;
+      const int n = static_cast<int>(fc.idx.size());
+      std::array<std::uint32_t, Scene3D::MaxCorners> corner_colour{};
+      if (method == 4)
+        for (int c = 0; c < n; ++c)
+          corner_colour[c] = scene3d_lit(mat, vnormal[fc.idx[c]], vertex(fc.idx[c]), s.eye, light);
+      cut_facet(n, cells[2 * f], cells[2 * f + 1],
+                [&](const std::array<Weights, 4>& corners, int count, const Weights& centre) {
+                  Primitive q = p;
+                  q.pts.resize(static_cast<std::size_t>(count));
+                  // The cell's corners are points of the facet in the scene,
+                  // projected: the cells follow the perspective.
+                  for (int c = 0; c < count; ++c) {
+                    V3 at{};
+                    for (int v = 0; v < n; ++v)
+                      at = add(at, scaled(vertex(fc.idx[v]), corners[c].w[v]));
+                    const Projected pr =
+                        scene3d_project(view, left, top, w, h, at[0], at[1], at[2]);
+                    q.pts[c] = {pr.x, pr.y};
+                  }
+                  if (method == 4) {
+                    float rgb[3] = {0.f, 0.f, 0.f};
+                    for (int v = 0; v < n; ++v) {
+                      const std::uint32_t cc = corner_colour[v];
+                      rgb[0] += centre.w[v] * detail::red_of(cc);
+                      rgb[1] += centre.w[v] * detail::green_of(cc);
+                      rgb[2] += centre.w[v] * detail::blue_of(cc);
+                    }
+                    auto ch = [](float x) {
+                      return static_cast<std::uint32_t>(std::clamp(x + 0.5f, 0.f, 255.f));
+                    };
+                    q.colour = ch(rgb[0]) | ch(rgb[1]) << 8 | ch(rgb[2]) << 16;
+                  } else {
+                    V3 pn{}, pp{};
+                    for (int v = 0; v < n; ++v) {
+                      pn = add(pn, scaled(vnormal[fc.idx[v]], centre.w[v]));
+                      pp = add(pp, scaled(vertex(fc.idx[v]), centre.w[v]));
+                    }
+                    q.colour = scene3d_lit(mat, pn, pp, s.eye, light);
+                  }
+                  detail::append(std::move(q));
+                });
+      continue;
+    }
     p.pts.reserve(fc.idx.size());
     for (int i : fc.idx) p.pts.push_back({pv[i].x, pv[i].y});
-    const std::uint32_t mat = s.materials[fc.material];
     if (method == 0) {
       p.colour = edge;
       p.fill = FillOutline;
@@ -350,9 +564,10 @@ void w3dshow(int method) {
     } else if (method == 2) {
       p.colour = mat;
     } else {
-      auto n = normalised(cross(sub(vertex(fc.idx[1]), vertex(fc.idx[0])),
-                                sub(vertex(fc.idx[2]), vertex(fc.idx[0]))));
-      p.colour = shade(mat, 0.25f + 0.75f * std::fabs(dot(n, light)));
+      V3 centre{};
+      for (int i : fc.idx) centre = add(centre, vertex(i));
+      p.colour = scene3d_lit(mat, facet_normal(fc),
+                             scaled(centre, 1.f / static_cast<float>(fc.idx.size())), s.eye, light);
     }
     detail::append(std::move(p));
     if (method <= 2) detail::append(std::move(outline));

@@ -15,9 +15,11 @@
 //
 // Render methods (wglshow, w3dshow): 0 wireframe, 1 wireframe with hidden
 // lines removed, 2 solid unlit (the material colour with the edge lines),
-// 3 lit with flat shading, 4 lit with Gouraud shading, 5 lit with Phong
-// shading (drawn as Gouraud: per-pixel lighting is not offered). Edge lines
-// take the drawing colour (igrcolourn) in force at the time of the show.
+// 3 lit with flat shading (the light taken once a facet), 4 lit with Gouraud
+// shading (taken at the vertices, the colours blended over the facets), 5
+// lit with Phong shading (the vertex normals blended over the facets and the
+// light taken at each point). Edge lines take the drawing colour
+// (igrcolourn) in force at the time of the show.
 //
 // Showing: wglselect(1) makes the root window the scene's target; wglshow
 // draws the scene there: by OpenGL in the Qt front, by the software path
@@ -25,8 +27,10 @@
 // front). w3dshow draws the scene by the software path into the selected
 // graphics target, over its graphics area, and into an open hardcopy: the
 // facets are projected, sorted from the farthest to the nearest and drawn
-// as 2-D polygons (lit methods with one flat shade per facet), the texts as
-// text primitives, so that every vector and bitmap driver can write them.
+// as 2-D polygons, the texts as text primitives, so that every vector and
+// bitmap driver can write them. Flat shading gives one polygon a facet; the
+// smooth methods cut each facet into cells of about a 300th of the drawing's
+// larger side, each filled with the colour of its centre.
 
 #include <array>
 #include <cstdint>
@@ -52,6 +56,10 @@ void w3dvertices(std::span<const float> x, std::span<const float> y, std::span<c
 // facet is lit on both sides (the only kind drawn). Takes the current
 // material.
 void w3dfacet(std::span<const int> idx, int count, int option = 1);
+// The facets of a grid in one call: over the nx x ny vertices that begin at
+// the 1-based index `first` (row after row of nx), one four-sided facet per
+// cell, k, k + 1, k + 1 + nx, k + nx, as w3dfacet would add them one by one.
+void w3dfacetgrid(int first, int nx, int ny, int option = 1);
 // The current material (1..64) for what follows, and a material's colour.
 void w3dmaterialn(int material);
 void w3dmaterial(int material, int rgb);
@@ -105,22 +113,39 @@ struct Scene3D {
   int max_vertices = 0;
   int max_facets = 0;
   std::vector<float> xyz;  // 3 per vertex, scene units
-  // The corners of a facet: 0-based vertex indices, the outline without the
-  // repeat; at most MaxCorners (held inline: a mesh has a million facets).
+  // The facets, held flat: the corners of all facets in one array (0-based
+  // vertex indices, the outline without the repeat, at most MaxCorners a
+  // facet), where each facet starts, and its material. A mesh of a million
+  // facets is three allocations, kept from one scene to the next.
   static constexpr int MaxCorners = 8;
   struct Corners {
-    std::array<int, MaxCorners> v{};
+    const int* p = nullptr;
     int n = 0;
     std::size_t size() const { return static_cast<std::size_t>(n); }
-    const int* begin() const { return v.data(); }
-    const int* end() const { return v.data() + n; }
-    int operator[](std::size_t k) const { return v[k]; }
+    const int* begin() const { return p; }
+    const int* end() const { return p + n; }
+    int operator[](std::size_t k) const { return p[k]; }
   };
   struct Facet {
     Corners idx;
     int material = 1;
   };
-  std::vector<Facet> facets;
+  struct Facets {
+    std::vector<int> corners;
+    std::vector<std::uint32_t> first{0u};  // facet k: corners[first[k] .. first[k+1])
+    std::vector<std::uint8_t> material;
+    std::size_t size() const { return material.size(); }
+    bool empty() const { return material.empty(); }
+    Facet operator[](std::size_t k) const {
+      return {{corners.data() + first[k], static_cast<int>(first[k + 1] - first[k])}, material[k]};
+    }
+    void clear() {
+      corners.clear();
+      first.assign(1, 0u);
+      material.clear();
+    }
+  };
+  Facets facets;
   std::vector<Scene3DText> texts;
   std::array<std::uint32_t, 65> materials{};
   std::array<float, 3> eye{0.f, 0.f, 20.f};
@@ -158,6 +183,24 @@ struct Projected {
 Projected scene3d_project(const std::array<float, 16>& view, float left, float top, float w,
                           float h, float x, float y, float z);
 inline constexpr float Scene3DFovDegrees = 15.f;
+
+// The light of the lit methods, the same in OpenGL and in the software path:
+// the side of a facet that faces the eye is lit; colour x (ambient + diffuse
+// |n.l|) plus a white highlight specular (n.h)^shininess where the light
+// falls on that side (h the half vector of the light and the eye direction),
+// clamped to full intensity. l points from the origin to the light.
+struct Scene3DLight {
+  float ambient = 0.25f;
+  float diffuse = 0.75f;
+  float specular = 0.45f;
+  float shininess = 24.f;
+};
+std::array<float, 3> scene3d_light_direction(const std::array<float, 3>& light);
+// The lit colour at scene point p with normal n (any length) for the eye and
+// the light direction l; colours are r + 256 g + 65536 b.
+std::uint32_t scene3d_lit(std::uint32_t rgb, const std::array<float, 3>& n,
+                          const std::array<float, 3>& p, const std::array<float, 3>& eye,
+                          const std::array<float, 3>& l);
 
 // The picture shown by a picture field of a dialog: the last bitmap put
 // there with igrselect(3, field) and wbitmapput (empty when none), and its

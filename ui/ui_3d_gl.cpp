@@ -1,21 +1,28 @@
-// The OpenGL view of the 3-D scene: fixed-function OpenGL 2.0 with vertex
-// arrays (Mesa's software renderer runs it on a virtual display), the texts
-// painted over the frame at their projected places.
+// The OpenGL view of the 3-D scene: the mesh is uploaded once into buffer
+// objects when the scene changes, and each frame only sets the matrices, the
+// eye and the light of a small GLSL 1.20 program (Mesa's software renderer
+// runs it on a virtual display). The lit methods share the light formula of
+// the software path (ui_3d.cpp): flat per facet, Gouraud per vertex, Phong
+// per fragment. The texts are painted over the frame at their projected
+// places.
 
 #include "ui/ui_3d_gl.h"
 
 #include <QMouseEvent>
+#include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_0>
+#include <QOpenGLShaderProgram>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_internal.h"
@@ -26,18 +33,101 @@ namespace {
 
 constexpr unsigned NoVersion = ~0u;
 
-// The scene as OpenGL arrays, rebuilt when its version changes.
-struct Arrays {
+// The light formula of the lit methods, the same as scene3d_light in
+// ui_3d.cpp: the side of a facet that is seen is lit, diffusely from either
+// side of it, with a highlight where the half vector between the light and
+// the eye meets the normal.
+const char* const VertexShader = R"(#version 120
+attribute vec3 a_pos;
+attribute vec3 a_normal;
+attribute vec3 a_colour;
+uniform mat4 u_mvp;
+uniform vec3 u_eye;
+uniform vec3 u_light;
+uniform int u_mode;  // 0 unlit, 1 lit here (flat and Gouraud), 2 lit per fragment
+uniform vec4 u_fixed;  // w > 0: this colour in place of the vertex colours
+varying vec3 v_colour;
+varying vec3 v_normal;
+varying vec3 v_pos;
+const float Ambient = %1, Diffuse = %2, Specular = %3, Shininess = %4;
+vec3 lit(vec3 n, vec3 p, vec3 c) {
+  n = normalize(n);
+  vec3 v = normalize(u_eye - p);
+  if (dot(n, v) < 0.0) n = -n;
+  float d = dot(n, u_light);
+  float s = 0.0;
+  if (d > 0.0) s = pow(max(dot(n, normalize(u_light + v)), 0.0), Shininess);
+  return min(c * (Ambient + Diffuse * abs(d)) + vec3(Specular * s), vec3(1.0));
+}
+void main() {
+  vec3 c = u_fixed.w > 0.0 ? u_fixed.rgb : a_colour;
+  v_colour = u_mode == 1 ? lit(a_normal, a_pos, c) : c;
+  v_normal = a_normal;
+  v_pos = a_pos;
+  gl_Position = u_mvp * vec4(a_pos, 1.0);
+}
+)";
+
+const char* const FragmentShader = R"(#version 120
+uniform vec3 u_eye;
+uniform vec3 u_light;
+uniform int u_mode;
+varying vec3 v_colour;
+varying vec3 v_normal;
+varying vec3 v_pos;
+const float Ambient = %1, Diffuse = %2, Specular = %3, Shininess = %4;
+vec3 lit(vec3 n, vec3 p, vec3 c) {
+  n = normalize(n);
+  vec3 v = normalize(u_eye - p);
+  if (dot(n, v) < 0.0) n = -n;
+  float d = dot(n, u_light);
+  float s = 0.0;
+  if (d > 0.0) s = pow(max(dot(n, normalize(u_light + v)), 0.0), Shininess);
+  return min(c * (Ambient + Diffuse * abs(d)) + vec3(Specular * s), vec3(1.0));
+}
+void main() {
+  gl_FragColor = vec4(u_mode == 2 ? lit(v_normal, v_pos, v_colour) : v_colour, 1.0);
+}
+)";
+
+QString with_light(const char* source) {
+  const Scene3DLight L;
+  return QString::fromLatin1(source)
+      .arg(L.ambient, 0, 'f', 4)
+      .arg(L.diffuse, 0, 'f', 4)
+      .arg(L.specular, 0, 'f', 4)
+      .arg(L.shininess, 0, 'f', 4);
+}
+
+// The scene in buffer objects: shared vertices with their summed facet
+// normals (Gouraud, Phong, unlit) and index lists of the triangles and the
+// edges; the unshared triangles of the flat method are made when first
+// needed.
+struct SceneBuffers {
   unsigned version = NoVersion;
-  std::vector<float> pos, normal;   // shared vertices (Gouraud)
-  std::vector<unsigned char> rgb;   // vertex colour: its facets' material
-  std::vector<unsigned> triangles;  // fans of the facets
-  std::vector<unsigned> edges;      // outline segments
-  // Unshared triangles with one normal each (flat shading), made on demand.
+  QOpenGLBuffer pos{QOpenGLBuffer::VertexBuffer}, normal{QOpenGLBuffer::VertexBuffer},
+      rgb{QOpenGLBuffer::VertexBuffer};
+  QOpenGLBuffer triangles{QOpenGLBuffer::IndexBuffer}, edges{QOpenGLBuffer::IndexBuffer};
+  int ntriangles = 0, nedges = 0;  // index counts
   unsigned flat_version = NoVersion;
-  std::vector<float> flat_pos, flat_normal;
-  std::vector<unsigned char> flat_rgb;
+  QOpenGLBuffer flat_pos{QOpenGLBuffer::VertexBuffer}, flat_normal{QOpenGLBuffer::VertexBuffer},
+      flat_rgb{QOpenGLBuffer::VertexBuffer};
+  int nflat = 0;  // vertices of the flat triangles
+
+  void destroy() {
+    for (QOpenGLBuffer* b :
+         {&pos, &normal, &rgb, &triangles, &edges, &flat_pos, &flat_normal, &flat_rgb})
+      b->destroy();
+    version = flat_version = NoVersion;
+  }
 };
+
+void upload(QOpenGLBuffer& b, const void* data, std::size_t bytes) {
+  if (!b.isCreated()) b.create();
+  b.bind();
+  b.allocate(data, static_cast<int>(bytes));
+  b.release();
+}
 
 std::array<float, 3> facet_normal(const Scene3D& s, const Scene3D::Facet& f) {
   auto v = [&](int i) {
@@ -54,138 +144,224 @@ std::array<float, 3> facet_normal(const Scene3D& s, const Scene3D::Facet& f) {
   return n;
 }
 
-void build(Arrays& a, const Scene3D& s) {
+void build(SceneBuffers& b, const Scene3D& s) {
   const std::size_t nv = s.xyz.size() / 3;
-  a.pos = s.xyz;
-  a.normal.assign(3 * nv, 0.f);
-  a.rgb.assign(3 * nv, 0);
-  a.triangles.clear();
-  a.edges.clear();
-  for (const auto& f : s.facets) {
+  std::vector<float> normal(3 * nv, 0.f);
+  std::vector<unsigned char> rgb(3 * nv, 0);
+  std::vector<unsigned> triangles, edges;
+  std::vector<std::uint64_t> keys;  // edges, the lower index in the high half
+  triangles.reserve(6 * s.facets.size());
+  keys.reserve(4 * s.facets.size());
+  for (std::size_t fi = 0; fi < s.facets.size(); ++fi) {
+    const Scene3D::Facet f = s.facets[fi];
     auto n = facet_normal(s, f);
     const std::uint32_t c = s.materials[f.material];
     for (int i : f.idx) {
-      // The normals keep the facets' winding: the two-sided lighting turns
-      // them towards the eye.
-      for (int k = 0; k < 3; ++k) a.normal[3 * i + k] += n[k];
-      a.rgb[3 * i] = static_cast<unsigned char>(red_of(c));
-      a.rgb[3 * i + 1] = static_cast<unsigned char>(green_of(c));
-      a.rgb[3 * i + 2] = static_cast<unsigned char>(blue_of(c));
+      // The normals keep the facets' winding: the shader turns them towards
+      // the eye.
+      for (int k = 0; k < 3; ++k) normal[3 * i + k] += n[k];
+      rgb[3 * i] = static_cast<unsigned char>(red_of(c));
+      rgb[3 * i + 1] = static_cast<unsigned char>(green_of(c));
+      rgb[3 * i + 2] = static_cast<unsigned char>(blue_of(c));
     }
     for (std::size_t k = 1; k + 1 < f.idx.size(); ++k)
-      a.triangles.insert(a.triangles.end(),
-                         {static_cast<unsigned>(f.idx[0]), static_cast<unsigned>(f.idx[k]),
-                          static_cast<unsigned>(f.idx[k + 1])});
-    for (std::size_t k = 0; k < f.idx.size(); ++k)
-      a.edges.insert(a.edges.end(), {static_cast<unsigned>(f.idx[k]),
-                                     static_cast<unsigned>(f.idx[(k + 1) % f.idx.size()])});
+      triangles.insert(triangles.end(),
+                       {static_cast<unsigned>(f.idx[0]), static_cast<unsigned>(f.idx[k]),
+                        static_cast<unsigned>(f.idx[k + 1])});
+    for (std::size_t k = 0; k < f.idx.size(); ++k) {
+      const auto a = static_cast<std::uint64_t>(f.idx[k]);
+      const auto b = static_cast<std::uint64_t>(f.idx[(k + 1) % f.idx.size()]);
+      keys.push_back(a < b ? a << 32 | b : b << 32 | a);
+    }
   }
-  a.version = s.version;
+  // An edge shared by two facets is drawn once.
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  edges.reserve(2 * keys.size());
+  for (std::uint64_t k : keys)
+    edges.insert(edges.end(), {static_cast<unsigned>(k >> 32), static_cast<unsigned>(k)});
+  upload(b.pos, s.xyz.data(), s.xyz.size() * sizeof(float));
+  upload(b.normal, normal.data(), normal.size() * sizeof(float));
+  upload(b.rgb, rgb.data(), rgb.size());
+  upload(b.triangles, triangles.data(), triangles.size() * sizeof(unsigned));
+  upload(b.edges, edges.data(), edges.size() * sizeof(unsigned));
+  b.ntriangles = static_cast<int>(triangles.size());
+  b.nedges = static_cast<int>(edges.size());
+  b.version = s.version;
 }
 
-void build_flat(Arrays& a, const Scene3D& s) {
-  a.flat_pos.clear();
-  a.flat_normal.clear();
-  a.flat_rgb.clear();
-  for (const auto& f : s.facets) {
+void build_flat(SceneBuffers& b, const Scene3D& s) {
+  std::vector<float> pos, normal;
+  std::vector<unsigned char> rgb;
+  pos.reserve(18 * s.facets.size());
+  normal.reserve(18 * s.facets.size());
+  rgb.reserve(18 * s.facets.size());
+  for (std::size_t fi = 0; fi < s.facets.size(); ++fi) {
+    const Scene3D::Facet f = s.facets[fi];
     auto n = facet_normal(s, f);
     const std::uint32_t c = s.materials[f.material];
     for (std::size_t k = 1; k + 1 < f.idx.size(); ++k)
       for (int i : {f.idx[0], f.idx[k], f.idx[k + 1]}) {
-        a.flat_pos.insert(a.flat_pos.end(), {s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]});
-        a.flat_normal.insert(a.flat_normal.end(), n.begin(), n.end());
-        a.flat_rgb.insert(a.flat_rgb.end(), {static_cast<unsigned char>(red_of(c)),
-                                             static_cast<unsigned char>(green_of(c)),
-                                             static_cast<unsigned char>(blue_of(c))});
+        pos.insert(pos.end(), {s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]});
+        normal.insert(normal.end(), n.begin(), n.end());
+        rgb.insert(rgb.end(),
+                   {static_cast<unsigned char>(red_of(c)), static_cast<unsigned char>(green_of(c)),
+                    static_cast<unsigned char>(blue_of(c))});
       }
   }
-  a.flat_version = s.version;
+  upload(b.flat_pos, pos.data(), pos.size() * sizeof(float));
+  upload(b.flat_normal, normal.data(), normal.size() * sizeof(float));
+  upload(b.flat_rgb, rgb.data(), rgb.size());
+  b.nflat = static_cast<int>(pos.size() / 3);
+  b.flat_version = s.version;
 }
 
-class GlView : public QOpenGLWidget {
+class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
  public:
   explicit GlView(int handle) : handle_(handle) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
   }
+  // The buffers and the program go while their context is still there.
+  // The context's last signal, sent while the base class ends, must not
+  // reach this part of the object any more.
+  ~GlView() override {
+    if (context()) disconnect(context(), nullptr, this, nullptr);
+    release_gl();
+  }
+
   std::string renderer;
   bool failed = false;
 
+  // Draws one frame into the widget's framebuffer at once and waits for it.
+  void frame_now() {
+    if (!isValid()) return;
+    makeCurrent();
+    paintGL();
+    glFinish();
+    doneCurrent();
+  }
+
  protected:
   void initializeGL() override {
-    gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_0>(context());
-    if (!gl_ || !gl_->initializeOpenGLFunctions()) {
+    initializeOpenGLFunctions();
+    renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    // The texts go over the frame through the raster position of OpenGL 2.0
+    // (none when the context lacks it).
+    gl2_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_0>(context());
+    if (gl2_ && !gl2_->initializeOpenGLFunctions()) gl2_ = nullptr;
+    // A new context (the widget moved to another window) starts without
+    // buffers.
+    buffers_.version = buffers_.flat_version = NoVersion;
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlView::release_gl,
+            Qt::DirectConnection);
+    program_ = std::make_unique<QOpenGLShaderProgram>();
+    if (!program_->addShaderFromSourceCode(QOpenGLShader::Vertex, with_light(VertexShader)) ||
+        !program_->addShaderFromSourceCode(QOpenGLShader::Fragment, with_light(FragmentShader))) {
       failed = true;
-      gl_ = nullptr;
+      program_.reset();
       return;
     }
-    renderer = reinterpret_cast<const char*>(gl_->glGetString(GL_RENDERER));
+    program_->bindAttributeLocation("a_pos", 0);
+    program_->bindAttributeLocation("a_normal", 1);
+    program_->bindAttributeLocation("a_colour", 2);
+    if (!program_->link()) {
+      failed = true;
+      program_.reset();
+    }
   }
 
   void paintGL() override {
     const Scene3D& s = scene3d();
     const GlState& g = gl_state();
-    if (!gl_) return;
     const int w = static_cast<int>(width() * devicePixelRatio());
     const int h = static_cast<int>(height() * devicePixelRatio());
+    const std::uint32_t bg = g.background;
+    glViewport(0, 0, w, h);
+    glClearColor(red_of(bg) / 255.f, green_of(bg) / 255.f, blue_of(bg) / 255.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!program_) return;
     draw(s, g, w, h);
-    // The texts are painted into a transparent image at their projected
-    // places and blended over the frame.
-    QImage overlay(w, h, QImage::Format_RGBA8888_Premultiplied);
-    overlay.fill(Qt::transparent);
-    if (paint_texts(s, overlay)) {
-      QImage up = overlay.mirrored();
-      auto* f = gl_;
-      f->glEnable(GL_BLEND);
-      f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      f->glRasterPos2f(-1.f, -1.f);
-      f->glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, up.constBits());
-      f->glDisable(GL_BLEND);
-    }
+    paint_texts(s, w, h);
   }
 
-  // True when some text was painted.
-  bool paint_texts(const Scene3D& s, QImage& img) {
+  // The texts are painted into a transparent image over the rectangle they
+  // cover, at their projected places, and blended over the frame.
+  void paint_texts(const Scene3D& s, int w, int h) {
+    if (!gl2_) return;
     const auto view = scene3d_view(s.eye);
-    const float w = static_cast<float>(img.width()), h = static_cast<float>(img.height());
-    QPainter painter;
-    bool any = false;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    struct Placed {
+      const Scene3DText* t;
+      Projected a;
+      float angle, height, length;
+    };
+    std::vector<Placed> placed;
+    float x0 = fw, y0 = fh, x1 = 0.f, y1 = 0.f;
     for (const auto& t : s.texts) {
       if (t.text.empty()) continue;
       const float len = static_cast<float>(t.text.size());
-      const float x0 = t.justification == 1 ? -len / 2.f : t.justification == 2 ? -len : 0.f;
+      const float start = t.justification == 1 ? -len / 2.f : t.justification == 2 ? -len : 0.f;
       auto at = [&](float fx, float fy) {
         const auto& m = t.frame;
         float X = m[0] * fx + m[4] * fy + m[12], Y = m[1] * fx + m[5] * fy + m[13],
               Z = m[2] * fx + m[6] * fy + m[14];
-        return scene3d_project(view, 0.f, 0.f, w, h, X, Y, Z);
+        return scene3d_project(view, 0.f, 0.f, fw, fh, X, Y, Z);
       };
-      Projected a = at(x0, 0.f), b = at(x0 + len, 0.f), u = at(x0, 1.f);
+      Projected a = at(start, 0.f), b = at(start + len, 0.f), u = at(start, 1.f);
       if (a.depth < 0.05f || b.depth < 0.05f) continue;
       const float ch = std::hypot(u.x - a.x, u.y - a.y);
       const float bl = std::hypot(b.x - a.x, b.y - a.y);
       if (ch < 2.f || bl < 2.f) continue;
-      if (!any) {
-        painter.begin(&img);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        any = true;
-      }
-      QFont font(t.font == 101 ? "Courier" : t.font == 103 ? "Times" : "Helvetica");
-      font.setPixelSize(std::max(1, static_cast<int>(ch)));
-      painter.save();
-      painter.translate(a.x, a.y);
-      painter.rotate(std::atan2(b.y - a.y, b.x - a.x) * 180.0 / 3.14159265358979);
-      const QString text = QString::fromLatin1(t.text.c_str());
-      const double natural = QFontMetricsF(font).horizontalAdvance(text);
-      if (natural > 0) painter.scale(bl / natural, 1.0);
-      painter.setFont(font);
-      const std::uint32_t c = s.materials[t.material];
-      painter.setPen(QColor(red_of(c), green_of(c), blue_of(c)));
-      painter.drawText(QPointF(0, 0), text);
-      painter.restore();
+      placed.push_back(
+          {&t, a, static_cast<float>(std::atan2(b.y - a.y, b.x - a.x) * 180.0 / 3.14159265358979),
+           ch, bl});
+      // The box of the text with room for descenders and wide glyphs.
+      for (float fy : {-0.5f, 1.5f})
+        for (float fx : {start - 1.f, start + len + 1.f}) {
+          Projected q = at(fx, fy);
+          x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+          y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        }
     }
-    if (any) painter.end();
-    return any;
+    const int left = std::max(0, static_cast<int>(std::floor(x0)));
+    const int top = std::max(0, static_cast<int>(std::floor(y0)));
+    const int right = std::min(w, static_cast<int>(std::ceil(x1)));
+    const int bottom = std::min(h, static_cast<int>(std::ceil(y1)));
+    if (placed.empty() || right <= left || bottom <= top) return;
+    QImage img(right - left, bottom - top, QImage::Format_RGBA8888_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+      QPainter painter(&img);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      painter.translate(-left, -top);
+      for (const auto& p : placed) {
+        QFont font(p.t->font == 101 ? "Courier" : p.t->font == 103 ? "Times" : "Helvetica");
+        font.setPixelSize(std::max(1, static_cast<int>(p.height)));
+        painter.save();
+        painter.translate(p.a.x, p.a.y);
+        painter.rotate(p.angle);
+        const QString text = QString::fromLatin1(p.t->text.c_str());
+        const double natural = QFontMetricsF(font).horizontalAdvance(text);
+        if (natural > 0) painter.scale(p.length / natural, 1.0);
+        painter.setFont(font);
+        const std::uint32_t c = s.materials[p.t->material];
+        painter.setPen(QColor(red_of(c), green_of(c), blue_of(c)));
+        painter.drawText(QPointF(0, 0), text);
+        painter.restore();
+      }
+    }
+    const QImage up = img.mirrored();
+    // The image's lower left corner, in the frame's normalised coordinates.
+    gl2_->glMatrixMode(GL_PROJECTION);
+    gl2_->glLoadIdentity();
+    gl2_->glMatrixMode(GL_MODELVIEW);
+    gl2_->glLoadIdentity();
+    gl2_->glEnable(GL_BLEND);
+    gl2_->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl2_->glRasterPos2f(2.f * left / fw - 1.f, 1.f - 2.f * bottom / fh);
+    gl2_->glDrawPixels(up.width(), up.height(), GL_RGBA, GL_UNSIGNED_BYTE, up.constBits());
+    gl2_->glDisable(GL_BLEND);
   }
 
   void mousePressEvent(QMouseEvent* e) override { mouse(MouseButDown, e, button_of(e->button())); }
@@ -221,107 +397,91 @@ class GlView : public QOpenGLWidget {
     post(type, m);
   }
 
+  void release_gl() {
+    if (!program_ && !buffers_.pos.isCreated()) return;
+    const bool current = context() && QOpenGLContext::currentContext() == context();
+    if (!current && context()) makeCurrent();
+    buffers_.destroy();
+    program_.reset();
+    if (!current && context()) doneCurrent();
+  }
+
+  void attribute(int location, QOpenGLBuffer& b, GLenum type, int size, bool normalised) {
+    b.bind();
+    glEnableVertexAttribArray(static_cast<GLuint>(location));
+    glVertexAttribPointer(static_cast<GLuint>(location), size, type,
+                          normalised ? GL_TRUE : GL_FALSE, 0, nullptr);
+    b.release();
+  }
+
   void draw(const Scene3D& s, const GlState& g, int w, int h) {
-    auto* f = gl_;
-    const std::uint32_t bg = g.background;
-    f->glViewport(0, 0, w, h);
-    f->glClearColor(red_of(bg) / 255.f, green_of(bg) / 255.f, blue_of(bg) / 255.f, 1.f);
-    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (arrays_.version != s.version) build(arrays_, s);
-
-    f->glMatrixMode(GL_PROJECTION);
-    f->glLoadIdentity();
-    const double t = std::tan(Scene3DFovDegrees * 0.5 * 3.14159265358979 / 180.0);
-    const double aspect = h > 0 ? static_cast<double>(w) / h : 1.0, zn = 0.05, zf = 500.0;
-    f->glFrustum(-zn * t * aspect, zn * t * aspect, -zn * t, zn * t, zn, zf);
-    f->glMatrixMode(GL_MODELVIEW);
-    const auto view = scene3d_view(s.eye);
-    f->glLoadMatrixf(view.data());
-
+    if (buffers_.version != s.version) build(buffers_, s);
     const int method = g.method;
-    const bool lit = method >= 3;
-    f->glEnable(GL_DEPTH_TEST);
-    f->glDepthFunc(GL_LEQUAL);
-    f->glDisable(GL_CULL_FACE);
-    if (lit) {
-      const float lp[4] = {s.light[0], s.light[1], s.light[2], 0.f};
-      const float amb[4] = {0.25f, 0.25f, 0.25f, 1.f}, dif[4] = {0.75f, 0.75f, 0.75f, 1.f};
-      const float none[4] = {0.f, 0.f, 0.f, 1.f};
-      f->glEnable(GL_LIGHTING);
-      f->glEnable(GL_LIGHT0);
-      f->glLightfv(GL_LIGHT0, GL_POSITION, lp);
-      f->glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
-      f->glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
-      f->glLightfv(GL_LIGHT0, GL_SPECULAR, none);
-      f->glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
-      f->glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-      f->glEnable(GL_NORMALIZE);
-      f->glEnable(GL_COLOR_MATERIAL);
-      f->glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    } else {
-      f->glDisable(GL_LIGHTING);
-    }
-    f->glEnableClientState(GL_VERTEX_ARRAY);
-    f->glEnableClientState(GL_COLOR_ARRAY);
+    if (method == 3 && buffers_.flat_version != s.version) build_flat(buffers_, s);
+
+    // Projection and view, the same perspective as the software path.
+    const float t = std::tan(Scene3DFovDegrees * 0.5f * 3.14159265f / 180.f);
+    const float aspect = h > 0 ? static_cast<float>(w) / h : 1.f, zn = 0.05f, zf = 500.f;
+    QMatrix4x4 projection;
+    projection.frustum(-zn * t * aspect, zn * t * aspect, -zn * t, zn * t, zn, zf);
+    const auto v = scene3d_view(s.eye);
+    QMatrix4x4 view(v.data());
+    view = view.transposed();  // QMatrix4x4 takes rows
+    const std::array<float, 3> light = scene3d_light_direction(s.light);
+
+    program_->bind();
+    program_->setUniformValue("u_mvp", projection * view);
+    program_->setUniformValue("u_eye", QVector3D(s.eye[0], s.eye[1], s.eye[2]));
+    program_->setUniformValue("u_light", QVector3D(light[0], light[1], light[2]));
+    program_->setUniformValue("u_fixed", QVector4D(0.f, 0.f, 0.f, 0.f));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+
+    auto fixed = [&](std::uint32_t c) {
+      program_->setUniformValue(
+          "u_fixed", QVector4D(red_of(c) / 255.f, green_of(c) / 255.f, blue_of(c) / 255.f, 1.f));
+    };
     if (method == 3) {
-      if (arrays_.flat_version != s.version) build_flat(arrays_, s);
-      f->glShadeModel(GL_FLAT);
-      f->glEnableClientState(GL_NORMAL_ARRAY);
-      f->glVertexPointer(3, GL_FLOAT, 0, arrays_.flat_pos.data());
-      f->glNormalPointer(GL_FLOAT, 0, arrays_.flat_normal.data());
-      f->glColorPointer(3, GL_UNSIGNED_BYTE, 0, arrays_.flat_rgb.data());
-      f->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(arrays_.flat_pos.size() / 3));
-      f->glDisableClientState(GL_NORMAL_ARRAY);
+      program_->setUniformValue("u_mode", 1);
+      attribute(0, buffers_.flat_pos, GL_FLOAT, 3, false);
+      attribute(1, buffers_.flat_normal, GL_FLOAT, 3, false);
+      attribute(2, buffers_.flat_rgb, GL_UNSIGNED_BYTE, 3, true);
+      glDrawArrays(GL_TRIANGLES, 0, buffers_.nflat);
     } else {
-      f->glShadeModel(GL_SMOOTH);
-      f->glVertexPointer(3, GL_FLOAT, 0, arrays_.pos.data());
-      f->glColorPointer(3, GL_UNSIGNED_BYTE, 0, arrays_.rgb.data());
-      if (lit) {
-        f->glEnableClientState(GL_NORMAL_ARRAY);
-        f->glNormalPointer(GL_FLOAT, 0, arrays_.normal.data());
-      }
+      attribute(0, buffers_.pos, GL_FLOAT, 3, false);
+      attribute(1, buffers_.normal, GL_FLOAT, 3, false);
+      attribute(2, buffers_.rgb, GL_UNSIGNED_BYTE, 3, true);
       if (method >= 1) {
-        f->glEnable(GL_POLYGON_OFFSET_FILL);
-        f->glPolygonOffset(1.f, 1.f);
-        if (method == 1) {
-          f->glDisableClientState(GL_COLOR_ARRAY);
-          f->glColor3ub(static_cast<GLubyte>(red_of(bg)), static_cast<GLubyte>(green_of(bg)),
-                        static_cast<GLubyte>(blue_of(bg)));
-        }
-        f->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(arrays_.triangles.size()),
-                          GL_UNSIGNED_INT, arrays_.triangles.data());
-        f->glDisable(GL_POLYGON_OFFSET_FILL);
+        program_->setUniformValue("u_mode", method == 5 ? 2 : method == 4 ? 1 : 0);
+        if (method == 1) fixed(g.background);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.f, 1.f);
+        buffers_.triangles.bind();
+        glDrawElements(GL_TRIANGLES, buffers_.ntriangles, GL_UNSIGNED_INT, nullptr);
+        buffers_.triangles.release();
+        glDisable(GL_POLYGON_OFFSET_FILL);
       }
-      f->glDisableClientState(GL_NORMAL_ARRAY);
       if (method <= 2) {
         // Edge lines in the drawing colour of the show.
-        f->glDisable(GL_LIGHTING);
-        f->glDisableClientState(GL_COLOR_ARRAY);
-        f->glColor3ub(static_cast<GLubyte>(red_of(g.edge)), static_cast<GLubyte>(green_of(g.edge)),
-                      static_cast<GLubyte>(blue_of(g.edge)));
-        if (method == 0) f->glDisable(GL_DEPTH_TEST);
-        f->glDrawElements(GL_LINES, static_cast<GLsizei>(arrays_.edges.size()), GL_UNSIGNED_INT,
-                          arrays_.edges.data());
+        program_->setUniformValue("u_mode", 0);
+        fixed(g.edge);
+        if (method == 0) glDisable(GL_DEPTH_TEST);
+        buffers_.edges.bind();
+        glDrawElements(GL_LINES, buffers_.nedges, GL_UNSIGNED_INT, nullptr);
+        buffers_.edges.release();
       }
     }
-    f->glDisableClientState(GL_VERTEX_ARRAY);
-    f->glDisableClientState(GL_COLOR_ARRAY);
+    for (GLuint k = 0; k < 3; ++k) glDisableVertexAttribArray(k);
+    program_->release();
     // The painter that draws the texts next expects OpenGL as it left it.
-    f->glDisable(GL_LIGHTING);
-    f->glDisable(GL_DEPTH_TEST);
-    f->glDisable(GL_NORMALIZE);
-    f->glDisable(GL_COLOR_MATERIAL);
-    f->glShadeModel(GL_SMOOTH);
-    f->glMatrixMode(GL_PROJECTION);
-    f->glLoadIdentity();
-    f->glMatrixMode(GL_MODELVIEW);
-    f->glLoadIdentity();
-    f->glColor4f(1.f, 1.f, 1.f, 1.f);
+    glDisable(GL_DEPTH_TEST);
   }
 
   int handle_;
-  QOpenGLFunctions_2_0* gl_ = nullptr;
-  Arrays arrays_;
+  std::unique_ptr<QOpenGLShaderProgram> program_;
+  QOpenGLFunctions_2_0* gl2_ = nullptr;
+  SceneBuffers buffers_;
 };
 
 }  // namespace
@@ -335,15 +495,7 @@ bool gl_view_frame(QWidget* view) {
   return true;
 }
 
-void gl_view_frame_now(QWidget* view) {
-  auto* v = static_cast<GlView*>(view);
-  v->repaint();
-  if (v->isValid()) {
-    v->makeCurrent();
-    v->context()->functions()->glFinish();
-    v->doneCurrent();
-  }
-}
+void gl_view_frame_now(QWidget* view) { static_cast<GlView*>(view)->frame_now(); }
 
 std::string gl_view_renderer(QWidget* view) { return static_cast<GlView*>(view)->renderer; }
 

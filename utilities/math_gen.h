@@ -339,6 +339,13 @@ void first_derivative(std::span<const float> x, std::span<const float> y, int n,
 // form smooths in place; the second leaves y alone and writes ys.
 void smoothing_proc(std::span<float> y, int n, int niter);
 void smoothing_proc(std::span<const float> y, int n, int niter, std::vector<float>& ys);
+// The five-point quadratic smoothing filter (-3, 12, 17, 12, -3)/35 over n
+// values spaced `stride` apart from y; the first and last two values are
+// kept, and n <= 4 changes nothing. One call is one pass.
+void smooth_convolution(float* y, int n, std::ptrdiff_t stride = 1);
+inline void smooth_convolution(std::span<float> y) {
+  smooth_convolution(y.data(), static_cast<int>(y.size()));
+}
 
 // ---------------------------------------------------------------------------
 // Singular-value decomposition A = U diag(w) V^T (Golub-Reinsch). a (m x n)

@@ -1,6 +1,7 @@
 // Starts the real program in the Qt front on a (virtual) display with a
 // series of 30 scans, enters the 3-D model (OpenGL through Mesa), turns it
-// with a real drag, moves the eye with the wheel, switches to the wireframe
+// with a real drag, moves the eye with the wheel, compares Phong with
+// Gouraud, switches to the wireframe
 // and leaves it, saving a screenshot of the lit model and of the wireframe.
 //
 //   qt_model3d MODEL.png WIREFRAME.png
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
   });
   QImage lit;
   float rotation_before = 0.f;
-  std::function<void()> dragged, wheeled, wired, left;
+  std::function<void()> dragged, wheeled, phonged, wired, left;
   left = [&] {
     check(ui::window_menu(0) == 30001, "leaving gives the main menu back");
     check(qobject_cast<QOpenGLWidget*>(centre()) == nullptr, "the plot widget is back");
@@ -147,6 +148,19 @@ int main(int argc, char** argv) {
     check(m3::ObsDistance == 21.f,
           "the wheel moved the eye one unit away: " + std::to_string(m3::ObsDistance));
     lit = frame();
+    // Phong (greyed in the menu, reached here directly) lights each pixel:
+    // the highlights differ from Gouraud's, taken at the vertices.
+    m3::RenderMethod = 5;
+    m3::model3d_showmodel();
+    QTimer::singleShot(1000, phonged);
+  };
+  phonged = [&] {
+    const QImage phong = frame();
+    const double d = differing(lit, phong);
+    std::printf("Phong differs from Gouraud in %.2f %% of the pixels\n", d * 100);
+    check(d > 0.005,
+          "Phong differs from Gouraud in " + std::to_string(d * 100) + " % of the pixels");
+    m3::RenderMethod = 4;
     command(cmd::RenderWireframe);
     QTimer::singleShot(1500, wired);
   };
