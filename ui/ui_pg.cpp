@@ -196,7 +196,7 @@ void ipgscatterplot(std::span<const float> x, std::span<const float> y) {
   p.marker = s.marker;
   p.marker_size = gs().font_h * static_cast<float>(h);
   p.line_type = 0;
-  DataMap(pg_frame(w, h)).apply(x, y, n, p.pts);
+  DataMap(pg_frame(w, h)).apply(x, y, n, p.pts.edit());
   append(std::move(p));
 }
 
@@ -211,7 +211,7 @@ void ipgxypairs(std::span<const float> x, std::span<const float> y) {
   p.colour = s.primary;
   p.line_type = s.line_type;
   p.fill = FillOutline;
-  DataMap(pg_frame(w, h)).apply(x, y, n, p.pts);
+  DataMap(pg_frame(w, h)).apply(x, y, n, p.pts.edit());
   append(std::move(p));
 }
 
