@@ -137,10 +137,13 @@ void append(Primitive p) {
     } else {
       prims.pop_back();
     }
+    ++s->changes;
+    s->put_count = std::min(s->put_count, prims.size());
     mark_dirty();
     return;
   }
   prims.push_back(std::move(p));
+  ++s->changes;
   mark_dirty();
 }
 
@@ -261,6 +264,8 @@ void igrareaclear() {
     // Nothing drawn before can show through: the picture starts again.
     s->pic.prims.clear();
     s->rendered = 0;
+    ++s->changes;
+    s->put_count = 0;
   }
   Primitive p;
   p.type = PrimType::Clear;

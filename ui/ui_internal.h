@@ -30,6 +30,13 @@ struct Surface {
   // rectangle.
   qint64 put_key = 0;
   int dirty_x0 = 0, dirty_y0 = 0, dirty_x1 = 0, dirty_y1 = 0;
+  // Changes of pic.prims so far (appended, taken back, cleared); and on a
+  // window, the bitmap's count of them when it was put and the number of
+  // primitives at the front of pic that are still the bitmap's. While both
+  // hold, putting the bitmap again only drops what was drawn after them.
+  std::uint64_t changes = 0;
+  std::uint64_t put_changes = 0;
+  std::size_t put_count = 0;
   void resize(int w, int h);
   void render_pending();  // paints pic.prims[rendered..] into img
   // Paints prims[from..] into img, keeping the rectangle painted on.

@@ -395,8 +395,10 @@ void stamp_markers(QImage& img, const Primitive& p) {
 // A curve as the screen shows it: runs of points without those that lie in
 // invisible stretches, and at most four points (first, lowest, highest,
 // last) per pixel column.
+// Only the points from .. to - 1 are looked at (their neighbours outside
+// that stretch still decide which segments are visible).
 void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float margin, bool merge,
-                     std::vector<std::vector<QPointF>>& runs) {
+                     std::vector<std::vector<QPointF>>& runs, std::size_t from, std::size_t to) {
   runs.clear();
   const float left = view.x0 - margin, right = view.x1 + margin;
   const float top = view.y0 - margin, bottom = view.y1 + margin;
@@ -457,7 +459,7 @@ void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float mar
     if (run && run->size() < 2) runs.pop_back();
     run = nullptr;
   };
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = from; i < std::min(to, n); ++i) {
     const GPoint& p = in[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
       end_run();
@@ -498,7 +500,14 @@ struct Runs {
 
 // The runs of a curve as they are painted: reduced where that changes
 // nothing on the image, and held within the rasteriser's range.
-void polyline_runs(const QImage& img, const Primitive& p, Runs& out) {
+// With a band of columns and a curve whose x never decreases, only the
+// stretch of it over the band is worked out (see paint_in_bands).
+struct Band {
+  int x0 = 0, x1 = 0;
+};
+
+void polyline_runs(const QImage& img, const Primitive& p, Runs& out, const Band* band = nullptr,
+                   bool rising = false) {
   auto& runs = out.lines;
   runs.clear();
   out.rising.clear();
@@ -508,7 +517,25 @@ void polyline_runs(const QImage& img, const Primitive& p, Runs& out) {
     // Columns are merged only where there are clearly more points than
     // columns; elsewhere only the invisible stretches are left out.
     const bool dense = p.pts.size() > 4 * static_cast<std::size_t>(std::max(1, view.x1 - view.x0));
-    reduce_polyline(p.pts, view, p.line_width + 2.f, dense, runs);
+    std::size_t from = 0, to = p.pts.size();
+    if (band && rising && p.line_type == 0) {
+      // The stretch from the first point of the pixel column before
+      // band.x0 - m to the last point of the column after band.x1 + m, m
+      // the line's reach: the columns there are reduced as in the whole
+      // curve, and what differs at the cuts (the segments into and out of
+      // the stretch, the caps) lies at least m from the band. A dashed line
+      // is worked out whole: its pattern runs on from its start.
+      const float m = p.line_width + 2.f;
+      const float c0 = std::floor(static_cast<float>(band->x0) - m) - 1.f;
+      const float c1 = std::floor(static_cast<float>(band->x1) + m) + 2.f;
+      auto x_less = [](const GPoint& q, float v) { return q.x < v; };
+      const auto& v = p.pts.vec();
+      from = static_cast<std::size_t>(std::lower_bound(v.begin(), v.end(), c0, x_less) - v.begin());
+      to = static_cast<std::size_t>(
+          std::lower_bound(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), c1, x_less) -
+          v.begin());
+    }
+    reduce_polyline(p.pts, view, p.line_width + 2.f, dense, runs, from, to);
   } else {
     runs.emplace_back();
     for (auto& pt : p.pts) runs.back().emplace_back(pt.x, pt.y);
@@ -522,12 +549,6 @@ void polyline_runs(const QImage& img, const Primitive& p, Runs& out) {
     out.rising.push_back(rising);
   }
 }
-
-// A band of columns x0 .. x1 - 1 of the image, painted on a thread of its
-// own.
-struct Band {
-  int x0 = 0, x1 = 0;
-};
 
 void paint_runs(QPainter& qp, const Runs& runs) {
   for (auto& r : runs.lines) qp.drawPolyline(r.data(), static_cast<int>(r.size()));
@@ -585,7 +606,10 @@ bool worth_preparing(const Primitive& p) {
 }
 
 // Works out the next primitives from `from` on, up to a batch of a bounded
-// number of points so that what is held ahead stays small.
+// number of points so that what is held ahead stays small. A batch painted
+// in bands holds nothing but whether each curve's x never decreases (the
+// bands reduce curves and gather marks themselves), so it takes in the rest
+// of the list: one pass of the threads paints it all.
 void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::size_t from,
                    Prepared& ahead) {
   constexpr std::size_t batch_points = 2'000'000;
@@ -597,7 +621,9 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
   auto& masks = ahead.masks;
   masks.clear();
   std::size_t points = 0, i = from;
-  for (; i < prims.size() && points < batch_points; ++i) {
+  bool banded = false;
+  for (; i < prims.size() && (banded || points < batch_points); ++i) {
+    if (!banded && raster_threads() > 1 && points >= banded_points) banded = true;
     if (!worth_preparing(prims[i])) continue;
     ahead.idx.push_back(i);
     // The masks are made here, on this thread: their cache is not shared
@@ -608,6 +634,20 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
   ahead.next = i;
   ahead.points = points;
   ahead.banded = raster_threads() > 1 && points >= banded_points;
+  if (ahead.banded) {
+    // Nothing is worked out ahead but the order of the points.
+    ahead.runs.clear();
+    ahead.cover.clear();
+    ahead.rising.assign(ahead.idx.size(), 0);
+    const auto threads = static_cast<unsigned>(std::min<std::size_t>(
+        {static_cast<std::size_t>(raster_threads()), ahead.idx.size(), points / 200000 + 1}));
+    std::atomic<std::size_t> counter{0};
+    parallel_run(threads, [&] {
+      for (std::size_t k; (k = counter.fetch_add(1)) < ahead.idx.size();)
+        ahead.rising[k] = rising_x(prims[ahead.idx[k]].pts);
+    });
+    return;
+  }
   ahead.runs.assign(ahead.idx.size(), Runs{});
   ahead.cover.assign(ahead.idx.size(), Coverage{});
   ahead.rising.assign(ahead.idx.size(), 0);
@@ -617,9 +657,7 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
   auto work = [&] {
     for (std::size_t k; (k = counter.fetch_add(1)) < ahead.idx.size();) {
       const Primitive& p = prims[ahead.idx[k]];
-      if (masks[k] && ahead.banded)
-        ahead.rising[k] = rising_x(p.pts);
-      else if (masks[k])
+      if (masks[k])
         gather_coverage(img.width(), img.height(), clip_bounds(img, p), *masks[k], p,
                         ahead.cover[k]);
       else
@@ -919,6 +957,7 @@ void paint_in_bands(QImage& img, const std::vector<Primitive>& prims, std::size_
       QImage view(bits, w, h, stride, format);
       QPainter qp(&view);
       qp.setClipRect(QRect(band.x0, 0, band.x1 - band.x0, h));
+      Runs runs;
       std::size_t at = 0;
       for (std::size_t i = from; i < to; ++i) {
         const Primitive& p = prims[i];
@@ -928,7 +967,13 @@ void paint_in_bands(QImage& img, const std::vector<Primitive>& prims, std::size_
           if (prepared) stamp_band(bits, stride, w, h, p, *ahead.masks[k], ahead.rising[k], band);
           continue;
         }
-        paint(qp, view, p, prepared ? &ahead.runs[k] : nullptr, &band);
+        if (prepared) {
+          // A curve: its stretch over the band, reduced here.
+          polyline_runs(view, p, runs, &band, ahead.rising[k]);
+          paint(qp, view, p, &runs, &band);
+        } else {
+          paint(qp, view, p, nullptr, &band);
+        }
       }
     }
   };
@@ -1019,10 +1064,20 @@ void Surface::put(const Surface& b) {
   // The window's own image holds the bitmap's image as it was put, with the
   // dirty rectangle painted over: restoring that rectangle shows the bitmap
   // again without copying the whole image (nor holding a second one).
-  const bool restore = put_key != 0 && put_key == b.img.cacheKey() && !img.isNull() &&
-                       img.size() == b.img.size() && img.format() == b.img.format() &&
-                       img.constBits() != b.img.constBits();
-  pic = b.pic;
+  const bool same = put_key != 0 && put_key == b.img.cacheKey() && put_changes == b.changes;
+  const bool restore = same && !img.isNull() && img.size() == b.img.size() &&
+                       img.format() == b.img.format() && img.constBits() != b.img.constBits();
+  // The bitmap's primitives are still at the front of the picture: only
+  // those drawn after them go.
+  if (same && put_count == b.pic.prims.size() && pic.prims.size() >= put_count &&
+      pic.width == b.pic.width && pic.height == b.pic.height) {
+    pic.prims.erase(pic.prims.begin() + static_cast<std::ptrdiff_t>(put_count), pic.prims.end());
+  } else {
+    pic = b.pic;
+  }
+  ++changes;
+  put_changes = b.changes;
+  put_count = pic.prims.size();
   if (restore) {
     if (dirty_x1 > dirty_x0 && dirty_y1 > dirty_y0) {
       const qsizetype px = img.depth() / 8;
@@ -1047,6 +1102,8 @@ void Surface::resize(int w, int h) {
   img.fill(Qt::white);
   rendered = 0;
   put_key = 0;
+  ++changes;
+  put_count = 0;
 }
 
 void Surface::render_pending() {
@@ -1066,6 +1123,8 @@ void Surface::clear_to(std::uint32_t rgb) {
   img.fill(qcolour(rgb));
   rendered = 0;
   put_key = 0;
+  ++changes;
+  put_count = 0;
 }
 
 }  // namespace ui::detail

@@ -176,6 +176,18 @@ TEST_F(Sharing, PuttingTheBitmapAgainWipesWhatWasDrawnOnTheWindow) {
     EXPECT_TRUE(ui::window_image(0) == ui::bitmap_image(bitmap));
     EXPECT_EQ(ui::window_picture(0).prims.size(), pic().prims.size());
   }
+  // The bitmap's last primitive, an exclusive-or rectangle, drawn again on
+  // the window takes it off there; the next put brings it back.
+  ui::igrplotmode2(3);
+  ui::igrcolour("Yellow");
+  ui::igrlinewidth(1.f);
+  ui::igrfillpattern(ui::FillSolid);
+  ui::igrrectangle(250.f, 150.f, 950.f, 650.f);
+  ui::igrplotmode2();
+  ASSERT_EQ(ui::window_picture(0).prims.size(), pic().prims.size() - 1);
+  ui::wbitmapput(bitmap);
+  EXPECT_EQ(ui::window_picture(0).prims.size(), pic().prims.size());
+  EXPECT_TRUE(ui::window_image(0) == ui::bitmap_image(bitmap));
   // The bitmap drawn on after it was put: the next put shows it as it is now.
   ui::igrselect(2, bitmap);
   ui::igrcolour("Blue");
@@ -187,6 +199,7 @@ TEST_F(Sharing, PuttingTheBitmapAgainWipesWhatWasDrawnOnTheWindow) {
   (void)ui::window_image(0);
   ui::wbitmapput(bitmap);
   EXPECT_TRUE(ui::window_image(0) == ui::bitmap_image(bitmap));
+  EXPECT_EQ(ui::window_picture(0).prims.size(), pic().prims.size());
 }
 
 }  // namespace
