@@ -278,8 +278,15 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
     // 16 values more, for the last row's widened merge (see below).
     cov.assign(static_cast<std::size_t>(w) * h + 16, 0);
   }
-  row_lo.assign(static_cast<std::size_t>(h), w);
-  row_hi.assign(static_cast<std::size_t>(h), 0);
+  // The rows' bounds are kept between calls, all empty; only the rows that
+  // marks reach (ymin .. ymax - 1) are looked at and emptied again.
+  thread_local int rows_width = -1;
+  if (row_lo.size() != static_cast<std::size_t>(h) || rows_width != w) {
+    row_lo.assign(static_cast<std::size_t>(h), w);
+    row_hi.assign(static_cast<std::size_t>(h), 0);
+    rows_width = w;
+  }
+  int ymin = h, ymax = 0;
   touched.clear();
   for (const GPoint& pt : pts) {
     if (!std::isfinite(pt.x) || !std::isfinite(pt.y)) continue;
@@ -297,6 +304,10 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
     }
     const int ox = cx - half, oy = cy - half;
     const int y0 = std::max(cb.y0, oy), y1 = std::min(cb.y1, oy + m.size);
+    if (y0 < y1) {
+      ymin = std::min(ymin, y0);
+      ymax = std::max(ymax, y1);
+    }
 #ifdef __SSE2__
     if (!m.wide.empty() && ox >= cb.x0 && ox + m.size <= cb.x1) {
       // The mark lies within the bounds across: each row is merged 16 values
@@ -328,8 +339,10 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
     }
   }
   for (std::size_t k : touched) seen[k] = 0;
-  for (int y = 0; y < h; ++y) {
+  for (int y = ymin; y < ymax; ++y) {
     const int lo = row_lo[static_cast<std::size_t>(y)], hi = row_hi[static_cast<std::size_t>(y)];
+    row_lo[static_cast<std::size_t>(y)] = w;
+    row_hi[static_cast<std::size_t>(y)] = 0;
     if (hi <= lo) continue;
     std::uint8_t* c = &cov[static_cast<std::size_t>(y) * w];
     for (int x = lo; x < hi;) {

@@ -149,6 +149,41 @@ TEST_F(Sharing, CopiesShareThePointsUntilOneIsChanged) {
   EXPECT_EQ(in_bitmap.pts.size(), 1000u);
 }
 
+TEST_F(Sharing, MarksAndLineOfTheSameValuesShareTheirPoints) {
+  ui::ipgarea(0.f, 0.f, 1.f, 1.f);
+  ui::ipgunits(0.f, 0.f, 100.f, 100.f);
+  std::vector<float> x{10.f, 20.f, 30.f, 40.f}, y{5.f, 50.f, 25.f, 75.f};
+  auto marks_and_line = [&] {
+    ui::ipgnewplot1(7, 1, 4, 1);
+    ui::ipgmarker(1, ui::MarkerCircle);
+    ui::ipgscatterplot(x, y);
+    ui::ipgnewplot1(6, 1, 4, 1);
+    ui::ipgxypairs(x, y);
+  };
+  marks_and_line();
+  const auto& prims = pic().prims;
+  ASSERT_GE(prims.size(), 2u);
+  // Copies: the list grows below.
+  const ui::Primitive marks = prims[prims.size() - 2];
+  const ui::Primitive line = prims.back();
+  EXPECT_TRUE(line.pts.shares(marks.pts));
+  EXPECT_FLOAT_EQ(line.pts[1].x, 240.f);
+  EXPECT_FLOAT_EQ(line.pts[1].y, 400.f);
+  // Values changed in place, or other units: the points are mapped anew.
+  y[1] = 100.f;
+  ui::ipgxypairs(x, y);
+  EXPECT_FALSE(pic().prims.back().pts.shares(marks.pts));
+  EXPECT_FLOAT_EQ(pic().prims.back().pts[1].y, 0.f);
+  EXPECT_FLOAT_EQ(marks.pts[1].y, 400.f) << "the marks drawn before keep their points";
+  ui::ipgunits(0.f, 0.f, 200.f, 100.f);
+  ui::ipgxypairs(x, y);
+  EXPECT_FLOAT_EQ(pic().prims.back().pts[1].x, 120.f);
+  // Fewer values of the same arrays.
+  ui::ipgnewplot1(6, 1, 2, 1);
+  ui::ipgxypairs(x, y);
+  EXPECT_EQ(pic().prims.back().pts.size(), 2u);
+}
+
 TEST_F(Sharing, PuttingTheBitmapAgainWipesWhatWasDrawnOnTheWindow) {
   draw_mixed_picture();
   ui::igrselect(1, 0);
