@@ -628,7 +628,7 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
   constexpr std::size_t batch_points = 2'000'000;
   // Below this many points of curves and marks a batch is painted on one
   // thread: bands would cost more than they bring.
-  constexpr std::size_t banded_points = 100'000;
+  constexpr std::size_t banded_points = 500'000;
   ahead.idx.clear();
   ahead.at = 0;
   auto& masks = ahead.masks;

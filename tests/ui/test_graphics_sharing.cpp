@@ -52,7 +52,8 @@ void draw_mixed_picture() {
   ui::ipgarea(0.15f, 0.15f, 0.85f, 0.85f);
   ui::ipgunits(0.f, 0.f, 1.f, 1.f);
   ui::ipgcliprectangle("P");
-  const int n = 20000;
+  // Six data sets of marks and line: 540,000 points in all.
+  const int n = 45000;
   std::vector<float> x(n), y(n);
   struct Curve {
     int line_type, width, marker, fill;
