@@ -635,8 +635,9 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
   masks.clear();
   std::size_t points = 0, i = from;
   bool banded = false;
+  const bool several = raster_threads() > 1;
   for (; i < prims.size() && (banded || points < batch_points); ++i) {
-    if (!banded && raster_threads() > 1 && points >= banded_points) banded = true;
+    if (!banded && several && points >= banded_points) banded = true;
     if (!worth_preparing(prims[i])) continue;
     ahead.idx.push_back(i);
     // The masks are made here, on this thread: their cache is not shared
@@ -877,8 +878,10 @@ void parallel_run(unsigned threads, const std::function<void()>& work) {
 
 int raster_threads() {
   if (threads_setting > 0) return threads_setting;
-  const unsigned n = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(n, 1u, 8u));
+  // Asked once: the C library reads it from the system's files each time.
+  static const int cores =
+      static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  return cores;
 }
 
 void set_raster_threads(int n) { threads_setting = std::max(0, n); }
