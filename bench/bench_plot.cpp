@@ -1,8 +1,9 @@
 // plot_redraw into a 1200 x 800 bitmap, rendering to pixels included, with
 // the default preferences (lines and circle marks): one profile of 100,000
 // points, 200 overlaid profiles of 5,000 points each, and a series of 2,000
-// overlaid profiles of 5,000 points (also with the rendering's preparation
-// kept on one thread, to show what the other threads bring).
+// overlaid profiles of 5,000 points (also with the rendering kept on one
+// thread, to show what the other threads bring). The CPU column is the time
+// of every thread of the process.
 
 #include <benchmark/benchmark.h>
 
@@ -38,17 +39,29 @@ void redraw(benchmark::State& state, int profiles, int points) {
 void BM_PlotRedraw_1x100000(benchmark::State& state) { redraw(state, 1, 100000); }
 void BM_PlotRedraw_200x5000(benchmark::State& state) { redraw(state, 200, 5000); }
 void BM_PlotRedraw_2000x5000(benchmark::State& state) { redraw(state, 2000, 5000); }
-// The same with the curves and marks worked out on the painting thread only.
+// The same painted on one thread.
 void BM_PlotRedraw_2000x5000_OneThread(benchmark::State& state) {
   ui::detail::set_raster_threads(1);
   redraw(state, 2000, 5000);
   ui::detail::set_raster_threads(0);
 }
 
-BENCHMARK(BM_PlotRedraw_1x100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotRedraw_200x5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotRedraw_2000x5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotRedraw_2000x5000_OneThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotRedraw_1x100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_PlotRedraw_200x5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_PlotRedraw_2000x5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_PlotRedraw_2000x5000_OneThread)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

@@ -27,7 +27,8 @@ void mark_dirty() {
   if (std::find(d.begin(), d.end(), m.target_handle) == d.end()) d.push_back(m.target_handle);
 }
 
-bool same_points(const std::vector<GPoint>& a, const std::vector<GPoint>& b) {
+bool same_points(const Points& a, const Points& b) {
+  if (a.shares(b)) return true;
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(),
                     [](const GPoint& p, const GPoint& q) { return p.x == q.x && p.y == q.y; });
@@ -130,16 +131,19 @@ void append(Primitive p) {
     // on the image, painting the second restores the pixels under it.
     if (s->rendered == prims.size()) {
       std::vector<Primitive> one{std::move(p)};
-      if (!s->img.isNull()) render_raster(s->img, one, 0);
+      if (!s->img.isNull()) s->paint(one, 0);
       prims.pop_back();
       s->rendered = prims.size();
     } else {
       prims.pop_back();
     }
+    ++s->changes;
+    s->put_count = std::min(s->put_count, prims.size());
     mark_dirty();
     return;
   }
   prims.push_back(std::move(p));
+  ++s->changes;
   mark_dirty();
 }
 
@@ -213,9 +217,7 @@ void wbitmapput(int handle, int option1, int option2) {
   if (!w) return;
   Surface& b = it->second;
   b.render_pending();
-  w->surface.pic = b.pic;
-  w->surface.img = b.img;  // shared until either is painted on
-  w->surface.rendered = w->surface.pic.prims.size();
+  w->surface.put(b);
   mark_dirty();
 }
 
@@ -262,6 +264,8 @@ void igrareaclear() {
     // Nothing drawn before can show through: the picture starts again.
     s->pic.prims.clear();
     s->rendered = 0;
+    ++s->changes;
+    s->put_count = 0;
   }
   Primitive p;
   p.type = PrimType::Clear;

@@ -39,6 +39,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,6 +55,74 @@ namespace ui {
 struct GPoint {
   float x = 0.f;
   float y = 0.f;
+};
+
+// The points of a primitive. Copies of a picture (the window's copy of a
+// bitmap, a print's capture) share them: a copy costs no more than a
+// reference until one of the copies changes its points, which then get a
+// vector of their own. Reads go through the const members; the others change
+// the points (and so take them apart from any copy first).
+class Points {
+ public:
+  using value_type = GPoint;
+  using size_type = std::size_t;
+  using iterator = GPoint*;
+  using const_iterator = const GPoint*;
+
+  Points() = default;
+  Points(std::initializer_list<GPoint> l) : v_(std::make_shared<std::vector<GPoint>>(l)) {}
+  Points(std::vector<GPoint> v) : v_(std::make_shared<std::vector<GPoint>>(std::move(v))) {}
+  Points& operator=(std::initializer_list<GPoint> l) {
+    v_ = std::make_shared<std::vector<GPoint>>(l);
+    return *this;
+  }
+  Points& operator=(std::vector<GPoint> v) {
+    v_ = std::make_shared<std::vector<GPoint>>(std::move(v));
+    return *this;
+  }
+
+  const std::vector<GPoint>& vec() const { return v_ ? *v_ : none(); }
+  operator const std::vector<GPoint>&() const { return vec(); }
+  std::size_t size() const { return v_ ? v_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const GPoint* data() const { return vec().data(); }
+  const GPoint* begin() const { return data(); }
+  const GPoint* end() const { return data() + size(); }
+  const GPoint& operator[](std::size_t i) const { return (*v_)[i]; }
+  const GPoint& front() const { return v_->front(); }
+  const GPoint& back() const { return v_->back(); }
+  // Whether two lists hold the very same vector (a copy not yet changed).
+  bool shares(const Points& o) const { return v_ && v_ == o.v_; }
+
+  // The points to change, apart from any copy.
+  std::vector<GPoint>& edit() {
+    if (!v_)
+      v_ = std::make_shared<std::vector<GPoint>>();
+    else if (v_.use_count() > 1)
+      v_ = std::make_shared<std::vector<GPoint>>(*v_);
+    return *v_;
+  }
+  GPoint* data() { return edit().data(); }
+  GPoint* begin() { return data(); }
+  GPoint* end() { return data() + size(); }
+  GPoint& operator[](std::size_t i) { return edit()[i]; }
+  GPoint& front() { return edit().front(); }
+  GPoint& back() { return edit().back(); }
+  void push_back(const GPoint& q) { edit().push_back(q); }
+  template <class... A>
+  GPoint& emplace_back(A&&... a) {
+    return edit().emplace_back(std::forward<A>(a)...);
+  }
+  void reserve(std::size_t n) { edit().reserve(n); }
+  void resize(std::size_t n) { edit().resize(n); }
+  void clear() { v_.reset(); }
+
+ private:
+  static const std::vector<GPoint>& none() {
+    static const std::vector<GPoint> empty;
+    return empty;
+  }
+  std::shared_ptr<std::vector<GPoint>> v_;
 };
 
 enum class PrimType : std::uint8_t {
@@ -110,7 +180,7 @@ struct Primitive {
   bool xor_mode = false;     // exclusive-or raster drawing
   bool clipped = false;      // clip to clip_lo..clip_hi
   GPoint clip_lo, clip_hi;   // clip rectangle, top-left and bottom-right
-  std::vector<GPoint> pts;
+  Points pts;
   // Text: font family code (101 Courier, 102 Helvetica, 103 Times, 104 Symbol),
   // style code (bit 1 bold, 2 italic, 4 underline, 8 opaque), character width
   // and height in pixels, alignment (0 starting at the point, 1 centred on

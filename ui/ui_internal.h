@@ -23,9 +23,27 @@ struct Surface {
   Picture pic;
   QImage img;
   std::size_t rendered = 0;  // primitives of pic already painted into img
+  // A window's copy of a bitmap: the cache key of the bitmap's image when it
+  // was put here (0 when none), and the rectangle of img painted on since
+  // (left, top, right, bottom in pixels; empty when right <= left). While
+  // the bitmap's image is unchanged, putting it again restores only that
+  // rectangle.
+  qint64 put_key = 0;
+  int dirty_x0 = 0, dirty_y0 = 0, dirty_x1 = 0, dirty_y1 = 0;
+  // Changes of pic.prims so far (appended, taken back, cleared); and on a
+  // window, the bitmap's count of them when it was put and the number of
+  // primitives at the front of pic that are still the bitmap's. While both
+  // hold, putting the bitmap again only drops what was drawn after them.
+  std::uint64_t changes = 0;
+  std::uint64_t put_changes = 0;
+  std::size_t put_count = 0;
   void resize(int w, int h);
   void render_pending();  // paints pic.prims[rendered..] into img
+  // Paints prims[from..] into img, keeping the rectangle painted on.
+  void paint(const std::vector<Primitive>& prims, std::size_t from);
   void clear_to(std::uint32_t rgb);
+  // Shows bitmap b: its picture, and its image shared or restored.
+  void put(const Surface& b);
 };
 
 struct StatusBar {

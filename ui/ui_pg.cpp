@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_pg_scale.h"
@@ -183,6 +184,50 @@ void ipgstyle(int set, int line_type, int fill, int v3, int primary, int seconda
 
 void ipgmarker(int set, int symbol) { set_style(set).marker = symbol; }
 
+namespace {
+
+// The device points of the values last mapped. A data set is drawn as marks
+// and then as a line through the same values: the second maps nothing and
+// shares the first one's points. The values are compared with a copy of
+// those mapped, so values changed in place are mapped anew.
+struct LastMapped {
+  float ox = 0.f, sx = 0.f, oy = 0.f, sy = 0.f;
+  std::vector<float> x, y;
+  Points pts;
+};
+
+LastMapped& last_mapped() {
+  static LastMapped m;
+  return m;
+}
+
+bool same_values(std::span<const float> a, const std::vector<float>& b, std::size_t n) {
+  return b.size() == n && std::memcmp(a.data(), b.data(), n * sizeof(float)) == 0;
+}
+
+// The device points of the first n values: those of the last call when the
+// map and the values are the same.
+Points map_points(const DataMap& map, std::span<const float> x, std::span<const float> y,
+                  std::size_t n) {
+  n = std::min(n, std::min(x.size(), y.size()));
+  LastMapped& last = last_mapped();
+  if (last.pts.size() == n && last.ox == map.ox && last.sx == map.sx && last.oy == map.oy &&
+      last.sy == map.sy && same_values(x, last.x, n) && same_values(y, last.y, n))
+    return last.pts;
+  Points pts;
+  map.apply(x, y, n, pts.edit());
+  last.ox = map.ox;
+  last.sx = map.sx;
+  last.oy = map.oy;
+  last.sy = map.sy;
+  last.x.assign(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+  last.y.assign(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+  last.pts = pts;
+  return pts;
+}
+
+}  // namespace
+
 void ipgscatterplot(std::span<const float> x, std::span<const float> y) {
   const SetStyle& s = set_style(1);
   if (s.marker == MarkerNone) return;
@@ -196,7 +241,7 @@ void ipgscatterplot(std::span<const float> x, std::span<const float> y) {
   p.marker = s.marker;
   p.marker_size = gs().font_h * static_cast<float>(h);
   p.line_type = 0;
-  DataMap(pg_frame(w, h)).apply(x, y, n, p.pts);
+  p.pts = map_points(DataMap(pg_frame(w, h)), x, y, n);
   append(std::move(p));
 }
 
@@ -211,7 +256,7 @@ void ipgxypairs(std::span<const float> x, std::span<const float> y) {
   p.colour = s.primary;
   p.line_type = s.line_type;
   p.fill = FillOutline;
-  DataMap(pg_frame(w, h)).apply(x, y, n, p.pts);
+  p.pts = map_points(DataMap(pg_frame(w, h)), x, y, n);
   append(std::move(p));
 }
 

@@ -17,11 +17,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <tuple>
 
@@ -206,8 +210,8 @@ struct IRect {
   int x0, y0, x1, y1;  // inclusive-exclusive pixel bounds
 };
 
-IRect clip_bounds(const QImage& img, const Primitive& p) {
-  IRect r{0, 0, img.width(), img.height()};
+IRect clip_bounds(int w, int h, const Primitive& p) {
+  IRect r{0, 0, w, h};
   if (p.clipped) {
     r.x0 = std::max(r.x0, static_cast<int>(std::floor(p.clip_lo.x)));
     r.y0 = std::max(r.y0, static_cast<int>(std::floor(p.clip_lo.y)));
@@ -215,6 +219,19 @@ IRect clip_bounds(const QImage& img, const Primitive& p) {
     r.y1 = std::min(r.y1, static_cast<int>(std::ceil(p.clip_hi.y)));
   }
   return r;
+}
+
+IRect clip_bounds(const QImage& img, const Primitive& p) {
+  return clip_bounds(img.width(), img.height(), p);
+}
+
+// Whether the points' x is finite and never decreases along them.
+bool rising_x(std::span<const GPoint> pts) {
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) return false;
+    if (i > 0 && pts[i].x < pts[i - 1].x) return false;
+  }
+  return true;
 }
 
 // The coverage of the marks of one primitive: the stretches of covered
@@ -243,13 +260,14 @@ int next_covered(const std::uint8_t* c, int x, int hi) {
   return x;
 }
 
-// Gathers the marks' coverage (the union of the marks, each mark once per
-// pixel it falls on) of a primitive on an image of w x h pixels within the
-// clip bounds cb. Uses buffers of its own thread, so primitives can be
+// Gathers the coverage of marks at `pts` (the union of the marks, each mark
+// once per pixel it falls on) on an image of w x h pixels within the clip
+// bounds cb, and hands it on as stretches of covered pixels, row by row:
+// put(y, x0, n, values). Uses buffers of its own thread, so marks can be
 // gathered on several threads at once.
-void gather_coverage(int w, int h, const IRect& cb, const MarkerMask& m, const Primitive& p,
-                     Coverage& out) {
-  out = Coverage{};
+template <class Put>
+void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<const GPoint> pts,
+                 Put&& put) {
   if (cb.x1 <= cb.x0 || cb.y1 <= cb.y0) return;
   const int half = m.size / 2;
   thread_local std::vector<std::uint8_t> seen, cov;
@@ -260,10 +278,17 @@ void gather_coverage(int w, int h, const IRect& cb, const MarkerMask& m, const P
     // 16 values more, for the last row's widened merge (see below).
     cov.assign(static_cast<std::size_t>(w) * h + 16, 0);
   }
-  row_lo.assign(static_cast<std::size_t>(h), w);
-  row_hi.assign(static_cast<std::size_t>(h), 0);
+  // The rows' bounds are kept between calls, all empty; only the rows that
+  // marks reach (ymin .. ymax - 1) are looked at and emptied again.
+  thread_local int rows_width = -1;
+  if (row_lo.size() != static_cast<std::size_t>(h) || rows_width != w) {
+    row_lo.assign(static_cast<std::size_t>(h), w);
+    row_hi.assign(static_cast<std::size_t>(h), 0);
+    rows_width = w;
+  }
+  int ymin = h, ymax = 0;
   touched.clear();
-  for (const GPoint& pt : p.pts) {
+  for (const GPoint& pt : pts) {
     if (!std::isfinite(pt.x) || !std::isfinite(pt.y)) continue;
     // Pixel (i, j) covers [i, i+1) x [j, j+1); device points are continuous.
     float fx = std::floor(pt.x), fy = std::floor(pt.y);
@@ -279,6 +304,10 @@ void gather_coverage(int w, int h, const IRect& cb, const MarkerMask& m, const P
     }
     const int ox = cx - half, oy = cy - half;
     const int y0 = std::max(cb.y0, oy), y1 = std::min(cb.y1, oy + m.size);
+    if (y0 < y1) {
+      ymin = std::min(ymin, y0);
+      ymax = std::max(ymax, y1);
+    }
 #ifdef __SSE2__
     if (!m.wide.empty() && ox >= cb.x0 && ox + m.size <= cb.x1) {
       // The mark lies within the bounds across: each row is merged 16 values
@@ -310,8 +339,10 @@ void gather_coverage(int w, int h, const IRect& cb, const MarkerMask& m, const P
     }
   }
   for (std::size_t k : touched) seen[k] = 0;
-  for (int y = 0; y < h; ++y) {
+  for (int y = ymin; y < ymax; ++y) {
     const int lo = row_lo[static_cast<std::size_t>(y)], hi = row_hi[static_cast<std::size_t>(y)];
+    row_lo[static_cast<std::size_t>(y)] = w;
+    row_hi[static_cast<std::size_t>(y)] = 0;
     if (hi <= lo) continue;
     std::uint8_t* c = &cov[static_cast<std::size_t>(y) * w];
     for (int x = lo; x < hi;) {
@@ -319,34 +350,46 @@ void gather_coverage(int w, int h, const IRect& cb, const MarkerMask& m, const P
       if (x >= hi) break;
       const int x0 = x;
       while (x < hi && c[x] != 0) ++x;
-      out.stretches.push_back({y, x0, x - x0, out.alpha.size()});
-      out.alpha.insert(out.alpha.end(), c + x0, c + x);
+      put(y, x0, x - x0, c + x0);
     }
     std::fill(c + lo, c + hi, std::uint8_t{0});
   }
 }
 
+// The coverage of a primitive's marks, kept for painting later.
+void gather_coverage(int w, int h, const IRect& cb, const MarkerMask& m, const Primitive& p,
+                     Coverage& out) {
+  out = Coverage{};
+  cover_marks(w, h, cb, m, p.pts, [&](int y, int x0, int n, const std::uint8_t* c) {
+    out.stretches.push_back({y, x0, n, out.alpha.size()});
+    out.alpha.insert(out.alpha.end(), c, c + n);
+  });
+}
+
+// Paints one stretch of coverage values in colour `colour` (r + 256 g +
+// 65536 b).
+void blend_stretch(uchar* bits, qsizetype stride, std::uint32_t colour, int y, int x0, int n,
+                   const std::uint8_t* c) {
+  const int sr = red_of(colour), sg = green_of(colour), sb = blue_of(colour);
+  const QRgb solid = qRgb(sr, sg, sb);
+  auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + x0;
+  for (int x = 0; x < n; ++x) {
+    const int a = c[x];
+    if (a == 255) {
+      row[x] = solid;
+      continue;
+    }
+    const QRgb d = row[x];
+    auto mix = [a](int dv, int sv) { return dv + (((sv - dv) * a * 257 + 32768) >> 16); };
+    row[x] = qRgb(mix(qRed(d), sr), mix(qGreen(d), sg), mix(qBlue(d), sb));
+  }
+}
+
 // Paints gathered coverage in the primitive's colour: every covered pixel
 // once.
-void blend_coverage(QImage& img, const Primitive& p, const Coverage& cv) {
-  const int sr = red_of(p.colour), sg = green_of(p.colour), sb = blue_of(p.colour);
-  const QRgb solid = qRgb(sr, sg, sb);
-  uchar* bits = img.bits();
-  const qsizetype stride = img.bytesPerLine();
-  for (const Coverage::Stretch& st : cv.stretches) {
-    auto* row = reinterpret_cast<QRgb*>(bits + st.y * stride) + st.x0;
-    const std::uint8_t* c = &cv.alpha[st.at];
-    for (int x = 0; x < st.n; ++x) {
-      const int a = c[x];
-      if (a == 255) {
-        row[x] = solid;
-        continue;
-      }
-      const QRgb d = row[x];
-      auto mix = [a](int dv, int sv) { return dv + (((sv - dv) * a * 257 + 32768) >> 16); };
-      row[x] = qRgb(mix(qRed(d), sr), mix(qGreen(d), sg), mix(qBlue(d), sb));
-    }
-  }
+void blend_coverage(uchar* bits, qsizetype stride, const Primitive& p, const Coverage& cv) {
+  for (const Coverage::Stretch& st : cv.stretches)
+    blend_stretch(bits, stride, p.colour, st.y, st.x0, st.n, &cv.alpha[st.at]);
 }
 
 const MarkerMask& mask_of(const Primitive& p) {
@@ -359,14 +402,16 @@ const MarkerMask& mask_of(const Primitive& p) {
 void stamp_markers(QImage& img, const Primitive& p) {
   Coverage cv;
   gather_coverage(img.width(), img.height(), clip_bounds(img, p), mask_of(p), p, cv);
-  blend_coverage(img, p, cv);
+  blend_coverage(img.bits(), img.bytesPerLine(), p, cv);
 }
 
 // A curve as the screen shows it: runs of points without those that lie in
 // invisible stretches, and at most four points (first, lowest, highest,
 // last) per pixel column.
+// Only the points from .. to - 1 are looked at (their neighbours outside
+// that stretch still decide which segments are visible).
 void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float margin, bool merge,
-                     std::vector<std::vector<QPointF>>& runs) {
+                     std::vector<std::vector<QPointF>>& runs, std::size_t from, std::size_t to) {
   runs.clear();
   const float left = view.x0 - margin, right = view.x1 + margin;
   const float top = view.y0 - margin, bottom = view.y1 + margin;
@@ -427,7 +472,7 @@ void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float mar
     if (run && run->size() < 2) runs.pop_back();
     run = nullptr;
   };
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = from; i < std::min(to, n); ++i) {
     const GPoint& p = in[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
       end_run();
@@ -459,29 +504,94 @@ QPointF held(const QPointF& p) {
   return {std::clamp(p.x(), -lim, lim), std::clamp(p.y(), -lim, lim)};
 }
 
-using Runs = std::vector<std::vector<QPointF>>;
+// The runs of a curve, and for each whether x never decreases along it (so
+// that the part of it over a band of columns is found by bisection).
+struct Runs {
+  std::vector<std::vector<QPointF>> lines;
+  std::vector<char> rising;
+};
 
 // The runs of a curve as they are painted: reduced where that changes
 // nothing on the image, and held within the rasteriser's range.
-void polyline_runs(const QImage& img, const Primitive& p, Runs& runs) {
+// With a band of columns and a curve whose x never decreases, only the
+// stretch of it over the band is worked out (see paint_in_bands).
+struct Band {
+  int x0 = 0, x1 = 0;
+};
+
+void polyline_runs(const QImage& img, const Primitive& p, Runs& out, const Band* band = nullptr,
+                   bool rising = false) {
+  auto& runs = out.lines;
   runs.clear();
+  out.rising.clear();
   if (p.pts.size() < 2) return;
   IRect view = clip_bounds(img, p);
   if (!p.xor_mode && p.pts.size() > 8) {
     // Columns are merged only where there are clearly more points than
     // columns; elsewhere only the invisible stretches are left out.
     const bool dense = p.pts.size() > 4 * static_cast<std::size_t>(std::max(1, view.x1 - view.x0));
-    reduce_polyline(p.pts, view, p.line_width + 2.f, dense, runs);
+    std::size_t from = 0, to = p.pts.size();
+    if (band && rising && p.line_type == 0) {
+      // The stretch from the first point of the pixel column before
+      // band.x0 - m to the last point of the column after band.x1 + m, m
+      // the line's reach: the columns there are reduced as in the whole
+      // curve, and what differs at the cuts (the segments into and out of
+      // the stretch, the caps) lies at least m from the band. A dashed line
+      // is worked out whole: its pattern runs on from its start.
+      const float m = p.line_width + 2.f;
+      const float c0 = std::floor(static_cast<float>(band->x0) - m) - 1.f;
+      const float c1 = std::floor(static_cast<float>(band->x1) + m) + 2.f;
+      auto x_less = [](const GPoint& q, float v) { return q.x < v; };
+      const auto& v = p.pts.vec();
+      from = static_cast<std::size_t>(std::lower_bound(v.begin(), v.end(), c0, x_less) - v.begin());
+      to = static_cast<std::size_t>(
+          std::lower_bound(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), c1, x_less) -
+          v.begin());
+    }
+    reduce_polyline(p.pts, view, p.line_width + 2.f, dense, runs, from, to);
   } else {
     runs.emplace_back();
     for (auto& pt : p.pts) runs.back().emplace_back(pt.x, pt.y);
   }
-  for (auto& r : runs)
-    for (auto& q : r) q = held(q);
+  for (auto& r : runs) {
+    bool rising = true;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      r[i] = held(r[i]);
+      if (i > 0 && r[i].x() < r[i - 1].x()) rising = false;
+    }
+    out.rising.push_back(rising);
+  }
 }
 
 void paint_runs(QPainter& qp, const Runs& runs) {
-  for (auto& r : runs) qp.drawPolyline(r.data(), static_cast<int>(r.size()));
+  for (auto& r : runs.lines) qp.drawPolyline(r.data(), static_cast<int>(r.size()));
+}
+
+// The runs over a band. Each rising run is cut to the stretch of it whose
+// segments come within `margin` of the band; the cuts lie outside that
+// margin, so the pixels in the band are those of the whole run. Dashed lines
+// (whose pattern runs on from the start) and runs that turn back are drawn
+// whole, the band's clip keeping them to it.
+void paint_runs_band(QPainter& qp, const Runs& runs, const Band& band, float margin, bool whole) {
+  const double lo = band.x0 - margin, hi = band.x1 + margin;
+  for (std::size_t r = 0; r < runs.lines.size(); ++r) {
+    const auto& line = runs.lines[r];
+    if (whole || !runs.rising[r]) {
+      qp.drawPolyline(line.data(), static_cast<int>(line.size()));
+      continue;
+    }
+    // Segment i (points i, i + 1) meets [lo, hi) when x(i + 1) >= lo and
+    // x(i) < hi: points a - 1 .. b, a the first at or past lo and b the
+    // first at or past hi.
+    auto x_less = [](const QPointF& q, double v) { return q.x() < v; };
+    const auto a = static_cast<std::size_t>(std::lower_bound(line.begin(), line.end(), lo, x_less) -
+                                            line.begin());
+    const auto b = static_cast<std::size_t>(
+        std::lower_bound(line.begin() + static_cast<std::ptrdiff_t>(a), line.end(), hi, x_less) -
+        line.begin());
+    const std::size_t first = a > 0 ? a - 1 : 0, last = std::min(b, line.size() - 1);
+    if (last > first) qp.drawPolyline(line.data() + first, static_cast<int>(last - first + 1));
+  }
 }
 
 // Curves and marks worked out ahead, on several threads, before they are
@@ -490,10 +600,16 @@ void paint_runs(QPainter& qp, const Runs& runs) {
 // as when every primitive is worked out as it is painted.
 struct Prepared {
   std::size_t next = 0;          // index into prims of the next primitive to look at
+  std::size_t points = 0;        // the points of the batch's primitives
   std::vector<std::size_t> idx;  // the primitives of the batch being painted
   std::vector<Runs> runs;        // curves: their runs, in the order of idx
   std::vector<Coverage> cover;   // marks: their coverage, in the order of idx
-  std::size_t at = 0;            // position in idx of the next one to paint
+  // When the batch is painted in bands, the marks are gathered by each band
+  // instead: their masks, and whether their x never decreases.
+  bool banded = false;
+  std::vector<const MarkerMask*> masks;
+  std::vector<char> rising;
+  std::size_t at = 0;  // position in idx of the next one to paint
 };
 
 bool worth_preparing(const Primitive& p) {
@@ -503,15 +619,25 @@ bool worth_preparing(const Primitive& p) {
 }
 
 // Works out the next primitives from `from` on, up to a batch of a bounded
-// number of points so that what is held ahead stays small.
+// number of points so that what is held ahead stays small. A batch painted
+// in bands holds nothing but whether each curve's x never decreases (the
+// bands reduce curves and gather marks themselves), so it takes in the rest
+// of the list: one pass of the threads paints it all.
 void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::size_t from,
                    Prepared& ahead) {
   constexpr std::size_t batch_points = 2'000'000;
+  // Below this many points of curves and marks a batch is painted on one
+  // thread: bands would cost more than they bring.
+  constexpr std::size_t banded_points = 500'000;
   ahead.idx.clear();
   ahead.at = 0;
-  std::vector<const MarkerMask*> masks;
+  auto& masks = ahead.masks;
+  masks.clear();
   std::size_t points = 0, i = from;
-  for (; i < prims.size() && points < batch_points; ++i) {
+  bool banded = false;
+  const bool several = raster_threads() > 1;
+  for (; i < prims.size() && (banded || points < batch_points); ++i) {
+    if (!banded && several && points >= banded_points) banded = true;
     if (!worth_preparing(prims[i])) continue;
     ahead.idx.push_back(i);
     // The masks are made here, on this thread: their cache is not shared
@@ -520,8 +646,25 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
     points += prims[i].pts.size();
   }
   ahead.next = i;
+  ahead.points = points;
+  ahead.banded = raster_threads() > 1 && points >= banded_points;
+  if (ahead.banded) {
+    // Nothing is worked out ahead but the order of the points.
+    ahead.runs.clear();
+    ahead.cover.clear();
+    ahead.rising.assign(ahead.idx.size(), 0);
+    const auto threads = static_cast<unsigned>(std::min<std::size_t>(
+        {static_cast<std::size_t>(raster_threads()), ahead.idx.size(), points / 200000 + 1}));
+    std::atomic<std::size_t> counter{0};
+    parallel_run(threads, [&] {
+      for (std::size_t k; (k = counter.fetch_add(1)) < ahead.idx.size();)
+        ahead.rising[k] = rising_x(prims[ahead.idx[k]].pts);
+    });
+    return;
+  }
   ahead.runs.assign(ahead.idx.size(), Runs{});
   ahead.cover.assign(ahead.idx.size(), Coverage{});
+  ahead.rising.assign(ahead.idx.size(), 0);
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(
       {static_cast<std::size_t>(raster_threads()), ahead.idx.size(), points / 20000 + 1}));
   std::atomic<std::size_t> counter{0};
@@ -544,10 +687,13 @@ void paint_polyline(QPainter& qp, const QImage& img, const Primitive& p) {
   paint_runs(qp, runs);
 }
 
-void paint(QPainter& qp, const QImage& img, const Primitive& p, const Runs* runs = nullptr) {
+void paint(QPainter& qp, const QImage& img, const Primitive& p, const Runs* runs = nullptr,
+           const Band* band = nullptr) {
   qp.save();
   if (p.clipped) {
-    qp.setClipRect(QRectF(QPointF(p.clip_lo.x, p.clip_lo.y), QPointF(p.clip_hi.x, p.clip_hi.y)));
+    // Within the band's clip, when painting one band.
+    qp.setClipRect(QRectF(QPointF(p.clip_lo.x, p.clip_lo.y), QPointF(p.clip_hi.x, p.clip_hi.y)),
+                   Qt::IntersectClip);
   }
   if (p.xor_mode) {
     qp.setRenderHint(QPainter::Antialiasing, false);
@@ -572,7 +718,9 @@ void paint(QPainter& qp, const QImage& img, const Primitive& p, const Runs* runs
       if (p.pts.size() >= 2) qp.fillRect(rect_of(), c);
       break;
     case PrimType::Polyline:
-      if (runs)
+      if (runs && band)
+        paint_runs_band(qp, *runs, *band, p.line_width + 2.f, p.line_type != 0);
+      else if (runs)
         paint_runs(qp, *runs);
       else
         paint_polyline(qp, img, p);
@@ -730,33 +878,34 @@ void parallel_run(unsigned threads, const std::function<void()>& work) {
 
 int raster_threads() {
   if (threads_setting > 0) return threads_setting;
-  const unsigned n = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(n, 1u, 8u));
+  // Asked once: the C library reads it from the system's files each time.
+  static const int cores =
+      static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  return cores;
 }
 
 void set_raster_threads(int n) { threads_setting = std::max(0, n); }
 
-void render_raster(QImage& img, const std::vector<Primitive>& prims, std::size_t from) {
-  if (img.isNull() || from >= prims.size()) return;
+namespace {
+
+// Paints prims[from .. to) in order on this thread, the prepared ones from
+// `ahead`.
+void paint_in_order(QImage& img, const std::vector<Primitive>& prims, std::size_t from,
+                    std::size_t to, Prepared& ahead) {
   QPainter qp;
-  Prepared ahead;
-  ahead.next = from;
-  for (std::size_t i = from; i < prims.size(); ++i) {
+  for (std::size_t i = from; i < to; ++i) {
     const Primitive& p = prims[i];
     std::size_t k = 0;  // the primitive's place in the batch, when prepared
     bool prepared = false;
-    if (worth_preparing(p)) {
-      if (ahead.at >= ahead.idx.size() && ahead.next <= i) prepare_batch(img, prims, i, ahead);
-      if (ahead.at < ahead.idx.size() && ahead.idx[ahead.at] == i) {
-        k = ahead.at++;
-        prepared = true;
-      }
+    if (ahead.at < ahead.idx.size() && ahead.idx[ahead.at] == i) {
+      k = ahead.at++;
+      prepared = true;
     }
     if (p.type == PrimType::Marker && !p.xor_mode) {
       // Marks are stamped into the pixels directly, outside any painter.
       if (qp.isActive()) qp.end();
       if (prepared)
-        blend_coverage(img, p, ahead.cover[k]);
+        blend_coverage(img.bits(), img.bytesPerLine(), p, ahead.cover[k]);
       else if (p.marker != 0)
         stamp_markers(img, p);
       continue;
@@ -767,6 +916,200 @@ void render_raster(QImage& img, const std::vector<Primitive>& prims, std::size_t
   if (qp.isActive()) qp.end();
 }
 
+// Stamps the marks of a primitive that fall on a band of columns. When x
+// never decreases along the points, those that can reach the band are found
+// by bisection.
+void stamp_band(uchar* bits, qsizetype stride, int w, int h, const Primitive& p,
+                const MarkerMask& m, bool rising, const Band& band) {
+  IRect cb = clip_bounds(w, h, p);
+  cb.x0 = std::max(cb.x0, band.x0);
+  cb.x1 = std::min(cb.x1, band.x1);
+  if (cb.x1 <= cb.x0) return;
+  std::span<const GPoint> pts(p.pts);
+  if (rising) {
+    // A mark centred in pixel column c covers columns c - half .. c + half.
+    const float reach = static_cast<float>(m.size / 2 + 1);
+    auto x_less = [](const GPoint& q, float v) { return q.x < v; };
+    auto a = std::lower_bound(pts.begin(), pts.end(), static_cast<float>(cb.x0) - reach, x_less);
+    auto b = std::lower_bound(a, pts.end(), static_cast<float>(cb.x1) + reach, x_less);
+    pts = pts.subspan(static_cast<std::size_t>(a - pts.begin()), static_cast<std::size_t>(b - a));
+  }
+  cover_marks(w, h, cb, m, pts, [&](int y, int x0, int n, const std::uint8_t* c) {
+    blend_stretch(bits, stride, p.colour, y, x0, n, c);
+  });
+}
+
+// Paints prims[from .. to) in bands of columns, one band per thread: within
+// its band each thread paints every primitive in the order of the list, so
+// the image is the one that painting in order on one thread gives.
+void paint_in_bands(QImage& img, const std::vector<Primitive>& prims, std::size_t from,
+                    std::size_t to, const Prepared& ahead, int threads) {
+  const int w = img.width(), h = img.height();
+  // The bands share out the columns where the prepared curves and marks lie
+  // (the plot frame, when they are clipped to it).
+  float lo = static_cast<float>(w), hi = 0.f;
+  for (std::size_t i : ahead.idx) {
+    const Primitive& p = prims[i];
+    lo = std::min(lo, p.clipped ? p.clip_lo.x : 0.f);
+    hi = std::max(hi, p.clipped ? p.clip_hi.x : static_cast<float>(w));
+  }
+  lo = std::clamp(lo, 0.f, static_cast<float>(w));
+  hi = std::clamp(hi, lo, static_cast<float>(w));
+  const int nb = std::clamp(static_cast<int>((hi - lo) / 16.f), 1, threads);
+  std::vector<int> edge(static_cast<std::size_t>(nb) + 1);
+  for (int b = 1; b < nb; ++b)
+    edge[static_cast<std::size_t>(b)] = static_cast<int>(std::lround(lo + (hi - lo) * b / nb));
+  edge[0] = 0;
+  edge[static_cast<std::size_t>(nb)] = w;
+  uchar* bits = img.bits();
+  const qsizetype stride = img.bytesPerLine();
+  const QImage::Format format = img.format();
+  std::atomic<int> counter{0};
+  auto work = [&] {
+    for (int b; (b = counter.fetch_add(1)) < nb;) {
+      const Band band{edge[static_cast<std::size_t>(b)], edge[static_cast<std::size_t>(b) + 1]};
+      if (band.x1 <= band.x0) continue;
+      // A view of the same pixels; the bands' clips keep the threads apart.
+      QImage view(bits, w, h, stride, format);
+      QPainter qp(&view);
+      qp.setClipRect(QRect(band.x0, 0, band.x1 - band.x0, h));
+      Runs runs;
+      std::size_t at = 0;
+      for (std::size_t i = from; i < to; ++i) {
+        const Primitive& p = prims[i];
+        const bool prepared = at < ahead.idx.size() && ahead.idx[at] == i;
+        const std::size_t k = prepared ? at++ : 0;
+        if (p.type == PrimType::Marker && !p.xor_mode) {
+          if (prepared) stamp_band(bits, stride, w, h, p, *ahead.masks[k], ahead.rising[k], band);
+          continue;
+        }
+        if (prepared) {
+          // A curve: its stretch over the band, reduced here.
+          polyline_runs(view, p, runs, &band, ahead.rising[k]);
+          paint(qp, view, p, &runs, &band);
+        } else {
+          paint(qp, view, p, nullptr, &band);
+        }
+      }
+    }
+  };
+  parallel_run(static_cast<unsigned>(std::min(threads, nb)), work);
+}
+
+}  // namespace
+
+void render_raster(QImage& img, const std::vector<Primitive>& prims, std::size_t from) {
+  if (img.isNull() || from >= prims.size()) return;
+  const int threads = raster_threads();
+  Prepared ahead;
+  for (std::size_t i = from; i < prims.size();) {
+    // The primitives up to the end of the next batch: those of the batch
+    // worked out ahead, the others painted as they come.
+    prepare_batch(img, prims, i, ahead);
+    const std::size_t to = ahead.idx.empty() ? prims.size() : ahead.next;
+    if (ahead.banded)
+      paint_in_bands(img, prims, i, to, ahead, threads);
+    else
+      paint_in_order(img, prims, i, to, ahead);
+    i = to;
+  }
+}
+
+namespace {
+
+// The pixels a primitive can paint on an image of w x h pixels, generously
+// bounded: left, top, right, bottom.
+IRect painted_bounds(const Primitive& p, int w, int h) {
+  const IRect all{0, 0, w, h};
+  if (p.pts.empty()) return {0, 0, 0, 0};
+  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (const GPoint& q : p.pts) {
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+    x0 = std::min(x0, q.x);
+    x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y);
+    y1 = std::max(y1, q.y);
+  }
+  if (x1 < x0) return {0, 0, 0, 0};
+  float m = p.line_width + 3.f;
+  if (p.type == PrimType::Arrow) m += 12.f;
+  if (p.type == PrimType::Marker) m += p.marker_size;
+  if (p.type == PrimType::Text)
+    // Any turn of the text and its opaque box lie within this reach.
+    m += (static_cast<float>(p.text.size()) + 2.f) * std::max(p.char_width, p.char_height) +
+         2.f * p.char_height;
+  IRect r{static_cast<int>(std::floor(std::max(x0 - m, -1.f))),
+          static_cast<int>(std::floor(std::max(y0 - m, -1.f))),
+          static_cast<int>(std::ceil(std::min(x1 + m, w + 1.f))),
+          static_cast<int>(std::ceil(std::min(y1 + m, h + 1.f)))};
+  if (p.clipped) {
+    const IRect c = clip_bounds(w, h, p);
+    r = {std::max(r.x0, c.x0 - 1), std::max(r.y0, c.y0 - 1), std::min(r.x1, c.x1 + 1),
+         std::min(r.y1, c.y1 + 1)};
+  }
+  return {std::max(r.x0, all.x0), std::max(r.y0, all.y0), std::min(r.x1, all.x1),
+          std::min(r.y1, all.y1)};
+}
+
+}  // namespace
+
+void Surface::paint(const std::vector<Primitive>& prims, std::size_t from) {
+  if (img.isNull() || from >= prims.size()) return;
+  if (put_key != 0) {
+    // Only a window that shows a bitmap keeps the rectangle painted on.
+    for (std::size_t i = from; i < prims.size(); ++i) {
+      const IRect r = painted_bounds(prims[i], img.width(), img.height());
+      if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
+      if (dirty_x1 <= dirty_x0) {
+        dirty_x0 = r.x0;
+        dirty_y0 = r.y0;
+        dirty_x1 = r.x1;
+        dirty_y1 = r.y1;
+      } else {
+        dirty_x0 = std::min(dirty_x0, r.x0);
+        dirty_y0 = std::min(dirty_y0, r.y0);
+        dirty_x1 = std::max(dirty_x1, r.x1);
+        dirty_y1 = std::max(dirty_y1, r.y1);
+      }
+    }
+  }
+  render_raster(img, prims, from);
+}
+
+void Surface::put(const Surface& b) {
+  // The window's own image holds the bitmap's image as it was put, with the
+  // dirty rectangle painted over: restoring that rectangle shows the bitmap
+  // again without copying the whole image (nor holding a second one).
+  const bool same = put_key != 0 && put_key == b.img.cacheKey() && put_changes == b.changes;
+  const bool restore = same && !img.isNull() && img.size() == b.img.size() &&
+                       img.format() == b.img.format() && img.constBits() != b.img.constBits();
+  // The bitmap's primitives are still at the front of the picture: only
+  // those drawn after them go.
+  if (same && put_count == b.pic.prims.size() && pic.prims.size() >= put_count &&
+      pic.width == b.pic.width && pic.height == b.pic.height) {
+    pic.prims.erase(pic.prims.begin() + static_cast<std::ptrdiff_t>(put_count), pic.prims.end());
+  } else {
+    pic = b.pic;
+  }
+  ++changes;
+  put_changes = b.changes;
+  put_count = pic.prims.size();
+  if (restore) {
+    if (dirty_x1 > dirty_x0 && dirty_y1 > dirty_y0) {
+      const qsizetype px = img.depth() / 8;
+      const qsizetype left = dirty_x0 * px, bytes = (dirty_x1 - dirty_x0) * px;
+      for (int y = dirty_y0; y < dirty_y1; ++y)
+        std::memcpy(img.scanLine(y) + left, b.img.constScanLine(y) + left,
+                    static_cast<std::size_t>(bytes));
+    }
+  } else {
+    img = b.img;  // shared until either is painted on
+  }
+  put_key = b.img.isNull() ? 0 : b.img.cacheKey();
+  dirty_x0 = dirty_y0 = dirty_x1 = dirty_y1 = 0;
+  rendered = pic.prims.size();
+}
+
 void Surface::resize(int w, int h) {
   pic.width = std::max(1, w);
   pic.height = std::max(1, h);
@@ -774,6 +1117,9 @@ void Surface::resize(int w, int h) {
   img = QImage(pic.width, pic.height, QImage::Format_RGB32);
   img.fill(Qt::white);
   rendered = 0;
+  put_key = 0;
+  ++changes;
+  put_count = 0;
 }
 
 void Surface::render_pending() {
@@ -782,8 +1128,9 @@ void Surface::render_pending() {
     img = QImage(pic.width, pic.height, QImage::Format_RGB32);
     img.fill(Qt::white);
     rendered = 0;
+    put_key = 0;
   }
-  render_raster(img, pic.prims, rendered);
+  paint(pic.prims, rendered);
   rendered = pic.prims.size();
 }
 
@@ -791,6 +1138,9 @@ void Surface::clear_to(std::uint32_t rgb) {
   pic.prims.clear();
   img.fill(qcolour(rgb));
   rendered = 0;
+  put_key = 0;
+  ++changes;
+  put_count = 0;
 }
 
 }  // namespace ui::detail

@@ -1,0 +1,241 @@
+// Large pictures: painted in bands of columns on several threads they give
+// the image of one thread; the window's copy of a bitmap shares the points
+// of its primitives, and a window drawn on is restored from its bitmap.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "ui/ui.h"
+#include "ui/ui_graphics_internal.h"
+#include "ui/ui_script.h"
+
+namespace {
+
+using ui::GPoint;
+
+class Sharing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui_script::use();
+    ui::winitialise();
+    ui::windowopen2(39, ui::DefaultPosition, ui::DefaultPosition, 1200, 800, 0, {0, 0, 0, 0}, "t");
+    ui::wbitmapcreate(bitmap, 1200, 800);
+    ui::igrselect(2, bitmap);
+    ui::igrarea(0.f, 0.f, 1.f, 1.f);
+    ui::igrunits(0.f, 0.f, 1200.f, 800.f);
+  }
+  void TearDown() override { ui::detail::set_raster_threads(0); }
+  const ui::Picture& pic() { return ui::bitmap_picture(bitmap); }
+  QImage paint(int threads) {
+    ui::detail::set_raster_threads(threads);
+    QImage img(pic().width, pic().height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ui::detail::render_raster(img, pic().prims, 0);
+    return img;
+  }
+  int bitmap = 0;
+};
+
+// Curves of every kind the bands treat apart, each far more points than the
+// picture has columns, so that the picture is painted in bands.
+void draw_mixed_picture() {
+  ui::igrpalette(0, ui::wrgb(150, 200, 150));
+  ui::igrareaclear();
+  ui::igrfillpattern(ui::FillSolid);
+  ui::igrcolourn(ui::wrgb(235, 235, 235));
+  ui::igrrectangle(180.f, 120.f, 1020.f, 680.f);
+  ui::ipgarea(0.15f, 0.15f, 0.85f, 0.85f);
+  ui::ipgunits(0.f, 0.f, 1.f, 1.f);
+  ui::ipgcliprectangle("P");
+  // Six data sets of marks and line: 540,000 points in all.
+  const int n = 45000;
+  std::vector<float> x(n), y(n);
+  struct Curve {
+    int line_type, width, marker, fill;
+    bool turns_back;
+  } curves[] = {
+      {0, 1, 221, ui::FillSolid, false},    // rising, solid
+      {2, 1, 222, ui::FillOutline, false},  // dashed
+      {0, 3, 225, ui::FillOutline, false},  // wide, plus marks (strokes)
+      {0, 1, 223, ui::FillSolid, true},     // a loop: x turns back
+      {0, 2, 224, ui::FillSolid, true},     // a wide loop
+      {1, 1, 226, ui::FillOutline, false},  // dotted
+  };
+  int k = 0;
+  for (const Curve& c : curves) {
+    for (int i = 0; i < n; ++i) {
+      const float t = static_cast<float>(i) / (n - 1);
+      x[i] = c.turns_back ? 0.5f + 0.45f * std::sin(6.2832f * t) : -0.05f + 1.1f * t;
+      y[i] = 0.2f + 0.1f * k + 0.3f * std::exp(-200.f * (t - 0.3f - 0.05f * k) * (t - 0.3f)) +
+             0.02f * std::sin(0.7f * i) + (c.turns_back ? 0.2f * std::cos(6.2832f * t) : 0.f);
+    }
+    // A gap in the middle of each curve.
+    y[n / 2] = std::numeric_limits<float>::quiet_NaN();
+    ui::wgrtextfont(101, 0, 0.008f, 0.012f);
+    ui::ipgnewplot1(7, 1, n, 1);
+    ui::ipgstyle(1, c.line_type, c.fill, 0, ui::wrgb(40 * k, 0, 200), ui::wrgb(0, 30 * k, 90));
+    ui::ipgmarker(1, c.marker);
+    ui::ipgscatterplot(x, y);
+    ui::ipgnewplot1(6, 1, n, 1);
+    ui::ipgstyle(1, c.line_type, 0, 0, ui::wrgb(200, 40 * k, 0));
+    ui::igrlinewidth(static_cast<float>(c.width));
+    ui::ipgxypairs(x, y);
+    ++k;
+  }
+  // Unclipped graphics over the bands' edges: a long line, texts (one of
+  // them turned), an ellipse and an exclusive-or rectangle.
+  ui::igrlinewidth(1.f);
+  ui::igrcolourn(ui::wrgb(0, 0, 0));
+  std::vector<float> lx{0.f, 1200.f, 10.f}, ly{0.f, 790.f, 400.f};
+  ui::igrpolyline(lx, ly);
+  ui::wgrtextfont(102, 1, 0.02f, 0.04f);
+  ui::wgrtextorientation(0, 0.f);
+  ui::wgrtextstring(150.f, 760.f, "Intensity over the whole width of the picture");
+  ui::wgrtextorientation(1, 33.f);
+  ui::wgrtextstring(600.f, 400.f, "Turned text across the bands");
+  ui::igrfillpattern(ui::FillSolid);
+  ui::igrellipse(610.f, 300.f, 120.f, 0.5f);
+  ui::igrplotmode2(3);
+  ui::igrcolour("Yellow");
+  ui::igrrectangle(250.f, 150.f, 950.f, 650.f);
+  ui::igrplotmode2();
+}
+
+TEST_F(Sharing, PaintingInBandsGivesTheImageOfOneThread) {
+  draw_mixed_picture();
+  const QImage one = paint(1);
+  for (int threads : {2, 3, 5, 8}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(paint(threads) == one);
+  }
+  // And the marks are on it: the image is not just the plot area.
+  int inked = 0;
+  for (int yy = 120; yy < 680; ++yy)
+    if (one.pixel(300, yy) != one.pixel(1010, 130)) ++inked;
+  EXPECT_GT(inked, 20);
+}
+
+TEST_F(Sharing, CopiesShareThePointsUntilOneIsChanged) {
+  std::vector<float> x(1000), y(1000);
+  for (int i = 0; i < 1000; ++i) {
+    x[i] = 1.2f * static_cast<float>(i);
+    y[i] = 400.f + 100.f * std::sin(0.05f * static_cast<float>(i));
+  }
+  ui::igrpolyline(x, y);
+  ui::igrselect(1, 0);
+  ui::wbitmapput(bitmap);
+  const ui::Primitive& in_bitmap = pic().prims.back();
+  const ui::Primitive& on_window = ui::window_picture(0).prims.back();
+  EXPECT_TRUE(on_window.pts.shares(in_bitmap.pts)) << "the window holds no copy of the points";
+
+  // A changed copy takes its points apart; the original keeps its own.
+  ui::Primitive copy = in_bitmap;
+  const GPoint first = in_bitmap.pts[0];
+  copy.pts[0].x += 50.f;
+  copy.pts.push_back({1.f, 2.f});
+  EXPECT_FALSE(copy.pts.shares(in_bitmap.pts));
+  EXPECT_EQ(in_bitmap.pts.size(), 1000u);
+  EXPECT_EQ(in_bitmap.pts[0].x, first.x);
+  EXPECT_EQ(copy.pts.size(), 1001u);
+  EXPECT_EQ(copy.pts[0].x, first.x + 50.f);
+  EXPECT_TRUE(on_window.pts.shares(in_bitmap.pts));
+  // Points given anew replace only the copy's.
+  copy.pts = {{3.f, 4.f}};
+  EXPECT_EQ(copy.pts.size(), 1u);
+  EXPECT_EQ(in_bitmap.pts.size(), 1000u);
+}
+
+TEST_F(Sharing, MarksAndLineOfTheSameValuesShareTheirPoints) {
+  ui::ipgarea(0.f, 0.f, 1.f, 1.f);
+  ui::ipgunits(0.f, 0.f, 100.f, 100.f);
+  std::vector<float> x{10.f, 20.f, 30.f, 40.f}, y{5.f, 50.f, 25.f, 75.f};
+  auto marks_and_line = [&] {
+    ui::ipgnewplot1(7, 1, 4, 1);
+    ui::ipgmarker(1, ui::MarkerCircle);
+    ui::ipgscatterplot(x, y);
+    ui::ipgnewplot1(6, 1, 4, 1);
+    ui::ipgxypairs(x, y);
+  };
+  marks_and_line();
+  const auto& prims = pic().prims;
+  ASSERT_GE(prims.size(), 2u);
+  // Copies: the list grows below.
+  const ui::Primitive marks = prims[prims.size() - 2];
+  const ui::Primitive line = prims.back();
+  EXPECT_TRUE(line.pts.shares(marks.pts));
+  EXPECT_FLOAT_EQ(line.pts[1].x, 240.f);
+  EXPECT_FLOAT_EQ(line.pts[1].y, 400.f);
+  // Values changed in place, or other units: the points are mapped anew.
+  y[1] = 100.f;
+  ui::ipgxypairs(x, y);
+  EXPECT_FALSE(pic().prims.back().pts.shares(marks.pts));
+  EXPECT_FLOAT_EQ(pic().prims.back().pts[1].y, 0.f);
+  EXPECT_FLOAT_EQ(marks.pts[1].y, 400.f) << "the marks drawn before keep their points";
+  ui::ipgunits(0.f, 0.f, 200.f, 100.f);
+  ui::ipgxypairs(x, y);
+  EXPECT_FLOAT_EQ(pic().prims.back().pts[1].x, 120.f);
+  // Fewer values of the same arrays.
+  ui::ipgnewplot1(6, 1, 2, 1);
+  ui::ipgxypairs(x, y);
+  EXPECT_EQ(pic().prims.back().pts.size(), 2u);
+}
+
+TEST_F(Sharing, PuttingTheBitmapAgainWipesWhatWasDrawnOnTheWindow) {
+  draw_mixed_picture();
+  ui::igrselect(1, 0);
+  ui::wbitmapput(bitmap);
+  ASSERT_TRUE(ui::window_image(0) == ui::bitmap_image(bitmap));
+  // Feedback of every kind drawn on the window and shown, then the bitmap put
+  // again, over and over: the window shows the bitmap each time.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const float d = 37.f * static_cast<float>(round);
+    ui::igrcolour("Red");
+    ui::igrlinewidth(2.f);
+    ui::igrmoveto(100.f + d, 100.f);
+    ui::igrlineto(1150.f, 700.f - d);
+    ui::igrfillpattern(ui::FillSolid);
+    ui::igrrectangle(900.f - d, 600.f, 1199.f, 799.f);
+    ui::wgrtextfont(101, 8, 0.02f, 0.04f);
+    ui::wgrtextorientation(0, 90.f);
+    ui::wgrtextstring(5.f + d, 20.f, "( 1 1 1)  28.44");
+    ui::igrplotmode2(3);
+    ui::igrarrowjoin(300.f, 300.f, 340.f + d, 330.f);
+    ui::igrplotmode2();
+    EXPECT_FALSE(ui::window_image(0) == ui::bitmap_image(bitmap)) << "the feedback shows";
+    ui::wbitmapput(bitmap);
+    EXPECT_TRUE(ui::window_image(0) == ui::bitmap_image(bitmap));
+    EXPECT_EQ(ui::window_picture(0).prims.size(), pic().prims.size());
+  }
+  // The bitmap's last primitive, an exclusive-or rectangle, drawn again on
+  // the window takes it off there; the next put brings it back.
+  ui::igrplotmode2(3);
+  ui::igrcolour("Yellow");
+  ui::igrlinewidth(1.f);
+  ui::igrfillpattern(ui::FillSolid);
+  ui::igrrectangle(250.f, 150.f, 950.f, 650.f);
+  ui::igrplotmode2();
+  ASSERT_EQ(ui::window_picture(0).prims.size(), pic().prims.size() - 1);
+  ui::wbitmapput(bitmap);
+  EXPECT_EQ(ui::window_picture(0).prims.size(), pic().prims.size());
+  EXPECT_TRUE(ui::window_image(0) == ui::bitmap_image(bitmap));
+  // The bitmap drawn on after it was put: the next put shows it as it is now.
+  ui::igrselect(2, bitmap);
+  ui::igrcolour("Blue");
+  ui::igrfillpattern(ui::FillSolid);
+  ui::igrrectangle(500.f, 100.f, 700.f, 200.f);
+  ui::igrselect(1, 0);
+  ui::igrcolour("Red");
+  ui::igrrectangle(10.f, 10.f, 50.f, 50.f);
+  (void)ui::window_image(0);
+  ui::wbitmapput(bitmap);
+  EXPECT_TRUE(ui::window_image(0) == ui::bitmap_image(bitmap));
+  EXPECT_EQ(ui::window_picture(0).prims.size(), pic().prims.size());
+}
+
+}  // namespace
