@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace diffraction_patterns_mod {
 
@@ -55,9 +56,10 @@ inline constexpr std::size_t file_name_len = 512;
 inline constexpr std::size_t mess_len = 150;
 
 // Error state: set by a failed operation of the module; every message
-// begins with one blank.
-inline bool err_diffpatt = false;
-inline std::string err_diffpatt_mess;
+// begins with one blank. Each thread has its own, so that files can be read
+// on several threads at once.
+inline thread_local bool err_diffpatt = false;
+inline thread_local std::string err_diffpatt_mess;
 
 // Clears the error state.
 void init_err_diffpatt();
@@ -86,7 +88,7 @@ int first_nonfinite_point(const typebas& pat);
 class Unit final : public fortran_io::line_source {
  public:
   // number: a unit connected for reading; size: the file's length in bytes.
-  Unit(int number, std::size_t size) : number_(number), size_(size) {}
+  Unit(int number, std::size_t size);
   int number() const { return number_; }
   // Back to the start of the record read last.
   void backspace();
@@ -103,6 +105,7 @@ class Unit final : public fortran_io::line_source {
  private:
   int number_;
   std::size_t size_;
+  string_utilities::unit_stream* in_;  // the file's records; null for standard input
   std::size_t records_ = 0;
   std::string_view last_;
   bool again_ = false;

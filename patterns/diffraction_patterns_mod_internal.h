@@ -17,7 +17,7 @@ namespace diffraction_patterns_mod::detail {
 // Set by the GSAS reader: true when the bank it read holds STD or ESD data
 // with constant binning, a 2theta scan of a constant-wavelength instrument;
 // false for time-of-flight banks (RALF and ALT data).
-inline bool gsas_constant_wavelength = false;
+inline thread_local bool gsas_constant_wavelength = false;
 
 // Sets the error state with message, cut to the message length.
 void set_error(std::string_view message);

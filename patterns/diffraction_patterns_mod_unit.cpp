@@ -11,10 +11,14 @@
 
 namespace diffraction_patterns_mod {
 
+Unit::Unit(int number, std::size_t size)
+    : number_(number), size_(size), in_(string_utilities::unit_input(number)) {}
+
 bool Unit::fetch(std::string_view& line) {
   if (again_) {
     again_ = false;
-  } else if (string_utilities::read_record(number_, last_) != 0) {
+  } else if (in_ ? !string_utilities::next_record(*in_, last_)
+                 : string_utilities::read_record(number_, last_) != 0) {
     return false;
   }
   line = last_;
@@ -164,9 +168,7 @@ bool open_file(const std::string& filename, OpenedFile& file, std::string_view o
     set_error(cut(" UTF-16 text is not read (save the file as ASCII or UTF-8): " + name, mess_len));
     return false;
   }
-  string_utilities::get_logunit(file.number);
-  if (file.number < 0 ||
-      !string_utilities::open_unit(file.number, name, string_utilities::unit_access::read)) {
+  if (!string_utilities::open_lowest_unit(file.number, name, string_utilities::unit_access::read)) {
     set_error(cut(std::string(open_head) + name, mess_len));
     return false;
   }

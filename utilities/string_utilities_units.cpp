@@ -5,18 +5,17 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "utilities/string_utilities.h"
 
 namespace string_utilities {
 
-namespace {
-
 // A file read record by record through a buffer of its own: only the
 // buffer is held, never the whole file (a record longer than the buffer
 // grows it to that record).
-struct stream_in {
+struct unit_stream {
   static constexpr std::size_t chunk = 1 << 20;
   std::FILE* f = nullptr;
   std::string buf;
@@ -81,6 +80,10 @@ struct stream_in {
   }
 };
 
+namespace {
+
+using stream_in = unit_stream;
+
 struct connected_file {
   std::string path;
   unit_access access = unit_access::read;
@@ -89,6 +92,14 @@ struct connected_file {
   std::shared_ptr<stream_in> in;  // read
   std::string scratch;            // standard input's last line
 };
+
+// The registry is shared by the threads that read files at once: every
+// look-up and change of it holds this lock. A connected file itself is used
+// by the one thread that opened it.
+std::recursive_mutex& registry_lock() {
+  static std::recursive_mutex m;
+  return m;
+}
 
 std::map<int, connected_file>& units() {
   static std::map<int, connected_file> table = [] {
@@ -144,6 +155,7 @@ int count_records(std::string_view data) {
 }  // namespace
 
 void get_logunit(int& unit) {
+  std::lock_guard lock(registry_lock());
   for (int u = 1; u <= 499; ++u) {
     if (!find(u)) {
       unit = u;
@@ -154,6 +166,7 @@ void get_logunit(int& unit) {
 }
 
 bool open_unit(int unit, const std::string& path, unit_access access) {
+  std::lock_guard lock(registry_lock());
   if (unit < 0 || find(unit)) return false;
   connected_file f;
   f.path = path;
@@ -172,7 +185,24 @@ bool open_unit(int unit, const std::string& path, unit_access access) {
   return true;
 }
 
+bool open_lowest_unit(int& unit, const std::string& path, unit_access access) {
+  std::lock_guard lock(registry_lock());
+  get_logunit(unit);
+  return unit >= 0 && open_unit(unit, path, access);
+}
+
+unit_stream* unit_input(int unit) {
+  std::lock_guard lock(registry_lock());
+  connected_file* f = find(unit);
+  return f && !f->standard && f->in ? f->in.get() : nullptr;
+}
+
+bool next_record(unit_stream& in, std::string_view& line) { return in.next(line); }
+
+void rewind_records(unit_stream& in) { in.rewind(); }
+
 bool close_unit(int unit) {
+  std::lock_guard lock(registry_lock());
   auto& t = units();
   auto it = t.find(unit);
   if (it == t.end()) return false;
@@ -188,9 +218,13 @@ bool close_unit(int unit) {
   return ok;
 }
 
-bool unit_connected(int unit) { return find(unit) != nullptr; }
+bool unit_connected(int unit) {
+  std::lock_guard lock(registry_lock());
+  return find(unit) != nullptr;
+}
 
 int unit_of_file(const std::string& path) {
+  std::lock_guard lock(registry_lock());
   const auto want = canonical_or_same(path);
   for (auto& [u, f] : units()) {
     if (f.standard) continue;
@@ -200,6 +234,7 @@ int unit_of_file(const std::string& path) {
 }
 
 int read_record(int unit, std::string_view& line) {
+  std::unique_lock lock(registry_lock());
   connected_file* f = find(unit);
   if (!f || f->access != unit_access::read) return 1;
   if (f->standard) {  // standard input, line by line
@@ -216,7 +251,9 @@ int read_record(int unit, std::string_view& line) {
     line = f->scratch;
     return 0;
   }
-  return f->in->next(line) ? 0 : -1;
+  unit_stream* in = f->in.get();
+  lock.unlock();
+  return in->next(line) ? 0 : -1;
 }
 
 int read_record(int unit, std::string& line) {
@@ -227,6 +264,7 @@ int read_record(int unit, std::string& line) {
 }
 
 bool write_record(int unit, std::string_view line) {
+  std::lock_guard lock(registry_lock());
   connected_file* f = find(unit);
   if (!f || !f->out) return false;
   bool ok = std::fwrite(line.data(), 1, line.size(), f->out) == line.size();
@@ -235,6 +273,7 @@ bool write_record(int unit, std::string_view line) {
 }
 
 void rewind_unit(int unit) {
+  std::lock_guard lock(registry_lock());
   connected_file* f = find(unit);
   if (!f || f->standard) return;
   if (f->in)
@@ -248,10 +287,12 @@ void rewind_unit(int unit) {
 void number_lines(const std::string& filename, int& n) {
   n = 0;
   if (!file_exists(filename)) return;
+  std::unique_lock lock(registry_lock());
   const int u = unit_of_file(filename);
   connected_file* f = u >= 0 ? find(u) : nullptr;
   if (f && f->in) f->in->rewind();  // rewound, as it is left
   if (f && f->out) std::fflush(f->out);
+  lock.unlock();
   std::string data;
   if (read_whole(filename, data)) n = count_records(data);
 }
@@ -264,11 +305,13 @@ void reading_lines(const std::string& filename, int nlines, std::span<std::strin
     err_string_mess = "Not exist the file";
     return;
   }
+  std::unique_lock lock(registry_lock());
   const int u = unit_of_file(filename);
   connected_file* f = u >= 0 ? find(u) : nullptr;
   std::string own;
   if (f && f->in) f->in->rewind();  // rewound, as it is left
   if (f && f->out) std::fflush(f->out);
+  lock.unlock();
   if (!read_whole(filename, own)) {
     err_string = true;
     err_string_mess = "Not exist the file";
