@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,6 +98,11 @@ class Unit final : public fortran_io::line_source {
   std::size_t tell() const { return records_; }
   void seek(std::size_t records);
   std::size_t size() const { return size_; }
+  // Everything from the next record to the end of the file as one text
+  // into out (the file's own line ends; a text of many megabytes is read
+  // without going through its lines): its length. The unit is then at the
+  // end of the file.
+  std::size_t read_rest(std::unique_ptr<char[]>& out);
 
  protected:
   // The next record (line_source::next); false at the end of the file.

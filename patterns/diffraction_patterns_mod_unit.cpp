@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -24,6 +25,26 @@ bool Unit::fetch(std::string_view& line) {
   line = last_;
   ++records_;
   return true;
+}
+
+std::size_t Unit::read_rest(std::unique_ptr<char[]>& out) {
+  if (in_ && !again_) {
+    const std::size_t n = string_utilities::read_rest(*in_, out);
+    // The records are counted as the line reads would have counted them.
+    for (std::size_t i = 0; i < n; ++i)
+      if (out[i] == '\n' || (out[i] == '\r' && (i + 1 == n || out[i + 1] != '\n'))) ++records_;
+    if (n > 0 && out[n - 1] != '\n' && out[n - 1] != '\r') ++records_;
+    return n;
+  }
+  std::string text;
+  std::string_view line;
+  while (next(line)) {
+    text.append(line);
+    text.push_back('\n');
+  }
+  out.reset(new char[text.size() + 1]);
+  std::memcpy(out.get(), text.data(), text.size());
+  return text.size();
 }
 
 void Unit::backspace() {

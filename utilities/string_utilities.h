@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -156,6 +157,10 @@ unit_stream* unit_input(int unit);
 // The next record (as read_record gives it); false at the end of the file.
 bool next_record(unit_stream& in, std::string_view& line);
 void rewind_records(unit_stream& in);
+// Everything from the next record to the end of the file, as the file holds
+// it (line ends unchanged), into out: its length. The unit is then at the
+// end of the file.
+std::size_t read_rest(unit_stream& in, std::unique_ptr<char[]>& out);
 
 // The records of a unit as a line source for fortran_io reads.
 class unit_lines final : public fortran_io::line_source {
