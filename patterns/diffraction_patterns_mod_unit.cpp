@@ -69,15 +69,22 @@ void Unit::seek(std::size_t records) {
   }
 }
 
-int first_nonfinite_point(const typebas& pat) {
+namespace {
+
+int first_nonfinite(const typebas& pat, bool calc) {
   const std::size_t n = pat.npts < 0 ? 0 : static_cast<std::size_t>(pat.npts);
   for (const std::vector<float>* v : {&pat.x, &pat.y, &pat.sigma, &pat.ycalc, &pat.bgr}) {
+    if (!calc && (v == &pat.ycalc || v == &pat.bgr)) continue;
     const std::size_t m = std::min(n, v->size());
     for (std::size_t i = 0; i < m; ++i)
       if (!std::isfinite((*v)[i])) return static_cast<int>(i) + 1;
   }
   return 0;
 }
+
+}  // namespace
+
+int first_nonfinite_point(const typebas& pat) { return first_nonfinite(pat, true); }
 
 namespace detail {
 
@@ -133,12 +140,12 @@ bool utf16_text(const std::string& path) {
   return (zero[0] == 0 && zero[1] * 10 >= pairs * 9) || (zero[1] == 0 && zero[0] * 10 >= pairs * 9);
 }
 
-bool refuse_nonfinite(const typebas& pat, const std::string& name) {
+bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc) {
   if (!std::isfinite(pat.xmin) || !std::isfinite(pat.xmax) || !std::isfinite(pat.step)) {
     set_error(cut(" Not a finite number in the header of the file: " + name, mess_len));
     return true;
   }
-  const int point = first_nonfinite_point(pat);
+  const int point = first_nonfinite(pat, !fresh_calc);
   if (point == 0) return false;
   set_error(cut(" Not a finite number (point " + std::to_string(point) + ") in the file: " + name,
                 mess_len));
