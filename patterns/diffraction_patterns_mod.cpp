@@ -79,7 +79,11 @@ void fill_zeros_unheld(std::vector<float>& v, int n) {
 #if defined(__linux__)
   constexpr std::size_t piece = (std::size_t{256} << 10) / sizeof(float);
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  if (m >= 4 * piece && page > 0 && (page & (page - 1)) == 0) {
+  // Only arrays beyond the C library's largest threshold for mapping them
+  // apart (32 MB): their pages are new and go back to the system when the
+  // array is released anyway. Smaller arrays come from memory the program
+  // reuses, which stays in place.
+  if (m * sizeof(float) > (std::size_t{32} << 20) && page > 0 && (page & (page - 1)) == 0) {
     v.reserve(m);
     const auto base = reinterpret_cast<std::uintptr_t>(v.data());
     std::uintptr_t held_from = (base + page - 1) & ~(page - 1);

@@ -39,8 +39,10 @@ void advise_huge(void* data, std::size_t bytes) {
 // A file read record by record through a buffer of its own: only the
 // buffer is held, never the whole file (a record longer than the buffer
 // grows it to that record). The buffer is never cleared: only the bytes read
-// into it are looked at, so a small file costs a buffer of its own size and
-// no more.
+// into it are looked at, so that a small file touches no more of the buffer
+// than its own size. (The buffer is always of the full size: the C library
+// maps such a block apart, and smaller blocks of each file would stand
+// between the arrays the program frees and takes again.)
 struct unit_stream {
   static constexpr std::size_t chunk = 1 << 20;
   std::FILE* f = nullptr;
@@ -75,7 +77,7 @@ struct unit_stream {
   bool fill() {
     if (eof) return false;
     if (!buf) {
-      grow(size > 0 && size < chunk ? size + 1 : chunk);
+      grow(chunk);
     } else if (pos > 0) {
       std::memmove(buf.get(), buf.get() + pos, end - pos);
       end -= pos;

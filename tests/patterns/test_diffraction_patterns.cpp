@@ -137,7 +137,7 @@ TEST(PatternRecord, PurgeOfAnAbsentArrayOnlyClearsItsFlags) {
 // zeros, also where a former allocation held other values, but hold (almost)
 // no memory until written; the other arrays are in memory.
 TEST(PatternRecord, LargeAllocationKeepsItsZeroArraysOutOfMemory) {
-  constexpr int n = 2'000'003;
+  constexpr int n = 9'000'003;
   dp::typebas p;
   dp::allocate_diffraction_pattern(p, n);
   std::fill(p.ycalc.begin(), p.ycalc.end(), 3.0f);
