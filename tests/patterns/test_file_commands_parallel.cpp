@@ -152,3 +152,35 @@ TEST(OpenDataFilesInParallel, SameTableRecordsAndBoxesAsOneByOne) {
       EXPECT_EQ(many.slots[k], one.slots[k]) << "slot " << k + 1;
   }
 }
+
+// XYSIGMA lines go through the format detector, whose scan keeps state of
+// its own while it reads a line: files read side by side must not share it.
+TEST(OpenDataFilesInParallel, XysigmaFilesReadSideBySide) {
+  auto open_all = [](int threads) {
+    std::vector<std::string> slots;
+    ProgramRun run;
+    std::vector<std::string> names;
+    for (int f = 0; f < 16; ++f) {
+      std::string t = "! XYSIGMA file " + std::to_string(f) + "\n";
+      for (int i = 0; i < 400; ++i)
+        t += std::to_string(10.0 + 0.05 * i) + "\t" + std::to_string(100 + f * 1000 + i) + "  " +
+             std::to_string(3 + i % 7) + ".5\n";
+      names.push_back("x" + std::to_string(f) + ".dat");
+      run.write("xy/" + names.back(), t);
+    }
+    ui_script::answer_files((run.dir() / "xy").string(), names);
+    ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1010, true); });
+    tvar_io_files::detail::set_reader_threads(threads);
+    ui_script::command(cmd::OpenPatternFile);
+    ui_script::step([&] {
+      const std::string dir = run.dir().string();
+      for (int k = 1; k <= nperfiles; ++k) slots.push_back(without(slot_dump(k), dir));
+    });
+    run.run();
+    tvar_io_files::detail::set_reader_threads(0);
+    return slots;
+  };
+  const std::vector<std::string> one = open_all(1);
+  ASSERT_EQ(one.size(), 16u);
+  EXPECT_EQ(open_all(8), one);
+}
