@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "patterns/tvar_io_files.h"
+#include "patterns/tvar_io_files_internal.h"
+#include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
@@ -85,11 +89,64 @@ void open_series(benchmark::State& state, int files, int points) {
   state.counters["points"] = static_cast<double>(files) * points;
 }
 
+// The same series opened by the command's two halves, each timed apart:
+// the open command itself (reading, checks, admission, recent files) and
+// the plot's rebuild with the first redraw rendered to pixels. `threads`
+// readers (1: one file after the other on the main thread).
+void open_series_split(benchmark::State& state, int files, int points, int threads) {
+  const Series s = make_series(files, points);
+  using clock = std::chrono::steady_clock;
+  double open_s = 0, redraw_s = 0;
+  tvar_io_files::detail::set_reader_threads(threads);
+  for (auto _ : state) {
+    ProgramRun run;
+    ui_script::answer_files(s.dir.string(), s.names);
+    ui_script::step([&] {
+      const auto t0 = clock::now();
+      tvar_io_files::open_data_file(" ");
+      const auto t1 = clock::now();
+      tvar_graphics::plot_remake();
+      benchmark::DoNotOptimize(ui::window_image(0).constBits());
+      const auto t2 = clock::now();
+      if (nperfiles != files) state.SkipWithError("not every file was opened");
+      open_s += std::chrono::duration<double>(t1 - t0).count();
+      redraw_s += std::chrono::duration<double>(t2 - t1).count();
+    });
+    run.run();
+  }
+  state.counters["reader_threads"] = tvar_io_files::detail::reader_threads(files);
+  tvar_io_files::detail::set_reader_threads(0);
+  std::error_code ec;
+  fs::remove_all(s.dir, ec);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = 1000.0 * open_s / n;
+  state.counters["redraw_ms"] = 1000.0 * redraw_s / n;
+}
+
 void BM_OpenSeries_2000x5000(benchmark::State& state) { open_series(state, 2000, 5000); }
 void BM_OpenSeries_200x100000(benchmark::State& state) { open_series(state, 200, 100000); }
+void BM_OpenSeriesSplit_2000x5000(benchmark::State& state) {
+  open_series_split(state, 2000, 5000, static_cast<int>(state.range(0)));
+}
+void BM_OpenSeriesSplit_200x100000(benchmark::State& state) {
+  open_series_split(state, 200, 100000, static_cast<int>(state.range(0)));
+}
 
 BENCHMARK(BM_OpenSeries_2000x5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenSeries_200x100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Reader threads: 1 (one file after the other) and 0 (the machine's own).
+BENCHMARK(BM_OpenSeriesSplit_2000x5000)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_OpenSeriesSplit_200x100000)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

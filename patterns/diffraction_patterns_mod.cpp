@@ -1,6 +1,7 @@
 // The pattern record: allocation, purge and the module's error state.
 #include "patterns/diffraction_patterns_mod.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
@@ -8,6 +9,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace diffraction_patterns_mod {
@@ -66,6 +68,39 @@ void fill_array(std::vector<T>& v, int n, T value) {
   v.assign(m, value);
 }
 
+// The calculated intensity and the background of a read pattern: zeros that
+// no reader overwrites. Written a piece at a time, the whole pages of each
+// piece handed back to the system right after it: the array holds zeros as
+// before, but a read of millions of points does not keep memory for them
+// (a page handed back reads as zeros and takes memory only when written).
+void fill_zeros_unheld(std::vector<float>& v, int n) {
+  std::vector<float>().swap(v);
+  const auto m = static_cast<std::size_t>(n);
+#if defined(__linux__)
+  constexpr std::size_t piece = (std::size_t{256} << 10) / sizeof(float);
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  // Only arrays beyond the C library's largest threshold for mapping them
+  // apart (32 MB): their pages are new and go back to the system when the
+  // array is released anyway. Smaller arrays come from memory the program
+  // reuses, which stays in place.
+  if (m * sizeof(float) > (std::size_t{32} << 20) && page > 0 && (page & (page - 1)) == 0) {
+    v.reserve(m);
+    const auto base = reinterpret_cast<std::uintptr_t>(v.data());
+    std::uintptr_t held_from = (base + page - 1) & ~(page - 1);
+    while (v.size() < m) {
+      v.resize(v.size() + std::min(piece, m - v.size()));
+      const std::uintptr_t upto = (base + v.size() * sizeof(float)) & ~(page - 1);
+      if (upto > held_from) {
+        madvise(reinterpret_cast<void*>(held_from), upto - held_from, MADV_DONTNEED);
+        held_from = upto;
+      }
+    }
+    return;
+  }
+#endif
+  v.assign(m, 0.0f);
+}
+
 template <class T>
 void release(std::vector<T>& v) {
   std::vector<T>().swap(v);
@@ -92,9 +127,9 @@ void allocate_arrays(typebas& pat, std::vector<float>* ys) {
   else
     fill_array(pat.y, n, 0.0f);
   pat.plot_y = pat.has_y = true;
-  fill_array(pat.ycalc, n, 0.0f);
+  fill_zeros_unheld(pat.ycalc, n);
   pat.plot_ycalc = pat.has_ycalc = true;
-  fill_array(pat.bgr, n, 0.0f);
+  fill_zeros_unheld(pat.bgr, n);
   pat.plot_bgr = pat.has_bgr = true;
   fill_array(pat.x, n, 0.0f);
   pat.has_x = true;

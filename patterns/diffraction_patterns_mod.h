@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace diffraction_patterns_mod {
 
@@ -55,9 +57,10 @@ inline constexpr std::size_t file_name_len = 512;
 inline constexpr std::size_t mess_len = 150;
 
 // Error state: set by a failed operation of the module; every message
-// begins with one blank.
-inline bool err_diffpatt = false;
-inline std::string err_diffpatt_mess;
+// begins with one blank. Each thread has its own, so that files can be read
+// on several threads at once.
+inline thread_local bool err_diffpatt = false;
+inline thread_local std::string err_diffpatt_mess;
 
 // Clears the error state.
 void init_err_diffpatt();
@@ -86,7 +89,7 @@ int first_nonfinite_point(const typebas& pat);
 class Unit final : public fortran_io::line_source {
  public:
   // number: a unit connected for reading; size: the file's length in bytes.
-  Unit(int number, std::size_t size) : number_(number), size_(size) {}
+  Unit(int number, std::size_t size);
   int number() const { return number_; }
   // Back to the start of the record read last.
   void backspace();
@@ -95,6 +98,11 @@ class Unit final : public fortran_io::line_source {
   std::size_t tell() const { return records_; }
   void seek(std::size_t records);
   std::size_t size() const { return size_; }
+  // Everything from the next record to the end of the file as one text
+  // into out (the file's own line ends; a text of many megabytes is read
+  // without going through its lines): its length. The unit is then at the
+  // end of the file.
+  std::size_t read_rest(std::unique_ptr<char[]>& out);
 
  protected:
   // The next record (line_source::next); false at the end of the file.
@@ -103,6 +111,7 @@ class Unit final : public fortran_io::line_source {
  private:
   int number_;
   std::size_t size_;
+  string_utilities::unit_stream* in_;  // the file's records; null for standard input
   std::size_t records_ = 0;
   std::string_view last_;
   bool again_ = false;

@@ -132,7 +132,12 @@ void read_pattern_one(const std::string& filename, typebas& pat,
   const std::string& name = file.name;
   pat.file_name = cut(name, file_name_len);
   const Format& f = format_of(mode ? keyword(cut(*mode, 12)) : std::string("DEFAULT"));
+  // No reader writes ycalc or bgr: arrays of them that the read allocated
+  // hold zeros.
+  const float* const ycalc_before = pat.ycalc.data();
+  const float* const bgr_before = pat.bgr.data();
   f.read(unit, pat, name);
+  const bool fresh_calc = pat.ycalc.data() != ycalc_before && pat.bgr.data() != bgr_before;
   if (!f.on_success || !err_diffpatt) {
     const std::string_view shown = f.shown ? std::string_view(f.shown)
                                    : mode  ? *mode
@@ -154,7 +159,7 @@ void read_pattern_one(const std::string& filename, typebas& pat,
     set_error(cut(" Problems closing the data file: " + name, mess_len));
     return;
   }
-  if (!err_diffpatt) refuse_nonfinite(pat, name);
+  if (!err_diffpatt) refuse_nonfinite(pat, name, fresh_calc);
 }
 
 void read_pattern_free(Unit& unit, typebas& pat) {

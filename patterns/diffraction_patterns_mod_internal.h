@@ -17,7 +17,7 @@ namespace diffraction_patterns_mod::detail {
 // Set by the GSAS reader: true when the bank it read holds STD or ESD data
 // with constant binning, a 2theta scan of a constant-wavelength instrument;
 // false for time-of-flight banks (RALF and ALT data).
-inline bool gsas_constant_wavelength = false;
+inline thread_local bool gsas_constant_wavelength = false;
 
 // Sets the error state with message, cut to the message length.
 void set_error(std::string_view message);
@@ -187,7 +187,9 @@ bool utf16_text(const std::string& path);
 // Sets the error state, naming the file, when a header value or a point's
 // x, y or variance is not a finite number (NaN, an infinity, or a value
 // beyond the real range): true when it did.
-bool refuse_nonfinite(const typebas& pat, const std::string& name);
+// With fresh_calc, ycalc and bgr are known to hold the zeros of their
+// allocation and are not looked at (looking would give them memory).
+bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc = false);
 
 // True when the unit's file cannot hold n points when every byte holds at
 // most per_byte of them: such a count is refused before anything is

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -11,15 +12,39 @@
 
 namespace diffraction_patterns_mod {
 
+Unit::Unit(int number, std::size_t size)
+    : number_(number), size_(size), in_(string_utilities::unit_input(number)) {}
+
 bool Unit::fetch(std::string_view& line) {
   if (again_) {
     again_ = false;
-  } else if (string_utilities::read_record(number_, last_) != 0) {
+  } else if (in_ ? !string_utilities::next_record(*in_, last_)
+                 : string_utilities::read_record(number_, last_) != 0) {
     return false;
   }
   line = last_;
   ++records_;
   return true;
+}
+
+std::size_t Unit::read_rest(std::unique_ptr<char[]>& out) {
+  if (in_ && !again_) {
+    const std::size_t n = string_utilities::read_rest(*in_, out);
+    // The records are counted as the line reads would have counted them.
+    for (std::size_t i = 0; i < n; ++i)
+      if (out[i] == '\n' || (out[i] == '\r' && (i + 1 == n || out[i + 1] != '\n'))) ++records_;
+    if (n > 0 && out[n - 1] != '\n' && out[n - 1] != '\r') ++records_;
+    return n;
+  }
+  std::string text;
+  std::string_view line;
+  while (next(line)) {
+    text.append(line);
+    text.push_back('\n');
+  }
+  out.reset(new char[text.size() + 1]);
+  std::memcpy(out.get(), text.data(), text.size());
+  return text.size();
 }
 
 void Unit::backspace() {
@@ -44,15 +69,22 @@ void Unit::seek(std::size_t records) {
   }
 }
 
-int first_nonfinite_point(const typebas& pat) {
+namespace {
+
+int first_nonfinite(const typebas& pat, bool calc) {
   const std::size_t n = pat.npts < 0 ? 0 : static_cast<std::size_t>(pat.npts);
   for (const std::vector<float>* v : {&pat.x, &pat.y, &pat.sigma, &pat.ycalc, &pat.bgr}) {
+    if (!calc && (v == &pat.ycalc || v == &pat.bgr)) continue;
     const std::size_t m = std::min(n, v->size());
     for (std::size_t i = 0; i < m; ++i)
       if (!std::isfinite((*v)[i])) return static_cast<int>(i) + 1;
   }
   return 0;
 }
+
+}  // namespace
+
+int first_nonfinite_point(const typebas& pat) { return first_nonfinite(pat, true); }
 
 namespace detail {
 
@@ -108,12 +140,12 @@ bool utf16_text(const std::string& path) {
   return (zero[0] == 0 && zero[1] * 10 >= pairs * 9) || (zero[1] == 0 && zero[0] * 10 >= pairs * 9);
 }
 
-bool refuse_nonfinite(const typebas& pat, const std::string& name) {
+bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc) {
   if (!std::isfinite(pat.xmin) || !std::isfinite(pat.xmax) || !std::isfinite(pat.step)) {
     set_error(cut(" Not a finite number in the header of the file: " + name, mess_len));
     return true;
   }
-  const int point = first_nonfinite_point(pat);
+  const int point = first_nonfinite(pat, !fresh_calc);
   if (point == 0) return false;
   set_error(cut(" Not a finite number (point " + std::to_string(point) + ") in the file: " + name,
                 mess_len));
@@ -164,9 +196,7 @@ bool open_file(const std::string& filename, OpenedFile& file, std::string_view o
     set_error(cut(" UTF-16 text is not read (save the file as ASCII or UTF-8): " + name, mess_len));
     return false;
   }
-  string_utilities::get_logunit(file.number);
-  if (file.number < 0 ||
-      !string_utilities::open_unit(file.number, name, string_utilities::unit_access::read)) {
+  if (!string_utilities::open_lowest_unit(file.number, name, string_utilities::unit_access::read)) {
     set_error(cut(std::string(open_head) + name, mess_len));
     return false;
   }

@@ -248,20 +248,15 @@ void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
   init_err_diffpatt();
   // The markup is read as XML, whatever its layout over lines. A file cut
   // short still gives the elements parsed before the cut.
-  std::string doc_text;
-  doc_text.reserve(unit.size());
-  ask_huge_pages(doc_text.data(), doc_text.capacity());
-  std::string_view line;
-  while (unit.next(line)) {
-    doc_text.append(line);
-    doc_text.push_back('\n');
-  }
+  // The file is taken whole, not line by line: its intensities stand on
+  // one line of megabytes.
+  std::unique_ptr<char[]> doc_text;
+  const std::size_t doc_size = unit.read_rest(doc_text);
   // Parsed in place: the texts of the elements stay in doc_text, and no
   // second copy of the file is made.
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed =
-      doc.load_buffer_inplace(doc_text.data(), doc_text.size(),
-                              pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
+  const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
+      doc_text.get(), doc_size, pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
   // The first scan's 2Theta axis, and the counts of the same data points.
   const pugi::xml_node axis = doc.find_node([](const pugi::xml_node& n) {
     return std::string_view(n.name()) == "positions" &&
@@ -284,13 +279,10 @@ void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
   if (!parsed) {
     const std::string close = std::string("</") + counts.name() + ">";
     const auto from = static_cast<std::size_t>(counts.offset_debug());
-    std::string text;
-    text.reserve(unit.size());
     unit.rewind();
-    while (unit.next(line)) {
-      text.append(line);
-      text.push_back('\n');
-    }
+    std::unique_ptr<char[]> raw;
+    const std::size_t raw_size = unit.read_rest(raw);
+    const std::string_view text(raw.get(), raw_size);
     const std::size_t at = text.find(close, from);
     if (at == std::string::npos || at >= static_cast<std::size_t>(parsed.offset))
       return set_error(eof_mess);

@@ -1,8 +1,13 @@
 #pragma once
 // What the file commands of tvar_io_files share.
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "state/tvar_param_global.h"
 
 namespace tvar_io_files::detail {
 
@@ -14,8 +19,46 @@ bool choose_format();
 // with FileName `name`, DirName `dir` and FormatKey `format_key`, and admits
 // it to the x-space. On failure the reason is shown in a box and false
 // returned; the caller gives the slot back.
+// `read`, when given, reads the file into the slot in place of the reader
+// dispatch (leaving the same record and error state).
 bool load_data_profile(const std::string& path, const std::string& dir, const std::string& name,
-                       const std::string& keyword, const std::string& format_key);
+                       const std::string& keyword, const std::string& format_key,
+                       const std::function<void(tvar_param_global::typebas&)>& read = {});
+
+// The data files of one selection read on worker threads ahead of their
+// turn (see tvar_io_files_readahead.cpp): paths in the order they are taken,
+// the first going to slot first_slot when every file before it is admitted.
+class ReadAhead {
+ public:
+  ReadAhead(const std::vector<std::string>& paths, const std::string& keyword, int first_slot,
+            int threads);
+  ~ReadAhead();
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+  // File k read into slot exactly as the reader dispatch reads it there,
+  // with the library's error state set as the dispatch leaves it; false
+  // (nothing done) for a file beyond the table.
+  bool read_into(std::size_t k, tvar_param_global::typebas& slot);
+
+ private:
+  struct Job;
+  struct State;
+  void prepare(std::size_t turn);
+  void work();
+  int first_slot_;
+  int threads_ = 1;
+  std::unique_ptr<State> s_;
+};
+
+// Threads that read the files of a selection of `files` files: the number
+// set by set_reader_threads, or with 0 (the default) the machine's cores,
+// at most 8; never more than the files. 1 reads them one after the other on
+// the main thread.
+int reader_threads(std::size_t files);
+void set_reader_threads(int n);
+
+// Every field of the two records the same, bit for bit.
+bool same_record(const tvar_param_global::typebas& a, const tvar_param_global::typebas& b);
 
 // The file chooser's result without the NULs of a single selection: false
 // (after the box "Trying to select more than one file!") when several files

@@ -2,6 +2,8 @@
 // and recent-files entries.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "patterns/diffraction_patterns_mod.h"
 #include "patterns/tvar_format_files.h"
@@ -75,10 +77,14 @@ bool choose_format() {
 }
 
 bool load_data_profile(const std::string& path, const std::string& dir, const std::string& name,
-                       const std::string& keyword, const std::string& format_key) {
+                       const std::string& keyword, const std::string& format_key,
+                       const std::function<void(typebas&)>& read) {
   typebas& bas = ProfileBas[static_cast<std::size_t>(nperfiles)];
   typeadd& add = ProfileAdd[static_cast<std::size_t>(nperfiles)];
-  dp::read_pattern_one(trim(path), bas, keyword);
+  if (read)
+    read(bas);
+  else
+    dp::read_pattern_one(trim(path), bas, keyword);
   const std::string head = "ERROR Opening file: " + trim(name) + "\r";
   if (dp::err_diffpatt) {
     error_message(head + trim(dp::err_diffpatt_mess));
@@ -153,11 +159,26 @@ void open_data_file(const std::string& name) {
   // The last chosen file first. The recent-files menu is shown anew once,
   // after the last file: with a series of thousands of files that is
   // thousands of menu updates fewer, and the menu ends the same.
+  // With several files, they are read on worker threads ahead of their
+  // turn; each is still admitted in its turn, on this thread, so that the
+  // table, the boxes and the dialogs come as they would one by one.
+  std::vector<std::string> paths;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) paths.push_back(dir + PathSep + *it);
+  const int threads = detail::reader_threads(paths.size());
+  std::unique_ptr<detail::ReadAhead> ahead;
+  if (threads > 1)
+    ahead = std::make_unique<detail::ReadAhead>(paths, keyword, nperfiles + 1, threads);
   bool remembered = false;
-  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+  for (std::size_t k = 0; k < paths.size(); ++k) {
     if (!take_slot()) break;
-    const std::string path = dir + PathSep + *it;
-    if (!detail::load_data_profile(path, dir, *it, keyword, keyword)) {
+    const std::string& path = paths[k];
+    const std::string& name = names[names.size() - 1 - k];
+    std::function<void(typebas&)> read;
+    if (ahead)
+      read = [&](typebas& bas) {
+        if (!ahead->read_into(k, bas)) dp::read_pattern_one(trim(path), bas, keyword);
+      };
+    if (!detail::load_data_profile(path, dir, name, keyword, keyword, read)) {
       give_slot_back();
       continue;
     }

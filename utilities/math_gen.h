@@ -84,9 +84,10 @@ using MatrixC = Matrix<complex_sp>;
 // Module state.
 
 // Set by a routine of the module that fails; cleared by init_err_mathgen.
-inline bool err_mathgen = false;
+// One error state for each thread.
+inline thread_local bool err_mathgen = false;
 // The fixed message of the last failure (each begins with one blank).
-inline std::string err_mathgen_mess;
+inline thread_local std::string err_mathgen_mess;
 // Tolerance of the approximate comparisons (negligibler, zbelong*, equal_*_r,
 // co_linear_*); changed only by set_epsg and set_epsg_default.
 inline float epsg = 1.0e-5f;

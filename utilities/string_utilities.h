@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,20 +30,23 @@
 namespace string_utilities {
 
 // ------------------------------------------------------------ error state
+//
+// Each thread has its own error state and findfmt state, so that files can
+// be read on several threads at once.
 
-inline bool err_string = false;
-inline std::string err_string_mess;  // at most 150 characters
+inline thread_local bool err_string = false;
+inline thread_local std::string err_string_mess;  // at most 150 characters
 // Result code of the last findfmt (0 no error, -1 end of file, 1..12 and
 // below -1 failures; see findfmt).
-inline int ierr_findfmt = 0;
+inline thread_local int ierr_findfmt = 0;
 // Number of the last line findfmt read, counted from init_findfmt's value.
-inline int nline_findfmt = 0;
+inline thread_local int nline_findfmt = 0;
 // findfmt's diagnostic text: a line count and at most 5 lines of 132 characters.
 struct findfmt_message {
   int nlines = 0;
   std::array<std::string, 5> txt;
 };
-inline findfmt_message mess_findfmt;
+inline thread_local findfmt_message mess_findfmt;
 
 void init_err_string();
 
@@ -120,6 +124,10 @@ enum class unit_access { read, write, append };
 
 // The lowest unit from 1 to 499 with no file connected; -1 when all are.
 void get_logunit(int& unit);
+// get_logunit and open_unit in one step, so that threads opening files at
+// the same time never take the same unit: false when no unit is free
+// (unit -1) or the file cannot be opened.
+bool open_lowest_unit(int& unit, const std::string& path, unit_access access);
 // Connects the file: read (it must exist), write (created or emptied),
 // append. false when the unit is below 0 or connected already, or the file
 // cannot be opened.
@@ -140,6 +148,19 @@ int read_record(int unit, std::string& line);
 bool write_record(int unit, std::string_view line);
 // Back to the first record.
 void rewind_unit(int unit);
+
+// The records of a unit connected for reading a file, read without looking
+// the unit up for every record: valid until the unit is closed; null for a
+// unit not connected for reading a file (standard input included).
+struct unit_stream;
+unit_stream* unit_input(int unit);
+// The next record (as read_record gives it); false at the end of the file.
+bool next_record(unit_stream& in, std::string_view& line);
+void rewind_records(unit_stream& in);
+// Everything from the next record to the end of the file, as the file holds
+// it (line ends unchanged), into out: its length. The unit is then at the
+// end of the file.
+std::size_t read_rest(unit_stream& in, std::unique_ptr<char[]>& out);
 
 // The records of a unit as a line source for fortran_io reads.
 class unit_lines final : public fortran_io::line_source {

@@ -48,7 +48,7 @@ struct scan_state {
   int fmt_pos = 0;  // last position written
 };
 
-scan_state st;
+thread_local scan_state st;  // one for each thread reading files
 
 int inc(int a, int b) {
   long long v = static_cast<long long>(a) + b;

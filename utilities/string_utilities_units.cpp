@@ -1,11 +1,16 @@
 // File units: the registry of connected files, and the lines of a file.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <system_error>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 #include "utilities/string_utilities.h"
 
@@ -13,42 +18,92 @@ namespace string_utilities {
 
 namespace {
 
+// Buffers of megabytes are first touched by the reads into them: whole 2 MB
+// pages are asked for, where the system gives them on request, so that
+// filling them takes a few page faults instead of one for every 4 kB.
+void advise_huge(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+  const auto at = reinterpret_cast<std::uintptr_t>(data);
+  const auto b = (at + huge - 1) & ~(huge - 1);
+  const auto e = (at + bytes) & ~(huge - 1);
+  if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
+}  // namespace
+
 // A file read record by record through a buffer of its own: only the
 // buffer is held, never the whole file (a record longer than the buffer
-// grows it to that record).
-struct stream_in {
+// grows it to that record). The buffer is never cleared: only the bytes read
+// into it are looked at, so that a small file touches no more of the buffer
+// than its own size. (The buffer is always of the full size: the C library
+// maps such a block apart, and smaller blocks of each file would stand
+// between the arrays the program frees and takes again.)
+struct unit_stream {
   static constexpr std::size_t chunk = 1 << 20;
   std::FILE* f = nullptr;
-  std::string buf;
+  std::unique_ptr<char[]> buf;
+  std::size_t cap = 0;
   std::size_t pos = 0, end = 0;  // unread bytes are buf[pos, end)
+  std::size_t scanned = 0;       // buf[pos, pos + scanned) holds no line end
+  std::size_t size = 0;          // the file's length when opened (0: unknown)
+  std::size_t taken = 0;         // bytes read from the file so far
   bool eof = false, at_start = true;
 
+  explicit unit_stream(std::FILE* file) : f(file) {
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+      size = static_cast<std::size_t>(st.st_size);
+  }
+  // Room for at least `need` bytes, the unread ones kept at the start.
+  void grow(std::size_t need) {
+    std::size_t c = std::max(cap * 2, need);
+    // A record longer than the buffer: room for the rest of the file at
+    // once when its length is known, so that it is not copied again and again.
+    if (size > taken && cap > 0) c = std::max(c, end - pos + (size - taken) + 1);
+    std::unique_ptr<char[]> b(new char[c]);
+    if (c >= (std::size_t{4} << 20)) advise_huge(b.get(), c);
+    if (end > pos) std::memcpy(b.get(), buf.get() + pos, end - pos);
+    end -= pos;
+    pos = 0;
+    buf = std::move(b);
+    cap = c;
+  }
   // Reads more bytes after the unread ones; false when the file has none.
   bool fill() {
     if (eof) return false;
-    if (pos > 0) {
-      std::memmove(buf.data(), buf.data() + pos, end - pos);
+    if (!buf) {
+      grow(chunk);
+    } else if (pos > 0) {
+      std::memmove(buf.get(), buf.get() + pos, end - pos);
       end -= pos;
       pos = 0;
     }
-    if (buf.size() - end < chunk / 4) buf.resize(std::max(buf.size() * 2, end + chunk));
-    const std::size_t n = std::fread(buf.data() + end, 1, buf.size() - end, f);
+    if (end == cap) grow(cap + chunk);
+    const std::size_t n = std::fread(buf.get() + end, 1, cap - end, f);
     if (n == 0) eof = true;
     end += n;
+    taken += n;
     // A UTF-8 byte-order mark is no part of the first record.
     if (at_start && (end >= 3 || eof)) {
       at_start = false;
-      if (end >= 3 && buf.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+      if (end >= 3 && std::memcmp(buf.get(), "\xEF\xBB\xBF", 3) == 0) pos = 3;
     }
     return n > 0;
   }
   // The next record, the same lines as fortran_io::text_lines gives.
   bool next(std::string_view& line) {
     if (at_start) fill();
+    scanned = 0;
     for (;;) {
-      const char* b = buf.data() + pos;
+      const char* b = buf.get() + pos;
       const std::size_t left = end - pos;
-      const void* nl = std::memchr(b, '\n', left);
+      scanned = std::min(scanned, left);
+      const void* nl = std::memchr(b + scanned, '\n', left - scanned);
       const std::size_t len =
           nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : left;
       const void* cr = std::memchr(b, '\r', len);
@@ -70,16 +125,21 @@ struct stream_in {
         line = std::string_view(b, left);
         return true;
       }
+      scanned = left;
       fill();
     }
   }
   void rewind() {
     std::rewind(f);
-    pos = end = 0;
+    pos = end = taken = 0;
     eof = false;
     at_start = true;
   }
 };
+
+namespace {
+
+using stream_in = unit_stream;
 
 struct connected_file {
   std::string path;
@@ -89,6 +149,14 @@ struct connected_file {
   std::shared_ptr<stream_in> in;  // read
   std::string scratch;            // standard input's last line
 };
+
+// The registry is shared by the threads that read files at once: every
+// look-up and change of it holds this lock. A connected file itself is used
+// by the one thread that opened it.
+std::recursive_mutex& registry_lock() {
+  static std::recursive_mutex m;
+  return m;
+}
 
 std::map<int, connected_file>& units() {
   static std::map<int, connected_file> table = [] {
@@ -144,6 +212,7 @@ int count_records(std::string_view data) {
 }  // namespace
 
 void get_logunit(int& unit) {
+  std::lock_guard lock(registry_lock());
   for (int u = 1; u <= 499; ++u) {
     if (!find(u)) {
       unit = u;
@@ -154,16 +223,16 @@ void get_logunit(int& unit) {
 }
 
 bool open_unit(int unit, const std::string& path, unit_access access) {
+  std::lock_guard lock(registry_lock());
   if (unit < 0 || find(unit)) return false;
   connected_file f;
   f.path = path;
   f.access = access;
   if (access == unit_access::read) {
     if (!file_exists(path)) return false;
-    auto in = std::make_shared<stream_in>();
-    in->f = std::fopen(path.c_str(), "rb");
-    if (!in->f) return false;
-    f.in = std::move(in);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    f.in = std::make_shared<stream_in>(file);
   } else {
     f.out = std::fopen(path.c_str(), access == unit_access::write ? "wb" : "ab");
     if (!f.out) return false;
@@ -172,7 +241,51 @@ bool open_unit(int unit, const std::string& path, unit_access access) {
   return true;
 }
 
+bool open_lowest_unit(int& unit, const std::string& path, unit_access access) {
+  std::lock_guard lock(registry_lock());
+  get_logunit(unit);
+  return unit >= 0 && open_unit(unit, path, access);
+}
+
+unit_stream* unit_input(int unit) {
+  std::lock_guard lock(registry_lock());
+  connected_file* f = find(unit);
+  return f && !f->standard && f->in ? f->in.get() : nullptr;
+}
+
+bool next_record(unit_stream& in, std::string_view& line) { return in.next(line); }
+
+std::size_t read_rest(unit_stream& in, std::unique_ptr<char[]>& out) {
+  if (in.at_start) in.fill();
+  const std::size_t unread = in.end - in.pos;
+  const std::size_t more = in.size > in.taken ? in.size - in.taken : 0;
+  std::size_t cap = unread + more + 1;
+  out.reset(new char[cap]);
+  if (cap >= (std::size_t{4} << 20)) advise_huge(out.get(), cap);
+  std::memcpy(out.get(), in.buf.get() + in.pos, unread);
+  std::size_t n = unread;
+  in.pos = in.end;
+  // A file that grew since it was opened is read to its end all the same.
+  for (;;) {
+    if (n == cap) {
+      std::unique_ptr<char[]> b(new char[cap * 2]);
+      std::memcpy(b.get(), out.get(), n);
+      out = std::move(b);
+      cap *= 2;
+    }
+    const std::size_t got = in.eof ? 0 : std::fread(out.get() + n, 1, cap - n, in.f);
+    if (got == 0) break;
+    n += got;
+    in.taken += got;
+  }
+  in.eof = true;
+  return n;
+}
+
+void rewind_records(unit_stream& in) { in.rewind(); }
+
 bool close_unit(int unit) {
+  std::lock_guard lock(registry_lock());
   auto& t = units();
   auto it = t.find(unit);
   if (it == t.end()) return false;
@@ -188,9 +301,13 @@ bool close_unit(int unit) {
   return ok;
 }
 
-bool unit_connected(int unit) { return find(unit) != nullptr; }
+bool unit_connected(int unit) {
+  std::lock_guard lock(registry_lock());
+  return find(unit) != nullptr;
+}
 
 int unit_of_file(const std::string& path) {
+  std::lock_guard lock(registry_lock());
   const auto want = canonical_or_same(path);
   for (auto& [u, f] : units()) {
     if (f.standard) continue;
@@ -200,6 +317,7 @@ int unit_of_file(const std::string& path) {
 }
 
 int read_record(int unit, std::string_view& line) {
+  std::unique_lock lock(registry_lock());
   connected_file* f = find(unit);
   if (!f || f->access != unit_access::read) return 1;
   if (f->standard) {  // standard input, line by line
@@ -216,7 +334,9 @@ int read_record(int unit, std::string_view& line) {
     line = f->scratch;
     return 0;
   }
-  return f->in->next(line) ? 0 : -1;
+  unit_stream* in = f->in.get();
+  lock.unlock();
+  return in->next(line) ? 0 : -1;
 }
 
 int read_record(int unit, std::string& line) {
@@ -227,6 +347,7 @@ int read_record(int unit, std::string& line) {
 }
 
 bool write_record(int unit, std::string_view line) {
+  std::lock_guard lock(registry_lock());
   connected_file* f = find(unit);
   if (!f || !f->out) return false;
   bool ok = std::fwrite(line.data(), 1, line.size(), f->out) == line.size();
@@ -235,6 +356,7 @@ bool write_record(int unit, std::string_view line) {
 }
 
 void rewind_unit(int unit) {
+  std::lock_guard lock(registry_lock());
   connected_file* f = find(unit);
   if (!f || f->standard) return;
   if (f->in)
@@ -248,10 +370,12 @@ void rewind_unit(int unit) {
 void number_lines(const std::string& filename, int& n) {
   n = 0;
   if (!file_exists(filename)) return;
+  std::unique_lock lock(registry_lock());
   const int u = unit_of_file(filename);
   connected_file* f = u >= 0 ? find(u) : nullptr;
   if (f && f->in) f->in->rewind();  // rewound, as it is left
   if (f && f->out) std::fflush(f->out);
+  lock.unlock();
   std::string data;
   if (read_whole(filename, data)) n = count_records(data);
 }
@@ -264,11 +388,13 @@ void reading_lines(const std::string& filename, int nlines, std::span<std::strin
     err_string_mess = "Not exist the file";
     return;
   }
+  std::unique_lock lock(registry_lock());
   const int u = unit_of_file(filename);
   connected_file* f = u >= 0 ? find(u) : nullptr;
   std::string own;
   if (f && f->in) f->in->rewind();  // rewound, as it is left
   if (f && f->out) std::fflush(f->out);
+  lock.unlock();
   if (!read_whole(filename, own)) {
     err_string = true;
     err_string_mess = "Not exist the file";

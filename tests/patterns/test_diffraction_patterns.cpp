@@ -1,5 +1,11 @@
 // The pattern record: allocation, purge and the error state.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "patterns/diffraction_patterns_mod.h"
 
@@ -125,4 +131,36 @@ TEST(PatternRecord, PurgeOfAnAbsentArrayOnlyClearsItsFlags) {
   EXPECT_FALSE(p.plot_sigma);
   EXPECT_FALSE(p.has_sigma);
   EXPECT_TRUE(p.sigma.empty());
+}
+
+// A record of many points: the calculated intensity and the background are
+// zeros, also where a former allocation held other values, but hold (almost)
+// no memory until written; the other arrays are in memory.
+TEST(PatternRecord, LargeAllocationKeepsItsZeroArraysOutOfMemory) {
+  constexpr int n = 9'000'003;
+  dp::typebas p;
+  dp::allocate_diffraction_pattern(p, n);
+  std::fill(p.ycalc.begin(), p.ycalc.end(), 3.0f);
+  std::fill(p.bgr.begin(), p.bgr.end(), -1.0f);
+  dp::allocate_diffraction_pattern(p, n);
+  const long page = sysconf(_SC_PAGESIZE);
+  // Resident pages of the array, counted with mincore (before any read of it).
+  auto resident = [&](const auto& v) {
+    const auto at = reinterpret_cast<std::uintptr_t>(v.data());
+    const std::uintptr_t b = at & ~static_cast<std::uintptr_t>(page - 1);
+    const std::size_t len = at + v.size() * sizeof(v[0]) - b;
+    std::vector<unsigned char> in((len + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(b), len, in.data()) != 0) return -1L;
+    return static_cast<long>(
+        std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+  };
+  const long pages = static_cast<long>(n * sizeof(float) / page);
+  EXPECT_LT(resident(p.ycalc), pages / 10);
+  EXPECT_LT(resident(p.bgr), pages / 10);
+  EXPECT_GT(resident(p.x), pages - 2);
+  EXPECT_GT(resident(p.istat), pages - 2);
+  ASSERT_EQ(p.ycalc.size(), static_cast<std::size_t>(n));
+  ASSERT_EQ(p.bgr.size(), static_cast<std::size_t>(n));
+  EXPECT_EQ(std::count(p.ycalc.begin(), p.ycalc.end(), 0.0f), n);
+  EXPECT_EQ(std::count(p.bgr.begin(), p.bgr.end(), 0.0f), n);
 }

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "utilities/string_utilities.h"
@@ -417,4 +419,81 @@ TEST(StringUtilities, Fractions) {
   EXPECT_EQ(t, "( 0  ,**/*,-2/3)");
   su::frac_trans_2dig(w, t);
   EXPECT_EQ(t, "(0,1/12,-2/3)");
+}
+
+// Records read through the unit's buffer are the lines of the text wherever
+// the buffer's edges fall: a "\r\n" split by the first refill, a lone '\r',
+// a record of megabytes and a last line without an end. The rest of a file
+// taken whole is its bytes from the next record on.
+TEST(StringUtilities, UnitRecordsAcrossTheBuffer) {
+  const auto dir = std::filesystem::temp_directory_path() / "tessivar_unit_buffer";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "long.txt").string();
+  const std::size_t edge = std::size_t{1} << 20;
+  std::string text = "first\n" + std::string(edge - 7, 'a') + "\r\nlone\rend\n";
+  text +=
+      std::string(3 * edge + 5, 'b') + "\r\n\r\nshort\n" + std::string(edge - 3, 'c') + "\nlast";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+
+  std::vector<std::string> want;
+  fortran_io::text_lines lines(text);
+  for (std::string_view l; lines.next(l);) want.emplace_back(l);
+  ASSERT_EQ(want.size(), 9u);
+
+  int u = 0;
+  ASSERT_TRUE(su::open_lowest_unit(u, path, su::unit_access::read));
+  std::vector<std::string> got;
+  for (std::string_view rec; su::read_record(u, rec) == 0;) got.emplace_back(rec);
+  EXPECT_EQ(got.size(), want.size());
+  for (std::size_t k = 0; k < std::min(got.size(), want.size()); ++k)
+    EXPECT_EQ(got[k], want[k]) << "record " << k + 1;
+
+  su::rewind_unit(u);
+  su::unit_stream* in = su::unit_input(u);
+  ASSERT_NE(in, nullptr);
+  std::string_view rec;
+  ASSERT_TRUE(su::next_record(*in, rec));
+  ASSERT_TRUE(su::next_record(*in, rec));
+  std::unique_ptr<char[]> rest;
+  const std::size_t n = su::read_rest(*in, rest);
+  EXPECT_EQ(std::string(rest.get(), n), text.substr(edge + 1));
+  EXPECT_FALSE(su::next_record(*in, rec));
+  EXPECT_TRUE(su::close_unit(u));
+  EXPECT_EQ(su::unit_input(5), nullptr);  // standard input has no file buffer
+  std::filesystem::remove_all(dir);
+}
+
+// Threads opening files at the same time never share a unit, and each
+// reads its own file's records.
+TEST(StringUtilities, UnitsOpenedOnManyThreads) {
+  const auto dir = std::filesystem::temp_directory_path() / "tessivar_unit_threads";
+  std::filesystem::create_directories(dir);
+  constexpr int files = 8;
+  for (int k = 0; k < files; ++k) {
+    std::FILE* f = std::fopen((dir / std::to_string(k)).string().c_str(), "wb");
+    for (int i = 0; i < 2000; ++i) std::fprintf(f, "%d %d\n", k, i);
+    std::fclose(f);
+  }
+  std::vector<int> bad(files, 0);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < files; ++k)
+    threads.emplace_back([&, k] {
+      for (int round = 0; round < 20; ++round) {
+        int u = -1;
+        if (!su::open_lowest_unit(u, (dir / std::to_string(k)).string(), su::unit_access::read)) {
+          ++bad[k];
+          continue;
+        }
+        int i = 0;
+        for (std::string_view rec; su::read_record(u, rec) == 0; ++i)
+          if (rec != std::to_string(k) + " " + std::to_string(i)) ++bad[k];
+        if (i != 2000 || !su::close_unit(u)) ++bad[k];
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(bad, std::vector<int>(files, 0));
+  std::filesystem::remove_all(dir);
 }
