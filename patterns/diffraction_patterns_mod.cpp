@@ -21,20 +21,6 @@ void init_err_diffpatt() {
 
 namespace detail {
 
-void ask_huge_pages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
-  if (bytes < 2 * huge) return;
-  const auto at = reinterpret_cast<std::uintptr_t>(data);
-  const auto b = (at + huge - 1) & ~(huge - 1);
-  const auto e = (at + bytes) & ~(huge - 1);
-  if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)bytes;
-#endif
-}
-
 void set_error(std::string_view message) {
   err_diffpatt = true;
   err_diffpatt_mess.assign(message.substr(0, mess_len));
@@ -64,7 +50,7 @@ void fill_array(std::vector<T>& v, int n, T value) {
   std::vector<T>().swap(v);
   const auto m = static_cast<std::size_t>(n);
   v.reserve(m);
-  detail::ask_huge_pages(v.data(), m * sizeof(T));
+  string_utilities::ask_huge_pages(v.data(), m * sizeof(T));
   v.assign(m, value);
 }
 

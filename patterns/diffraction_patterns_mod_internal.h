@@ -230,13 +230,6 @@ void floor_variances(typebas& pat, int n);
 // Counting statistics for the first n points: sigma = y, floored.
 void counting_variances(typebas& pat, int n);
 
-// Arrays of millions of points are first touched by their filling: on
-// Linux the whole 2 MB pages inside [data, data + bytes) are asked for as
-// huge pages, where the system gives them on request, so that the filling
-// takes a few hundred page faults instead of one for every 4 kB. Nothing is
-// asked for below 4 MB, and nothing changes in what the memory holds.
-void ask_huge_pages(void* data, std::size_t bytes);
-
 // Setting npts and allocating: false (with the error state set by the
 // allocation) when n < 1.
 bool allocate(typebas& pat, int n);

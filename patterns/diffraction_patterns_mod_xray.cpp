@@ -410,7 +410,7 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
   std::vector<float> ys;
   if (announced > 0 && !count_exceeds_file(announced, unit, 0.5)) {
     ys.reserve(static_cast<std::size_t>(announced));
-    ask_huge_pages(ys.data(), ys.capacity() * sizeof(float));
+    string_utilities::ask_huge_pages(ys.data(), ys.capacity() * sizeof(float));
   }
   std::vector<float> vals;
   for (;;) {

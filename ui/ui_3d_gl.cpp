@@ -36,16 +36,10 @@ constexpr unsigned NoVersion = ~0u;
 // The light formula of the lit methods, the same as scene3d_light in
 // ui_3d.cpp: the side of a facet that is seen is lit, diffusely from either
 // side of it, with a highlight where the half vector between the light and
-// the eye meets the normal.
-const char* const VertexShader = R"(#version 120
-attribute vec3 a_pos;
-attribute vec3 a_normal;
-attribute vec3 a_colour;
-uniform mat4 u_mvp;
-uniform vec3 u_eye;
+// the eye meets the normal. Both shaders declare it after their own inputs.
+const char* const LightFormula = R"(uniform vec3 u_eye;
 uniform vec3 u_light;
-uniform int u_mode;  // 0 unlit, 1 lit here (flat and Gouraud), 2 lit per fragment
-uniform vec4 u_fixed;  // w > 0: this colour in place of the vertex colours
+uniform int u_mode;  // 0 unlit, 1 lit per vertex (flat and Gouraud), 2 lit per fragment
 varying vec3 v_colour;
 varying vec3 v_normal;
 varying vec3 v_pos;
@@ -59,7 +53,16 @@ vec3 lit(vec3 n, vec3 p, vec3 c) {
   if (d > 0.0) s = pow(max(dot(n, normalize(u_light + v)), 0.0), Shininess);
   return min(c * (Ambient + Diffuse * abs(d)) + vec3(Specular * s), vec3(1.0));
 }
-void main() {
+)";
+
+const char* const VertexInputs = R"(attribute vec3 a_pos;
+attribute vec3 a_normal;
+attribute vec3 a_colour;
+uniform mat4 u_mvp;
+uniform vec4 u_fixed;  // w > 0: this colour in place of the vertex colours
+)";
+
+const char* const VertexMain = R"(void main() {
   vec3 c = u_fixed.w > 0.0 ? u_fixed.rgb : a_colour;
   v_colour = u_mode == 1 ? lit(a_normal, a_pos, c) : c;
   v_normal = a_normal;
@@ -68,35 +71,22 @@ void main() {
 }
 )";
 
-const char* const FragmentShader = R"(#version 120
-uniform vec3 u_eye;
-uniform vec3 u_light;
-uniform int u_mode;
-varying vec3 v_colour;
-varying vec3 v_normal;
-varying vec3 v_pos;
-const float Ambient = %1, Diffuse = %2, Specular = %3, Shininess = %4;
-vec3 lit(vec3 n, vec3 p, vec3 c) {
-  n = normalize(n);
-  vec3 v = normalize(u_eye - p);
-  if (dot(n, v) < 0.0) n = -n;
-  float d = dot(n, u_light);
-  float s = 0.0;
-  if (d > 0.0) s = pow(max(dot(n, normalize(u_light + v)), 0.0), Shininess);
-  return min(c * (Ambient + Diffuse * abs(d)) + vec3(Specular * s), vec3(1.0));
-}
-void main() {
+const char* const FragmentMain = R"(void main() {
   gl_FragColor = vec4(u_mode == 2 ? lit(v_normal, v_pos, v_colour) : v_colour, 1.0);
 }
 )";
 
-QString with_light(const char* source) {
+// A shader's source: the version line, its own inputs, the light formula
+// with the constants of Scene3DLight, and its main.
+QString with_light(const char* inputs, const char* main) {
   const Scene3DLight L;
-  return QString::fromLatin1(source)
-      .arg(L.ambient, 0, 'f', 4)
-      .arg(L.diffuse, 0, 'f', 4)
-      .arg(L.specular, 0, 'f', 4)
-      .arg(L.shininess, 0, 'f', 4);
+  const QString light = QString::fromLatin1(LightFormula)
+                            .arg(L.ambient, 0, 'f', 4)
+                            .arg(L.diffuse, 0, 'f', 4)
+                            .arg(L.specular, 0, 'f', 4)
+                            .arg(L.shininess, 0, 'f', 4);
+  return QStringLiteral("#version 120\n") + QString::fromLatin1(inputs) + light +
+         QString::fromLatin1(main);
 }
 
 // The scene in buffer objects: shared vertices with their summed facet
@@ -256,8 +246,9 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlView::release_gl,
             Qt::DirectConnection);
     program_ = std::make_unique<QOpenGLShaderProgram>();
-    if (!program_->addShaderFromSourceCode(QOpenGLShader::Vertex, with_light(VertexShader)) ||
-        !program_->addShaderFromSourceCode(QOpenGLShader::Fragment, with_light(FragmentShader))) {
+    if (!program_->addShaderFromSourceCode(QOpenGLShader::Vertex,
+                                           with_light(VertexInputs, VertexMain)) ||
+        !program_->addShaderFromSourceCode(QOpenGLShader::Fragment, with_light("", FragmentMain))) {
       failed = true;
       program_.reset();
       return;

@@ -162,6 +162,13 @@ void rewind_records(unit_stream& in);
 // end of the file.
 std::size_t read_rest(unit_stream& in, std::unique_ptr<char[]>& out);
 
+// Buffers and arrays of megabytes are first touched by the reads into them:
+// on Linux the whole 2 MB pages inside [data, data + bytes) are asked for as
+// huge pages, where the system gives them on request, so that filling them
+// takes a few page faults instead of one for every 4 kB. Nothing is asked for
+// below 4 MB, and nothing changes in what the memory holds.
+void ask_huge_pages(void* data, std::size_t bytes);
+
 // The records of a unit as a line source for fortran_io reads.
 class unit_lines final : public fortran_io::line_source {
  public:

@@ -16,14 +16,12 @@
 
 namespace string_utilities {
 
-namespace {
+namespace {}  // namespace
 
-// Buffers of megabytes are first touched by the reads into them: whole 2 MB
-// pages are asked for, where the system gives them on request, so that
-// filling them takes a few page faults instead of one for every 4 kB.
-void advise_huge(void* data, std::size_t bytes) {
+void ask_huge_pages(void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+  if (bytes < 2 * huge) return;
   const auto at = reinterpret_cast<std::uintptr_t>(data);
   const auto b = (at + huge - 1) & ~(huge - 1);
   const auto e = (at + bytes) & ~(huge - 1);
@@ -33,8 +31,6 @@ void advise_huge(void* data, std::size_t bytes) {
   (void)bytes;
 #endif
 }
-
-}  // namespace
 
 // A file read record by record through a buffer of its own: only the
 // buffer is held, never the whole file (a record longer than the buffer
@@ -66,7 +62,7 @@ struct unit_stream {
     // once when its length is known, so that it is not copied again and again.
     if (size > taken && cap > 0) c = std::max(c, end - pos + (size - taken) + 1);
     std::unique_ptr<char[]> b(new char[c]);
-    if (c >= (std::size_t{4} << 20)) advise_huge(b.get(), c);
+    if (c >= (std::size_t{4} << 20)) ask_huge_pages(b.get(), c);
     if (end > pos) std::memcpy(b.get(), buf.get() + pos, end - pos);
     end -= pos;
     pos = 0;
@@ -261,7 +257,7 @@ std::size_t read_rest(unit_stream& in, std::unique_ptr<char[]>& out) {
   const std::size_t more = in.size > in.taken ? in.size - in.taken : 0;
   std::size_t cap = unread + more + 1;
   out.reset(new char[cap]);
-  if (cap >= (std::size_t{4} << 20)) advise_huge(out.get(), cap);
+  if (cap >= (std::size_t{4} << 20)) ask_huge_pages(out.get(), cap);
   std::memcpy(out.get(), in.buf.get() + in.pos, unread);
   std::size_t n = unread;
   in.pos = in.end;
