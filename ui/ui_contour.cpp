@@ -226,6 +226,20 @@ BandPolygons contour_bands(std::span<const float> z, int nx, int ny, std::span<c
   };
   bands_of_row(0, band1);
   std::vector<VPoint> cell, tri, lo_clip, hi_clip, piece_store;
+  // The part of a polygon inside band k: above level k - 1 and below level k
+  // (the outer bands are open on one side).
+  auto in_band = [&](const std::vector<VPoint>& poly, int k) -> const std::vector<VPoint>& {
+    const std::vector<VPoint>* p = &poly;
+    if (k > 0) {
+      clip(*p, t[static_cast<std::size_t>(k - 1)], true, lo_clip);
+      p = &lo_clip;
+    }
+    if (k < static_cast<int>(t.size())) {
+      clip(*p, t[static_cast<std::size_t>(k)], false, hi_clip);
+      p = &hi_clip;
+    }
+    return *p;
+  };
   cell.reserve(4);
   // Along each row, a region of one band is kept open on its right side
   // while the cells to the right go on in that band: the run of whole cells
@@ -281,18 +295,7 @@ BandPolygons contour_bands(std::span<const float> z, int nx, int ny, std::span<c
           tri = {cell[static_cast<std::size_t>(q)],
                  cell[static_cast<std::size_t>((q + 1) % 4)],
                  {i + 0.5, j + 0.5, mean}};
-          for (int k = bmin; k <= bmax; ++k) {
-            const std::vector<VPoint>* poly = &tri;
-            if (k > 0) {
-              clip(*poly, t[static_cast<std::size_t>(k - 1)], true, lo_clip);
-              poly = &lo_clip;
-            }
-            if (k < static_cast<int>(t.size())) {
-              clip(*poly, t[static_cast<std::size_t>(k)], false, hi_clip);
-              poly = &hi_clip;
-            }
-            add_poly(*poly, k);
-          }
+          for (int k = bmin; k <= bmax; ++k) add_poly(in_band(tri, k), k);
         }
         continue;
       }
@@ -302,16 +305,7 @@ BandPolygons contour_bands(std::span<const float> z, int nx, int ny, std::span<c
       const int right_band = b1 == b2 ? b1 : -1;
       int next_band = -1;
       for (int k = bmin; k <= bmax; ++k) {
-        const std::vector<VPoint>* poly = &cell;
-        if (k > 0) {
-          clip(*poly, t[static_cast<std::size_t>(k - 1)], true, lo_clip);
-          poly = &lo_clip;
-        }
-        if (k < static_cast<int>(t.size())) {
-          clip(*poly, t[static_cast<std::size_t>(k)], false, hi_clip);
-          poly = &hi_clip;
-        }
-        const std::vector<VPoint>& pc = *poly;
+        const std::vector<VPoint>& pc = in_band(cell, k);
         const std::size_t n = pc.size();
         if (n < 3) continue;
         if (k == open_band) {
