@@ -1,8 +1,8 @@
 // Starts the real program in the Qt front on a (virtual) display with a
 // series of 30 scans, enters the 3-D model (OpenGL through Mesa), turns it
-// with a real drag, moves the eye with the wheel, compares Phong with
-// Gouraud, switches to the wireframe
-// and leaves it, saving a screenshot of the lit model and of the wireframe.
+// with a real drag (QTest events through the window), moves the eye with the wheel, compares Phong
+// with Gouraud, switches to the wireframe and leaves it, saving a screenshot of the lit model and
+// of the wireframe.
 //
 //   qt_model3d MODEL.png WIREFRAME.png
 //
@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QMouseEvent>
 #include <QOpenGLWidget>
 #include <QTimer>
 #include <QWheelEvent>
@@ -32,8 +31,7 @@
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
 
-using window_checks::check;
-using window_checks::failures;
+using namespace window_checks;
 
 namespace cmd = command_ids;
 namespace m3 = tvar_3dmodel;
@@ -42,44 +40,8 @@ namespace {
 
 using namespace tvar_param_global;
 
-QWidget* centre() {
-  auto* w = qobject_cast<QMainWindow*>(ui_qt::window_widget(0));
-  return w ? w->centralWidget() : nullptr;
-}
-
-void command(int id) {
-  ui::KitMessage m;
-  m.win = 0;
-  m.value1 = id;
-  ui_qt::post_message(2, m);
-}
-
-void mouse_event(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QWidget* w = centre();
-  QCoreApplication::postEvent(w, new QMouseEvent(type, QPointF(at), QPointF(w->mapToGlobal(at)),
-                                                 button, held, Qt::NoModifier));
-}
-
-// A drag of `steps` moves of dx pixels, 60 ms apart, then the release;
-// `then` runs a second later.
-void drag(QPoint from, int steps, int dx, std::function<void()> then) {
-  mouse_event(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-  auto step = std::make_shared<std::function<void(int, QPoint)>>();
-  *step = [=](int i, QPoint p) {
-    if (i == steps) {
-      mouse_event(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-      QTimer::singleShot(1000, then);
-      return;
-    }
-    p += QPoint(dx, 0);
-    mouse_event(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
-    QTimer::singleShot(60, [=] { (*step)(i + 1, p); });
-  };
-  QTimer::singleShot(60, [=] { (*step)(0, from); });
-}
-
 QImage frame() {
-  auto* gl = qobject_cast<QOpenGLWidget*>(centre());
+  auto* gl = qobject_cast<QOpenGLWidget*>(plot_widget());
   return gl ? gl->grabFramebuffer().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
@@ -121,17 +83,17 @@ int main(int argc, char** argv) {
     YTitle = "Intensity (arb. units)";
     series_fixture::put_series(30, 401);
     tvar_graphics::plot_remake();
-    command(cmd::OpenGLModel);
+    post_command(cmd::OpenGLModel);
   });
   QImage lit;
   float rotation_before = 0.f;
   std::function<void()> dragged, wheeled, phonged, wired, left;
   left = [&] {
     check(ui::window_menu(0) == 30001, "leaving gives the main menu back");
-    check(qobject_cast<QOpenGLWidget*>(centre()) == nullptr, "the plot widget is back");
+    check(qobject_cast<QOpenGLWidget*>(plot_widget()) == nullptr, "the plot widget is back");
     check(!ui::timer_running(1), "the spin stopped on leaving");
     QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
-    command(cmd::Exit);
+    post_command(cmd::Exit);
   };
   wired = [&] {
     QImage wire = frame();
@@ -141,7 +103,7 @@ int main(int argc, char** argv) {
                         " % of the pixels");
     check(shades(wire) < shades(lit) / 4, "the wireframe has no shading");
     check(ui_qt::save_screenshot(0, wire_shot), "screenshot saved to " + wire_shot);
-    command(cmd::ModelExit);
+    post_command(cmd::ModelExit);
     QTimer::singleShot(1500, left);
   };
   wheeled = [&] {
@@ -161,14 +123,14 @@ int main(int argc, char** argv) {
     check(d > 0.005,
           "Phong differs from Gouraud in " + std::to_string(d * 100) + " % of the pixels");
     m3::RenderMethod = 4;
-    command(cmd::RenderWireframe);
+    post_command(cmd::RenderWireframe);
     QTimer::singleShot(1500, wired);
   };
   dragged = [&] {
     check(m3::ObsRotation < rotation_before - 5.f,
           "the drag to the right turned the model: " + std::to_string(rotation_before) + " -> " +
               std::to_string(m3::ObsRotation));
-    QWidget* w = centre();
+    QWidget* w = plot_widget();
     QPointF at(w->width() / 2.0, w->height() / 2.0);
     QCoreApplication::postEvent(
         w, new QWheelEvent(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
@@ -176,7 +138,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(1000, wheeled);
   };
   ui_qt::run_later(6000, [&] {
-    auto* gl = qobject_cast<QOpenGLWidget*>(centre());
+    auto* gl = qobject_cast<QOpenGLWidget*>(plot_widget());
     check(gl != nullptr, "the root window shows the OpenGL view");
     if (!gl || !gl->isValid() || ui_qt::gl_renderer().empty()) {
       std::printf("SKIP: no OpenGL context could be made on this display\n");
@@ -191,16 +153,11 @@ int main(int argc, char** argv) {
     check(n >= 30, "the lit model shows " + std::to_string(n) + " shades of its colour");
     check(ui_qt::save_screenshot(0, model_shot), "screenshot saved to " + model_shot);
     rotation_before = m3::ObsRotation;
-    drag(QPoint(gl->width() / 3, gl->height() / 2), 10, 15, dragged);
+    drag(QPoint(gl->width() / 3, gl->height() / 2), 10, 15, 0, dragged);
   });
-  ui_qt::run_later(100000, [] {
-    std::fprintf(stderr, "FAILED: the program did not end\n");
-    std::exit(3);
-  });
+  end_within(100000);
 
   int rc = tvar_main::run();
   delete closer;
-  check(rc == 0, "the program ends with status 0");
-  if (failures == 0) std::printf("ok\n");
-  return failures == 0 ? 0 : 1;
+  return run_result(rc);
 }

@@ -277,7 +277,12 @@ int main(int argc, char** argv) {
   if (args.empty()) return 2;
   out_dir = args[0];
   char tmpl[] = "/tmp/tessivar-windows-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
+  const char* made = mkdtemp(tmpl);
+  if (!made) {
+    std::perror("mkdtemp");
+    return 2;
+  }
+  const std::string dir = made;
   std::filesystem::current_path(dir);
   pcr = dir + "/job.pcr";
   // A Latin-1 byte (an Angstrom sign) must come back from a save unchanged.
