@@ -102,8 +102,10 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
     error_message(head + range);
     return false;
   }
-  if (static_cast<int>(bas.x.size()) != bas.npts) tvar_oper_profiles::resize_typebas(bas);
+  // The arrays a data file does not keep go first, so that trimming the
+  // others to npts does not copy them.
   dp::purge_diffraction_pattern(bas, "DATA");
+  if (static_cast<int>(bas.x.size()) != bas.npts) tvar_oper_profiles::resize_typebas(bas);
   tvar_oper_profiles::flush_typeadd(add);
   add.FileName = fit(trim(name), 250);
   add.DirName = fit(trim(dir), 250);
