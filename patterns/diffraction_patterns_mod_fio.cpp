@@ -36,46 +36,11 @@ Rd list_read(std::string_view text, const Items& items) {
 namespace {
 
 // The fast path of a list-directed read of reals: plain numbers separated
-// by blanks, tabs or single commas, parsed with std::from_chars, which
-// rounds as the full reader does. Anything else (a null value, a repeat
-// count, a slash, a quote, an exponent letter D or Q, a number std::from_chars
-// does not take whole or that is out of range) stops it: the caller then
-// reads the whole statement again with the full reader.
+// by blanks, tabs or single commas (plain_number). Anything else (a null
+// value, a repeat count, a slash, a quote, an exponent letter D or Q, a
+// number std::from_chars does not take whole or that is out of range) stops
+// it: the caller then reads the whole statement again with the full reader.
 class fast_reals {
-  // "[-]digits[.digits]" with fewer than eight significant digits and at
-  // most ten decimals: the digits as an integer m below 2^24 and the
-  // decimals k give m/10^k, one division of two exact single-precision
-  // values and so rounded exactly as std::from_chars rounds the text.
-  static bool plain_decimal(const char* b, const char* e, float& v) {
-    static constexpr float pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    const bool neg = *b == '-';
-    if (neg) ++b;
-    std::uint32_t m = 0;
-    int digits = 0, decimals = -1;
-    bool any = false;
-    for (; b < e; ++b) {
-      const char c = *b;
-      if (c >= '0' && c <= '9') {
-        any = true;
-        m = m * 10 + static_cast<std::uint32_t>(c - '0');
-        if (m != 0 && ++digits > 7) return false;
-        if (decimals >= 0) ++decimals;
-      } else if (c == '.' && decimals < 0) {
-        decimals = 0;
-      } else {
-        return false;
-      }
-    }
-    // Without a digit ("." or "-") it is no number: the full parse decides.
-    if (!any) return false;
-    if (decimals < 0) decimals = 0;
-    if (decimals > 10) return false;
-    const float x = static_cast<float>(m) / pow10[decimals];
-    v = neg ? -x : x;
-    return true;
-  }
-
  public:
   fast_reals(float* out, std::size_t n) : out_(out), n_(n) {}
   // Takes the values of one line; false when the line needs the full reader.
@@ -95,22 +60,9 @@ class fast_reals {
         continue;
       }
       const char* q = p;
-      while (q < e && *q != ' ' && *q != '\t' && *q != ',') {
-        const char d = *q;
-        if (!((d >= '0' && d <= '9') || d == '.' || d == '-' || d == '+' || d == 'e' || d == 'E'))
-          return false;
-        ++q;
-      }
-      const char* b = p;
-      if (*b == '+') {
-        ++b;
-        if (b == q || *b == '+' || *b == '-') return false;
-      }
+      while (q < e && *q != ' ' && *q != '\t' && *q != ',') ++q;
       float v = 0.0f;
-      if (!plain_decimal(b, q, v)) {
-        const auto r = std::from_chars(b, q, v, std::chars_format::general);
-        if (r.ec != std::errc() || r.ptr != q) return false;
-      }
+      if (!plain_number(p, q, v)) return false;
       out_[k_++] = v;
       after_value_ = true;
       p = q;
@@ -129,13 +81,20 @@ class fast_reals {
 
 }  // namespace
 
-bool fast_real(std::string_view word, float& v) {
-  float out = 0.0f;
-  fast_reals f(&out, 1);
-  if (word.empty() || word.find_first_of(" \t,") != std::string_view::npos || !f.line(word) ||
-      !f.done())
-    return false;
-  v = out;
+bool plain_number_general(const char* b, const char* e, float& v) {
+  for (const char* q = b; q < e; ++q) {
+    const char d = *q;
+    if (!((d >= '0' && d <= '9') || d == '.' || d == '-' || d == '+' || d == 'e' || d == 'E'))
+      return false;
+  }
+  if (b < e && *b == '+') {
+    ++b;
+    if (b == e || *b == '+' || *b == '-') return false;
+  }
+  float x = 0.0f;
+  const auto r = std::from_chars(b, e, x, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != e) return false;
+  v = x;
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -42,10 +43,51 @@ using Items = std::vector<Item>;
 Rd list_read(Unit& unit, const Items& items);
 // The same on one line of text (an internal read).
 Rd list_read(std::string_view text, const Items& items);
-// One plain number (digits, a point, a sign, an exponent E) read as a
-// list-directed read of it would give; false for any other text, which the
-// caller then reads with the full reader.
-bool fast_real(std::string_view word, float& v);
+// The text b .. e of one number without separators, when it is not a
+// short plain decimal: a sign, digits, a point and an exponent E parsed
+// with std::from_chars, which rounds as the full reader does; false for any
+// other text.
+bool plain_number_general(const char* b, const char* e, float& v);
+
+// One number without separators (digits, a point, a sign, an exponent E)
+// read as a list-directed read of it would give; false for any other text,
+// which the caller then reads with the full reader.
+// "[-]digits[.digits]" with at most seven significant digits and at most
+// ten decimals is the digits as an integer m below 2^24 over 10^k: one
+// division of two exact single-precision values, so rounded exactly as
+// std::from_chars rounds the text. Everything else takes the general parse.
+inline bool plain_number(const char* b, const char* e, float& v) {
+  static constexpr float pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const char* p = b;
+  const bool neg = p < e && *p == '-';
+  if (neg) ++p;
+  std::uint32_t m = 0;
+  int digits = 0;
+  const char* point = nullptr;
+  const char* const first = p;
+  for (; p < e; ++p) {
+    const auto d = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
+    if (d < 10) {
+      m = m * 10 + d;
+      if (m != 0 && ++digits > 7) return plain_number_general(b, e, v);
+    } else if (*p == '.' && !point) {
+      point = p;
+    } else {
+      return plain_number_general(b, e, v);
+    }
+  }
+  const std::ptrdiff_t decimals = point ? e - point - 1 : 0;
+  // Without a digit ("." or "-") it is no number: the general parse decides.
+  if (e - first == (point ? 1 : 0) || decimals > 10) return plain_number_general(b, e, v);
+  const float x = static_cast<float>(m) / pow10[decimals];
+  v = neg ? -x : x;
+  return true;
+}
+
+inline bool fast_real(std::string_view word, float& v) {
+  return !word.empty() && plain_number(word.data(), word.data() + word.size(), v);
+}
 // n reals into out[0 .. n-1], free format over records.
 Rd list_read_reals(Unit& unit, float* out, int n);
 // n reals from one text.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -212,6 +213,37 @@ TEST(PatternPlainNumbers, DataLinesReadAsTheirFullReadersReadThem) {
     EXPECT_EQ(bits(a.pat.y), bits(b.pat.y)) << p.keyword;
     EXPECT_EQ(bits(a.pat.sigma), bits(b.pat.sigma)) << p.keyword;
   }
+}
+
+// Many generated numbers of the forms the readers meet (counts, angles,
+// long mantissas, leading and trailing zeros, signs, exponents, numbers
+// near the rounding boundaries of single precision): one word read by the
+// fast path and by the full reader gives the same bits.
+TEST(PatternPlainNumbers, GeneratedWordsMatchTheFullReader) {
+  std::mt19937 gen(11);
+  auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+  const char* const signs[] = {"", "", "-", "+"};
+  const char* const exps[] = {"", "", "", "e3", "E-7", "e+12", "E38", "e-45"};
+  int taken = 0;
+  for (int i = 0; i < 200000; ++i) {
+    std::string w = signs[pick(4)];
+    const int whole = pick(10), frac = pick(12);
+    for (int k = 0; k < whole; ++k) w += static_cast<char>('0' + pick(10));
+    if (pick(4) != 0) {
+      w += '.';
+      for (int k = 0; k < frac; ++k) w += static_cast<char>('0' + pick(10));
+    }
+    if (pick(4) == 0) w += exps[pick(8)];
+    float fast = unset, full = unset;
+    const bool ok = dd::fast_real(w, fast);
+    const fortran_io::io_result r = fortran_io::read_list(w, std::span<float>(&full, 1));
+    if (!ok) continue;  // the full reader takes it
+    ++taken;
+    ASSERT_TRUE(r.ok()) << w;
+    ASSERT_EQ(bits({fast}), bits({full})) << w;
+  }
+  // Most of the words are plain numbers and take the fast path.
+  EXPECT_GT(taken, 100000);
 }
 
 }  // namespace
