@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "utilities/string_utilities.h"
@@ -102,26 +105,42 @@ void allocate_diffraction_pattern(typebas& pat, int n) {
 namespace {
 
 // The six arrays of pat.npts points; y taken from ys when given.
+// Filling an array of millions of points costs mostly the first touch of
+// its new pages; for such a size each array is filled on a thread of its
+// own, so that the system gives their pages at once.
 void allocate_arrays(typebas& pat, std::vector<float>* ys) {
   if (pat.npts <= 0) {
     detail::set_error(" Attempt to allocate Diffraction_Pattern with 0-dimension");
     return;
   }
   const int n = pat.npts;
-  if (ys)
-    pat.y = std::move(*ys);
-  else
-    fill_array(pat.y, n, 0.0f);
+  if (ys) pat.y = std::move(*ys);
+  std::vector<std::function<void()>> fills;
+  if (!ys) fills.emplace_back([&pat, n] { fill_array(pat.y, n, 0.0f); });
+  fills.emplace_back([&pat, n] { fill_zeros_unheld(pat.ycalc, n); });
+  fills.emplace_back([&pat, n] { fill_zeros_unheld(pat.bgr, n); });
+  fills.emplace_back([&pat, n] { fill_array(pat.x, n, 0.0f); });
+  fills.emplace_back([&pat, n] { fill_array(pat.sigma, n, 0.0f); });
+  fills.emplace_back([&pat, n] { fill_array(pat.istat, n, 1); });
+  constexpr int parallel_from = 1 << 20;
+  std::vector<std::thread> threads;
+  if (n >= parallel_from) {
+    try {
+      while (fills.size() > 1) {
+        threads.emplace_back(std::move(fills.back()));
+        fills.pop_back();
+      }
+    } catch (const std::system_error&) {
+      // No thread to be had: the rest are filled here.
+    }
+  }
+  for (auto& f : fills) f();
+  for (std::thread& t : threads) t.join();
   pat.plot_y = pat.has_y = true;
-  fill_zeros_unheld(pat.ycalc, n);
   pat.plot_ycalc = pat.has_ycalc = true;
-  fill_zeros_unheld(pat.bgr, n);
   pat.plot_bgr = pat.has_bgr = true;
-  fill_array(pat.x, n, 0.0f);
   pat.has_x = true;
-  fill_array(pat.sigma, n, 0.0f);
   pat.plot_sigma = pat.has_sigma = true;
-  fill_array(pat.istat, n, 1);
   pat.has_istat = true;
 }
 

@@ -80,7 +80,8 @@ inline bool plain_number(const char* b, const char* e, float& v) {
   const std::ptrdiff_t decimals = point ? e - point - 1 : 0;
   // Without a digit ("." or "-") it is no number: the general parse decides.
   if (e - first == (point ? 1 : 0) || decimals > 10) return plain_number_general(b, e, v);
-  const float x = static_cast<float>(m) / pow10[decimals];
+  // Whole numbers, the usual counts, need no division.
+  const float x = decimals == 0 ? static_cast<float>(m) : static_cast<float>(m) / pow10[decimals];
   v = neg ? -x : x;
   return true;
 }

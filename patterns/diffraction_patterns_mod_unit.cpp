@@ -1,6 +1,7 @@
 // The unit a reader reads from, and the small helpers the readers share.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -71,13 +72,35 @@ void Unit::seek(std::size_t records) {
 
 namespace {
 
+// Position of the first value of v[0 .. n-1] that is not a finite number,
+// or n. Blocks are looked at whole, without a branch for each value, so
+// that the look runs at the speed of memory; only a block that holds such
+// a value is looked at again one value at a time.
+std::size_t first_nonfinite_in(const float* v, std::size_t n) {
+  constexpr std::size_t block = 1024;
+  constexpr std::uint32_t exponent = 0x7f800000u;
+  for (std::size_t b = 0; b < n; b += block) {
+    const std::size_t e = std::min(n, b + block);
+    std::uint32_t bad = 0;
+    for (std::size_t i = b; i < e; ++i) {
+      std::uint32_t u;
+      std::memcpy(&u, v + i, sizeof u);
+      bad |= static_cast<std::uint32_t>((u & exponent) == exponent);
+    }
+    if (bad != 0)
+      for (std::size_t i = b; i < e; ++i)
+        if (!std::isfinite(v[i])) return i;
+  }
+  return n;
+}
+
 int first_nonfinite(const typebas& pat, bool calc) {
   const std::size_t n = pat.npts < 0 ? 0 : static_cast<std::size_t>(pat.npts);
   for (const std::vector<float>* v : {&pat.x, &pat.y, &pat.sigma, &pat.ycalc, &pat.bgr}) {
     if (!calc && (v == &pat.ycalc || v == &pat.bgr)) continue;
     const std::size_t m = std::min(n, v->size());
-    for (std::size_t i = 0; i < m; ++i)
-      if (!std::isfinite((*v)[i])) return static_cast<int>(i) + 1;
+    const std::size_t i = first_nonfinite_in(v->data(), m);
+    if (i < m) return static_cast<int>(i) + 1;
   }
   return 0;
 }
@@ -156,26 +179,34 @@ bool count_exceeds_file(long long n, const Unit& unit, double per_byte) {
   return static_cast<double>(n) > (static_cast<double>(unit.size()) + 1.0) * per_byte + 10.0;
 }
 
+// These loops work on the arrays' own pointers and on local copies of the
+// record's values, so that a store to an array is not taken for a change of
+// the record and the loops are vectorised.
 void equal_steps(typebas& pat) {
-  for (int i = 0; i < pat.npts; ++i) pat.x[i] = pat.xmin + static_cast<float>(i) * pat.step;
+  float* const x = pat.x.data();
+  const float xmin = pat.xmin, step = pat.step;
+  for (int i = 0; i < pat.npts; ++i) x[i] = xmin + static_cast<float>(i) * step;
 }
 
 void y_range(typebas& pat) {
-  pat.ymin = std::numeric_limits<float>::max();
-  pat.ymax = -std::numeric_limits<float>::max();
+  const float* const y = pat.y.data();
+  float lo = std::numeric_limits<float>::max();
+  float hi = -std::numeric_limits<float>::max();
   for (int i = 0; i < pat.npts; ++i) {
-    if (pat.y[i] < pat.ymin) pat.ymin = pat.y[i];
-    if (pat.y[i] > pat.ymax) pat.ymax = pat.y[i];
+    lo = y[i] < lo ? y[i] : lo;
+    hi = y[i] > hi ? y[i] : hi;
   }
+  pat.ymin = lo;
+  pat.ymax = hi;
 }
 
 void floor_variances(typebas& pat, int n) {
-  for (int i = 0; i < n; ++i)
-    if (pat.sigma[i] <= 1.0e-5f) pat.sigma[i] = 1.0f;
+  float* const s = pat.sigma.data();
+  for (int i = 0; i < n; ++i) s[i] = s[i] <= 1.0e-5f ? 1.0f : s[i];
 }
 
 void counting_variances(typebas& pat, int n) {
-  for (int i = 0; i < n; ++i) pat.sigma[i] = pat.y[i];
+  if (n > 0) std::copy(pat.y.data(), pat.y.data() + n, pat.sigma.data());
   floor_variances(pat, n);
 }
 

@@ -60,8 +60,8 @@ bool plain_words(std::string_view line, bool theta, std::vector<float>& ys) {
       ++p;
       continue;
     }
-    std::size_t q = line.find(' ', p);
-    if (q == std::string_view::npos) q = line.size();
+    std::size_t q = p + 1;
+    while (q < line.size() && line[q] != ' ') ++q;
     if (n == 30 || q - p > 20 || !fast_real(line.substr(p, q - p), v[n])) return false;
     ++n;
     p = q;
@@ -464,8 +464,12 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
                          mess_len));
   if (!allocate_taking_y(pat, ys)) return;
   pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
-  for (int i = 0; i < pat.npts; ++i)
-    pat.sigma[i] = kind == Kind::theta_cps ? pat.y[i] / step_time : pat.y[i];
+  const float* const y = pat.y.data();
+  float* const sigma = pat.sigma.data();
+  if (kind == Kind::theta_cps)
+    for (int i = 0; i < pat.npts; ++i) sigma[i] = y[i] / step_time;
+  else
+    std::copy(y, y + pat.npts, sigma);
   floor_variances(pat, pat.npts);
   equal_steps(pat);
   y_range(pat);

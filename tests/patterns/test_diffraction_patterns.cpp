@@ -28,16 +28,22 @@ void expect_flags(const dp::typebas& p, bool v) {
 
 }  // namespace
 
+// Small arrays, and arrays large enough to be filled on threads of their
+// own, over a record whose arrays held other values before.
 TEST(PatternRecord, AllocateGivesSixArraysOfNZeroedAndStatusOne) {
-  dp::init_err_diffpatt();
-  dp::typebas p;
-  dp::allocate_diffraction_pattern(p, 5);
-  EXPECT_FALSE(dp::err_diffpatt);
-  EXPECT_EQ(p.npts, 5);
-  for (const auto* v : {&p.x, &p.y, &p.sigma, &p.ycalc, &p.bgr})
-    EXPECT_EQ(*v, std::vector<float>(5, 0.0f));
-  EXPECT_EQ(p.istat, std::vector<int>(5, 1));
-  expect_flags(p, true);
+  for (const int n : {5, (1 << 20) + 3}) {
+    dp::init_err_diffpatt();
+    dp::typebas p;
+    dp::allocate_diffraction_pattern(p, 7);
+    for (auto* v : {&p.x, &p.y, &p.sigma, &p.ycalc, &p.bgr}) std::fill(v->begin(), v->end(), 2.f);
+    dp::allocate_diffraction_pattern(p, n);
+    EXPECT_FALSE(dp::err_diffpatt);
+    EXPECT_EQ(p.npts, n);
+    for (const auto* v : {&p.x, &p.y, &p.sigma, &p.ycalc, &p.bgr})
+      EXPECT_EQ(*v, std::vector<float>(n, 0.0f)) << n;
+    EXPECT_EQ(p.istat, std::vector<int>(n, 1)) << n;
+    expect_flags(p, true);
+  }
 }
 
 TEST(PatternRecord, AllocateTwiceReleasesAndZeroesAgain) {

@@ -267,3 +267,32 @@ TEST(PatternXrdml, CurrentSchemaAndLayouts) {
     EXPECT_EQ(read_text("PANALYTICAL", text, "a.xrdml").mess,
               " Error reading a profile XRDML-DATA file: end of file");
 }
+
+// A file of more than a million counts, whose arrays are filled on threads
+// of their own: every point in place, counts, counts per second and a step
+// time of zero points.
+TEST(PatternSocabim, LargeFilesKeepEveryPoint) {
+  constexpr int n = (1 << 20) + 17;
+  std::string data;
+  data.reserve(static_cast<std::size_t>(n) * 6);
+  for (int i = 0; i < n; ++i) {
+    data += ' ' + std::to_string(i % 997);
+    if (i % 10 == 9) data += '\n';
+  }
+  data += '\n';
+  const Read r = read_text("SOCABIM", uxd("_STEPTIME=2.0\n_COUNTS\n", data), "large.uxd");
+  ASSERT_FALSE(r.err) << r.mess;
+  ASSERT_EQ(r.pat.npts, n);
+  for (const auto* v : {&r.pat.x, &r.pat.y, &r.pat.sigma, &r.pat.ycalc, &r.pat.bgr})
+    ASSERT_EQ(v->size(), static_cast<std::size_t>(n));
+  int wrong = 0;
+  for (int i = 0; i < n; ++i) {
+    const float y = static_cast<float>(i % 997);
+    wrong += r.pat.y[i] != y || r.pat.sigma[i] != (y <= 1e-5f ? 1.0f : y) ||
+             r.pat.x[i] != 10.0f + static_cast<float>(i) * 0.02f || r.pat.ycalc[i] != 0.0f ||
+             r.pat.bgr[i] != 0.0f || r.pat.istat[i] != 1;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(r.pat.ymin, 0.0f);
+  EXPECT_EQ(r.pat.ymax, 996.0f);
+}
