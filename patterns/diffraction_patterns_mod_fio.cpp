@@ -190,48 +190,4 @@ LineFields::LineFields(const fortran_io::format& fmt) {
   if (!fmt.ok() || !expand(fmt.items(), 0, fmt.items().size(), 1, pos, fields_)) fields_.clear();
 }
 
-std::string_view LineFields::text(std::string_view line, const Field& f) const {
-  if (f.col >= line.size()) return {};
-  std::string_view t = line.substr(f.col, f.width);
-  std::size_t a = 0, b = t.size();
-  while (a < b && t[a] == ' ') ++a;
-  while (b > a && t[b - 1] == ' ') --b;
-  return t.substr(a, b - a);
-}
-
-bool LineFields::get(std::string_view line, std::size_t k, int& v) const {
-  if (k >= fields_.size() || !fields_[k].integer) return false;
-  const std::string_view t = text(line, fields_[k]);
-  std::size_t i = 0;
-  bool neg = false;
-  if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
-    neg = t[0] == '-';
-    i = 1;
-    if (t.size() == 1) return false;  // a sign alone is no number
-  }
-  // Nine digits always fit an int; more go to the full reader.
-  if (t.size() - i > 9) return false;
-  int x = 0;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c < '0' || c > '9') return false;
-    x = x * 10 + (c - '0');
-  }
-  v = neg ? -x : x;
-  return true;
-}
-
-bool LineFields::get(std::string_view line, std::size_t k, float& v) const {
-  if (k >= fields_.size() || fields_[k].integer) return false;
-  const std::string_view t = text(line, fields_[k]);
-  if (t.empty()) {
-    v = 0.0f;
-    return true;
-  }
-  // Digits without a point carry the descriptor's decimals: the full
-  // reader scales them.
-  if (fields_[k].decimals != 0 && t.find('.') == std::string_view::npos) return false;
-  return fast_real(t, v);
-}
-
 }  // namespace diffraction_patterns_mod::detail

@@ -114,8 +114,39 @@ class LineFields {
   // number with an optional exponent E (F, E, D). false, with v unchanged,
   // for any other text or a target of another kind, which the full reader
   // then takes.
-  bool get(std::string_view line, std::size_t k, int& v) const;
-  bool get(std::string_view line, std::size_t k, float& v) const;
+  bool get(std::string_view line, std::size_t k, int& v) const {
+    if (k >= fields_.size() || !fields_[k].integer) return false;
+    const std::string_view t = text(line, fields_[k]);
+    std::size_t i = 0;
+    bool neg = false;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+      neg = t[0] == '-';
+      i = 1;
+      if (t.size() == 1) return false;  // a sign alone is no number
+    }
+    // Nine digits always fit an int; more go to the full reader.
+    if (t.size() - i > 9) return false;
+    int x = 0;
+    for (; i < t.size(); ++i) {
+      const char c = t[i];
+      if (c < '0' || c > '9') return false;
+      x = x * 10 + (c - '0');
+    }
+    v = neg ? -x : x;
+    return true;
+  }
+  bool get(std::string_view line, std::size_t k, float& v) const {
+    if (k >= fields_.size() || fields_[k].integer) return false;
+    const std::string_view t = text(line, fields_[k]);
+    if (t.empty()) {
+      v = 0.0f;
+      return true;
+    }
+    // Digits without a point carry the descriptor's decimals: the full
+    // reader scales them.
+    if (fields_[k].decimals != 0 && t.find('.') == std::string_view::npos) return false;
+    return fast_real(t, v);
+  }
   bool get(std::string_view, std::size_t, std::string&) const { return false; }
 
  private:
@@ -124,7 +155,15 @@ class LineFields {
     int decimals;
     bool integer;
   };
-  std::string_view text(std::string_view line, const Field& f) const;
+  // The field's text without the blanks around it.
+  static std::string_view text(std::string_view line, const Field& f) {
+    if (f.col >= line.size()) return {};
+    std::string_view t = line.substr(f.col, f.width);
+    std::size_t a = 0, b = t.size();
+    while (a < b && t[a] == ' ') ++a;
+    while (b > a && t[b - 1] == ' ') --b;
+    return t.substr(a, b - a);
+  }
   std::vector<Field> fields_;
 };
 

@@ -8,6 +8,10 @@
 #include <limits>
 #include <system_error>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "utilities/string_utilities.h"
 
@@ -188,13 +192,42 @@ void equal_steps(typebas& pat) {
   for (int i = 0; i < pat.npts; ++i) x[i] = xmin + static_cast<float>(i) * step;
 }
 
+// ymin and ymax as "if (y < ymin) ymin = y" and "if (y > ymax) ymax = y"
+// over the points in order give them. Four lanes at a time take the same
+// values: a value that is not a number is passed over by both, and the
+// smallest and largest values are the same whatever the order, save for
+// the sign of a zero, which the first zero of the points gives.
 void y_range(typebas& pat) {
   const float* const y = pat.y.data();
+  const std::size_t n = pat.npts > 0 ? static_cast<std::size_t>(pat.npts) : 0;
   float lo = std::numeric_limits<float>::max();
   float hi = -std::numeric_limits<float>::max();
-  for (int i = 0; i < pat.npts; ++i) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 8) {
+    __m128 vlo = _mm_set1_ps(lo), vhi = _mm_set1_ps(hi);
+    for (; i + 4 <= n; i += 4) {
+      const __m128 v = _mm_loadu_ps(y + i);
+      vlo = _mm_min_ps(v, vlo);  // v < lo ? v : lo
+      vhi = _mm_max_ps(v, vhi);  // v > hi ? v : hi
+    }
+    alignas(16) float l[4], h[4];
+    _mm_store_ps(l, vlo);
+    _mm_store_ps(h, vhi);
+    for (int k = 0; k < 4; ++k) {
+      lo = l[k] < lo ? l[k] : lo;
+      hi = h[k] > hi ? h[k] : hi;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     lo = y[i] < lo ? y[i] : lo;
     hi = y[i] > hi ? y[i] : hi;
+  }
+  if (lo == 0.0f || hi == 0.0f) {
+    const float* const z = std::find(y, y + n, 0.0f);
+    if (lo == 0.0f) lo = *z;
+    if (hi == 0.0f) hi = *z;
   }
   pat.ymin = lo;
   pat.ymax = hi;

@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "patterns/diffraction_patterns_mod.h"
+#include "patterns/diffraction_patterns_mod_internal.h"
 
 namespace dp = diffraction_patterns_mod;
+namespace dd = diffraction_patterns_mod::detail;
 
 namespace {
 
@@ -169,4 +173,41 @@ TEST(PatternRecord, LargeAllocationKeepsItsZeroArraysOutOfMemory) {
   ASSERT_EQ(p.bgr.size(), static_cast<std::size_t>(n));
   EXPECT_EQ(std::count(p.ycalc.begin(), p.ycalc.end(), 0.0f), n);
   EXPECT_EQ(std::count(p.bgr.begin(), p.bgr.end(), 0.0f), n);
+}
+
+// The range of the intensities is that of "if (y < ymin) ymin = y" over the
+// points in order, whatever the number of points: values that are not
+// numbers are passed over and the sign of a zero is that of the first zero.
+TEST(PatternRecord, IntensityRangeAsThePointsInOrderGiveIt) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<std::vector<float>> cases = {
+      {3},
+      {nan, nan, nan},
+      {nan, 2, nan, -1, 5, nan, 7, 0, 1, nan, -3, 4},
+      {0.0f, -0.0f, 1, 2, 3, 4, 5, 6, 7, 8},
+      {5, 4, 3, 2, 1, 9, 8, 7, -0.0f, 0.0f, 6},
+      {-1, -2, -3, -4, -5, -6, -7, -8, -0.0f, 0.0f, -9},
+      {-1, -2, -3, -4, -5, -6, -7, -8, 0.0f, -0.0f},
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, inf, -inf, 0},
+  };
+  std::vector<float> many(1001);
+  for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<float>((i * 7919) % 1009);
+  many[1000] = -0.5f;
+  cases.push_back(many);
+  for (const auto& y : cases) {
+    dp::typebas p;
+    p.y = y;
+    p.npts = static_cast<int>(y.size());
+    dd::y_range(p);
+    float lo = std::numeric_limits<float>::max(), hi = -lo;
+    for (const float v : y) {
+      if (v < lo) lo = v;
+      if (v > hi) hi = v;
+    }
+    EXPECT_EQ(std::signbit(p.ymin), std::signbit(lo)) << y.size();
+    EXPECT_EQ(p.ymin, lo) << y.size();
+    EXPECT_EQ(std::signbit(p.ymax), std::signbit(hi)) << y.size();
+    EXPECT_EQ(p.ymax, hi) << y.size();
+  }
 }
