@@ -101,8 +101,9 @@ void allocate_diffraction_pattern(typebas& pat, int n) {
 
 namespace {
 
-// The six arrays of pat.npts points; y taken from ys when given.
-void allocate_arrays(typebas& pat, std::vector<float>* ys) {
+// The six arrays of pat.npts points; y taken from ys and x from xs when
+// given.
+void allocate_arrays(typebas& pat, std::vector<float>* ys, std::vector<float>* xs = nullptr) {
   if (pat.npts <= 0) {
     detail::set_error(" Attempt to allocate Diffraction_Pattern with 0-dimension");
     return;
@@ -117,7 +118,10 @@ void allocate_arrays(typebas& pat, std::vector<float>* ys) {
   pat.plot_ycalc = pat.has_ycalc = true;
   fill_zeros_unheld(pat.bgr, n);
   pat.plot_bgr = pat.has_bgr = true;
-  fill_array(pat.x, n, 0.0f);
+  if (xs)
+    pat.x = std::move(*xs);
+  else
+    fill_array(pat.x, n, 0.0f);
   pat.has_x = true;
   fill_array(pat.sigma, n, 0.0f);
   pat.plot_sigma = pat.has_sigma = true;
@@ -131,15 +135,16 @@ void allocate_diffraction_pattern(typebas& pat) { allocate_arrays(pat, nullptr);
 
 namespace detail {
 
-bool allocate_taking_y(typebas& pat, std::vector<float>& ys) {
-  if (ys.empty() || ys.size() > 2147483647u) {
+bool allocate_taking_y(typebas& pat, std::vector<float>& ys, std::vector<float>* xs) {
+  if (ys.empty() || ys.size() > 2147483647u || (xs && xs->size() != ys.size())) {
     pat.npts = 0;
     allocate_arrays(pat, nullptr);
     return false;
   }
   pat.npts = static_cast<int>(ys.size());
-  allocate_arrays(pat, &ys);
+  allocate_arrays(pat, &ys, xs);
   ys.clear();
+  if (xs) xs->clear();
   return true;
 }
 
