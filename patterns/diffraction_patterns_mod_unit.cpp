@@ -1,6 +1,7 @@
 // The unit a reader reads from, and the small helpers the readers share.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -76,13 +77,31 @@ void Unit::seek(std::size_t records) {
 
 namespace {
 
+// NaN and the infinities: all the exponent's bits set.
+bool nonfinite_bits(std::uint32_t b) { return (b & 0x7F800000u) == 0x7F800000u; }
+
 int first_nonfinite(const typebas& pat, bool calc) {
   const std::size_t n = pat.npts < 0 ? 0 : static_cast<std::size_t>(pat.npts);
   for (const std::vector<float>* v : {&pat.x, &pat.y, &pat.sigma, &pat.ycalc, &pat.bgr}) {
     if (!calc && (v == &pat.ycalc || v == &pat.bgr)) continue;
     const std::size_t m = std::min(n, v->size());
-    for (std::size_t i = 0; i < m; ++i)
-      if (!std::isfinite((*v)[i])) return static_cast<int>(i) + 1;
+    const float* d = v->data();
+    // Blocks looked at whole first (a loop the compiler runs on several
+    // values at once), the one with a value that is not finite then value
+    // by value.
+    constexpr std::size_t block = 1024;
+    for (std::size_t i = 0; i < m; i += block) {
+      const std::size_t e = std::min(m, i + block);
+      std::uint32_t any = 0;
+      for (std::size_t j = i; j < e; ++j) {
+        std::uint32_t b;
+        std::memcpy(&b, d + j, sizeof b);
+        any += nonfinite_bits(b) ? 1u : 0u;
+      }
+      if (any == 0) continue;
+      for (std::size_t j = i; j < e; ++j)
+        if (!std::isfinite(d[j])) return static_cast<int>(j) + 1;
+    }
   }
   return 0;
 }

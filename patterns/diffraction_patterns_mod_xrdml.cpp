@@ -12,7 +12,10 @@
 // number it does not take, any error) makes it decline, and the whole
 // document is then parsed at once, as it always was.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,56 +68,147 @@ class Numbers {
   explicit Numbers(std::vector<float>& out) : out_(out) {}
 
   bool take(const char* p, const char* e) {
+    // Values gather in a local array before they join the array of all,
+    // whose end would otherwise be stored and loaded again for each value.
+    float batch[256];
+    std::size_t k = 0;
+    const auto flush = [&] {
+      out_.insert(out_.end(), batch, batch + k);
+      k = 0;
+    };
+    float v = 0.0f;
     if (!cut_.empty()) {
       const char* q = p;
       while (q < e && !separator(*q)) ++q;
       cut_.append(p, q);
       if (cut_.size() > longest) return false;
       if (q == e) return true;
-      if (!word(cut_)) return false;
+      if (!fast_real(cut_, v)) return false;
+      out_.push_back(v);
       cut_.clear();
       p = q;
     }
-    for (;;) {
-      while (p < e && separator(*p)) ++p;
-      if (p == e) return true;
-      // Up to seven digits: the integer itself, as fast_real gives it.
-      const char* q = p;
+    // The word at w, whose end is before e: its value into the batch and
+    // its end into w; false for a word no plain number, or cut by e (then
+    // kept, with cut set).
+    bool cut = false;
+    const auto word = [&](const char*& w) {
       std::uint32_t m = 0;
-      while (q < e && static_cast<unsigned char>(*q - '0') < 10) {
-        m = m * 10 + static_cast<std::uint32_t>(*q - '0');
-        ++q;
+      const std::size_t digits = e - w >= 8 ? eight_digits(w, m) : 0;
+      if (digits >= 1 && digits <= 7 && separator(w[digits])) {
+        batch[k++] = static_cast<float>(m);
+        w += digits;
+        return true;
       }
-      if (q < e && q - p <= 7 && separator(*q)) {
-        out_.push_back(static_cast<float>(m));
-        p = q;
-        continue;
-      }
+      const char* q = w;
       while (q < e && !separator(*q)) ++q;
       if (q == e) {
-        // Cut by the end of the piece: finished by the next one.
-        cut_.assign(p, e);
+        cut_.assign(w, e);
+        cut = true;
         return cut_.size() <= longest;
       }
-      if (!word(std::string_view(p, static_cast<std::size_t>(q - p)))) return false;
-      p = q;
+      if (!fast_real(std::string_view(w, static_cast<std::size_t>(q - w)), v)) return false;
+      batch[k++] = v;
+      w = q;
+      return true;
+    };
+    // Blocks of 64 bytes: the words start where a separator ends, found
+    // for the whole block at once, so that the words are read apart from
+    // one another (no word waits for the end of the one before). A word
+    // is read whole from its start, across the end of its block if need
+    // be. p stands at a separator here, or at the start of the text.
+    std::uint64_t before = 1;  // the byte before the block is a separator
+    while (e - p >= 64) {
+      std::uint64_t blanks = 0;
+      for (int j = 0; j < 8; ++j) {
+        std::uint64_t w;
+        std::memcpy(&w, p + 8 * j, sizeof w);
+        blanks |= separators8(w) << (8 * j);
+      }
+      std::uint64_t starts = ~blanks & ((blanks << 1) | before);
+      before = blanks >> 63;
+      while (starts) {
+        if (k + 1 > std::size(batch)) flush();
+        const char* w = p + std::countr_zero(starts);
+        starts &= starts - 1;
+        if (!word(w)) return false;
+        if (cut) break;
+      }
+      if (cut) break;
+      p += 64;
     }
+    if (!cut) {
+      // The rest, word after word; first the end of a word begun before.
+      if (!before)
+        while (p < e && !separator(*p)) ++p;
+      for (;;) {
+        while (p < e && separator(*p)) ++p;
+        if (p == e) break;
+        if (k == std::size(batch)) flush();
+        if (!word(p)) return false;
+        if (cut) break;
+      }
+    }
+    flush();
+    return true;
   }
+
+  // Bit i set for a separator in byte i of the eight bytes in w (byte 0
+  // the first in memory).
+  static std::uint64_t separators8(std::uint64_t w) {
+    if constexpr (std::endian::native != std::endian::little) w = byteswap(w);
+    std::uint64_t f = 0;
+    for (const std::uint64_t c : {0x20u, 0x09u, 0x0Au, 0x0Du}) {
+      // The high bit of each byte of w equal to c, exactly (no carry
+      // crosses a byte).
+      const std::uint64_t x = w ^ (c * 0x0101010101010101u);
+      f |= ~(((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | x);
+    }
+    f &= 0x8080808080808080u;
+    // The eight high bits gathered into the top byte, in order.
+    return ((f >> 7) * 0x0102040810204080u) >> 56;
+  }
+
+  // The number of digits p[0 ..] starts with, up to eight, looked at in
+  // one word of the eight bytes at p; m their value when fewer than eight.
+  static std::size_t eight_digits(const char* p, std::uint32_t& m) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native != std::endian::little) w = byteswap(w);
+    // A byte's high bit set below '0' (the borrow) or above '9' (the sum);
+    // a borrow or a carry crosses only into the bytes after the first
+    // non-digit.
+    const std::uint64_t off =
+        ((w - 0x3030303030303030u) | (w + 0x4646464646464646u)) & 0x8080808080808080u;
+    const std::size_t n = off == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(off)) / 8;
+    if (n == 0 || n == 8) return n;
+    // The digits' values moved up behind zeros to eight digits, then
+    // joined in pairs, fours and the whole.
+    std::uint64_t d = (w - 0x3030303030303030u) << (8 * (8 - n));
+    d = d * 10 + (d >> 8);
+    d = (((d & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+         (((d >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+        32;
+    m = static_cast<std::uint32_t>(d);
+    return n;
+  }
+  static std::uint64_t byteswap(std::uint64_t w) {
+    std::uint64_t r = 0;
+    for (int i = 0; i < 8; ++i) r = (r << 8) | ((w >> (8 * i)) & 0xFF);
+    return r;
+  }
+
   // The end of the element's text.
   bool finish() {
     if (cut_.empty()) return true;
-    const bool ok = word(cut_);
+    float v = 0.0f;
+    const bool ok = fast_real(cut_, v);
+    if (ok) out_.push_back(v);
     cut_.clear();
     return ok;
   }
 
  private:
-  bool word(std::string_view w) {
-    float v = 0.0f;
-    if (!fast_real(w, v)) return false;
-    out_.push_back(v);
-    return true;
-  }
   std::vector<float>& out_;
   std::string cut_;  // a word cut by the end of a piece
 };
@@ -178,8 +272,45 @@ class Scanner {
       pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
       equal_steps(pat);
     }
-    counting_variances(pat, pat.npts);
-    y_range(pat);
+    // The variances and the range of the counts in one pass over them, as
+    // counting_variances and y_range give them: the range kept in lanes
+    // that the compiler runs at once, then joined. A joined bound gives the
+    // value of y_range's, which is the first count equal to it: only a zero
+    // may differ from it (in its sign), and is then taken from the counts.
+    constexpr int lanes = 8;
+    constexpr float top = std::numeric_limits<float>::max();
+    float lo[lanes], hi[lanes];
+    std::fill(lo, lo + lanes, top);
+    std::fill(hi, hi + lanes, -top);
+    const float* y = pat.y.data();
+    float* sigma = pat.sigma.data();
+    const int n_all = pat.npts;
+    int i = 0;
+    for (; i + lanes <= n_all; i += lanes)
+      for (int k = 0; k < lanes; ++k) {
+        const float v = y[i + k];
+        sigma[i + k] = v <= 1.0e-5f ? 1.0f : v;
+        lo[k] = v < lo[k] ? v : lo[k];
+        hi[k] = v > hi[k] ? v : hi[k];
+      }
+    float ymin = top, ymax = -top;
+    for (int k = 0; k < lanes; ++k) {
+      if (lo[k] < ymin) ymin = lo[k];
+      if (hi[k] > ymax) ymax = hi[k];
+    }
+    for (; i < n_all; ++i) {
+      const float v = y[i];
+      sigma[i] = v <= 1.0e-5f ? 1.0f : v;
+      if (v < ymin) ymin = v;
+      if (v > ymax) ymax = v;
+    }
+    if (ymin == 0.0f || ymax == 0.0f) {
+      const float zero = *std::find(y, y + n_all, 0.0f);
+      if (ymin == 0.0f) ymin = zero;
+      if (ymax == 0.0f) ymax = zero;
+    }
+    pat.ymin = ymin;
+    pat.ymax = ymax;
     return true;
   }
 

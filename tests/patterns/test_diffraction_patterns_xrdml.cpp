@@ -98,6 +98,22 @@ std::string counts(const std::string& values) {
   return "<counts unit=\"counts\">" + values + "</counts>";
 }
 
+// Counts of every plain form, one to twelve characters long, apart by
+// one or more separators of every kind: long enough to stand across many
+// pieces and many blocks of the scanner.
+std::string many_counts(int n) {
+  const char* forms[] = {"7",       "42",       "100",     "9999",         "12345", "654321",
+                         "1234567", "12345678", "0000012", "3.25",         "-17",   "+8",
+                         "1e4",     "2.5E-2",   "0.0001",  "999999999999", "-0",    ".5"};
+  const char* seps[] = {" ", "  ", "\t", "\n", "\r\n", " \t ", "\r"};
+  std::string t;
+  for (int i = 0; i < n; ++i) {
+    t += forms[(i * 7) % std::size(forms)];
+    t += seps[(i * 5 + i / 3) % std::size(seps)];
+  }
+  return t;
+}
+
 struct Case {
   const char* what;
   std::string text;
@@ -154,7 +170,13 @@ std::vector<Case> cases() {
             "<endPosition>11</endPosition>",
             c579),
        true},
+      {"many counts of every form", scan(range, counts(many_counts(1500))), true},
+      {"many counts, listed positions",
+       scan("<listPositions>" + many_counts(700) + "</listPositions>", counts(many_counts(700))),
+       true},
       // Layouts and errors the whole document reads.
+      {"a word no plain number after many counts",
+       scan(range, counts(many_counts(900) + " 1.5D3 " + many_counts(20))), false},
       {"empty file", "", false},
       {"no axis", decl + "<a>" + c579 + "</a>", false},
       {"no counts", scan(range, "<counts unit=\"cps\">5 7 9</counts>"), false},
@@ -211,8 +233,9 @@ TEST(PatternXrdmlStream, SameRecordAsTheWholeDocumentInPiecesOfAnySize) {
     SCOPED_TRACE(c.what);
     const std::string path = temp_file(c.text, "s.xrdml");
     const Outcome whole = read_file(path, false, 0);
-    for (std::size_t window : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
-                               std::size_t{64}, std::size_t(-1)}) {
+    for (std::size_t window :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{64},
+          std::size_t{65}, std::size_t{200}, std::size_t{4093}, std::size_t(-1)}) {
       SCOPED_TRACE("window " + std::to_string(window));
       const Outcome streamed = read_file(path, true, window);
       EXPECT_EQ(streamed.streamed, c.streams);
