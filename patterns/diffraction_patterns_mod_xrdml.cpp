@@ -407,8 +407,10 @@ class Scanner {
 
   void comment(std::string_view t) {
     if (t.size() < 7 || t.compare(0, 4, "<!--") != 0 || take_ != Take::none) return decline();
+    // A body that might close the comment before the end its parser finds.
     const std::string_view body = t.substr(4, t.size() - 7);
-    if (body.find("--") != std::string_view::npos || (!body.empty() && body.back() == '-'))
+    if (body.find("--") != std::string_view::npos ||
+        (!body.empty() && (body.front() == '-' || body.front() == '>' || body.back() == '-')))
       decline();
   }
 
@@ -433,7 +435,12 @@ class Scanner {
       take_ = Take::none;
       if ((was == Take::x || was == Take::y) && !numbers_->finish()) return decline();
       numbers_.reset();
-      if (was == Take::y) state_ = State::done;
+      // In a document that does not parse to its end the counts count when
+      // their end tag is found as written without blanks.
+      if (was == Take::y) {
+        if (i != name.size() + 2) return decline();
+        state_ = State::done;
+      }
       return;
     }
     if (axis_ >= 0) {

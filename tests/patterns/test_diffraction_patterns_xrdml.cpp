@@ -135,15 +135,25 @@ std::vector<Case> cases() {
                           "-0 \r\n 2\t\t3 ")),
        true},
       {"attributes reordered and quoted",
-       scan(range, "<counts  unit='counts'\n   kind=\"x\">5 7 9</counts >",
+       scan(range, "<counts  unit='counts'\n   kind=\"x\">5 7 9</counts>",
             "<positions\tunit=\"deg\" axis='2Theta' axis=\"Omega\">"),
        true},
       {"comments, instructions, line ends",
        "\xEF\xBB\xBF" + decl +
            "<?other data?>\r\n<!-- head -->\r\n<a b=\"1 > 0\">x &amp; y > z</a>" +
-           "<d><positions axis=\"2Theta\"><!-- r --><startPosition>\r\n10\r\n</startPosition>\r\n"
+           "<d><positions axis=\"2Theta\"><!-- r "
+           "--><startPosition>\r\n10\r\n</startPosition\r\n>\r\n"
            "<endPosition>1.1E1</endPosition><x/></positions><!-- c -->\r\n<e/>" +
            counts("5\r\n7\r9") + "</d>",
+       true},
+      {"entities and markup characters in other texts",
+       decl + "<a>&bogus; & &#xZZ; &#99999999; &lt; ]]> ' \"</a><b/>" +
+           scan(range, c579).substr(decl.size()),
+       true},
+      {"instructions and empty comments before the first element",
+       "<?xml version='1.0' standalone='yes' ?><?xml-stylesheet type=\"text/xsl\" href=\"a.xsl\"?>"
+       "<!----><!-- a - b -->" +
+           scan(range, c579).substr(decl.size()),
        true},
       {"axis at the top, nothing closed after",
        "<positions axis=\"2Theta\">" + range + "</positions>" + counts("1 2 3 4") + "<more", true},
@@ -188,6 +198,10 @@ std::vector<Case> cases() {
        "<positions axis=\"2Theta\">" + range + counts("1 2 3"), false},
       {"counts not beside the axis",
        "<d><positions axis=\"2Theta\">" + range + "</positions></d>" + counts("1 2 3"), false},
+      {"counts closed with a blank, the file cut after",
+       "<d><positions axis=\"2Theta\">" + range +
+           "</positions><counts unit=\"counts\">1 2</counts >",
+       false},
       {"counts never closed", scan(range, "<counts unit=\"counts\">5 7 9"), false},
       {"file cut inside the counts", scan(range, c579).substr(0, scan(range, c579).find("7 9")),
        false},
@@ -219,6 +233,7 @@ std::vector<Case> cases() {
       {"attributes not apart", scan(range, c579, "<positions unit=\"deg\"axis=\"2Theta\">"), false},
       {"end tag not matching", "<d><e></d>" + scan(range, c579), false},
       {"doctype", "<!DOCTYPE x>" + scan(range, c579), false},
+      {"comments that might end early", "<!-->-->" + scan(range, c579), false},
       {"comment with a double dash", "<!-- a -- b -->" + scan(range, c579), false},
       {"a zero byte in the head", std::string("<a>\0</a>", 8) + scan(range, c579), false},
       {"binary", std::string("\x01\x02<\x7f\xff\xfe<<>>&&"), false},
