@@ -23,6 +23,10 @@
 
 #include <pugixml.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "utilities/string_utilities.h"
 
@@ -119,12 +123,7 @@ class Numbers {
     // be. p stands at a separator here, or at the start of the text.
     std::uint64_t before = 1;  // the byte before the block is a separator
     while (e - p >= 64) {
-      std::uint64_t blanks = 0;
-      for (int j = 0; j < 8; ++j) {
-        std::uint64_t w;
-        std::memcpy(&w, p + 8 * j, sizeof w);
-        blanks |= separators8(w) << (8 * j);
-      }
+      const std::uint64_t blanks = separators64(p);
       std::uint64_t starts = ~blanks & ((blanks << 1) | before);
       before = blanks >> 63;
       while (starts) {
@@ -151,6 +150,30 @@ class Numbers {
     }
     flush();
     return true;
+  }
+
+  // Bit i set for a separator in byte i of the 64 bytes at p.
+  static std::uint64_t separators64(const char* p) {
+#if defined(__SSE2__)
+    std::uint64_t blanks = 0;
+    for (int j = 0; j < 4; ++j) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
+      const __m128i s = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')),
+                                                  _mm_cmpeq_epi8(b, _mm_set1_epi8('\t'))),
+                                     _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')),
+                                                  _mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))));
+      blanks |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(s))) << (16 * j);
+    }
+    return blanks;
+#else
+    std::uint64_t blanks = 0;
+    for (int j = 0; j < 8; ++j) {
+      std::uint64_t w;
+      std::memcpy(&w, p + 8 * j, sizeof w);
+      blanks |= separators8(w) << (8 * j);
+    }
+    return blanks;
+#endif
   }
 
   // Bit i set for a separator in byte i of the eight bytes in w (byte 0
