@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,57 @@ TEST(PatternXrdmlStream, SameRecordAsTheWholeDocumentInPiecesOfAnySize) {
       expect_same(streamed, whole);
     }
   }
+}
+
+// Files edited at random from plain layouts (bytes of markup put in, taken
+// out or changed anywhere): whatever the stream takes or leaves, the record
+// is the whole document's.
+TEST(PatternXrdmlStream, EditedFilesGiveTheWholeDocumentsRecord) {
+  const std::string bases[] = {
+      scan(range, counts("5 7 9 11 13")),
+      scan("<listPositions>10 10.5 11</listPositions>",
+           "<intensities unit=\"counts\">1 2 3</intensities>"),
+      "<!-- c --><d><positions axis=\"2Theta\"><startPosition>1</startPosition><endPosition>2"
+      "</endPosition></positions><counts unit='counts'>4 5</counts></d>",
+      "<?xml version=\"1.0\"?><!-- a --><a><b x=\"1\"/><positions axis=\"2Theta\"><!-- b -->"
+      "<listPositions>1 2</listPositions></positions><c>t</c><counts unit=\"counts\">3 "
+      "4</counts></a><e",
+  };
+  const char bits_of_markup[] =
+      "<>/!?-=\"' \n&;[]CDATAcountsunit2Theta0123456789.eE+\t\r\x01\xC2#xX,*D";
+  std::mt19937 gen(17);
+  int streamed = 0, tried = 0;
+  for (const std::string& base : bases)
+    for (int round = 0; round < 100; ++round) {
+      std::string text = base;
+      const int edits = 1 + static_cast<int>(gen() % 3);
+      for (int k = 0; k < edits; ++k) {
+        const std::size_t at = gen() % (text.size() + 1);
+        const char c = bits_of_markup[gen() % (sizeof bits_of_markup - 1)];
+        switch (gen() % 3) {
+          case 0:
+            text.insert(at, 1, c);
+            break;
+          case 1:
+            if (at < text.size()) text.erase(at, 1 + gen() % 4);
+            break;
+          default:
+            if (at < text.size()) text[at] = c;
+        }
+      }
+      SCOPED_TRACE(text);
+      const std::string path = temp_file(text, "e.xrdml");
+      const Outcome whole = read_file(path, false, 0);
+      for (std::size_t window : {std::size_t{1}, std::size_t{5}, std::size_t(-1)}) {
+        const Outcome o = read_file(path, true, window);
+        expect_same(o, whole);
+        streamed += o.streamed;
+        ++tried;
+      }
+    }
+  // Enough of them stay plain for the stream to take: the whole document
+  // is not only compared with itself.
+  EXPECT_GT(streamed, tried / 10);
 }
 
 // A file of megabytes read through the dispatch: all its counts, the last
