@@ -127,7 +127,7 @@ class Numbers {
       std::uint64_t starts = ~blanks & ((blanks << 1) | before);
       before = blanks >> 63;
       while (starts) {
-        if (k + 1 > std::size(batch)) flush();
+        if (k == std::size(batch)) flush();
         const char* w = p + std::countr_zero(starts);
         starts &= starts - 1;
         if (!word(w)) return false;
