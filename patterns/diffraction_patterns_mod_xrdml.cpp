@@ -305,27 +305,40 @@ class Scanner {
     float lo[lanes], hi[lanes];
     std::fill(lo, lo + lanes, top);
     std::fill(hi, hi + lanes, -top);
-    const float* y = pat.y.data();
-    float* sigma = pat.sigma.data();
+    const float* __restrict y = pat.y.data();
+    float* __restrict sigma = pat.sigma.data();
     const int n_all = pat.npts;
+    for (int i = 0; i < n_all; ++i) sigma[i] = y[i] <= 1.0e-5f ? 1.0f : y[i];
     int i = 0;
+#if defined(__SSE2__)
+    // minps(v, lo) is v < lo ? v : lo, maxps(v, hi) v > hi ? v : hi.
+    __m128 lo4[2] = {_mm_set1_ps(top), _mm_set1_ps(top)};
+    __m128 hi4[2] = {_mm_set1_ps(-top), _mm_set1_ps(-top)};
+    for (; i + lanes <= n_all; i += lanes)
+      for (int k = 0; k < 2; ++k) {
+        const __m128 v = _mm_loadu_ps(y + i + 4 * k);
+        lo4[k] = _mm_min_ps(v, lo4[k]);
+        hi4[k] = _mm_max_ps(v, hi4[k]);
+      }
+    for (int k = 0; k < 2; ++k) {
+      _mm_storeu_ps(lo + 4 * k, lo4[k]);
+      _mm_storeu_ps(hi + 4 * k, hi4[k]);
+    }
+#else
     for (; i + lanes <= n_all; i += lanes)
       for (int k = 0; k < lanes; ++k) {
-        const float v = y[i + k];
-        sigma[i + k] = v <= 1.0e-5f ? 1.0f : v;
-        lo[k] = v < lo[k] ? v : lo[k];
-        hi[k] = v > hi[k] ? v : hi[k];
+        lo[k] = y[i + k] < lo[k] ? y[i + k] : lo[k];
+        hi[k] = y[i + k] > hi[k] ? y[i + k] : hi[k];
       }
+#endif
     float ymin = top, ymax = -top;
     for (int k = 0; k < lanes; ++k) {
       if (lo[k] < ymin) ymin = lo[k];
       if (hi[k] > ymax) ymax = hi[k];
     }
     for (; i < n_all; ++i) {
-      const float v = y[i];
-      sigma[i] = v <= 1.0e-5f ? 1.0f : v;
-      if (v < ymin) ymin = v;
-      if (v > ymax) ymax = v;
+      if (y[i] < ymin) ymin = y[i];
+      if (y[i] > ymax) ymax = y[i];
     }
     if (ymin == 0.0f || ymax == 0.0f) {
       const float zero = *std::find(y, y + n_all, 0.0f);

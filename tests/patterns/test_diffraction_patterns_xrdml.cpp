@@ -181,6 +181,12 @@ std::vector<Case> cases() {
             "<endPosition>11</endPosition>",
             c579),
        true},
+      // The least and the greatest count a zero of either sign: the first
+      // zero of the file's order gives it.
+      {"zeros of both signs, least", scan(range, counts("4 9 0 7 6 8 6 5 3 -0 1 2 7 8 9 4 5")),
+       true},
+      {"zeros of both signs, greatest",
+       scan(range, counts("-4 -9 0 -7 -6 -8 -6 -5 -3 -0 -1 -2 -7 -8 -9 -4 -5")), true},
       {"many counts of every form", scan(range, counts(many_counts(1500))), true},
       {"many counts, listed positions",
        scan("<listPositions>" + many_counts(700) + "</listPositions>", counts(many_counts(700))),
