@@ -566,9 +566,9 @@ class Scanner {
       if (empty) return decline();
       take_ = Take::y;
       // Room for the counts the rest of the file may hold at the usual
-      // five characters a count (the array grows beyond); the pages are
-      // taken only as the counts fill them.
-      ys_.reserve(file_size_ / 4 + 1024);
+      // five characters a count, up to a gigabyte (the array grows beyond);
+      // the pages are taken only as the counts fill them.
+      ys_.reserve(std::min(file_size_ / 4, std::size_t{1} << 28) + 1024);
       string_utilities::ask_huge_pages(ys_.data(), ys_.capacity() * sizeof(float));
       numbers_ = std::make_unique<Numbers>(ys_);
     }
