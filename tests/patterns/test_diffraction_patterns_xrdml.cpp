@@ -318,8 +318,8 @@ TEST(PatternXrdmlStream, EditedFilesGiveTheWholeDocumentsRecord) {
 }
 
 // A file of megabytes read through the dispatch: all its counts, the last
-// ones after many of the unit's pieces, and the record the whole document
-// gives.
+// ones after many of the unit's pieces, wherever the pieces end,
+// and the record the whole document gives.
 TEST(PatternXrdmlStream, LargeFileKeepsEveryCount) {
   const int n = 600001;
   std::string values;
@@ -338,7 +338,10 @@ TEST(PatternXrdmlStream, LargeFileKeepsEveryCount) {
   EXPECT_EQ(pat.y[999], static_cast<float>(999 * 7919LL % 100000) + 0.5f);
   EXPECT_EQ(pat.y[n - 1], static_cast<float>((n - 1) * 7919LL % 100000));
   EXPECT_EQ(pat.x[n - 1], 11.0f);
-  const Outcome streamed = read_file(path, true, std::size_t(-1));
-  EXPECT_TRUE(streamed.streamed);
-  expect_same(streamed, read_file(path, false, 0));
+  const Outcome whole = read_file(path, false, 0);
+  for (std::size_t window : {std::size_t(-1), std::size_t{300007}}) {
+    const Outcome streamed = read_file(path, true, window);
+    EXPECT_TRUE(streamed.streamed);
+    expect_same(streamed, whole);
+  }
 }
