@@ -104,22 +104,23 @@ void allocate_diffraction_pattern(typebas& pat, int n) {
 
 namespace {
 
-// The six arrays of pat.npts points; y taken from ys when given.
-// Filling an array of millions of points costs mostly the first touch of
-// its new pages; for such a size each array is filled on a thread of its
-// own, so that the system gives their pages at once.
-void allocate_arrays(typebas& pat, std::vector<float>* ys) {
+// The six arrays of pat.npts points; y taken from ys and x from xs when
+// given. Filling an array of millions of points costs mostly the first
+// touch of its new pages; for such a size each array is filled on a thread
+// of its own, so that the system gives their pages at once.
+void allocate_arrays(typebas& pat, std::vector<float>* ys, std::vector<float>* xs = nullptr) {
   if (pat.npts <= 0) {
     detail::set_error(" Attempt to allocate Diffraction_Pattern with 0-dimension");
     return;
   }
   const int n = pat.npts;
   if (ys) pat.y = std::move(*ys);
+  if (xs) pat.x = std::move(*xs);
   std::vector<std::function<void()>> fills;
   if (!ys) fills.emplace_back([&pat, n] { fill_array(pat.y, n, 0.0f); });
   fills.emplace_back([&pat, n] { fill_zeros_unheld(pat.ycalc, n); });
   fills.emplace_back([&pat, n] { fill_zeros_unheld(pat.bgr, n); });
-  fills.emplace_back([&pat, n] { fill_array(pat.x, n, 0.0f); });
+  if (!xs) fills.emplace_back([&pat, n] { fill_array(pat.x, n, 0.0f); });
   fills.emplace_back([&pat, n] { fill_array(pat.sigma, n, 0.0f); });
   fills.emplace_back([&pat, n] { fill_array(pat.istat, n, 1); });
   constexpr int parallel_from = 1 << 20;
@@ -150,15 +151,16 @@ void allocate_diffraction_pattern(typebas& pat) { allocate_arrays(pat, nullptr);
 
 namespace detail {
 
-bool allocate_taking_y(typebas& pat, std::vector<float>& ys) {
-  if (ys.empty() || ys.size() > 2147483647u) {
+bool allocate_taking_y(typebas& pat, std::vector<float>& ys, std::vector<float>* xs) {
+  if (ys.empty() || ys.size() > 2147483647u || (xs && xs->size() != ys.size())) {
     pat.npts = 0;
     allocate_arrays(pat, nullptr);
     return false;
   }
   pat.npts = static_cast<int>(ys.size());
-  allocate_arrays(pat, &ys);
+  allocate_arrays(pat, &ys, xs);
   ys.clear();
+  if (xs) xs->clear();
   return true;
 }
 

@@ -103,6 +103,13 @@ class Unit final : public fortran_io::line_source {
   // without going through its lines): its length. The unit is then at the
   // end of the file.
   std::size_t read_rest(std::unique_ptr<char[]>& out);
+  // The unread bytes of the file a piece at a time, as the file holds them
+  // (line ends unchanged), without holding more of it than the unit's
+  // buffer: the next piece into bytes, valid until the unit's next read;
+  // false at the end of the file, and at once for standard input or with a
+  // record to be read again after backspace (read those by records). Records
+  // are not counted: tell() and seek() hold again after rewind().
+  bool next_bytes(std::string_view& bytes);
 
  protected:
   // The next record (line_source::next); false at the end of the file.

@@ -317,8 +317,20 @@ void counting_variances(typebas& pat, int n);
 bool allocate(typebas& pat, int n);
 // The same for a pattern whose intensities were read before its size was
 // known: ys becomes pat.y (without a copy of it held beside) and npts its
-// size; false, with the error state set, when ys is empty or too long.
-bool allocate_taking_y(typebas& pat, std::vector<float>& ys);
+// size, and xs, when given, pat.x; false, with the error state set, when ys
+// is empty or too long, or xs not of its size.
+bool allocate_taking_y(typebas& pat, std::vector<float>& ys, std::vector<float>* xs = nullptr);
+
+// The two ways of the XRDML reader, which takes the first when it can. The
+// file streamed through pieces of at most `window` bytes (the unit's own
+// pieces by default), its counts read as they pass: false, with pat
+// untouched and the unit rewound, for a layout it is not sure to read as
+// the whole document would be read (markup or entities inside the elements
+// read, markup that might not parse, the counts not beside the axis, any
+// error).
+bool read_xrdml_streamed(Unit& unit, typebas& pat, std::size_t window = std::size_t(-1));
+// The whole document parsed at once, for any layout and any error.
+void read_xrdml_document(Unit& unit, typebas& pat);
 
 // The blank-separated words of a line (getword), at most 30 of up to 20
 // characters.

@@ -52,6 +52,11 @@ std::size_t Unit::read_rest(std::unique_ptr<char[]>& out) {
   return text.size();
 }
 
+bool Unit::next_bytes(std::string_view& bytes) {
+  bytes = {};
+  return in_ && !again_ && string_utilities::next_bytes(*in_, bytes);
+}
+
 void Unit::backspace() {
   if (records_ > 0 && !again_) {
     again_ = true;

@@ -1,8 +1,6 @@
-// Readers of laboratory X-ray files: PANalytical CSV, JCP, UDF and XRDML,
-// and SOCABIM UXD.
+// Readers of laboratory X-ray files: PANalytical CSV, JCP and UDF, and
+// SOCABIM UXD (XRDML files have a source of their own).
 #include <cmath>
-
-#include <pugixml.hpp>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 
@@ -238,110 +236,6 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
                   {1, 8, 9}) != Rd::ok)
     return set_error(eof_mess);
   equal_steps(pat);
-  counting_variances(pat, pat.npts);
-  y_range(pat);
-}
-
-void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
-  constexpr const char* eof_mess = " Error reading a profile XRDML-DATA file: end of file";
-  zero_counters(pat);
-  init_err_diffpatt();
-  // The markup is read as XML, whatever its layout over lines. A file cut
-  // short still gives the elements parsed before the cut.
-  // The file is taken whole, not line by line: its intensities stand on
-  // one line of megabytes.
-  std::unique_ptr<char[]> doc_text;
-  const std::size_t doc_size = unit.read_rest(doc_text);
-  // Parsed in place: the texts of the elements stay in doc_text, and no
-  // second copy of the file is made.
-  pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
-      doc_text.get(), doc_size, pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
-  // The first scan's 2Theta axis, and the counts of the same data points.
-  const pugi::xml_node axis = doc.find_node([](const pugi::xml_node& n) {
-    return std::string_view(n.name()) == "positions" &&
-           std::string_view(n.attribute("axis").value()) == "2Theta";
-  });
-  if (!axis) return set_error(eof_mess);
-  auto is_counts = [](const pugi::xml_node& n) {
-    const std::string_view name = n.name();
-    return (name == "intensities" || name == "counts") &&
-           std::string_view(n.attribute("unit").value()) == "counts";
-  };
-  // Beside the axis in its data points; in a file whose axis element is
-  // never closed, inside it; else the first in the file.
-  pugi::xml_node counts = axis.parent().find_child(is_counts);
-  if (!counts) counts = axis.find_node(is_counts);
-  if (!counts) counts = doc.find_node(is_counts);
-  if (!counts) return set_error(eof_mess);
-  // In a file cut short the counts must have been closed before the cut:
-  // the file's text is read again, as the parse in place changed it.
-  if (!parsed) {
-    const std::string close = std::string("</") + counts.name() + ">";
-    const auto from = static_cast<std::size_t>(counts.offset_debug());
-    unit.rewind();
-    std::unique_ptr<char[]> raw;
-    const std::size_t raw_size = unit.read_rest(raw);
-    const std::string_view text(raw.get(), raw_size);
-    const std::size_t at = text.find(close, from);
-    if (at == std::string::npos || at >= static_cast<std::size_t>(parsed.offset))
-      return set_error(eof_mess);
-  }
-  // Values of an element's text: blanks, tabs and line ends separate them.
-  // The text is the parsed file's own, changed where it stands.
-  auto values_in_place = [](const pugi::xml_node& e, std::string_view& text) {
-    char* raw = const_cast<char*>(e.text().get());
-    for (char* c = raw; *c; ++c)
-      if (*c == '\t' || *c == '\n' || *c == '\r') *c = ' ';
-    const std::string_view t = shift_left(raw);
-    long long n = t.empty() ? 0 : 1;
-    for (std::size_t i = 1; i < t.size(); ++i)
-      if (t[i - 1] == ' ' && t[i] != ' ') ++n;
-    text = t;
-    return n;
-  };
-  auto values = [](const char* raw, std::string& text) {
-    text = raw;
-    for (char& c : text)
-      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    const std::string_view t = shift_left(text);
-    long long n = t.empty() ? 0 : 1;
-    for (std::size_t i = 1; i < t.size(); ++i)
-      if (t[i - 1] == ' ' && t[i] != ' ') ++n;
-    return n;
-  };
-  std::string_view ytext;
-  const long long n = values_in_place(counts, ytext);
-  if (n < 1 || n > 2147483647LL) return set_error(eof_mess);
-  const pugi::xml_node list = axis.child("listPositions");
-  if (list) {
-    // Positions given one by one: one for every count.
-    std::string_view xtext;
-    if (values_in_place(list, xtext) != n)
-      return set_error(
-          " Error reading a profile XRDML-DATA file: 2Theta listPositions and counts differ in "
-          "number");
-    if (!allocate(pat, static_cast<int>(n))) return;
-    if (list_read_reals(xtext, pat.x.data(), pat.npts) != Rd::ok ||
-        list_read_reals(ytext, pat.y.data(), pat.npts) != Rd::ok)
-      return set_error(eof_mess);
-    pat.xmin = pat.x[0];
-    pat.xmax = pat.x[pat.npts - 1];
-    pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
-    pat.constant_step = false;
-  } else {
-    auto position = [&](const char* name, float& v) {
-      const pugi::xml_node e = axis.child(name);
-      std::string t;
-      return e && values(e.text().get(), t) >= 1 && list_read(t, {&v}) == Rd::ok;
-    };
-    if (!position("startPosition", pat.xmin) || !position("endPosition", pat.xmax))
-      return set_error(eof_mess);
-    if (!allocate(pat, static_cast<int>(n))) return;
-    pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
-    if (list_read_reals(ytext, pat.y.data(), pat.npts) != Rd::ok) return set_error(eof_mess);
-    equal_steps(pat);
-  }
   counting_variances(pat, pat.npts);
   y_range(pat);
 }

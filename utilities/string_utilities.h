@@ -161,6 +161,12 @@ void rewind_records(unit_stream& in);
 // it (line ends unchanged), into out: its length. The unit is then at the
 // end of the file.
 std::size_t read_rest(unit_stream& in, std::unique_ptr<char[]>& out);
+// The unread bytes of the file a piece at a time, as the file holds them
+// (line ends unchanged): the next piece (at most the stream's buffer, 1 MB
+// for a file of short lines) into bytes, a view of the stream's buffer valid
+// until its next read; false, with bytes empty, at the end of the file. The
+// pieces after read_rest or after the end are none.
+bool next_bytes(unit_stream& in, std::string_view& bytes);
 
 // Buffers and arrays of megabytes are first touched by the reads into them:
 // on Linux the whole 2 MB pages inside [data, data + bytes) are asked for as

@@ -278,6 +278,15 @@ std::size_t read_rest(unit_stream& in, std::unique_ptr<char[]>& out) {
   return n;
 }
 
+bool next_bytes(unit_stream& in, std::string_view& bytes) {
+  while (in.at_start && in.fill()) {
+  }
+  if (in.pos == in.end) in.fill();
+  bytes = std::string_view(in.buf.get() + in.pos, in.end - in.pos);
+  in.pos = in.end;
+  return !bytes.empty();
+}
+
 void rewind_records(unit_stream& in) { in.rewind(); }
 
 bool close_unit(int unit) {

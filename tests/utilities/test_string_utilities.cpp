@@ -424,7 +424,7 @@ TEST(StringUtilities, Fractions) {
 // Records read through the unit's buffer are the lines of the text wherever
 // the buffer's edges fall: a "\r\n" split by the first refill, a lone '\r',
 // a record of megabytes and a last line without an end. The rest of a file
-// taken whole is its bytes from the next record on.
+// taken whole, or a piece at a time, is its bytes from the next record on.
 TEST(StringUtilities, UnitRecordsAcrossTheBuffer) {
   const auto dir = std::filesystem::temp_directory_path() / "tessivar_unit_buffer";
   std::filesystem::create_directories(dir);
@@ -460,6 +460,15 @@ TEST(StringUtilities, UnitRecordsAcrossTheBuffer) {
   std::unique_ptr<char[]> rest;
   const std::size_t n = su::read_rest(*in, rest);
   EXPECT_EQ(std::string(rest.get(), n), text.substr(edge + 1));
+  EXPECT_FALSE(su::next_record(*in, rec));
+  std::string_view piece;
+  EXPECT_FALSE(su::next_bytes(*in, piece));
+  su::rewind_records(*in);
+  ASSERT_TRUE(su::next_record(*in, rec));
+  ASSERT_TRUE(su::next_record(*in, rec));
+  std::string pieces;
+  while (su::next_bytes(*in, piece)) pieces.append(piece);
+  EXPECT_EQ(pieces, text.substr(edge + 1));
   EXPECT_FALSE(su::next_record(*in, rec));
   EXPECT_TRUE(su::close_unit(u));
   EXPECT_EQ(su::unit_input(5), nullptr);  // standard input has no file buffer
