@@ -391,7 +391,8 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
 // The coverage of a primitive's marks, kept for painting later.
 void gather_coverage(int w, int h, const IRect& cb, const MarkerMask& m, const Primitive& p,
                      Coverage& out) {
-  out = Coverage{};
+  out.stretches.clear();
+  out.alpha.clear();
   cover_marks(w, h, cb, m, p.pts, [&](int y, int x0, int n, const std::uint8_t* c) {
     out.stretches.push_back({y, x0, n, out.alpha.size()});
     out.alpha.insert(out.alpha.end(), c, c + n);
@@ -473,9 +474,12 @@ const MarkerMask& mask_of(const Primitive& p) {
 // Paints the marks of a primitive into an RGB32 image: the coverage is
 // gathered first, then every covered pixel is painted once.
 void stamp_markers(QImage& img, const Primitive& p) {
-  Coverage cv;
-  gather_coverage(img.width(), img.height(), clip_bounds(img, p), mask_of(p), p, cv);
-  blend_coverage(img.bits(), img.bytesPerLine(), p, cv);
+  uchar* bits = img.bits();
+  const qsizetype stride = img.bytesPerLine();
+  cover_marks(img.width(), img.height(), clip_bounds(img, p), mask_of(p), p.pts,
+              [&](int y, int x0, int n, const std::uint8_t* c) {
+                blend_stretch(bits, stride, p.colour, y, x0, n, c);
+              });
 }
 
 // Far-away coordinates are held within a range the rasteriser handles; only
@@ -718,6 +722,14 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
   ahead.at = 0;
   auto& masks = ahead.masks;
   masks.clear();
+  if (raster_threads() <= 1) {
+    // On one thread nothing is worth working out ahead: every primitive is
+    // worked out as it is painted.
+    ahead.next = prims.size();
+    ahead.points = 0;
+    ahead.banded = false;
+    return;
+  }
   std::size_t points = 0, i = from;
   bool banded = false;
   const bool several = raster_threads() > 1;
@@ -747,8 +759,10 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
     });
     return;
   }
-  ahead.runs.assign(ahead.idx.size(), Runs{});
-  ahead.cover.assign(ahead.idx.size(), Coverage{});
+  // Each is emptied as it is worked out; the room of the last batch's is
+  // kept.
+  ahead.runs.resize(ahead.idx.size());
+  ahead.cover.resize(ahead.idx.size());
   ahead.rising.assign(ahead.idx.size(), 0);
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(
       {static_cast<std::size_t>(raster_threads()), ahead.idx.size(), points / 20000 + 1}));
@@ -767,7 +781,7 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
 }
 
 void paint_polyline(QPainter& qp, const QImage& img, const Primitive& p) {
-  Runs runs;
+  thread_local Runs runs;
   polyline_runs(img, p, runs);
   paint_runs(qp, runs);
 }
