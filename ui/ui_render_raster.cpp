@@ -226,10 +226,22 @@ IRect clip_bounds(const QImage& img, const Primitive& p) {
 }
 
 // Whether the points' x is finite and never decreases along them.
+// The points are looked at in blocks, each without a branch per point.
 bool rising_x(std::span<const GPoint> pts) {
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) return false;
-    if (i > 0 && pts[i].x < pts[i - 1].x) return false;
+  constexpr float big = std::numeric_limits<float>::max();
+  const GPoint* p = pts.data();
+  const std::size_t n = pts.size();
+  float before = -big;
+  for (std::size_t at = 0; at < n; at += 1024) {
+    const std::size_t end = std::min(n, at + 1024);
+    bool ok = true;
+    for (std::size_t i = at; i < end; ++i) {
+      const float x = p[i].x, y = p[i].y;
+      // Finite (neither infinite nor NaN), and not left of the one before.
+      ok &= (std::fabs(x) <= big) & (std::fabs(y) <= big) & (x >= before);
+      before = x;
+    }
+    if (!ok) return false;
   }
   return true;
 }
@@ -567,6 +579,43 @@ void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float mar
     out.close(start);
     in_run = false;
   };
+  // When every point from the one before `from` to the one after `to` - 1
+  // lies within the margin around the view, every segment shows: the points
+  // make one run, and only their columns are merged.
+  const auto inside = [&](const GPoint& a) {
+    return a.x >= left && a.x <= right && a.y >= top && a.y <= bottom;
+  };
+  bool all_inside = merge;
+  if (merge)
+    for (std::size_t i = from > 0 ? from - 1 : 0, e = std::min(to + 1, n); i < e; ++i)
+      all_inside &= inside(v[i]);
+  if (all_inside) {
+    in_run = true;
+    start = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const float x = v[i].x, y = v[i].y;
+      const int c = static_cast<int>(std::floor(x));
+      if (have_col && c == col) {
+        if (y < ylo) {
+          ylo = y;
+          ilo = i;
+        }
+        if (y > yhi) {
+          yhi = y;
+          ihi = i;
+        }
+        ilast = i;
+        continue;
+      }
+      flush_col();
+      have_col = true;
+      col = c;
+      ylo = yhi = y;
+      ifirst = ilast = ilo = ihi = i;
+    }
+    end_run();
+    return;
+  }
   bool seg_before = from > 0 && shows(v[from - 1], v[from]);
   for (std::size_t i = from; i < to; ++i) {
     const GPoint& p = v[i];
@@ -753,10 +802,17 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
     const auto threads = static_cast<unsigned>(std::min<std::size_t>(
         {static_cast<std::size_t>(raster_threads()), ahead.idx.size(), points / 200000 + 1}));
     std::atomic<std::size_t> counter{0};
+    // The curve of a data set shares the points of its marks: those are
+    // looked at once.
+    auto same_as_before = [&](std::size_t k) {
+      return k > 0 && prims[ahead.idx[k]].pts.shares(prims[ahead.idx[k - 1]].pts);
+    };
     parallel_run(threads, [&] {
       for (std::size_t k; (k = counter.fetch_add(1)) < ahead.idx.size();)
-        ahead.rising[k] = rising_x(prims[ahead.idx[k]].pts);
+        if (!same_as_before(k)) ahead.rising[k] = rising_x(prims[ahead.idx[k]].pts);
     });
+    for (std::size_t k = 1; k < ahead.idx.size(); ++k)
+      if (same_as_before(k)) ahead.rising[k] = ahead.rising[k - 1];
     return;
   }
   // Each is emptied as it is worked out; the room of the last batch's is
@@ -1038,6 +1094,61 @@ void stamp_band(uchar* bits, qsizetype stride, int w, int h, const Primitive& p,
   });
 }
 
+// Where the bands of columns meet: edge[0] = 0, edge[nb] = w and the others
+// within lo .. hi, at least 16 columns apart, so that each band holds about
+// the same work. The work of a column is guessed from some of the prepared
+// primitives: a point and the length of the segment that ends there (long
+// segments are long strokes, and marks that fall on new pixels).
+void band_edges(const std::vector<Primitive>& prims, const Prepared& ahead, int w, float lo,
+                float hi, std::vector<int>& edge) {
+  const int nb = static_cast<int>(edge.size()) - 1;
+  edge[0] = 0;
+  edge[static_cast<std::size_t>(nb)] = w;
+  if (nb < 2) return;
+  std::vector<double> work(static_cast<std::size_t>(w), 0.0);
+  double total = 0.0;
+  const std::size_t step = std::max<std::size_t>(1, ahead.idx.size() / 64);
+  for (std::size_t k = 0; k < ahead.idx.size(); k += step) {
+    const Points& pts = prims[ahead.idx[k]].pts;
+    GPoint before{};
+    bool have = false;
+    for (const GPoint& q : pts) {
+      if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
+        have = false;
+        continue;
+      }
+      if (q.x >= 0.f && q.x < static_cast<float>(w)) {
+        const double d =
+            have ? std::min(std::fabs(q.x - before.x) + std::fabs(q.y - before.y), 4096.f) : 0.f;
+        work[static_cast<std::size_t>(q.x)] += 1.0 + d;
+        total += 1.0 + d;
+      }
+      before = q;
+      have = true;
+    }
+  }
+  const int first = static_cast<int>(std::ceil(lo)), last = static_cast<int>(std::floor(hi));
+  double sum = 0.0;
+  int b = 1;
+  for (int x = 0; x < w && b < nb && total > 0.0; ++x) {
+    sum += work[static_cast<std::size_t>(x)];
+    while (b < nb && sum >= total * b / nb) edge[static_cast<std::size_t>(b++)] = x + 1;
+  }
+  if (total <= 0.0 || b < nb) {
+    for (int k = 1; k < nb; ++k)
+      edge[static_cast<std::size_t>(k)] = static_cast<int>(std::lround(lo + (hi - lo) * k / nb));
+    return;
+  }
+  // Held within lo .. hi and 16 columns apart (there are about 16 nb
+  // columns there).
+  for (int k = 1; k < nb; ++k) {
+    int& e = edge[static_cast<std::size_t>(k)];
+    e = std::min(std::max({e, first, edge[static_cast<std::size_t>(k) - 1] + 16}),
+                 last - 16 * (nb - k));
+    e = std::clamp(e, edge[static_cast<std::size_t>(k) - 1], w);
+  }
+}
+
 // Paints prims[from .. to) in bands of columns, one band per thread: within
 // its band each thread paints every primitive in the order of the list, so
 // the image is the one that painting in order on one thread gives.
@@ -1056,10 +1167,7 @@ void paint_in_bands(QImage& img, const std::vector<Primitive>& prims, std::size_
   hi = std::clamp(hi, lo, static_cast<float>(w));
   const int nb = std::clamp(static_cast<int>((hi - lo) / 16.f), 1, threads);
   std::vector<int> edge(static_cast<std::size_t>(nb) + 1);
-  for (int b = 1; b < nb; ++b)
-    edge[static_cast<std::size_t>(b)] = static_cast<int>(std::lround(lo + (hi - lo) * b / nb));
-  edge[0] = 0;
-  edge[static_cast<std::size_t>(nb)] = w;
+  band_edges(prims, ahead, w, lo, hi, edge);
   uchar* bits = img.bits();
   const qsizetype stride = img.bytesPerLine();
   const QImage::Format format = img.format();
