@@ -226,20 +226,21 @@ IRect clip_bounds(const QImage& img, const Primitive& p) {
 }
 
 // Whether the points' x is finite and never decreases along them.
-// The points are looked at in blocks, each without a branch per point.
+// The points are looked at in blocks, each without a branch per point (so
+// that the compiler works through several at once).
 bool rising_x(std::span<const GPoint> pts) {
   constexpr float big = std::numeric_limits<float>::max();
   const GPoint* p = pts.data();
   const std::size_t n = pts.size();
-  float before = -big;
-  for (std::size_t at = 0; at < n; at += 1024) {
+  if (n == 0) return true;
+  // Finite: neither infinite nor NaN.
+  if (!(std::fabs(p[0].x) <= big && std::fabs(p[0].y) <= big)) return false;
+  for (std::size_t at = 1; at < n; at += 1024) {
     const std::size_t end = std::min(n, at + 1024);
-    bool ok = true;
+    int ok = 1;
     for (std::size_t i = at; i < end; ++i) {
-      const float x = p[i].x, y = p[i].y;
-      // Finite (neither infinite nor NaN), and not left of the one before.
+      const float x = p[i].x, y = p[i].y, before = p[i - 1].x;
       ok &= (std::fabs(x) <= big) & (std::fabs(y) <= big) & (x >= before);
-      before = x;
     }
     if (!ok) return false;
   }
