@@ -71,9 +71,11 @@ struct DataMap {
   void apply(std::span<const float> x, std::span<const float> y, std::size_t n,
              std::vector<GPoint>& out) const {
     n = std::min(n, std::min(x.size(), y.size()));
-    out.clear();
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) out.push_back({ox + sx * x[i], oy + sy * y[i]});
+    out.resize(n);
+    GPoint* o = out.data();
+    const float* px = x.data();
+    const float* py = y.data();
+    for (std::size_t i = 0; i < n; ++i) o[i] = {ox + sx * px[i], oy + sy * py[i]};
   }
 };
 

@@ -226,10 +226,23 @@ IRect clip_bounds(const QImage& img, const Primitive& p) {
 }
 
 // Whether the points' x is finite and never decreases along them.
+// The points are looked at in blocks, each without a branch per point (so
+// that the compiler works through several at once).
 bool rising_x(std::span<const GPoint> pts) {
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) return false;
-    if (i > 0 && pts[i].x < pts[i - 1].x) return false;
+  constexpr float big = std::numeric_limits<float>::max();
+  const GPoint* p = pts.data();
+  const std::size_t n = pts.size();
+  if (n == 0) return true;
+  // Finite: neither infinite nor NaN.
+  if (!(std::fabs(p[0].x) <= big && std::fabs(p[0].y) <= big)) return false;
+  for (std::size_t at = 1; at < n; at += 1024) {
+    const std::size_t end = std::min(n, at + 1024);
+    int ok = 1;
+    for (std::size_t i = at; i < end; ++i) {
+      const float x = p[i].x, y = p[i].y, before = p[i - 1].x;
+      ok &= (std::fabs(x) <= big) & (std::fabs(y) <= big) & (x >= before);
+    }
+    if (!ok) return false;
   }
   return true;
 }
@@ -252,11 +265,28 @@ int next_covered(const std::uint8_t* c, int x, int hi) {
   const __m128i zero = _mm_setzero_si128();
   while (x + 16 <= hi) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)) != 0xFFFF) break;
+    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero));
+    if (zeros != 0xFFFF) return x + __builtin_ctz(~zeros & 0xFFFF);
     x += 16;
   }
 #endif
   while (x < hi && c[x] == 0) ++x;
+  return x;
+}
+
+// The first column from x on (before hi) whose value is 0; hi when there is
+// none.
+int covered_end(const std::uint8_t* c, int x, int hi) {
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  while (x + 16 <= hi) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x));
+    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero));
+    if (zeros != 0) return x + __builtin_ctz(zeros);
+    x += 16;
+  }
+#endif
+  while (x < hi && c[x] != 0) ++x;
   return x;
 }
 
@@ -286,8 +316,18 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
     row_hi.assign(static_cast<std::size_t>(h), 0);
     rows_width = w;
   }
+  // The buffers are reached once here, not through the thread's storage at
+  // every point.
+  std::uint8_t* const seen_at = seen.data();
+  std::uint8_t* const cov_at = cov.data();
+  int* const lo_at = row_lo.data();
+  int* const hi_at = row_hi.data();
+  std::vector<std::size_t>& marked = touched;
+  const auto width = static_cast<std::size_t>(w);
   int ymin = h, ymax = 0;
-  touched.clear();
+  marked.clear();
+  // The pixel of the mark before: a mark on the same pixel adds nothing.
+  int last_cx = INT_MIN, last_cy = INT_MIN;
   for (const GPoint& pt : pts) {
     if (!std::isfinite(pt.x) || !std::isfinite(pt.y)) continue;
     // Pixel (i, j) covers [i, i+1) x [j, j+1); device points are continuous.
@@ -296,11 +336,14 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
         fy >= cb.y1 + half + 1)
       continue;
     int cx = static_cast<int>(fx), cy = static_cast<int>(fy);
+    if (cx == last_cx && cy == last_cy) continue;
+    last_cx = cx;
+    last_cy = cy;
     if (cx >= 0 && cx < w && cy >= 0 && cy < h) {
-      std::size_t k = static_cast<std::size_t>(cy) * w + cx;
-      if (seen[k]) continue;
-      seen[k] = 1;
-      touched.push_back(k);
+      std::size_t k = static_cast<std::size_t>(cy) * width + static_cast<std::size_t>(cx);
+      if (seen_at[k]) continue;
+      seen_at[k] = 1;
+      marked.push_back(k);
     }
     const int ox = cx - half, oy = cy - half;
     const int y0 = std::max(cb.y0, oy), y1 = std::min(cb.y1, oy + m.size);
@@ -312,17 +355,19 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
     if (!m.wide.empty() && ox >= cb.x0 && ox + m.size <= cb.x1) {
       // The mark lies within the bounds across: each row is merged 16 values
       // at a time. The values past the mask are zeros, so the merge leaves
-      // the values there as they were.
-      for (int y = y0; y < y1; ++y) {
-        const std::size_t my = static_cast<std::size_t>(y - oy);
-        std::uint8_t* dst = &cov[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(ox)];
+      // the values there as they were. The rows' bounds take in the whole
+      // width of the mark (the columns without coverage there are passed
+      // over when the rows are read).
+      const std::uint8_t* src = &m.wide[static_cast<std::size_t>(y0 - oy) * 16];
+      std::uint8_t* dst =
+          cov_at + static_cast<std::size_t>(y0) * width + static_cast<std::size_t>(ox);
+      const int x1 = ox + m.size;
+      for (int y = y0; y < y1; ++y, src += 16, dst += width) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m.wide[my * 16]));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_max_epu8(a, b));
-        if (m.to[my] <= m.from[my]) continue;
-        const int x0 = ox + m.from[my], x1 = ox + m.to[my];
-        row_lo[static_cast<std::size_t>(y)] = std::min(row_lo[static_cast<std::size_t>(y)], x0);
-        row_hi[static_cast<std::size_t>(y)] = std::max(row_hi[static_cast<std::size_t>(y)], x1);
+        lo_at[y] = std::min(lo_at[y], ox);
+        hi_at[y] = std::max(hi_at[y], x1);
       }
       continue;
     }
@@ -331,25 +376,25 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
       const std::size_t my = static_cast<std::size_t>(y - oy);
       const int x0 = std::max(cb.x0, ox + m.from[my]), x1 = std::min(cb.x1, ox + m.to[my]);
       if (x1 <= x0) continue;
-      std::uint8_t* dst = &cov[static_cast<std::size_t>(y) * w];
+      std::uint8_t* dst = cov_at + static_cast<std::size_t>(y) * width;
       const std::uint8_t* src = &m.alpha[my * m.size] - ox;
       for (int x = x0; x < x1; ++x) dst[x] = std::max(dst[x], src[x]);
-      row_lo[static_cast<std::size_t>(y)] = std::min(row_lo[static_cast<std::size_t>(y)], x0);
-      row_hi[static_cast<std::size_t>(y)] = std::max(row_hi[static_cast<std::size_t>(y)], x1);
+      lo_at[y] = std::min(lo_at[y], x0);
+      hi_at[y] = std::max(hi_at[y], x1);
     }
   }
-  for (std::size_t k : touched) seen[k] = 0;
+  for (std::size_t k : marked) seen_at[k] = 0;
   for (int y = ymin; y < ymax; ++y) {
-    const int lo = row_lo[static_cast<std::size_t>(y)], hi = row_hi[static_cast<std::size_t>(y)];
-    row_lo[static_cast<std::size_t>(y)] = w;
-    row_hi[static_cast<std::size_t>(y)] = 0;
+    const int lo = lo_at[y], hi = hi_at[y];
+    lo_at[y] = w;
+    hi_at[y] = 0;
     if (hi <= lo) continue;
-    std::uint8_t* c = &cov[static_cast<std::size_t>(y) * w];
+    std::uint8_t* c = cov_at + static_cast<std::size_t>(y) * width;
     for (int x = lo; x < hi;) {
       x = next_covered(c, x, hi);
       if (x >= hi) break;
       const int x0 = x;
-      while (x < hi && c[x] != 0) ++x;
+      x = covered_end(c, x, hi);
       put(y, x0, x - x0, c + x0);
     }
     std::fill(c + lo, c + hi, std::uint8_t{0});
@@ -359,7 +404,8 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
 // The coverage of a primitive's marks, kept for painting later.
 void gather_coverage(int w, int h, const IRect& cb, const MarkerMask& m, const Primitive& p,
                      Coverage& out) {
-  out = Coverage{};
+  out.stretches.clear();
+  out.alpha.clear();
   cover_marks(w, h, cb, m, p.pts, [&](int y, int x0, int n, const std::uint8_t* c) {
     out.stretches.push_back({y, x0, n, out.alpha.size()});
     out.alpha.insert(out.alpha.end(), c, c + n);
@@ -367,13 +413,54 @@ void gather_coverage(int w, int h, const IRect& cb, const MarkerMask& m, const P
 }
 
 // Paints one stretch of coverage values in colour `colour` (r + 256 g +
-// 65536 b).
+// 65536 b): each channel becomes d + ((s - d) a 257 + 32768) / 65536,
+// rounded down, so a value of 255 gives the colour itself and 0 leaves the
+// pixel.
 void blend_stretch(uchar* bits, qsizetype stride, std::uint32_t colour, int y, int x0, int n,
                    const std::uint8_t* c) {
   const int sr = red_of(colour), sg = green_of(colour), sb = blue_of(colour);
   const QRgb solid = qRgb(sr, sg, sb);
   auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + x0;
-  for (int x = 0; x < n; ++x) {
+  int x = 0;
+#ifdef __SSE2__
+  // Four pixels at a time, the channels widened to 16 bits and the products
+  // taken in 32 bits.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(solid)), zero);
+  const __m128i round = _mm_set1_epi32(32768);
+  const __m128i low16 = _mm_set1_epi32(0xFFFF);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i all = _mm_set1_epi32(static_cast<int>(solid));
+  // The change of two pixels (8 channels of 16 bits) for their values
+  // (a0, a0, a1, a1) in 32-bit lanes.
+  auto change = [&](__m128i d16, __m128i a2) {
+    const __m128i t = _mm_sub_epi16(s16, d16);
+    const __m128i even = _mm_madd_epi16(t, a2);                     // blue, red
+    const __m128i odd = _mm_madd_epi16(t, _mm_slli_epi32(a2, 16));  // green, alpha
+    auto scale = [&](__m128i u) {
+      return _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(u, 8), u), round), 16);
+    };
+    return _mm_or_si128(_mm_and_si128(scale(even), low16), _mm_slli_epi32(scale(odd), 16));
+  };
+  for (; x + 4 <= n; x += 4) {
+    int a4;
+    std::memcpy(&a4, c + x, 4);
+    if (a4 == -1) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), all);
+      continue;
+    }
+    if (a4 == 0) continue;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i a = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(a4), zero), zero);
+    const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(d, zero),
+                                     change(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a, a)));
+    const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(d, zero),
+                                     change(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a, a)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+#endif
+  for (; x < n; ++x) {
     const int a = c[x];
     if (a == 255) {
       row[x] = solid;
@@ -400,101 +487,12 @@ const MarkerMask& mask_of(const Primitive& p) {
 // Paints the marks of a primitive into an RGB32 image: the coverage is
 // gathered first, then every covered pixel is painted once.
 void stamp_markers(QImage& img, const Primitive& p) {
-  Coverage cv;
-  gather_coverage(img.width(), img.height(), clip_bounds(img, p), mask_of(p), p, cv);
-  blend_coverage(img.bits(), img.bytesPerLine(), p, cv);
-}
-
-// A curve as the screen shows it: runs of points without those that lie in
-// invisible stretches, and at most four points (first, lowest, highest,
-// last) per pixel column.
-// Only the points from .. to - 1 are looked at (their neighbours outside
-// that stretch still decide which segments are visible).
-void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float margin, bool merge,
-                     std::vector<std::vector<QPointF>>& runs, std::size_t from, std::size_t to) {
-  runs.clear();
-  const float left = view.x0 - margin, right = view.x1 + margin;
-  const float top = view.y0 - margin, bottom = view.y1 + margin;
-  auto outside_same_side = [&](const GPoint& a, const GPoint& b) {
-    return (a.x < left && b.x < left) || (a.x > right && b.x > right) || (a.y < top && b.y < top) ||
-           (a.y > bottom && b.y > bottom);
-  };
-  const std::size_t n = in.size();
-  std::vector<QPointF>* run = nullptr;
-  // Column being collected: its points in order of index.
-  bool have_col = false;
-  int col = 0;
-  GPoint first{}, last{}, lo{}, hi{};
-  std::size_t ilo = 0, ihi = 0, ifirst = 0, ilast = 0;
-  auto flush_col = [&] {
-    if (!have_col || !run) return;
-    struct P {
-      std::size_t i;
-      GPoint p;
-    } ps[4] = {{ifirst, first}, {ilo, lo}, {ihi, hi}, {ilast, last}};
-    std::sort(std::begin(ps), std::end(ps), [](const P& a, const P& b) { return a.i < b.i; });
-    std::size_t prev = static_cast<std::size_t>(-1);
-    for (const P& q : ps) {
-      if (q.i == prev) continue;
-      prev = q.i;
-      run->emplace_back(q.p.x, q.p.y);
-    }
-    have_col = false;
-  };
-  auto add = [&](std::size_t i) {
-    const GPoint& p = in[i];
-    if (!merge) {
-      run->emplace_back(p.x, p.y);
-      return;
-    }
-    int c = static_cast<int>(std::floor(std::clamp(p.x, -1e7f, 1e7f)));
-    if (have_col && c == col) {
-      if (p.y < lo.y) {
-        lo = p;
-        ilo = i;
-      }
-      if (p.y > hi.y) {
-        hi = p;
-        ihi = i;
-      }
-      last = p;
-      ilast = i;
-      return;
-    }
-    flush_col();
-    have_col = true;
-    col = c;
-    first = last = lo = hi = p;
-    ifirst = ilast = ilo = ihi = i;
-  };
-  auto end_run = [&] {
-    flush_col();
-    if (run && run->size() < 2) runs.pop_back();
-    run = nullptr;
-  };
-  for (std::size_t i = from; i < std::min(to, n); ++i) {
-    const GPoint& p = in[i];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-      end_run();
-      continue;
-    }
-    bool seg_before = i > 0 && std::isfinite(in[i - 1].x) && std::isfinite(in[i - 1].y) &&
-                      !outside_same_side(in[i - 1], p);
-    bool seg_after = i + 1 < n && std::isfinite(in[i + 1].x) && std::isfinite(in[i + 1].y) &&
-                     !outside_same_side(p, in[i + 1]);
-    if (!seg_before && !seg_after) {
-      end_run();
-      continue;
-    }
-    if (!seg_before) end_run();
-    if (!run) {
-      runs.emplace_back();
-      run = &runs.back();
-    }
-    add(i);
-    if (!seg_after) end_run();
-  }
-  end_run();
+  uchar* bits = img.bits();
+  const qsizetype stride = img.bytesPerLine();
+  cover_marks(img.width(), img.height(), clip_bounds(img, p), mask_of(p), p.pts,
+              [&](int y, int x0, int n, const std::uint8_t* c) {
+                blend_stretch(bits, stride, p.colour, y, x0, n, c);
+              });
 }
 
 // Far-away coordinates are held within a range the rasteriser handles; only
@@ -504,12 +502,161 @@ QPointF held(const QPointF& p) {
   return {std::clamp(p.x(), -lim, lim), std::clamp(p.y(), -lim, lim)};
 }
 
-// The runs of a curve, and for each whether x never decreases along it (so
-// that the part of it over a band of columns is found by bisection).
+QPointF held(const GPoint& p) { return held(QPointF(p.x, p.y)); }
+
+// The runs of a curve, one after another in one list (so that working out a
+// curve again reuses the room of the last one), and for each run whether x
+// never decreases along it (so that the part of it over a band of columns
+// is found by bisection).
 struct Runs {
-  std::vector<std::vector<QPointF>> lines;
+  std::vector<QPointF> pts;
+  std::vector<std::size_t> ends;  // where each run's points end in pts
   std::vector<char> rising;
+
+  void clear() {
+    pts.clear();
+    ends.clear();
+    rising.clear();
+  }
+  std::size_t size() const { return ends.size(); }
+  std::size_t begin_of(std::size_t r) const { return r == 0 ? 0 : ends[r - 1]; }
+  // Closes the run that starts at pts[start]: kept when it has two points
+  // or more, dropped otherwise.
+  void close(std::size_t start) {
+    if (pts.size() < start + 2) {
+      pts.resize(start);
+      return;
+    }
+    bool up = true;
+    for (std::size_t i = start + 1; i < pts.size() && up; ++i) up = !(pts[i].x() < pts[i - 1].x());
+    ends.push_back(pts.size());
+    rising.push_back(up);
+  }
 };
+
+// A curve as the screen shows it: runs of points without those that lie in
+// invisible stretches, and at most four points (first, lowest, highest,
+// last, in the order of the curve) per pixel column; the points held within
+// the rasteriser's range.
+// Only the points from .. to - 1 are looked at (their neighbours outside
+// that stretch still decide which segments are visible).
+void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float margin, bool merge,
+                     Runs& out, std::size_t from, std::size_t to) {
+  out.clear();
+  const float left = view.x0 - margin, right = view.x1 + margin;
+  const float top = view.y0 - margin, bottom = view.y1 + margin;
+  const std::size_t n = in.size();
+  to = std::min(to, n);
+  if (from >= to) return;
+  const GPoint* v = in.data();
+  auto finite = [](const GPoint& a) { return std::isfinite(a.x) && std::isfinite(a.y); };
+  // Whether the segment a-b can show: both points finite and not both
+  // beyond the same side of the view.
+  auto shows = [&](const GPoint& a, const GPoint& b) {
+    return finite(a) && finite(b) &&
+           !((a.x < left && b.x < left) || (a.x > right && b.x > right) ||
+             (a.y < top && b.y < top) || (a.y > bottom && b.y > bottom));
+  };
+  bool in_run = false;
+  std::size_t start = 0;  // where the open run starts in out.pts
+  // The column being collected: the indices of its first, lowest, highest
+  // and last points.
+  bool have_col = false;
+  int col = 0;
+  std::size_t ifirst = 0, ilo = 0, ihi = 0, ilast = 0;
+  float ylo = 0.f, yhi = 0.f;
+  auto flush_col = [&] {
+    if (!have_col) return;
+    const std::size_t a = std::min(ilo, ihi), b = std::max(ilo, ihi);
+    out.pts.push_back(held(v[ifirst]));
+    if (a != ifirst) out.pts.push_back(held(v[a]));
+    if (b != a) out.pts.push_back(held(v[b]));
+    if (ilast != b) out.pts.push_back(held(v[ilast]));
+    have_col = false;
+  };
+  auto end_run = [&] {
+    if (!in_run) return;
+    flush_col();
+    out.close(start);
+    in_run = false;
+  };
+  // When every point from the one before `from` to the one after `to` - 1
+  // lies within the margin around the view, every segment shows: the points
+  // make one run, and only their columns are merged.
+  const auto inside = [&](const GPoint& a) {
+    return a.x >= left && a.x <= right && a.y >= top && a.y <= bottom;
+  };
+  bool all_inside = merge;
+  if (merge)
+    for (std::size_t i = from > 0 ? from - 1 : 0, e = std::min(to + 1, n); i < e; ++i)
+      all_inside &= inside(v[i]);
+  if (all_inside) {
+    in_run = true;
+    start = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const float x = v[i].x, y = v[i].y;
+      const int c = static_cast<int>(std::floor(x));
+      if (have_col && c == col) {
+        if (y < ylo) {
+          ylo = y;
+          ilo = i;
+        }
+        if (y > yhi) {
+          yhi = y;
+          ihi = i;
+        }
+        ilast = i;
+        continue;
+      }
+      flush_col();
+      have_col = true;
+      col = c;
+      ylo = yhi = y;
+      ifirst = ilast = ilo = ihi = i;
+    }
+    end_run();
+    return;
+  }
+  bool seg_before = from > 0 && shows(v[from - 1], v[from]);
+  for (std::size_t i = from; i < to; ++i) {
+    const GPoint& p = v[i];
+    const bool seg_after = i + 1 < n && shows(p, v[i + 1]);
+    if (!seg_before) end_run();
+    if (!seg_before && !seg_after) {
+      seg_before = false;
+      continue;
+    }
+    seg_before = seg_after;
+    if (!in_run) {
+      in_run = true;
+      start = out.pts.size();
+    }
+    if (!merge) {
+      out.pts.push_back(held(p));
+    } else {
+      const int c = static_cast<int>(std::floor(std::clamp(p.x, -1e7f, 1e7f)));
+      if (have_col && c == col) {
+        if (p.y < ylo) {
+          ylo = p.y;
+          ilo = i;
+        }
+        if (p.y > yhi) {
+          yhi = p.y;
+          ihi = i;
+        }
+        ilast = i;
+      } else {
+        flush_col();
+        have_col = true;
+        col = c;
+        ylo = yhi = p.y;
+        ifirst = ilast = ilo = ihi = i;
+      }
+    }
+    if (!seg_after) end_run();
+  }
+  end_run();
+}
 
 // The runs of a curve as they are painted: reduced where that changes
 // nothing on the image, and held within the rasteriser's range.
@@ -521,9 +668,7 @@ struct Band {
 
 void polyline_runs(const QImage& img, const Primitive& p, Runs& out, const Band* band = nullptr,
                    bool rising = false) {
-  auto& runs = out.lines;
-  runs.clear();
-  out.rising.clear();
+  out.clear();
   if (p.pts.size() < 2) return;
   IRect view = clip_bounds(img, p);
   if (!p.xor_mode && p.pts.size() > 8) {
@@ -548,23 +693,18 @@ void polyline_runs(const QImage& img, const Primitive& p, Runs& out, const Band*
           std::lower_bound(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), c1, x_less) -
           v.begin());
     }
-    reduce_polyline(p.pts, view, p.line_width + 2.f, dense, runs, from, to);
+    reduce_polyline(p.pts, view, p.line_width + 2.f, dense, out, from, to);
   } else {
-    runs.emplace_back();
-    for (auto& pt : p.pts) runs.back().emplace_back(pt.x, pt.y);
-  }
-  for (auto& r : runs) {
-    bool rising = true;
-    for (std::size_t i = 0; i < r.size(); ++i) {
-      r[i] = held(r[i]);
-      if (i > 0 && r[i].x() < r[i - 1].x()) rising = false;
-    }
-    out.rising.push_back(rising);
+    for (auto& pt : p.pts) out.pts.push_back(held(pt));
+    out.close(0);
   }
 }
 
 void paint_runs(QPainter& qp, const Runs& runs) {
-  for (auto& r : runs.lines) qp.drawPolyline(r.data(), static_cast<int>(r.size()));
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const std::size_t b = runs.begin_of(r);
+    qp.drawPolyline(runs.pts.data() + b, static_cast<int>(runs.ends[r] - b));
+  }
 }
 
 // The runs over a band. Each rising run is cut to the stretch of it whose
@@ -574,23 +714,22 @@ void paint_runs(QPainter& qp, const Runs& runs) {
 // whole, the band's clip keeping them to it.
 void paint_runs_band(QPainter& qp, const Runs& runs, const Band& band, float margin, bool whole) {
   const double lo = band.x0 - margin, hi = band.x1 + margin;
-  for (std::size_t r = 0; r < runs.lines.size(); ++r) {
-    const auto& line = runs.lines[r];
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const QPointF* line = runs.pts.data() + runs.begin_of(r);
+    const std::size_t size = runs.ends[r] - runs.begin_of(r);
     if (whole || !runs.rising[r]) {
-      qp.drawPolyline(line.data(), static_cast<int>(line.size()));
+      qp.drawPolyline(line, static_cast<int>(size));
       continue;
     }
     // Segment i (points i, i + 1) meets [lo, hi) when x(i + 1) >= lo and
     // x(i) < hi: points a - 1 .. b, a the first at or past lo and b the
     // first at or past hi.
     auto x_less = [](const QPointF& q, double v) { return q.x() < v; };
-    const auto a = static_cast<std::size_t>(std::lower_bound(line.begin(), line.end(), lo, x_less) -
-                                            line.begin());
-    const auto b = static_cast<std::size_t>(
-        std::lower_bound(line.begin() + static_cast<std::ptrdiff_t>(a), line.end(), hi, x_less) -
-        line.begin());
-    const std::size_t first = a > 0 ? a - 1 : 0, last = std::min(b, line.size() - 1);
-    if (last > first) qp.drawPolyline(line.data() + first, static_cast<int>(last - first + 1));
+    const auto a = static_cast<std::size_t>(std::lower_bound(line, line + size, lo, x_less) - line);
+    const auto b =
+        static_cast<std::size_t>(std::lower_bound(line + a, line + size, hi, x_less) - line);
+    const std::size_t first = a > 0 ? a - 1 : 0, last = std::min(b, size - 1);
+    if (last > first) qp.drawPolyline(line + first, static_cast<int>(last - first + 1));
   }
 }
 
@@ -633,6 +772,14 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
   ahead.at = 0;
   auto& masks = ahead.masks;
   masks.clear();
+  if (raster_threads() <= 1) {
+    // On one thread nothing is worth working out ahead: every primitive is
+    // worked out as it is painted.
+    ahead.next = prims.size();
+    ahead.points = 0;
+    ahead.banded = false;
+    return;
+  }
   std::size_t points = 0, i = from;
   bool banded = false;
   const bool several = raster_threads() > 1;
@@ -656,14 +803,23 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
     const auto threads = static_cast<unsigned>(std::min<std::size_t>(
         {static_cast<std::size_t>(raster_threads()), ahead.idx.size(), points / 200000 + 1}));
     std::atomic<std::size_t> counter{0};
+    // The curve of a data set shares the points of its marks: those are
+    // looked at once.
+    auto same_as_before = [&](std::size_t k) {
+      return k > 0 && prims[ahead.idx[k]].pts.shares(prims[ahead.idx[k - 1]].pts);
+    };
     parallel_run(threads, [&] {
       for (std::size_t k; (k = counter.fetch_add(1)) < ahead.idx.size();)
-        ahead.rising[k] = rising_x(prims[ahead.idx[k]].pts);
+        if (!same_as_before(k)) ahead.rising[k] = rising_x(prims[ahead.idx[k]].pts);
     });
+    for (std::size_t k = 1; k < ahead.idx.size(); ++k)
+      if (same_as_before(k)) ahead.rising[k] = ahead.rising[k - 1];
     return;
   }
-  ahead.runs.assign(ahead.idx.size(), Runs{});
-  ahead.cover.assign(ahead.idx.size(), Coverage{});
+  // Each is emptied as it is worked out; the room of the last batch's is
+  // kept.
+  ahead.runs.resize(ahead.idx.size());
+  ahead.cover.resize(ahead.idx.size());
   ahead.rising.assign(ahead.idx.size(), 0);
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(
       {static_cast<std::size_t>(raster_threads()), ahead.idx.size(), points / 20000 + 1}));
@@ -682,7 +838,7 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
 }
 
 void paint_polyline(QPainter& qp, const QImage& img, const Primitive& p) {
-  Runs runs;
+  thread_local Runs runs;
   polyline_runs(img, p, runs);
   paint_runs(qp, runs);
 }
@@ -939,6 +1095,61 @@ void stamp_band(uchar* bits, qsizetype stride, int w, int h, const Primitive& p,
   });
 }
 
+// Where the bands of columns meet: edge[0] = 0, edge[nb] = w and the others
+// within lo .. hi, at least 16 columns apart, so that each band holds about
+// the same work. The work of a column is guessed from some of the prepared
+// primitives: a point and the length of the segment that ends there (long
+// segments are long strokes, and marks that fall on new pixels).
+void band_edges(const std::vector<Primitive>& prims, const Prepared& ahead, int w, float lo,
+                float hi, std::vector<int>& edge) {
+  const int nb = static_cast<int>(edge.size()) - 1;
+  edge[0] = 0;
+  edge[static_cast<std::size_t>(nb)] = w;
+  if (nb < 2) return;
+  std::vector<double> work(static_cast<std::size_t>(w), 0.0);
+  double total = 0.0;
+  const std::size_t step = std::max<std::size_t>(1, ahead.idx.size() / 64);
+  for (std::size_t k = 0; k < ahead.idx.size(); k += step) {
+    const Points& pts = prims[ahead.idx[k]].pts;
+    GPoint before{};
+    bool have = false;
+    for (const GPoint& q : pts) {
+      if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
+        have = false;
+        continue;
+      }
+      if (q.x >= 0.f && q.x < static_cast<float>(w)) {
+        const double d =
+            have ? std::min(std::fabs(q.x - before.x) + std::fabs(q.y - before.y), 4096.f) : 0.f;
+        work[static_cast<std::size_t>(q.x)] += 1.0 + d;
+        total += 1.0 + d;
+      }
+      before = q;
+      have = true;
+    }
+  }
+  const int first = static_cast<int>(std::ceil(lo)), last = static_cast<int>(std::floor(hi));
+  double sum = 0.0;
+  int b = 1;
+  for (int x = 0; x < w && b < nb && total > 0.0; ++x) {
+    sum += work[static_cast<std::size_t>(x)];
+    while (b < nb && sum >= total * b / nb) edge[static_cast<std::size_t>(b++)] = x + 1;
+  }
+  if (total <= 0.0 || b < nb) {
+    for (int k = 1; k < nb; ++k)
+      edge[static_cast<std::size_t>(k)] = static_cast<int>(std::lround(lo + (hi - lo) * k / nb));
+    return;
+  }
+  // Held within lo .. hi and 16 columns apart (there are about 16 nb
+  // columns there).
+  for (int k = 1; k < nb; ++k) {
+    int& e = edge[static_cast<std::size_t>(k)];
+    e = std::min(std::max({e, first, edge[static_cast<std::size_t>(k) - 1] + 16}),
+                 last - 16 * (nb - k));
+    e = std::clamp(e, edge[static_cast<std::size_t>(k) - 1], w);
+  }
+}
+
 // Paints prims[from .. to) in bands of columns, one band per thread: within
 // its band each thread paints every primitive in the order of the list, so
 // the image is the one that painting in order on one thread gives.
@@ -957,10 +1168,7 @@ void paint_in_bands(QImage& img, const std::vector<Primitive>& prims, std::size_
   hi = std::clamp(hi, lo, static_cast<float>(w));
   const int nb = std::clamp(static_cast<int>((hi - lo) / 16.f), 1, threads);
   std::vector<int> edge(static_cast<std::size_t>(nb) + 1);
-  for (int b = 1; b < nb; ++b)
-    edge[static_cast<std::size_t>(b)] = static_cast<int>(std::lround(lo + (hi - lo) * b / nb));
-  edge[0] = 0;
-  edge[static_cast<std::size_t>(nb)] = w;
+  band_edges(prims, ahead, w, lo, hi, edge);
   uchar* bits = img.bits();
   const qsizetype stride = img.bytesPerLine();
   const QImage::Format format = img.format();

@@ -120,6 +120,33 @@ TEST_F(Sharing, PaintingInBandsGivesTheImageOfOneThread) {
   EXPECT_GT(inked, 20);
 }
 
+TEST_F(Sharing, BandsCrowdedOntoAFewColumnsGiveTheImageOfOneThread) {
+  // Nearly all the work in 30 columns: the bands, shared out by their work,
+  // crowd there, each still some columns wide.
+  ui::igrpalette(0, ui::wrgb(255, 255, 255));
+  ui::igrareaclear();
+  const int n = 300000;
+  std::vector<float> x(n), y(n);
+  for (int line_type : {0, 2}) {
+    for (int i = 0; i < n; ++i) {
+      x[i] = 590.f + 30.f * static_cast<float>(i) / (n - 1);
+      y[i] = 400.f + 300.f * std::sin(0.05f * static_cast<float>(i)) + 7.f * line_type;
+    }
+    ui::igrcolourn(ui::wrgb(0, 60 * line_type, 200));
+    ui::igrlinetype(line_type);
+    ui::igrpolyline(x, y);
+  }
+  ui::igrlinetype(0);
+  std::vector<float> lx{0.f, 1200.f}, ly{50.f, 750.f};
+  ui::igrpolyline(lx, ly);
+  const QImage one = paint(1);
+  for (int threads : {2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(paint(threads) == one);
+  }
+  EXPECT_NE(one.pixel(605, 400), qRgb(255, 255, 255));
+}
+
 TEST_F(Sharing, CopiesShareThePointsUntilOneIsChanged) {
   std::vector<float> x(1000), y(1000);
   for (int i = 0; i < 1000; ++i) {
