@@ -20,6 +20,7 @@
 #include "patterns/diffraction_patterns_mod.h"
 #include "patterns/tvar_io_files_internal.h"
 #include "state/tvar_param_global.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_io_files::detail {
 
@@ -67,7 +68,7 @@ void set_reader_threads(int n) { thread_setting = n < 0 ? 0 : n; }
 
 int reader_threads(std::size_t files) {
   int n = thread_setting;
-  if (n == 0) n = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  if (n == 0) n = std::min(8, string_utilities::usable_processors());
   return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n), files));
 }
 

@@ -30,6 +30,7 @@
 #include <tuple>
 
 #include "ui/ui_graphics_internal.h"
+#include "utilities/string_utilities.h"
 
 namespace ui::detail {
 
@@ -1034,9 +1035,8 @@ void parallel_run(unsigned threads, const std::function<void()>& work) {
 
 int raster_threads() {
   if (threads_setting > 0) return threads_setting;
-  // Asked once: the C library reads it from the system's files each time.
-  static const int cores =
-      static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  // Asked once: each asking is a call to the system.
+  static const int cores = std::clamp(string_utilities::usable_processors(), 1, 8);
   return cores;
 }
 

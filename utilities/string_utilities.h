@@ -175,6 +175,11 @@ bool next_bytes(unit_stream& in, std::string_view& bytes);
 // below 4 MB, and nothing changes in what the memory holds.
 void ask_huge_pages(void* data, std::size_t bytes);
 
+// The processors this process may run on (its affinity mask, which a
+// container or taskset narrows), at least 1: the number of threads worth
+// starting for work that keeps them all busy.
+int usable_processors();
+
 // The records of a unit as a line source for fortran_io reads.
 class unit_lines final : public fortran_io::line_source {
  public:

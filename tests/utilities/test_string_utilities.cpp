@@ -1,6 +1,7 @@
 // Text-line utilities: case, blanks, words, numbers, units, lines of a file,
 // keyword lookups and fractions.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <array>
 #include <cmath>
@@ -506,3 +507,22 @@ TEST(StringUtilities, UnitsOpenedOnManyThreads) {
   EXPECT_EQ(bad, std::vector<int>(files, 0));
   std::filesystem::remove_all(dir);
 }
+
+#if defined(__linux__)
+// The processors counted are those the process may run on: narrowing its
+// affinity to one processor (as taskset or a container does) gives 1.
+TEST(StringUtilities, UsableProcessorsFollowTheAffinity) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(string_utilities::usable_processors(), CPU_COUNT(&before));
+  int first = 0;
+  while (!CPU_ISSET(first, &before)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int narrowed = string_utilities::usable_processors();
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(narrowed, 1);
+}
+#endif
