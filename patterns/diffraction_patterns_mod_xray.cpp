@@ -358,13 +358,14 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
                          mess_len));
   if (!allocate_taking_y(pat, ys)) return;
   pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
-  const float* const y = pat.y.data();
-  float* const sigma = pat.sigma.data();
-  if (kind == Kind::theta_cps)
+  if (kind == Kind::theta_cps) {
+    const float* const y = pat.y.data();
+    float* const sigma = pat.sigma.data();
     for (int i = 0; i < pat.npts; ++i) sigma[i] = y[i] / step_time;
-  else
-    std::copy(y, y + pat.npts, sigma);
-  floor_variances(pat, pat.npts);
+    floor_variances(pat, pat.npts);
+  } else {
+    counting_variances(pat, pat.npts);
+  }
   equal_steps(pat);
   y_range(pat);
 }

@@ -15,7 +15,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,24 +40,26 @@ constexpr const char* eof_mess = " Error reading a profile XRDML-DATA file: end 
 // Blanks, tabs and line ends separate the values of an element's text.
 bool separator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The values of an element's text, copied: tabs and line ends become
-// blanks, leading blanks go; the number of its blank-separated words.
-long long text_values(std::string_view raw, std::string& text) {
-  text = raw;
-  for (char& c : text)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  const std::string_view t = shift_left(text);
+// The values of an element's text, changed where it stands: tabs and line
+// ends become blanks; text is what follows the leading blanks. The number
+// of its blank-separated words.
+long long values_in_place(char* raw, std::size_t size, std::string_view& text) {
+  for (char* c = raw; c < raw + size; ++c)
+    if (*c == '\t' || *c == '\n' || *c == '\r') *c = ' ';
+  const std::string_view t = shift_left(std::string_view(raw, size));
   long long n = t.empty() ? 0 : 1;
   for (std::size_t i = 1; i < t.size(); ++i)
     if (t[i - 1] == ' ' && t[i] != ' ') ++n;
+  text = t;
   return n;
 }
 
 // One value of a position element's text as the whole-document reading
 // reads it: false for none.
 bool position_value(std::string_view raw, float& v) {
-  std::string t;
-  return text_values(raw, t) >= 1 && list_read(t, {&v}) == Rd::ok;
+  std::string copy(raw);
+  std::string_view t;
+  return values_in_place(copy.data(), copy.size(), t) >= 1 && list_read(t, {&v}) == Rd::ok;
 }
 
 // The words of an element's text as they pass, piece by piece, each a
@@ -295,58 +296,8 @@ class Scanner {
       pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
       equal_steps(pat);
     }
-    // The variances and the range of the counts in one pass over them, as
-    // counting_variances and y_range give them: the range kept in lanes
-    // that the compiler runs at once, then joined. A joined bound gives the
-    // value of y_range's, which is the first count equal to it: only a zero
-    // may differ from it (in its sign), and is then taken from the counts.
-    constexpr int lanes = 8;
-    constexpr float top = std::numeric_limits<float>::max();
-    float lo[lanes], hi[lanes];
-    std::fill(lo, lo + lanes, top);
-    std::fill(hi, hi + lanes, -top);
-    const float* __restrict y = pat.y.data();
-    float* __restrict sigma = pat.sigma.data();
-    const int n_all = pat.npts;
-    for (int i = 0; i < n_all; ++i) sigma[i] = y[i] <= 1.0e-5f ? 1.0f : y[i];
-    int i = 0;
-#if defined(__SSE2__)
-    // minps(v, lo) is v < lo ? v : lo, maxps(v, hi) v > hi ? v : hi.
-    __m128 lo4[2] = {_mm_set1_ps(top), _mm_set1_ps(top)};
-    __m128 hi4[2] = {_mm_set1_ps(-top), _mm_set1_ps(-top)};
-    for (; i + lanes <= n_all; i += lanes)
-      for (int k = 0; k < 2; ++k) {
-        const __m128 v = _mm_loadu_ps(y + i + 4 * k);
-        lo4[k] = _mm_min_ps(v, lo4[k]);
-        hi4[k] = _mm_max_ps(v, hi4[k]);
-      }
-    for (int k = 0; k < 2; ++k) {
-      _mm_storeu_ps(lo + 4 * k, lo4[k]);
-      _mm_storeu_ps(hi + 4 * k, hi4[k]);
-    }
-#else
-    for (; i + lanes <= n_all; i += lanes)
-      for (int k = 0; k < lanes; ++k) {
-        lo[k] = y[i + k] < lo[k] ? y[i + k] : lo[k];
-        hi[k] = y[i + k] > hi[k] ? y[i + k] : hi[k];
-      }
-#endif
-    float ymin = top, ymax = -top;
-    for (int k = 0; k < lanes; ++k) {
-      if (lo[k] < ymin) ymin = lo[k];
-      if (hi[k] > ymax) ymax = hi[k];
-    }
-    for (; i < n_all; ++i) {
-      if (y[i] < ymin) ymin = y[i];
-      if (y[i] > ymax) ymax = y[i];
-    }
-    if (ymin == 0.0f || ymax == 0.0f) {
-      const float zero = *std::find(y, y + n_all, 0.0f);
-      if (ymin == 0.0f) ymin = zero;
-      if (ymax == 0.0f) ymax = zero;
-    }
-    pat.ymin = ymin;
-    pat.ymax = ymax;
+    counting_variances(pat, pat.npts);
+    y_range(pat);
     return true;
   }
 
@@ -654,27 +605,20 @@ void read_xrdml_document(Unit& unit, typebas& pat) {
     if (at == std::string::npos || at >= static_cast<std::size_t>(parsed.offset))
       return set_error(eof_mess);
   }
-  // Values of an element's text: blanks, tabs and line ends separate them.
-  // The text is the parsed file's own, changed where it stands.
-  auto values_in_place = [](const pugi::xml_node& e, std::string_view& text) {
+  // Values of an element's text: the text is the parsed file's own,
+  // changed where it stands.
+  auto values_of = [](const pugi::xml_node& e, std::string_view& text) {
     char* raw = const_cast<char*>(e.text().get());
-    for (char* c = raw; *c; ++c)
-      if (*c == '\t' || *c == '\n' || *c == '\r') *c = ' ';
-    const std::string_view t = shift_left(raw);
-    long long n = t.empty() ? 0 : 1;
-    for (std::size_t i = 1; i < t.size(); ++i)
-      if (t[i - 1] == ' ' && t[i] != ' ') ++n;
-    text = t;
-    return n;
+    return values_in_place(raw, std::strlen(raw), text);
   };
   std::string_view ytext;
-  const long long n = values_in_place(counts, ytext);
+  const long long n = values_of(counts, ytext);
   if (n < 1 || n > 2147483647LL) return set_error(eof_mess);
   const pugi::xml_node list = axis.child("listPositions");
   if (list) {
     // Positions given one by one: one for every count.
     std::string_view xtext;
-    if (values_in_place(list, xtext) != n)
+    if (values_of(list, xtext) != n)
       return set_error(
           " Error reading a profile XRDML-DATA file: 2Theta listPositions and counts differ in "
           "number");

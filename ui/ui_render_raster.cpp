@@ -259,35 +259,21 @@ struct Coverage {
   std::vector<std::uint8_t> alpha;
 };
 
-// The first column from x on (before hi) whose value is not 0; hi when
-// there is none. Long stretches without coverage are passed 16 at a time.
-int next_covered(const std::uint8_t* c, int x, int hi) {
+// The first column from x on (before hi) whose value is 0 (when zero) or
+// is not 0 (else); hi when there is none. Long stretches are passed 16 at a
+// time.
+template <bool zero>
+int first_column(const std::uint8_t* c, int x, int hi) {
 #ifdef __SSE2__
-  const __m128i zero = _mm_setzero_si128();
   while (x + 16 <= hi) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x));
-    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero));
-    if (zeros != 0xFFFF) return x + __builtin_ctz(~zeros & 0xFFFF);
+    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    const int found = zero ? zeros : ~zeros & 0xFFFF;
+    if (found != 0) return x + __builtin_ctz(found);
     x += 16;
   }
 #endif
-  while (x < hi && c[x] == 0) ++x;
-  return x;
-}
-
-// The first column from x on (before hi) whose value is 0; hi when there is
-// none.
-int covered_end(const std::uint8_t* c, int x, int hi) {
-#ifdef __SSE2__
-  const __m128i zero = _mm_setzero_si128();
-  while (x + 16 <= hi) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x));
-    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero));
-    if (zeros != 0) return x + __builtin_ctz(zeros);
-    x += 16;
-  }
-#endif
-  while (x < hi && c[x] != 0) ++x;
+  while (x < hi && (c[x] == 0) != zero) ++x;
   return x;
 }
 
@@ -392,10 +378,10 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
     if (hi <= lo) continue;
     std::uint8_t* c = cov_at + static_cast<std::size_t>(y) * width;
     for (int x = lo; x < hi;) {
-      x = next_covered(c, x, hi);
+      x = first_column<false>(c, x, hi);
       if (x >= hi) break;
       const int x0 = x;
-      x = covered_end(c, x, hi);
+      x = first_column<true>(c, x, hi);
       put(y, x0, x - x0, c + x0);
     }
     std::fill(c + lo, c + hi, std::uint8_t{0});

@@ -18,8 +18,6 @@
 
 namespace string_utilities {
 
-namespace {}  // namespace
-
 void ask_huge_pages(void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
