@@ -4,8 +4,8 @@
 #include "app/tvar_preferences.h"
 
 #include "app/tvar_preferences_internal.h"
-#include "patterns/tvar_io_files.h"
 #include "plot/tvar_graphics.h"
+#include "profiles/tvar_io_files.h"
 #include "resources/build_variant.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"

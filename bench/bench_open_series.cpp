@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "patterns/tvar_io_files.h"
-#include "patterns/tvar_io_files_internal.h"
 #include "plot/tvar_graphics.h"
+#include "profiles/tvar_io_files.h"
+#include "profiles/tvar_io_files_internal.h"
 #include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"

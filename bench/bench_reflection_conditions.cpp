@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "reflections/reflections_utilities.h"
+#include "crystal/reflections_utilities.h"
 #include "symmetry/crystallographic_symmetry.h"
 #include "symmetry/symmetry_tables.h"
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   const std::string src = TESSIVAR_SOURCE_DIR;
   const std::string cmd = "/usr/bin/python3 '" + src +
                           "/bench/bench_reflection_conditions_peers.py' '" + src +
-                          "/tests/reflections/reflection_conditions_oracle.py' < '" + list + "'";
+                          "/tests/crystal/reflection_conditions_oracle.py' < '" + list + "'";
   double gemmi_ms = 0, cctbx_ms = 0;
   if (std::FILE* p = popen(cmd.c_str(), "r")) {
     char line[256];

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "operations/tvar_dialogs.h"
-#include "patterns/tvar_format_files.h"
 #include "plot/tvar_graphics.h"
+#include "profiles/tvar_format_files.h"
 #include "resources/build_variant.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "reflections/reflections_utilities.h"
+#include "crystal/reflections_utilities.h"
 
 namespace tvar_win_hklgen::detail {
 

@@ -9,8 +9,8 @@
 #include <map>
 #include <set>
 
-#include "patterns/tvar_xspace.h"
 #include "plot/tvar_graphics.h"
+#include "profiles/tvar_xspace.h"
 #include "resources/command_ids.h"
 #include "resources/resource_table.h"
 #include "state/tvar_initialize.h"

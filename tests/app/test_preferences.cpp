@@ -11,7 +11,7 @@
 
 #include "app/tvar_preferences.h"
 #include "app/tvar_preferences_internal.h"
-#include "patterns/tvar_io_files.h"
+#include "profiles/tvar_io_files.h"
 #include "resources/build_variant.h"
 #include "resources/command_ids.h"
 #include "state/tvar_initialize.h"

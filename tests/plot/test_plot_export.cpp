@@ -17,9 +17,9 @@
 #include <sstream>
 
 #include "patterns/diffraction_patterns_mod.h"
-#include "patterns/tvar_io_files.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "profiles/tvar_io_files.h"
 #include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"

@@ -1,4 +1,4 @@
 # pattern_dump KEYWORD FILE: a data file read through the reader dispatch.
 add_executable(pattern_dump ${CMAKE_CURRENT_SOURCE_DIR}/pattern_dump.cpp)
-target_link_libraries(pattern_dump PRIVATE tv_patterns_lib)
+target_link_libraries(pattern_dump PRIVATE tv_patterns)
 target_include_directories(pattern_dump PRIVATE ${CMAKE_SOURCE_DIR})

@@ -39,8 +39,8 @@
 #include <string>
 #include <vector>
 
-#include "reflections/crystal_types.h"
-#include "reflections/reflections_utilities.h"
+#include "crystal/crystal_types.h"
+#include "crystal/reflections_utilities.h"
 #include "symmetry/crystallographic_symmetry.h"
 #include "symmetry/symmetry_tables.h"
 #include "utilities/fortran_io.h"

@@ -1,0 +1,126 @@
+// Buffer files: lists of data files, one path a line.
+
+#include <filesystem>
+
+#include "profiles/tvar_io_files.h"
+#include "profiles/tvar_io_files_internal.h"
+#include "state/io_messages.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "utilities/string_utilities.h"
+
+namespace tvar_io_files {
+
+using namespace tvar_param_global;
+namespace su = string_utilities;
+using io_messages::error_message;
+
+namespace {
+
+const char* const kFilter = "Buffer Data File (*.buf)|*.buf|";
+
+char separator() { return PathSep.empty() ? '/' : PathSep[0]; }
+
+}  // namespace
+
+void open_buf_file(const std::string& name) {
+  std::string b = name;
+  if (trim(b).empty()) {
+    b.clear();
+    ui::wselectfile2(kFilter, 40, b, "Load Buffer Data File");
+    if (ui::winfodialog(4) == 0) return;
+  }
+  b = trim(b);
+  std::error_code ec;
+  if (!std::filesystem::exists(b, ec)) {
+    ui::wmessagebox(1, 1, 2, "File not exist...", "File not exist");
+    if (ui::winfodialog(4) == 2) return;
+  }
+  menulistfileadd(b);
+  tvar_initialize::menulistfileupdate();
+  if (!detail::choose_format()) return;
+
+  // Relative lines are taken in the buffer file's own directory, which is
+  // made absolute so that the profiles keep where their files are.
+  std::string full = b;
+  if (std::filesystem::path(b).is_relative()) full = std::filesystem::absolute(b, ec).string();
+  const std::size_t last = full.rfind(separator());
+  const std::string bufdir = last == std::string::npos ? std::string() : full.substr(0, last);
+
+  int unit = -1;
+  su::get_logunit(unit);
+  if (unit < 0 || !su::open_unit(unit, b, su::unit_access::read)) {
+    error_message("Unable to read buffer file ");
+    return;
+  }
+  const bool was_empty = nperfiles == 0;
+  const std::string keyword = DataFormats[static_cast<std::size_t>(FormatIndex - 1)];
+  std::string line;
+  while (su::read_record(unit, line) == 0) {
+    line = trim(line);
+    if (line.empty()) break;
+    if (++nperfiles > MaxProfiles) {
+      error_message("The maximum number of profiles has been attained!");
+      --nperfiles;
+      su::close_unit(unit);
+      return;
+    }
+    const std::size_t pos = line.rfind(separator());
+    std::string dir = pos == std::string::npos ? std::string() : line.substr(0, pos);
+    const std::string file = pos == std::string::npos ? line : line.substr(pos + 1);
+    std::string path = line;
+    if (trim(dir).empty()) {
+      dir = trim(bufdir);
+      path = dir + PathSep + trim(file);
+    }
+    if (!detail::load_data_profile(path, dir, file, keyword, "")) --nperfiles;
+  }
+  su::close_unit(unit);
+  UniformSet = was_empty && nperfiles >= 2;
+}
+
+void save_buf_file() {
+  std::string name;
+  ui::wselectfile2(kFilter, 41, name, "Save Buffer Data File");
+  if (ui::winfodialog(4) == 0) return;
+  name = trim(name);
+  if (!detail::may_overwrite(name, "Over Write BUF file?")) return;
+  std::vector<std::string> lines;
+  for (int k = 1; k <= nperfiles; ++k) {
+    const typeadd& add = ProfileAdd[static_cast<std::size_t>(k)];
+    if (trim(add.ProfKind) != "DATA") continue;
+    std::string dir = trim(add.DirName);
+    // A file of the root directory: "/name" alone would be read back as a
+    // name relative to the buffer file.
+    if (dir.empty()) dir = PathSep + ".";
+    std::string path = dir + PathSep + trim(add.FileName);
+    std::error_code ec;
+    if (std::filesystem::path(path).is_relative())
+      path = std::filesystem::absolute(path, ec).string();
+    lines.push_back(path);
+  }
+  if (!detail::write_lines(name, lines)) error_message("Unable to write buffer file!");
+}
+
+namespace detail {
+
+bool may_overwrite(const std::string& path, const std::string& title) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  ui::wmessagebox(3, 1, 2, "The file exist,\rDo you want overwrite it?", title);
+  return ui::winfodialog(4) == 1;
+}
+
+bool write_lines(const std::string& path, const std::vector<std::string>& lines) {
+  int unit = -1;
+  su::get_logunit(unit);
+  if (unit < 0 || !su::open_unit(unit, path, su::unit_access::write)) return false;
+  bool ok = true;
+  for (const auto& l : lines) ok = su::write_record(unit, l) && ok;
+  return su::close_unit(unit) && ok;
+}
+
+}  // namespace detail
+
+}  // namespace tvar_io_files

@@ -1,0 +1,271 @@
+// Opening data files (one or many), profile files, raw multidetector files
+// and recent-files entries.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "patterns/diffraction_patterns_mod.h"
+#include "profiles/tvar_format_files.h"
+#include "profiles/tvar_io_files.h"
+#include "profiles/tvar_io_files_internal.h"
+#include "profiles/tvar_xspace.h"
+#include "state/io_messages.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_oper_profiles.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "utilities/string_utilities.h"
+
+namespace tvar_io_files {
+
+using namespace tvar_param_global;
+namespace dp = diffraction_patterns_mod;
+using io_messages::error_message;
+
+namespace {
+
+const char* const kTableFull = "The maximum number of profiles has been attained!";
+
+// Takes the next slot; false (after the box) when the table is full.
+bool take_slot() {
+  if (++nperfiles <= MaxProfiles) return true;
+  error_message(kTableFull);
+  --nperfiles;
+  return false;
+}
+
+void give_slot_back() { --nperfiles; }
+
+bool admitted(typebas& bas, typeadd& add) {
+  // Profile and raw files reach the table through here too: a point that is
+  // not a finite number keeps the profile out.
+  if (const int point = dp::first_nonfinite_point(bas)) {
+    error_message("ERROR Opening file: " + trim(add.FileName) + "\r Not a finite number (point " +
+                  std::to_string(point) + ")");
+    return false;
+  }
+  IoStatus = 1;
+  tvar_xspace::check_xspace(bas, add, IoStatus, IoMessage);
+  IoMessage = fit(IoMessage, 200);
+  if (IoStatus == 0) return true;
+  error_message(trim(IoMessage));
+  return false;
+}
+
+void remember(const std::string& path) {
+  menulistfileadd(path);
+  tvar_initialize::menulistfileupdate();
+}
+
+}  // namespace
+
+namespace detail {
+
+bool choose_format() {
+  ui::wdialogload(104);
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  if (ui::winfodialog(1) == 2) {
+    ui::wdialogunload();
+    return false;
+  }
+  int index = 1;
+  ui::wdialoggetradiobutton(1002, index);
+  FormatIndex = index >= 1 && index <= static_cast<int>(DataFormats.size()) ? index : 1;
+  ui::wdialogunload();
+  return true;
+}
+
+bool load_data_profile(const std::string& path, const std::string& dir, const std::string& name,
+                       const std::string& keyword, const std::string& format_key,
+                       const std::function<void(typebas&)>& read) {
+  typebas& bas = ProfileBas[static_cast<std::size_t>(nperfiles)];
+  typeadd& add = ProfileAdd[static_cast<std::size_t>(nperfiles)];
+  if (read)
+    read(bas);
+  else
+    dp::read_pattern_one(trim(path), bas, keyword);
+  const std::string head = "ERROR Opening file: " + trim(name) + "\r";
+  if (dp::err_diffpatt) {
+    error_message(head + trim(dp::err_diffpatt_mess));
+    return false;
+  }
+  const char* range = nullptr;
+  if (!(bas.xmin < bas.xmax))
+    range = "xmin value >= xmax value";
+  else if (bas.npts < 1)
+    range = "npts<1";
+  else if (static_cast<int>(bas.x.size()) < bas.npts ||
+           !(bas.x[0] < bas.x[static_cast<std::size_t>(bas.npts - 1)]))
+    range = "x(1)>=x(npts)";
+  if (range) {
+    error_message(head + range);
+    return false;
+  }
+  // The arrays a data file does not keep go first, so that trimming the
+  // others to npts does not copy them.
+  dp::purge_diffraction_pattern(bas, "DATA");
+  if (static_cast<int>(bas.x.size()) != bas.npts) tvar_oper_profiles::resize_typebas(bas);
+  tvar_oper_profiles::flush_typeadd(add);
+  add.FileName = fit(trim(name), 250);
+  add.DirName = fit(trim(dir), 250);
+  add.ProfKind = "DATA";
+  add.FormatKey = fit(format_key, 30);
+  add.has_ReflCode = add.has_ReflNPhase = add.has_ReflXpos = add.has_ReflIndiceText = true;
+  return admitted(bas, add);
+}
+
+bool single_path(const std::string& chosen, std::string& path) {
+  path = trim(chosen);
+  const std::size_t nul = path.find('\0');
+  if (nul != std::string::npos && path.size() >= 2 && nul == path.size() - 2) path.resize(nul);
+  if (path.find('\0') == std::string::npos) return true;
+  error_message("Trying to select more than one file!");
+  return false;
+}
+
+}  // namespace detail
+
+void open_data_file(const std::string& name) {
+  // Any number of chosen files is taken: the text is never cut.
+  std::string t = name;
+  const bool was_empty = nperfiles == 0;
+  if (trim(t).empty()) {
+    t.clear();
+    ui::wselectfile2("Input Data File (*.dat)|*.dat|", 56, t, "Select data files to open");
+    if (ui::winfodialog(4) == 0) return;
+  }
+  if (!detail::choose_format()) return;
+  while (!t.empty() && t.back() == '\0') t.pop_back();
+
+  std::string dir;
+  std::vector<std::string> names;
+  const char sep = PathSep.empty() ? '/' : PathSep[0];
+  if (const std::size_t nul = t.find('\0'); nul != std::string::npos) {
+    dir = trim(t.substr(0, nul));
+    std::size_t from = nul + 1;
+    while (from <= t.size()) {
+      const std::size_t end = std::min(t.find('\0', from), t.size());
+      if (end > from) names.push_back(trim(t.substr(from, end - from)));
+      from = end + 1;
+    }
+  } else {
+    t = trim(t);
+    const std::size_t pos = t.rfind(sep);
+    dir = pos == std::string::npos ? std::string() : t.substr(0, pos);
+    names.push_back(pos == std::string::npos ? t : t.substr(pos + 1));
+  }
+  while (!dir.empty() && dir.back() == sep) dir.pop_back();
+
+  const std::string keyword = DataFormats[static_cast<std::size_t>(FormatIndex - 1)];
+  // The last chosen file first. The recent-files menu is shown anew once,
+  // after the last file: with a series of thousands of files that is
+  // thousands of menu updates fewer, and the menu ends the same.
+  // With several files, they are read on worker threads ahead of their
+  // turn; each is still admitted in its turn, on this thread, so that the
+  // table, the boxes and the dialogs come as they would one by one.
+  std::vector<std::string> paths;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) paths.push_back(dir + PathSep + *it);
+  const int threads = detail::reader_threads(paths.size());
+  std::unique_ptr<detail::ReadAhead> ahead;
+  if (threads > 1)
+    ahead = std::make_unique<detail::ReadAhead>(paths, keyword, nperfiles + 1, threads);
+  bool remembered = false;
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    if (!take_slot()) break;
+    const std::string& path = paths[k];
+    const std::string& name = names[names.size() - 1 - k];
+    std::function<void(typebas&)> read;
+    if (ahead)
+      read = [&](typebas& bas) {
+        if (!ahead->read_into(k, bas)) dp::read_pattern_one(trim(path), bas, keyword);
+      };
+    if (!detail::load_data_profile(path, dir, name, keyword, keyword, read)) {
+      give_slot_back();
+      continue;
+    }
+    menulistfileadd(path);
+    remembered = true;
+  }
+  if (remembered) tvar_initialize::menulistfileupdate();
+  UniformSet = was_empty && nperfiles > 1;
+}
+
+void open_prf_file(const std::string& name) {
+  std::string p;
+  if (!detail::single_path(name, p)) return;
+  if (!take_slot()) return;
+  typebas& bas = ProfileBas[static_cast<std::size_t>(nperfiles)];
+  typeadd& add = ProfileAdd[static_cast<std::size_t>(nperfiles)];
+  IoStatus = 1;
+  tvar_format_files::read_format_prf(p, bas, add, IoStatus, IoMessage);
+  IoMessage = fit(IoMessage, 200);
+  if (IoStatus != 0) {
+    error_message(IoMessage);
+    give_slot_back();
+    return;
+  }
+  dp::purge_diffraction_pattern(bas, "PRF");
+  if (!admitted(bas, add)) {
+    give_slot_back();
+    return;
+  }
+  if (PRFloaded) {
+    if (ProfilePRFactive < 1 || ProfilePRFactive > MaxProfiles)
+      io_messages::fault_stop("Fault /tvar_io_files/Open_Prf_File/37");
+    const std::string loaded =
+        trim(ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)].FileName);
+    const std::string text = "The main window contain a PRF profile:\r\r" + fit(loaded, 210) +
+                             "\r\rDo you want overwrite this profile?";
+    ui::wmessagebox(3, 3, 2, fit(text, 250), "Warning");
+    if (ui::winfodialog(4) == 1) {
+      tvar_oper_profiles::copy_typebas(bas, ProfileBas[static_cast<std::size_t>(ProfilePRFactive)]);
+      tvar_oper_profiles::copy_typeadd(add, ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)]);
+    }
+    give_slot_back();
+  }
+  remember(p);
+  PRFloaded = true;
+}
+
+void open_rawdata_file(const std::string& name) {
+  std::string p;
+  if (!detail::single_path(name, p)) return;
+  const int old = nperfiles;
+  int ndet = 50;
+  IoStatus = 1;
+  tvar_format_files::read_format_rawdata_3t2(p, ndet, nperfiles, IoStatus, IoMessage);
+  IoMessage = fit(IoMessage, 200);
+  if (IoStatus != 0) {
+    error_message(trim(IoMessage));
+    nperfiles = old;
+    return;
+  }
+  const std::string note = trim(IoMessage);
+  for (int slot = old + 1; slot <= nperfiles; ++slot) {
+    if (!admitted(ProfileBas[static_cast<std::size_t>(slot)],
+                  ProfileAdd[static_cast<std::size_t>(slot)])) {
+      nperfiles = old;
+      return;
+    }
+  }
+  if (!note.empty()) io_messages::warning_message(note);
+}
+
+void menuitemfileopen(const std::string& name) {
+  const std::string t = trim(name);
+  if (t.empty()) return error_message("Bad name: len_trim=0");
+  const std::size_t dot = t.rfind('.');
+  if (dot == std::string::npos) return error_message("Bad name: without extension");
+  const std::string ext = t.substr(dot);
+  if (ext == ".buf" || ext == ".BUF")
+    open_buf_file(name);
+  else if (ext == ".dat" || ext == ".DAT")
+    open_data_file(name);
+  else if (ext == ".prf" || ext == ".PRF")
+    open_prf_file(name);
+  else
+    error_message("Unknown file extension ");
+}
+
+}  // namespace tvar_io_files

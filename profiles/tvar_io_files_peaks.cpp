@@ -1,0 +1,203 @@
+// The peak list (free format or the input file of DICVOL04) and the
+// background-point list, saved for other programs.
+
+#include <ctime>
+
+#include "profiles/tvar_io_files.h"
+#include "profiles/tvar_io_files_internal.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "utilities/fortran_io.h"
+
+namespace tvar_io_files {
+
+using namespace tvar_param_global;
+namespace fio = fortran_io;
+
+namespace {
+
+// The parameters of DICVOL04 asked in dialog 150.
+struct DicvolInput {
+  std::string title;
+  int lines = 20, itype = 2;
+  int symmetry[6] = {1, 1, 1, 1, 0, 0};  // cubic .. triclinic
+  float amax = 25.0f, bmax = 25.0f, cmax = 25.0f, bemin = 90.0f, bemax = 125.0f;
+  float volmin = 0.0f, volmax = 2500.0f;
+  float wave = 0.0f, poimol = 0.0f, dens = 0.0f, delden = 0.0f;
+  float eps = 0.03f, fom = 10.0f;
+  int nimp = 0, zero_search = 0, zero_refinement = 1;
+};
+
+float start_wavelength() {
+  switch (PeakSearchType) {
+    case 2:
+      return 1.5406f;
+    case 3:
+      return 0.71354f;
+    case 4:
+      return 1.79278f;
+    default:
+      return ProfileBas[1].xconv[0];
+  }
+}
+
+// Dialog 150 with its starting values; false when cancelled.
+bool ask_dicvol(DicvolInput& in) {
+  static constexpr int kRadios[4] = {1020, 1021, 1023, 1022};
+  static constexpr int kReals[] = {1366, 1367, 1368, 1369, 1370, 1371, 1372,
+                                   1373, 1374, 1375, 1376, 1377, 1378};
+  float* values[] = {&in.amax, &in.bmax,   &in.cmax, &in.bemin,  &in.bemax, &in.volmin, &in.volmax,
+                     &in.wave, &in.poimol, &in.dens, &in.delden, &in.eps,   &in.fom};
+  in.wave = start_wavelength();
+  ui::wdialogload(150);
+  ui::wdialogputstring(1386, trim(ProfileBas[1].title));
+  ui::wdialogputinteger(1384, in.lines);
+  for (int j = 0; j < 6; ++j) ui::wdialogputcheckbox(1360 + j, in.symmetry[j]);
+  for (std::size_t j = 0; j < std::size(kReals); ++j) ui::wdialogputreal(kReals[j], *values[j]);
+  ui::wdialogputinteger(1379, in.nimp);
+  ui::wdialogputcheckbox(1380, in.zero_search);
+  ui::wdialogputcheckbox(1381, in.zero_refinement);
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  if (ui::winfodialog(1) == 2) {
+    ui::wdialogunload();
+    return false;
+  }
+  ui::wdialoggetstring(1386, in.title);
+  in.title = fit(in.title, 30);
+  ui::wdialoggetinteger(1384, in.lines);
+  ui::wdialoggetradiobutton(kRadios[0], in.itype);
+  for (int j = 0; j < 6; ++j) ui::wdialoggetcheckbox(1360 + j, in.symmetry[j]);
+  for (std::size_t j = 0; j < std::size(kReals); ++j) ui::wdialoggetreal(kReals[j], *values[j]);
+  ui::wdialoggetinteger(1379, in.nimp);
+  ui::wdialoggetcheckbox(1380, in.zero_search);
+  ui::wdialoggetcheckbox(1381, in.zero_refinement);
+  ui::wdialogunload();
+  return true;
+}
+
+std::string dicvol_name() {
+  const std::string f = trim(ProfileAdd[1].FileName);
+  const std::size_t dot = f.rfind('.');
+  return (dot == std::string::npos ? f : f.substr(0, dot)) + ".dic04";
+}
+
+std::string now_text() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return fio::write_fixed("(I2,'/',I2,'/',I4,' at ',I2,':',I2,':',I2)", tm.tm_mday, tm.tm_mon + 1,
+                          tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+std::string data_file_line() {
+  return "! Data file : " + trim(ProfileAdd[1].DirName) + PathSep + trim(ProfileAdd[1].FileName);
+}
+
+std::string format_line() { return "! Format    : " + trim(ProfileBas[1].instrument_text); }
+
+std::vector<std::string> free_format_lines() {
+  std::vector<std::string> l{data_file_line(), format_line(),
+                             "! peak_position   peak_intensity    peak_background"};
+  for (int i = 0; i < NPeaks; ++i) {
+    const PeakEntry& p = Peaks[static_cast<std::size_t>(i)];
+    l.push_back(fio::write_fixed("(3F15.5)", p.x, p.y, p.bkg));
+  }
+  return l;
+}
+
+std::vector<std::string> dicvol_lines(const DicvolInput& in) {
+  std::vector<std::string> l{
+      "# Input file for WDICVOL04 (created by Tessivar)",
+      "# created by Tessivar-2006:" + now_text(), "! DATA FILE: " + trim(ProfileAdd[1].FileName),
+      "! INSTRM: " + trim(ProfileBas[1].instrument_text), " " + trim(in.title)};
+  const int* s = in.symmetry;
+  l.push_back(fio::write_fixed("(8(1X,I3),22X,A)", in.lines, in.itype, s[0], s[1], s[2], s[3], s[4],
+                               s[5], "! N,ITYPE,JC,JT,JH,JO,JM,JTR"));
+  l.push_back(fio::write_fixed("(3F6.1,2F9.1,2F6.1,6X,A)", in.amax, in.bmax, in.cmax, in.volmin,
+                               in.volmax, in.bemin, in.bemax,
+                               "! AMAX,BMAX,CMAX,VOLMIN,VOLMAX,BEMIN,BEMAX"));
+  l.push_back(fio::write_fixed("(1X,F8.5,3(1X,F8.3),18X,A)", in.wave, in.poimol, in.dens, in.delden,
+                               "! WAVE,POIMOL,DENS,DELDEN"));
+  l.push_back(fio::write_fixed("(2(1X,F8.3),4I4,20X,A)", in.eps, in.fom, in.nimp, in.zero_search,
+                               in.zero_refinement, 1,
+                               "! EPS,FOM, N_IMP, ZERO_search, ZERO_refinement, ISUP"));
+  for (int i = 0; i < NPeaks; ++i) {
+    const PeakEntry& p = Peaks[static_cast<std::size_t>(i)];
+    l.push_back(fio::write_fixed("(3F14.5)", p.x, p.y, p.bkg));
+  }
+  return l;
+}
+
+// The save dialog from the proposed name, then the question before an
+// existing file is replaced; false when the user cancels either.
+bool choose_target(const char* filter, const char* title, std::string& name) {
+  ui::wselectfile2(filter, 41, name, title);
+  if (ui::winfodialog(4) == 0) return false;
+  name = trim(name);
+  return detail::may_overwrite(name, "Over Write this file?");
+}
+
+}  // namespace
+
+void save_peaks_file(const std::string& format, int& ierr, std::string& message,
+                     std::string* written) {
+  ierr = 1;
+  if (written) written->clear();
+  if (NPeaks == 0) {
+    message = "No peaks has been selected";
+    return;
+  }
+  const std::string f = trim(format);
+  const bool dicvol = f == "DicvolFormat";
+  if (f != "FreeFormat" && !dicvol) {
+    message = "File format unknow!";
+    return;
+  }
+  DicvolInput in;
+  if (dicvol && !ask_dicvol(in)) {
+    message = "Cancelled";
+    return;
+  }
+  std::string name = dicvol ? dicvol_name() : "peak.aps";
+  const bool chosen =
+      dicvol ? choose_target("DicVol04 data file (*.dic04)|*.dic04|", "DicVol04 Data File", name)
+             : choose_target("Peaks data file (*.*)|*.*|", "Save Peaks Data File", name);
+  if (!chosen) {
+    message = "Cancelled";
+    return;
+  }
+  if (!detail::write_lines(name, dicvol ? dicvol_lines(in) : free_format_lines())) {
+    message = "Unable to write peaks data file!";
+    return;
+  }
+  if (dicvol && written) *written = name;
+  ierr = 0;
+  message = name;
+}
+
+void save_background_file(int& ierr, std::string& message) {
+  ierr = 1;
+  if (NBackground == 0) {
+    message = "No background points has been selected";
+    return;
+  }
+  std::string name = "background.xy";
+  if (!choose_target("Background points data file (*.xy)|*.xy|", "Save Background Points Data File",
+                     name)) {
+    message = "Cancelled";
+    return;
+  }
+  std::vector<std::string> l{data_file_line(), format_line(), "! Position      Background_value"};
+  for (int i = 0; i < NBackground; ++i) {
+    const BkgPoint& p = Background[static_cast<std::size_t>(i)];
+    l.push_back(fio::write_fixed("(2F15.5)", p.x, p.y));
+  }
+  if (!detail::write_lines(name, l)) {
+    message = "Unable to write background points data file!";
+    return;
+  }
+  ierr = 0;
+  message = name;
+}
+
+}  // namespace tvar_io_files

@@ -1,0 +1,280 @@
+// The settings file: the environment settings and the preferences record,
+// one value group per line in a fixed order.
+//
+// Reading and writing walk one description of the file (settings_layout), so
+// the two can never disagree about a line.
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <variant>
+#include <vector>
+
+#include "profiles/tvar_io_files.h"
+#include "profiles/tvar_io_files_internal.h"
+#include "resources/build_variant.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "utilities/fortran_io.h"
+
+namespace tvar_io_files {
+
+using namespace tvar_param_global;
+
+namespace {
+
+// A text value: its variable, its length, and whether it is written at its
+// full length (blank-padded) or without its trailing blanks.
+struct Text {
+  std::string* var;
+  std::size_t length;
+  bool full;
+};
+using Value = std::variant<int*, bool*, Text>;
+
+struct Line {
+  const char* format;         // edit descriptors of the line's values
+  std::vector<Value> values;  // none: a header or section-title line
+  std::string fixed;          // the text of a header or section-title line
+  const char* error;          // what a failed read of this line reports
+};
+
+const char* const kEnvError = "Error reading enviroment preferences values";
+const char* const kProfError = "Error reading setting of profiles data";
+const char* const kG2dError = "Error reading graphic 2D preferences values";
+const char* const kPrfError = "Error reading PRF preferences values";
+const char* const kContError = "Error reading graphic 2D contour preferences values";
+const char* const kG3dError = "Error reading graphic 3D preferences values";
+const char* const kSurfError = "Error reading graphic 3D Surface preferences values";
+const char* const kQvError = "Error reading QuickView preferences values";
+
+Line title(std::string text, const char* error) { return Line{"(A)", {}, std::move(text), error}; }
+
+// The file's lines in order, bound to the variables they hold. A read error
+// on any line is reported with the message of the group the line belongs
+// to.
+std::vector<Line> settings_layout() {
+  Preferences& p = Prefs;
+  std::vector<Line> l;
+  l.push_back(title("<<<<< Preferences setting file >>>>>", "Error reading line 1 of header"));
+  l.push_back(title(trim(ProgName) + " " + trim(Version) + " " + trim(VersionDate),
+                    "Error reading line 2 of header"));
+  l.push_back(title("<-- Environment Preferences -->", "Error reading title section enviroment"));
+  l.push_back({"(2L3)", {&AlwaysSaveContext, &UseInternalEditor}, "", kEnvError});
+  // The earlier build writes the suite directory at its full length.
+  l.push_back({"(A)", {Text{&SuiteDir, 512, build_variant::earlier}}, "", kEnvError});
+  for (std::string* cmd : {&CmdEditor, &CmdBrowser, &CmdPdfReader, &CmdCifViewer, &CmdPsViewer})
+    l.push_back({"(A)", {Text{cmd, 200, true}}, "", kEnvError});
+  l.push_back(
+      title("<-- Profile Data Preferences -->", "Error reading title section profiles data"));
+  for (PlotStyle& s : p.ProfStyle)
+    l.push_back({"(6I10,L3)",
+                 {&s.LineColour, &s.LineType, &s.LineWidth, &s.MarkerColour, &s.MarkerType,
+                  &s.MarkerSize, &s.MarkerMatch},
+                 "",
+                 kProfError});
+  l.push_back(title("<-- Graph 2D Preferences -->", "Error reading title section graphic 2D"));
+  l.push_back({"(A)", {Text{&p.TitleSingle, 50, true}}, "", kG2dError});
+  l.push_back({"(A)", {Text{&p.TitleMulti, 50, true}}, "", kG2dError});
+  l.push_back({"(3I10,L3)",
+               {&p.G2dBackColour, &p.G2dForeColour, &p.ExclRegColour, &p.ShowExclReg},
+               "",
+               kG2dError});
+  l.push_back({"(5I10)",
+               {&p.TitleColour, &p.TitlePos, &p.TitleFont, &p.TitleStyle, &p.TitleSize},
+               "",
+               kG2dError});
+  l.push_back({"(5I10)",
+               {&p.XLabelColour, &p.XLabelPos, &p.XLabelFont, &p.XLabelStyle, &p.XLabelSize},
+               "",
+               kG2dError});
+  l.push_back({"(5I10)",
+               {&p.YLabelColour, &p.YLabelPos, &p.YLabelFont, &p.YLabelStyle, &p.YLabelSize},
+               "",
+               kG2dError});
+  l.push_back(
+      {"(4I10)", {&p.LegendPos, &p.LegendFont, &p.LegendStyle, &p.LegendSize}, "", kG2dError});
+  l.push_back({"(5I10)",
+               {&p.XScaleColour, &p.XScaleFormat, &p.XScaleFont, &p.XScaleStyle, &p.XScaleSize},
+               "",
+               kG2dError});
+  l.push_back({"(5I10)",
+               {&p.YScaleColour, &p.YScaleFormat, &p.YScaleFont, &p.YScaleStyle, &p.YScaleSize},
+               "",
+               kG2dError});
+  l.push_back(title("<-- Preferences Profile PRF-->", kPrfError));
+  l.push_back({"(5I10)",
+               {&p.YcalcColour, &p.YcalcLine, &p.YcalcWidth, &p.YcalcMarker, &p.YcalcMarkerSize},
+               "",
+               kPrfError});
+  l.push_back({"(5I10)",
+               {&p.YdifColour, &p.YdifLine, &p.YdifWidth, &p.YdifMarker, &p.YdifMarkerSize},
+               "",
+               kPrfError});
+  l.push_back({"(2I10,L3)", {&p.ReflColour, &p.ReflWidth, &p.LiveRefl}, "", kPrfError});
+  // ExclRegColour and ShowExclReg stand on line 27 as well; this line's
+  // values are the ones that stay.
+  l.push_back(
+      {"(I10,4L3)",
+       {&p.ExclRegColour, &p.ShowExclReg, &p.IgnoreExclSides, &p.ExclMatchFore, &p.HideNegative},
+       "",
+       kPrfError});
+  l.push_back(title("<-- Graph 2D Contour Preferences -->", kContError));
+  l.push_back({"(A)", {Text{&p.ContTitle, 50, true}}, "", kContError});
+  l.push_back({"(4I10)",
+               {&p.ContBackColour, &p.ContForeColour, &p.ContMinZColour, &p.ContMaxZColour},
+               "",
+               kContError});
+  if (build_variant::earlier) {
+    l.push_back({"(I10)", {&p.ContType}, "", kContError});
+  } else {
+    l.push_back({"(3I10)", {&p.ContType, &p.ContLevels, &p.ContGranularity}, "", kContError});
+    Line levels{"(20I10)", {}, "", kContError};
+    for (int& c : p.ContLevelColour) levels.values.push_back(&c);
+    l.push_back(std::move(levels));
+  }
+  l.push_back(title("<-- Graph 3D Preferences -->", kG3dError));
+  l.push_back({"(A)", {Text{&p.G3dTitle, 50, true}}, "", kG3dError});
+  l.push_back({"(I10)", {&p.G3dBackColour}, "", kG3dError});
+  l.push_back(title("<-- Graph 3D Surface Preferences -->", kSurfError));
+  l.push_back({"(A)", {Text{&p.SurfTitle, 50, true}}, "", kSurfError});
+  l.push_back({"(4I10)",
+               {&p.SurfBackColour, &p.SurfLatticeColour, &p.SurfMinZColour, &p.SurfMaxZColour},
+               "",
+               kSurfError});
+  l.push_back({"(I10)", {&p.SurfType}, "", kSurfError});
+  l.push_back(title("<-- QuickView PRF Preferences -->", kQvError));
+  l.push_back({"(2I10)", {&p.QvBackColour, &p.QvForeColour}, "", kQvError});
+  l.push_back({"(L3)", {&p.QvHideExcl}, "", kQvError});
+  l.push_back({"(I10)", {&p.QvExclFillColour}, "", kQvError});
+  return l;
+}
+
+std::string padded(const std::string& s, std::size_t length) {
+  std::string t = fit(s, length);
+  t.resize(length, ' ');
+  return t;
+}
+
+std::string line_text(const Line& line) {
+  if (line.values.empty()) return line.fixed;
+  const fortran_io::format fmt(line.format);
+  fortran_io::fixed_writer w(fmt);
+  for (const Value& v : line.values) {
+    if (auto* i = std::get_if<int*>(&v)) w.put(**i);
+    if (auto* b = std::get_if<bool*>(&v)) w.put(**b);
+    if (auto* t = std::get_if<Text>(&v))
+      w.put(t->full ? padded(*t->var, t->length) : trim(*t->var));
+  }
+  std::vector<std::string> out = w.finish();
+  return out.empty() ? std::string() : out.front();
+}
+
+// Reads one line into its variables; false when the line is missing or a
+// value cannot be read.
+bool read_line(fortran_io::line_source& src, const Line& line) {
+  const fortran_io::format fmt(line.format);
+  fortran_io::fixed_reader r(fmt, src);
+  if (line.values.empty()) {
+    std::string ignored;
+    r.get(ignored);
+  }
+  for (const Value& v : line.values) {
+    bool ok = true;
+    if (auto* i = std::get_if<int*>(&v)) ok = r.get(**i);
+    if (auto* b = std::get_if<bool*>(&v)) ok = r.get(**b);
+    if (auto* t = std::get_if<Text>(&v)) {
+      std::string s;
+      ok = r.get(s);
+      if (ok) *t->var = trim(fit(s, t->length));
+    }
+    if (!ok) break;
+  }
+  r.finish();
+  return r.result().ok();
+}
+
+// A bound variable's value before a read, to put back when the read fails.
+struct Saved {
+  Value where;
+  std::variant<int, bool, std::string> value;
+};
+
+Saved save_value(const Value& v) {
+  if (auto* i = std::get_if<int*>(&v)) return {v, **i};
+  if (auto* b = std::get_if<bool*>(&v)) return {v, **b};
+  return {v, *std::get<Text>(v).var};
+}
+
+void restore_value(const Saved& s) {
+  if (auto* i = std::get_if<int*>(&s.where))
+    **i = std::get<int>(s.value);
+  else if (auto* b = std::get_if<bool*>(&s.where))
+    **b = std::get<bool>(s.value);
+  else
+    *std::get<Text>(s.where).var = std::get<std::string>(s.value);
+}
+
+}  // namespace
+
+std::string pref_file_path(const std::string& where) {
+  std::string dir;
+  if (trim(where) == "local") {
+    ui::iosdirname(WorkDir);
+    WorkDir = fit(WorkDir, 250);
+    dir = trim(WorkDir);
+  } else {
+    dir = trim(SuiteDir).empty() ? trim(StartDir) : trim(SuiteDir);
+  }
+  return fit(dir + PathSep + trim(PrefFileName), 200);
+}
+
+void save_pref_file(int& ierr, std::string& message, const std::string& where) {
+  ierr = 1;
+  message.clear();
+  const std::string path = pref_file_path(where);
+  std::string text;
+  for (const Line& line : settings_layout()) text += line_text(line) + '\n';
+  // The old file stays whole until the new one is safely written: a full disk
+  // or a lost device never leaves a cut settings file.
+  switch (detail::replace_file(trim(path), text)) {
+    case detail::ReplaceDone:
+      break;
+    case detail::ReplaceNotCreated:
+      message = "Unable to write setting file";
+      return;
+    default:
+      message = "Error writing setting file";
+      return;
+  }
+  ierr = 0;
+}
+
+void open_pref_file(const std::string& path, int& ierr, std::string& message) {
+  ierr = 1;
+  message.clear();
+  std::ifstream in(trim(path), std::ios::binary);
+  if (!in) {
+    message = "Unable to read setting file";
+    return;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fortran_io::text_lines src(text);
+  // Every line is checked: a value that cannot be read stops the reading
+  // with the message of its group, and every value read before it is put
+  // back as it was, so that a failed file changes nothing.
+  const std::vector<Line> layout = settings_layout();
+  std::vector<Saved> before;
+  for (const Line& line : layout)
+    for (const Value& v : line.values) before.push_back(save_value(v));
+  for (const Line& line : layout) {
+    if (!read_line(src, line)) {
+      message = line.error;
+      for (const Saved& s : before) restore_value(s);
+      return;
+    }
+  }
+  ierr = 0;
+}
+
+}  // namespace tvar_io_files

@@ -1,0 +1,135 @@
+// Wavelengths and time-of-flight constants: the checks of one and of all
+// profiles, and the grid dialogs that edit them.
+
+#include <cmath>
+
+#include "profiles/tvar_xspace.h"
+#include "ui/ui.h"
+
+namespace tvar_xspace {
+
+using namespace tvar_param_global;
+
+namespace {
+
+constexpr std::size_t kMessageLength = 500;
+
+// The grid dialog: dialog, grid, and the single-value fields that "Set all"
+// puts into columns 2 and 3 (0: none).
+struct GridDialog {
+  int dialog, grid, set_column2, set_column3;
+};
+constexpr GridDialog kLambdaGrid{129, 1305, 1327, 0};
+constexpr GridDialog kDttGrid{135, 1318, 1306, 1307};
+
+void change_all(const GridDialog& g, int& ierr) {
+  ierr = 1;
+  ui::wdialogload(g.dialog);
+  ui::wgridrows(g.grid, nperfiles);
+  for (int i = 1; i <= nperfiles; ++i) {
+    const auto& bas = ProfileBas[static_cast<std::size_t>(i)];
+    ui::wgridputcellstring(g.grid, 1, i,
+                           fit(ProfileAdd[static_cast<std::size_t>(i)].FileName, 250));
+    ui::wgridputcellreal(g.grid, 2, i, bas.xconv[0]);
+    ui::wgridputcellreal(g.grid, 3, i, bas.xconv[1]);
+  }
+  ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
+  // Only this dialog's own messages count: the buttons of the modeless
+  // dialogs that may be open meanwhile, and every other message, are dropped.
+  for (;;) {
+    ui::wmessage(MsgType, Msg);
+    if (Msg.win != g.dialog) continue;
+    if (MsgType == ui::CloseRequest) break;
+    if (MsgType != ui::PushButtonMsg) continue;
+    ui::wdialogselect(g.dialog);
+    if (Msg.value1 == 1) {
+      for (int i = 1; i <= nperfiles; ++i) {
+        auto& bas = ProfileBas[static_cast<std::size_t>(i)];
+        ui::wgridgetcellreal(g.grid, 2, i, bas.xconv[0]);
+        ui::wgridgetcellreal(g.grid, 3, i, bas.xconv[1]);
+      }
+      ierr = 0;
+      break;
+    }
+    if (Msg.value1 == 2) break;
+    if (Msg.value1 == 1328) {
+      float v2 = 0.0f, v3 = 0.0f;
+      ui::wdialoggetreal(g.set_column2, v2);
+      if (g.set_column3) ui::wdialoggetreal(g.set_column3, v3);
+      for (int i = 1; i <= nperfiles; ++i) {
+        ui::wgridputcellreal(g.grid, 2, i, v2);
+        if (g.set_column3) ui::wgridputcellreal(g.grid, 3, i, v3);
+      }
+    }
+  }
+  ui::wdialogselect(g.dialog);
+  ui::wdialogunload();
+}
+
+using OneCheck = void (*)(const typebas&, const typeadd&, int&, std::string&);
+
+void check_all(OneCheck one, const GridDialog& g, const char* heading, int& ierr,
+               std::string& message) {
+  ierr = 0;
+  std::string m;
+  bool all = true;
+  for (int i = 1; i <= nperfiles && all; ++i) {
+    int e = 0;
+    one(ProfileBas[static_cast<std::size_t>(i)], ProfileAdd[static_cast<std::size_t>(i)], e, m);
+    all = e == 0;
+  }
+  if (all) return;
+  int cancelled = 0;
+  change_all(g, cancelled);
+  if (cancelled != 0) {
+    ierr = 1;
+    message = "Conversion of xspace cancelled";
+    return;
+  }
+  message = std::string(heading) + "\r";
+  for (int i = 1; i <= nperfiles; ++i) {
+    int e = 0;
+    m.clear();
+    one(ProfileBas[static_cast<std::size_t>(i)], ProfileAdd[static_cast<std::size_t>(i)], e, m);
+    if (e != 0) {
+      message = fit(trim(message) + trim(ProfileAdd[static_cast<std::size_t>(i)].FileName) + "\r",
+                    kMessageLength);
+      ierr = 1;
+    }
+  }
+}
+
+}  // namespace
+
+void check_onelambda(const typebas& bas, const typeadd& add, int& ierr, std::string& message) {
+  ierr = 0;
+  if (bas.xconv[0] > 0.0f) return;
+  ierr = 1;
+  message = "lambda<=0 - Value incorrect for " + trim(add.FileName) + "\rOperation cancelled.";
+}
+
+void check_onedtt1dtt2(const typebas& bas, const typeadd& add, int& ierr, std::string& message) {
+  ierr = 0;
+  if (bas.xconv[0] < 0.0f) {
+    ierr = 1;
+    message = "vtt1 < 0 - Value incorrect for " + trim(add.FileName) + "\rOperation cancelled.";
+  } else if (bas.xconv[0] == 0.0f && std::fabs(bas.xconv[1]) <= 1.0E-20f) {
+    // Neither term of TOF = dtt1*d + dtt2*d^2 is there: no d can be found.
+    ierr = 1;
+    message = "dtt1 = 0 and dtt2 = 0 - Values incorrect for " + trim(add.FileName) +
+              "\rOperation cancelled.";
+  }
+}
+
+void check_alllambda(int& ierr, std::string& message) {
+  check_all(check_onelambda, kLambdaGrid, "Invalid value of wavelength found in:", ierr, message);
+}
+
+void check_alldtt1dtt2(int& ierr, std::string& message) {
+  check_all(check_onedtt1dtt2, kDttGrid, "Invalid values of ddt1/dtt2 found for:", ierr, message);
+}
+
+void change_alllambda(int& ierr) { change_all(kLambdaGrid, ierr); }
+void change_alldtt1dtt2(int& ierr) { change_all(kDttGrid, ierr); }
+
+}  // namespace tvar_xspace

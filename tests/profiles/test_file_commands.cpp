@@ -1,0 +1,419 @@
+// The file commands driven through the root window's commands with a
+// scripted user: data files (one and several), profile files, recent-files
+// entries and their effect on the table, XSpace and the recent-files list.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "profiles/tvar_io_files.h"
+#include "resources/command_ids.h"
+#include "state/tvar_param_global.h"
+#include "test_file_commands.h"
+#include "ui/ui.h"
+
+namespace cmd = command_ids;
+
+using namespace tvar_param_global;
+using namespace file_commands;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPrf = std::string(TESSIVAR_FIXTURES) + "/prf/";
+
+}  // namespace
+
+TEST(OpenDataFiles, OneFileFillsTheFirstSlotAndTopsTheRecentList) {
+  ProgramRun run;
+  const std::string a = run.write("data/a.dat", free_data(10.0f, 0.5f, 21));
+  ui_script::answer_file(a);
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 1);
+    const typeadd& add = ProfileAdd[1];
+    EXPECT_EQ(add.FileName, "a.dat");
+    EXPECT_EQ(add.DirName, (run.dir() / "data").string());
+    EXPECT_EQ(add.ProfKind, "DATA");
+    EXPECT_EQ(add.FormatKey, "FreeFormat");
+    EXPECT_EQ(add.NRefl, 0);
+    EXPECT_EQ(ProfileBas[1].npts, 21);
+    EXPECT_EQ(ProfileBas[1].x.size(), 21u);
+    EXPECT_TRUE(ProfileBas[1].ycalc.empty() && ProfileBas[1].sigma.empty());
+    EXPECT_EQ(XSpace, "2theta");
+    EXPECT_TRUE(ui::menu_item(cmd::To2theta).checked);
+    EXPECT_TRUE(ui::menu_item(cmd::ChangeWavelength).enabled);
+    EXPECT_EQ(RecentFiles[0], a);
+    EXPECT_EQ(ui::menu_item(cmd::RecentFile1).text, "1. " + a);
+    EXPECT_EQ(PlotMode, "single");
+    EXPECT_FALSE(UniformSet);
+    ASSERT_EQ(ui_script::choosers().size(), 1u);
+    const auto& c = ui_script::choosers()[0];
+    EXPECT_EQ(c.filter, "Input Data File (*.dat)|*.dat|");
+    EXPECT_EQ(c.flags, 56);
+    EXPECT_EQ(c.title, "Select data files to open");
+    ASSERT_EQ(ui_script::dialogs().size(), 1u);
+    EXPECT_EQ(ui_script::dialogs()[0].dialog, 104);
+    EXPECT_TRUE(boxes_after_start().empty()) << boxes_after_start()[0];
+  });
+  run.run();
+}
+
+TEST(OpenDataFiles, SeveralFilesLastChosenFirst) {
+  ProgramRun run;
+  const fs::path d = run.dir() / "set";
+  run.write("set/a.dat", free_data(10.0f, 0.5f, 21, 100));
+  run.write("set/b.dat", free_data(10.0f, 0.5f, 21, 200));
+  run.write("set/c.dat", free_data(10.0f, 0.5f, 21, 300));
+  ui_script::answer_files(d.string(), {"a.dat", "b.dat", "c.dat"});
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 3);
+    EXPECT_EQ(ProfileAdd[1].FileName, "c.dat");
+    EXPECT_EQ(ProfileAdd[2].FileName, "b.dat");
+    EXPECT_EQ(ProfileAdd[3].FileName, "a.dat");
+    EXPECT_FLOAT_EQ(ProfileBas[1].y[0], 300.0f);
+    EXPECT_EQ(RecentFiles[0], (d / "a.dat").string());
+    EXPECT_EQ(RecentFiles[1], (d / "b.dat").string());
+    EXPECT_EQ(RecentFiles[2], (d / "c.dat").string());
+    EXPECT_EQ(RecentFiles[3], "-");
+    // The menu shows the list as it ends.
+    EXPECT_EQ(ui::menu_item(cmd::RecentFile1).text, "1. " + (d / "a.dat").string());
+    EXPECT_EQ(ui::menu_item(cmd::RecentFile3).text, "3. " + (d / "c.dat").string());
+    EXPECT_EQ(ui::menu_item(cmd::RecentFile4).text, "4. <Empty>");
+    EXPECT_TRUE(UniformSet) << "two or more into an empty table";
+    EXPECT_EQ(PlotMode, "multi");
+    ui_script::answer_file((d / "a.dat").string());
+  });
+  // One more file later: no longer a uniform set.
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    EXPECT_EQ(nperfiles, 4);
+    EXPECT_FALSE(UniformSet);
+  });
+  run.run();
+}
+
+TEST(OpenDataFiles, AFailingFileGivesItsSlotBackAndTheOthersGoOn) {
+  ProgramRun run;
+  const fs::path d = run.dir();
+  run.write("a.dat", free_data(10.0f, 0.5f, 21, 100));
+  run.write("b.dat", "! too few points\n10 1 12\n1 2 3\n");
+  run.write("c.dat", free_data(10.0f, 0.5f, 21, 300));
+  ui_script::answer_files(d.string(), {"a.dat", "b.dat", "c.dat"});
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 2);
+    EXPECT_EQ(ProfileAdd[1].FileName, "c.dat");
+    EXPECT_EQ(ProfileAdd[2].FileName, "a.dat");
+    const auto b = boxes_after_start();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].rfind("ERROR Opening file: b.dat\r", 0), 0u) << b[0];
+    EXPECT_EQ(RecentFiles[0], (d / "a.dat").string());
+    EXPECT_EQ(RecentFiles[1], (d / "c.dat").string()) << "the failed file is not remembered";
+  });
+  run.run();
+}
+
+// The kit returns every chosen name however long the list: none is dropped.
+TEST(OpenDataFiles, ALongSelectionIsTakenWhole) {
+  ProgramRun run;
+  const std::string dir = (run.dir() / std::string(120, 'd')).string();
+  std::vector<std::string> names;
+  for (int k = 0; k < 40; ++k) {
+    names.push_back("pattern_with_a_long_name_" + std::to_string(k) + ".dat");
+    run.write(std::string(120, 'd') + "/" + names.back(), free_data(10.0f, 0.5f, 11, k));
+  }
+  ui_script::answer_files(dir, names);
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 40);
+    EXPECT_EQ(ProfileAdd[1].FileName, names.back());
+    EXPECT_EQ(ProfileAdd[40].FileName, names.front());
+    EXPECT_EQ(ProfileAdd[40].DirName, dir);
+    EXPECT_TRUE(boxes_after_start().empty());
+  });
+  run.run();
+}
+
+TEST(OpenDataFiles, FormatChosenInTheDialog) {
+  ProgramRun run;
+  const std::string x = run.write("scan.dat",
+                                  "! XYSIGMA of ours\n10.0 100 10\n10.5 120 11\n11.0 150 12\n"
+                                  "11.5 130 11\n12.0 110 10\n12.5 105 10\n13.0 100 10\n13.5 90 9\n"
+                                  "14.0 95 9\n14.5 99 10\n15.0 101 10\n15.5 102 10\n");
+  ui_script::answer_file(x);
+  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1010, true); });
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    EXPECT_EQ(tvar_io_files::FormatIndex, 9);
+    ASSERT_EQ(nperfiles, 1) << (boxes_after_start().empty() ? "" : boxes_after_start()[0]);
+    EXPECT_EQ(ProfileAdd[1].FormatKey, "XYSIGMA");
+  });
+  run.run();
+}
+
+TEST(OpenDataFiles, CancelsLoadNothing) {
+  struct Case {
+    bool cancel_chooser;
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    ProgramRun run;
+    const std::string a = run.write("a.dat", free_data(10.0f, 0.5f, 21));
+    if (c.cancel_chooser) {
+      ui_script::answer_cancel();
+    } else {
+      ui_script::answer_file(a);
+      ui_script::answer_dialog(104, 2);
+    }
+    ui_script::command(cmd::OpenPatternFile);
+    ui_script::step([&] {
+      EXPECT_EQ(nperfiles, 0);
+      EXPECT_EQ(XSpace, "----");
+      EXPECT_EQ(RecentFiles[0], "-");
+      EXPECT_TRUE(boxes_after_start().empty());
+      EXPECT_EQ(PlotMode, "none");
+    });
+    run.run();
+  }
+}
+
+TEST(OpenDataFiles, FullTableTakesWhatFitsAndSaysSoOnce) {
+  ProgramRun run;
+  const fs::path d = run.dir();
+  for (const char* n : {"a.dat", "b.dat", "c.dat"}) run.write(n, free_data(10.0f, 0.5f, 11));
+  ui_script::step([&] {
+    // 1999 profiles already loaded, as after earlier loads.
+    for (int k = 1; k <= 1999; ++k) {
+      ProfileBas[k] = ProfileBas[0];
+      ProfileBas[k].scat_var = "2theta";
+      ProfileAdd[k].ProfKind = "DATA";
+    }
+    nperfiles = 1999;
+    XSpace = "2theta";
+    ui_script::answer_files(d.string(), {"a.dat", "b.dat", "c.dat"});
+  });
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    EXPECT_EQ(nperfiles, 2000);
+    EXPECT_EQ(ProfileAdd[2000].FileName, "c.dat");
+    EXPECT_EQ(count_box("The maximum number of profiles has been attained!"), 1);
+    nperfiles = 0;
+  });
+  run.run();
+}
+
+TEST(OpenPrfFile, LoadsThePrfProfileAndAsksBeforeReplacingIt) {
+  ProgramRun run;
+  ui_script::answer_file(kPrf + "column_plus3.prf");
+  ui_script::command(cmd::OpenProfileFile);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 1);
+    EXPECT_EQ(ProfileAdd[1].ProfKind, "PRF");
+    EXPECT_EQ(ProfileAdd[1].NPhases, 3);
+    EXPECT_TRUE(PRFloaded);
+    EXPECT_EQ(ProfilePRFactive, 1);
+    EXPECT_EQ(XSpace, "2theta");
+    EXPECT_EQ(RecentFiles[0], kPrf + "column_plus3.prf");
+    const auto& c = ui_script::choosers().back();
+    EXPECT_EQ(c.filter, "Input PRF File (*.prf)|*.prf|");
+    EXPECT_EQ(c.title, "Select PRF files to open");
+    ui_script::answer_file(kPrf + "old_two_phases.prf");
+    ui_script::answer_box(2);
+  });
+  // A second profile file, answered "No": nothing changes but the recent list.
+  ui_script::command(cmd::OpenProfileFile);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 1);
+    EXPECT_EQ(ProfileAdd[1].FileName, "column_plus3.prf");
+    EXPECT_EQ(RecentFiles[0], kPrf + "old_two_phases.prf");
+    const auto& b = ui_script::boxes().back();
+    EXPECT_EQ(b.title, "Warning");
+    EXPECT_EQ(b.text,
+              "The main window contain a PRF profile:\r\rcolumn_plus3.prf\r\rDo you want "
+              "overwrite this profile?");
+    EXPECT_EQ(b.buttons, 3);
+    EXPECT_EQ(b.icon, 3);
+    EXPECT_EQ(b.defbutton, 2);
+    ui_script::answer_file(kPrf + "old_two_phases.prf");
+    ui_script::answer_box(1);
+  });
+  // "Yes": the new profile replaces the old one in its slot.
+  ui_script::command(cmd::OpenProfileFile);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 1);
+    EXPECT_EQ(ProfileAdd[1].FileName, "old_two_phases.prf");
+    EXPECT_EQ(ProfileAdd[1].NPhases, 2);
+  });
+  run.run();
+}
+
+TEST(OpenPrfFile, RefusalsLeaveTheTableAlone) {
+  struct Case {
+    std::string chosen;
+    std::string box;
+  };
+  const Case cases[] = {
+      {kPrf + std::string("a.prf") + '\0' + "b.prf", "Trying to select more than one file!"},
+      {kPrf + "missing.prf", "ERROR 00: File not found"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run;
+    ui_script::answer_file(c.chosen);
+    ui_script::command(cmd::OpenProfileFile);
+    ui_script::step([&] {
+      EXPECT_EQ(nperfiles, 0);
+      EXPECT_FALSE(PRFloaded);
+      const auto b = boxes_after_start();
+      ASSERT_EQ(b.size(), 1u);
+      EXPECT_EQ(b[0], c.box);
+      EXPECT_EQ(RecentFiles[0], "-");
+    });
+    run.run();
+  }
+}
+
+TEST(OpenPrfFile, SingleSelectionWithTrailingNulsIsOneFile) {
+  ProgramRun run;
+  ui_script::answer_file(kPrf + "integrated_list.prf" + std::string(1, '\0') + '\0');
+  ui_script::command(cmd::OpenProfileFile);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 1);
+    EXPECT_EQ(ProfileAdd[1].ProfKind, "MONO");
+    EXPECT_EQ(XSpace, "mono");
+    EXPECT_EQ(XTitle, "sin(theta)/lambda");
+    EXPECT_EQ(YTitle, "Fcalc. - Fobs.");
+  });
+  run.run();
+}
+
+TEST(RecentFiles, EntriesOpenByTheirExtension) {
+  struct Case {
+    std::string entry;  // with the run directory in front when relative
+    int profiles;       // loaded afterwards
+    std::string box;    // the one box shown, or empty
+    bool asks_format;   // dialog 104 shown
+  };
+  const Case cases[] = {
+      {"a.dat", 1, "", true},
+      {"A.DAT", 1, "", true},
+      {"set.buf", 1, "", true},
+      {"old.PRF", 1, "", false},
+      // The list holds data files of every format: an entry whose
+      // extension names no file kind is one, and its format is asked.
+      {"scan.xy", 1, "", true},
+      {"noext", 1, "", true},
+      {"", 0, "Bad name: len_trim=0", false},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run;
+    run.write("a.dat", free_data(10.0f, 0.5f, 21));
+    run.write("A.DAT", free_data(10.0f, 0.5f, 21));
+    run.write("set.buf", "a.dat\n");
+    run.write("scan.xy", free_data(10.0f, 0.5f, 21));
+    run.write("noext", free_data(10.0f, 0.5f, 21));
+    fs::copy_file(kPrf + "old_two_phases.prf", run.dir() / "old.PRF");
+    fs::copy_file(kPrf + "old_two_phases.prf", run.dir() / "old.Prf");
+    const std::string entry = c.entry.empty() ? std::string() : (run.dir() / c.entry).string();
+    ui_script::step([&] { RecentFiles[2] = entry; });
+    ui_script::command(cmd::RecentFile3);
+    ui_script::step([&] {
+      EXPECT_EQ(nperfiles, c.profiles) << c.entry;
+      const auto b = boxes_after_start();
+      if (c.box.empty()) {
+        EXPECT_TRUE(b.empty()) << c.entry << ": " << (b.empty() ? "" : b[0]);
+      } else {
+        ASSERT_EQ(b.size(), 1u) << c.entry;
+        EXPECT_EQ(trim(b[0]), trim(c.box)) << "compared without trailing blanks";
+      }
+      bool asked = false;
+      for (const auto& d : ui_script::dialogs()) asked = asked || d.dialog == 104;
+      EXPECT_EQ(asked, c.asks_format) << c.entry;
+      if (c.profiles == 1) EXPECT_EQ(RecentFiles[0], entry) << "exchanged with the first entry";
+      EXPECT_TRUE(ui_script::choosers().empty());
+    });
+    run.run();
+  }
+}
+
+TEST(RecentFiles, AnEmptyEntryIsRefused) {
+  ProgramRun run;
+  ui_script::step([] { tvar_io_files::menuitemfileopen("   "); });
+  ui_script::step(
+      [] { EXPECT_EQ(boxes_after_start(), std::vector<std::string>{"Bad name: len_trim=0"}); });
+  run.run();
+}
+
+TEST(RecentFiles, ListOrder) {
+  struct Case {
+    std::vector<std::string> before;
+    std::string added;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{"A", "B", "C", "D", "E"}, "C", {"C", "B", "A", "D", "E"}},
+      {{"A", "B", "C", "D", "E"}, "F", {"F", "A", "B", "C", "D"}},
+      {{"A", "B", "-", "-", "-"}, "A", {"A", "B", "-", "-", "-"}},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 5; ++i) RecentFiles[i] = c.before[i];
+    tvar_io_files::menulistfileadd(c.added);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(RecentFiles[i], c.after[i]) << c.added << i;
+  }
+}
+
+// A file whose points decrease: the reader leaves xmin above xmax, and the
+// range checks refuse the file.
+TEST(OpenDataFiles, RangeChecksRefuseTheFile) {
+  ProgramRun run;
+  std::string text = "! XYSIGMA of ours, decreasing\n";
+  for (int i = 0; i < 12; ++i) text += std::to_string(20.0 - 0.5 * i) + " 100 10\n";
+  const std::string x = run.write("down.dat", text);
+  ui_script::answer_file(x);
+  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1010, true); });
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    EXPECT_EQ(nperfiles, 0);
+    EXPECT_EQ(RecentFiles[0], "-");
+    EXPECT_EQ(boxes_after_start(),
+              std::vector<std::string>{"ERROR Opening file: down.dat\rxmin value >= xmax value"});
+  });
+  run.run();
+}
+
+// A data file holding a number that is not finite is refused with its
+// name, and so is a profile file; the table stays as it was.
+TEST(OpenDataFiles, NonFiniteNumbersKeepTheFileOut) {
+  ProgramRun run;
+  const fs::path d = run.dir();
+  run.write("a.dat", free_data(10.0f, 0.5f, 21, 100));
+  std::string bad = free_data(10.0f, 0.5f, 21, 300);
+  bad.replace(bad.find("305"), 3, "NaN");
+  run.write("n.dat", bad);
+  std::ifstream in(kPrf + "column_plus3.prf", std::ios::binary);
+  std::string prf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  prf.replace(prf.find("    25.0"), 8, "     Inf");
+  const std::string prf_path = run.write("n.prf", prf);
+  ui_script::answer_files(d.string(), {"a.dat", "n.dat"});
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    ASSERT_EQ(nperfiles, 1);
+    EXPECT_EQ(ProfileAdd[1].FileName, "a.dat");
+    const auto b = boxes_after_start();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0], "ERROR Opening file: n.dat\r Not a finite number (point 6) in the file: " +
+                        (d / "n.dat").string());
+    ui_script::answer_file(prf_path);
+  });
+  ui_script::command(cmd::OpenProfileFile);
+  ui_script::step([&] {
+    EXPECT_EQ(nperfiles, 1);
+    EXPECT_FALSE(PRFloaded);
+    const auto b = boxes_after_start();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[1], "Error reading profile for Prf=+3");
+  });
+  run.run();
+}

@@ -1,0 +1,248 @@
+// The peak list saved in free format and as the input file of DICVOL04, and
+// the background points, through the root window's commands; every file
+// held against a hand-written expected file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "operations/search_points.h"
+#include "profiles/tvar_io_files.h"
+#include "resources/command_ids.h"
+#include "state/tvar_param_global.h"
+#include "test_file_commands.h"
+#include "ui/ui.h"
+#include "utilities/fortran_io.h"
+
+namespace cmd = command_ids;
+
+using namespace tvar_param_global;
+using namespace file_commands;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFiles = std::string(TESSIVAR_FIXTURES) + "/files/";
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Profile 1 as read from /data/sample.dat, with three peaks and two
+// background points.
+void sample_table() {
+  nperfiles = 1;
+  ProfileBas[1] = typebas{};
+  ProfileBas[1].title = "Sample of ours";
+  ProfileBas[1].instrument_text = "  0  - Free format  ";
+  ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
+  ProfileAdd[1] = typeadd{};
+  ProfileAdd[1].DirName = "/data";
+  ProfileAdd[1].FileName = "sample.dat";
+  NPeaks = 3;
+  Peaks[0] = {10.5f, 100.0f, 5.0f};
+  Peaks[1] = {20.25f, 50.0f, 5.0f};
+  Peaks[2] = {30.0f, 25.0f, 5.0f};
+  NBackground = 2;
+  Background[0] = {5.0f, 12.5f};
+  Background[1] = {40.0f, 8.25f};
+  search_points::PeakSearchType = 1;
+}
+
+// Runs the command with the table above; `before` queues the user's answers.
+void run_command(int id, const std::function<void(ProgramRun&)>& before,
+                 const std::function<void(ProgramRun&)>& after) {
+  ProgramRun run;
+  ui_script::step([&] {
+    sample_table();
+    before(run);
+  });
+  ui_script::command(id);
+  ui_script::step([&] { after(run); });
+  run.run();
+}
+
+}  // namespace
+
+TEST(PeakFiles, FreeFormatAsLaidOut) {
+  run_command(
+      cmd::SavePeaksFree,
+      [](ProgramRun& r) { ui_script::answer_file((r.dir() / "peak.aps").string()); },
+      [](ProgramRun& r) {
+        EXPECT_EQ(read_text(r.dir() / "peak.aps"), read_text(kFiles + "peaks.aps"));
+        EXPECT_TRUE(boxes_after_start().empty());
+        const auto& c = ui_script::choosers().back();
+        EXPECT_EQ(c.filter, "Peaks data file (*.*)|*.*|");
+        EXPECT_EQ(c.flags, 41);
+        EXPECT_EQ(c.title, "Save Peaks Data File");
+        EXPECT_EQ(c.initial, "peak.aps");
+        // Read back: the values of the list, in its order.
+        std::ifstream in(r.dir() / "peak.aps");
+        std::string line;
+        for (int i = 0; i < 3; ++i) std::getline(in, line);
+        for (int i = 0; i < NPeaks; ++i) {
+          std::getline(in, line);
+          float x = 0, y = 0, b = 0;
+          ASSERT_TRUE(fortran_io::read_fixed(line, "(3F15.5)", x, y, b).ok());
+          EXPECT_EQ(x, Peaks[i].x);
+          EXPECT_EQ(y, Peaks[i].y);
+          EXPECT_EQ(b, Peaks[i].bkg);
+        }
+      });
+}
+
+TEST(PeakFiles, DicvolInputAsLaidOut) {
+  int shown = 0;
+  run_command(
+      cmd::SavePeaksDicvol,
+      [&](ProgramRun& r) {
+        ui_script::answer_dialog(150, 1, [&] {
+          std::string title;
+          ui::wdialoggetstring(1386, title);
+          EXPECT_EQ(title, "Sample of ours");
+          ++shown;
+        });
+        ui_script::answer_file((r.dir() / "sample.dic04").string());
+        ui_script::answer_box(2);  // do not run DICVOL04
+      },
+      [&](ProgramRun& r) {
+        EXPECT_EQ(shown, 1);
+        std::string got = read_text(r.dir() / "sample.dic04");
+        std::string want = read_text(kFiles + "sample.dic04");
+        // The date and time of the second line.
+        const std::regex stamp(
+            "# created by Tessivar-2006:([ 0-9]{2})/([ 0-9]{2})/([0-9]{4}) at "
+            "([ 0-9]{2}):([ 0-9]{2}):([ 0-9]{2})\n");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(got, m, stamp)) << got;
+        got.replace(static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)),
+                    "# created by Tessivar-2006:DD/MM/YYYY at hh:mm:ss\n");
+        EXPECT_EQ(got, want);
+        const auto& c = ui_script::choosers().back();
+        EXPECT_EQ(c.filter, "DicVol04 data file (*.dic04)|*.dic04|");
+        EXPECT_EQ(c.title, "DicVol04 Data File");
+        EXPECT_EQ(c.initial, "sample.dic04");
+        EXPECT_EQ(ui_script::boxes().back().text, "Do you want to run DICVOL04?");
+      });
+}
+
+TEST(PeakFiles, DicvolDialogValues) {
+  struct Case {
+    int search_type;
+    std::string file_name;
+    float wave;
+    std::string offered;
+  };
+  const Case cases[] = {{1, "sample.dat", 1.5406f, "sample.dic04"},
+                        {2, "sample", 1.5406f, "sample.dic04"},
+                        {3, "a.b.dat", 0.71354f, "a.b.dic04"},
+                        {4, "x.dat", 1.79278f, "x.dic04"}};
+  for (const Case& c : cases) {
+    float wave = 0;
+    run_command(
+        cmd::SavePeaksDicvol,
+        [&](ProgramRun& r) {
+          search_points::PeakSearchType = c.search_type;
+          ProfileBas[1].xconv[0] = c.search_type == 1 ? 1.5406f : 2.5f;
+          ProfileAdd[1].FileName = c.file_name;
+          ui_script::answer_dialog(150, 1, [&] {
+            ui::wdialoggetreal(1373, wave);
+            // All six systems and the d-spacing button.
+            ui_script::now::click_check(150, 1364, true);
+            ui_script::now::click_check(150, 1365, true);
+            ui_script::now::click_check(150, 1023, true);
+          });
+          ui_script::answer_file((r.dir() / "out.dic04").string());
+          ui_script::answer_box(2);
+        },
+        [&](ProgramRun& r) {
+          EXPECT_NEAR(wave, c.wave, 1e-5f) << c.search_type;
+          EXPECT_EQ(ui_script::choosers().back().initial, c.offered);
+          std::ifstream in(r.dir() / "out.dic04");
+          std::string line;
+          for (int i = 0; i < 6; ++i) std::getline(in, line);
+          EXPECT_EQ(line.substr(0, 32), "  20   3   1   1   1   1   1   1");
+          std::getline(in, line);
+          std::getline(in, line);
+          float w = 0;
+          ASSERT_TRUE(fortran_io::read_fixed(line, "(1X,F8.5)", w).ok());
+          EXPECT_NEAR(w, c.wave, 1e-5f) << "written as given in the dialog";
+        });
+  }
+}
+
+TEST(PeakFiles, BackgroundPointsAsLaidOut) {
+  run_command(
+      cmd::SaveBackground,
+      [](ProgramRun& r) { ui_script::answer_file((r.dir() / "background.xy").string()); },
+      [](ProgramRun& r) {
+        EXPECT_EQ(read_text(r.dir() / "background.xy"), read_text(kFiles + "background.xy"));
+        const auto& c = ui_script::choosers().back();
+        EXPECT_EQ(c.filter, "Background points data file (*.xy)|*.xy|");
+        EXPECT_EQ(c.title, "Save Background Points Data File");
+        EXPECT_EQ(c.initial, "background.xy");
+        EXPECT_TRUE(boxes_after_start().empty());
+      });
+}
+
+TEST(PeakFiles, RefusalsAndCancels) {
+  struct Case {
+    int command;
+    std::function<void(ProgramRun&)> before;
+    std::string box;  // shown by the dispatcher; empty for "Cancelled"
+    bool dialog;      // dialog 150 shown
+  };
+  const auto file = [](ProgramRun& r, const char* n) {
+    ui_script::answer_file((r.dir() / n).string());
+  };
+  const Case cases[] = {
+      {cmd::SavePeaksFree, [](ProgramRun&) { NPeaks = 0; }, "No peaks has been selected", false},
+      {cmd::SavePeaksDicvol, [](ProgramRun&) { NPeaks = 0; }, "No peaks has been selected", false},
+      {cmd::SaveBackground, [](ProgramRun&) { NBackground = 0; },
+       "No background points has been selected", false},
+      {cmd::SavePeaksFree, [](ProgramRun&) { ui_script::answer_cancel(); }, "", false},
+      {cmd::SavePeaksDicvol, [](ProgramRun&) { ui_script::answer_dialog(150, 2); }, "", true},
+      {cmd::SaveBackground,
+       [&](ProgramRun& r) {
+         r.write("kept.xy", "kept\n");
+         file(r, "kept.xy");
+         ui_script::answer_box(2);
+       },
+       "", false},
+      {cmd::SavePeaksFree, [&](ProgramRun& r) { file(r, "no/dir/peak.aps"); },
+       "Unable to write peaks data file!", false},
+      {cmd::SaveBackground, [&](ProgramRun& r) { file(r, "no/dir/b.xy"); },
+       "Unable to write background points data file!", false},
+  };
+  for (const Case& c : cases) {
+    run_command(c.command, c.before, [&](ProgramRun& r) {
+      auto b = boxes_after_start();
+      if (!b.empty() && b.back() == "The file exist,\rDo you want overwrite it?") b.pop_back();
+      if (c.box.empty()) {
+        EXPECT_TRUE(b.empty()) << c.command << ": " << b[0];
+      } else {
+        ASSERT_EQ(b.size(), 1u) << c.command;
+        EXPECT_EQ(b[0], c.box);
+      }
+      bool shown = false;
+      for (const auto& d : ui_script::dialogs()) shown = shown || d.dialog == 150;
+      EXPECT_EQ(shown, c.dialog);
+      if (fs::exists(r.dir() / "kept.xy")) EXPECT_EQ(read_text(r.dir() / "kept.xy"), "kept\n");
+      EXPECT_FALSE(fs::exists(r.dir() / "peak.aps"));
+    });
+  }
+}
+
+TEST(PeakFiles, UnknownFormat) {
+  NPeaks = 1;
+  int ierr = 0;
+  std::string message, written = "x";
+  tvar_io_files::save_peaks_file("Other", ierr, message, &written);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(message, "File format unknow!");
+  EXPECT_EQ(written, "");
+  NPeaks = 0;
+}
