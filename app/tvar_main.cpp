@@ -18,14 +18,14 @@
 
 namespace tvar_main {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
 void start_sequence() {
   ui::winitialise();
   tvar_initialize::init_configure();
-  const std::string title = trim(ProgName) + " " + trim(Version);
+  const std::string title = g::trim(g::ProgName) + " " + g::trim(g::Version);
   ui::windowopen2(39, ui::DefaultPosition, ui::DefaultPosition, 800, 600, 30001, {30101, 0, 0, 0},
                   title);
   ui::windowstatusbarparts({4500, 1500, 1500, 1500, -1});
@@ -34,16 +34,17 @@ void start_sequence() {
   tvar_graphics::plot_graphinit();
   tvar_initialize::init_mondrakeenv();
   tvar_initialize::preferences_default();
-  ui::iosdirname(WorkDir);
-  WorkDir = fit(WorkDir, 250);
+  ui::iosdirname(g::WorkDir);
+  g::WorkDir = g::fit(g::WorkDir, 250);
 
-  std::string local = fit(fit(trim(WorkDir), 250) + PathSep + trim(PrefFileName), 250);
+  std::string local =
+      g::fit(g::fit(g::trim(g::WorkDir), 250) + g::PathSep + g::trim(g::PrefFileName), 250);
   std::string path;
   if (ui::iosfileexists(local)) {
     path = local;
   } else {
-    std::string dir = trim(SuiteDir).empty() ? trim(StartDir) : trim(SuiteDir);
-    std::string global = fit(fit(dir, 250) + PathSep + trim(PrefFileName), 250);
+    std::string dir = g::trim(g::SuiteDir).empty() ? g::trim(g::StartDir) : g::trim(g::SuiteDir);
+    std::string global = g::fit(g::fit(dir, 250) + g::PathSep + g::trim(g::PrefFileName), 250);
     if (ui::iosfileexists(global)) path = global;
   }
   if (path.empty()) {
@@ -56,7 +57,7 @@ void start_sequence() {
     tvar_io_files::open_pref_file(path, status, message);
     if (status != 0) {
       ui::wmessagebox(0, 4, 1,
-                      "ERROR: loading preferences file.\r" + trim(message) +
+                      "ERROR: loading preferences file.\r" + g::trim(message) +
                           "\rDefault preferences will be used",
                       "Loading preferences file");
       tvar_initialize::preferences_default();
@@ -75,21 +76,21 @@ void start_sequence() {
 }  // namespace
 
 void route_message() {
-  MsgWindow = Msg.win;
+  g::MsgWindow = g::Msg.win;
   // The tests are independent: each sees MsgWindow and the window handles
   // as they are after the handler before it.
-  if (MsgWindow == 0) tvar_win_root::ihand_winroot();
-  if (MsgWindow == QvWindow) tvar_win_qvprf::ihand_winqvprf();
-  if (MsgWindow == EditorWindow) tvar_win_root::ihand_wineditor();
-  if (MsgWindow == 128) tvar_win_root::ihand_winrefle();
-  if (!build_variant::earlier && MsgWindow == 156) tvar_win_hklgen::ihand_winhklgen();
+  if (g::MsgWindow == 0) tvar_win_root::ihand_winroot();
+  if (g::MsgWindow == g::QvWindow) tvar_win_qvprf::ihand_winqvprf();
+  if (g::MsgWindow == g::EditorWindow) tvar_win_root::ihand_wineditor();
+  if (g::MsgWindow == 128) tvar_win_root::ihand_winrefle();
+  if (!build_variant::earlier && g::MsgWindow == 156) tvar_win_hklgen::ihand_winhklgen();
 }
 
 int run() {
   try {
     start_sequence();
     for (;;) {
-      ui::wmessage(MsgType, Msg);
+      ui::wmessage(g::MsgType, g::Msg);
       route_message();
     }
   } catch (const ui::ProgramStop& stop) {

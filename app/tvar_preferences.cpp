@@ -13,7 +13,7 @@
 
 namespace tvar_preferences {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace detail;
 
 namespace {
@@ -25,47 +25,47 @@ bool is_closed = false;
 
 struct ColourButton {
   int button;
-  int Preferences::*colour;
+  int g::Preferences::*colour;
   void (*repaint)();
 };
 
 const ColourButton kColourButtons[] = {
-    {1059, &Preferences::G2dBackColour, putcolorsubdialog_pref_graph2d},
-    {1060, &Preferences::G2dForeColour, putcolorsubdialog_pref_graph2d},
-    {1078, &Preferences::TitleColour, putcolorsubdialog_pref_graph2d},
-    {1084, &Preferences::XLabelColour, putcolorsubdialog_pref_graph2d},
-    {1090, &Preferences::YLabelColour, putcolorsubdialog_pref_graph2d},
-    {1096, &Preferences::XScaleColour, putcolorsubdialog_pref_graph2d},
-    {1102, &Preferences::YScaleColour, putcolorsubdialog_pref_graph2d},
-    {1074, &Preferences::G3dBackColour, putcolorsubdialog_pref_graph3d},
-    {1065, &Preferences::SurfBackColour, putcolorsubdialog_pref_gr3dsurf},
-    {1066, &Preferences::SurfLatticeColour, putcolorsubdialog_pref_gr3dsurf},
-    {1067, &Preferences::SurfMinZColour, putcolorsubdialog_pref_gr3dsurf},
-    {1068, &Preferences::SurfMaxZColour, putcolorsubdialog_pref_gr3dsurf},
-    {1255, &Preferences::YcalcColour, putcolorsubdialog_pref_prf},
-    {1254, &Preferences::YdifColour, putcolorsubdialog_pref_prf},
-    {1256, &Preferences::ReflColour, putcolorsubdialog_pref_prf},
-    {1398, &Preferences::ExclRegColour, putcolorsubdialog_pref_prf},
-    {1071, &Preferences::QvBackColour, refreshsubdialog_pref_qvprf},
-    {1072, &Preferences::QvForeColour, refreshsubdialog_pref_qvprf},
-    {1277, &Preferences::ContBackColour, putcolorsubdialog_pref_gr2dcont},
-    {1278, &Preferences::ContForeColour, putcolorsubdialog_pref_gr2dcont},
-    {1279, &Preferences::ContMinZColour, putcolorsubdialog_pref_gr2dcont},
-    {1280, &Preferences::ContMaxZColour, putcolorsubdialog_pref_gr2dcont},
+    {1059, &g::Preferences::G2dBackColour, putcolorsubdialog_pref_graph2d},
+    {1060, &g::Preferences::G2dForeColour, putcolorsubdialog_pref_graph2d},
+    {1078, &g::Preferences::TitleColour, putcolorsubdialog_pref_graph2d},
+    {1084, &g::Preferences::XLabelColour, putcolorsubdialog_pref_graph2d},
+    {1090, &g::Preferences::YLabelColour, putcolorsubdialog_pref_graph2d},
+    {1096, &g::Preferences::XScaleColour, putcolorsubdialog_pref_graph2d},
+    {1102, &g::Preferences::YScaleColour, putcolorsubdialog_pref_graph2d},
+    {1074, &g::Preferences::G3dBackColour, putcolorsubdialog_pref_graph3d},
+    {1065, &g::Preferences::SurfBackColour, putcolorsubdialog_pref_gr3dsurf},
+    {1066, &g::Preferences::SurfLatticeColour, putcolorsubdialog_pref_gr3dsurf},
+    {1067, &g::Preferences::SurfMinZColour, putcolorsubdialog_pref_gr3dsurf},
+    {1068, &g::Preferences::SurfMaxZColour, putcolorsubdialog_pref_gr3dsurf},
+    {1255, &g::Preferences::YcalcColour, putcolorsubdialog_pref_prf},
+    {1254, &g::Preferences::YdifColour, putcolorsubdialog_pref_prf},
+    {1256, &g::Preferences::ReflColour, putcolorsubdialog_pref_prf},
+    {1398, &g::Preferences::ExclRegColour, putcolorsubdialog_pref_prf},
+    {1071, &g::Preferences::QvBackColour, refreshsubdialog_pref_qvprf},
+    {1072, &g::Preferences::QvForeColour, refreshsubdialog_pref_qvprf},
+    {1277, &g::Preferences::ContBackColour, putcolorsubdialog_pref_gr2dcont},
+    {1278, &g::Preferences::ContForeColour, putcolorsubdialog_pref_gr2dcont},
+    {1279, &g::Preferences::ContMinZColour, putcolorsubdialog_pref_gr2dcont},
+    {1280, &g::Preferences::ContMaxZColour, putcolorsubdialog_pref_gr2dcont},
 };
 
 // Combos whose choice goes straight into the working copy: value = choice + offset.
 struct ComboValue {
   int field;
   int page;
-  int Preferences::*value;
+  int g::Preferences::*value;
   int offset;
 };
 
 const ComboValue kComboValues[] = {
-    {1242, 117, &Preferences::YcalcWidth, 0}, {1248, 117, &Preferences::YdifWidth, 0},
-    {1253, 117, &Preferences::ReflWidth, 0},  {1243, 117, &Preferences::YcalcLine, -1},
-    {1249, 117, &Preferences::YdifLine, -1},  {1281, 125, &Preferences::ContType, 0},
+    {1242, 117, &g::Preferences::YcalcWidth, 0}, {1248, 117, &g::Preferences::YdifWidth, 0},
+    {1253, 117, &g::Preferences::ReflWidth, 0},  {1243, 117, &g::Preferences::YcalcLine, -1},
+    {1249, 117, &g::Preferences::YdifLine, -1},  {1281, 125, &g::Preferences::ContType, 0},
 };
 
 // The helper-program commands: string field, "Select..." button, variable.
@@ -77,11 +77,11 @@ struct Command {
 };
 
 std::array<Command, 5> commands() {
-  return {{{1233, 1238, &CmdEditor, "Select text editor program"},
-           {1234, 1239, &CmdBrowser, "Select web navigator program"},
-           {1387, 1388, &CmdPdfReader, "Select web navigator program"},
-           {1389, 1390, &CmdCifViewer, "Select web navigator program"},
-           {1391, 1392, &CmdPsViewer, "Select web navigator program"}}};
+  return {{{1233, 1238, &g::CmdEditor, "Select text editor program"},
+           {1234, 1239, &g::CmdBrowser, "Select web navigator program"},
+           {1387, 1388, &g::CmdPdfReader, "Select web navigator program"},
+           {1389, 1390, &g::CmdCifViewer, "Select web navigator program"},
+           {1391, 1392, &g::CmdPsViewer, "Select web navigator program"}}};
 }
 
 // Opens the colour chooser on `colour`; true when left with OK.
@@ -118,24 +118,26 @@ void apply() {
   getfieldsubdialog_pref_profiles();
   getfieldsubdialog_pref_graph2d();
   getfieldsubdialog_pref_prf();
-  Preferences& p = Prefs;
-  const Preferences& w = WorkPrefs;
-  take_work({&Preferences::QvBackColour, &Preferences::QvForeColour, &Preferences::G3dBackColour,
-             &Preferences::ContBackColour, &Preferences::ContForeColour,
-             &Preferences::ContMinZColour, &Preferences::ContMaxZColour, &Preferences::ContType,
-             &Preferences::SurfBackColour, &Preferences::SurfLatticeColour,
-             &Preferences::SurfMinZColour, &Preferences::SurfMaxZColour, &Preferences::SurfType});
-  p.G3dTitle = fit(text_of(112, 1284), 50);
-  p.ContTitle = fit(text_of(125, 1286), 50);
+  g::Preferences& p = g::Prefs;
+  const g::Preferences& w = WorkPrefs;
+  take_work({&g::Preferences::QvBackColour, &g::Preferences::QvForeColour,
+             &g::Preferences::G3dBackColour, &g::Preferences::ContBackColour,
+             &g::Preferences::ContForeColour, &g::Preferences::ContMinZColour,
+             &g::Preferences::ContMaxZColour, &g::Preferences::ContType,
+             &g::Preferences::SurfBackColour, &g::Preferences::SurfLatticeColour,
+             &g::Preferences::SurfMinZColour, &g::Preferences::SurfMaxZColour,
+             &g::Preferences::SurfType});
+  p.G3dTitle = g::fit(text_of(112, 1284), 50);
+  p.ContTitle = g::fit(text_of(125, 1286), 50);
   if (!build_variant::earlier) {
     p.ContLevels = w.ContLevels;
     p.ContLevelColour = w.ContLevelColour;
     ui::wdialogselect(125);
     ui::wdialoggetinteger(1484, p.ContGranularity);
   }
-  p.SurfTitle = fit(text_of(114, 1287), 50);
-  SuiteDir = fit(text_of(118, 1232), 512);
-  for (const Command& c : commands()) *c.var = fit(text_of(118, c.field), 200);
+  p.SurfTitle = g::fit(text_of(114, 1287), 50);
+  g::SuiteDir = g::fit(text_of(118, 1232), 512);
+  for (const Command& c : commands()) *c.var = g::fit(text_of(118, c.field), 200);
   // The quick-view window, when it is open, shows the new colours at its
   // next drawing; the main plot is drawn again at once.
   tvar_graphics::calc_xmaxmin();
@@ -143,9 +145,10 @@ void apply() {
 }
 
 void load_local() {
-  ui::iosdirname(WorkDir);
-  WorkDir = fit(WorkDir, 250);
-  const std::string path = fit(fit(trim(WorkDir), 180) + PathSep + trim(PrefFileName), 180);
+  ui::iosdirname(g::WorkDir);
+  g::WorkDir = g::fit(g::WorkDir, 250);
+  const std::string path =
+      g::fit(g::fit(g::trim(g::WorkDir), 180) + g::PathSep + g::trim(g::PrefFileName), 180);
   if (!ui::iosfileexists(path)) {
     ui::wmessagebox(0, 4, 1, "ERROR: Local preferences file not found", "Loading preferences file");
     return;
@@ -155,7 +158,7 @@ void load_local() {
   tvar_io_files::open_pref_file(path, ierr, message);
   if (ierr != 0) {
     ui::wmessagebox(0, 4, 1,
-                    "ERROR: Reading local preferences file.\r" + trim(message) +
+                    "ERROR: Reading local preferences file.\r" + g::trim(message) +
                         "The preferences default will be restore",
                     "Loading preferences file");
     tvar_initialize::preferences_default();
@@ -180,12 +183,12 @@ void change_preferences() {
   load_valuepreferences();
   ui::wdialogselect(115);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
-  const std::string mode = trim(PlotMode);
+  const std::string mode = g::trim(g::PlotMode);
   int page = 0;
   if (mode == "none") {
     page = 118;
   } else if (mode == "single" || mode == "multi") {
-    page = PRFloaded ? 117 : 111;
+    page = g::PRFloaded ? 117 : 111;
   } else if (mode == "graph2dcontour") {
     page = 125;
   } else if (mode == "graph3d") {
@@ -198,7 +201,7 @@ void change_preferences() {
     ui::wdialogtabstate(1075, 116, 0);
     ui::wdialogtabstate(1075, 117, 0);
   }
-  if (QvOpen) page = 113;
+  if (g::QvOpen) page = 113;
   if (page) ui::wdialogsettab(1075, page);
   ui::wmessageenable(ui::FieldChanged, 1);
   ihand_preferences();
@@ -207,14 +210,14 @@ void change_preferences() {
 void ihand_preferences() {
   is_closed = false;
   while (!is_closed) {
-    ui::wmessage(MsgType, Msg);
+    ui::wmessage(g::MsgType, g::Msg);
     ui::wdialogselect(115);
     // Buttons and field changes of other dialogs are not this dialog's.
-    const bool own = Msg.win == 115;
-    switch (MsgType) {
+    const bool own = g::Msg.win == 115;
+    switch (g::MsgType) {
       case ui::PushButtonMsg:
         if (!own) break;
-        if (Msg.value1 == 2) {
+        if (g::Msg.value1 == 2) {
           is_closed = true;
         } else {
           process_pushbutton();
@@ -240,12 +243,12 @@ void ihand_preferences() {
 }
 
 void process_changefield() {
-  const int field = Msg.value1;
-  if (field != Msg.value2) return;
-  Preferences& w = WorkPrefs;
+  const int field = g::Msg.value1;
+  if (field != g::Msg.value2) return;
+  g::Preferences& w = WorkPrefs;
   for (int k = 0; k < 12; ++k) {
     const CurveRow& r = kCurveRows[k];
-    PlotStyle& s = w.ProfStyle[k];
+    g::PlotStyle& s = w.ProfStyle[k];
     if (field == r.line_type) {
       s.LineType = choice(116, field) - 2;
       ui::wdialogfieldstate(r.width, s.LineType == -1 ? 0 : 1);
@@ -308,12 +311,12 @@ void process_changefield() {
       putcolorsubdialog_pref_gr3dsurf();
       return;
     case 1235:
-      AlwaysSaveContext = checked(118, field);
+      g::AlwaysSaveContext = checked(118, field);
       return;
     case 1236:
-      UseInternalEditor = checked(118, field);
-      ui::wdialogfieldstate(1233, UseInternalEditor ? 0 : 1);
-      ui::wdialogfieldstate(1238, UseInternalEditor ? 0 : 1);
+      g::UseInternalEditor = checked(118, field);
+      ui::wdialogfieldstate(1233, g::UseInternalEditor ? 0 : 1);
+      ui::wdialogfieldstate(1238, g::UseInternalEditor ? 0 : 1);
       return;
     case 1260:
       w.LiveRefl = checked(117, field);
@@ -339,8 +342,8 @@ void process_changefield() {
 }
 
 void process_pushbutton() {
-  const int button = Msg.value1;
-  Preferences& w = WorkPrefs;
+  const int button = g::Msg.value1;
+  g::Preferences& w = WorkPrefs;
   for (const ColourButton& b : kColourButtons) {
     if (b.button != button) continue;
     if (choose_colour(w.*b.colour)) b.repaint();
@@ -353,7 +356,7 @@ void process_pushbutton() {
   }
   for (int k = 0; k < 12; ++k) {
     const CurveRow& r = kCurveRows[k];
-    PlotStyle& s = w.ProfStyle[k];
+    g::PlotStyle& s = w.ProfStyle[k];
     if (button == r.line_button) {
       if (choose_colour(s.LineColour)) {
         if (s.MarkerMatch) s.MarkerColour = s.LineColour;
@@ -373,10 +376,10 @@ void process_pushbutton() {
   }
   for (const Command& c : commands()) {
     if (button != c.button) continue;
-    std::string name = fit(trim(*c.var), 180);
+    std::string name = g::fit(g::trim(*c.var), 180);
     ui::wselectfile2("Programs files|*.exe;*|", 168, name, c.title);
     if (ui::winfodialog(4) == 1) {
-      *c.var = fit(name, 200);
+      *c.var = g::fit(name, 200);
       ui::wdialogselect(118);
       ui::wdialogputstring(c.field, *c.var);
     }
@@ -389,7 +392,7 @@ void process_pushbutton() {
     case 1188: {
       int c = w.ProfStyle[0].LineColour;
       if (choose_colour(c)) {
-        for (PlotStyle& s : w.ProfStyle) {
+        for (g::PlotStyle& s : w.ProfStyle) {
           s.LineColour = c;
           if (s.MarkerMatch) s.MarkerColour = c;
         }
@@ -400,18 +403,18 @@ void process_pushbutton() {
     case 1192: {
       int c = w.ProfStyle[0].MarkerColour;
       if (choose_colour(c))
-        for (PlotStyle& s : w.ProfStyle)
+        for (g::PlotStyle& s : w.ProfStyle)
           if (!s.MarkerMatch) s.MarkerColour = c;
       putcolorsubdialog_pref_profiles();
       return;
     }
     case 1237: {
-      std::string dir = fit(trim(SuiteDir), 180);
+      std::string dir = g::fit(g::trim(g::SuiteDir), 180);
       ui::wselectdir(8, dir, "Select Mondrake Directory");
       if (ui::winfodialog(4) == 1) {
-        SuiteDir = fit(dir, 512);
+        g::SuiteDir = g::fit(dir, 512);
         ui::wdialogselect(118);
-        ui::wdialogputstring(1232, SuiteDir);
+        ui::wdialogputstring(1232, g::SuiteDir);
       }
       return;
     }

@@ -13,7 +13,7 @@
 
 namespace tvar_preferences {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace detail;
 
 namespace detail {
@@ -30,8 +30,8 @@ std::string text_of(int page, int field) {
   return s;
 }
 
-void take_work(std::initializer_list<int Preferences::*> values) {
-  for (int Preferences::*v : values) Prefs.*v = WorkPrefs.*v;
+void take_work(std::initializer_list<int g::Preferences::*> values) {
+  for (int g::Preferences::*v : values) g::Prefs.*v = WorkPrefs.*v;
 }
 
 void grey_levels() {
@@ -60,7 +60,7 @@ void get_choice(int field, int& target) {
 void get_text(int field, std::string& target, std::size_t length) {
   std::string s;
   ui::wdialoggetstring(field, s);
-  target = fit(s, length);
+  target = g::fit(s, length);
 }
 
 bool get_check(int field) {
@@ -71,7 +71,7 @@ bool get_check(int field) {
 
 struct Swatch {
   int field;
-  int Preferences::*colour;
+  int g::Preferences::*colour;
 };
 
 void paint(int page, std::initializer_list<Swatch> swatches) {
@@ -82,7 +82,7 @@ void paint(int page, std::initializer_list<Swatch> swatches) {
 }  // namespace
 
 void load_valuepreferences() {
-  WorkPrefs = Prefs;
+  WorkPrefs = g::Prefs;
   putfieldsubdialog_pref_env();
   putfieldsubdialog_pref_profiles();
   putcolorsubdialog_pref_profiles();
@@ -104,16 +104,16 @@ void load_valuepreferences() {
 
 void putfieldsubdialog_pref_env() {
   ui::wdialogselect(118);
-  ui::wdialogputstring(1232, SuiteDir);
-  ui::wdialogputstring(1233, CmdEditor);
-  ui::wdialogputstring(1234, CmdBrowser);
-  ui::wdialogputstring(1387, CmdPdfReader);
-  ui::wdialogputstring(1389, CmdCifViewer);
-  ui::wdialogputstring(1391, CmdPsViewer);
-  ui::wdialogputcheckbox(1235, AlwaysSaveContext ? 1 : 0);
-  ui::wdialogputcheckbox(1236, UseInternalEditor ? 1 : 0);
-  ui::wdialogfieldstate(1233, UseInternalEditor ? 0 : 1);
-  ui::wdialogfieldstate(1238, UseInternalEditor ? 0 : 1);
+  ui::wdialogputstring(1232, g::SuiteDir);
+  ui::wdialogputstring(1233, g::CmdEditor);
+  ui::wdialogputstring(1234, g::CmdBrowser);
+  ui::wdialogputstring(1387, g::CmdPdfReader);
+  ui::wdialogputstring(1389, g::CmdCifViewer);
+  ui::wdialogputstring(1391, g::CmdPsViewer);
+  ui::wdialogputcheckbox(1235, g::AlwaysSaveContext ? 1 : 0);
+  ui::wdialogputcheckbox(1236, g::UseInternalEditor ? 1 : 0);
+  ui::wdialogfieldstate(1233, g::UseInternalEditor ? 0 : 1);
+  ui::wdialogfieldstate(1238, g::UseInternalEditor ? 0 : 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -123,7 +123,7 @@ void putfieldsubdialog_pref_profiles() {
   ui::wdialogselect(116);
   for (int k = 0; k < 12; ++k) {
     const CurveRow& r = kCurveRows[k];
-    PlotStyle& w = WorkPrefs.ProfStyle[k];
+    g::PlotStyle& w = WorkPrefs.ProfStyle[k];
     put_list(r.line_type, LineTypeList, 5, w.LineType + 2);
     put_list(r.width, WidthList, 5, w.LineWidth);
     ui::wdialogfieldstate(r.width, w.LineType == -1 ? 0 : 1);
@@ -134,8 +134,8 @@ void putfieldsubdialog_pref_profiles() {
     } else {
       ui::wdialogfieldstate(r.marker_button, 1);
     }
-    put_list(r.marker, MarkerList, k == 6 ? 8 : 6, Prefs.ProfStyle[k].MarkerType);
-    ui::wdialogputinteger(r.size, Prefs.ProfStyle[k].MarkerSize);
+    put_list(r.marker, MarkerList, k == 6 ? 8 : 6, g::Prefs.ProfStyle[k].MarkerType);
+    ui::wdialogputinteger(r.size, g::Prefs.ProfStyle[k].MarkerSize);
   }
   put_list(1189, AllLineTypeList, 7, 1);
   put_list(1190, AllWidthList, 6, 1);
@@ -153,8 +153,8 @@ void putcolorsubdialog_pref_profiles() {
 void getfieldsubdialog_pref_profiles() {
   ui::wdialogselect(116);
   for (int k = 0; k < 12; ++k) {
-    PlotStyle& p = Prefs.ProfStyle[k];
-    const PlotStyle& w = WorkPrefs.ProfStyle[k];
+    g::PlotStyle& p = g::Prefs.ProfStyle[k];
+    const g::PlotStyle& w = WorkPrefs.ProfStyle[k];
     p.MarkerType = w.MarkerType;
     get_choice(kCurveRows[k].marker, p.MarkerType);
     ui::wdialoggetinteger(kCurveRows[k].size, p.MarkerSize);
@@ -171,23 +171,24 @@ void getfieldsubdialog_pref_profiles() {
 
 void putfieldsubdialog_pref_prf() {
   ui::wdialogselect(117);
-  if (!PRFloaded) {
+  if (!g::PRFloaded) {
     ui::wdialogputstring(1241, "--- No file PRF loaded --");
     ui::wdialogputstring(1240, "---");
   } else {
-    const int k = ProfilePRFactive;
+    const int k = g::ProfilePRFactive;
     if (k == 0)
       io_messages::fault_stop(
           "Fault: /tvar_preferences/PutFieldSubD_Pref_PRF/020 ProfilePRFactive=0");
-    if (k > nperfiles || k < 0)
+    if (k > g::nperfiles || k < 0)
       io_messages::fault_stop(
           "Fault: /tvar_preferences/PutFieldSubD_Pref_PRF/020 ProfilePRFactive>nperfiles");
-    ui::wdialogputstring(1241, ProfileAdd[static_cast<std::size_t>(k)].FileName);
+    ui::wdialogputstring(1241, g::ProfileAdd[static_cast<std::size_t>(k)].FileName);
     ui::wdialogputstring(1240, fortran_io::edit_i((k - 1) % 12 + 1, 5));
-    const int state = trim(ProfileAdd[static_cast<std::size_t>(k)].ProfKind) == "MONO" ? 0 : 1;
+    const int state =
+        g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind) == "MONO" ? 0 : 1;
     for (int f : {1243, 1242, 1249, 1248}) ui::wdialogfieldstate(f, state);
   }
-  const Preferences& w = WorkPrefs;
+  const g::Preferences& w = WorkPrefs;
   const std::array<std::string_view, 4> solid_to_dotdash{LineTypeList[1], LineTypeList[2],
                                                          LineTypeList[3], LineTypeList[4]};
   put_list(1243, solid_to_dotdash, 4, w.YcalcLine + 1);
@@ -195,36 +196,37 @@ void putfieldsubdialog_pref_prf() {
   put_list(1242, WidthList, 5, w.YcalcWidth);
   put_list(1248, WidthList, 5, w.YdifWidth);
   put_list(1253, WidthList, 5, w.ReflWidth);
-  put_list(1244, MarkerList, 8, Prefs.YcalcMarker);
-  put_list(1247, MarkerList, 8, Prefs.YdifMarker);
-  ui::wdialogputinteger(1194, Prefs.YcalcMarkerSize);
-  ui::wdialogputinteger(1245, Prefs.YdifMarkerSize);
+  put_list(1244, MarkerList, 8, g::Prefs.YcalcMarker);
+  put_list(1247, MarkerList, 8, g::Prefs.YdifMarker);
+  ui::wdialogputinteger(1194, g::Prefs.YcalcMarkerSize);
+  ui::wdialogputinteger(1245, g::Prefs.YdifMarkerSize);
   ui::wdialogputcheckbox(1260, w.LiveRefl ? 1 : 0);
-  ui::wdialogputcheckbox(1394, Prefs.ShowExclReg ? 1 : 0);
-  ui::wdialogputcheckbox(1396, Prefs.ExclMatchFore ? 1 : 0);
-  ui::wdialogputcheckbox(1395, Prefs.IgnoreExclSides ? 1 : 0);
-  ui::wdialogputcheckbox(1397, Prefs.HideNegative ? 1 : 0);
-  ui::wdialogfieldstate(1398, Prefs.ExclMatchFore ? 0 : 1);
+  ui::wdialogputcheckbox(1394, g::Prefs.ShowExclReg ? 1 : 0);
+  ui::wdialogputcheckbox(1396, g::Prefs.ExclMatchFore ? 1 : 0);
+  ui::wdialogputcheckbox(1395, g::Prefs.IgnoreExclSides ? 1 : 0);
+  ui::wdialogputcheckbox(1397, g::Prefs.HideNegative ? 1 : 0);
+  ui::wdialogfieldstate(1398, g::Prefs.ExclMatchFore ? 0 : 1);
 }
 
 void putcolorsubdialog_pref_prf() {
-  paint(117, {{1251, &Preferences::YcalcColour},
-              {1250, &Preferences::YdifColour},
-              {1252, &Preferences::ReflColour},
-              {1399, &Preferences::ExclRegColour}});
+  paint(117, {{1251, &g::Preferences::YcalcColour},
+              {1250, &g::Preferences::YdifColour},
+              {1252, &g::Preferences::ReflColour},
+              {1399, &g::Preferences::ExclRegColour}});
 }
 
 void getfieldsubdialog_pref_prf() {
   ui::wdialogselect(117);
-  Preferences& p = Prefs;
-  const Preferences& w = WorkPrefs;
+  g::Preferences& p = g::Prefs;
+  const g::Preferences& w = WorkPrefs;
   get_choice(1244, p.YcalcMarker);
   get_choice(1247, p.YdifMarker);
   ui::wdialoggetinteger(1194, p.YcalcMarkerSize);
   ui::wdialoggetinteger(1245, p.YdifMarkerSize);
-  take_work({&Preferences::YcalcColour, &Preferences::YdifColour, &Preferences::ReflColour,
-             &Preferences::YcalcLine, &Preferences::YdifLine, &Preferences::YcalcWidth,
-             &Preferences::YdifWidth, &Preferences::ReflWidth, &Preferences::ExclRegColour});
+  take_work({&g::Preferences::YcalcColour, &g::Preferences::YdifColour, &g::Preferences::ReflColour,
+             &g::Preferences::YcalcLine, &g::Preferences::YdifLine, &g::Preferences::YcalcWidth,
+             &g::Preferences::YdifWidth, &g::Preferences::ReflWidth,
+             &g::Preferences::ExclRegColour});
   p.LiveRefl = w.LiveRefl;
   p.ShowExclReg = get_check(1394);
   p.ExclMatchFore = get_check(1396);
@@ -237,23 +239,23 @@ void getfieldsubdialog_pref_prf() {
 
 void putfieldsubdialog_pref_gr2dcont() {
   ui::wdialogselect(125);
-  ui::wdialogputstring(1286, Prefs.ContTitle);
+  ui::wdialogputstring(1286, g::Prefs.ContTitle);
   put_list(1281, ContourTypeList, 5, WorkPrefs.ContType);
   if (build_variant::earlier) return;
   // The granularity is corrected in the preferences themselves at once.
-  Prefs.ContGranularity = std::clamp(Prefs.ContGranularity, 3, 50);
-  WorkPrefs.ContGranularity = Prefs.ContGranularity;
+  g::Prefs.ContGranularity = std::clamp(g::Prefs.ContGranularity, 3, 50);
+  WorkPrefs.ContGranularity = g::Prefs.ContGranularity;
   WorkPrefs.ContLevels = std::clamp(WorkPrefs.ContLevels, 4, 20) / 4 * 4;
   put_list(1442, ContourLevelList, 5, WorkPrefs.ContLevels / 4);
-  ui::wdialogputinteger(1484, Prefs.ContGranularity);
+  ui::wdialogputinteger(1484, g::Prefs.ContGranularity);
   grey_levels();
 }
 
 void putcolorsubdialog_pref_gr2dcont() {
-  paint(125, {{1273, &Preferences::ContBackColour},
-              {1274, &Preferences::ContForeColour},
-              {1275, &Preferences::ContMinZColour},
-              {1276, &Preferences::ContMaxZColour}});
+  paint(125, {{1273, &g::Preferences::ContBackColour},
+              {1274, &g::Preferences::ContForeColour},
+              {1275, &g::Preferences::ContMinZColour},
+              {1276, &g::Preferences::ContMaxZColour}});
   if (build_variant::earlier) return;
   const int levels = WorkPrefs.ContLevels;
   for (int k = 1; k <= 20; ++k) {
@@ -273,35 +275,35 @@ namespace {
 // Position or format, font, style and size of one row of page 111.
 struct TextRow {
   int position;
-  int Preferences::*pos;
+  int g::Preferences::*pos;
   int font;
-  int Preferences::*font_value;
+  int g::Preferences::*font_value;
   int style;
-  int Preferences::*style_value;
+  int g::Preferences::*style_value;
   int size;
-  int Preferences::*size_value;
+  int g::Preferences::*size_value;
 };
 
 const TextRow kTextRows[] = {
-    {1080, &Preferences::TitlePos, 1079, &Preferences::TitleFont, 1081, &Preferences::TitleStyle,
-     1088, &Preferences::TitleSize},
-    {1085, &Preferences::XLabelPos, 1086, &Preferences::XLabelFont, 1087, &Preferences::XLabelStyle,
-     1296, &Preferences::XLabelSize},
-    {1091, &Preferences::YLabelPos, 1092, &Preferences::YLabelFont, 1093, &Preferences::YLabelStyle,
-     1298, &Preferences::YLabelSize},
-    {1302, &Preferences::LegendPos, 1303, &Preferences::LegendFont, 1295, &Preferences::LegendStyle,
-     1297, &Preferences::LegendSize},
-    {1098, nullptr, 1294, &Preferences::XScaleFont, 1099, &Preferences::XScaleStyle, 1100,
-     &Preferences::XScaleSize},
-    {1103, nullptr, 1104, &Preferences::YScaleFont, 1105, &Preferences::YScaleStyle, 1304,
-     &Preferences::YScaleSize},
+    {1080, &g::Preferences::TitlePos, 1079, &g::Preferences::TitleFont, 1081,
+     &g::Preferences::TitleStyle, 1088, &g::Preferences::TitleSize},
+    {1085, &g::Preferences::XLabelPos, 1086, &g::Preferences::XLabelFont, 1087,
+     &g::Preferences::XLabelStyle, 1296, &g::Preferences::XLabelSize},
+    {1091, &g::Preferences::YLabelPos, 1092, &g::Preferences::YLabelFont, 1093,
+     &g::Preferences::YLabelStyle, 1298, &g::Preferences::YLabelSize},
+    {1302, &g::Preferences::LegendPos, 1303, &g::Preferences::LegendFont, 1295,
+     &g::Preferences::LegendStyle, 1297, &g::Preferences::LegendSize},
+    {1098, nullptr, 1294, &g::Preferences::XScaleFont, 1099, &g::Preferences::XScaleStyle, 1100,
+     &g::Preferences::XScaleSize},
+    {1103, nullptr, 1104, &g::Preferences::YScaleFont, 1105, &g::Preferences::YScaleStyle, 1304,
+     &g::Preferences::YScaleSize},
 };
 
 }  // namespace
 
 void putfieldsubdialog_pref_graph2d() {
   ui::wdialogselect(111);
-  const Preferences& p = Prefs;
+  const g::Preferences& p = g::Prefs;
   ui::wdialogputstring(1301, p.TitleSingle);
   ui::wdialogputstring(1283, p.TitleMulti);
   put_list(1080, JustifyList, 4, p.TitlePos);
@@ -319,18 +321,18 @@ void putfieldsubdialog_pref_graph2d() {
 }
 
 void putcolorsubdialog_pref_graph2d() {
-  paint(111, {{1057, &Preferences::G2dBackColour},
-              {1058, &Preferences::G2dForeColour},
-              {1077, &Preferences::TitleColour},
-              {1083, &Preferences::XLabelColour},
-              {1292, &Preferences::YLabelColour},
-              {1095, &Preferences::XScaleColour},
-              {1101, &Preferences::YScaleColour}});
+  paint(111, {{1057, &g::Preferences::G2dBackColour},
+              {1058, &g::Preferences::G2dForeColour},
+              {1077, &g::Preferences::TitleColour},
+              {1083, &g::Preferences::XLabelColour},
+              {1292, &g::Preferences::YLabelColour},
+              {1095, &g::Preferences::XScaleColour},
+              {1101, &g::Preferences::YScaleColour}});
 }
 
 void getfieldsubdialog_pref_graph2d() {
   ui::wdialogselect(111);
-  Preferences& p = Prefs;
+  g::Preferences& p = g::Prefs;
   get_text(1301, p.TitleSingle, 50);
   get_text(1283, p.TitleMulti, 50);
   for (const TextRow& r : kTextRows) {
@@ -339,9 +341,10 @@ void getfieldsubdialog_pref_graph2d() {
     get_choice(r.style, p.*r.style_value);
     ui::wdialoggetinteger(r.size, p.*r.size_value);
   }
-  take_work({&Preferences::G2dBackColour, &Preferences::G2dForeColour, &Preferences::TitleColour,
-             &Preferences::XLabelColour, &Preferences::YLabelColour, &Preferences::XScaleColour,
-             &Preferences::YScaleColour});
+  take_work({&g::Preferences::G2dBackColour, &g::Preferences::G2dForeColour,
+             &g::Preferences::TitleColour, &g::Preferences::XLabelColour,
+             &g::Preferences::YLabelColour, &g::Preferences::XScaleColour,
+             &g::Preferences::YScaleColour});
 }
 
 // ---------------------------------------------------------------------------
@@ -349,26 +352,26 @@ void getfieldsubdialog_pref_graph2d() {
 
 void putfieldsubdialog_pref_graph3d() {
   ui::wdialogselect(112);
-  ui::wdialogputstring(1284, Prefs.G3dTitle);
+  ui::wdialogputstring(1284, g::Prefs.G3dTitle);
 }
 
-void putcolorsubdialog_pref_graph3d() { paint(112, {{1073, &Preferences::G3dBackColour}}); }
+void putcolorsubdialog_pref_graph3d() { paint(112, {{1073, &g::Preferences::G3dBackColour}}); }
 
 void putfieldsubdialog_pref_gr3dsurf() {
   ui::wdialogselect(114);
-  ui::wdialogputstring(1287, Prefs.SurfTitle);
+  ui::wdialogputstring(1287, g::Prefs.SurfTitle);
   put_list(1222, SurfaceTypeList, 4, WorkPrefs.SurfType);
 }
 
 void putcolorsubdialog_pref_gr3dsurf() {
-  paint(114, {{1061, &Preferences::SurfBackColour},
-              {1062, &Preferences::SurfLatticeColour},
-              {1063, &Preferences::SurfMinZColour},
-              {1064, &Preferences::SurfMaxZColour}});
+  paint(114, {{1061, &g::Preferences::SurfBackColour},
+              {1062, &g::Preferences::SurfLatticeColour},
+              {1063, &g::Preferences::SurfMinZColour},
+              {1064, &g::Preferences::SurfMaxZColour}});
 }
 
 void refreshsubdialog_pref_qvprf() {
-  paint(113, {{1069, &Preferences::QvBackColour}, {1070, &Preferences::QvForeColour}});
+  paint(113, {{1069, &g::Preferences::QvBackColour}, {1070, &g::Preferences::QvForeColour}});
 }
 
 // ---------------------------------------------------------------------------

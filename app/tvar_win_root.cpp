@@ -31,7 +31,7 @@
 namespace tvar_win_root {
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace ti = tvar_initialize;
 namespace tg = tvar_graphics;
 
@@ -49,7 +49,7 @@ enum class Replot { None, Rebuild, Redraw };
 // Shows a failed result unless the user cancelled; true when it succeeded.
 bool result_rule() {
   if (status == 0) return true;
-  std::string m = trim(fit(message, 500));
+  std::string m = g::trim(g::fit(message, 500));
   if (m != "Cancelled") io_messages::error_message(m);
   return false;
 }
@@ -72,7 +72,7 @@ bool with_result(Op op, Replot r, bool always) {
 }
 
 bool mode_is(std::initializer_list<const char*> names) {
-  const std::string m = trim(PlotMode);
+  const std::string m = g::trim(g::PlotMode);
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return m == n; });
 }
 
@@ -88,27 +88,27 @@ void exit_program() {
 void show_angles() {
   auto angle = [](const char* label, float v) {
     std::string field = fortran_io::edit_f(v, 8, 2);
-    return trim(std::string(label) + field);
+    return g::trim(std::string(label) + field);
   };
-  ui::windowoutstatusbar(3, angle(" Rotation : ", ViewRotation));
-  ui::windowoutstatusbar(4, angle(" Elevation : ", ViewElevation));
+  ui::windowoutstatusbar(3, angle(" Rotation : ", g::ViewRotation));
+  ui::windowoutstatusbar(4, angle(" Elevation : ", g::ViewElevation));
 }
 
 void copy_profile() {
-  int n = nperfiles;
-  if (n >= MaxProfiles) {
+  int n = g::nperfiles;
+  if (n >= g::MaxProfiles) {
     // The quick-view slot after the table's last slot is never a profile.
     io_messages::error_message("The maximum number of profiles has been attained!");
     return;
   }
-  tvar_oper_profiles::flush_typebas(ProfileBas[n + 1]);
-  tvar_oper_profiles::flush_typeadd(ProfileAdd[n + 1]);
-  tvar_oper_profiles::copy_typebas(ProfileBas[1], ProfileBas[n + 1]);
-  tvar_oper_profiles::copy_typeadd(ProfileAdd[1], ProfileAdd[n + 1]);
-  ProfileBas[n + 1].title = fit("Copy of " + trim(ProfileAdd[1].FileName), 80);
-  ProfileAdd[n + 1].FileName = "<copy>";
-  ProfileAdd[n + 1].ProfKind = "COPY";
-  nperfiles = n + 1;
+  tvar_oper_profiles::flush_typebas(g::ProfileBas[n + 1]);
+  tvar_oper_profiles::flush_typeadd(g::ProfileAdd[n + 1]);
+  tvar_oper_profiles::copy_typebas(g::ProfileBas[1], g::ProfileBas[n + 1]);
+  tvar_oper_profiles::copy_typeadd(g::ProfileAdd[1], g::ProfileAdd[n + 1]);
+  g::ProfileBas[n + 1].title = g::fit("Copy of " + g::trim(g::ProfileAdd[1].FileName), 80);
+  g::ProfileAdd[n + 1].FileName = "<copy>";
+  g::ProfileAdd[n + 1].ProfKind = "COPY";
+  g::nperfiles = n + 1;
   tg::plot_remake();
 }
 
@@ -120,7 +120,7 @@ bool choose_file(const std::string& filter, const std::string& title) {
 }
 
 void reallocate_selected() {
-  SelectedProfiles.assign(static_cast<std::size_t>(std::max(nperfiles, 0)), 0);
+  SelectedProfiles.assign(static_cast<std::size_t>(std::max(g::nperfiles, 0)), 0);
 }
 
 // Offset/align and the two scalings share their steps.
@@ -131,14 +131,14 @@ void graphical_operation(Dialog dialog, int move_mode, const char* prompt) {
   message.clear();
   dialog(graphical, SelectedProfiles, status, message);
   if (result_rule() && graphical != 0) {
-    MoveMode = move_mode;
+    g::MoveMode = move_mode;
     if (prompt) ui::windowoutstatusbar(1, prompt);
   }
   tg::plot_redraw();
 }
 
 void convert_to(const char* target, bool check_mixed) {
-  if (check_mixed && MixedScatVar) {
+  if (check_mixed && g::MixedScatVar) {
     io_messages::error_message(
         "Profiles with diferent scat_var were loaded.\rUnable to converter xspace to scar_var of "
         "origin.");
@@ -147,22 +147,22 @@ void convert_to(const char* target, bool check_mixed) {
   status = 0;
   message.clear();
   tvar_xspace::convert_allxspaceto(target, status, message);
-  if (status != 0) io_messages::error_message(trim(fit(message, 500)));
+  if (status != 0) io_messages::error_message(g::trim(g::fit(message, 500)));
   tg::plot_remake();
 }
 
 void graph_from_zmatrix(int first, int last) {
   status = 0;
   message.clear();
-  tg::prep_zmatrix(ViewXmin, ViewXmax, first, last, status, message);
-  if (status != 0) io_messages::error_message("ERROR: " + fit(message, 500));
+  tg::prep_zmatrix(g::ViewXmin, g::ViewXmax, first, last, status, message);
+  if (status != 0) io_messages::error_message("ERROR: " + g::fit(message, 500));
 }
 
 // A recent-files entry. The list holds every file the program opened, also
 // data files of formats that have no extension of their own: an entry whose
 // extension names no file kind is a data file, and its format is asked.
 void open_recent(const std::string& entry) {
-  const std::string t = trim(entry);
+  const std::string t = g::trim(entry);
   const std::size_t dot = t.rfind('.');
   const std::string ext = dot == std::string::npos ? std::string() : t.substr(dot);
   static const char* const kinds[] = {".buf", ".BUF", ".dat", ".DAT", ".prf", ".PRF"};
@@ -179,16 +179,16 @@ void refinement_run() {
   message.clear();
   tvar_dialogs::run_mondrake(status, message);
   if (status != 0) {
-    if (trim(message) == "Cancelled") return;
+    if (g::trim(message) == "Cancelled") return;
     io_messages::error_message("Error loading PRF file ...");
   } else {
     ti::set_mode_single();
-    PRFloaded = true;
-    tvar_xspace::check_xspace(ProfileBas[1], ProfileAdd[1], status, message);
+    g::PRFloaded = true;
+    tvar_xspace::check_xspace(g::ProfileBas[1], g::ProfileAdd[1], status, message);
     if (status != 0) {
-      io_messages::error_message(fit(message, 500));
+      io_messages::error_message(g::fit(message, 500));
       ti::set_mode_none();
-      PRFloaded = false;
+      g::PRFloaded = false;
     }
   }
   tg::plot_remake();
@@ -199,24 +199,24 @@ void hkl_gen() {
   message.clear();
   tvar_win_hklgen::hklgen_validspgr(status, message);
   if (!result_rule()) return;
-  if (HklDlgLoaded) return;
-  NHklRefl = 0;
+  if (g::HklDlgLoaded) return;
+  g::NHklRefl = 0;
   ti::set_mode_calculation(4);
   ui::wdialogload(156);
   tvar_win_hklgen::hklgen_initvalues();
   tvar_win_hklgen::hklgen_configdialog();
   tvar_win_hklgen::hklgen_putdialogvalues();
   ui::wdialogshow(-1, -1, 0, 2);
-  HklDlgLoaded = true;
+  g::HklDlgLoaded = true;
 }
 
 void about() {
   ui::wdialogload(103);
-  ui::wdialogputstring(1230, fit(ProgName, 30));
+  ui::wdialogputstring(1230, g::fit(g::ProgName, 30));
   // Version is a 30-character field: its blanks keep the date apart.
-  std::string version = fit(Version, 30);
+  std::string version = g::fit(g::Version, 30);
   version.resize(30, ' ');
-  ui::wdialogputstring(1231, fit(version + VersionDate, 60));
+  ui::wdialogputstring(1231, g::fit(version + g::VersionDate, 60));
   ui::wdialogputimage(1288, 2001, 2);
   ui::wdialogshow(-1, -1, 0, 1);
   ui::wdialogunload();
@@ -224,45 +224,45 @@ void about() {
 
 // The eight view buttons of toolbar 30104.
 void view_button(int id) {
-  const float w = ViewXmax - ViewXmin;
-  const float h = ViewYmax - ViewYmin;
+  const float w = g::ViewXmax - g::ViewXmin;
+  const float h = g::ViewYmax - g::ViewYmin;
   const float tenth = 0.1f * w, x20 = 0.05f * w, y20 = 0.05f * h;
   bool horizontal = true;
   switch (id) {
     case cmd::ViewAllLeft:
-      ViewXmin = DataXmin;
-      ViewXmax = DataXmin + w;
+      g::ViewXmin = g::DataXmin;
+      g::ViewXmax = g::DataXmin + w;
       break;
     case cmd::ViewLeft:
-      ViewXmin = ViewXmin - tenth;
-      ViewXmax = ViewXmax - tenth;
+      g::ViewXmin = g::ViewXmin - tenth;
+      g::ViewXmax = g::ViewXmax - tenth;
       break;
     case cmd::ViewRight:
-      ViewXmin = ViewXmin + tenth;
-      ViewXmax = ViewXmax + tenth;
+      g::ViewXmin = g::ViewXmin + tenth;
+      g::ViewXmax = g::ViewXmax + tenth;
       break;
     case cmd::ViewAllRight:
-      ViewXmin = DataXmax - w;
-      ViewXmax = DataXmax;
+      g::ViewXmin = g::DataXmax - w;
+      g::ViewXmax = g::DataXmax;
       break;
     case cmd::ViewUp:
-      ViewYmin = ViewYmin - y20;
-      ViewYmax = ViewYmax - y20;
+      g::ViewYmin = g::ViewYmin - y20;
+      g::ViewYmax = g::ViewYmax - y20;
       horizontal = false;
       break;
     case cmd::ViewDown:
-      ViewYmin = ViewYmin + y20;
-      ViewYmax = ViewYmax + y20;
+      g::ViewYmin = g::ViewYmin + y20;
+      g::ViewYmax = g::ViewYmax + y20;
       horizontal = false;
       break;
     case cmd::ViewContract:
-      ViewXmin = ViewXmin - x20;
-      ViewXmax = ViewXmax + x20;
+      g::ViewXmin = g::ViewXmin - x20;
+      g::ViewXmax = g::ViewXmax + x20;
       horizontal = false;
       break;
     case cmd::ViewExpand:
-      ViewXmin = ViewXmin + x20;
-      ViewXmax = ViewXmax - x20;
+      g::ViewXmin = g::ViewXmin + x20;
+      g::ViewXmax = g::ViewXmax - x20;
       horizontal = false;
       break;
     default:
@@ -305,7 +305,7 @@ bool file_menu(int id) {
     case cmd::QuickViewPrf:
       ui::wmenusetstate(cmd::QuickViewPrf, 1, 0);
       tvar_win_qvprf::quickview_prf();
-      QvOpen = true;
+      g::QvOpen = true;
       return true;
     case cmd::Print:
       tg::print_graph();
@@ -322,7 +322,7 @@ bool file_menu(int id) {
     case cmd::RecentFile5: {
       if (!mode_is({"none", "single", "multi"})) return true;
       int entry = id == cmd::RecentFile1 ? 1 : id - cmd::RecentFile2 + 2;
-      open_recent(fit(RecentFiles[entry - 1], 200));
+      open_recent(g::fit(g::RecentFiles[entry - 1], 200));
       tg::plot_remake();
       return true;
     }
@@ -344,35 +344,35 @@ bool plot_menu(int id) {
       tg::plot_redraw();
       return true;
     case cmd::ViewTarget:
-      ShowTarget = !ShowTarget;
-      ui::wmenusetstate(cmd::ViewTarget, 2, ShowTarget ? 1 : 0);
+      g::ShowTarget = !g::ShowTarget;
+      ui::wmenusetstate(cmd::ViewTarget, 2, g::ShowTarget ? 1 : 0);
       tg::plot_redraw();
       return true;
     case cmd::Graph2D:
       ti::set_mode_multi();
-      tg::plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+      tg::plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
       return true;
     case cmd::Graph3D:
       ti::set_mode_graph3d();
-      ViewRotation = 0.0f;
-      ViewElevation = 22.0f;
-      tg::plot_data_3d(nperfiles, DataXmin, DataXmax, DataYmin, DataYmax, ViewRotation,
-                       ViewElevation);
+      g::ViewRotation = 0.0f;
+      g::ViewElevation = 22.0f;
+      tg::plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax,
+                       g::ViewRotation, g::ViewElevation);
       show_angles();
       return true;
     case cmd::Graph2DContour:
-      graph_from_zmatrix(PatFirst, PatLast);
+      graph_from_zmatrix(g::PatFirst, g::PatLast);
       if (status != 0) return true;
       ti::set_mode_graph2dcontour();
-      tg::plot_graph2dcontour(nperfiles, ViewXmin, ViewXmax, PatFirst, PatLast);
+      tg::plot_graph2dcontour(g::nperfiles, g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast);
       return true;
     case cmd::Graph3DSurface:
-      graph_from_zmatrix(1, nperfiles);
+      graph_from_zmatrix(1, g::nperfiles);
       if (status != 0) return true;
       ti::set_mode_graph3dsurf();
-      ViewRotation = 0.0f;
-      ViewElevation = 22.0f;
-      tg::plot_graph3dsurf(ViewRotation, ViewElevation);
+      g::ViewRotation = 0.0f;
+      g::ViewElevation = 22.0f;
+      tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation);
       show_angles();
       return true;
     case cmd::OpenGLModel:
@@ -382,7 +382,7 @@ bool plot_menu(int id) {
         tvar_3dmodel::model3d_main();
         return true;
       }
-      graph_from_zmatrix(1, nperfiles);
+      graph_from_zmatrix(1, g::nperfiles);
       if (status != 0) return true;
       tvar_3dmodel::model3d_main();
       return true;
@@ -436,14 +436,14 @@ bool profiles_menu(int id) {
 bool options_menu(int id) {
   switch (id) {
     case cmd::SelectExcludedRegions:
-      MoveMode = 2;
+      g::MoveMode = 2;
       ui::wmenusetstate(cmd::SelectExcludedRegions, 1, 0);
       return true;
     case cmd::InsertExcludedRegion:
       status = 0;
       message.clear();
       tvar_dialogs::insert_exclreg(0.0f, 0.0f, status, message);
-      if (result_rule()) replot(Prefs.IgnoreExclSides ? Replot::Rebuild : Replot::Redraw);
+      if (result_rule()) replot(g::Prefs.IgnoreExclSides ? Replot::Rebuild : Replot::Redraw);
       return true;
     case cmd::AdminExcludedRegions:
       tvar_dialogs::admin_exclreg();
@@ -506,12 +506,12 @@ bool calculations_menu(int id) {
       return true;
     case cmd::FourierFiltering:
       tvar_math::smooth_fourier();
-      if (nperfiles > 1) ti::set_mode_multi();
+      if (g::nperfiles > 1) ti::set_mode_multi();
       tg::plot_redraw();
       return true;
     case cmd::PolynomialFiltering:
       tvar_math::smooth_polynomial();
-      if (nperfiles > 1) ti::set_mode_multi();
+      if (g::nperfiles > 1) ti::set_mode_multi();
       tg::plot_redraw();
       return true;
     case cmd::FittingEnable:
@@ -536,7 +536,7 @@ bool calculations_menu(int id) {
       tg::plot_redraw();
       return true;
     case cmd::PeaksEnable:
-      PeakDelete = PeakInsert = false;
+      g::PeakDelete = g::PeakInsert = false;
       ti::set_mode_calculation(2);
       ui::windowoutstatusbar(1, "Peaks allocation: ");
       tg::plot_redraw();
@@ -553,18 +553,18 @@ bool calculations_menu(int id) {
       with_result(tvar_math::peak_autodetect2, Replot::Redraw, false);
       return true;
     case cmd::PeaksClear:
-      NPeaks = 0;
+      g::NPeaks = 0;
       tg::plot_redraw();
       return true;
     case cmd::PeaksInsert:
-      PeakDelete = false;
-      PeakInsert = true;
+      g::PeakDelete = false;
+      g::PeakInsert = true;
       ui::wcursorshape(3);
       ui::windowoutstatusbar(1, "Peaks allocation: Insert peak");
       return true;
     case cmd::PeaksDelete:
-      PeakDelete = true;
-      PeakInsert = false;
+      g::PeakDelete = true;
+      g::PeakInsert = false;
       ui::wcursorshape(3);
       ui::windowoutstatusbar(1, "Peaks allocation: Delete peak");
       return true;
@@ -583,7 +583,7 @@ bool calculations_menu(int id) {
       return true;
     }
     case cmd::BackgroundEnable:
-      BkgDelete = BkgInsert = false;
+      g::BkgDelete = g::BkgInsert = false;
       ti::set_mode_calculation(3);
       ui::windowoutstatusbar(1, "Background allocation: ");
       tg::plot_redraw();
@@ -592,18 +592,18 @@ bool calculations_menu(int id) {
       with_result(tvar_math::background_autodetect, Replot::Redraw, false);
       return true;
     case cmd::BackgroundClear:
-      NBackground = 0;
+      g::NBackground = 0;
       tg::plot_redraw();
       return true;
     case cmd::BackgroundInsert:
-      BkgDelete = false;
-      BkgInsert = true;
+      g::BkgDelete = false;
+      g::BkgInsert = true;
       ui::wcursorshape(3);
       ui::windowoutstatusbar(1, "Background allocation: Insert point");
       return true;
     case cmd::BackgroundDelete:
-      BkgDelete = true;
-      BkgInsert = false;
+      g::BkgDelete = true;
+      g::BkgInsert = false;
       ui::wcursorshape(3);
       ui::windowoutstatusbar(1, "Background allocation: Delete point");
       return true;
@@ -693,13 +693,13 @@ bool view_buttons(int id) {
       ui::wcursorshape(6);
       ui::wmenusetstate(cmd::MoveNormal, 1, 1);
       ui::wmenusetstate(cmd::MoveDrag, 1, 0);
-      MoveMode = 1;
+      g::MoveMode = 1;
       return true;
     case cmd::MoveNormal:
       ui::wcursorshape(0);
       ui::wmenusetstate(cmd::MoveNormal, 1, 0);
       ui::wmenusetstate(cmd::MoveDrag, 1, 1);
-      MoveMode = 0;
+      g::MoveMode = 0;
       return true;
     default:
       return false;
@@ -718,7 +718,7 @@ void mouse() {
   namespace tm = tvar_mousebehavior;
   if (mode_is({"none"})) return;
   if (mode_is({"single", "multi"})) {
-    switch (MoveMode) {
+    switch (g::MoveMode) {
       case 0:
         tm::mousemovement_normal();
         break;
@@ -755,9 +755,9 @@ void mouse() {
 
 void ihand_winroot() {
   ui::windowselect(0);
-  switch (MsgType) {
+  switch (g::MsgType) {
     case ui::CommandMsg:
-      command(Msg.value1);
+      command(g::Msg.value1);
       break;
     case ui::MouseButDown:
     case ui::MouseButUp:
@@ -779,19 +779,20 @@ void ihand_winroot() {
 }
 
 void ihand_wineditor() {
-  ui::windowselect(EditorWindow);
-  if ((MsgType == ui::PushButtonMsg && Msg.value1 == 2) || MsgType == ui::CloseRequest)
-    ui::windowclosechild(EditorWindow);
+  ui::windowselect(g::EditorWindow);
+  if ((g::MsgType == ui::PushButtonMsg && g::Msg.value1 == 2) || g::MsgType == ui::CloseRequest)
+    ui::windowclosechild(g::EditorWindow);
 }
 
 void ihand_winrefle() {
-  if (MsgType == ui::PushButtonMsg && Msg.value1 == 1266) {
+  if (g::MsgType == ui::PushButtonMsg && g::Msg.value1 == 1266) {
     ui::wdialogselect(128);
     ui::wdialogputstring(1264, " ");
-  } else if ((MsgType == ui::PushButtonMsg && Msg.value1 == 1267) || MsgType == ui::CloseRequest) {
+  } else if ((g::MsgType == ui::PushButtonMsg && g::Msg.value1 == 1267) ||
+             g::MsgType == ui::CloseRequest) {
     ui::wdialogselect(128);
     ui::wdialogunload();
-    ReflDlgLoaded = false;
+    g::ReflDlgLoaded = false;
   }
 }
 

@@ -18,19 +18,21 @@
 namespace tvar_win_root {
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
-std::string suite_path(const std::string& exe) { return trim(SuiteDir) + PathSep + trim(exe); }
+std::string suite_path(const std::string& exe) {
+  return g::trim(g::SuiteDir) + g::PathSep + g::trim(exe);
+}
 
 std::string document_path(const std::string& name) {
-  return trim(SuiteDir) + PathSep + "docs" + PathSep + name;
+  return g::trim(g::SuiteDir) + g::PathSep + "docs" + g::PathSep + name;
 }
 
 // PcrFile with its extension replaced, when that file exists.
 std::vector<std::string> derived_file(const std::string& ending) {
-  const std::string pcr = trim(PcrFile);
+  const std::string pcr = g::trim(g::PcrFile);
   if (pcr.empty()) return {};
   std::size_t dot = pcr.rfind('.');
   if (dot == std::string::npos) return {};
@@ -41,7 +43,7 @@ std::vector<std::string> derived_file(const std::string& ending) {
 
 // A file argument: the trimmed name, none when blank.
 std::vector<std::string> file_argument(const std::string& name) {
-  std::string n = trim(name);
+  std::string n = g::trim(name);
   if (n.empty()) return {};
   return {n};
 }
@@ -65,9 +67,9 @@ void suite_program(const std::string& exe, const std::vector<std::string>& args)
 }
 
 void internal_editor(const std::string& file) {
-  ui::windowopenchild2(EditorWindow, 39, ui::DefaultPosition, ui::DefaultPosition, 600, 400, 0,
+  ui::windowopenchild2(g::EditorWindow, 39, ui::DefaultPosition, ui::DefaultPosition, 600, 400, 0,
                        {0, 0, 0, 0}, "Tessivar text editor");
-  ui::windowselect(EditorWindow);
+  ui::windowselect(g::EditorWindow);
   ui::weditfile(file, 0, 0, 0, 1);
 }
 
@@ -97,71 +99,71 @@ std::vector<std::string> command_words(const std::string& text) {
 void start_program(int id) {
   switch (id) {
     case cmd::OpenConsole:
-      helper(CmdConsole);
+      helper(g::CmdConsole);
       break;
     case cmd::Explorer:
-      helper(CmdExplorer);
+      helper(g::CmdExplorer);
       break;
     case cmd::TextEditor:
-      if (UseInternalEditor) {
+      if (g::UseInternalEditor) {
         internal_editor("");
       } else {
-        helper(CmdEditor);
+        helper(g::CmdEditor);
       }
       break;
     case cmd::EditPcrFile:
-      if (UseInternalEditor) {
-        internal_editor(trim(PcrFile));
+      if (g::UseInternalEditor) {
+        internal_editor(g::trim(g::PcrFile));
       } else {
-        helper(CmdEditor, file_argument(PcrFile));
+        helper(g::CmdEditor, file_argument(g::PcrFile));
       }
       break;
     case cmd::RunCfgPad:
-      suite_program(ExeCfgEditor, file_argument(PcrFile));
+      suite_program(g::ExeCfgEditor, file_argument(g::PcrFile));
       break;
     case cmd::RunKnotMap:
-      suite_program(ExeBondTool, derived_file(".nkx"));
+      suite_program(g::ExeBondTool, derived_file(".nkx"));
       break;
     case cmd::RunDensMap:
-      suite_program(ExeFourier, derived_file(".inp"));
+      suite_program(g::ExeFourier, derived_file(".inp"));
       break;
     case cmd::RunMondrakePrism:
-      suite_program(ExeStructViewer, derived_file("1.mdv"));
+      suite_program(g::ExeStructViewer, derived_file("1.mdv"));
       break;
     case cmd::RunOrvane:
-      suite_program(ExeIrreps, {});
+      suite_program(g::ExeIrreps, {});
       break;
     case cmd::RunDicvol: {
       std::string name;
       ui::wselectfile2("Select DICVOL04 file (*.dic04)|*.dic04|", 41, name, "Run DICVOL04 program");
       if (ui::winfodialog(4) != 1) break;
-      suite_program(ExeIndexing, file_argument(name));
+      suite_program(g::ExeIndexing, file_argument(name));
       break;
     }
     case cmd::GuideAscii:
-      helper(CmdEditor, {document_path("mondrake.ins")});
+      helper(g::CmdEditor, {document_path("mondrake.ins")});
       break;
     case cmd::NewsTextEditor:
-      helper(CmdEditor, {document_path("mdxq.inf")});
+      helper(g::CmdEditor, {document_path("mdxq.inf")});
       break;
     case cmd::NewsHtml:
-      helper(CmdBrowser, {document_path("Mondrake_News.htm")});
+      helper(g::CmdBrowser, {document_path("Mondrake_News.htm")});
       break;
     case cmd::ManualPdf:
-      helper(CmdPdfReader, {document_path("mondrake_manual.pdf")});
+      helper(g::CmdPdfReader, {document_path("mondrake_manual.pdf")});
       break;
     case cmd::ManualHtml:
-      helper(CmdBrowser, {document_path("md_frame.htm")});
+      helper(g::CmdBrowser, {document_path("md_frame.htm")});
       break;
     case cmd::GuidePrism:
-      helper(CmdPdfReader, {document_path("manual_mondrake_prism.pdf")});
+      helper(g::CmdPdfReader, {document_path("manual_mondrake_prism.pdf")});
       break;
     case cmd::WebSite:
-      helper(CmdBrowser, {trim(WebSiteURL)});
+      helper(g::CmdBrowser, {g::trim(g::WebSiteURL)});
       break;
     case cmd::DownloadTessivar:
     case cmd::DownloadMondrake:
-      helper(CmdBrowser, {trim(DownloadURL)});
+      helper(g::CmdBrowser, {g::trim(g::DownloadURL)});
       break;
     default:
       break;
@@ -171,11 +173,11 @@ void start_program(int id) {
 void run_dicvol_after_saving(const std::string& written) {
   ui::wmessagebox(3, 1, 2, "Do you want to run DICVOL04?", "Running DICVOL04");
   if (ui::winfodialog(4) != 1) return;
-  run({trim(ExeIndexing)}, file_argument(written), true);
+  run({g::trim(g::ExeIndexing)}, file_argument(written), true);
 }
 
 void run_sequential_refinement(const std::vector<std::string>& arguments) {
-  run({suite_path(ExeRefine)}, arguments, true);
+  run({suite_path(g::ExeRefine)}, arguments, true);
 }
 
 }  // namespace tvar_win_root

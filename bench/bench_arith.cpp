@@ -13,7 +13,7 @@
 #include "operations/tvar_math.h"
 #include "state/tvar_param_global.h"
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -39,12 +39,12 @@ const std::map<std::string, double>& numpy() {
 }
 
 void table(int n, int points) {
-  nperfiles = 0;
+  g::nperfiles = 0;
   for (int k = 1; k <= n; ++k) {
-    typebas& b = ProfileBas[static_cast<std::size_t>(k)];
-    b = typebas{};
-    ProfileAdd[static_cast<std::size_t>(k)] = {};
-    ProfileAdd[static_cast<std::size_t>(k)].ProfKind = "DATA";
+    g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+    b = g::typebas{};
+    g::ProfileAdd[static_cast<std::size_t>(k)] = {};
+    g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind = "DATA";
     b.npts = points;
     b.x.resize(static_cast<std::size_t>(points));
     b.y.resize(static_cast<std::size_t>(points));
@@ -56,7 +56,7 @@ void table(int n, int points) {
     }
     b.monitor = 1000.f + static_cast<float>(k);
   }
-  nperfiles = n;
+  g::nperfiles = n;
 }
 
 // numpy's time beside ours, and the ratio numpy / ours (above 1: ours is
@@ -84,8 +84,8 @@ void combine(benchmark::State& state, int mode, const char* key) {
   std::string message;
   for (auto _ : state) {
     tvar_math::summation_average_slots(mode, chosen, status, message);
-    benchmark::DoNotOptimize(ProfileBas[201].y.data());
-    nperfiles = 200;
+    benchmark::DoNotOptimize(g::ProfileBas[201].y.data());
+    g::nperfiles = 200;
   }
   report(state, key);
 }
@@ -99,7 +99,7 @@ void BM_Normalise2000x5000(benchmark::State& state) {
   for (auto _ : state) {
     tvar_dialogs::normalize_to_monitor(target);
     target = target == 1500.f ? 1600.f : 1500.f;
-    benchmark::DoNotOptimize(ProfileBas[1].y.data());
+    benchmark::DoNotOptimize(g::ProfileBas[1].y.data());
   }
   report(state, "numpy_normalise");
 }

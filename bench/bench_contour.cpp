@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 constexpr int NX = 3000, NY = 2000, NLEVELS = 20;
 
@@ -128,12 +128,13 @@ void BM_ContourMapRedraw(benchmark::State& state) {
   int status = 1;
   std::string message;
   tvar_graphics::prep_zmatrix(0.f, 100.f, 1, NY, status, message);
-  Prefs.ContType = static_cast<int>(state.range(0));
+  g::Prefs.ContType = static_cast<int>(state.range(0));
   for (auto _ : state) {
     tvar_graphics::plot_graph2dcontour(NY, 0.f, 100.f, 1, NY);
-    benchmark::DoNotOptimize(ui::bitmap_image(PlotBitmap).width());
+    benchmark::DoNotOptimize(ui::bitmap_image(g::PlotBitmap).width());
   }
-  state.counters["primitives"] = static_cast<double>(ui::bitmap_picture(PlotBitmap).prims.size());
+  state.counters["primitives"] =
+      static_cast<double>(ui::bitmap_picture(g::PlotBitmap).prims.size());
 }
 BENCHMARK(BM_ContourMapRedraw)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
@@ -141,10 +142,10 @@ void BM_Stacked3D(benchmark::State& state) {
   start();
   for (int k = 1; k <= 200; ++k)
     profile_fixtures::put_data_profile(k, 5000, 10.f, 0.02f, 0.01f * k);
-  nperfiles = 200;
+  g::nperfiles = 200;
   for (auto _ : state) {
     tvar_graphics::plot_data_3d(200, 10.f, 110.f, 0.f, 3500.f, 30.f, 22.f);
-    benchmark::DoNotOptimize(ui::bitmap_image(PlotBitmap).width());
+    benchmark::DoNotOptimize(ui::bitmap_image(g::PlotBitmap).width());
   }
 }
 BENCHMARK(BM_Stacked3D)->Unit(benchmark::kMillisecond);

@@ -26,21 +26,21 @@
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace m3 = tvar_3dmodel;
 
 void put_matrix(int nx, int ny) {
-  xdata.resize(static_cast<std::size_t>(nx));
-  ydata.resize(static_cast<std::size_t>(ny));
-  zdata.assign(static_cast<std::size_t>(ny), std::vector<float>(static_cast<std::size_t>(nx)));
-  for (int i = 0; i < nx; ++i) xdata[i] = 25.f + 30.f * static_cast<float>(i) / (nx - 1);
+  g::xdata.resize(static_cast<std::size_t>(nx));
+  g::ydata.resize(static_cast<std::size_t>(ny));
+  g::zdata.assign(static_cast<std::size_t>(ny), std::vector<float>(static_cast<std::size_t>(nx)));
+  for (int i = 0; i < nx; ++i) g::xdata[i] = 25.f + 30.f * static_cast<float>(i) / (nx - 1);
   for (int j = 0; j < ny; ++j) {
-    ydata[j] = 300.f + 2.f * j;
-    for (int i = 0; i < nx; ++i) zdata[j][i] = series_fixture::scan_y(xdata[i], j + 1, ny);
+    g::ydata[j] = 300.f + 2.f * j;
+    for (int i = 0; i < nx; ++i) g::zdata[j][i] = series_fixture::scan_y(g::xdata[i], j + 1, ny);
   }
-  XTitle = "2Theta (degrees)";
-  ZLabel = "Temperature";
-  nperfiles = ny;
+  g::XTitle = "2Theta (degrees)";
+  g::ZLabel = "Temperature";
+  g::nperfiles = ny;
 }
 
 void BM_Model3DMesh_200x5000(benchmark::State& state) {

@@ -17,12 +17,12 @@
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 void load() {
   profile_fixtures::start_program(1200, 800);
   profile_fixtures::put_prf_profile(1, 100000, 10.f, 0.0011f);
-  typeadd& a = ProfileAdd[1];
+  g::typeadd& a = g::ProfileAdd[1];
   a.ReflXpos.clear();
   a.ReflNPhase.clear();
   a.ReflIndiceText.clear();
@@ -32,25 +32,27 @@ void load() {
     a.ReflIndiceText.push_back(i % 2 ? "( 2 0 0)" : "( 1 1 1)");
   }
   a.NRefl = 2000;
-  Prefs.LiveRefl = true;
+  g::Prefs.LiveRefl = true;
   tvar_graphics::plot_remake();
 }
 
 // A mouse message to the handler, as the root window's dispatcher hands it.
 void message(int type, int button, float gx, float gy) {
-  MsgType = type;
-  Msg = ui::KitMessage{};
-  Msg.value1 = button;
-  Msg.gx = gx;
-  Msg.gy = gy;
+  g::MsgType = type;
+  g::Msg = ui::KitMessage{};
+  g::Msg.value1 = button;
+  g::Msg.gx = gx;
+  g::Msg.gy = gy;
   tvar_mousebehavior::mousemovement_normal();
 }
 
-float graphics_y(float y) { return 120.f + (y - DrawnYmin) / (DrawnYmax - DrawnYmin) * 560.f; }
+float graphics_y(float y) {
+  return 120.f + (y - g::DrawnYmin) / (g::DrawnYmax - g::DrawnYmin) * 560.f;
+}
 
 void BM_PointerMoveOverTicks(benchmark::State& state) {
   load();
-  const float gy = graphics_y(TickBase + 0.5f * (TickTop[0] + TickBottom[0]));
+  const float gy = graphics_y(g::TickBase + 0.5f * (g::TickTop[0] + g::TickBottom[0]));
   int i = 0;
   for (auto _ : state) {
     // Two places whose hit lists differ: every move draws the feedback anew.
@@ -73,9 +75,9 @@ void BM_ZoomByBox(benchmark::State& state) {
   load();
   for (auto _ : state) {
     state.PauseTiming();
-    ViewXmin = DataXmin;
-    ViewXmax = DataXmax;
-    tvar_graphics::plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+    g::ViewXmin = g::DataXmin;
+    g::ViewXmax = g::DataXmax;
+    tvar_graphics::plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
     message(ui::MouseButDown, 1, 300.f, 200.f);
     message(ui::MouseMove, 0, 900.f, 600.f);
     state.ResumeTiming();

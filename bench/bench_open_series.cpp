@@ -31,7 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 // A directory of `files` free-format files of `points` points each, made
 // once per shape and kept for the run of the benchmark program.
@@ -78,7 +78,7 @@ void open_series(benchmark::State& state, int files, int points) {
     ui_script::answer_files(s.dir.string(), s.names);
     ui_script::command(command_ids::OpenPatternFile);
     ui_script::step([&] {
-      if (nperfiles != files) state.SkipWithError("not every file was opened");
+      if (g::nperfiles != files) state.SkipWithError("not every file was opened");
       benchmark::DoNotOptimize(ui::window_image(0).constBits());
     });
     run.run();
@@ -108,7 +108,7 @@ void open_series_split(benchmark::State& state, int files, int points, int threa
       tvar_graphics::plot_remake();
       benchmark::DoNotOptimize(ui::window_image(0).constBits());
       const auto t2 = clock::now();
-      if (nperfiles != files) state.SkipWithError("not every file was opened");
+      if (g::nperfiles != files) state.SkipWithError("not every file was opened");
       open_s += std::chrono::duration<double>(t1 - t0).count();
       redraw_s += std::chrono::duration<double>(t2 - t1).count();
     });

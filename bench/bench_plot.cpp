@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 void load(int profiles, int points) {
   profile_fixtures::start_program(1200, 800);

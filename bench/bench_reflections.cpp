@@ -27,7 +27,7 @@
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace hk = tvar_win_hklgen;
 
 constexpr float lambda = 1.5406f;
@@ -57,14 +57,14 @@ void set_up(const Case& c) {
     profile_fixtures::start_program(1200, 800);
     const int n = static_cast<int>((two_theta_max - two_theta_min) / 0.01f) + 1;
     profile_fixtures::put_data_profile(1, n, two_theta_min, 0.01f);
-    ProfileBas[1].xconv = {lambda, lambda, 0.5f};
+    g::ProfileBas[1].xconv = {lambda, lambda, 0.5f};
     started = true;
   }
-  XSpace = "2theta";
-  ViewXmin = two_theta_min;
-  ViewXmax = c.view_max;
-  SpgSymbol = c.symbol;
-  CrystalSystem = c.system;
+  g::XSpace = "2theta";
+  g::ViewXmin = two_theta_min;
+  g::ViewXmax = c.view_max;
+  g::SpgSymbol = c.symbol;
+  g::CrystalSystem = c.system;
   if (!ui::dialog_loaded(156)) ui::wdialogload(156);
   hk::HklCell = c.cell;
   hk::HklMetric = reflections_utilities::Cell_Metric::unknown;
@@ -76,8 +76,8 @@ void set_up(const Case& c) {
     remade = true;
   }
   tvar_initialize::set_mode_calculation(4);
-  ViewXmin = two_theta_min;
-  ViewXmax = c.view_max;
+  g::ViewXmin = two_theta_min;
+  g::ViewXmax = c.view_max;
 }
 
 // One slider step: a moved by one position of the coarse slider.
@@ -99,10 +99,10 @@ void BM_slider_step(benchmark::State& state) {
   for (auto _ : state) {
     step(c, p);
     p = (p + 1) % 3;
-    benchmark::DoNotOptimize(NHklRefl);
+    benchmark::DoNotOptimize(g::NHklRefl);
   }
   state.SetLabel(c.name);
-  state.counters["reflections"] = static_cast<double>(NHklRefl);
+  state.counters["reflections"] = static_cast<double>(g::NHklRefl);
 }
 BENCHMARK(BM_slider_step)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const double ours = best_ms(cases[i], 30);
     std::printf("%s: tessivar slider step with ticks drawn %.3f ms (%d reflections)", cases[i].name,
-                ours, NHklRefl);
+                ours, g::NHklRefl);
     if (gemmi_ms[i] > 0)
       std::printf(", gemmi generate+sort %.3f ms (%d reflections), ratio gemmi/tessivar %.2f\n",
                   gemmi_ms[i], gemmi_count[i], gemmi_ms[i] / ours);

@@ -15,7 +15,7 @@
 
 namespace tvar_dialogs {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace {
 // are offered.
 constexpr int GridRows = 300;
 
-void clear_regions(typeadd& a) {
+void clear_regions(g::typeadd& a) {
   a.NExclReg = 0;
   a.ExclRegMin.fill(0.f);
   a.ExclRegMax.fill(0.f);
@@ -45,12 +45,12 @@ void admin_exclreg_loadtree() {
   ui::wdialogselect(110);
   ui::wdialogclearfield(1319);
   int previous = 0;
-  for (int k = 1; k <= nperfiles; ++k) {
-    const typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(k)];
     const int item = 100 * k;
-    ui::wdialoginserttreeviewitem(1319, previous, 2, item, trim(a.FileName));
+    ui::wdialoginserttreeviewitem(1319, previous, 2, item, g::trim(a.FileName));
     previous = item;
-    const int n = std::clamp(a.NExclReg, 0, MaxExclRegions);
+    const int n = std::clamp(a.NExclReg, 0, g::MaxExclRegions);
     if (n == 0) {
       ui::wdialoginserttreeviewitem(1319, item, 3, item + 1, "No exclude regions");
       continue;
@@ -70,33 +70,33 @@ void admin_exclreg() {
   admin_exclreg_loadtree();
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
-    ui::wmessage(MsgType, Msg);
+    ui::wmessage(g::MsgType, g::Msg);
     ui::wdialogselect(110);
-    if (MsgType == ui::Expose) {
+    if (g::MsgType == ui::Expose) {
       tvar_graphics::plot_expose();
       ui::wdialogselect(110);
       continue;
     }
-    if (MsgType != ui::PushButtonMsg || Msg.win != 110) continue;
-    const int button = Msg.value1;
+    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != 110) continue;
+    const int button = g::Msg.value1;
     if (button == 1 || button == 2) break;
     if (button == 1322) {
       int item = 0;
       ui::wdialoggettreeview(1319, item);
       if (item < 100) continue;
       const int k = item / 100, r = item % 100;
-      if (k > nperfiles) continue;
-      typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
-      const int n = std::clamp(a.NExclReg, 0, MaxExclRegions);
+      if (k > g::nperfiles) continue;
+      g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(k)];
+      const int n = std::clamp(a.NExclReg, 0, g::MaxExclRegions);
       if (n < 1 || r > n) continue;
       if (r == 0) {
         if (!confirmed("Do you want to delete ALL exclude regions\rof profile: " +
-                       trim(a.FileName) + " ?"))
+                       g::trim(a.FileName) + " ?"))
           continue;
         clear_regions(a);
       } else {
         if (!confirmed("Do you want to delete the exclude region\rNo " + fortran_io::edit_i(r, 3) +
-                       " of profile: " + trim(a.FileName) + " ?"))
+                       " of profile: " + g::trim(a.FileName) + " ?"))
           continue;
         for (int j = r; j < n; ++j) {
           a.ExclRegMin[static_cast<std::size_t>(j - 1)] = a.ExclRegMin[static_cast<std::size_t>(j)];
@@ -108,7 +108,8 @@ void admin_exclreg() {
       repaint_plot();
     } else if (button == 1323) {
       if (!confirmed("Do you want to delete ALL exclude regions\rof ALL profiles?")) continue;
-      for (int k = 1; k <= nperfiles; ++k) clear_regions(ProfileAdd[static_cast<std::size_t>(k)]);
+      for (int k = 1; k <= g::nperfiles; ++k)
+        clear_regions(g::ProfileAdd[static_cast<std::size_t>(k)]);
       admin_exclreg_loadtree();
       repaint_plot();
     } else if (button == 1324) {
@@ -118,7 +119,7 @@ void admin_exclreg() {
       if (status == 0) {
         admin_exclreg_loadtree();
         repaint_plot();
-      } else if (trim(message) != "Cancelled") {
+      } else if (g::trim(message) != "Cancelled") {
         io_messages::error_message(message);
       }
       ui::wdialogselect(110);
@@ -134,37 +135,37 @@ void insert_exclreg(float xmin, float xmax, int& status, std::string& message) {
   ui::wdialogload(121);
   ui::wdialogputreal(1225, std::min(xmin, xmax));
   ui::wdialogputreal(1224, std::max(xmin, xmax));
-  const int rows = std::min(nperfiles, GridRows);
+  const int rows = std::min(g::nperfiles, GridRows);
   ui::wgridrows(1228, rows);
   for (int k = 1; k <= rows; ++k) {
-    const typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
+    const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(k)];
     ui::wgridlabelrow(1228, k, fortran_io::edit_i(k, 4));
-    ui::wgridputcellstring(1228, 1, k, trim(a.FileName));
-    ui::wgridputcellstring(1228, 2, k, trim(a.ProfKind));
+    ui::wgridputcellstring(1228, 1, k, g::trim(a.FileName));
+    ui::wgridputcellstring(1228, 2, k, g::trim(a.ProfKind));
     ui::wgridputcellcheckbox(1228, 3, k, 0);
   }
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
-    ui::wmessage(MsgType, Msg);
-    if (MsgType == ui::Expose) {
-      if (QvOpen) {
-        ui::igrselect(1, QvWindow);
-        ui::wbitmapput(QvBitmap, 0, 0);
+    ui::wmessage(g::MsgType, g::Msg);
+    if (g::MsgType == ui::Expose) {
+      if (g::QvOpen) {
+        ui::igrselect(1, g::QvWindow);
+        ui::wbitmapput(g::QvBitmap, 0, 0);
       }
       ui::igrselect(1, 0);
-      ui::wbitmapput(PlotBitmap, 0, 0);
+      ui::wbitmapput(g::PlotBitmap, 0, 0);
       continue;
     }
-    if (MsgType != ui::PushButtonMsg || Msg.win != 121) continue;
+    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != 121) continue;
     ui::wdialogselect(121);
-    if (Msg.value1 == 1332 || Msg.value1 == 1333) {
+    if (g::Msg.value1 == 1332 || g::Msg.value1 == 1333) {
       for (int k = 1; k <= rows; ++k)
-        ui::wgridputcellcheckbox(1228, 3, k, Msg.value1 == 1332 ? 1 : 0);
-    } else if (Msg.value1 == 2) {
+        ui::wgridputcellcheckbox(1228, 3, k, g::Msg.value1 == 1332 ? 1 : 0);
+    } else if (g::Msg.value1 == 2) {
       message = "Cancelled";
       ui::wdialogunload();
       return;
-    } else if (Msg.value1 == 1) {
+    } else if (g::Msg.value1 == 1) {
       break;
     }
   }
@@ -186,8 +187,8 @@ void insert_exclreg(float xmin, float xmax, int& status, std::string& message) {
   status = 0;
   for (int k = 1; k <= rows && k <= static_cast<int>(ticked.size()); ++k) {
     if (!ticked[static_cast<std::size_t>(k - 1)]) continue;
-    typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
-    if (a.NExclReg < MaxExclRegions) {
+    g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(k)];
+    if (a.NExclReg < g::MaxExclRegions) {
       const auto s = static_cast<std::size_t>(std::max(a.NExclReg, 0));
       a.ExclRegMin[s] = lower;
       a.ExclRegMax[s] = upper;

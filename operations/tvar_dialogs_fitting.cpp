@@ -12,30 +12,30 @@
 
 namespace tvar_dialogs {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 void show_pfitting(int& status) {
   status = 1;
-  if (!FitBkg[0].set || !FitBkg[1].set) {
+  if (!g::FitBkg[0].set || !g::FitBkg[1].set) {
     io_messages::error_message("ERROR: The background line is not yet selected!");
     return;
   }
   int n = 0;
-  while (n < MaxFitPeaks && FitPeaks[static_cast<std::size_t>(n)].set &&
-         FitPeaks[static_cast<std::size_t>(n)].sethalf)
+  while (n < g::MaxFitPeaks && g::FitPeaks[static_cast<std::size_t>(n)].set &&
+         g::FitPeaks[static_cast<std::size_t>(n)].sethalf)
     ++n;
   if (n == 0) {
     io_messages::error_message("ERROR: No peak has been selected!");
     return;
   }
   ui::wdialogload(108);
-  ui::wdialogputreal(1050, FitBkg[0].x, "(f10.2)");
-  ui::wdialogputreal(1051, FitBkg[0].y, "(f10.2)");
-  ui::wdialogputdouble(1052, FitBkg[1].x, "(f10.2)");
-  ui::wdialogputdouble(1053, FitBkg[1].y, "(f10.2)");
+  ui::wdialogputreal(1050, g::FitBkg[0].x, "(f10.2)");
+  ui::wdialogputreal(1051, g::FitBkg[0].y, "(f10.2)");
+  ui::wdialogputdouble(1052, g::FitBkg[1].x, "(f10.2)");
+  ui::wdialogputdouble(1053, g::FitBkg[1].y, "(f10.2)");
   ui::wgridrows(1035, n);
   for (int j = 1; j <= n; ++j) {
-    const FitPeak& p = FitPeaks[static_cast<std::size_t>(j - 1)];
+    const g::FitPeak& p = g::FitPeaks[static_cast<std::size_t>(j - 1)];
     ui::wgridputcellreal(1035, 2, j, p.x);
     ui::wgridputcellreal(1035, 4, j, p.y);
     ui::wgridputcellreal(1035, 6, j, p.fwhm);
@@ -59,12 +59,12 @@ int player_next(int c, int n, bool reverse, bool repeat) {
 namespace {
 
 void show_current(int c) {
-  for (int k = 1; k <= MaxProfiles; ++k) ShowProfile[static_cast<std::size_t>(k)] = false;
-  ShowProfile[static_cast<std::size_t>(c)] = true;
+  for (int k = 1; k <= g::MaxProfiles; ++k) g::ShowProfile[static_cast<std::size_t>(k)] = false;
+  g::ShowProfile[static_cast<std::size_t>(c)] = true;
   ui::wdialogselect(147);
   ui::wdialogputprogressbar(1221, c);
-  ui::wdialogputstring(1315, ProfileAdd[static_cast<std::size_t>(c)].FileName);
-  ui::wdialogputstring(1352, ProfileBas[static_cast<std::size_t>(c)].title);
+  ui::wdialogputstring(1315, g::ProfileAdd[static_cast<std::size_t>(c)].FileName);
+  ui::wdialogputstring(1352, g::ProfileBas[static_cast<std::size_t>(c)].title);
   tvar_graphics::plot_redraw();
 }
 
@@ -77,14 +77,15 @@ void enable_play(int state) {
 }  // namespace
 
 void playing_graphmulti() {
-  const int n = std::min(nperfiles, MaxProfiles);
+  const int n = std::min(g::nperfiles, g::MaxProfiles);
   if (n < 1) {
     io_messages::error_message("No profile loaded: nothing to play");
     return;
   }
-  const std::array<bool, MaxProfiles + 1> shown = ShowProfile;
-  const auto styles = Prefs.ProfStyle;
-  for (std::size_t s = 1; s < Prefs.ProfStyle.size(); ++s) Prefs.ProfStyle[s] = Prefs.ProfStyle[0];
+  const std::array<bool, g::MaxProfiles + 1> shown = g::ShowProfile;
+  const auto styles = g::Prefs.ProfStyle;
+  for (std::size_t s = 1; s < g::Prefs.ProfStyle.size(); ++s)
+    g::Prefs.ProfStyle[s] = g::Prefs.ProfStyle[0];
 
   ui::wdialogload(147);
   ui::wdialogputimage(1348, 2002);
@@ -104,9 +105,9 @@ void playing_graphmulti() {
   show_current(c);
 
   for (;;) {
-    ui::wmessage(MsgType, Msg);
-    if (MsgType == ui::PushButtonMsg && Msg.win == 147) {
-      const int b = Msg.value1;
+    ui::wmessage(g::MsgType, g::Msg);
+    if (g::MsgType == ui::PushButtonMsg && g::Msg.win == 147) {
+      const int b = g::Msg.value1;
       if (b == 1348) {
         enable_play(0);
         ui::wmessagetimer(interval, 1, 1);
@@ -125,7 +126,7 @@ void playing_graphmulti() {
       } else if (b == 1351 || b == 2) {
         break;
       }
-    } else if (MsgType == ui::TimerExpired && Msg.extra1 == 1) {
+    } else if (g::MsgType == ui::TimerExpired && g::Msg.extra1 == 1) {
       if (!playing) continue;
       const int next = player_next(c, n, reverse, repeat);
       if (next == c && !repeat) {
@@ -135,33 +136,34 @@ void playing_graphmulti() {
       }
       c = next;
       show_current(c);
-    } else if (MsgType == ui::FieldChanged && Msg.win == 147 && Msg.value1 == Msg.value2) {
+    } else if (g::MsgType == ui::FieldChanged && g::Msg.win == 147 &&
+               g::Msg.value1 == g::Msg.value2) {
       ui::wdialogselect(147);
-      if (Msg.value1 == 1347) {
+      if (g::Msg.value1 == 1347) {
         int v = 10;
         ui::wdialoggettrackbar(1347, v);
         interval = 10000 / std::max(v, 1);
         if (playing) ui::wmessagetimer(interval, 1, 1);
-      } else if (Msg.value1 == 1353) {
+      } else if (g::Msg.value1 == 1353) {
         int on = 0;
         ui::wdialoggetcheckbox(1353, on);
         repeat = on != 0;
-      } else if (Msg.value1 == 1355) {
+      } else if (g::Msg.value1 == 1355) {
         int on = 0;
         ui::wdialoggetcheckbox(1355, on);
         reverse = on != 0;
       }
-    } else if (MsgType == ui::Expose) {
+    } else if (g::MsgType == ui::Expose) {
       ui::igrselect(1, 0);
-      ui::wbitmapput(PlotBitmap, 0, 0);
+      ui::wbitmapput(g::PlotBitmap, 0, 0);
     }
   }
   ui::wmessageenable(ui::FieldChanged, 0);
   ui::wmessagetimer(0, 1);
   ui::wdialogselect(147);
   ui::wdialogunload();
-  ShowProfile = shown;
-  Prefs.ProfStyle = styles;
+  g::ShowProfile = shown;
+  g::Prefs.ProfStyle = styles;
 }
 
 }  // namespace tvar_dialogs

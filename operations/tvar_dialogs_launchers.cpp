@@ -15,12 +15,12 @@
 
 namespace tvar_dialogs {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
 std::string without_directory(const std::string& path) {
-  std::size_t sep = path.rfind(PathSep);
+  std::size_t sep = path.rfind(g::PathSep);
   return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
@@ -30,7 +30,7 @@ bool multi_pattern(const std::string& file) {
   std::ifstream in(file);
   std::string line;
   for (int i = 1; i <= 4 && std::getline(in, line); ++i) {
-    line = fit(line, 256);
+    line = g::fit(line, 256);
     if (build_variant::earlier) {
       if (i == 3) return line.rfind("NPATT", 0) == 0;
     } else if (line.find("NPATT") != std::string::npos) {
@@ -47,14 +47,14 @@ void run_mondrake(int& status, std::string& message) {
   message.clear();
   const bool earlier = build_variant::earlier;
 
-  std::string chosen = fit(trim(PcrFile), 256);
+  std::string chosen = g::fit(g::trim(g::PcrFile), 256);
   ui::wselectfile2(earlier ? "Input PCR File|*.pcr|" : "Input PCR File|*.pcr;*.new|", 42, chosen,
                    "Mondrake Program");
   if (ui::winfodialog(4) == 0) {
     message = "Cancelled";
     return;
   }
-  chosen = trim(fit(chosen, 256));
+  chosen = g::trim(g::fit(chosen, 256));
   const bool multi = multi_pattern(chosen);
   std::size_t dot = chosen.rfind('.');
   if (dot == std::string::npos) {
@@ -72,19 +72,19 @@ void run_mondrake(int& status, std::string& message) {
   if (!multi) {
     if (ui::iosfileexists(base + ".dat")) {
       data = base;
-      DataFile = fit(base + ".dat", 512);
+      g::DataFile = g::fit(base + ".dat", 512);
     } else if (ui::iosfileexists(base + ".int")) {
       data = base;
-      DataFile = fit(base + ".int", 512);
+      g::DataFile = g::fit(base + ".int", 512);
     } else {
-      std::string picked = fit(DataFile, 256);
+      std::string picked = g::fit(g::DataFile, 256);
       ui::wselectfile2("Input DAT INT Files|*.dat;*.int|", 42, picked, "Mondrake Program");
       if (ui::winfodialog(4) == 0) {
         message = "Cancelled";
         return;
       }
-      picked = trim(fit(picked, 256));
-      DataFile = fit(picked, 512);
+      picked = g::trim(g::fit(picked, 256));
+      g::DataFile = g::fit(picked, 512);
       std::size_t d = picked.rfind('.');
       data = d == std::string::npos ? picked : picked.substr(0, d);
     }
@@ -96,29 +96,30 @@ void run_mondrake(int& status, std::string& message) {
 
   std::string bare = earlier ? base : without_directory(base);
   std::string data_arg = earlier ? data : without_directory(data);
-  PcrFile = fit(bare + ".pcr", 512);
+  g::PcrFile = g::fit(bare + ".pcr", 512);
   std::string prf = bare + ".prf";
 
   std::vector<std::string> argv = {
-      earlier ? trim(SuiteDir) + PathSep + trim(ExeRefine) : trim(ExeRefine), bare};
+      earlier ? g::trim(g::SuiteDir) + g::PathSep + g::trim(g::ExeRefine) : g::trim(g::ExeRefine),
+      bare};
   if (!multi) argv.push_back(data_arg);
   ui::ioscommand(argv, 2);
   if (ui::infoerror(1) != 0)
     io_messages::error_message("The program " + argv[0] + " could not be started.");
 
-  nperfiles = nperfiles + 1;
+  g::nperfiles = g::nperfiles + 1;
   if (!earlier && !ui::iosfileexists(prf)) prf = bare + "_1.prf";
   int ierr = 1;
   std::string reader_message;
-  tvar_format_files::read_format_prf(prf, ProfileBas[nperfiles], ProfileAdd[nperfiles], ierr,
-                                     reader_message);
+  tvar_format_files::read_format_prf(prf, g::ProfileBas[g::nperfiles], g::ProfileAdd[g::nperfiles],
+                                     ierr, reader_message);
   if (ierr != 0) {
     if (reader_message.compare(0, 8, "ERROR 00") == 0) {
       io_messages::error_message("PRF File not found");
     } else {
       io_messages::error_message("Unknown PRF Format");
     }
-    nperfiles = nperfiles - 1;
+    g::nperfiles = g::nperfiles - 1;
     return;
   }
   status = 0;
@@ -129,41 +130,41 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
   ui::wdialogload(151);
   ui::wdialogshow(-1, -1, 0, 3);
   for (;;) {
-    ui::wmessage(MsgType, Msg);
-    if (MsgType == ui::Expose) {
+    ui::wmessage(g::MsgType, g::Msg);
+    if (g::MsgType == ui::Expose) {
       tvar_graphics::plot_expose();
       continue;
     }
     // Only the buttons of this dialog count.
-    if (MsgType != ui::PushButtonMsg || Msg.win != 151) continue;
-    if (Msg.value1 == 1400) {
+    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != 151) continue;
+    if (g::Msg.value1 == 1400) {
       std::string name;
       ui::wselectfile2("Input PCR File (*.pcr)|*.pcr|", 40, name, "Select PCR file");
       if (ui::winfodialog(4) == 1) {
-        name = trim(name);
+        name = g::trim(name);
         std::size_t dot = name.rfind('.');
         ui::wdialogselect(151);
         ui::wdialogputstring(1326, dot == std::string::npos ? name : name.substr(0, dot));
       }
       continue;
     }
-    if (Msg.value1 == 2) {
+    if (g::Msg.value1 == 2) {
       status = 1;
       message = "Cancelled";
       ui::wdialogselect(151);
       ui::wdialogunload();
       return;
     }
-    if (Msg.value1 == 1) break;
+    if (g::Msg.value1 == 1) break;
   }
   ui::wdialogselect(151);
   // Each argument is one word for the refinement program, whatever it holds:
   // the names are handed over whole, never quoted, split again or cut.
   std::string text;
   ui::wdialoggetstring(1326, text);
-  arguments = {"cyc", trim(text)};
+  arguments = {"cyc", g::trim(text)};
   ui::wdialoggetstring(1407, text);
-  arguments.push_back(trim(text));
+  arguments.push_back(g::trim(text));
   for (int field : {1401, 1402}) {
     int v = 0;
     ui::wdialoggetinteger(field, v);

@@ -23,18 +23,18 @@
 
 namespace tvar_dialogs {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace op = tvar_oper_profiles;
 
 namespace {
 
-typebas& bas(int k) { return ProfileBas[static_cast<std::size_t>(k)]; }
-typeadd& add(int k) { return ProfileAdd[static_cast<std::size_t>(k)]; }
+g::typebas& bas(int k) { return g::ProfileBas[static_cast<std::size_t>(k)]; }
+g::typeadd& add(int k) { return g::ProfileAdd[static_cast<std::size_t>(k)]; }
 
 std::string row_label(int k) { return fortran_io::edit_i(k, 4); }
 
 bool profile_file_kind(int k) {
-  const std::string kind = trim(add(k).ProfKind);
+  const std::string kind = g::trim(add(k).ProfKind);
   return kind == "PRF" || kind == "MONO";
 }
 
@@ -53,14 +53,14 @@ void limits(const std::vector<float>& v, float& lo, float& hi) {
 // every other message is dropped.
 int wait_button(int dialog) {
   for (;;) {
-    ui::wmessage(MsgType, Msg);
-    if (MsgType == ui::Expose) {
+    ui::wmessage(g::MsgType, g::Msg);
+    if (g::MsgType == ui::Expose) {
       tvar_graphics::plot_expose();
       continue;
     }
-    if (MsgType == ui::PushButtonMsg && Msg.win == dialog) {
+    if (g::MsgType == ui::PushButtonMsg && g::Msg.win == dialog) {
       ui::wdialogselect(dialog);
-      return Msg.value1;
+      return g::Msg.value1;
     }
   }
 }
@@ -70,7 +70,7 @@ int wait_button(int dialog) {
 constexpr int DeleteGrid = 1220;
 
 void delete_marked(const std::vector<int>& ticked, int count) {
-  if (count >= nperfiles) {
+  if (count >= g::nperfiles) {
     tvar_initialize::init_val();
     tvar_initialize::set_mode_none();
     return;
@@ -78,16 +78,16 @@ void delete_marked(const std::vector<int>& ticked, int count) {
   // Ticked profiles sink to the end and the others keep their order: the
   // table's own stable sort on the ticks, which moves the show flags and
   // the profile file's slot with the profiles as it does for every sort.
-  std::vector<float> key(static_cast<std::size_t>(nperfiles), 0.f);
+  std::vector<float> key(static_cast<std::size_t>(g::nperfiles), 0.f);
   for (std::size_t k = 0; k < key.size() && k < ticked.size(); ++k)
     key[k] = ticked[k] == 1 ? 1.f : 0.f;
   op::sorting_types(1, key);
-  const int old = nperfiles;
-  nperfiles -= count;
-  for (int k = nperfiles + 1; k <= old; ++k) {
+  const int old = g::nperfiles;
+  g::nperfiles -= count;
+  for (int k = g::nperfiles + 1; k <= old; ++k) {
     op::flush_typebas(bas(k));
     op::flush_typeadd(add(k));
-    ShowProfile[static_cast<std::size_t>(k)] = true;
+    g::ShowProfile[static_cast<std::size_t>(k)] = true;
   }
 }
 
@@ -112,8 +112,8 @@ void sortprofile_refresh(const std::vector<float>& custom, int n) {
   ui::wgridrows(SortGrid, n);
   for (int k = 1; k <= n; ++k) {
     ui::wgridlabelrow(SortGrid, k, row_label(k));
-    ui::wgridputcellstring(SortGrid, 1, k, trim(add(k).FileName));
-    ui::wgridputcellstring(SortGrid, 2, k, trim(bas(k).title));
+    ui::wgridputcellstring(SortGrid, 1, k, g::trim(add(k).FileName));
+    ui::wgridputcellstring(SortGrid, 2, k, g::trim(bas(k).title));
     ui::wgridputcellreal(SortGrid, 3, k, bas(k).sample_temp);
     ui::wgridputcellreal(SortGrid, 4, k, custom[static_cast<std::size_t>(k - 1)]);
   }
@@ -158,13 +158,13 @@ void choose_profiles(Change change, int& graphical, std::vector<int>& selected, 
   graphical = 1;
   status = 1;
   message.clear();
-  selected.assign(static_cast<std::size_t>(std::max(nperfiles, 0)), 0);
+  selected.assign(static_cast<std::size_t>(std::max(g::nperfiles, 0)), 0);
   ui::wdialogload(d.dialog);
-  ui::wgridrows(d.grid, nperfiles);
-  for (int k = 1; k <= nperfiles; ++k) {
+  ui::wgridrows(d.grid, g::nperfiles);
+  for (int k = 1; k <= g::nperfiles; ++k) {
     ui::wgridlabelrow(d.grid, k, row_label(k));
-    ui::wgridputcellstring(d.grid, 1, k, trim(add(k).FileName));
-    ui::wgridputcellstring(d.grid, 2, k, trim(add(k).ProfKind));
+    ui::wgridputcellstring(d.grid, 1, k, g::trim(add(k).FileName));
+    ui::wgridputcellstring(d.grid, 2, k, g::trim(add(k).ProfKind));
     ui::wgridputcellcheckbox(d.grid, 3, k, 0);
     if (profile_file_kind(k)) ui::wgridstatecell(d.grid, 3, k, 2);
   }
@@ -174,25 +174,25 @@ void choose_profiles(Change change, int& graphical, std::vector<int>& selected, 
   ui::wmessageenable(ui::FieldChanged, 1);
   bool ok = false;
   for (bool done = false; !done;) {
-    ui::wmessage(MsgType, Msg);
-    if (MsgType == ui::Expose) {
+    ui::wmessage(g::MsgType, g::Msg);
+    if (g::MsgType == ui::Expose) {
       tvar_graphics::plot_expose();
-    } else if (MsgType == ui::FieldChanged && Msg.win == d.dialog && Msg.value1 == d.manual &&
-               Msg.value2 == d.manual) {
+    } else if (g::MsgType == ui::FieldChanged && g::Msg.win == d.dialog &&
+               g::Msg.value1 == d.manual && g::Msg.value2 == d.manual) {
       ui::wdialogselect(d.dialog);
       int on = 0;
       ui::wdialoggetcheckbox(d.manual, on);
       graphical = on != 0 ? 1 : 0;
       value_fields(d, graphical != 0 ? 0 : 1);
-    } else if (MsgType == ui::PushButtonMsg && Msg.win == d.dialog) {
+    } else if (g::MsgType == ui::PushButtonMsg && g::Msg.win == d.dialog) {
       ui::wdialogselect(d.dialog);
-      switch (Msg.value1) {
+      switch (g::Msg.value1) {
         case 1332:
-          for (int k = 1; k <= nperfiles; ++k)
+          for (int k = 1; k <= g::nperfiles; ++k)
             if (!profile_file_kind(k)) ui::wgridputcellcheckbox(d.grid, 3, k, 1);
           break;
         case 1333:
-          for (int k = 1; k <= nperfiles; ++k) ui::wgridputcellcheckbox(d.grid, 3, k, 0);
+          for (int k = 1; k <= g::nperfiles; ++k) ui::wgridputcellcheckbox(d.grid, 3, k, 0);
           break;
         case 1:
           ok = true;
@@ -210,8 +210,8 @@ void choose_profiles(Change change, int& graphical, std::vector<int>& selected, 
   if (ok) {
     ui::wdialogselect(d.dialog);
     std::vector<int> ticks;
-    ui::wgridgetcheckbox(d.grid, 3, ticks, nperfiles);
-    for (int k = 1; k <= nperfiles; ++k)
+    ui::wgridgetcheckbox(d.grid, 3, ticks, g::nperfiles);
+    for (int k = 1; k <= g::nperfiles; ++k)
       selected[static_cast<std::size_t>(k - 1)] =
           ticks[static_cast<std::size_t>(k - 1)] == 1 && !profile_file_kind(k) ? 1 : 0;
     const bool any = std::find(selected.begin(), selected.end(), 1) != selected.end();
@@ -250,36 +250,36 @@ void choose_profiles(Change change, int& graphical, std::vector<int>& selected, 
 // ---------------------------------------------------------------- the table
 
 void deleteprofile() {
-  if (nperfiles <= 0) return;
+  if (g::nperfiles <= 0) return;
   ui::wdialogload(138);
-  ui::wgridrows(DeleteGrid, nperfiles);
-  for (int k = 1; k <= nperfiles; ++k) {
+  ui::wgridrows(DeleteGrid, g::nperfiles);
+  for (int k = 1; k <= g::nperfiles; ++k) {
     ui::wgridlabelrow(DeleteGrid, k, row_label(k));
-    ui::wgridputcellstring(DeleteGrid, 1, k, trim(add(k).FileName));
+    ui::wgridputcellstring(DeleteGrid, 1, k, g::trim(add(k).FileName));
     ui::wgridputcellcheckbox(DeleteGrid, 2, k, 0);
-    ui::wgridputcellstring(DeleteGrid, 3, k, trim(add(k).ProfKind));
-    ui::wgridputcellstring(DeleteGrid, 4, k, trim(bas(k).scat_var));
-    ui::wgridputcellstring(DeleteGrid, 5, k, trim(bas(k).title));
+    ui::wgridputcellstring(DeleteGrid, 3, k, g::trim(add(k).ProfKind));
+    ui::wgridputcellstring(DeleteGrid, 4, k, g::trim(bas(k).scat_var));
+    ui::wgridputcellstring(DeleteGrid, 5, k, g::trim(bas(k).title));
   }
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
     const int button = wait_button(138);
     if (button == 1409 || button == 1410) {
-      for (int k = 1; k <= nperfiles; ++k)
+      for (int k = 1; k <= g::nperfiles; ++k)
         ui::wgridputcellcheckbox(DeleteGrid, 2, k, button == 1409 ? 1 : 0);
       continue;
     }
     if (button == 2) break;
     if (button != 1) continue;
     std::vector<int> ticked;
-    ui::wgridgetcheckbox(DeleteGrid, 2, ticked, nperfiles);
+    ui::wgridgetcheckbox(DeleteGrid, 2, ticked, g::nperfiles);
     const int count = static_cast<int>(std::count(ticked.begin(), ticked.end(), 1));
     if (count == 0) break;
     std::string list;
-    for (int k = 1; k <= nperfiles; ++k)
-      if (ticked[static_cast<std::size_t>(k - 1)] == 1) list += trim(add(k).FileName) + "\r";
-    const std::string text =
-        fit("The following profiles will be delete:\r\r" + fit(list, 460) + "\rAre you sure?", 500);
+    for (int k = 1; k <= g::nperfiles; ++k)
+      if (ticked[static_cast<std::size_t>(k - 1)] == 1) list += g::trim(add(k).FileName) + "\r";
+    const std::string text = g::fit(
+        "The following profiles will be delete:\r\r" + g::fit(list, 460) + "\rAre you sure?", 500);
     ui::wmessagebox(3, 3, 2, text, "Warning");
     if (ui::winfodialog(4) == 2) continue;
     delete_marked(ticked, count);
@@ -290,7 +290,7 @@ void deleteprofile() {
 }
 
 void sortprofile_config() {
-  const int n = nperfiles;
+  const int n = g::nperfiles;
   std::vector<float> custom(static_cast<std::size_t>(std::max(n, 0)));
   std::iota(custom.begin(), custom.end(), 1.f);
   ui::wdialogload(142);
@@ -312,7 +312,8 @@ void sortprofile_config() {
     std::vector<float> key;
     if (by == 1 || by == 2) {
       std::vector<std::string> texts;
-      for (int k = 1; k <= n; ++k) texts.push_back(trim(by == 1 ? add(k).FileName : bas(k).title));
+      for (int k = 1; k <= n; ++k)
+        texts.push_back(g::trim(by == 1 ? add(k).FileName : bas(k).title));
       key = text_ranks(texts);
     } else {
       key = by == 4 ? typed : temp;
@@ -327,15 +328,16 @@ void sortprofile_config() {
 }
 
 void showprofile_config() {
-  if (nperfiles <= 0) io_messages::fault_stop("Fault /tvar_dialogs/ShowProfile_Config/017");
+  if (g::nperfiles <= 0) io_messages::fault_stop("Fault /tvar_dialogs/ShowProfile_Config/017");
   ui::wdialogload(119);
   const int checks[3] = {1040, 1042, 1044};
-  bool* flags[3] = {&ShowYcalc, &ShowYdiff, &ShowRefl};
+  bool* flags[3] = {&g::ShowYcalc, &g::ShowYdiff, &g::ShowRefl};
   ui::wdialogputstring(1032, "File PRF loaded : <<< none >>> ");
   ui::wdialogfieldstate(1032, 0);
   for (int c : checks) ui::wdialogfieldstate(c, 0);
-  if (PRFloaded) {
-    ui::wdialogputstring(1032, "File PRF loaded : " + trim(add(ProfilePRFactive).FileName) + " ");
+  if (g::PRFloaded) {
+    ui::wdialogputstring(1032,
+                         "File PRF loaded : " + g::trim(add(g::ProfilePRFactive).FileName) + " ");
     ui::wdialogfieldstate(1032, 1);
     for (int i = 0; i < 3; ++i) {
       ui::wdialogfieldstate(checks[i], 1);
@@ -343,20 +345,20 @@ void showprofile_config() {
     }
   }
   constexpr int grid = 1033;
-  ui::wgridrows(grid, nperfiles);
-  for (int k = 1; k <= nperfiles; ++k) {
+  ui::wgridrows(grid, g::nperfiles);
+  for (int k = 1; k <= g::nperfiles; ++k) {
     ui::wgridlabelrow(grid, k, row_label(k));
-    ui::wgridputcellstring(grid, 1, k, trim(add(k).FileName));
-    ui::wgridputcellstring(grid, 2, k, trim(add(k).ProfKind));
-    ui::wgridputcellcheckbox(grid, 3, k, ShowProfile[static_cast<std::size_t>(k)] ? 1 : 0);
-    ui::wgridputcellstring(grid, 4, k, trim(bas(k).title));
+    ui::wgridputcellstring(grid, 1, k, g::trim(add(k).FileName));
+    ui::wgridputcellstring(grid, 2, k, g::trim(add(k).ProfKind));
+    ui::wgridputcellcheckbox(grid, 3, k, g::ShowProfile[static_cast<std::size_t>(k)] ? 1 : 0);
+    ui::wgridputcellstring(grid, 4, k, g::trim(bas(k).title));
   }
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
     const int button = wait_button(119);
     if (button == 2) break;
     if (button == 1) {
-      if (PRFloaded) {
+      if (g::PRFloaded) {
         for (int i = 0; i < 3; ++i) {
           int on = 0;
           ui::wdialoggetcheckbox(checks[i], on);
@@ -364,15 +366,15 @@ void showprofile_config() {
         }
       }
       std::vector<int> shown;
-      ui::wgridgetcheckbox(grid, 3, shown, nperfiles);
-      for (int k = 1; k <= nperfiles; ++k)
-        ShowProfile[static_cast<std::size_t>(k)] = shown[static_cast<std::size_t>(k - 1)] != 0;
+      ui::wgridgetcheckbox(grid, 3, shown, g::nperfiles);
+      for (int k = 1; k <= g::nperfiles; ++k)
+        g::ShowProfile[static_cast<std::size_t>(k)] = shown[static_cast<std::size_t>(k - 1)] != 0;
       tvar_graphics::plot_redraw();
       ui::wdialogselect(119);
     } else if (button == 1043 || button == 1408) {
       const bool on = button == 1043;
-      for (int k = 1; k <= nperfiles; ++k) {
-        ShowProfile[static_cast<std::size_t>(k)] = on;
+      for (int k = 1; k <= g::nperfiles; ++k) {
+        g::ShowProfile[static_cast<std::size_t>(k)] = on;
         ui::wgridputcellcheckbox(grid, 3, k, on ? 1 : 0);
       }
     }
@@ -403,15 +405,15 @@ void scalingy_profiles(int& graphical, std::vector<int>& selected, int& status,
 void shift_profiles(int& status, std::string& message) {
   status = 1;
   message.clear();
-  if (PRFloaded) {
+  if (g::PRFloaded) {
     message = "Profile PRF in memory. Operation not permitted";
     return;
   }
   ui::wdialogload(143);
-  ui::wdialogputreal(1334, ShiftStepX);
-  ui::wdialogputreal(1335, ShiftStepY);
-  ui::wdialogputreal(1336, ShiftStepX);
-  ui::wdialogputreal(1337, ShiftStepY);
+  ui::wdialogputreal(1334, g::ShiftStepX);
+  ui::wdialogputreal(1335, g::ShiftStepY);
+  ui::wdialogputreal(1336, g::ShiftStepX);
+  ui::wdialogputreal(1337, g::ShiftStepY);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   if (ui::winfodialog(1) == 2) {
     message = "Cancelled";
@@ -422,30 +424,30 @@ void shift_profiles(int& status, std::string& message) {
   ui::wdialoggetreal(1334, sx);
   ui::wdialoggetreal(1335, sy);
   ui::wdialogunload();
-  for (int k = 1; k <= nperfiles; ++k) {
+  for (int k = 1; k <= g::nperfiles; ++k) {
     const float f = static_cast<float>(k - 1);
-    const float dx = (sx - ShiftStepX) * f;
-    const float dy = (sy - ShiftStepY) * f;
-    typebas& b = bas(k);
-    typeadd& a = add(k);
+    const float dx = (sx - g::ShiftStepX) * f;
+    const float dy = (sy - g::ShiftStepY) * f;
+    g::typebas& b = bas(k);
+    g::typeadd& a = add(k);
     const std::size_t n = b.x.size();
     for (float& x : b.x) x += dx;
     for (std::size_t i = 0; i < std::min(n, b.y.size()); ++i) b.y[i] += dy;
-    for (int r = 0; r < std::clamp(a.NExclReg, 0, MaxExclRegions); ++r) {
+    for (int r = 0; r < std::clamp(a.NExclReg, 0, g::MaxExclRegions); ++r) {
       a.ExclRegMin[static_cast<std::size_t>(r)] += dx;
       a.ExclRegMax[static_cast<std::size_t>(r)] += dx;
     }
     limits(b.x, b.xmin, b.xmax);
     limits(b.y, b.ymin, b.ymax);
   }
-  ShiftStepX = sx;
-  ShiftStepY = sy;
+  g::ShiftStepX = sx;
+  g::ShiftStepY = sy;
   status = 0;
 }
 
 void normalize_to_monitor(float target) {
-  for (int k = 1; k <= nperfiles; ++k) {
-    typebas& b = bas(k);
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    g::typebas& b = bas(k);
     const float f = target / b.monitor;
     const float f2 = f * f;
     const std::size_t n = std::min(b.x.size(), b.y.size());
@@ -467,23 +469,23 @@ void normalize_to_monitor(float target) {
 void normalize_profiles(int& status, std::string& message) {
   status = 1;
   message.clear();
-  if (PRFloaded) {
+  if (g::PRFloaded) {
     message = "Profile PRF in memory. Operation not permitted";
     return;
   }
-  if (!UniformSet) {
+  if (!g::UniformSet) {
     message = "Normalization impossible: non-uniform profiles";
     return;
   }
   double total = 0.0;
-  for (int k = 1; k <= nperfiles; ++k) {
+  for (int k = 1; k <= g::nperfiles; ++k) {
     if (!(bas(k).monitor >= 1.0f)) {
       message = "Normalization impossible: some profile has no valid monitor";
       return;
     }
     total += bas(k).monitor;
   }
-  float average = nperfiles > 0 ? static_cast<float>(total / nperfiles) : 1.0f;
+  float average = g::nperfiles > 0 ? static_cast<float>(total / g::nperfiles) : 1.0f;
   if (average < 1.0f) average = 1.0f;
   ui::wdialogload(146);
   ui::wdialogputreal(1345, average);

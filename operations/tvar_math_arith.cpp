@@ -28,7 +28,7 @@
 
 namespace tvar_math {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 TVAR_POINT_LOOP void add_points(float* __restrict d, const float* __restrict s, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) d[i] += s[i];
@@ -75,12 +75,12 @@ constexpr int SumGrid = 1331;
 constexpr int DiffDialog = 139;
 
 bool profile_file_kind(int k) {
-  const std::string kind = trim(ProfileAdd[static_cast<std::size_t>(k)].ProfKind);
+  const std::string kind = g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind);
   return kind == "PRF" || kind == "MONO";
 }
 
 // Minimum and maximum of y, scanned from the largest single-precision value.
-void y_limits(typebas& b) {
+void y_limits(g::typebas& b) {
   float lo = std::numeric_limits<float>::max();
   float hi = -std::numeric_limits<float>::max();
   for (float v : b.y) {
@@ -112,13 +112,13 @@ bool has_nan(const std::vector<float>& v) {
 
 // The variances of profile k on n points; an absent array counts as zero.
 const float* variances(int k, std::size_t n) {
-  const auto& s = ProfileBas[static_cast<std::size_t>(k)].sigma;
+  const auto& s = g::ProfileBas[static_cast<std::size_t>(k)].sigma;
   return s.size() >= n ? s.data() : nullptr;
 }
 
 // The new profile's variance array, n points: the base profile's first n,
 // or zeros when it held fewer.
-void prepare_sigma(typebas& b, std::size_t n) {
+void prepare_sigma(g::typebas& b, std::size_t n) {
   if (b.sigma.size() > n) b.sigma.resize(n);
   if (b.sigma.size() != n) b.sigma.assign(n, 0.f);
   b.has_sigma = true;
@@ -126,31 +126,31 @@ void prepare_sigma(typebas& b, std::size_t n) {
 
 void set_texts(int slot, const std::string& kind, const std::string& title,
                const std::string& file) {
-  typebas& b = ProfileBas[static_cast<std::size_t>(slot)];
-  typeadd& a = ProfileAdd[static_cast<std::size_t>(slot)];
+  g::typebas& b = g::ProfileBas[static_cast<std::size_t>(slot)];
+  g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(slot)];
   y_limits(b);
-  a.ProfKind = fit(kind, 10);
-  b.title = fit(title, 80);
-  a.FileName = fit(file, 250);
+  a.ProfKind = g::fit(kind, 10);
+  b.title = g::fit(title, 80);
+  a.FileName = g::fit(file, 250);
 }
 
 void fill_sum_grid() {
-  ui::wgridrows(SumGrid, nperfiles);
-  for (int k = 1; k <= nperfiles; ++k) {
-    const auto& a = ProfileAdd[static_cast<std::size_t>(k)];
+  ui::wgridrows(SumGrid, g::nperfiles);
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    const auto& a = g::ProfileAdd[static_cast<std::size_t>(k)];
     // The table names 50 rows; the rows beyond carry their numbers too.
     if (k > 50) ui::wgridlabelrow(SumGrid, k, std::to_string(k));
-    ui::wgridputcellstring(SumGrid, 1, k, trim(a.FileName));
-    ui::wgridputcellstring(SumGrid, 2, k, trim(a.ProfKind));
+    ui::wgridputcellstring(SumGrid, 1, k, g::trim(a.FileName));
+    ui::wgridputcellstring(SumGrid, 2, k, g::trim(a.ProfKind));
     ui::wgridputcellinteger(SumGrid, 3, k,
-                            static_cast<int>(ProfileBas[static_cast<std::size_t>(k)].x.size()));
+                            static_cast<int>(g::ProfileBas[static_cast<std::size_t>(k)].x.size()));
     ui::wgridputcellcheckbox(SumGrid, 4, k, 0);
     if (profile_file_kind(k)) ui::wgridstatecell(SumGrid, 4, k, 2);
   }
 }
 
 void check_all(int on) {
-  for (int k = 1; k <= nperfiles; ++k)
+  for (int k = 1; k <= g::nperfiles; ++k)
     if (on == 0 || !profile_file_kind(k)) ui::wgridputcellcheckbox(SumGrid, 4, k, on);
 }
 
@@ -158,10 +158,10 @@ void check_all(int on) {
 // is dropped.
 bool wait_sum_dialog() {
   for (;;) {
-    ui::wmessage(MsgType, Msg);
-    if (MsgType != ui::PushButtonMsg || Msg.win != SumDialog) continue;
+    ui::wmessage(g::MsgType, g::Msg);
+    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != SumDialog) continue;
     ui::wdialogselect(SumDialog);
-    switch (Msg.value1) {
+    switch (g::Msg.value1) {
       case 1:
         return true;
       case 2:
@@ -194,9 +194,9 @@ void summation_average_slots(int mode, const std::vector<int>& chosen, int& stat
     message = "ERROR: Only one profile selected to make sum/average";
     return;
   }
-  const auto& x0 = ProfileBas[static_cast<std::size_t>(chosen[0])].x;
+  const auto& x0 = g::ProfileBas[static_cast<std::size_t>(chosen[0])].x;
   for (std::size_t i = 1; i < chosen.size(); ++i) {
-    if (ProfileBas[static_cast<std::size_t>(chosen[i])].x.size() != x0.size()) {
+    if (g::ProfileBas[static_cast<std::size_t>(chosen[i])].x.size() != x0.size()) {
       status = 1;
       message = "ERROR: The X step size of selected profiles are not equal";
       return;
@@ -204,7 +204,7 @@ void summation_average_slots(int mode, const std::vector<int>& chosen, int& stat
   }
   const bool x0_nan = has_nan(x0);
   for (std::size_t i = 1; i < chosen.size(); ++i) {
-    if (!same_points(x0, ProfileBas[static_cast<std::size_t>(chosen[i])].x, x0_nan)) {
+    if (!same_points(x0, g::ProfileBas[static_cast<std::size_t>(chosen[i])].x, x0_nan)) {
       status = 1;
       message = "ERROR: The points of selected profiles are at different positions";
       return;
@@ -212,10 +212,10 @@ void summation_average_slots(int mode, const std::vector<int>& chosen, int& stat
   }
   int slot = append_profile_slot(status, message);
   if (slot == 0) return;
-  typebas& b = ProfileBas[static_cast<std::size_t>(slot)];
-  tvar_oper_profiles::copy_typebas(ProfileBas[static_cast<std::size_t>(chosen[0])], b);
-  tvar_oper_profiles::copy_typeadd(ProfileAdd[static_cast<std::size_t>(chosen[0])],
-                                   ProfileAdd[static_cast<std::size_t>(slot)]);
+  g::typebas& b = g::ProfileBas[static_cast<std::size_t>(slot)];
+  tvar_oper_profiles::copy_typebas(g::ProfileBas[static_cast<std::size_t>(chosen[0])], b);
+  tvar_oper_profiles::copy_typeadd(g::ProfileAdd[static_cast<std::size_t>(chosen[0])],
+                                   g::ProfileAdd[static_cast<std::size_t>(slot)]);
   const std::size_t n = b.y.size();
   // Variances of the base profile (copied with it, or zero), then of each
   // further one, added up.
@@ -223,7 +223,7 @@ void summation_average_slots(int mode, const std::vector<int>& chosen, int& stat
   float* y = b.y.data();
   float* s = b.sigma.data();
   for (std::size_t i = 1; i < chosen.size(); ++i) {
-    const typebas& src = ProfileBas[static_cast<std::size_t>(chosen[i])];
+    const g::typebas& src = g::ProfileBas[static_cast<std::size_t>(chosen[i])];
     add_points(y, src.y.data(), std::min(n, src.y.size()));
     if (const float* sk = variances(chosen[i], n)) add_points(s, sk, n);
   }
@@ -240,17 +240,17 @@ void summation_average_slots(int mode, const std::vector<int>& chosen, int& stat
 }
 
 int append_profile_slot(int& status, std::string& message) {
-  if (nperfiles >= MaxProfiles) {
+  if (g::nperfiles >= g::MaxProfiles) {
     // Slot 2001 beyond the table is the quick view's scratch profile.
     status = 1;
     message = "The maximum number of profiles has been attained!";
     return 0;
   }
-  const int slot = nperfiles + 1;
-  tvar_oper_profiles::flush_typebas(ProfileBas[static_cast<std::size_t>(slot)]);
-  tvar_oper_profiles::flush_typeadd(ProfileAdd[static_cast<std::size_t>(slot)]);
-  nperfiles = slot;
-  ShowProfile[static_cast<std::size_t>(slot)] = true;
+  const int slot = g::nperfiles + 1;
+  tvar_oper_profiles::flush_typebas(g::ProfileBas[static_cast<std::size_t>(slot)]);
+  tvar_oper_profiles::flush_typeadd(g::ProfileAdd[static_cast<std::size_t>(slot)]);
+  g::nperfiles = slot;
+  g::ShowProfile[static_cast<std::size_t>(slot)] = true;
   return slot;
 }
 
@@ -268,9 +268,9 @@ void summation_average_profiles(int mode, int& status, std::string& message) {
     return;
   }
   std::vector<int> ticks;
-  ui::wgridgetcheckbox(SumGrid, 4, ticks, nperfiles);
+  ui::wgridgetcheckbox(SumGrid, 4, ticks, g::nperfiles);
   std::vector<int> chosen;
-  for (int k = 1; k <= nperfiles; ++k)
+  for (int k = 1; k <= g::nperfiles; ++k)
     if (ticks[static_cast<std::size_t>(k - 1)] == 1 && !profile_file_kind(k)) chosen.push_back(k);
   summation_average_slots(mode, chosen, status, message);
   ui::wdialogselect(SumDialog);
@@ -281,14 +281,14 @@ void difference_profiles(int& status, std::string& message) {
   status = 1;
   message.clear();
   std::vector<std::string> entries;
-  for (int k = 1; k <= nperfiles; ++k) {
-    std::string e =
-        fortran_io::edit_i(k, 5) + ". " + trim(ProfileAdd[static_cast<std::size_t>(k)].FileName);
-    entries.push_back(fit(e, 20));
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    std::string e = fortran_io::edit_i(k, 5) + ". " +
+                    g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName);
+    entries.push_back(g::fit(e, 20));
   }
   ui::wdialogload(DiffDialog);
-  ui::wdialogputmenu1(1226, entries, nperfiles, 1);
-  ui::wdialogputmenu1(1227, entries, nperfiles, 1);
+  ui::wdialogputmenu1(1226, entries, g::nperfiles, 1);
+  ui::wdialogputmenu1(1227, entries, g::nperfiles, 1);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   if (ui::winfodialog(1) == 2) {
     message = "Cancelled";
@@ -299,7 +299,7 @@ void difference_profiles(int& status, std::string& message) {
   ui::wdialoggetmenu1(1226, a);
   ui::wdialoggetmenu1(1227, b);
   ui::wdialogunload();
-  if (a < 1 || a > nperfiles || b < 1 || b > nperfiles) {
+  if (a < 1 || a > g::nperfiles || b < 1 || b > g::nperfiles) {
     message = "Cancelled";
     return;
   }
@@ -307,8 +307,8 @@ void difference_profiles(int& status, std::string& message) {
     message = "Difference operation in PRF file is not permitted";
     return;
   }
-  const typebas& pa = ProfileBas[static_cast<std::size_t>(a)];
-  const typebas& pb = ProfileBas[static_cast<std::size_t>(b)];
+  const g::typebas& pa = g::ProfileBas[static_cast<std::size_t>(a)];
+  const g::typebas& pb = g::ProfileBas[static_cast<std::size_t>(b)];
   if (pa.x.size() != pb.x.size()) {
     message = "Size of selected profiles must be the same";
     return;
@@ -318,14 +318,14 @@ void difference_profiles(int& status, std::string& message) {
     return;
   }
   const std::string title =
-      "Difference of profiles: " + trim(ProfileAdd[static_cast<std::size_t>(a)].FileName) + " - " +
-      trim(ProfileAdd[static_cast<std::size_t>(b)].FileName);
+      "Difference of profiles: " + g::trim(g::ProfileAdd[static_cast<std::size_t>(a)].FileName) +
+      " - " + g::trim(g::ProfileAdd[static_cast<std::size_t>(b)].FileName);
   int slot = append_profile_slot(status, message);
   if (slot == 0) return;
-  typebas& d = ProfileBas[static_cast<std::size_t>(slot)];
+  g::typebas& d = g::ProfileBas[static_cast<std::size_t>(slot)];
   tvar_oper_profiles::copy_typebas(pa, d);
-  tvar_oper_profiles::copy_typeadd(ProfileAdd[static_cast<std::size_t>(a)],
-                                   ProfileAdd[static_cast<std::size_t>(slot)]);
+  tvar_oper_profiles::copy_typeadd(g::ProfileAdd[static_cast<std::size_t>(a)],
+                                   g::ProfileAdd[static_cast<std::size_t>(slot)]);
   const std::size_t n = d.y.size();
   const float* sa = variances(a, n);
   const float* sb = variances(b, n);

@@ -15,7 +15,7 @@
 
 namespace tvar_math {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace sp = search_points;
 
 namespace {
@@ -24,11 +24,11 @@ namespace {
 // failure or when the list would hold more than `limit` entries.
 bool run_search(const std::string& mode, int limit, const std::string& too_many, sp::PkbRecord& pkb,
                 std::string& message) {
-  if (nperfiles < 1) {
+  if (g::nperfiles < 1) {
     message = "No profile loaded";
     return false;
   }
-  sp::automatic_pkb_search(ProfileBas[1], ViewXmin, ViewXmax, mode, pkb);
+  sp::automatic_pkb_search(g::ProfileBas[1], g::ViewXmin, g::ViewXmax, mode, pkb);
   if (sp::err_search) {
     message = sp::err_search_mess;
     return false;
@@ -50,7 +50,7 @@ void peak_autodetect2(int& status, std::string& message) {
   ui::wdialogputreal(1357, sp::shoulder_threshold);
   ui::wdialogputreal(1358, sp::bkg_threshold);
   ui::wdialogputinteger(1359, sp::iterations);
-  const int type = PeakSearchType >= 1 && PeakSearchType <= 4 ? PeakSearchType : 1;
+  const int type = g::PeakSearchType >= 1 && g::PeakSearchType <= 4 ? g::PeakSearchType : 1;
   ui::wdialogputradiobutton(1019 + type);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   if (ui::winfodialog(1) != 1) {
@@ -62,18 +62,18 @@ void peak_autodetect2(int& status, std::string& message) {
   ui::wdialoggetreal(1357, sp::shoulder_threshold);
   ui::wdialoggetreal(1358, sp::bkg_threshold);
   ui::wdialoggetinteger(1359, sp::iterations);
-  ui::wdialoggetradiobutton(1020, PeakSearchType);
+  ui::wdialoggetradiobutton(1020, g::PeakSearchType);
   ui::wdialogunload();
 
   sp::PkbRecord pkb;
-  if (!run_search(" ", MaxPeaks, "Max num. peaks", pkb, message)) return;
-  NPeaks = pkb.n;
+  if (!run_search(" ", g::MaxPeaks, "Max num. peaks", pkb, message)) return;
+  g::NPeaks = pkb.n;
   for (int i = 0; i < pkb.n; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    Peaks[u].x = pkb.x[u];
-    Peaks[u].y = pkb.y[u];
+    g::Peaks[u].x = pkb.x[u];
+    g::Peaks[u].y = pkb.y[u];
     // The earlier build's peak entries hold no background.
-    Peaks[u].bkg = !build_variant::earlier && u < pkb.bkg.size() ? pkb.bkg[u] : 0.f;
+    g::Peaks[u].bkg = !build_variant::earlier && u < pkb.bkg.size() ? pkb.bkg[u] : 0.f;
   }
   status = 0;
 }
@@ -95,18 +95,18 @@ void background_autodetect(int& status, std::string& message) {
   ui::wdialogunload();
 
   sp::PkbRecord pkb;
-  if (!run_search("background", MaxBackground, "Max num. points for background", pkb, message))
+  if (!run_search("background", g::MaxBackground, "Max num. points for background", pkb, message))
     return;
-  NBackground = pkb.n;
+  g::NBackground = pkb.n;
   for (int i = 0; i < pkb.n; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    Background[u].x = pkb.x[u];
-    Background[u].y = pkb.y[u];
+    g::Background[u].x = pkb.x[u];
+    g::Background[u].y = pkb.y[u];
   }
   status = 0;
 }
 
-void peak_autodetect(const typebas& pat, float xmin, float xmax, int& status,
+void peak_autodetect(const g::typebas& pat, float xmin, float xmax, int& status,
                      std::string& message) {
   status = 1;
   message.clear();
@@ -135,15 +135,15 @@ void peak_autodetect(const typebas& pat, float xmin, float xmax, int& status,
     if (!(d(i) > 0.f && d(i + 1) <= 0.f)) continue;
     const float sum = S(i - 2) + S(i - 1) + S(i) + S(i + 1) + S(i + 2);
     if (!(sum > 0.f && std::sqrt(sum) < sum - 2.5f * (S(i - 2) + S(i + 2)))) continue;
-    if (NPeaks >= MaxPeaks) {
+    if (g::NPeaks >= g::MaxPeaks) {
       message = "Max num. peaks";
       return;
     }
     const auto g = static_cast<std::size_t>(i1 + i);
     const bool next = pat.y[g + 1] > pat.y[g] && pat.y[g + 1] > pat.y[g + 2];
     const std::size_t at = next ? g + 1 : g;
-    Peaks[static_cast<std::size_t>(NPeaks)] = {pat.x[at], pat.y[at], 0.f};
-    ++NPeaks;
+    g::Peaks[static_cast<std::size_t>(g::NPeaks)] = {pat.x[at], pat.y[at], 0.f};
+    ++g::NPeaks;
   }
   status = 0;
 }

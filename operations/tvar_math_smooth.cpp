@@ -14,7 +14,7 @@
 
 namespace tvar_math {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -268,7 +268,7 @@ bool accepted(Filter f, const std::string& kind) {
 }
 
 void smooth_profile(Filter f, int slot, int window) {
-  typebas& b = ProfileBas[static_cast<std::size_t>(slot)];
+  g::typebas& b = g::ProfileBas[static_cast<std::size_t>(slot)];
   if (f == Filter::Polynomial)
     smooth_convolution(b.y.data(), std::min<int>(b.npts, static_cast<int>(b.y.size())));
   else
@@ -277,16 +277,16 @@ void smooth_profile(Filter f, int slot, int window) {
 
 // Appends a deep copy of profile 1 as a "SMOO" profile and smooths it.
 void new_smoothed_profile(Filter f, int window) {
-  if (nperfiles >= MaxProfiles) {
+  if (g::nperfiles >= g::MaxProfiles) {
     io_messages::error_message("The maximum number of profiles has been attained!");
     return;
   }
-  const int slot = nperfiles + 1;
-  typebas& b = ProfileBas[static_cast<std::size_t>(slot)];
-  typeadd& a = ProfileAdd[static_cast<std::size_t>(slot)];
-  tvar_oper_profiles::copy_typebas(ProfileBas[1], b);
-  tvar_oper_profiles::copy_typeadd(ProfileAdd[1], a);
-  nperfiles = slot;
+  const int slot = g::nperfiles + 1;
+  g::typebas& b = g::ProfileBas[static_cast<std::size_t>(slot)];
+  g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(slot)];
+  tvar_oper_profiles::copy_typebas(g::ProfileBas[1], b);
+  tvar_oper_profiles::copy_typeadd(g::ProfileAdd[1], a);
+  g::nperfiles = slot;
   smooth_profile(f, slot, window);
   // The smoothed values have their own limits.
   const int n = std::min<int>(b.npts, static_cast<int>(b.y.size()));
@@ -298,7 +298,7 @@ void new_smoothed_profile(Filter f, int window) {
   a.ProfKind = "SMOO";
   const std::string prefix =
       f == Filter::Fourier ? "Smoothing Fourier of " : "Smoothing polynomial of ";
-  b.title = fit(prefix + (f == Filter::Fourier ? fit(a.FileName, 59) : a.FileName), 80);
+  b.title = g::fit(prefix + (f == Filter::Fourier ? g::fit(a.FileName, 59) : a.FileName), 80);
   a.FileName = "<smoothing>";
 }
 
@@ -313,7 +313,7 @@ void apply(Filter f) {
   ui::wdialoggetradiobutton(1020, which);
   ui::wdialoggetcheckbox(1330, create);
   if (which == 1) {
-    if (nperfiles < 1 || !accepted(f, ProfileAdd[1].ProfKind)) {
+    if (g::nperfiles < 1 || !accepted(f, g::ProfileAdd[1].ProfKind)) {
       io_messages::error_message("Operation not permitted over this profile type");
       return;
     }
@@ -322,14 +322,14 @@ void apply(Filter f) {
     else
       smooth_profile(f, 1, window);
   } else if (which == 2) {
-    const int n = nperfiles;
+    const int n = g::nperfiles;
     for (int k = 1; k <= n; ++k) {
-      if (accepted(f, ProfileAdd[static_cast<std::size_t>(k)].ProfKind)) {
+      if (accepted(f, g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind)) {
         smooth_profile(f, k, window);
         continue;
       }
       io_messages::error_message(
-          "Profile " + trimmed(ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r" +
+          "Profile " + trimmed(g::ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r" +
           (f == Filter::Polynomial ? "is of PRF type. It will be ignored"
                                    : "is not of DATA type. It will be ignored"));
     }
@@ -340,28 +340,28 @@ void smoothing_dialog(Filter f) {
   ui::wdialogload(140);
   ui::wdialogputstring(
       1329, f == Filter::Polynomial ? "Select order polynomial" : "No. points for Fourier window");
-  const int radios = trimmed(PlotMode) == "single" ? 0 : 1;
+  const int radios = trimmed(g::PlotMode) == "single" ? 0 : 1;
   ui::wdialogfieldstate(1020, radios);
   ui::wdialogfieldstate(1021, radios);
   if (f == Filter::Polynomial) ui::wdialogfieldstate(1282, 0);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   ui::wmessageenable(ui::FieldChanged, 1);
   for (;;) {
-    ui::wmessage(MsgType, Msg);
-    if (MsgType == ui::PushButtonMsg && Msg.win == 140) {
-      if (Msg.value1 == 1) {
+    ui::wmessage(g::MsgType, g::Msg);
+    if (g::MsgType == ui::PushButtonMsg && g::Msg.win == 140) {
+      if (g::Msg.value1 == 1) {
         ui::wdialogselect(140);
         apply(f);
         break;
       }
-      if (Msg.value1 == 2) break;
-    } else if (MsgType == ui::Expose) {
+      if (g::Msg.value1 == 2) break;
+    } else if (g::MsgType == ui::Expose) {
       ui::igrselect(1, 0);
-      ui::wbitmapput(PlotBitmap, 0, 0);
-    } else if (MsgType == ui::FieldChanged && Msg.win == 140) {
+      ui::wbitmapput(g::PlotBitmap, 0, 0);
+    } else if (g::MsgType == ui::FieldChanged && g::Msg.win == 140) {
       ui::wdialogselect(140);
-      if (Msg.value1 == 1020 && Msg.value2 == 1020) ui::wdialogfieldstate(1330, 1);
-      if (Msg.value1 == 1021 && Msg.value2 == 1021) ui::wdialogfieldstate(1330, 0);
+      if (g::Msg.value1 == 1020 && g::Msg.value2 == 1020) ui::wdialogfieldstate(1330, 1);
+      if (g::Msg.value1 == 1021 && g::Msg.value2 == 1021) ui::wdialogfieldstate(1330, 0);
     }
   }
   ui::wmessageenable(ui::FieldChanged, 0);

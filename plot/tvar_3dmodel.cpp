@@ -14,7 +14,7 @@
 
 namespace tvar_3dmodel {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace cmd = command_ids;
 
 namespace {
@@ -55,7 +55,7 @@ void put_obs_bar(int field, float value) {
 void select_root_units() {
   ui::igrselect(1, 0);
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
 }
 
 void set_render(int id) {
@@ -108,8 +108,8 @@ void info_dialog() {
 
 void about_dialog() {
   ui::wdialogload(103);
-  ui::wdialogputstring(1230, ProgName.substr(0, 30));
-  ui::wdialogputstring(1231, Version + VersionDate);
+  ui::wdialogputstring(1230, g::ProgName.substr(0, 30));
+  ui::wdialogputstring(1231, g::Version + g::VersionDate);
   ui::wdialogputimage(1288, 2001, 2);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   ui::wdialogunload();
@@ -119,10 +119,10 @@ void about_dialog() {
 // more argument: no character of either is read by a shell.
 void web_site() {
   std::vector<std::string> argv;
-  std::istringstream in(CmdBrowser);
+  std::istringstream in(g::CmdBrowser);
   for (std::string w; in >> w;) argv.push_back(w);
   if (argv.empty()) return;
-  argv.push_back(trim(WebSiteURL));
+  argv.push_back(trim(g::WebSiteURL));
   ui::ioscommand(argv, 0);
 }
 
@@ -201,15 +201,15 @@ bool command(int id) {
 }
 
 void mouse_down() {
-  if (Msg.value1 == 1) {
+  if (g::Msg.value1 == 1) {
     select_root_units();
     ui::wmessageenable(ui::MouseButUp, 1);
     Dragging = 1;
-    DragLastX = Msg.gx;
-    DragLastY = Msg.gy;
-  } else if (Msg.value1 == 4 || Msg.value1 == 5) {
+    DragLastX = g::Msg.gx;
+    DragLastY = g::Msg.gy;
+  } else if (g::Msg.value1 == 4 || g::Msg.value1 == 5) {
     ObsDistance =
-        Msg.value1 == 4 ? std::min(ObsDistance + 1.f, 30.f) : std::max(ObsDistance - 1.f, 2.f);
+        g::Msg.value1 == 4 ? std::min(ObsDistance + 1.f, 30.f) : std::max(ObsDistance - 1.f, 2.f);
     put_obs_bar(1262, ObsDistance);
     refresh_observer();
   }
@@ -218,10 +218,10 @@ void mouse_down() {
 void mouse_move() {
   if (!Dragging) return;
   select_root_units();
-  const float dR = (DragLastX - Msg.gx) * 180.f / (DrawArea[2] - DrawArea[0]);
-  const float dE = (DragLastY - Msg.gy) * 180.f / (DrawArea[3] - DrawArea[1]);
-  DragLastX = Msg.gx;
-  DragLastY = Msg.gy;
+  const float dR = (DragLastX - g::Msg.gx) * 180.f / (g::DrawArea[2] - g::DrawArea[0]);
+  const float dE = (DragLastY - g::Msg.gy) * 180.f / (g::DrawArea[3] - g::DrawArea[1]);
+  DragLastX = g::Msg.gx;
+  DragLastY = g::Msg.gy;
   ObsRotation += dR;
   ObsElevation += dE;
   while (ObsRotation > 180.f) ObsRotation -= 360.f;
@@ -234,13 +234,13 @@ void mouse_move() {
 }
 
 void field_changed() {
-  if (Msg.value1 != Msg.value2) return;
+  if (g::Msg.value1 != g::Msg.value2) return;
   int v = 0;
-  if (Msg.win == ObsDialog) {
+  if (g::Msg.win == ObsDialog) {
     ui::wdialogselect(ObsDialog);
-    ui::wdialoggettrackbar(Msg.value1, v);
+    ui::wdialoggettrackbar(g::Msg.value1, v);
     const float f = static_cast<float>(v);
-    switch (Msg.value1) {
+    switch (g::Msg.value1) {
       case 1263:
         ObsElevation = v == -90 ? -89.9f : v == 90 ? 89.9f : f;
         break;
@@ -254,12 +254,12 @@ void field_changed() {
         return;
     }
     refresh_observer();
-  } else if (Msg.win == LightDialog) {
+  } else if (g::Msg.win == LightDialog) {
     ui::wdialogselect(LightDialog);
-    ui::wdialoggettrackbar(Msg.value1, v);
-    if (Msg.value1 == 1258)
+    ui::wdialoggettrackbar(g::Msg.value1, v);
+    if (g::Msg.value1 == 1258)
       LightElevation = static_cast<float>(v);
-    else if (Msg.value1 == 1259)
+    else if (g::Msg.value1 == 1259)
       LightRotation = static_cast<float>(v);
     else
       return;
@@ -287,7 +287,7 @@ void enter() {
   ui::igrselect(1, 0);
   ui::igrcolourmodel(24);
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
   ui::igrpalette(0, ui::wrgb(192, 192, 192));
   ui::igrareaclear();
 
@@ -341,7 +341,7 @@ void leave() {
   ui::wmessageenable(ui::FieldChanged, 0);
   ui::windowselect(0);
   ui::wmenu(30001);
-  const std::string mode = trim(PlotMode);
+  const std::string mode = trim(g::PlotMode);
   if (mode == "multi") {
     tvar_initialize::set_mode_multi();
     // The toolbar rows: position code 0 is the first row here.
@@ -365,16 +365,16 @@ void leave() {
 void model3d_main() {
   enter();
   for (;;) {
-    ui::wmessage(MsgType, Msg);
-    switch (MsgType) {
+    ui::wmessage(g::MsgType, g::Msg);
+    switch (g::MsgType) {
       case ui::CommandMsg:
-        if (command(Msg.value1)) {
+        if (command(g::Msg.value1)) {
           leave();
           return;
         }
         break;
       case ui::PushButtonMsg:
-        if (Msg.value1 == 2 || Msg.value1 == 1257) hide_dialog(Msg.win);
+        if (g::Msg.value1 == 2 || g::Msg.value1 == 1257) hide_dialog(g::Msg.win);
         break;
       case ui::MouseButDown:
         mouse_down();
@@ -401,7 +401,7 @@ void model3d_main() {
         field_changed();
         break;
       case ui::TimerExpired:
-        if (Msg.value1 == AnimTimer) tick();
+        if (g::Msg.value1 == AnimTimer) tick();
         break;
       default:
         break;

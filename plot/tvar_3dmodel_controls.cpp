@@ -11,7 +11,7 @@
 
 namespace tvar_3dmodel {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -84,7 +84,7 @@ void control_update(const Twin& t, const std::array<float, 3>& pos, float elevat
   ui::wbitmapput(bitmap, 0, 1);
   ui::igrselect(1, 0);
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
 }
 
 }  // namespace

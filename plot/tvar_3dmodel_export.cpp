@@ -9,7 +9,7 @@
 
 namespace tvar_3dmodel {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -19,7 +19,7 @@ void draw_hardcopy(const std::string& start) {
   ui::igrhardcopy(start);
   ui::igrselect(1, 0);
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
   ui::w3dlight1(LightPos[0], LightPos[1], LightPos[2]);
   ui::w3deye(ObsPos[0], ObsPos[1], ObsPos[2]);
   ui::igrcolourn(EdgeColour);

@@ -12,7 +12,7 @@
 
 namespace tvar_3dmodel {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -45,21 +45,21 @@ std::string label_text(float value) {
 }
 
 void model3d_smooth() {
-  if (zdata.empty()) return;
-  const int ny = static_cast<int>(zdata.size());
-  const int nx = static_cast<int>(zdata[0].size());
-  for (int j = 0; j < ny; ++j) math_gen::smooth_convolution(zdata[j].data(), nx, 1);
+  if (g::zdata.empty()) return;
+  const int ny = static_cast<int>(g::zdata.size());
+  const int nx = static_cast<int>(g::zdata[0].size());
+  for (int j = 0; j < ny; ++j) math_gen::smooth_convolution(g::zdata[j].data(), nx, 1);
   std::vector<float> col(static_cast<std::size_t>(ny));
   for (int i = 0; i < nx; ++i) {
-    for (int j = 0; j < ny; ++j) col[j] = zdata[j][i];
+    for (int j = 0; j < ny; ++j) col[j] = g::zdata[j][i];
     math_gen::smooth_convolution(col.data(), ny, 1);
-    for (int j = 0; j < ny; ++j) zdata[j][i] = col[j];
+    for (int j = 0; j < ny; ++j) g::zdata[j][i] = col[j];
   }
 }
 
 void model3d_buildmodel() {
-  const int ny = static_cast<int>(zdata.size());
-  const int nx = ny > 0 ? static_cast<int>(zdata[0].size()) : 0;
+  const int ny = static_cast<int>(g::zdata.size());
+  const int nx = ny > 0 ? static_cast<int>(g::zdata[0].size()) : 0;
   const int n = nx * ny;
   xx.assign(static_cast<std::size_t>(n), 0.f);
   yy.assign(static_cast<std::size_t>(n), 0.f);
@@ -73,7 +73,7 @@ void model3d_buildmodel() {
   const float dZ = W / static_cast<float>(ny - 1);
 
   float zmin = 3.4028235E38f, zmax = -3.4028235E38f;
-  for (const auto& row : zdata)
+  for (const auto& row : g::zdata)
     for (float v : row) {
       zmin = std::min(zmin, v);
       zmax = std::max(zmax, v);
@@ -85,7 +85,7 @@ void model3d_buildmodel() {
       const auto k = static_cast<std::size_t>(j * nx + i);
       xx[k] = -Sx / 2 + static_cast<float>(i) * dX;
       zz[k] = -W / 2 + static_cast<float>(j) * dZ;
-      yy[k] = flat ? -Sy / 3 : (zdata[j][i] - zmin) * Sy / (zmax - zmin) - Sy / 3;
+      yy[k] = flat ? -Sy / 3 : (g::zdata[j][i] - zmin) * Sy / (zmax - zmin) - Sy / 3;
     }
 
   const int V = 3 * n <= 40000 ? 40000 : 3 * n;
@@ -107,8 +107,8 @@ void model3d_buildmodel() {
   ui::w3dmaterialn(6);
   ui::w3dtextfont(102);
   ui::w3dtextorientation(1);
-  const float x1 = xdata.empty() ? 0.f : xdata.front();
-  const float xn = xdata.empty() ? 0.f : xdata.back();
+  const float x1 = g::xdata.empty() ? 0.f : g::xdata.front();
+  const float xn = g::xdata.empty() ? 0.f : g::xdata.back();
   const float xs[5] = {x1, x1 + 0.25f * (xn - x1), x1 + 0.5f * (xn - x1),
                        x1 + 3.f * 0.25f * (xn - x1), xn};
   const float ts[5] = {-10.f, -5.f, 0.f, 5.f, 10.f};
@@ -123,7 +123,7 @@ void model3d_buildmodel() {
   ui::w3drotate1(-90.f, 1);
   ui::w3dscale(0.08f, 0.15f, 0.1f);
   ui::w3dtranslate(0.f, -4.6666665f * W, -10.f * Sy / 3);
-  ui::w3dtextstring(trim(XTitle));
+  ui::w3dtextstring(trim(g::XTitle));
 
   // Z axis rod, left of the mesh along the depth.
   ui::w3dmatrix();
@@ -132,9 +132,9 @@ void model3d_buildmodel() {
   ui::w3dtranslate(-0.55f * Sx, 0.f, Sy / 3);
   revolve_rod(W);
 
-  auto yd = [&](int j1) { return label_text(ydata[static_cast<std::size_t>(j1 - 1)]); };
+  auto yd = [&](int j1) { return label_text(g::ydata[static_cast<std::size_t>(j1 - 1)]); };
   std::string rows[5] = {yd(ny), "", "", "", yd(1)};
-  if (nperfiles > 4) {
+  if (g::nperfiles > 4) {
     rows[1] = yd(3 * ny / 4);
     rows[2] = yd(ny / 2);
     rows[3] = yd(ny / 4);
@@ -158,7 +158,7 @@ void model3d_buildmodel() {
   ui::w3dscale(0.08f, 0.15f, 0.1f);
   ui::w3dtranslate(0.f, 0.f, 0.f);
   ui::w3dtranslate(0.f, -4.6666665f * Sx, -10.f * Sy / 3);
-  ui::w3dtextstring(trim(ZLabel));
+  ui::w3dtextstring(trim(g::ZLabel));
 
   ui::w3dmaterial(1, MaterialColour);
   ui::w3dmaterial(6, ui::wrgb(0, 0, 0));

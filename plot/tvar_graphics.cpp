@@ -8,41 +8,41 @@
 
 namespace tvar_graphics {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace detail {
 
 void begin_picture() {
   ui::igrselect(1, 0);
-  ui::wbitmapdestroy(PlotBitmap);
-  ui::wbitmapcreate(PlotBitmap, ui::winfowindow(1), ui::winfowindow(2));
-  ui::igrselect(2, PlotBitmap);
+  ui::wbitmapdestroy(g::PlotBitmap);
+  ui::wbitmapcreate(g::PlotBitmap, ui::winfowindow(1), ui::winfowindow(2));
+  ui::igrselect(2, g::PlotBitmap);
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
-  ui::ipgarea(PlotFrame[0], PlotFrame[1], PlotFrame[2], PlotFrame[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
+  ui::ipgarea(g::PlotFrame[0], g::PlotFrame[1], g::PlotFrame[2], g::PlotFrame[3]);
   ui::ipgcliprectangle("P");
 }
 
 void end_picture() {
   ui::igrselect(1, 0);
-  ui::wbitmapput(PlotBitmap, 0, 0);
+  ui::wbitmapput(g::PlotBitmap, 0, 0);
 }
 
 void draw_overlay() {
   // The overlay of the calculation sub-mode (picked points, peak list,
   // background points, generated reflections), on the window.
-  switch (CalcMode) {
+  switch (g::CalcMode) {
     case 1:
-      plot_peak_fitting(ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+      plot_peak_fitting(g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
       break;
     case 2:
-      plot_peak_detection(ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+      plot_peak_detection(g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
       break;
     case 3:
-      plot_background(ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+      plot_background(g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
       break;
     case 4:
-      plot_hklgen_refle(ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+      plot_hklgen_refle(g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
       break;
     default:
       break;
@@ -63,7 +63,7 @@ void plot_graphinit() {
   ui::igrareaclear();
   ui::igrcolour("Blue");
   ui::wgrtextorientation(1);
-  const float right = DrawArea[2], top = DrawArea[3];
+  const float right = g::DrawArea[2], top = g::DrawArea[3];
   struct Line {
     std::string text;
     float y;
@@ -71,10 +71,10 @@ void plot_graphinit() {
     float w, h;
   };
   const Line lines[] = {
-      {trim(ProgName), 0.6f * top, 1, 0.05f, 0.07f},
-      {trim(Slogan1), 0.5f * top, 3, 0.02f, 0.04f},
-      {trim(Slogan2), 0.45f * top, 3, 0.02f, 0.04f},
-      {trim(Version) + "  " + trim(VersionDate), 0.2f * top, 1, 0.015f, 0.03f},
+      {g::trim(g::ProgName), 0.6f * top, 1, 0.05f, 0.07f},
+      {g::trim(g::Slogan1), 0.5f * top, 3, 0.02f, 0.04f},
+      {g::trim(g::Slogan2), 0.45f * top, 3, 0.02f, 0.04f},
+      {g::trim(g::Version) + "  " + g::trim(g::VersionDate), 0.2f * top, 1, 0.015f, 0.03f},
   };
   for (const Line& l : lines) {
     ui::wgrtextfont(101, l.style, l.w, l.h);
@@ -85,46 +85,48 @@ void plot_graphinit() {
 }
 
 void plot_stamp() {
-  const float left = DrawArea[0], bottom = DrawArea[1], right = DrawArea[2], top = DrawArea[3];
+  const float left = g::DrawArea[0], bottom = g::DrawArea[1], right = g::DrawArea[2],
+              top = g::DrawArea[3];
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
   ui::igrunits(left, bottom, right, top);
   ui::igrcolour("Blue");
   ui::wgrtextorientation(2);
   ui::wgrtextfont(101, -1, 0.006f, 0.015f);
   ui::wgrtextstring(right - 0.01f * (right - left), bottom + 0.02f * (top - bottom),
-                    trim(ProgName) + " " + trim(Version));
+                    g::trim(g::ProgName) + " " + g::trim(g::Version));
 }
 
 void plot_redraw() {
-  const std::string mode = trim(PlotMode);
+  const std::string mode = g::trim(g::PlotMode);
   if (mode == "none") {
     plot_graphinit();
   } else if (mode == "single" || mode == "multi") {
-    plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+    plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
   } else if (mode == "calculation") {
-    plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+    plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
     draw_overlay();
   } else if (mode == "graph2dcontour") {
-    plot_graph2dcontour(nperfiles, ViewXmin, ViewXmax, PatFirst, PatLast);
+    plot_graph2dcontour(g::nperfiles, g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast);
   } else if (mode == "graph3d") {
     // Always the full data ranges, whatever the view.
-    plot_data_3d(nperfiles, DataXmin, DataXmax, DataYmin, DataYmax, ViewRotation, ViewElevation);
+    plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, g::ViewRotation,
+                 g::ViewElevation);
   } else if (mode == "graph3dsurf") {
-    plot_graph3dsurf(ViewRotation, ViewElevation);
+    plot_graph3dsurf(g::ViewRotation, g::ViewElevation);
   }
   // Any other mode draws nothing.
 }
 
 void plot_expose() {
-  if (QvOpen) {
-    ui::igrselect(1, QvWindow);
-    ui::wbitmapput(QvBitmap, 0, 0);
+  if (g::QvOpen) {
+    ui::igrselect(1, g::QvWindow);
+    ui::wbitmapput(g::QvBitmap, 0, 0);
   }
   ui::igrselect(1, 0);
-  const std::string mode = trim(PlotMode);
+  const std::string mode = g::trim(g::PlotMode);
   if (mode == "none" || mode == "single" || mode == "multi" || mode == "calculation" ||
       mode == "graph3d" || mode == "graph2dcontour" || mode == "graph3dsurf") {
-    ui::wbitmapput(PlotBitmap, 0, 0);
+    ui::wbitmapput(g::PlotBitmap, 0, 0);
     if (mode == "calculation") draw_overlay();
   }
 }

@@ -12,7 +12,7 @@
 
 namespace tvar_graphics {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace detail {
 
@@ -102,59 +102,60 @@ void draw_prf_curve(bool mono, std::span<const float> x, std::span<const float> 
 }
 
 void draw_profile(int k, float xmin, float xmax) {
-  const typebas& b = ProfileBas[static_cast<std::size_t>(k)];
-  const typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
-  const PlotStyle& s = Prefs.ProfStyle[static_cast<std::size_t>((k - 1) % 12)];
+  const g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+  const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(k)];
+  const g::PlotStyle& s = g::Prefs.ProfStyle[static_cast<std::size_t>((k - 1) % 12)];
   auto x = points(b.x, b.npts), y = points(b.y, b.npts);
   draw_marks(x, y, s.LineType, s.MarkerType, s.MarkerSize, s.LineColour, s.MarkerColour);
-  const bool line = s.LineType >= 0 && trim(a.ProfKind) != "MONO";
+  const bool line = s.LineType >= 0 && g::trim(a.ProfKind) != "MONO";
   if (line) draw_line(x, y, s.LineType, s.LineWidth, s.LineColour, s.MarkerColour);
-  if (!Prefs.ShowExclReg) return;
-  for (int i = 1; i <= std::min(a.NExclReg, MaxExclRegions); ++i) {
+  if (!g::Prefs.ShowExclReg) return;
+  for (int i = 1; i <= std::min(a.NExclReg, g::MaxExclRegions); ++i) {
     int status = 1;
     exclregallocate(b, a, i, xmin, xmax, status);
     if (status != 0) continue;
-    draw_marks(xexcl, yexcl, 0, s.MarkerType, s.MarkerSize, Prefs.ExclRegColour,
-               Prefs.ExclRegColour);
+    draw_marks(xexcl, yexcl, 0, s.MarkerType, s.MarkerSize, g::Prefs.ExclRegColour,
+               g::Prefs.ExclRegColour);
     if (line)
-      draw_line(xexcl, yexcl, s.LineType, s.LineWidth, Prefs.ExclRegColour, Prefs.ExclRegColour);
+      draw_line(xexcl, yexcl, s.LineType, s.LineWidth, g::Prefs.ExclRegColour,
+                g::Prefs.ExclRegColour);
   }
 }
 
 // The calculated and difference curves and the reflection ticks.
 void draw_prf_extras(int nprof, float xmin, float xmax, float ymin, float ymax) {
-  const int p = ProfilePRFactive;
+  const int p = g::ProfilePRFactive;
   if (p < 1) io_messages::fault_stop("Fault /tvar_graphics/plot_graph2d/034");
   if (p > nprof) io_messages::fault_stop("Fault /tvar_graphics/plot_graph2d/035");
-  const typebas& b = ProfileBas[static_cast<std::size_t>(p)];
-  const typeadd& a = ProfileAdd[static_cast<std::size_t>(p)];
-  const bool mono = trim(a.ProfKind) == "MONO";
+  const g::typebas& b = g::ProfileBas[static_cast<std::size_t>(p)];
+  const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(p)];
+  const bool mono = g::trim(a.ProfKind) == "MONO";
   auto x = points(b.x, b.npts);
   auto yc = points(b.ycalc, b.npts);
-  if (ShowYcalc)
-    draw_prf_curve(mono, x, yc, Prefs.YcalcLine, Prefs.YcalcWidth, Prefs.YcalcColour,
-                   Prefs.YcalcMarker, Prefs.YcalcMarkerSize);
-  if (ShowYdiff) {
+  if (g::ShowYcalc)
+    draw_prf_curve(mono, x, yc, g::Prefs.YcalcLine, g::Prefs.YcalcWidth, g::Prefs.YcalcColour,
+                   g::Prefs.YcalcMarker, g::Prefs.YcalcMarkerSize);
+  if (g::ShowYdiff) {
     auto yo = points(b.y, b.npts);
     std::vector<float> diff(std::min(yo.size(), yc.size()));
-    for (std::size_t i = 0; i < diff.size(); ++i) diff[i] = yo[i] - yc[i] + TickBase;
-    draw_prf_curve(mono, x, diff, Prefs.YdifLine, Prefs.YdifWidth, Prefs.YdifColour,
-                   Prefs.YdifMarker, Prefs.YdifMarkerSize);
+    for (std::size_t i = 0; i < diff.size(); ++i) diff[i] = yo[i] - yc[i] + g::TickBase;
+    draw_prf_curve(mono, x, diff, g::Prefs.YdifLine, g::Prefs.YdifWidth, g::Prefs.YdifColour,
+                   g::Prefs.YdifMarker, g::Prefs.YdifMarkerSize);
   }
-  ui::igrviewport(PlotFrame[0], PlotFrame[1], PlotFrame[2], PlotFrame[3]);
+  ui::igrviewport(g::PlotFrame[0], g::PlotFrame[1], g::PlotFrame[2], g::PlotFrame[3]);
   ui::igrunits(xmin, ymin, xmax, ymax);
-  ui::igrcolourn(Prefs.ReflColour);
-  ui::igrlinewidth(static_cast<float>(Prefs.ReflWidth));
-  if (ShowRefl && a.NPhases > 0 && a.NRefl > 0) {
+  ui::igrcolourn(g::Prefs.ReflColour);
+  ui::igrlinewidth(static_cast<float>(g::Prefs.ReflWidth));
+  if (g::ShowRefl && a.NPhases > 0 && a.NRefl > 0) {
     std::size_t n =
         std::min({static_cast<std::size_t>(a.NRefl), a.ReflXpos.size(), a.ReflNPhase.size()});
     for (std::size_t r = 0; r < n; ++r) {
       int q = a.ReflNPhase[r];
       // A phase outside the tick rows has no row to be drawn in.
-      if (q < 1 || q > MaxPhases) continue;
+      if (q < 1 || q > g::MaxPhases) continue;
       float xr = a.ReflXpos[r];
-      ui::igrmoveto(xr, TickBase + TickTop[static_cast<std::size_t>(q - 1)]);
-      ui::igrlineto(xr, TickBase + TickBottom[static_cast<std::size_t>(q - 1)]);
+      ui::igrmoveto(xr, g::TickBase + g::TickTop[static_cast<std::size_t>(q - 1)]);
+      ui::igrlineto(xr, g::TickBase + g::TickBottom[static_cast<std::size_t>(q - 1)]);
     }
   }
 }
@@ -173,25 +174,25 @@ void draw_target() {
 
 void draw_legend(int nprof) {
   static const float key_x[] = {216.f, 840.f, 1044.f};
-  if (Prefs.LegendPos < 2 || Prefs.LegendPos > 4 || nperfiles > 32) return;
-  const float x = key_x[Prefs.LegendPos - 2];
-  ui::wgrtextfont(font_family_code(Prefs.LegendFont), text_style_code(Prefs.LegendStyle),
-                  cw(Prefs.LegendSize), ch(Prefs.LegendSize));
+  if (g::Prefs.LegendPos < 2 || g::Prefs.LegendPos > 4 || g::nperfiles > 32) return;
+  const float x = key_x[g::Prefs.LegendPos - 2];
+  ui::wgrtextfont(font_family_code(g::Prefs.LegendFont), text_style_code(g::Prefs.LegendStyle),
+                  cw(g::Prefs.LegendSize), ch(g::Prefs.LegendSize));
   for (int k = 1; k <= nprof; ++k) {
-    const PlotStyle& s = Prefs.ProfStyle[static_cast<std::size_t>((k - 1) % 12)];
+    const g::PlotStyle& s = g::Prefs.ProfStyle[static_cast<std::size_t>((k - 1) % 12)];
     ui::ipgstyle(1, 0, ui::FillSolid, 0, s.LineColour, s.MarkerColour);
     ui::igrcolourn(s.LineColour);
-    ui::ipgkeysingle(1, x, (0.8f - 0.02f * static_cast<float>(k - 1)) * DrawArea[3],
-                     trim(ProfileAdd[static_cast<std::size_t>(k)].FileName));
+    ui::ipgkeysingle(1, x, (0.8f - 0.02f * static_cast<float>(k - 1)) * g::DrawArea[3],
+                     g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName));
   }
 }
 
 }  // namespace
 
-void exclregallocate(const typebas& bas, const typeadd& add, int i, float xmin, float xmax,
+void exclregallocate(const g::typebas& bas, const g::typeadd& add, int i, float xmin, float xmax,
                      int& status) {
   status = 1;
-  if (i < 1 || i > MaxExclRegions) return;
+  if (i < 1 || i > g::MaxExclRegions) return;
   const std::size_t n =
       std::min({static_cast<std::size_t>(std::max(bas.npts, 0)), bas.x.size(), bas.y.size()});
   if (n == 0) return;
@@ -218,78 +219,81 @@ void exclregallocate(const typebas& bas, const typeadd& add, int i, float xmin, 
 }
 
 void plot_graph2d(int nprof, float xmin, float xmax, float ymin, float ymax) {
-  nprof = std::clamp(nprof, 0, MaxProfiles);
+  nprof = std::clamp(nprof, 0, g::MaxProfiles);
   // 1. Bitmap and frame.
   begin_picture();
-  DrawnXmin = xmin;
-  DrawnXmax = xmax;
-  DrawnYmin = ymin;
-  DrawnYmax = ymax;
-  const float right = DrawArea[2], top = DrawArea[3];
+  g::DrawnXmin = xmin;
+  g::DrawnXmax = xmax;
+  g::DrawnYmin = ymin;
+  g::DrawnYmax = ymax;
+  const float right = g::DrawArea[2], top = g::DrawArea[3];
   // 2. Background, plot area and data units.
-  ui::igrpalette(0, Prefs.G2dBackColour);
+  ui::igrpalette(0, g::Prefs.G2dBackColour);
   ui::igrareaclear();
   ui::igrfillpattern(ui::FillSolid);
-  ui::igrcolourn(Prefs.G2dForeColour);
-  ui::igrrectangle(right * PlotFrame[0], top * PlotFrame[1], right * PlotFrame[2],
-                   top * PlotFrame[3]);
+  ui::igrcolourn(g::Prefs.G2dForeColour);
+  ui::igrrectangle(right * g::PlotFrame[0], top * g::PlotFrame[1], right * g::PlotFrame[2],
+                   top * g::PlotFrame[3]);
   ui::ipgunits(xmin, ymin, xmax, ymax);
   // 3. Curves.
   for (int k = 1; k <= nprof; ++k)
-    if (ShowProfile[static_cast<std::size_t>(k)]) draw_profile(k, xmin, xmax);
+    if (g::ShowProfile[static_cast<std::size_t>(k)]) draw_profile(k, xmin, xmax);
   // 4. Title.
   ui::igrlinewidth(1.f);
-  text_item(Prefs.TitleColour, Prefs.TitleFont, Prefs.TitleStyle, Prefs.TitleSize);
-  const std::string tjust = justification(Prefs.TitlePos);
+  text_item(g::Prefs.TitleColour, g::Prefs.TitleFont, g::Prefs.TitleStyle, g::Prefs.TitleSize);
+  const std::string tjust = justification(g::Prefs.TitlePos);
   if (!tjust.empty()) {
     std::string title;
     if (nprof <= 1) {
-      const std::string single = trim(Prefs.TitleSingle);
-      title = single.size() >= 5 ? single : trim(ProfileBas[static_cast<std::size_t>(nprof)].title);
+      const std::string single = g::trim(g::Prefs.TitleSingle);
+      title = single.size() >= 5 ? single
+                                 : g::trim(g::ProfileBas[static_cast<std::size_t>(nprof)].title);
     } else {
-      title = Prefs.TitleMulti;
+      title = g::Prefs.TitleMulti;
     }
     ui::ipgtitle(title, tjust);
   }
   // 5. Y scale.
   ui::igrlinewidth(1.f);
   ui::ipgyscaleangle(0.f, 0.f);
-  text_item(Prefs.YScaleColour, Prefs.YScaleFont, Prefs.YScaleStyle, Prefs.YScaleSize);
+  text_item(g::Prefs.YScaleColour, g::Prefs.YScaleFont, g::Prefs.YScaleStyle, g::Prefs.YScaleSize);
   ui::ipgyscaleleft("TN");
   // 6. The numbers of the Y scale below the zero line are masked.
-  if (PRFloaded && Prefs.HideNegative) {
+  if (g::PRFloaded && g::Prefs.HideNegative) {
     float gx = 0.f, g = 0.f;
     ui::ipgunitstogrunits(0.f, 0.f, gx, g);
-    const float frame_bottom = PlotFrame[1] * top;
+    const float frame_bottom = g::PlotFrame[1] * top;
     if (g > frame_bottom) {
       ui::igrfillpattern(ui::FillSolid);
-      ui::igrcolourn(Prefs.G2dBackColour);
-      ui::igrrectangle(0.f, 0.9f * frame_bottom, PlotFrame[0] * right, 0.9f * g);
+      ui::igrcolourn(g::Prefs.G2dBackColour);
+      ui::igrrectangle(0.f, 0.9f * frame_bottom, g::PlotFrame[0] * right, 0.9f * g);
     }
   }
   // 7. X scale.
   ui::ipgxscaleangle(0.f, 0.f);
-  text_item(Prefs.XScaleColour, Prefs.XScaleFont, Prefs.XScaleStyle, Prefs.XScaleSize);
+  text_item(g::Prefs.XScaleColour, g::Prefs.XScaleFont, g::Prefs.XScaleStyle, g::Prefs.XScaleSize);
   ui::ipgxtickpos1(ymin - 1.0f, ymin);
   ui::ipgxscale("TN");
   // 8, 9. Axis labels.
-  const std::string ycode = ylabel_code(Prefs.YLabelPos);
+  const std::string ycode = ylabel_code(g::Prefs.YLabelPos);
   if (!ycode.empty()) {
-    text_item(Prefs.YLabelColour, Prefs.YLabelFont, Prefs.YLabelStyle, Prefs.YLabelSize);
-    ui::ipgylabelleft(trim(YTitle), ycode);
+    text_item(g::Prefs.YLabelColour, g::Prefs.YLabelFont, g::Prefs.YLabelStyle,
+              g::Prefs.YLabelSize);
+    ui::ipgylabelleft(g::trim(g::YTitle), ycode);
   }
-  const std::string xjust = justification(Prefs.XLabelPos);
+  const std::string xjust = justification(g::Prefs.XLabelPos);
   if (!xjust.empty()) {
-    text_item(Prefs.XLabelColour, Prefs.XLabelFont, Prefs.XLabelStyle, Prefs.XLabelSize);
-    ui::ipgxlabel(trim(XTitle), xjust);
+    text_item(g::Prefs.XLabelColour, g::Prefs.XLabelFont, g::Prefs.XLabelStyle,
+              g::Prefs.XLabelSize);
+    ui::ipgxlabel(g::trim(g::XTitle), xjust);
   }
   // 10. The profile-file profile's extras.
-  if (PRFloaded) draw_prf_extras(nprof, xmin, xmax, ymin, ymax);
+  if (g::PRFloaded) draw_prf_extras(nprof, xmin, xmax, ymin, ymax);
   // 11. Back to the whole area.
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
   // 12. Centre target.
-  if (ShowTarget) draw_target();
+  if (g::ShowTarget) draw_target();
   // 13. Border.
   ui::igrlinewidth(2.f);
   ui::igrcolourn(ui::wrgb(0, 0, 0));

@@ -11,7 +11,7 @@
 
 namespace tvar_graphics {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace detail;
 
 namespace detail {
@@ -37,16 +37,16 @@ int surface_style_code(int surf_type) {
 void plot_data_3d(int nprof, float xfrom, float xto, float zfrom, float zto, float rotation,
                   float elevation) {
   begin_picture();
-  ui::igrpalette(0, Prefs.G3dBackColour);
+  ui::igrpalette(0, g::Prefs.G3dBackColour);
   ui::igrareaclear();
-  nprof = std::min(nprof, nperfiles);
+  nprof = std::min(nprof, g::nperfiles);
   if (nprof < 1) {
     end_picture();
     return;
   }
-  int m = ProfileBas[1].npts;
+  int m = g::ProfileBas[1].npts;
   for (int k = 1; k <= nprof; ++k) {
-    const typebas& b = ProfileBas[static_cast<std::size_t>(k)];
+    const g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
     m = std::min({m, b.npts, static_cast<int>(b.x.size()), static_cast<int>(b.y.size())});
   }
   m = std::max(m, 0);
@@ -57,13 +57,13 @@ void plot_data_3d(int nprof, float xfrom, float xto, float zfrom, float zto, flo
   ui::ipgunitsz(zfrom, zto);
   ui::ipgrotation(rotation);
   ui::ipgelevation(elevation);
-  ui::igrcolourn(Colour3D);
+  ui::igrcolourn(g::Colour3D);
   ui::wgrtextfont(-1, -1, 0.013333f, 0.04f);
-  ui::ipgtitle(fit(Prefs.G3dTitle, 50));
+  ui::ipgtitle(g::fit(g::Prefs.G3dTitle, 50));
   ui::ipgxlabelpos(0.6f);
   ui::ipgxlabel("Patterns", "C");
   ui::ipgylabelpos(0.6f);
-  ui::ipgylabelleft(trim(XTitle), "C");
+  ui::ipgylabelleft(g::trim(g::XTitle), "C");
   ui::ipgzlabelpos(0.8f);
   ui::ipgzlabelleft("Intensity (arb. units)", "CV");
   ui::ipgaxes();
@@ -71,39 +71,39 @@ void plot_data_3d(int nprof, float xfrom, float xto, float zfrom, float zto, flo
   ui::ipgzscale("NT");
   std::vector<float> pattern(static_cast<std::size_t>(m));
   for (int k = 1; k <= nprof; ++k) {
-    const typebas& b = ProfileBas[static_cast<std::size_t>(k)];
+    const g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
     std::fill(pattern.begin(), pattern.end(), static_cast<float>(k - 1));
-    ui::ipgstyle(k, 0, 0, 0, Prefs.ProfStyle[static_cast<std::size_t>((k - 1) % 12)].LineColour);
+    ui::ipgstyle(k, 0, 0, 0, g::Prefs.ProfStyle[static_cast<std::size_t>((k - 1) % 12)].LineColour);
     ui::ipgxyztriplets(k, pattern, std::span<const float>(b.x.data(), static_cast<std::size_t>(m)),
                        std::span<const float>(b.y.data(), static_cast<std::size_t>(m)));
   }
-  ui::igrcolourn(Colour3D);
-  ui::ipgarea(PlotFrame[0], PlotFrame[1], PlotFrame[2], PlotFrame[3]);
+  ui::igrcolourn(g::Colour3D);
+  ui::ipgarea(g::PlotFrame[0], g::PlotFrame[1], g::PlotFrame[2], g::PlotFrame[3]);
   end_picture();
 }
 
 void plot_graph3dsurf(float rotation, float elevation) {
   begin_picture();
-  ui::igrpalette(0, Prefs.SurfBackColour);
+  ui::igrpalette(0, g::Prefs.SurfBackColour);
   ui::igrcolourn(0);
   ui::igrareaclear();
-  const int code = surface_style_code(Prefs.SurfType);
-  const int nx = static_cast<int>(xdata.size()), ny = static_cast<int>(zdata.size());
-  ui::igrpalette(0, Prefs.SurfLatticeColour);
+  const int code = surface_style_code(g::Prefs.SurfType);
+  const int nx = static_cast<int>(g::xdata.size()), ny = static_cast<int>(g::zdata.size());
+  ui::igrpalette(0, g::Prefs.SurfLatticeColour);
   ui::ipgnewplot2(8, 1, nx, ny, code);
-  ui::ipgstyle(1, ui::NoValue, ui::NoValue, ui::NoValue, Prefs.SurfMinZColour, ui::NoValue);
-  ui::ipgstyle(2, ui::NoValue, ui::NoValue, ui::NoValue, Prefs.SurfMaxZColour, ui::NoValue);
+  ui::ipgstyle(1, ui::NoValue, ui::NoValue, ui::NoValue, g::Prefs.SurfMinZColour, ui::NoValue);
+  ui::ipgstyle(2, ui::NoValue, ui::NoValue, ui::NoValue, g::Prefs.SurfMaxZColour, ui::NoValue);
   ui::ipgelevation(elevation);
   ui::ipgrotation(rotation);
   ui::ipgstyle3daxes(4, ui::wrgb(128, 128, 128), ui::wrgb(160, 160, 160), ui::wrgb(192, 192, 192));
   float x0 = 0.f, x1 = 0.f, y0 = 0.f, y1 = 0.f;
   if (nx > 0) {
-    auto [lo, hi] = std::minmax_element(xdata.begin(), xdata.end());
+    auto [lo, hi] = std::minmax_element(g::xdata.begin(), g::xdata.end());
     x0 = *lo;
     x1 = *hi;
   }
-  if (!ydata.empty()) {
-    auto [lo, hi] = std::minmax_element(ydata.begin(), ydata.end());
+  if (!g::ydata.empty()) {
+    auto [lo, hi] = std::minmax_element(g::ydata.begin(), g::ydata.end());
     y0 = *lo;
     y1 = *hi;
   }
@@ -116,7 +116,7 @@ void plot_graph3dsurf(float rotation, float elevation) {
   ui::ipgsurf3data(z, nx, ny);
   ui::igrcolour("Blue");
   ui::wgrtextfont(103, 0, 0.02f, 0.04f);
-  ui::ipgtitle(fit(Prefs.SurfTitle, 50));
+  ui::ipgtitle(g::fit(g::Prefs.SurfTitle, 50));
   ui::wgrtextfont(101, 0, 0.015f, 0.03f);
   ui::ipgxscaleangle(-30.f, 0.f);
   ui::ipgyscaleangle(30.f, 0.f);
@@ -125,9 +125,9 @@ void plot_graph3dsurf(float rotation, float elevation) {
   ui::ipgzscale("TN");
   ui::igrcolour("Black");
   ui::wgrtextfont(101, 0, 0.02f, 0.04f);
-  ui::ipgxlabel(trim(XTitle), " ");
-  std::string code_y = ylabel_code(Prefs.YLabelPos);
-  ui::ipgylabelleft(trim(ZLabel), code_y.empty() ? "--" : code_y);
+  ui::ipgxlabel(g::trim(g::XTitle), " ");
+  std::string code_y = ylabel_code(g::Prefs.YLabelPos);
+  ui::ipgylabelleft(g::trim(g::ZLabel), code_y.empty() ? "--" : code_y);
   ui::ipgzlabelleft("Intensity (arb. units)", "T");
   end_picture();
 }

@@ -9,7 +9,7 @@
 
 namespace tvar_graphics {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -30,7 +30,7 @@ bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::strin
 
 bool print_options() {
   std::string name = "filename.ps";
-  if (OsCode == 4) {
+  if (g::OsCode == 4) {
     ui::igrhardcopyselect(1, 2);
     ui::whardcopyoptions(1, name);
     // A cancelled options dialog stops the print: it would otherwise write
@@ -42,7 +42,7 @@ bool print_options() {
     }
     return true;
   }
-  if (OsCode == 6) {
+  if (g::OsCode == 6) {
     ui::igrhardcopyselect(1, 10);
     ui::whardcopyoptions(1);
     return ui::winfodialog(4) == 1;
@@ -57,7 +57,7 @@ void print_graph() {
 
 bool export_dialogs(std::string& name) {
   ui::wdialogload(122);
-  if (OsCode == 4) ui::wdialogfieldstate(1285, 0);
+  if (g::OsCode == 4) ui::wdialogfieldstate(1285, 0);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   if (ui::winfodialog(1) != 1) {
     ui::wdialogunload();

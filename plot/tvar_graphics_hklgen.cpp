@@ -9,22 +9,22 @@
 
 namespace tvar_graphics {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 void plot_hklgen_refle(float xmin, float xmax, float ymin, float ymax) {
-  if (NHklRefl < 1) return;
-  ui::igrviewport(PlotFrame[0], PlotFrame[1], PlotFrame[2], PlotFrame[3]);
+  if (g::NHklRefl < 1) return;
+  ui::igrviewport(g::PlotFrame[0], g::PlotFrame[1], g::PlotFrame[2], g::PlotFrame[3]);
   ui::igrunits(xmin, ymin, xmax, ymax);
   ui::igrcolourn(ui::wrgb(0, 128, 0));
   ui::igrlinewidth(1);
-  const int n = std::min<int>(NHklRefl, static_cast<int>(hkl_refl.size()));
+  const int n = std::min<int>(g::NHklRefl, static_cast<int>(g::hkl_refl.size()));
   for (int i = 0; i < n; ++i) {
-    ui::igrmoveto(hkl_refl[i].x, ymin);
-    ui::igrlineto(hkl_refl[i].x, hkl_refl[i].height);
+    ui::igrmoveto(g::hkl_refl[i].x, ymin);
+    ui::igrlineto(g::hkl_refl[i].x, g::hkl_refl[i].height);
   }
   ui::igrlinewidth(1);
   ui::igrviewport(0.0f, 0.0f, 1.0f, 1.0f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
 }
 
 }  // namespace tvar_graphics

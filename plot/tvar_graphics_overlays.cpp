@@ -10,19 +10,19 @@
 
 namespace tvar_graphics {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
 void begin_overlay(float xmin, float xmax, float ymin, float ymax) {
-  ui::igrviewport(PlotFrame[0], PlotFrame[1], PlotFrame[2], PlotFrame[3]);
+  ui::igrviewport(g::PlotFrame[0], g::PlotFrame[1], g::PlotFrame[2], g::PlotFrame[3]);
   ui::igrunits(xmin, ymin, xmax, ymax);
 }
 
 void end_overlay() {
   ui::igrlinewidth(1);
   ui::igrviewport(0.0f, 0.0f, 1.0f, 1.0f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
 }
 
 void line(float x1, float y1, float x2, float y2) {
@@ -42,8 +42,8 @@ void graph_circle(float x, float y, float r) {
 }
 
 void plot_peak_fitting(float xmin, float xmax, float ymin, float ymax) {
-  const FitPoint& p1 = FitBkg[0];
-  const FitPoint& p2 = FitBkg[1];
+  const g::FitPoint& p1 = g::FitBkg[0];
+  const g::FitPoint& p2 = g::FitBkg[1];
   if (!p1.set) return;
   begin_overlay(xmin, xmax, ymin, ymax);
   const float r = 0.005f * (xmax - xmin);
@@ -60,7 +60,7 @@ void plot_peak_fitting(float xmin, float xmax, float ymin, float ymax) {
     ui::igrcolourn(ui::wrgb(0, 0, 0));
     ui::igrlinewidth(1);
     line(p1.x, p1.y, p2.x, p2.y);
-    for (const FitPeak& pk : FitPeaks) {
+    for (const g::FitPeak& pk : g::FitPeaks) {
       if (!pk.set) break;
       graph_circle(pk.x, pk.y, r);
       ui::igrcolourn(ui::wrgb(0, 0, 255));
@@ -78,31 +78,31 @@ void plot_peak_fitting(float xmin, float xmax, float ymin, float ymax) {
 }
 
 void plot_peak_detection(float xmin, float xmax, float ymin, float ymax) {
-  if (NPeaks < 1) return;
+  if (g::NPeaks < 1) return;
   begin_overlay(xmin, xmax, ymin, ymax);
   ui::igrcolourn(ui::wrgb(0, 0, 0));
   ui::igrlinewidth(2);
-  for (int i = 0; i < std::min(NPeaks, MaxPeaks); ++i)
-    line(Peaks[static_cast<std::size_t>(i)].x, ymin, Peaks[static_cast<std::size_t>(i)].x,
-         Peaks[static_cast<std::size_t>(i)].y);
+  for (int i = 0; i < std::min(g::NPeaks, g::MaxPeaks); ++i)
+    line(g::Peaks[static_cast<std::size_t>(i)].x, ymin, g::Peaks[static_cast<std::size_t>(i)].x,
+         g::Peaks[static_cast<std::size_t>(i)].y);
   end_overlay();
 }
 
 void plot_background(float xmin, float xmax, float ymin, float ymax) {
-  if (NBackground < 2) return;
-  const int n = std::min(NBackground, MaxBackground);
+  if (g::NBackground < 2) return;
+  const int n = std::min(g::NBackground, g::MaxBackground);
   begin_overlay(xmin, xmax, ymin, ymax);
   ui::igrcolourn(ui::wrgb(0, 0, 255));
   ui::igrlinewidth(2);
   for (int i = 1; i < n; ++i) {
-    const BkgPoint& p = Background[static_cast<std::size_t>(i)];
-    const BkgPoint& q = Background[static_cast<std::size_t>(i - 1)];
+    const g::BkgPoint& p = g::Background[static_cast<std::size_t>(i)];
+    const g::BkgPoint& q = g::Background[static_cast<std::size_t>(i - 1)];
     line(p.x, p.y, q.x, q.y);
   }
   const float r = 0.005f * (xmax - xmin);
   for (int i = 0; i < n; ++i)
-    graph_circle(Background[static_cast<std::size_t>(i)].x,
-                 Background[static_cast<std::size_t>(i)].y, r);
+    graph_circle(g::Background[static_cast<std::size_t>(i)].x,
+                 g::Background[static_cast<std::size_t>(i)].y, r);
   end_overlay();
 }
 

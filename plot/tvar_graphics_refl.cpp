@@ -9,19 +9,19 @@
 
 namespace tvar_graphics {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
 // The plot frame as a clipped graphics area with the view as its units.
 void frame_in_view_units() {
-  ui::igrviewport(PlotFrame[0], PlotFrame[1], PlotFrame[2], PlotFrame[3]);
-  ui::igrunits(ViewXmin, ViewYmin, ViewXmax, ViewYmax);
+  ui::igrviewport(g::PlotFrame[0], g::PlotFrame[1], g::PlotFrame[2], g::PlotFrame[3]);
+  ui::igrunits(g::ViewXmin, g::ViewYmin, g::ViewXmax, g::ViewYmax);
 }
 
 void whole_window() {
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
   ui::igrlinewidth(1.f);
 }
 
@@ -48,31 +48,31 @@ void list_box(float x, float y, int n, float box_width, int chars,
   ui::igrlineto(gx, gy2);
   ui::igrlineto(gx, gy);
 
-  const float w = DrawArea[2] - DrawArea[0], h = DrawArea[3] - DrawArea[1];
-  ui::igrarea((gx - DrawArea[0]) / w, (gy - DrawArea[1]) / h, (gx2 - DrawArea[0]) / w,
-              (gy2 - DrawArea[1]) / h);
+  const float w = g::DrawArea[2] - g::DrawArea[0], h = g::DrawArea[3] - g::DrawArea[1];
+  ui::igrarea((gx - g::DrawArea[0]) / w, (gy - g::DrawArea[1]) / h, (gx2 - g::DrawArea[0]) / w,
+              (gy2 - g::DrawArea[1]) / h);
   ui::igrunits(0.f, 0.f, static_cast<float>(chars), static_cast<float>(n));
   ui::igrcolour("Black");
   ui::wgrtextorientation(0);
   ui::wgrtextfont(101, -1, 0.007f, 0.015f);
   for (int k = 1; k <= n && k <= static_cast<int>(lines.size()); ++k)
     ui::wgrtextstring(0.5f, static_cast<float>(k) - 0.5f,
-                      trim(lines[static_cast<std::size_t>(k - 1)]));
+                      g::trim(lines[static_cast<std::size_t>(k - 1)]));
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
 }
 
 // The profile-file profile's reflection arrays, or null when it has none.
-const typeadd* prf_profile() {
-  if (ProfilePRFactive < 1 || ProfilePRFactive > nperfiles) return nullptr;
-  return &ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)];
+const g::typeadd* prf_profile() {
+  if (g::ProfilePRFactive < 1 || g::ProfilePRFactive > g::nperfiles) return nullptr;
+  return &g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)];
 }
 
 }  // namespace
 
 void highlightreflprf(int n, const std::vector<int>& list) {
   if (n <= 0) return;
-  const typeadd* a = prf_profile();
+  const g::typeadd* a = prf_profile();
   if (!a) return;
   ui::igrselect(1, 0);
   ui::igrplotmode2();
@@ -85,10 +85,10 @@ void highlightreflprf(int n, const std::vector<int>& list) {
     const int j = list[static_cast<std::size_t>(i)];
     if (j < 1 || static_cast<std::size_t>(j) > nr) continue;
     const int p = a->ReflNPhase[static_cast<std::size_t>(j - 1)];
-    if (p < 1 || p > MaxPhases) continue;
+    if (p < 1 || p > g::MaxPhases) continue;
     const float x = a->ReflXpos[static_cast<std::size_t>(j - 1)];
-    ui::igrmoveto(x, TickBase + TickTop[static_cast<std::size_t>(p - 1)]);
-    ui::igrlineto(x, TickBase + TickBottom[static_cast<std::size_t>(p - 1)]);
+    ui::igrmoveto(x, g::TickBase + g::TickTop[static_cast<std::size_t>(p - 1)]);
+    ui::igrlineto(x, g::TickBase + g::TickBottom[static_cast<std::size_t>(p - 1)]);
   }
   whole_window();
 }
@@ -102,9 +102,9 @@ void highlightreflhkl(int n, const std::vector<int>& list) {
   frame_in_view_units();
   for (int i = 0; i < n && i < static_cast<int>(list.size()); ++i) {
     const int j = list[static_cast<std::size_t>(i)];
-    if (j < 1 || j > NHklRefl || static_cast<std::size_t>(j) > hkl_refl.size()) continue;
-    const GenRefl& r = hkl_refl[static_cast<std::size_t>(j - 1)];
-    ui::igrmoveto(r.x, ViewYmin);
+    if (j < 1 || j > g::NHklRefl || static_cast<std::size_t>(j) > g::hkl_refl.size()) continue;
+    const g::GenRefl& r = g::hkl_refl[static_cast<std::size_t>(j - 1)];
+    ui::igrmoveto(r.x, g::ViewYmin);
     ui::igrlineto(r.x, r.height);
   }
   whole_window();
@@ -117,7 +117,7 @@ void showlistfloating(float x, float y, int n, int width, const std::vector<std:
 
 void showlistrefl(float x, float y, int n, const std::vector<int>& list) {
   if (n <= 0) return;
-  const typeadd* a = prf_profile();
+  const g::typeadd* a = prf_profile();
   if (!a) return;
   std::vector<std::string> lines;
   for (int i = 0; i < n && i < static_cast<int>(list.size()); ++i) {

@@ -14,7 +14,7 @@
 
 namespace tvar_mousebehavior {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace tg = tvar_graphics;
 
 namespace {
@@ -36,30 +36,32 @@ Drag3D drag3d;
 // Pattern number of a pointer height: add 0.5 and cut the fraction.
 int pattern_of(float p) { return static_cast<int>(p + 0.5f); }
 
-void redraw_contour() { tg::plot_graph2dcontour(nperfiles, ViewXmin, ViewXmax, PatFirst, PatLast); }
+void redraw_contour() {
+  tg::plot_graph2dcontour(g::nperfiles, g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast);
+}
 
 void drawn_limits_back() {
-  ViewXmin = DrawnXmin;
-  ViewXmax = DrawnXmax;
-  PatFirst = DrawnPatFirst;
-  PatLast = DrawnPatLast;
+  g::ViewXmin = g::DrawnXmin;
+  g::ViewXmax = g::DrawnXmax;
+  g::PatFirst = g::DrawnPatFirst;
+  g::PatLast = g::DrawnPatLast;
 }
 
 void contour_reset() {
-  if (trim(PlotMode) != "graph2dcontour")
+  if (g::trim(g::PlotMode) != "graph2dcontour")
     io_messages::fault_stop("Fault : /tvar_graphics/MouseMovement_graph2dcontour/013 Pattern: ");
   int status = 1;
   std::string message;
-  tg::prep_zmatrix(DataXmin, DataXmax, 1, nperfiles, status, message);
+  tg::prep_zmatrix(g::DataXmin, g::DataXmax, 1, g::nperfiles, status, message);
   if (status != 0) {
-    io_messages::error_message("ERROR: " + trim(message));
+    io_messages::error_message("ERROR: " + g::trim(message));
     // The matrix is still the one on screen: draw it with its own limits.
     drawn_limits_back();
   } else {
-    ViewXmin = DataXmin;
-    ViewXmax = DataXmax;
-    PatFirst = 1;
-    PatLast = nperfiles;
+    g::ViewXmin = g::DataXmin;
+    g::ViewXmax = g::DataXmax;
+    g::PatFirst = 1;
+    g::PatLast = g::nperfiles;
   }
   redraw_contour();
 }
@@ -69,25 +71,25 @@ void contour_box_end() {
   cdrag.dragging = false;
   ui::igrrectangle(cdrag.x0, cdrag.y0, cdrag.x1, cdrag.y1);  // erase the band
   ui::igrplotmode2();
-  ui::igrrectangle(cdrag.x0, cdrag.y0, Msg.gx, Msg.gy);
+  ui::igrrectangle(cdrag.x0, cdrag.y0, g::Msg.gx, g::Msg.gy);
   float x1 = 0.f, p1 = 0.f, x2 = 0.f, p2 = 0.f;
   ui::ipgunitsfromgrunits(cdrag.x0, cdrag.y0, x1, p1);
-  ui::ipgunitsfromgrunits(Msg.gx, Msg.gy, x2, p2);
+  ui::ipgunitsfromgrunits(g::Msg.gx, g::Msg.gy, x2, p2);
   ui::igrlinewidth(1.f);
-  ViewXmin = std::min(x1, x2);
-  ViewXmax = std::max(x1, x2);
-  PatFirst = pattern_of(std::min(p1, p2));
-  PatLast = pattern_of(std::max(p1, p2));
+  g::ViewXmin = std::min(x1, x2);
+  g::ViewXmax = std::max(x1, x2);
+  g::PatFirst = pattern_of(std::min(p1, p2));
+  g::PatLast = pattern_of(std::max(p1, p2));
   if (std::fabs(x1 - x2) > 0.02f) {
-    ViewXmin = std::max(ViewXmin, DrawnXmin);
-    ViewXmax = std::min(ViewXmax, DrawnXmax);
-    PatFirst = std::max(PatFirst, 1);
-    PatLast = std::min(PatLast, nperfiles);
+    g::ViewXmin = std::max(g::ViewXmin, g::DrawnXmin);
+    g::ViewXmax = std::min(g::ViewXmax, g::DrawnXmax);
+    g::PatFirst = std::max(g::PatFirst, 1);
+    g::PatLast = std::min(g::PatLast, g::nperfiles);
     int status = 1;
     std::string message;
-    tg::prep_zmatrix(ViewXmin, ViewXmax, PatFirst, PatLast, status, message);
+    tg::prep_zmatrix(g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast, status, message);
     if (status != 0) {
-      io_messages::error_message("ERROR: " + fit(message, 100));
+      io_messages::error_message("ERROR: " + g::fit(message, 100));
       drawn_limits_back();
     }
   } else {
@@ -98,79 +100,79 @@ void contour_box_end() {
 
 void contour_move() {
   float x = 0.f, p = 0.f;
-  ui::ipgunitsfromgrunits(Msg.gx, Msg.gy, x, p);
-  if (x < DrawnXmin || x > DrawnXmax || p < 1.f || p > static_cast<float>(nperfiles)) {
+  ui::ipgunitsfromgrunits(g::Msg.gx, g::Msg.gy, x, p);
+  if (x < g::DrawnXmin || x > g::DrawnXmax || p < 1.f || p > static_cast<float>(g::nperfiles)) {
     ui::windowoutstatusbar(3, " ");
     ui::windowoutstatusbar(4, " ");
   } else {
-    ui::windowoutstatusbar(3, trim(" X= " + fortran_io::edit_f(x, 10, 2)));
-    ui::windowoutstatusbar(4, trim(" Pattern: " + fortran_io::edit_i(pattern_of(p), 3)));
+    ui::windowoutstatusbar(3, g::trim(" X= " + fortran_io::edit_f(x, 10, 2)));
+    ui::windowoutstatusbar(4, g::trim(" Pattern: " + fortran_io::edit_i(pattern_of(p), 3)));
   }
   if (cdrag.dragging) {
     ui::igrrectangle(cdrag.x0, cdrag.y0, cdrag.x1, cdrag.y1);
-    ui::igrrectangle(cdrag.x0, cdrag.y0, Msg.gx, Msg.gy);
-    cdrag.x1 = Msg.gx;
-    cdrag.y1 = Msg.gy;
+    ui::igrrectangle(cdrag.x0, cdrag.y0, g::Msg.gx, g::Msg.gy);
+    cdrag.x1 = g::Msg.gx;
+    cdrag.y1 = g::Msg.gy;
   }
 }
 
 std::string angle_text(const char* label, float v) {
-  return trim(std::string(label) + fortran_io::edit_f(v, 8, 2));
+  return g::trim(std::string(label) + fortran_io::edit_f(v, 8, 2));
 }
 
 }  // namespace
 
 void mousemovement_graph2dcontour() {
-  if (MsgType == ui::MouseButDown) {
-    if (Msg.value1 == 1) {
+  if (g::MsgType == ui::MouseButDown) {
+    if (g::Msg.value1 == 1) {
       ui::wmessageenable(ui::MouseButUp, 1);
       cdrag.dragging = true;
       ui::igrlinewidth(2.f);
       ui::igrcolour("Yellow");
       ui::igrplotmode2(3);
       ui::igrfillpattern(ui::FillOutline);
-      cdrag.x0 = cdrag.x1 = Msg.gx;
-      cdrag.y0 = cdrag.y1 = Msg.gy;
+      cdrag.x0 = cdrag.x1 = g::Msg.gx;
+      cdrag.y0 = cdrag.y1 = g::Msg.gy;
       ui::igrrectangle(cdrag.x0, cdrag.y0, cdrag.x1, cdrag.y1);
-    } else if (Msg.value1 == 3) {
+    } else if (g::Msg.value1 == 3) {
       contour_reset();
     }
-  } else if (MsgType == ui::MouseButUp) {
-    if (Msg.value1 == 1 && cdrag.dragging) contour_box_end();
-  } else if (MsgType == ui::MouseMove) {
+  } else if (g::MsgType == ui::MouseButUp) {
+    if (g::Msg.value1 == 1 && cdrag.dragging) contour_box_end();
+  } else if (g::MsgType == ui::MouseMove) {
     contour_move();
   }
 }
 
 void mousemovement_graph3d() {
-  if (MsgType == ui::MouseButDown) {
+  if (g::MsgType == ui::MouseButDown) {
     ui::wmessageenable(ui::MouseButUp, 1);
-    drag3d = {true, Msg.gx, Msg.gy};
-  } else if (MsgType == ui::MouseButUp) {
+    drag3d = {true, g::Msg.gx, g::Msg.gy};
+  } else if (g::MsgType == ui::MouseButUp) {
     ui::wmessageenable(ui::MouseButUp, 0);
     drag3d.dragging = false;
-  } else if (MsgType == ui::MouseMove && drag3d.dragging) {
+  } else if (g::MsgType == ui::MouseMove && drag3d.dragging) {
     // One degree per message; an unchanged coordinate counts as a decrease.
-    if (Msg.gx > drag3d.x) {
-      if (ViewRotation < 180.f) ViewRotation += 1.f;
-    } else if (ViewRotation > -180.f) {
-      ViewRotation -= 1.f;
+    if (g::Msg.gx > drag3d.x) {
+      if (g::ViewRotation < 180.f) g::ViewRotation += 1.f;
+    } else if (g::ViewRotation > -180.f) {
+      g::ViewRotation -= 1.f;
     }
-    if (Msg.gy > drag3d.y) {
-      if (ViewElevation < 45.f) ViewElevation += 1.f;
-    } else if (ViewElevation > 0.f) {
-      ViewElevation -= 1.f;
+    if (g::Msg.gy > drag3d.y) {
+      if (g::ViewElevation < 45.f) g::ViewElevation += 1.f;
+    } else if (g::ViewElevation > 0.f) {
+      g::ViewElevation -= 1.f;
     }
-    ui::windowoutstatusbar(3, angle_text(" Rotation : ", ViewRotation));
-    ui::windowoutstatusbar(4, angle_text(" Elevation : ", ViewElevation));
-    drag3d.x = Msg.gx;
-    drag3d.y = Msg.gy;
-    const std::string mode = trim(PlotMode);
+    ui::windowoutstatusbar(3, angle_text(" Rotation : ", g::ViewRotation));
+    ui::windowoutstatusbar(4, angle_text(" Elevation : ", g::ViewElevation));
+    drag3d.x = g::Msg.gx;
+    drag3d.y = g::Msg.gy;
+    const std::string mode = g::trim(g::PlotMode);
     if (mode == "graph3d")
-      tg::plot_data_3d(nperfiles, DataXmin, DataXmax, DataYmin, DataYmax, ViewRotation,
-                       ViewElevation);
+      tg::plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax,
+                       g::ViewRotation, g::ViewElevation);
     else if (mode == "graph3dsurf")
-      tg::plot_graph3dsurf(ViewRotation, ViewElevation);
+      tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation);
   }
 }
 

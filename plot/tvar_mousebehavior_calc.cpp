@@ -14,7 +14,7 @@
 
 namespace tvar_mousebehavior {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -30,8 +30,8 @@ void sort_by_x(std::span<Entry> list) {
 }  // namespace
 
 void point_fitting(float x, float y) {
-  FitPoint& b1 = FitBkg[0];
-  FitPoint& b2 = FitBkg[1];
+  g::FitPoint& b1 = g::FitBkg[0];
+  g::FitPoint& b2 = g::FitBkg[1];
   if (!b1.set) {
     b1.x = x;
     b1.y = y;
@@ -49,7 +49,7 @@ void point_fitting(float x, float y) {
     }
     return;
   }
-  for (FitPeak& pk : FitPeaks) {
+  for (g::FitPeak& pk : g::FitPeaks) {
     if (!pk.set) {
       pk.x = x;
       pk.y = y;
@@ -79,37 +79,37 @@ void point_fitting(float x, float y) {
 void peakdetection_insert_delete(float x, float y, bool insert, bool del) {
   if (insert == del) return;
   if (insert) {
-    if (NPeaks >= MaxPeaks) {
+    if (g::NPeaks >= g::MaxPeaks) {
       io_messages::error_message("The limit number of peaks has been attained!");
       return;
     }
-    std::vector<float> pos(static_cast<std::size_t>(NPeaks));
-    for (int i = 0; i < NPeaks; ++i)
-      pos[static_cast<std::size_t>(i)] = Peaks[static_cast<std::size_t>(i)].x;
-    const int j = math_gen::locate_r(pos, NPeaks, x);
+    std::vector<float> pos(static_cast<std::size_t>(g::NPeaks));
+    for (int i = 0; i < g::NPeaks; ++i)
+      pos[static_cast<std::size_t>(i)] = g::Peaks[static_cast<std::size_t>(i)].x;
+    const int j = math_gen::locate_r(pos, g::NPeaks, x);
     // The background under the new peak from its neighbours; none in an
     // empty list, and the earlier build's entries hold none.
     float b = 0.f;
-    if (!build_variant::earlier && NPeaks > 0) {
+    if (!build_variant::earlier && g::NPeaks > 0) {
       if (j == 0)
-        b = Peaks[0].bkg;
-      else if (j >= NPeaks)
-        b = Peaks[static_cast<std::size_t>(NPeaks - 1)].bkg;
+        b = g::Peaks[0].bkg;
+      else if (j >= g::NPeaks)
+        b = g::Peaks[static_cast<std::size_t>(g::NPeaks - 1)].bkg;
       else
-        b = 0.5f *
-            (Peaks[static_cast<std::size_t>(j - 1)].bkg + Peaks[static_cast<std::size_t>(j)].bkg);
+        b = 0.5f * (g::Peaks[static_cast<std::size_t>(j - 1)].bkg +
+                    g::Peaks[static_cast<std::size_t>(j)].bkg);
     }
-    Peaks[static_cast<std::size_t>(NPeaks)] = {x, y, b};
-    ++NPeaks;
-    sort_by_x(std::span<PeakEntry>(Peaks.data(), static_cast<std::size_t>(NPeaks)));
+    g::Peaks[static_cast<std::size_t>(g::NPeaks)] = {x, y, b};
+    ++g::NPeaks;
+    sort_by_x(std::span<g::PeakEntry>(g::Peaks.data(), static_cast<std::size_t>(g::NPeaks)));
     return;
   }
-  const float tx = 0.01f * (ViewXmax - ViewXmin);
-  for (int i = 0; i < NPeaks; ++i) {
-    const float p = Peaks[static_cast<std::size_t>(i)].x;
+  const float tx = 0.01f * (g::ViewXmax - g::ViewXmin);
+  for (int i = 0; i < g::NPeaks; ++i) {
+    const float p = g::Peaks[static_cast<std::size_t>(i)].x;
     if (x - tx < p && p < x + tx) {
-      std::copy(Peaks.begin() + i + 1, Peaks.begin() + NPeaks, Peaks.begin() + i);
-      --NPeaks;
+      std::copy(g::Peaks.begin() + i + 1, g::Peaks.begin() + g::NPeaks, g::Peaks.begin() + i);
+      --g::NPeaks;
       return;
     }
   }
@@ -119,23 +119,24 @@ void peakdetection_insert_delete(float x, float y, bool insert, bool del) {
 void background_insert_delete(float x, float y, bool insert, bool del) {
   if (insert == del) return;
   if (insert) {
-    if (NBackground >= MaxBackground) {
+    if (g::NBackground >= g::MaxBackground) {
       io_messages::error_message("The limit number of background points has been attained!");
       return;
     }
-    Background[static_cast<std::size_t>(NBackground)] = {x, y};
-    ++NBackground;
-    sort_by_x(std::span<BkgPoint>(Background.data(), static_cast<std::size_t>(NBackground)));
+    g::Background[static_cast<std::size_t>(g::NBackground)] = {x, y};
+    ++g::NBackground;
+    sort_by_x(
+        std::span<g::BkgPoint>(g::Background.data(), static_cast<std::size_t>(g::NBackground)));
     return;
   }
-  const float tx = 0.01f * (ViewXmax - ViewXmin);
-  const float ty = 0.01f * (ViewYmax - ViewYmin);
-  for (int i = 0; i < NBackground; ++i) {
-    const BkgPoint& p = Background[static_cast<std::size_t>(i)];
+  const float tx = 0.01f * (g::ViewXmax - g::ViewXmin);
+  const float ty = 0.01f * (g::ViewYmax - g::ViewYmin);
+  for (int i = 0; i < g::NBackground; ++i) {
+    const g::BkgPoint& p = g::Background[static_cast<std::size_t>(i)];
     if (x - tx < p.x && p.x < x + tx && y - ty < p.y && p.y < y + ty) {
-      std::copy(Background.begin() + i + 1, Background.begin() + NBackground,
-                Background.begin() + i);
-      --NBackground;
+      std::copy(g::Background.begin() + i + 1, g::Background.begin() + g::NBackground,
+                g::Background.begin() + i);
+      --g::NBackground;
       return;
     }
   }
@@ -143,15 +144,15 @@ void background_insert_delete(float x, float y, bool insert, bool del) {
 }
 
 void pick_point(float x, float y) {
-  switch (CalcMode) {
+  switch (g::CalcMode) {
     case 1:
       point_fitting(x, y);
       break;
     case 2:
-      peakdetection_insert_delete(x, y, PeakInsert, PeakDelete);
+      peakdetection_insert_delete(x, y, g::PeakInsert, g::PeakDelete);
       break;
     case 3:
-      background_insert_delete(x, y, BkgInsert, BkgDelete);
+      background_insert_delete(x, y, g::BkgInsert, g::BkgDelete);
       break;
     default:
       break;

@@ -14,7 +14,7 @@
 
 namespace tvar_mousebehavior {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -39,14 +39,16 @@ BandState& band() {
 }
 
 bool strictly_in_view(float x, float y) {
-  return ViewXmin < x && x < ViewXmax && ViewYmin < y && y < ViewYmax;
+  return g::ViewXmin < x && x < g::ViewXmax && g::ViewYmin < y && y < g::ViewYmax;
 }
 
 // The plot frame in graphics units.
-float frame_left() { return DrawArea[0] + PlotFrame[0] * (DrawArea[2] - DrawArea[0]); }
-float frame_right() { return DrawArea[0] + PlotFrame[2] * (DrawArea[2] - DrawArea[0]); }
-float frame_bottom() { return DrawArea[1] + PlotFrame[1] * (DrawArea[3] - DrawArea[1]); }
-float frame_top() { return DrawArea[1] + PlotFrame[3] * (DrawArea[3] - DrawArea[1]); }
+float frame_left() { return g::DrawArea[0] + g::PlotFrame[0] * (g::DrawArea[2] - g::DrawArea[0]); }
+float frame_right() { return g::DrawArea[0] + g::PlotFrame[2] * (g::DrawArea[2] - g::DrawArea[0]); }
+float frame_bottom() {
+  return g::DrawArea[1] + g::PlotFrame[1] * (g::DrawArea[3] - g::DrawArea[1]);
+}
+float frame_top() { return g::DrawArea[1] + g::PlotFrame[3] * (g::DrawArea[3] - g::DrawArea[1]); }
 
 // The graphics X of a band edge at the pointer: data X 0 when the pointer
 // lies left of it, else the frame's edges.
@@ -58,10 +60,10 @@ float band_edge(float gx, float gy) {
     float g0 = 0.f, gy0 = 0.f;
     ui::ipgunitstogrunits(0.f, y, g0, gy0);
     edge = g0;
-  } else if (x < DrawnXmin) {
+  } else if (x < g::DrawnXmin) {
     edge = frame_left();
   }
-  if (x > DrawnXmax) edge = frame_right();
+  if (x > g::DrawnXmax) edge = frame_right();
   return edge;
 }
 
@@ -77,7 +79,7 @@ void end_band_mode() {
   band().band = false;
   ui::wmenusetstate(40110, 1, 1);
   ui::wmessageenable(ui::MouseButUp, 0);
-  MoveMode = 0;
+  g::MoveMode = 0;
 }
 
 void store_band() {
@@ -88,15 +90,15 @@ void store_band() {
   // A click (a band under one pixel wide) marks nothing: it would only use
   // up one of the ten places with an empty region.
   if (std::fabs(s.x2 - s.x1) < detail::pixel_width()) return;
-  if (nperfiles == 1) {
-    typeadd& a = ProfileAdd[1];
-    if (a.NExclReg < MaxExclRegions) {
+  if (g::nperfiles == 1) {
+    g::typeadd& a = g::ProfileAdd[1];
+    if (a.NExclReg < g::MaxExclRegions) {
       const auto k = static_cast<std::size_t>(std::max(a.NExclReg, 0));
       a.ExclRegMin[k] = std::min(x1, x2);
       a.ExclRegMax[k] = std::max(x1, x2);
       a.NExclReg = static_cast<int>(k) + 1;
     } else {
-      io_messages::error_message("Profile No " + trim(a.FileName) +
+      io_messages::error_message("Profile No " + g::trim(a.FileName) +
                                  "has too much number of Excluded Regions");
     }
   } else {
@@ -108,7 +110,7 @@ void store_band() {
       status = 1;
       message = "ERROR: the insertion of excluded regions is not available";
     }
-    if (status != 0 && trim(message) != "Cancelled") io_messages::error_message(message);
+    if (status != 0 && g::trim(message) != "Cancelled") io_messages::error_message(message);
   }
 }
 
@@ -117,33 +119,33 @@ void store_band() {
 void mousemovement_dragplot() {
   DragState& s = drag();
   float x = 0.f, y = 0.f;
-  if (MsgType == ui::MouseButDown) {
-    if (Msg.value1 == 1) {
-      ui::ipgunitsfromgrunits(Msg.gx, Msg.gy, x, y);
+  if (g::MsgType == ui::MouseButDown) {
+    if (g::Msg.value1 == 1) {
+      ui::ipgunitsfromgrunits(g::Msg.gx, g::Msg.gy, x, y);
       if (strictly_in_view(x, y)) {
         ui::wmessageenable(ui::MouseButUp, 1);
         s.dragging = true;
         s.lx = x;
         s.ly = y;
       }
-    } else if (Msg.value1 == 3) {
-      MoveMode = 0;
+    } else if (g::Msg.value1 == 3) {
+      g::MoveMode = 0;
       ui::wcursorshape(0);
       ui::wmenusetstate(40113, 1, 0);
       ui::wmenusetstate(40105, 1, 1);
     }
-  } else if (MsgType == ui::MouseButUp) {
+  } else if (g::MsgType == ui::MouseButUp) {
     ui::wmessageenable(ui::MouseButUp, 0);
     s.dragging = false;
-  } else if (MsgType == ui::MouseMove) {
-    ui::ipgunitsfromgrunits(Msg.gx, Msg.gy, x, y);
+  } else if (g::MsgType == ui::MouseMove) {
+    ui::ipgunitsfromgrunits(g::Msg.gx, g::Msg.gy, x, y);
     if (strictly_in_view(x, y) && s.dragging) {
       const float dx = 0.5f * (s.lx - x), dy = 0.5f * (s.ly - y);
-      ViewXmin += dx;
-      ViewXmax += dx;
-      ViewYmin += dy;
-      ViewYmax += dy;
-      const std::string mode = trim(PlotMode);
+      g::ViewXmin += dx;
+      g::ViewXmax += dx;
+      g::ViewYmin += dy;
+      g::ViewYmax += dy;
+      const std::string mode = g::trim(g::PlotMode);
       if (mode != "single" && mode != "multi")
         io_messages::fault_stop(
             "Fault /tvar_win_root/MouseMovement_DragPlot/026 operation not permited");
@@ -156,38 +158,38 @@ void mousemovement_dragplot() {
 
 void mousemovement_selexclreg() {
   BandState& s = band();
-  if (MsgType == ui::MouseButDown) {
-    if (Msg.value1 == 1) {
+  if (g::MsgType == ui::MouseButDown) {
+    if (g::Msg.value1 == 1) {
       ui::wmessageenable(ui::MouseButUp, 1);
       s.band = true;
-      s.x1 = s.x2 = band_edge(Msg.gx, Msg.gy);
+      s.x1 = s.x2 = band_edge(g::Msg.gx, g::Msg.gy);
       band_rectangle(s.x1, s.x2);
       ui::igrplotmode2();
-    } else if (Msg.value1 == 3) {
+    } else if (g::Msg.value1 == 3) {
       end_band_mode();
       ui::igrplotmode2();
     }
-  } else if (MsgType == ui::MouseMove) {
+  } else if (g::MsgType == ui::MouseMove) {
     float x = 0.f, y = 0.f;
-    detail::pointer_in_drawn_units(Msg.gx, Msg.gy, x, y);
+    detail::pointer_in_drawn_units(g::Msg.gx, g::Msg.gy, x, y);
     detail::show_pointer(x, y);
     if (s.band) {
       band_rectangle(s.x1, s.x2);
-      s.x2 = band_edge(Msg.gx, Msg.gy);
+      s.x2 = band_edge(g::Msg.gx, g::Msg.gy);
       band_rectangle(s.x1, s.x2);
       ui::igrplotmode2();
       ui::igrfillpattern(ui::FillOutline);
     }
-  } else if (MsgType == ui::MouseButUp && Msg.value1 == 1 && s.band) {
+  } else if (g::MsgType == ui::MouseButUp && g::Msg.value1 == 1 && s.band) {
     end_band_mode();
     ui::igrfillpattern(ui::FillOutline);
     ui::igrplotmode2();
     store_band();
-    const std::string mode = trim(PlotMode);
+    const std::string mode = g::trim(g::PlotMode);
     if (mode != "single" && mode != "multi")
       io_messages::fault_stop(
           "Fault /tvar_win_root/MouseMovement_SelExclReg/028 mode invalid for this subroutine");
-    if (Prefs.IgnoreExclSides)
+    if (g::Prefs.IgnoreExclSides)
       tvar_graphics::plot_remake();
     else
       tvar_graphics::plot_redraw();

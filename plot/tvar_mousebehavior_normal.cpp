@@ -17,30 +17,30 @@
 
 namespace tvar_mousebehavior {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace detail {
 
 bool show_pointer(float x, float y) {
-  if (x < DrawnXmin || x > DrawnXmax || y < DrawnYmin || y > DrawnYmax) {
+  if (x < g::DrawnXmin || x > g::DrawnXmax || y < g::DrawnYmin || y > g::DrawnYmax) {
     ui::windowoutstatusbar(3, " ");
     ui::windowoutstatusbar(4, " ");
     return false;
   }
-  ui::windowoutstatusbar(3, " X= " + trim(fortran_io::edit_f(x, 10, 2)));
-  ui::windowoutstatusbar(4, " Y= " + trim(fortran_io::edit_f(y, 12, 1)));
+  ui::windowoutstatusbar(3, " X= " + g::trim(fortran_io::edit_f(x, 10, 2)));
+  ui::windowoutstatusbar(4, " Y= " + g::trim(fortran_io::edit_f(y, 12, 1)));
   return true;
 }
 
 void pointer_in_drawn_units(float gx, float gy, float& x, float& y) {
-  ui::ipgunits(DrawnXmin, DrawnYmin, DrawnXmax, DrawnYmax);
+  ui::ipgunits(g::DrawnXmin, g::DrawnYmin, g::DrawnXmax, g::DrawnYmax);
   ui::ipgunitsfromgrunits(gx, gy, x, y);
 }
 
 float pixel_width() {
   ui::windowselect(0);
   const int w = ui::winfowindow(1);
-  return (DrawArea[2] - DrawArea[0]) / static_cast<float>(std::max(w, 1));
+  return (g::DrawArea[2] - g::DrawArea[0]) / static_cast<float>(std::max(w, 1));
 }
 
 }  // namespace detail
@@ -80,18 +80,18 @@ void left_press() {
   NormalState& s = state();
   ui::wmessageenable(ui::MouseButUp, 1);
   s.box = true;
-  s.ax = s.cx = Msg.gx;
-  s.ay = s.cy = Msg.gy;
+  s.ax = s.cx = g::Msg.gx;
+  s.ay = s.cy = g::Msg.gy;
   rubber_box(s.ax, s.ay, s.ax, s.ay);
 }
 
 void right_press() {
-  if (trim(PlotMode) == "calculation") {
-    ViewXmin = DataXmin;
-    ViewXmax = DataXmax;
-    const float d = 0.05f * (DataYmax - DataYmin);
-    ViewYmin = DataYmin - d;
-    ViewYmax = DataYmax + d;
+  if (g::trim(g::PlotMode) == "calculation") {
+    g::ViewXmin = g::DataXmin;
+    g::ViewXmax = g::DataXmax;
+    const float d = 0.05f * (g::DataYmax - g::DataYmin);
+    g::ViewYmin = g::DataYmin - d;
+    g::ViewYmax = g::DataYmax + d;
     tvar_graphics::plot_redraw();
   } else {
     tvar_graphics::plot_remake();
@@ -107,20 +107,21 @@ void right_press() {
 
 void click_single_multi() {
   NormalState& s = state();
-  if (!Prefs.LiveRefl) {
+  if (!g::Prefs.LiveRefl) {
     ui::igrselect(1, 0);
-    ui::wbitmapput(PlotBitmap, 0, 0);
-  } else if (PRFloaded && ShowRefl) {
+    ui::wbitmapput(g::PlotBitmap, 0, 0);
+  } else if (g::PRFloaded && g::ShowRefl) {
     vercoderefle(s.prf_count, s.prf_list);
   } else {
-    tvar_graphics::plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+    tvar_graphics::plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
   }
 }
 
 void click_calculation(float x, float y) {
   // The picked point is the press position: it must lie inside the drawn
   // limits itself, not only the pointer at the release.
-  const bool press_inside = x >= DrawnXmin && x <= DrawnXmax && y >= DrawnYmin && y <= DrawnYmax;
+  const bool press_inside =
+      x >= g::DrawnXmin && x <= g::DrawnXmax && y >= g::DrawnYmin && y <= g::DrawnYmax;
   if (!state().inside || !press_inside) return;
   pick_point(x, y);
 }
@@ -132,28 +133,28 @@ void left_release() {
   // The box drawn last, once more in exclusive-or, goes without a trace.
   rubber_box(s.ax, s.ay, s.cx, s.cy);
   ui::igrplotmode2();
-  s.cx = Msg.gx;
-  s.cy = Msg.gy;
+  s.cx = g::Msg.gx;
+  s.cy = g::Msg.gy;
   float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
   ui::ipgunitsfromgrunits(s.ax, s.ay, x1, y1);
   ui::ipgunitsfromgrunits(s.cx, s.cy, x2, y2);
   s.px = x1;
   s.py = y1;
-  ViewXmin = std::min(x1, x2);
-  ViewXmax = std::max(x1, x2);
-  ViewYmin = std::min(y1, y2);
-  ViewYmax = std::max(y1, y2);
-  const std::string mode = trim(PlotMode);
+  g::ViewXmin = std::min(x1, x2);
+  g::ViewXmax = std::max(x1, x2);
+  g::ViewYmin = std::min(y1, y2);
+  g::ViewYmax = std::max(y1, y2);
+  const std::string mode = g::trim(g::PlotMode);
   // A box without height would give an empty data window: it is a click.
-  if (std::fabs(x1 - x2) > click_threshold() && ViewYmax > ViewYmin) {
-    tvar_graphics::plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+  if (std::fabs(x1 - x2) > click_threshold() && g::ViewYmax > g::ViewYmin) {
+    tvar_graphics::plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
     if (mode == "calculation") tvar_graphics::plot_redraw();
     return;
   }
-  ViewXmin = DrawnXmin;
-  ViewXmax = DrawnXmax;
-  ViewYmin = DrawnYmin;
-  ViewYmax = DrawnYmax;
+  g::ViewXmin = g::DrawnXmin;
+  g::ViewXmax = g::DrawnXmax;
+  g::ViewYmin = g::DrawnYmin;
+  g::ViewYmax = g::DrawnYmax;
   if (mode == "single" || mode == "multi")
     click_single_multi();
   else if (mode == "calculation")
@@ -181,21 +182,22 @@ void lookup(float x, float y, int& count, std::vector<int>& list, Search search,
 void pointer_move() {
   NormalState& s = state();
   float x = 0.f, y = 0.f;
-  detail::pointer_in_drawn_units(Msg.gx, Msg.gy, x, y);
+  detail::pointer_in_drawn_units(g::Msg.gx, g::Msg.gy, x, y);
   s.px = x;
   s.py = y;
   s.inside = detail::show_pointer(x, y);
   if (s.box) {
     rubber_box(s.ax, s.ay, s.cx, s.cy);
-    rubber_box(s.ax, s.ay, Msg.gx, Msg.gy);
+    rubber_box(s.ax, s.ay, g::Msg.gx, g::Msg.gy);
     ui::igrplotmode2();
-    s.cx = Msg.gx;
-    s.cy = Msg.gy;
+    s.cx = g::Msg.gx;
+    s.cy = g::Msg.gy;
     return;
   }
   const bool earlier = build_variant::earlier;
-  if (Prefs.LiveRefl && PRFloaded && ShowRefl) {
-    const typeadd& a = ProfileAdd[static_cast<std::size_t>(std::clamp(ProfilePRFactive, 0, 2000))];
+  if (g::Prefs.LiveRefl && g::PRFloaded && g::ShowRefl) {
+    const g::typeadd& a =
+        g::ProfileAdd[static_cast<std::size_t>(std::clamp(g::ProfilePRFactive, 0, 2000))];
     lookup(
         x, y, s.prf_count, s.prf_list, search_prf_refl,
         [&](int r) {
@@ -212,12 +214,12 @@ void pointer_move() {
             tvar_graphics::showlistfloating(px, py, n, 30, labels);
         });
   }
-  if (!earlier && HklDlgLoaded && NHklRefl >= 1) {
+  if (!earlier && g::HklDlgLoaded && g::NHklRefl >= 1) {
     lookup(
         x, y, s.hkl_count, s.hkl_list, search_hklgen_refl,
         [](int r) {
-          return r >= 1 && static_cast<std::size_t>(r) <= hkl_refl.size()
-                     ? hkl_refl[static_cast<std::size_t>(r - 1)].label.substr(0, 30)
+          return r >= 1 && static_cast<std::size_t>(r) <= g::hkl_refl.size()
+                     ? g::hkl_refl[static_cast<std::size_t>(r - 1)].label.substr(0, 30)
                      : std::string();
         },
         [](float px, float py, int n, const std::vector<int>& l,
@@ -231,14 +233,14 @@ void pointer_move() {
 }  // namespace
 
 void mousemovement_normal() {
-  if (MsgType == ui::MouseButDown) {
-    if (Msg.value1 == 1)
+  if (g::MsgType == ui::MouseButDown) {
+    if (g::Msg.value1 == 1)
       left_press();
-    else if (Msg.value1 == 3)
+    else if (g::Msg.value1 == 3)
       right_press();
-  } else if (MsgType == ui::MouseButUp) {
-    if (Msg.value1 == 1 && state().box) left_release();
-  } else if (MsgType == ui::MouseMove) {
+  } else if (g::MsgType == ui::MouseButUp) {
+    if (g::Msg.value1 == 1 && state().box) left_release();
+  } else if (g::MsgType == ui::MouseMove) {
     pointer_move();
   }
 }

@@ -14,7 +14,7 @@
 
 namespace tvar_mousebehavior {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -50,22 +50,22 @@ void clear(std::vector<int>& list) {
 void search_prf_refl(float x, float y, int& found, int& changed, int& count,
                      std::vector<int>& list) {
   static Previous prev;
-  if (ProfilePRFactive < 1) io_messages::fault_stop("Fault: /tvar_win_root/ ProfilePRFactive=0");
-  if (ProfilePRFactive > nperfiles)
+  if (g::ProfilePRFactive < 1) io_messages::fault_stop("Fault: /tvar_win_root/ ProfilePRFactive=0");
+  if (g::ProfilePRFactive > g::nperfiles)
     io_messages::fault_stop("Fault: /tvar_win_root/ ProfilePRFactive>nperfiles");
   clear(list);
   count = 0;
-  const typeadd& a = ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)];
-  const float tol = 0.02f * (ViewXmax - ViewXmin);
+  const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)];
+  const float tol = 0.02f * (g::ViewXmax - g::ViewXmin);
   const float lo = x - tol, hi = x + tol;
   // Without phases or reflections there is no tick band to be over.
   const std::size_t nr =
       std::min(static_cast<std::size_t>(std::max(a.NRefl, 0)), a.ReflXpos.size());
-  if (NPhasesPRF >= 1 && nr > 0) {
-    const int last = std::min(NPhasesPRF, MaxPhases);
-    const float bottom = TickBase + TickBottom[static_cast<std::size_t>(last - 1)];
-    const float top = TickBase + TickTop[0];
-    if (ViewXmin <= x && x <= ViewXmax && bottom <= y && y <= top) {
+  if (g::NPhasesPRF >= 1 && nr > 0) {
+    const int last = std::min(g::NPhasesPRF, g::MaxPhases);
+    const float bottom = g::TickBase + g::TickBottom[static_cast<std::size_t>(last - 1)];
+    const float top = g::TickBase + g::TickTop[0];
+    if (g::ViewXmin <= x && x <= g::ViewXmax && bottom <= y && y <= top) {
       for (std::size_t i = 0; i < nr && count < MaxHits; ++i)
         if (lo < a.ReflXpos[i] && a.ReflXpos[i] < hi)
           list[static_cast<std::size_t>(count++)] = static_cast<int>(i) + 1;
@@ -79,13 +79,13 @@ void search_hklgen_refl(float x, float y, int& found, int& changed, int& count,
   static Previous prev;
   clear(list);
   count = 0;
-  const float tol = 0.01f * (ViewXmax - ViewXmin);
+  const float tol = 0.01f * (g::ViewXmax - g::ViewXmin);
   const float lo = x - tol, hi = x + tol;
-  if (ViewXmin <= x && x <= ViewXmax && ViewYmin <= y && y <= ViewYmax) {
+  if (g::ViewXmin <= x && x <= g::ViewXmax && g::ViewYmin <= y && y <= g::ViewYmax) {
     const std::size_t n =
-        std::min(static_cast<std::size_t>(std::max(NHklRefl, 0)), hkl_refl.size());
+        std::min(static_cast<std::size_t>(std::max(g::NHklRefl, 0)), g::hkl_refl.size());
     for (std::size_t i = 0; i < n && count < MaxHits; ++i) {
-      const GenRefl& r = hkl_refl[i];
+      const g::GenRefl& r = g::hkl_refl[i];
       if (lo < r.x && r.x < hi && y < r.height)
         list[static_cast<std::size_t>(count++)] = static_cast<int>(i) + 1;
     }
@@ -97,8 +97,8 @@ void vercoderefle(int count, const std::vector<int>& list) {
   // The earlier build shows the clipboard at any click, with or without
   // reflections under the pointer.
   if (count <= 0 && !build_variant::earlier) return;
-  if (!ReflDlgLoaded) {
-    ReflDlgLoaded = true;
+  if (!g::ReflDlgLoaded) {
+    g::ReflDlgLoaded = true;
     ui::wdialogload(128);
     ui::wdialogshow(200, 100, 0, ui::Modeless);
   }
@@ -106,24 +106,24 @@ void vercoderefle(int count, const std::vector<int>& list) {
   ui::wdialogselect(128);
   std::string text;
   ui::wdialoggetstring(1264, text);
-  text = fit(text, 10000);
-  if (ProfilePRFactive < 1 || ProfilePRFactive > nperfiles) return;
-  const typeadd& a = ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)];
+  text = g::fit(text, 10000);
+  if (g::ProfilePRFactive < 1 || g::ProfilePRFactive > g::nperfiles) return;
+  const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)];
   std::string block;
   for (int i = 1; i <= count && i <= static_cast<int>(list.size()); ++i) {
     const int r = list[static_cast<std::size_t>(i - 1)];
     if (r < 1 || static_cast<std::size_t>(r) > a.ReflXpos.size()) continue;
     const std::string index = static_cast<std::size_t>(r) <= a.ReflIndiceText.size()
-                                  ? trim(a.ReflIndiceText[static_cast<std::size_t>(r - 1)])
+                                  ? g::trim(a.ReflIndiceText[static_cast<std::size_t>(r - 1)])
                                   : std::string();
     block = fortran_io::edit_i(i, 4) + ") " +
             fortran_io::edit_f(a.ReflXpos[static_cast<std::size_t>(r - 1)], 10, 4) + index +
-            LineEnd + trim(block);
+            g::LineEnd + g::trim(block);
     if (block.size() > 2000) block.resize(2000);
   }
-  text = trim(block) + "---------" + LineEnd + trim(text);
+  text = g::trim(block) + "---------" + g::LineEnd + g::trim(text);
   if (text.size() > 10000) text.resize(10000);
-  ui::wdialogputstring(1264, trim(text));
+  ui::wdialogputstring(1264, g::trim(text));
 }
 
 }  // namespace tvar_mousebehavior

@@ -15,28 +15,28 @@
 
 namespace tvar_mousebehavior {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
 // Frame of the plot in graphics units: marks run across it.
-float frame_bottom() { return DrawArea[3] * PlotFrame[1]; }
-float frame_top() { return DrawArea[3] * PlotFrame[3]; }
-float frame_left() { return DrawArea[2] * PlotFrame[0]; }
-float frame_right() { return DrawArea[2] * PlotFrame[2]; }
+float frame_bottom() { return g::DrawArea[3] * g::PlotFrame[1]; }
+float frame_top() { return g::DrawArea[3] * g::PlotFrame[3]; }
+float frame_left() { return g::DrawArea[2] * g::PlotFrame[0]; }
+float frame_right() { return g::DrawArea[2] * g::PlotFrame[2]; }
 
 void to_data(float gx, float gy, float& x, float& y) {
-  ui::ipgunits(DrawnXmin, DrawnYmin, DrawnXmax, DrawnYmax);
+  ui::ipgunits(g::DrawnXmin, g::DrawnYmin, g::DrawnXmax, g::DrawnYmax);
   ui::ipgunitsfromgrunits(gx, gy, x, y);
 }
 
 void to_graphics(float x, float y, float& gx, float& gy) {
-  ui::ipgunits(DrawnXmin, DrawnYmin, DrawnXmax, DrawnYmax);
+  ui::ipgunits(g::DrawnXmin, g::DrawnYmin, g::DrawnXmax, g::DrawnYmax);
   ui::ipgunitstogrunits(x, y, gx, gy);
 }
 
 bool inside_drawn(float x, float y) {
-  return x >= DrawnXmin && x <= DrawnXmax && y >= DrawnYmin && y <= DrawnYmax;
+  return x >= g::DrawnXmin && x <= g::DrawnXmax && y >= g::DrawnYmin && y <= g::DrawnYmax;
 }
 
 // Parts 3 and 4 of the status bar: the pointer in data units, or blanks.
@@ -46,8 +46,8 @@ void show_position(bool inside, float x, float y) {
     ui::windowoutstatusbar(4, " ");
     return;
   }
-  ui::windowoutstatusbar(3, " X= " + trim(fortran_io::edit_f(x, 10, 2)));
-  ui::windowoutstatusbar(4, " Y= " + trim(fortran_io::edit_f(y, 12, 1)));
+  ui::windowoutstatusbar(3, " X= " + g::trim(fortran_io::edit_f(x, 10, 2)));
+  ui::windowoutstatusbar(4, " Y= " + g::trim(fortran_io::edit_f(y, 12, 1)));
 }
 
 // An Fw.d field moved to the left of its w columns.
@@ -63,20 +63,20 @@ std::string left_field(double v, int w, int d) {
 // The file names of the chosen profiles, one per line, in slot order.
 std::string chosen_names(const std::vector<int>& selected) {
   std::string s;
-  const int n = std::min(nperfiles, static_cast<int>(selected.size()));
+  const int n = std::min(g::nperfiles, static_cast<int>(selected.size()));
   for (int k = 1; k <= n; ++k)
     if (selected[static_cast<std::size_t>(k - 1)] == 1)
-      s += trim(ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r";
+      s += g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r";
   return s;
 }
 
 bool confirmed(const std::string& text) {
-  ui::wmessagebox(1, 2, 0, fit(text, 500), "Confirmation");
+  ui::wmessagebox(1, 2, 0, g::fit(text, 500), "Confirmation");
   return ui::winfodialog(4) == 1;
 }
 
 void check_plot_mode(const char* routine) {
-  const std::string m = trim(PlotMode);
+  const std::string m = g::trim(g::PlotMode);
   if (m != "single" && m != "multi")
     io_messages::fault_stop(std::string("Fault /tvar_win_root/") + routine +
                             "/029 mode invalid for this subroutine");
@@ -133,7 +133,7 @@ void drag_marks(const Scaling& s) {
 void end_scaling(Scaling& s) {
   s.button = false;
   s.pivot_set = false;
-  MoveMode = 0;
+  g::MoveMode = 0;
   ui::windowoutstatusbar(1, " ");
   ui::wmessageenable(ui::MouseButUp, 0);
   ui::igrlinetype(0);
@@ -144,7 +144,7 @@ void end_scaling(Scaling& s) {
 void scaling_move(Scaling& s) {
   const std::string axis = axis_name(s);
   float x = 0.f, y = 0.f;
-  to_data(Msg.gx, Msg.gy, x, y);
+  to_data(g::Msg.gx, g::Msg.gy, x, y);
   s.inside = inside_drawn(x, y);
   if (!s.inside) {
     ui::windowoutstatusbar(1, "Warning, out of plotting zone.");
@@ -158,15 +158,15 @@ void scaling_move(Scaling& s) {
 
   yellow_xor(2);
   drag_marks(s);  // erases the marks of the last move
-  s.end[0] = Msg.gx;
-  s.end[1] = Msg.gy;
+  s.end[0] = g::Msg.gx;
+  s.end[1] = g::Msg.gy;
   const int a = s.axis_x ? 0 : 1;  // index of the scaled axis
   float along = s.axis_x ? x : y;
   if (!s.inside) {
     if (s.axis_x) {
-      x = std::clamp(x, std::min(ViewXmin, ViewXmax), std::max(ViewXmin, ViewXmax));
+      x = std::clamp(x, std::min(g::ViewXmin, g::ViewXmax), std::max(g::ViewXmin, g::ViewXmax));
     } else {
-      y = std::clamp(y, std::min(ViewYmin, ViewYmax), std::max(ViewYmin, ViewYmax));
+      y = std::clamp(y, std::min(g::ViewYmin, g::ViewYmax), std::max(g::ViewYmin, g::ViewYmax));
     }
     to_graphics(x, y, s.end[0], s.end[1]);
     along = s.axis_x ? x : y;
@@ -193,14 +193,14 @@ void scaling_press(Scaling& s) {
   if (!s.pivot_set) {
     ui::wmessageenable(ui::MouseButUp, 1);
     s.button = true;
-    s.start[0] = s.end[0] = Msg.gx;
-    s.start[1] = s.end[1] = Msg.gy;
+    s.start[0] = s.end[0] = g::Msg.gx;
+    s.start[1] = s.end[1] = g::Msg.gy;
     ui::windowoutstatusbar(1, "Select multiply factor to scaling " + axis + ".");
     return;
   }
   const int a = s.axis_x ? 0 : 1;
-  s.start[0] = s.end[0] = Msg.gx;
-  s.start[1] = s.end[1] = Msg.gy;
+  s.start[0] = s.end[0] = g::Msg.gx;
+  s.start[1] = s.end[1] = g::Msg.gy;
   s.last = s.start[a];
   float x = 0.f, y = 0.f;
   to_data(s.start[0], s.start[1], x, y);
@@ -226,8 +226,8 @@ void scaling_release(Scaling& s, const std::vector<int>& selected) {
     // same height (scaling X) or abscissa (scaling Y).
     s.button = false;
     ui::wmessageenable(ui::MouseButUp, 0);
-    s.end[0] = Msg.gx;
-    s.end[1] = Msg.gy;
+    s.end[0] = g::Msg.gx;
+    s.end[1] = g::Msg.gy;
     float p1[2], p2[2];
     to_data(s.start[0], s.start[1], p1[0], p1[1]);
     to_data(s.end[0], s.end[1], p2[0], p2[1]);
@@ -259,11 +259,11 @@ void scaling_release(Scaling& s, const std::vector<int>& selected) {
   if (!refusal.empty()) {
     io_messages::error_message(refusal);
   } else {
-    std::string e = axis + "' = " + fit(left_field(fa, 12, 4), 45) + axis + " ";
-    e = trim(fit(e, 50)) + left_field(fb, 12, 4);
-    e = fit(e, 50);
+    std::string e = axis + "' = " + g::fit(left_field(fa, 12, 4), 45) + axis + " ";
+    e = g::trim(g::fit(e, 50)) + left_field(fb, 12, 4);
+    e = g::fit(e, 50);
     const std::string m = "The following profiles will be scaling at " + axis + " according\r" +
-                          "to following equation: " + trim(e) + "\r" + chosen_names(selected);
+                          "to following equation: " + g::trim(e) + "\r" + chosen_names(selected);
     if (confirmed(m))
       apply_scaling(selected, s.axis_x, static_cast<float>(fa), static_cast<float>(fb));
   }
@@ -272,13 +272,13 @@ void scaling_release(Scaling& s, const std::vector<int>& selected) {
 }
 
 void scaling(Scaling& s, const std::vector<int>& selected) {
-  if (MsgType == ui::MouseMove) {
+  if (g::MsgType == ui::MouseMove) {
     scaling_move(s);
-  } else if (MsgType == ui::MouseButDown && Msg.value1 == 1) {
+  } else if (g::MsgType == ui::MouseButDown && g::Msg.value1 == 1) {
     scaling_press(s);
-  } else if (MsgType == ui::MouseButUp && Msg.value1 == 1) {
+  } else if (g::MsgType == ui::MouseButUp && g::Msg.value1 == 1) {
     scaling_release(s, selected);
-  } else if (MsgType == ui::MouseButDown && Msg.value1 == 3) {
+  } else if (g::MsgType == ui::MouseButDown && g::Msg.value1 == 3) {
     end_scaling(s);
   }
 }
@@ -300,7 +300,7 @@ void offset_arrow(const Offset& o) {
 
 void end_offset(Offset& o) {
   o.button = false;
-  MoveMode = 0;
+  g::MoveMode = 0;
   ui::wmessageenable(ui::MouseButUp, 0);
   ui::igrlinewidth(1);
   ui::igrplotmode2();
@@ -321,18 +321,18 @@ std::string scaling_refusal(double denom, double a, bool axis_x) {
 }
 
 void apply_offset(const std::vector<int>& selected, float dx, float dy) {
-  const int n = std::min(nperfiles, static_cast<int>(selected.size()));
+  const int n = std::min(g::nperfiles, static_cast<int>(selected.size()));
   for (int k = 1; k <= n; ++k) {
     if (selected[static_cast<std::size_t>(k - 1)] != 1) continue;
-    typebas& b = ProfileBas[static_cast<std::size_t>(k)];
-    typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
+    g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+    g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(k)];
     for (float& x : b.x) x += dx;
     for (float& y : b.y) y += dy;
     b.xmin += dx;
     b.xmax += dx;
     b.ymin += dy;
     b.ymax += dy;
-    for (int r = 0; r < std::clamp(a.NExclReg, 0, MaxExclRegions); ++r) {
+    for (int r = 0; r < std::clamp(a.NExclReg, 0, g::MaxExclRegions); ++r) {
       a.ExclRegMin[static_cast<std::size_t>(r)] += dx;
       a.ExclRegMax[static_cast<std::size_t>(r)] += dx;
     }
@@ -342,17 +342,17 @@ void apply_offset(const std::vector<int>& selected, float dx, float dy) {
 void apply_scaling(const std::vector<int>& selected, bool axis_x, float a, float b) {
   if (!std::isfinite(a) || !std::isfinite(b) || a == 0.f) return;
   if (axis_x && a < 0.f) return;
-  const int n = std::min(nperfiles, static_cast<int>(selected.size()));
+  const int n = std::min(g::nperfiles, static_cast<int>(selected.size()));
   const float a2 = a * a;
   for (int k = 1; k <= n; ++k) {
     if (selected[static_cast<std::size_t>(k - 1)] != 1) continue;
-    typebas& p = ProfileBas[static_cast<std::size_t>(k)];
+    g::typebas& p = g::ProfileBas[static_cast<std::size_t>(k)];
     if (axis_x) {
-      typeadd& ad = ProfileAdd[static_cast<std::size_t>(k)];
+      g::typeadd& ad = g::ProfileAdd[static_cast<std::size_t>(k)];
       for (float& x : p.x) x = a * x + b;
       p.xmin = a * p.xmin + b;
       p.xmax = a * p.xmax + b;
-      for (int r = 0; r < std::clamp(ad.NExclReg, 0, MaxExclRegions); ++r) {
+      for (int r = 0; r < std::clamp(ad.NExclReg, 0, g::MaxExclRegions); ++r) {
         auto& lo = ad.ExclRegMin[static_cast<std::size_t>(r)];
         auto& hi = ad.ExclRegMax[static_cast<std::size_t>(r)];
         lo = a * lo + b;
@@ -374,31 +374,31 @@ void mousemovement_scalingy(const std::vector<int>& selected) { scaling(ScaleY, 
 
 void mousemovement_offsetalign(const std::vector<int>& selected) {
   Offset& o = Shift;
-  if (MsgType == ui::MouseMove) {
+  if (g::MsgType == ui::MouseMove) {
     float x = 0.f, y = 0.f;
-    to_data(Msg.gx, Msg.gy, x, y);
+    to_data(g::Msg.gx, g::Msg.gy, x, y);
     o.inside = inside_drawn(x, y);
     show_position(o.inside, x, y);
     if (!o.button) return;
     yellow_xor(2);
     offset_arrow(o);
-    o.end[0] = Msg.gx;
-    o.end[1] = Msg.gy;
+    o.end[0] = g::Msg.gx;
+    o.end[1] = g::Msg.gy;
     if (!o.inside) {
-      x = std::clamp(x, std::min(ViewXmin, ViewXmax), std::max(ViewXmin, ViewXmax));
-      y = std::clamp(y, std::min(ViewYmin, ViewYmax), std::max(ViewYmin, ViewYmax));
+      x = std::clamp(x, std::min(g::ViewXmin, g::ViewXmax), std::max(g::ViewXmin, g::ViewXmax));
+      y = std::clamp(y, std::min(g::ViewYmin, g::ViewYmax), std::max(g::ViewYmin, g::ViewYmax));
       to_graphics(x, y, o.end[0], o.end[1]);
     }
     offset_arrow(o);
-  } else if (MsgType == ui::MouseButDown && Msg.value1 == 1) {
+  } else if (g::MsgType == ui::MouseButDown && g::Msg.value1 == 1) {
     if (!o.inside) return;
     ui::wmessageenable(ui::MouseButUp, 1);
     o.button = true;
-    o.start[0] = o.end[0] = Msg.gx;
-    o.start[1] = o.end[1] = Msg.gy;
+    o.start[0] = o.end[0] = g::Msg.gx;
+    o.start[1] = o.end[1] = g::Msg.gy;
     yellow_xor(2);
     offset_arrow(o);
-  } else if (MsgType == ui::MouseButUp && Msg.value1 == 1) {
+  } else if (g::MsgType == ui::MouseButUp && g::Msg.value1 == 1) {
     if (!o.button) return;
     end_offset(o);
     float xs, ys, xc, yc;
@@ -406,12 +406,12 @@ void mousemovement_offsetalign(const std::vector<int>& selected) {
     to_data(o.end[0], o.end[1], xc, yc);
     const float dx = xc - xs, dy = yc - ys;
     const std::string m = "The following profiles will be shift to\rthe relative position: " +
-                          trim(fortran_io::edit_f(dx, 8, 3)) + " , " +
-                          trim(fortran_io::edit_f(dy, 8, 1)) + "\r" + chosen_names(selected);
+                          g::trim(fortran_io::edit_f(dx, 8, 3)) + " , " +
+                          g::trim(fortran_io::edit_f(dy, 8, 1)) + "\r" + chosen_names(selected);
     if (confirmed(m)) apply_offset(selected, dx, dy);
     check_plot_mode("MouseMovement_OffsetAlign");
     tvar_graphics::plot_redraw();
-  } else if (MsgType == ui::MouseButDown && Msg.value1 == 3) {
+  } else if (g::MsgType == ui::MouseButDown && g::Msg.value1 == 3) {
     end_offset(o);
   }
 }

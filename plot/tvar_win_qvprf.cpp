@@ -16,7 +16,7 @@
 
 namespace tvar_win_qvprf {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace op = tvar_oper_profiles;
 
 namespace {
@@ -32,7 +32,7 @@ struct Band {
 Band band;
 
 void draw_band() {
-  ui::igrselect(1, QvWindow);
+  ui::igrselect(1, g::QvWindow);
   ui::igrcolour("Yellow");
   ui::igrplotmode2(3);
   ui::igrfillpattern(ui::FillOutline);
@@ -49,7 +49,7 @@ void set_file_buttons(bool prev, bool next, bool transfer) {
 // The full path of a listed name; empty when it would be longer than a
 // path the program can hold.
 std::string path_of(const std::string& name) {
-  std::string p = trim(QvDirectory) + PathSep + trim(name);
+  std::string p = g::trim(QvDirectory) + g::PathSep + g::trim(name);
   return p.size() > MaxPath ? std::string() : p;
 }
 
@@ -62,7 +62,8 @@ bool read_scratch(const std::string& name, std::string& message) {
   }
   int ierr = 1;
   message = "no reader of profile files";
-  if (read_prf) read_prf(path, ProfileBas[QuickViewSlot], ProfileAdd[QuickViewSlot], ierr, message);
+  if (read_prf)
+    read_prf(path, g::ProfileBas[g::QuickViewSlot], g::ProfileAdd[g::QuickViewSlot], ierr, message);
   return ierr == 0;
 }
 
@@ -75,31 +76,31 @@ void show_file() {
   const std::string& name = QvFileList[static_cast<std::size_t>(QvFileIndex - 1)];
   if (!read_scratch(name, message)) {
     // It read during the search; it no longer does.
-    io_messages::error_message("Cannot read the file " + trim(name) + "\r" + trim(message));
+    io_messages::error_message("Cannot read the file " + g::trim(name) + "\r" + g::trim(message));
     return;
   }
-  const typebas& b = ProfileBas[QuickViewSlot];
-  const typeadd& a = ProfileAdd[QuickViewSlot];
-  ui::windowselect(QvWindow);
-  ui::windowoutstatusbar(1, trim(a.DirName) + PathSep + trim(a.FileName));
+  const g::typebas& b = g::ProfileBas[g::QuickViewSlot];
+  const g::typeadd& a = g::ProfileAdd[g::QuickViewSlot];
+  ui::windowselect(g::QvWindow);
+  ui::windowoutstatusbar(1, g::trim(a.DirName) + g::PathSep + g::trim(a.FileName));
   ui::windowoutstatusbar(2, counter(QvFileIndex, QvFileCount));
-  QvDataXmin = b.xmin;
-  QvDataXmax = b.xmax;
-  QvDataYmin = b.ymin;
-  QvDataYmax = b.ymax;
-  QvYminDiff = QvDataYmin - 0.2f * (QvDataYmax - QvDataYmin);
-  QvViewXmin = QvDataXmin;
-  QvViewXmax = QvDataXmax;
-  QvViewYmin = QvYminDiff;
-  QvViewYmax = QvDataYmax;
-  graph_qvprf(QvDataXmin, QvDataXmax, QvYminDiff, QvDataYmax);
+  g::QvDataXmin = b.xmin;
+  g::QvDataXmax = b.xmax;
+  g::QvDataYmin = b.ymin;
+  g::QvDataYmax = b.ymax;
+  g::QvYminDiff = g::QvDataYmin - 0.2f * (g::QvDataYmax - g::QvDataYmin);
+  g::QvViewXmin = g::QvDataXmin;
+  g::QvViewXmax = g::QvDataXmax;
+  g::QvViewYmin = g::QvYminDiff;
+  g::QvViewYmax = g::QvDataYmax;
+  graph_qvprf(g::QvDataXmin, g::QvDataXmax, g::QvYminDiff, g::QvDataYmax);
 }
 
 void choose_directory() {
   std::string dir = " ";
   ui::wselectdir(8, dir, "Select Directory to Search");
   if (ui::winfodialog(4) != 1) return;
-  QvDirectory = trim(dir);
+  QvDirectory = g::trim(dir);
   QvBadFiles.clear();
   if (QvDirectory.size() > MaxPath) {
     QvFileCount = 0;
@@ -129,13 +130,13 @@ void choose_directory() {
       QvFileList.push_back(name);
       ++QvFileCount;
     } else {
-      QvBadFiles = (trim(QvBadFiles) + "\r" + trim(name)).substr(0, MaxPath);
+      QvBadFiles = (g::trim(QvBadFiles) + "\r" + g::trim(name)).substr(0, MaxPath);
     }
   }
   ui::wdialogselect(120);
   ui::wdialogunload();
-  ui::igrselect(1, QvWindow);
-  ui::wbitmapput(QvBitmap, 0, 0);
+  ui::igrselect(1, g::QvWindow);
+  ui::wbitmapput(g::QvBitmap, 0, 0);
   if (QvFileCount < listed) {
     std::string text = ("Unknown format files:\r" + QvBadFiles).substr(0, MaxPath);
     ui::wmessagebox(0, 4, 1, text, "Attention");
@@ -154,7 +155,7 @@ void choose_directory() {
 }
 
 void transfer() {
-  const std::string mode = trim(PlotMode);
+  const std::string mode = g::trim(g::PlotMode);
   if (mode != "single" && mode != "multi" && mode != "none") {
     ui::wmessagebox(0, 1, 1,
                     "Unable to add profile to main\rwindow in mode 2D contour, 3D, 3D Surf\ror "
@@ -162,78 +163,79 @@ void transfer() {
                     "Warning");
     return;
   }
-  if (!PRFloaded && nperfiles >= MaxProfiles) {
+  if (!g::PRFloaded && g::nperfiles >= g::MaxProfiles) {
     io_messages::error_message("The maximum number of profiles has been attained!");
     return;
   }
   // The x-space check converts a copy: the scratch slot keeps the file as
   // read, with the ranges the preview shows.
-  typebas bas;
-  typeadd add;
-  op::copy_typebas(ProfileBas[QuickViewSlot], bas);
-  op::copy_typeadd(ProfileAdd[QuickViewSlot], add);
+  g::typebas bas;
+  g::typeadd add;
+  op::copy_typebas(g::ProfileBas[g::QuickViewSlot], bas);
+  op::copy_typeadd(g::ProfileAdd[g::QuickViewSlot], add);
   ui::windowselect(0);
   int ierr = 0;
   std::string message;
   if (xspace_check) xspace_check(bas, add, ierr, message);
-  ui::windowselect(QvWindow);
+  ui::windowselect(g::QvWindow);
   if (ierr != 0) {
     io_messages::error_message(message);
     return;
   }
-  if (!PRFloaded) {
-    PRFloaded = true;
-    ++nperfiles;
-    ProfilePRFactive = nperfiles;
-    op::copy_typebas(bas, ProfileBas[static_cast<std::size_t>(nperfiles)]);
-    op::copy_typeadd(add, ProfileAdd[static_cast<std::size_t>(nperfiles)]);
+  if (!g::PRFloaded) {
+    g::PRFloaded = true;
+    ++g::nperfiles;
+    g::ProfilePRFactive = g::nperfiles;
+    op::copy_typebas(bas, g::ProfileBas[static_cast<std::size_t>(g::nperfiles)]);
+    op::copy_typeadd(add, g::ProfileAdd[static_cast<std::size_t>(g::nperfiles)]);
     tvar_graphics::plot_remake();
-    ui::windowselect(QvWindow);
+    ui::windowselect(g::QvWindow);
     return;
   }
-  if (ProfilePRFactive == 0) io_messages::fault_stop("Fault /tvar_win_qvprf/ihand_winqvprf/20");
-  std::string name = trim(ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)].FileName);
+  if (g::ProfilePRFactive == 0) io_messages::fault_stop("Fault /tvar_win_qvprf/ihand_winqvprf/20");
+  std::string name = g::trim(g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName);
   ui::wmessagebox(3, 3, 2,
                   "The main window contain a PRF profile:\r\r" + name.substr(0, 210) +
                       "\r\rDo you want overwrite this profile?",
                   "Warning");
   if (ui::winfodialog(4) != 1) return;
-  op::copy_typebas(bas, ProfileBas[static_cast<std::size_t>(ProfilePRFactive)]);
-  op::copy_typeadd(add, ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)]);
+  op::copy_typebas(bas, g::ProfileBas[static_cast<std::size_t>(g::ProfilePRFactive)]);
+  op::copy_typeadd(add, g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)]);
   tvar_graphics::plot_remake();
-  ui::windowselect(QvWindow);
+  ui::windowselect(g::QvWindow);
 }
 
 void close_window() {
   ui::windowselect(0);
   ui::wmenusetstate(40030, 1, 1);
-  ui::windowclosechild(QvWindow);
-  QvOpen = false;
+  ui::windowclosechild(g::QvWindow);
+  g::QvOpen = false;
   band.dragging = false;
 }
 
 // The pointer in data units of the last preview.
 void pointer_data(float gx, float gy, float& px, float& py) {
-  ui::ipgarea(PlotFrame[0], PlotFrame[1], PlotFrame[2], PlotFrame[3]);
-  ui::ipgunits(QvDrawnXmin, QvDrawnYmin, QvDrawnXmax, QvDrawnYmax);
+  ui::ipgarea(g::PlotFrame[0], g::PlotFrame[1], g::PlotFrame[2], g::PlotFrame[3]);
+  ui::ipgunits(g::QvDrawnXmin, g::QvDrawnYmin, g::QvDrawnXmax, g::QvDrawnYmax);
   ui::ipgunitsfromgrunits(gx, gy, px, py);
 }
 
 void mouse_move() {
   float px = 0.f, py = 0.f;
-  pointer_data(Msg.gx, Msg.gy, px, py);
-  ui::windowselect(QvWindow);
-  if (px >= QvDrawnXmin && px <= QvDrawnXmax && py >= QvDrawnYmin && py <= QvDrawnYmax) {
-    ui::windowoutstatusbar(3, "X= " + trim(fortran_io::edit_f(px, 10, 2)));
-    ui::windowoutstatusbar(4, "Y= " + trim(fortran_io::edit_f(py, 12, 1)));
+  pointer_data(g::Msg.gx, g::Msg.gy, px, py);
+  ui::windowselect(g::QvWindow);
+  if (px >= g::QvDrawnXmin && px <= g::QvDrawnXmax && py >= g::QvDrawnYmin &&
+      py <= g::QvDrawnYmax) {
+    ui::windowoutstatusbar(3, "X= " + g::trim(fortran_io::edit_f(px, 10, 2)));
+    ui::windowoutstatusbar(4, "Y= " + g::trim(fortran_io::edit_f(py, 12, 1)));
   } else {
     ui::windowoutstatusbar(3, " ");
     ui::windowoutstatusbar(4, " ");
   }
   if (band.dragging) {
     draw_band();
-    band.x1 = Msg.gx;
-    band.y1 = Msg.gy;
+    band.x1 = g::Msg.gx;
+    band.y1 = g::Msg.gy;
     draw_band();
   }
 }
@@ -248,27 +250,27 @@ void button_up() {
   pointer_data(band.x1, band.y1, x2, y2);
   // A band needs a width and a height: a flat one would give a preview of
   // no height.
-  float min_height = 0.001f * std::fabs(QvDrawnYmax - QvDrawnYmin);
+  float min_height = 0.001f * std::fabs(g::QvDrawnYmax - g::QvDrawnYmin);
   if (std::fabs(x1 - x2) > 0.02f && std::fabs(y1 - y2) > min_height) {
-    QvViewXmin = std::min(x1, x2);
-    QvViewXmax = std::max(x1, x2);
-    QvViewYmin = std::min(y1, y2);
-    QvViewYmax = std::max(y1, y2);
+    g::QvViewXmin = std::min(x1, x2);
+    g::QvViewXmax = std::max(x1, x2);
+    g::QvViewYmin = std::min(y1, y2);
+    g::QvViewYmax = std::max(y1, y2);
   } else {
-    QvViewXmin = QvDrawnXmin;
-    QvViewXmax = QvDrawnXmax;
-    QvViewYmin = QvDrawnYmin;
-    QvViewYmax = QvDrawnYmax;
+    g::QvViewXmin = g::QvDrawnXmin;
+    g::QvViewXmax = g::QvDrawnXmax;
+    g::QvViewYmin = g::QvDrawnYmin;
+    g::QvViewYmax = g::QvDrawnYmax;
   }
-  graph_qvprf(QvViewXmin, QvViewXmax, QvViewYmin, QvViewYmax);
+  graph_qvprf(g::QvViewXmin, g::QvViewXmax, g::QvViewYmin, g::QvViewYmax);
 }
 
 }  // namespace
 
 void quickview_prf() {
-  ui::windowopenchild2(QvWindow, 39, ui::DefaultPosition, ui::DefaultPosition, 400, 300, 0,
+  ui::windowopenchild2(g::QvWindow, 39, ui::DefaultPosition, ui::DefaultPosition, 400, 300, 0,
                        {30105, 0, 0, 0}, "Quick View PRF Window");
-  ui::windowselect(QvWindow);
+  ui::windowselect(g::QvWindow);
   // The file and its counter, then the pointer's X and Y.
   ui::windowstatusbarparts({8000, 2000, 2500, -1});
   set_file_buttons(false, false, false);
@@ -277,11 +279,11 @@ void quickview_prf() {
 }
 
 void ihand_winqvprf() {
-  ui::windowselect(QvWindow);
-  ui::igrselect(1, QvWindow);
-  switch (MsgType) {
+  ui::windowselect(g::QvWindow);
+  ui::igrselect(1, g::QvWindow);
+  switch (g::MsgType) {
     case ui::CommandMsg:
-      switch (Msg.value1) {
+      switch (g::Msg.value1) {
         case 40127:
           choose_directory();
           break;
@@ -311,36 +313,36 @@ void ihand_winqvprf() {
       break;
     case ui::MouseButDown:
       if (QvFileCount == 0) break;
-      if (Msg.value1 == 1) {
+      if (g::Msg.value1 == 1) {
         ui::wmessageenable(ui::MouseButUp, 1);
-        band = {true, Msg.gx, Msg.gy, Msg.gx, Msg.gy};
+        band = {true, g::Msg.gx, g::Msg.gy, g::Msg.gx, g::Msg.gy};
         draw_band();
-      } else if (Msg.value1 == 3) {
-        QvViewXmin = QvDataXmin;
-        QvViewXmax = QvDataXmax;
-        QvViewYmin = QvYminDiff;
-        QvViewYmax = QvDataYmax;
-        graph_qvprf(QvDataXmin, QvDataXmax, QvYminDiff, QvDataYmax);
+      } else if (g::Msg.value1 == 3) {
+        g::QvViewXmin = g::QvDataXmin;
+        g::QvViewXmax = g::QvDataXmax;
+        g::QvViewYmin = g::QvYminDiff;
+        g::QvViewYmax = g::QvDataYmax;
+        graph_qvprf(g::QvDataXmin, g::QvDataXmax, g::QvYminDiff, g::QvDataYmax);
       }
       break;
     case ui::MouseMove:
       if (QvFileCount > 0) mouse_move();
       break;
     case ui::MouseButUp:
-      if (Msg.value1 == 1) button_up();
+      if (g::Msg.value1 == 1) button_up();
       break;
     case ui::Expose:
-      ui::wbitmapput(QvBitmap, 0, 0);
+      ui::wbitmapput(g::QvBitmap, 0, 0);
       break;
     case ui::Resize:
       if (QvFileCount != 0) {
-        graph_qvprf(QvViewXmin, QvViewXmax, QvViewYmin, QvViewYmax);
+        graph_qvprf(g::QvViewXmin, g::QvViewXmax, g::QvViewYmin, g::QvViewYmax);
       } else {
         graph_qvprf_initwin();
       }
       break;
     case ui::CloseRequest:
-      if (trim(PlotMode) == "none") {
+      if (g::trim(g::PlotMode) == "none") {
         ui::wmessageenable(ui::MouseMove, 0);
         ui::wmessageenable(ui::MouseButDown, 0);
         ui::wmessageenable(ui::MouseButUp, 0);

@@ -11,23 +11,23 @@
 
 namespace tvar_win_qvprf {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace gd = tvar_graphics::detail;
 
 namespace {
 
 void begin_qv_picture() {
-  ui::igrselect(1, QvWindow);
-  ui::windowselect(QvWindow);
+  ui::igrselect(1, g::QvWindow);
+  ui::windowselect(g::QvWindow);
   int w = ui::winfowindow(1), h = ui::winfowindow(2);
-  ui::wbitmapdestroy(QvBitmap);
-  ui::wbitmapcreate(QvBitmap, w, h);
-  ui::igrselect(2, QvBitmap);
+  ui::wbitmapdestroy(g::QvBitmap);
+  ui::wbitmapcreate(g::QvBitmap, w, h);
+  ui::igrselect(2, g::QvBitmap);
 }
 
 void end_qv_picture() {
-  ui::igrselect(1, QvWindow);
-  ui::wbitmapput(QvBitmap, 0, 0);
+  ui::igrselect(1, g::QvWindow);
+  ui::wbitmapput(g::QvBitmap, 0, 0);
 }
 
 std::span<const float> first(const std::vector<float>& v, int n) {
@@ -41,23 +41,23 @@ void graph_qvprf_initwin() {
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
   ui::igrunits(0.f, 0.f, 1.f, 1.f);
   ui::igrcolourmodel(24);
-  ui::igrpalette(0, Prefs.QvBackColour);
+  ui::igrpalette(0, g::Prefs.QvBackColour);
   ui::igrareaclear();
   ui::igrcolour("black");
   ui::wgrtextorientation(1);
-  ui::wgrtextfont(gd::font_family_code(Prefs.QvFont), -1, 0.02f, 0.05f);
+  ui::wgrtextfont(gd::font_family_code(g::Prefs.QvFont), -1, 0.02f, 0.05f);
   ui::wgrtextstring(0.5f, 0.5f, "Select the directory to view");
   end_qv_picture();
 }
 
 void graph_qvprf_hideexclreg(float xmin, float ymin, float xmax, float ymax) {
-  const typeadd& a = ProfileAdd[QuickViewSlot];
-  ui::igrviewport(PlotFrame[0], PlotFrame[1], PlotFrame[2], PlotFrame[3]);
+  const g::typeadd& a = g::ProfileAdd[g::QuickViewSlot];
+  ui::igrviewport(g::PlotFrame[0], g::PlotFrame[1], g::PlotFrame[2], g::PlotFrame[3]);
   ui::igrunits(xmin, ymin, xmax, ymax);
   if (a.NExclReg > 0) {
     // The masks take the plot area's colour; the user's own mask colour
     // setting is left as it is.
-    const int mask = Prefs.QvForeColour;
+    const int mask = g::Prefs.QvForeColour;
     ui::igrfillpattern(ui::FillSolid);
     ui::igrcolourn(mask);
     int n = std::min<int>(a.NExclReg, static_cast<int>(a.ExclRegMin.size()));
@@ -66,35 +66,35 @@ void graph_qvprf_hideexclreg(float xmin, float ymin, float xmax, float ymax) {
                        a.ExclRegMax[static_cast<std::size_t>(i)], ymax);
   }
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
 }
 
 void graph_qvprf(float xmin, float xmax, float ymin, float ymax) {
-  const typebas& bs = ProfileBas[QuickViewSlot];
-  const typeadd& a = ProfileAdd[QuickViewSlot];
+  const g::typebas& bs = g::ProfileBas[g::QuickViewSlot];
+  const g::typeadd& a = g::ProfileAdd[g::QuickViewSlot];
   const int n = bs.npts;
   ui::wmessageenable(ui::MouseMove, 1);
-  QvDrawnXmin = xmin;
-  QvDrawnXmax = xmax;
-  QvDrawnYmin = ymin;
-  QvDrawnYmax = ymax;
+  g::QvDrawnXmin = xmin;
+  g::QvDrawnXmax = xmax;
+  g::QvDrawnYmin = ymin;
+  g::QvDrawnYmax = ymax;
   begin_qv_picture();
   const float y0 = bs.ymin, y1 = bs.ymax;
   const float base = y0 - 0.14f * (y1 - y0);
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
-  ui::igrunits(DrawArea[0], DrawArea[1], DrawArea[2], DrawArea[3]);
-  ui::ipgarea(PlotFrame[0], PlotFrame[1], PlotFrame[2], PlotFrame[3]);
+  ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
+  ui::ipgarea(g::PlotFrame[0], g::PlotFrame[1], g::PlotFrame[2], g::PlotFrame[3]);
   ui::ipgcliprectangle("P");
   ui::igrcolourmodel(24);
-  ui::igrpalette(0, Prefs.QvBackColour);
+  ui::igrpalette(0, g::Prefs.QvBackColour);
   ui::igrareaclear();
   ui::igrfillpattern(ui::FillSolid);
-  ui::igrcolourn(Prefs.QvForeColour);
+  ui::igrcolourn(g::Prefs.QvForeColour);
   ui::igrrectangle(180.f, 120.f, 1020.f, 680.f);
   ui::igrfillpattern(ui::FillOutline);
   ui::ipgunits(xmin, ymin, xmax, ymax);
-  const bool mono = trim(a.ProfKind) == "MONO";
-  const PlotStyle& st = Prefs.ProfStyle[0];
+  const bool mono = g::trim(a.ProfKind) == "MONO";
+  const g::PlotStyle& st = g::Prefs.ProfStyle[0];
   auto x = first(bs.x, n);
   auto y = first(bs.y, n);
   // Observed points, and the line through them.
@@ -121,17 +121,17 @@ void graph_qvprf(float xmin, float xmax, float ymin, float ymax) {
       ui::igrlinewidth(2.f);
       ui::ipgnewplot1(7, 1, n, 1);
       ui::igrlinewidth(1.f);
-      ui::ipgstyle(1, Prefs.YcalcLine, 4, 0, Prefs.YcalcColour, Prefs.YcalcColour);
+      ui::ipgstyle(1, g::Prefs.YcalcLine, 4, 0, g::Prefs.YcalcColour, g::Prefs.YcalcColour);
       ui::ipgmarker(1, 221);
       ui::wgrtextfont(101, 0, 0.01f, 0.01f);
       ui::ipgscatterplot(x.first(m), yc.first(m));
-      ui::ipgstyle(1, 0, 4, 0, Prefs.YdifColour, Prefs.YdifColour);
+      ui::ipgstyle(1, 0, 4, 0, g::Prefs.YdifColour, g::Prefs.YdifColour);
       ui::ipgscatterplot(dx, diff);
     } else {
       ui::igrlinewidth(1.f);
       ui::ipgnewplot1(6, 1, n, 1);
       ui::wgrtextfont(-1, -1, 0.008f, 0.01f);
-      ui::ipgstyle(1, Prefs.YcalcLine, 0, 0, Prefs.YcalcColour);
+      ui::ipgstyle(1, g::Prefs.YcalcLine, 0, 0, g::Prefs.YcalcColour);
       ui::ipgxypairs(x.first(m), yc.first(m));
       ui::ipgstyle(1, 0, 0, 0, ui::wrgb(0, 0, 255));
       ui::ipgxypairs(dx, diff);
@@ -156,19 +156,19 @@ void graph_qvprf(float xmin, float xmax, float ymin, float ymax) {
     ui::ipgunitstogrunits(xr, u, gx, gy);
     ui::igrlineto(gx, gy);
   }
-  if (Prefs.QvHideExcl) graph_qvprf_hideexclreg(xmin, ymin, xmax, ymax);
+  if (g::Prefs.QvHideExcl) graph_qvprf_hideexclreg(xmin, ymin, xmax, ymax);
   ui::igrcolour("black");
   ui::ipgborder();
-  ui::wgrtextfont(gd::font_family_code(Prefs.TitleFont), -1, 0.013333f, 0.04f);
-  ui::igrcolourn(Prefs.TitleColour);
-  ui::ipgtitle(trim(bs.title));
-  ui::igrcolourn(Prefs.XLabelColour);
-  ui::wgrtextfont(gd::font_family_code(Prefs.XScaleFont), gd::text_style_code(Prefs.XScaleStyle),
-                  0.013333f, 0.04f);
+  ui::wgrtextfont(gd::font_family_code(g::Prefs.TitleFont), -1, 0.013333f, 0.04f);
+  ui::igrcolourn(g::Prefs.TitleColour);
+  ui::ipgtitle(g::trim(bs.title));
+  ui::igrcolourn(g::Prefs.XLabelColour);
+  ui::wgrtextfont(gd::font_family_code(g::Prefs.XScaleFont),
+                  gd::text_style_code(g::Prefs.XScaleStyle), 0.013333f, 0.04f);
   ui::ipgxtickpos1(ymin - 1.0f, ymin);
   ui::ipgxscale("TN");
   ui::ipgyscaleleft("TN");
-  const std::string sv = trim(bs.scat_var);
+  const std::string sv = g::trim(bs.scat_var);
   std::string xl = " ", yl = " ";
   if (sv == "2theta") {
     xl = "2Theta";

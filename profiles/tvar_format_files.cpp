@@ -17,15 +17,15 @@
 
 namespace tvar_format_files {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace fio = fortran_io;
 namespace su = string_utilities;
 
 namespace detail {
 
 void split_path(const std::string& path, std::string& dir, std::string& name) {
-  const std::string p = trim(path);
-  const std::size_t pos = PathSep.empty() ? std::string::npos : p.rfind(PathSep[0]);
+  const std::string p = g::trim(path);
+  const std::size_t pos = g::PathSep.empty() ? std::string::npos : p.rfind(g::PathSep[0]);
   if (pos == std::string::npos || pos == 0) {
     dir.clear();
     name = p;
@@ -190,7 +190,7 @@ const char* read_old(fio::line_source& src, int lines, typebas& bas, typeadd& ad
   if (npts < 1) return "ERROR: npts <= 0";
   if (npts > value_bound(lines)) return kCountsTooLarge;
   allocate_points(bas, npts);
-  if (nph < 0 || nph > MaxPhases) return kTooManyPhases;
+  if (nph < 0 || nph > g::MaxPhases) return kTooManyPhases;
   add.NPhases = nph;
 
   std::vector<int> ic(static_cast<std::size_t>(nph)), nvk(static_cast<std::size_t>(nph));
@@ -227,7 +227,7 @@ const char* read_old(fio::line_source& src, int lines, typebas& bas, typeadd& ad
 
   int nexc = 0;
   if (!fixed(src, fnexc, nexc)) return "ERROR: reading number of exclude regions";
-  if (nexc < 0 || nexc > MaxExclRegions) return kTooManyRegions;
+  if (nexc < 0 || nexc > g::MaxExclRegions) return kTooManyRegions;
   for (int r = 0; r < nexc; ++r) {
     float lo = 0, hi = 0;
     if (!fixed(src, freg, lo, hi)) return "ERROR: reading exclude regions";
@@ -324,7 +324,7 @@ const char* read_columns(fio::line_source& src, int lines, const std::string& li
   if (npts < 1) return "ERROR Format Special: npts <= 0";
   if (npts > value_bound(lines)) return kCountsTooLarge;
   allocate_points(bas, npts);
-  if (nph < 0 || nph > MaxPhases) return kTooManyPhases;
+  if (nph < 0 || nph > g::MaxPhases) return kTooManyPhases;
   add.NPhases = nph;
 
   std::vector<int> ic(static_cast<std::size_t>(nph)), nvk(static_cast<std::size_t>(nph));
@@ -345,7 +345,7 @@ const char* read_columns(fio::line_source& src, int lines, const std::string& li
     if (!r.result().ok()) return "Error reading: ic, nvk";
   }
   if (const char* e = take_counts(add, ic, nvk, lines, "Error reading: ic, nvk")) return e;
-  if (nexc < 0 || nexc > MaxExclRegions) return kTooManyRegions;
+  if (nexc < 0 || nexc > g::MaxExclRegions) return kTooManyRegions;
   std::vector<int> tick(static_cast<std::size_t>(add.NRefl)), h(tick.size()), k(tick.size()),
       l(tick.size());
 

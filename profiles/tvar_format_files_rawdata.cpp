@@ -12,7 +12,7 @@
 
 namespace tvar_format_files {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace fio = fortran_io;
 namespace su = string_utilities;
 
@@ -98,19 +98,19 @@ void read_format_rawdata_3t2(const std::string& filename, int& ndet, int& nperfi
   }
   const int npts = static_cast<int>(data.size() / per);
   if (npts < 1) return fail("ERROR: no data records can be read");
-  if (nperfiles + ndet > MaxProfiles)
+  if (nperfiles + ndet > g::MaxProfiles)
     return fail("The maximum number of profiles has been attained!");
 
   for (int j = 1; j <= ndet; ++j) {
     const int slot = nperfiles + j;
-    typebas& bas = ProfileBas[static_cast<std::size_t>(slot)];
-    typeadd& add = ProfileAdd[static_cast<std::size_t>(slot)];
+    typebas& bas = g::ProfileBas[static_cast<std::size_t>(slot)];
+    typeadd& add = g::ProfileAdd[static_cast<std::size_t>(slot)];
     detail::release_all(bas, add);
     bas.npts = npts;
     bas.x.resize(static_cast<std::size_t>(npts));
     bas.y.resize(static_cast<std::size_t>(npts));
     bas.has_x = bas.has_y = true;
-    bas.title = fit("Detector No. " + fio::edit_i(slot, 6) + " of " + name, 80);
+    bas.title = g::fit("Detector No. " + fio::edit_i(slot, 6) + " of " + name, 80);
     bas.scat_var = "2theta";
     bas.xconv[0] = bas.xconv[1] = lambda;
     const float s = shift[static_cast<std::size_t>(j - 1)];

@@ -16,29 +16,29 @@
 
 namespace tvar_io_files {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
 std::string recent_files_path() {
-  return fit(trim(StartDir) + PathSep + trim(RecentFileName), 200);
+  return g::fit(g::trim(g::StartDir) + g::PathSep + g::trim(g::RecentFileName), 200);
 }
 
 }  // namespace
 
 void menulistfileadd(const std::string& name) {
-  const std::string n = trim(name);
+  const std::string n = g::trim(name);
   int k = 0;
   for (int i = 1; i <= 5; ++i)
-    if (trim(RecentFiles[i - 1]) == n) k = i;
+    if (g::trim(g::RecentFiles[i - 1]) == n) k = i;
   if (k == 1) return;
   if (k >= 2) {
-    RecentFiles[k - 1] = RecentFiles[0];
-    RecentFiles[0] = fit(n, 200);
+    g::RecentFiles[k - 1] = g::RecentFiles[0];
+    g::RecentFiles[0] = g::fit(n, 200);
     return;
   }
-  for (int i = 5; i >= 2; --i) RecentFiles[i - 1] = RecentFiles[i - 2];
-  RecentFiles[0] = fit(n, 200);
+  for (int i = 5; i >= 2; --i) g::RecentFiles[i - 1] = g::RecentFiles[i - 2];
+  g::RecentFiles[0] = g::fit(n, 200);
 }
 
 void load_menulistfile() {
@@ -47,13 +47,13 @@ void load_menulistfile() {
   std::string line;
   for (int i = 0; i < 5 && std::getline(in, line); ++i) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    RecentFiles[i] = fit(line, 200);
+    g::RecentFiles[i] = g::fit(line, 200);
   }
 }
 
 bool save_menulistfile() {
   std::string text;
-  for (const auto& e : RecentFiles) text += trim(e) + '\n';
+  for (const auto& e : g::RecentFiles) text += g::trim(e) + '\n';
   return detail::replace_file(recent_files_path(), text) == detail::ReplaceDone;
 }
 

@@ -12,7 +12,7 @@
 
 namespace tvar_io_files {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace su = string_utilities;
 using io_messages::error_message;
 
@@ -20,18 +20,18 @@ namespace {
 
 const char* const kFilter = "Buffer Data File (*.buf)|*.buf|";
 
-char separator() { return PathSep.empty() ? '/' : PathSep[0]; }
+char separator() { return g::PathSep.empty() ? '/' : g::PathSep[0]; }
 
 }  // namespace
 
 void open_buf_file(const std::string& name) {
   std::string b = name;
-  if (trim(b).empty()) {
+  if (g::trim(b).empty()) {
     b.clear();
     ui::wselectfile2(kFilter, 40, b, "Load Buffer Data File");
     if (ui::winfodialog(4) == 0) return;
   }
-  b = trim(b);
+  b = g::trim(b);
   std::error_code ec;
   if (!std::filesystem::exists(b, ec)) {
     ui::wmessagebox(1, 1, 2, "File not exist...", "File not exist");
@@ -54,15 +54,15 @@ void open_buf_file(const std::string& name) {
     error_message("Unable to read buffer file ");
     return;
   }
-  const bool was_empty = nperfiles == 0;
+  const bool was_empty = g::nperfiles == 0;
   const std::string keyword = DataFormats[static_cast<std::size_t>(FormatIndex - 1)];
   std::string line;
   while (su::read_record(unit, line) == 0) {
-    line = trim(line);
+    line = g::trim(line);
     if (line.empty()) break;
-    if (++nperfiles > MaxProfiles) {
+    if (++g::nperfiles > g::MaxProfiles) {
       error_message("The maximum number of profiles has been attained!");
-      --nperfiles;
+      --g::nperfiles;
       su::close_unit(unit);
       return;
     }
@@ -70,31 +70,31 @@ void open_buf_file(const std::string& name) {
     std::string dir = pos == std::string::npos ? std::string() : line.substr(0, pos);
     const std::string file = pos == std::string::npos ? line : line.substr(pos + 1);
     std::string path = line;
-    if (trim(dir).empty()) {
-      dir = trim(bufdir);
-      path = dir + PathSep + trim(file);
+    if (g::trim(dir).empty()) {
+      dir = g::trim(bufdir);
+      path = dir + g::PathSep + g::trim(file);
     }
-    if (!detail::load_data_profile(path, dir, file, keyword, "")) --nperfiles;
+    if (!detail::load_data_profile(path, dir, file, keyword, "")) --g::nperfiles;
   }
   su::close_unit(unit);
-  UniformSet = was_empty && nperfiles >= 2;
+  g::UniformSet = was_empty && g::nperfiles >= 2;
 }
 
 void save_buf_file() {
   std::string name;
   ui::wselectfile2(kFilter, 41, name, "Save Buffer Data File");
   if (ui::winfodialog(4) == 0) return;
-  name = trim(name);
+  name = g::trim(name);
   if (!detail::may_overwrite(name, "Over Write BUF file?")) return;
   std::vector<std::string> lines;
-  for (int k = 1; k <= nperfiles; ++k) {
-    const typeadd& add = ProfileAdd[static_cast<std::size_t>(k)];
-    if (trim(add.ProfKind) != "DATA") continue;
-    std::string dir = trim(add.DirName);
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    const g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(k)];
+    if (g::trim(add.ProfKind) != "DATA") continue;
+    std::string dir = g::trim(add.DirName);
     // A file of the root directory: "/name" alone would be read back as a
     // name relative to the buffer file.
-    if (dir.empty()) dir = PathSep + ".";
-    std::string path = dir + PathSep + trim(add.FileName);
+    if (dir.empty()) dir = g::PathSep + ".";
+    std::string path = dir + g::PathSep + g::trim(add.FileName);
     std::error_code ec;
     if (std::filesystem::path(path).is_relative())
       path = std::filesystem::absolute(path, ec).string();

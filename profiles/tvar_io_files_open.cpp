@@ -19,7 +19,7 @@
 
 namespace tvar_io_files {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace dp = diffraction_patterns_mod;
 using io_messages::error_message;
 
@@ -29,27 +29,27 @@ const char* const kTableFull = "The maximum number of profiles has been attained
 
 // Takes the next slot; false (after the box) when the table is full.
 bool take_slot() {
-  if (++nperfiles <= MaxProfiles) return true;
+  if (++g::nperfiles <= g::MaxProfiles) return true;
   error_message(kTableFull);
-  --nperfiles;
+  --g::nperfiles;
   return false;
 }
 
-void give_slot_back() { --nperfiles; }
+void give_slot_back() { --g::nperfiles; }
 
-bool admitted(typebas& bas, typeadd& add) {
+bool admitted(g::typebas& bas, g::typeadd& add) {
   // Profile and raw files reach the table through here too: a point that is
   // not a finite number keeps the profile out.
   if (const int point = dp::first_nonfinite_point(bas)) {
-    error_message("ERROR Opening file: " + trim(add.FileName) + "\r Not a finite number (point " +
-                  std::to_string(point) + ")");
+    error_message("ERROR Opening file: " + g::trim(add.FileName) +
+                  "\r Not a finite number (point " + std::to_string(point) + ")");
     return false;
   }
   IoStatus = 1;
   tvar_xspace::check_xspace(bas, add, IoStatus, IoMessage);
-  IoMessage = fit(IoMessage, 200);
+  IoMessage = g::fit(IoMessage, 200);
   if (IoStatus == 0) return true;
-  error_message(trim(IoMessage));
+  error_message(g::trim(IoMessage));
   return false;
 }
 
@@ -78,16 +78,16 @@ bool choose_format() {
 
 bool load_data_profile(const std::string& path, const std::string& dir, const std::string& name,
                        const std::string& keyword, const std::string& format_key,
-                       const std::function<void(typebas&)>& read) {
-  typebas& bas = ProfileBas[static_cast<std::size_t>(nperfiles)];
-  typeadd& add = ProfileAdd[static_cast<std::size_t>(nperfiles)];
+                       const std::function<void(g::typebas&)>& read) {
+  g::typebas& bas = g::ProfileBas[static_cast<std::size_t>(g::nperfiles)];
+  g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(g::nperfiles)];
   if (read)
     read(bas);
   else
-    dp::read_pattern_one(trim(path), bas, keyword);
-  const std::string head = "ERROR Opening file: " + trim(name) + "\r";
+    dp::read_pattern_one(g::trim(path), bas, keyword);
+  const std::string head = "ERROR Opening file: " + g::trim(name) + "\r";
   if (dp::err_diffpatt) {
-    error_message(head + trim(dp::err_diffpatt_mess));
+    error_message(head + g::trim(dp::err_diffpatt_mess));
     return false;
   }
   const char* range = nullptr;
@@ -107,16 +107,16 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   dp::purge_diffraction_pattern(bas, "DATA");
   if (static_cast<int>(bas.x.size()) != bas.npts) tvar_oper_profiles::resize_typebas(bas);
   tvar_oper_profiles::flush_typeadd(add);
-  add.FileName = fit(trim(name), 250);
-  add.DirName = fit(trim(dir), 250);
+  add.FileName = g::fit(g::trim(name), 250);
+  add.DirName = g::fit(g::trim(dir), 250);
   add.ProfKind = "DATA";
-  add.FormatKey = fit(format_key, 30);
+  add.FormatKey = g::fit(format_key, 30);
   add.has_ReflCode = add.has_ReflNPhase = add.has_ReflXpos = add.has_ReflIndiceText = true;
   return admitted(bas, add);
 }
 
 bool single_path(const std::string& chosen, std::string& path) {
-  path = trim(chosen);
+  path = g::trim(chosen);
   const std::size_t nul = path.find('\0');
   if (nul != std::string::npos && path.size() >= 2 && nul == path.size() - 2) path.resize(nul);
   if (path.find('\0') == std::string::npos) return true;
@@ -129,8 +129,8 @@ bool single_path(const std::string& chosen, std::string& path) {
 void open_data_file(const std::string& name) {
   // Any number of chosen files is taken: the text is never cut.
   std::string t = name;
-  const bool was_empty = nperfiles == 0;
-  if (trim(t).empty()) {
+  const bool was_empty = g::nperfiles == 0;
+  if (g::trim(t).empty()) {
     t.clear();
     ui::wselectfile2("Input Data File (*.dat)|*.dat|", 56, t, "Select data files to open");
     if (ui::winfodialog(4) == 0) return;
@@ -140,17 +140,17 @@ void open_data_file(const std::string& name) {
 
   std::string dir;
   std::vector<std::string> names;
-  const char sep = PathSep.empty() ? '/' : PathSep[0];
+  const char sep = g::PathSep.empty() ? '/' : g::PathSep[0];
   if (const std::size_t nul = t.find('\0'); nul != std::string::npos) {
-    dir = trim(t.substr(0, nul));
+    dir = g::trim(t.substr(0, nul));
     std::size_t from = nul + 1;
     while (from <= t.size()) {
       const std::size_t end = std::min(t.find('\0', from), t.size());
-      if (end > from) names.push_back(trim(t.substr(from, end - from)));
+      if (end > from) names.push_back(g::trim(t.substr(from, end - from)));
       from = end + 1;
     }
   } else {
-    t = trim(t);
+    t = g::trim(t);
     const std::size_t pos = t.rfind(sep);
     dir = pos == std::string::npos ? std::string() : t.substr(0, pos);
     names.push_back(pos == std::string::npos ? t : t.substr(pos + 1));
@@ -165,20 +165,20 @@ void open_data_file(const std::string& name) {
   // turn; each is still admitted in its turn, on this thread, so that the
   // table, the boxes and the dialogs come as they would one by one.
   std::vector<std::string> paths;
-  for (auto it = names.rbegin(); it != names.rend(); ++it) paths.push_back(dir + PathSep + *it);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) paths.push_back(dir + g::PathSep + *it);
   const int threads = detail::reader_threads(paths.size());
   std::unique_ptr<detail::ReadAhead> ahead;
   if (threads > 1)
-    ahead = std::make_unique<detail::ReadAhead>(paths, keyword, nperfiles + 1, threads);
+    ahead = std::make_unique<detail::ReadAhead>(paths, keyword, g::nperfiles + 1, threads);
   bool remembered = false;
   for (std::size_t k = 0; k < paths.size(); ++k) {
     if (!take_slot()) break;
     const std::string& path = paths[k];
     const std::string& name = names[names.size() - 1 - k];
-    std::function<void(typebas&)> read;
+    std::function<void(g::typebas&)> read;
     if (ahead)
-      read = [&](typebas& bas) {
-        if (!ahead->read_into(k, bas)) dp::read_pattern_one(trim(path), bas, keyword);
+      read = [&](g::typebas& bas) {
+        if (!ahead->read_into(k, bas)) dp::read_pattern_one(g::trim(path), bas, keyword);
       };
     if (!detail::load_data_profile(path, dir, name, keyword, keyword, read)) {
       give_slot_back();
@@ -188,18 +188,18 @@ void open_data_file(const std::string& name) {
     remembered = true;
   }
   if (remembered) tvar_initialize::menulistfileupdate();
-  UniformSet = was_empty && nperfiles > 1;
+  g::UniformSet = was_empty && g::nperfiles > 1;
 }
 
 void open_prf_file(const std::string& name) {
   std::string p;
   if (!detail::single_path(name, p)) return;
   if (!take_slot()) return;
-  typebas& bas = ProfileBas[static_cast<std::size_t>(nperfiles)];
-  typeadd& add = ProfileAdd[static_cast<std::size_t>(nperfiles)];
+  g::typebas& bas = g::ProfileBas[static_cast<std::size_t>(g::nperfiles)];
+  g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(g::nperfiles)];
   IoStatus = 1;
   tvar_format_files::read_format_prf(p, bas, add, IoStatus, IoMessage);
-  IoMessage = fit(IoMessage, 200);
+  IoMessage = g::fit(IoMessage, 200);
   if (IoStatus != 0) {
     error_message(IoMessage);
     give_slot_back();
@@ -210,42 +210,44 @@ void open_prf_file(const std::string& name) {
     give_slot_back();
     return;
   }
-  if (PRFloaded) {
-    if (ProfilePRFactive < 1 || ProfilePRFactive > MaxProfiles)
+  if (g::PRFloaded) {
+    if (g::ProfilePRFactive < 1 || g::ProfilePRFactive > g::MaxProfiles)
       io_messages::fault_stop("Fault /tvar_io_files/Open_Prf_File/37");
     const std::string loaded =
-        trim(ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)].FileName);
-    const std::string text = "The main window contain a PRF profile:\r\r" + fit(loaded, 210) +
+        g::trim(g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName);
+    const std::string text = "The main window contain a PRF profile:\r\r" + g::fit(loaded, 210) +
                              "\r\rDo you want overwrite this profile?";
-    ui::wmessagebox(3, 3, 2, fit(text, 250), "Warning");
+    ui::wmessagebox(3, 3, 2, g::fit(text, 250), "Warning");
     if (ui::winfodialog(4) == 1) {
-      tvar_oper_profiles::copy_typebas(bas, ProfileBas[static_cast<std::size_t>(ProfilePRFactive)]);
-      tvar_oper_profiles::copy_typeadd(add, ProfileAdd[static_cast<std::size_t>(ProfilePRFactive)]);
+      tvar_oper_profiles::copy_typebas(
+          bas, g::ProfileBas[static_cast<std::size_t>(g::ProfilePRFactive)]);
+      tvar_oper_profiles::copy_typeadd(
+          add, g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)]);
     }
     give_slot_back();
   }
   remember(p);
-  PRFloaded = true;
+  g::PRFloaded = true;
 }
 
 void open_rawdata_file(const std::string& name) {
   std::string p;
   if (!detail::single_path(name, p)) return;
-  const int old = nperfiles;
+  const int old = g::nperfiles;
   int ndet = 50;
   IoStatus = 1;
-  tvar_format_files::read_format_rawdata_3t2(p, ndet, nperfiles, IoStatus, IoMessage);
-  IoMessage = fit(IoMessage, 200);
+  tvar_format_files::read_format_rawdata_3t2(p, ndet, g::nperfiles, IoStatus, IoMessage);
+  IoMessage = g::fit(IoMessage, 200);
   if (IoStatus != 0) {
-    error_message(trim(IoMessage));
-    nperfiles = old;
+    error_message(g::trim(IoMessage));
+    g::nperfiles = old;
     return;
   }
-  const std::string note = trim(IoMessage);
-  for (int slot = old + 1; slot <= nperfiles; ++slot) {
-    if (!admitted(ProfileBas[static_cast<std::size_t>(slot)],
-                  ProfileAdd[static_cast<std::size_t>(slot)])) {
-      nperfiles = old;
+  const std::string note = g::trim(IoMessage);
+  for (int slot = old + 1; slot <= g::nperfiles; ++slot) {
+    if (!admitted(g::ProfileBas[static_cast<std::size_t>(slot)],
+                  g::ProfileAdd[static_cast<std::size_t>(slot)])) {
+      g::nperfiles = old;
       return;
     }
   }
@@ -253,7 +255,7 @@ void open_rawdata_file(const std::string& name) {
 }
 
 void menuitemfileopen(const std::string& name) {
-  const std::string t = trim(name);
+  const std::string t = g::trim(name);
   if (t.empty()) return error_message("Bad name: len_trim=0");
   const std::size_t dot = t.rfind('.');
   if (dot == std::string::npos) return error_message("Bad name: without extension");

@@ -11,7 +11,7 @@
 
 namespace tvar_io_files {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace fio = fortran_io;
 
 namespace {
@@ -29,7 +29,7 @@ struct DicvolInput {
 };
 
 float start_wavelength() {
-  switch (PeakSearchType) {
+  switch (g::PeakSearchType) {
     case 2:
       return 1.5406f;
     case 3:
@@ -37,7 +37,7 @@ float start_wavelength() {
     case 4:
       return 1.79278f;
     default:
-      return ProfileBas[1].xconv[0];
+      return g::ProfileBas[1].xconv[0];
   }
 }
 
@@ -50,7 +50,7 @@ bool ask_dicvol(DicvolInput& in) {
                      &in.wave, &in.poimol, &in.dens, &in.delden, &in.eps,   &in.fom};
   in.wave = start_wavelength();
   ui::wdialogload(150);
-  ui::wdialogputstring(1386, trim(ProfileBas[1].title));
+  ui::wdialogputstring(1386, g::trim(g::ProfileBas[1].title));
   ui::wdialogputinteger(1384, in.lines);
   for (int j = 0; j < 6; ++j) ui::wdialogputcheckbox(1360 + j, in.symmetry[j]);
   for (std::size_t j = 0; j < std::size(kReals); ++j) ui::wdialogputreal(kReals[j], *values[j]);
@@ -63,7 +63,7 @@ bool ask_dicvol(DicvolInput& in) {
     return false;
   }
   ui::wdialoggetstring(1386, in.title);
-  in.title = fit(in.title, 30);
+  in.title = g::fit(in.title, 30);
   ui::wdialoggetinteger(1384, in.lines);
   ui::wdialoggetradiobutton(kRadios[0], in.itype);
   for (int j = 0; j < 6; ++j) ui::wdialoggetcheckbox(1360 + j, in.symmetry[j]);
@@ -76,7 +76,7 @@ bool ask_dicvol(DicvolInput& in) {
 }
 
 std::string dicvol_name() {
-  const std::string f = trim(ProfileAdd[1].FileName);
+  const std::string f = g::trim(g::ProfileAdd[1].FileName);
   const std::size_t dot = f.rfind('.');
   return (dot == std::string::npos ? f : f.substr(0, dot)) + ".dic04";
 }
@@ -90,26 +90,28 @@ std::string now_text() {
 }
 
 std::string data_file_line() {
-  return "! Data file : " + trim(ProfileAdd[1].DirName) + PathSep + trim(ProfileAdd[1].FileName);
+  return "! Data file : " + g::trim(g::ProfileAdd[1].DirName) + g::PathSep +
+         g::trim(g::ProfileAdd[1].FileName);
 }
 
-std::string format_line() { return "! Format    : " + trim(ProfileBas[1].instrument_text); }
+std::string format_line() { return "! Format    : " + g::trim(g::ProfileBas[1].instrument_text); }
 
 std::vector<std::string> free_format_lines() {
   std::vector<std::string> l{data_file_line(), format_line(),
                              "! peak_position   peak_intensity    peak_background"};
-  for (int i = 0; i < NPeaks; ++i) {
-    const PeakEntry& p = Peaks[static_cast<std::size_t>(i)];
+  for (int i = 0; i < g::NPeaks; ++i) {
+    const g::PeakEntry& p = g::Peaks[static_cast<std::size_t>(i)];
     l.push_back(fio::write_fixed("(3F15.5)", p.x, p.y, p.bkg));
   }
   return l;
 }
 
 std::vector<std::string> dicvol_lines(const DicvolInput& in) {
-  std::vector<std::string> l{
-      "# Input file for WDICVOL04 (created by Tessivar)",
-      "# created by Tessivar-2006:" + now_text(), "! DATA FILE: " + trim(ProfileAdd[1].FileName),
-      "! INSTRM: " + trim(ProfileBas[1].instrument_text), " " + trim(in.title)};
+  std::vector<std::string> l{"# Input file for WDICVOL04 (created by Tessivar)",
+                             "# created by Tessivar-2006:" + now_text(),
+                             "! DATA FILE: " + g::trim(g::ProfileAdd[1].FileName),
+                             "! INSTRM: " + g::trim(g::ProfileBas[1].instrument_text),
+                             " " + g::trim(in.title)};
   const int* s = in.symmetry;
   l.push_back(fio::write_fixed("(8(1X,I3),22X,A)", in.lines, in.itype, s[0], s[1], s[2], s[3], s[4],
                                s[5], "! N,ITYPE,JC,JT,JH,JO,JM,JTR"));
@@ -121,8 +123,8 @@ std::vector<std::string> dicvol_lines(const DicvolInput& in) {
   l.push_back(fio::write_fixed("(2(1X,F8.3),4I4,20X,A)", in.eps, in.fom, in.nimp, in.zero_search,
                                in.zero_refinement, 1,
                                "! EPS,FOM, N_IMP, ZERO_search, ZERO_refinement, ISUP"));
-  for (int i = 0; i < NPeaks; ++i) {
-    const PeakEntry& p = Peaks[static_cast<std::size_t>(i)];
+  for (int i = 0; i < g::NPeaks; ++i) {
+    const g::PeakEntry& p = g::Peaks[static_cast<std::size_t>(i)];
     l.push_back(fio::write_fixed("(3F14.5)", p.x, p.y, p.bkg));
   }
   return l;
@@ -133,7 +135,7 @@ std::vector<std::string> dicvol_lines(const DicvolInput& in) {
 bool choose_target(const char* filter, const char* title, std::string& name) {
   ui::wselectfile2(filter, 41, name, title);
   if (ui::winfodialog(4) == 0) return false;
-  name = trim(name);
+  name = g::trim(name);
   return detail::may_overwrite(name, "Over Write this file?");
 }
 
@@ -143,11 +145,11 @@ void save_peaks_file(const std::string& format, int& ierr, std::string& message,
                      std::string* written) {
   ierr = 1;
   if (written) written->clear();
-  if (NPeaks == 0) {
+  if (g::NPeaks == 0) {
     message = "No peaks has been selected";
     return;
   }
-  const std::string f = trim(format);
+  const std::string f = g::trim(format);
   const bool dicvol = f == "DicvolFormat";
   if (f != "FreeFormat" && !dicvol) {
     message = "File format unknow!";
@@ -177,7 +179,7 @@ void save_peaks_file(const std::string& format, int& ierr, std::string& message,
 
 void save_background_file(int& ierr, std::string& message) {
   ierr = 1;
-  if (NBackground == 0) {
+  if (g::NBackground == 0) {
     message = "No background points has been selected";
     return;
   }
@@ -188,8 +190,8 @@ void save_background_file(int& ierr, std::string& message) {
     return;
   }
   std::vector<std::string> l{data_file_line(), format_line(), "! Position      Background_value"};
-  for (int i = 0; i < NBackground; ++i) {
-    const BkgPoint& p = Background[static_cast<std::size_t>(i)];
+  for (int i = 0; i < g::NBackground; ++i) {
+    const g::BkgPoint& p = g::Background[static_cast<std::size_t>(i)];
     l.push_back(fio::write_fixed("(2F15.5)", p.x, p.y));
   }
   if (!detail::write_lines(name, l)) {

@@ -19,7 +19,7 @@
 
 namespace tvar_io_files {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -54,20 +54,22 @@ Line title(std::string text, const char* error) { return Line{"(A)", {}, std::mo
 // on any line is reported with the message of the group the line belongs
 // to.
 std::vector<Line> settings_layout() {
-  Preferences& p = Prefs;
+  g::Preferences& p = g::Prefs;
   std::vector<Line> l;
   l.push_back(title("<<<<< Preferences setting file >>>>>", "Error reading line 1 of header"));
-  l.push_back(title(trim(ProgName) + " " + trim(Version) + " " + trim(VersionDate),
-                    "Error reading line 2 of header"));
+  l.push_back(
+      title(g::trim(g::ProgName) + " " + g::trim(g::Version) + " " + g::trim(g::VersionDate),
+            "Error reading line 2 of header"));
   l.push_back(title("<-- Environment Preferences -->", "Error reading title section enviroment"));
-  l.push_back({"(2L3)", {&AlwaysSaveContext, &UseInternalEditor}, "", kEnvError});
+  l.push_back({"(2L3)", {&g::AlwaysSaveContext, &g::UseInternalEditor}, "", kEnvError});
   // The earlier build writes the suite directory at its full length.
-  l.push_back({"(A)", {Text{&SuiteDir, 512, build_variant::earlier}}, "", kEnvError});
-  for (std::string* cmd : {&CmdEditor, &CmdBrowser, &CmdPdfReader, &CmdCifViewer, &CmdPsViewer})
+  l.push_back({"(A)", {Text{&g::SuiteDir, 512, build_variant::earlier}}, "", kEnvError});
+  for (std::string* cmd :
+       {&g::CmdEditor, &g::CmdBrowser, &g::CmdPdfReader, &g::CmdCifViewer, &g::CmdPsViewer})
     l.push_back({"(A)", {Text{cmd, 200, true}}, "", kEnvError});
   l.push_back(
       title("<-- Profile Data Preferences -->", "Error reading title section profiles data"));
-  for (PlotStyle& s : p.ProfStyle)
+  for (g::PlotStyle& s : p.ProfStyle)
     l.push_back({"(6I10,L3)",
                  {&s.LineColour, &s.LineType, &s.LineWidth, &s.MarkerColour, &s.MarkerType,
                   &s.MarkerSize, &s.MarkerMatch},
@@ -151,7 +153,7 @@ std::vector<Line> settings_layout() {
 }
 
 std::string padded(const std::string& s, std::size_t length) {
-  std::string t = fit(s, length);
+  std::string t = g::fit(s, length);
   t.resize(length, ' ');
   return t;
 }
@@ -164,7 +166,7 @@ std::string line_text(const Line& line) {
     if (auto* i = std::get_if<int*>(&v)) w.put(**i);
     if (auto* b = std::get_if<bool*>(&v)) w.put(**b);
     if (auto* t = std::get_if<Text>(&v))
-      w.put(t->full ? padded(*t->var, t->length) : trim(*t->var));
+      w.put(t->full ? padded(*t->var, t->length) : g::trim(*t->var));
   }
   std::vector<std::string> out = w.finish();
   return out.empty() ? std::string() : out.front();
@@ -186,7 +188,7 @@ bool read_line(fortran_io::line_source& src, const Line& line) {
     if (auto* t = std::get_if<Text>(&v)) {
       std::string s;
       ok = r.get(s);
-      if (ok) *t->var = trim(fit(s, t->length));
+      if (ok) *t->var = g::trim(g::fit(s, t->length));
     }
     if (!ok) break;
   }
@@ -219,14 +221,14 @@ void restore_value(const Saved& s) {
 
 std::string pref_file_path(const std::string& where) {
   std::string dir;
-  if (trim(where) == "local") {
-    ui::iosdirname(WorkDir);
-    WorkDir = fit(WorkDir, 250);
-    dir = trim(WorkDir);
+  if (g::trim(where) == "local") {
+    ui::iosdirname(g::WorkDir);
+    g::WorkDir = g::fit(g::WorkDir, 250);
+    dir = g::trim(g::WorkDir);
   } else {
-    dir = trim(SuiteDir).empty() ? trim(StartDir) : trim(SuiteDir);
+    dir = g::trim(g::SuiteDir).empty() ? g::trim(g::StartDir) : g::trim(g::SuiteDir);
   }
-  return fit(dir + PathSep + trim(PrefFileName), 200);
+  return g::fit(dir + g::PathSep + g::trim(g::PrefFileName), 200);
 }
 
 void save_pref_file(int& ierr, std::string& message, const std::string& where) {
@@ -237,7 +239,7 @@ void save_pref_file(int& ierr, std::string& message, const std::string& where) {
   for (const Line& line : settings_layout()) text += line_text(line) + '\n';
   // The old file stays whole until the new one is safely written: a full disk
   // or a lost device never leaves a cut settings file.
-  switch (detail::replace_file(trim(path), text)) {
+  switch (detail::replace_file(g::trim(path), text)) {
     case detail::ReplaceDone:
       break;
     case detail::ReplaceNotCreated:
@@ -253,7 +255,7 @@ void save_pref_file(int& ierr, std::string& message, const std::string& where) {
 void open_pref_file(const std::string& path, int& ierr, std::string& message) {
   ierr = 1;
   message.clear();
-  std::ifstream in(trim(path), std::ios::binary);
+  std::ifstream in(g::trim(path), std::ios::binary);
   if (!in) {
     message = "Unable to read setting file";
     return;

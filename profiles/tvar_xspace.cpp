@@ -11,7 +11,7 @@
 
 namespace tvar_xspace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -24,8 +24,8 @@ constexpr int kItem2theta = 40042, kItemTof = 40043, kItemD = 40017, kItemQ = 40
               kItemLambda = 40087, kItemDtt = 40088;
 
 void titles(const char* x, const char* y) {
-  XTitle = fit(x, 30);
-  YTitle = fit(y, 30);
+  g::XTitle = g::fit(x, 30);
+  g::YTitle = g::fit(y, 30);
 }
 
 void enable_dqs() {
@@ -37,7 +37,7 @@ bool finite_profile(const typebas& bas, const typeadd& add) {
     if (!std::isfinite(bas.x[static_cast<std::size_t>(i)])) return false;
   for (int j = 0; j < add.NRefl && j < static_cast<int>(add.ReflXpos.size()); ++j)
     if (!std::isfinite(add.ReflXpos[static_cast<std::size_t>(j)])) return false;
-  for (int k = 0; k < add.NExclReg && k < MaxExclRegions; ++k)
+  for (int k = 0; k < add.NExclReg && k < g::MaxExclRegions; ++k)
     if (!std::isfinite(add.ExclRegMin[static_cast<std::size_t>(k)]) ||
         !std::isfinite(add.ExclRegMax[static_cast<std::size_t>(k)]))
       return false;
@@ -45,7 +45,7 @@ bool finite_profile(const typebas& bas, const typeadd& add) {
 }
 
 std::string outside_domain(const typeadd& add, const std::string& target) {
-  return "Conversion to " + target + " refused: values of " + trim(add.FileName) + CR +
+  return "Conversion to " + target + " refused: values of " + g::trim(add.FileName) + CR +
          "lie outside the range of the conversion (no finite result).";
 }
 
@@ -69,7 +69,7 @@ bool admit_by_dialog(typebas& bas, typeadd& add, bool tof, int& ierr, std::strin
   (tof ? check_onedtt1dtt2 : check_onelambda)(bas, add, e, m);
   if (e == 0) return true;
   ui::wdialogload(tof ? 134 : 124);
-  ui::wdialogputstring(1315, trim(add.FileName));
+  ui::wdialogputstring(1315, g::trim(add.FileName));
   if (tof) {
     ui::wdialogputreal(1316, bas.xconv[0]);
     ui::wdialogputreal(1317, bas.xconv[1]);
@@ -101,7 +101,7 @@ bool admit_by_dialog(typebas& bas, typeadd& add, bool tof, int& ierr, std::strin
 }  // namespace
 
 void set_xspace(const std::string& name) {
-  XSpace = fit(trim(name), 20);
+  g::XSpace = g::fit(g::trim(name), 20);
   for (int id : {kItem2theta, kItemTof}) ui::wmenusetstate(id, 2, 0);
   for (int id : {kItemD, kItemQ, kItemS}) {
     ui::wmenusetstate(id, 2, 0);
@@ -109,7 +109,7 @@ void set_xspace(const std::string& name) {
   }
   ui::wmenusetstate(kItemLambda, 1, 0);
   ui::wmenusetstate(kItemDtt, 1, 0);
-  const std::string n = trim(name);
+  const std::string n = g::trim(name);
   const char* intensity = "Intensity (arb. units)";
   if (n == "2theta") {
     ui::wmenusetstate(kItem2theta, 2, 1);
@@ -136,8 +136,8 @@ void set_xspace(const std::string& name) {
 
 void check_xspace(typebas& bas, typeadd& add, int& ierr, std::string& message) {
   ierr = 1;
-  const std::string s = trim(bas.scat_var);
-  const std::string x = trim(XSpace);
+  const std::string s = g::trim(bas.scat_var);
+  const std::string x = g::trim(g::XSpace);
   const bool known_x = x == "----" || x == "2theta" || x == "TOF" || x == "mono" ||
                        x == "d-space" || x == "q-space" || x == "s-space";
   if (!known_x) {
@@ -207,9 +207,9 @@ void check_xspace(typebas& bas, typeadd& add, int& ierr, std::string& message) {
 
 void convert_allxspaceto(const std::string& target, int& ierr, std::string& message) {
   ierr = 1;
-  const std::string t = trim(target);
-  const std::string x = trim(XSpace);
-  if ((t == "2theta" || t == "TOF") && MixedScatVar) {
+  const std::string t = g::trim(target);
+  const std::string x = g::trim(g::XSpace);
+  if ((t == "2theta" || t == "TOF") && g::MixedScatVar) {
     message = "Profiles with diferent scat_var were loaded." + CR +
               "Unable to converter xspace to scar_var of origin.";
     return;
@@ -274,10 +274,10 @@ void convert_allxspaceto(const std::string& target, int& ierr, std::string& mess
   // Every profile is converted on a copy; the table takes the copies only
   // when all of them converted to finite values.
   std::vector<std::pair<typebas, typeadd>> done;
-  done.reserve(static_cast<std::size_t>(std::max(nperfiles, 0)));
-  for (int k = 1; k <= nperfiles; ++k) {
-    done.emplace_back(ProfileBas[static_cast<std::size_t>(k)],
-                      ProfileAdd[static_cast<std::size_t>(k)]);
+  done.reserve(static_cast<std::size_t>(std::max(g::nperfiles, 0)));
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    done.emplace_back(g::ProfileBas[static_cast<std::size_t>(k)],
+                      g::ProfileAdd[static_cast<std::size_t>(k)]);
     auto& [b, a] = done.back();
     for (Converter c : path) c(b, a);
     if (!finite_profile(b, a)) {
@@ -285,10 +285,10 @@ void convert_allxspaceto(const std::string& target, int& ierr, std::string& mess
       return;
     }
   }
-  for (int k = 1; k <= nperfiles; ++k) {
+  for (int k = 1; k <= g::nperfiles; ++k) {
     auto& [b, a] = done[static_cast<std::size_t>(k - 1)];
-    ProfileBas[static_cast<std::size_t>(k)] = std::move(b);
-    ProfileAdd[static_cast<std::size_t>(k)] = std::move(a);
+    g::ProfileBas[static_cast<std::size_t>(k)] = std::move(b);
+    g::ProfileAdd[static_cast<std::size_t>(k)] = std::move(a);
   }
   set_xspace(t);
   ierr = 0;

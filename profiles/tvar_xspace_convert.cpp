@@ -10,7 +10,7 @@
 
 namespace tvar_xspace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -49,7 +49,7 @@ void limits(typebas& bas) {
 // Deletes excluded region k (1-based) with the warning box.
 void delete_region(typeadd& add, int k) {
   io_messages::error_message("The excluded region No. " + fortran_io::edit_i(k, 3) + " of\r" +
-                             trim(add.FileName) + " contains an invalid value.\r" +
+                             g::trim(add.FileName) + " contains an invalid value.\r" +
                              "This excluded region will be deleted");
   for (int j = k; j < add.NExclReg; ++j) {
     add.ExclRegMin[static_cast<std::size_t>(j - 1)] = add.ExclRegMin[static_cast<std::size_t>(j)];
@@ -71,7 +71,7 @@ void finish(typebas& bas, typeadd& add, bool reverse, Refl refl, Region region, 
   const std::size_t nr =
       std::min(static_cast<std::size_t>(std::max(add.NRefl, 0)), add.ReflXpos.size());
   for (std::size_t j = 0; j < nr; ++j) add.ReflXpos[j] = refl(add.ReflXpos[j]);
-  add.NExclReg = std::clamp(add.NExclReg, 0, MaxExclRegions);
+  add.NExclReg = std::clamp(add.NExclReg, 0, g::MaxExclRegions);
   for (int k = add.NExclReg; k >= 1; --k) {
     const auto s = static_cast<std::size_t>(k - 1);
     float& lo = add.ExclRegMin[s];

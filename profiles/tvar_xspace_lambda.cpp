@@ -8,7 +8,7 @@
 
 namespace tvar_xspace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -25,11 +25,11 @@ constexpr GridDialog kDttGrid{135, 1318, 1306, 1307};
 void change_all(const GridDialog& g, int& ierr) {
   ierr = 1;
   ui::wdialogload(g.dialog);
-  ui::wgridrows(g.grid, nperfiles);
-  for (int i = 1; i <= nperfiles; ++i) {
-    const auto& bas = ProfileBas[static_cast<std::size_t>(i)];
+  ui::wgridrows(g.grid, g::nperfiles);
+  for (int i = 1; i <= g::nperfiles; ++i) {
+    const auto& bas = g::ProfileBas[static_cast<std::size_t>(i)];
     ui::wgridputcellstring(g.grid, 1, i,
-                           fit(ProfileAdd[static_cast<std::size_t>(i)].FileName, 250));
+                           g::fit(g::ProfileAdd[static_cast<std::size_t>(i)].FileName, 250));
     ui::wgridputcellreal(g.grid, 2, i, bas.xconv[0]);
     ui::wgridputcellreal(g.grid, 3, i, bas.xconv[1]);
   }
@@ -37,26 +37,26 @@ void change_all(const GridDialog& g, int& ierr) {
   // Only this dialog's own messages count: the buttons of the modeless
   // dialogs that may be open meanwhile, and every other message, are dropped.
   for (;;) {
-    ui::wmessage(MsgType, Msg);
-    if (Msg.win != g.dialog) continue;
-    if (MsgType == ui::CloseRequest) break;
-    if (MsgType != ui::PushButtonMsg) continue;
+    ui::wmessage(g::MsgType, g::Msg);
+    if (g::Msg.win != g.dialog) continue;
+    if (g::MsgType == ui::CloseRequest) break;
+    if (g::MsgType != ui::PushButtonMsg) continue;
     ui::wdialogselect(g.dialog);
-    if (Msg.value1 == 1) {
-      for (int i = 1; i <= nperfiles; ++i) {
-        auto& bas = ProfileBas[static_cast<std::size_t>(i)];
+    if (g::Msg.value1 == 1) {
+      for (int i = 1; i <= g::nperfiles; ++i) {
+        auto& bas = g::ProfileBas[static_cast<std::size_t>(i)];
         ui::wgridgetcellreal(g.grid, 2, i, bas.xconv[0]);
         ui::wgridgetcellreal(g.grid, 3, i, bas.xconv[1]);
       }
       ierr = 0;
       break;
     }
-    if (Msg.value1 == 2) break;
-    if (Msg.value1 == 1328) {
+    if (g::Msg.value1 == 2) break;
+    if (g::Msg.value1 == 1328) {
       float v2 = 0.0f, v3 = 0.0f;
       ui::wdialoggetreal(g.set_column2, v2);
       if (g.set_column3) ui::wdialoggetreal(g.set_column3, v3);
-      for (int i = 1; i <= nperfiles; ++i) {
+      for (int i = 1; i <= g::nperfiles; ++i) {
         ui::wgridputcellreal(g.grid, 2, i, v2);
         if (g.set_column3) ui::wgridputcellreal(g.grid, 3, i, v3);
       }
@@ -73,9 +73,10 @@ void check_all(OneCheck one, const GridDialog& g, const char* heading, int& ierr
   ierr = 0;
   std::string m;
   bool all = true;
-  for (int i = 1; i <= nperfiles && all; ++i) {
+  for (int i = 1; i <= g::nperfiles && all; ++i) {
     int e = 0;
-    one(ProfileBas[static_cast<std::size_t>(i)], ProfileAdd[static_cast<std::size_t>(i)], e, m);
+    one(g::ProfileBas[static_cast<std::size_t>(i)], g::ProfileAdd[static_cast<std::size_t>(i)], e,
+        m);
     all = e == 0;
   }
   if (all) return;
@@ -87,13 +88,15 @@ void check_all(OneCheck one, const GridDialog& g, const char* heading, int& ierr
     return;
   }
   message = std::string(heading) + "\r";
-  for (int i = 1; i <= nperfiles; ++i) {
+  for (int i = 1; i <= g::nperfiles; ++i) {
     int e = 0;
     m.clear();
-    one(ProfileBas[static_cast<std::size_t>(i)], ProfileAdd[static_cast<std::size_t>(i)], e, m);
+    one(g::ProfileBas[static_cast<std::size_t>(i)], g::ProfileAdd[static_cast<std::size_t>(i)], e,
+        m);
     if (e != 0) {
-      message = fit(trim(message) + trim(ProfileAdd[static_cast<std::size_t>(i)].FileName) + "\r",
-                    kMessageLength);
+      message = g::fit(
+          g::trim(message) + g::trim(g::ProfileAdd[static_cast<std::size_t>(i)].FileName) + "\r",
+          kMessageLength);
       ierr = 1;
     }
   }
@@ -105,18 +108,18 @@ void check_onelambda(const typebas& bas, const typeadd& add, int& ierr, std::str
   ierr = 0;
   if (bas.xconv[0] > 0.0f) return;
   ierr = 1;
-  message = "lambda<=0 - Value incorrect for " + trim(add.FileName) + "\rOperation cancelled.";
+  message = "lambda<=0 - Value incorrect for " + g::trim(add.FileName) + "\rOperation cancelled.";
 }
 
 void check_onedtt1dtt2(const typebas& bas, const typeadd& add, int& ierr, std::string& message) {
   ierr = 0;
   if (bas.xconv[0] < 0.0f) {
     ierr = 1;
-    message = "vtt1 < 0 - Value incorrect for " + trim(add.FileName) + "\rOperation cancelled.";
+    message = "vtt1 < 0 - Value incorrect for " + g::trim(add.FileName) + "\rOperation cancelled.";
   } else if (bas.xconv[0] == 0.0f && std::fabs(bas.xconv[1]) <= 1.0E-20f) {
     // Neither term of TOF = dtt1*d + dtt2*d^2 is there: no d can be found.
     ierr = 1;
-    message = "dtt1 = 0 and dtt2 = 0 - Values incorrect for " + trim(add.FileName) +
+    message = "dtt1 = 0 and dtt2 = 0 - Values incorrect for " + g::trim(add.FileName) +
               "\rOperation cancelled.";
   }
 }

@@ -14,7 +14,7 @@
 
 namespace tvar_win_hklgen {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using reflections_utilities::Cell_Metric;
 
 namespace detail {
@@ -29,7 +29,7 @@ const std::array<Param, 6> params = {{
 }};
 
 Cell_Metric metric() {
-  const std::string sys = trim(CrystalSystem);
+  const std::string sys = g::trim(g::CrystalSystem);
   Cell_Metric by_name = Cell_Metric::unknown;
   if (sys == "Triclinic")
     by_name = Cell_Metric::triclinic;
@@ -122,14 +122,14 @@ constexpr float fine_angle_divisor = 2000.0f;
 
 // The range labels of parameter i.
 void put_range_labels(int i, const std::string& text) {
-  ui::wdialogputstring(params[i].left, "-" + trim(text));
-  ui::wdialogputstring(params[i].right, "+" + trim(text));
+  ui::wdialogputstring(params[i].left, "-" + g::trim(text));
+  ui::wdialogputstring(params[i].right, "+" + g::trim(text));
 }
 
 void close_window() {
   ui::wdialogselect(156);
   ui::wdialogunload();
-  HklDlgLoaded = false;
+  g::HklDlgLoaded = false;
   tvar_initialize::set_mode_calculation(0);
   tvar_initialize::set_mode_single();
   tvar_graphics::plot_redraw();
@@ -140,7 +140,7 @@ void start() {
   std::string message;
   hklgen_getdialogvalues(status, message);
   if (status != 0) {
-    io_messages::error_message(trim(message));
+    io_messages::error_message(g::trim(message));
     return;
   }
   ui::wmessageenable(ui::FieldChanged, 1);
@@ -172,12 +172,12 @@ void change() {
   int status = 0;
   std::string message;
   hklgen_validspgr(status, message);
-  message = fit(message, 100);
+  message = g::fit(message, 100);
   if (status == 0) {
     hklgen_configdialog();
     hklgen_putdialogvalues();
-  } else if (trim(message) != "Cancelled") {
-    io_messages::error_message(trim(message));
+  } else if (g::trim(message) != "Cancelled") {
+    io_messages::error_message(g::trim(message));
   }
 }
 
@@ -229,9 +229,9 @@ void fine(int i) {
 void hklgen_validspgr(int& status, std::string& message) {
   status = 1;
   ui::wdialogload(157);
-  ui::wdialogputstring(1424, fit(trim(SpgSymbol), 30));
-  auto& p1 = ProfileBas[1];
-  const std::string space = trim(XSpace);
+  ui::wdialogputstring(1424, g::fit(g::trim(g::SpgSymbol), 30));
+  auto& p1 = g::ProfileBas[1];
+  const std::string space = g::trim(g::XSpace);
   if (space == "2theta") {
     ui::wdialogfieldstate(1020, 1);
     ui::wdialogputradiobutton(1020);
@@ -249,7 +249,7 @@ void hklgen_validspgr(int& status, std::string& message) {
     ui::wdialogputreal(1435, p1.xconv[1]);
   } else if (space == "d-space" || space == "q-space" || space == "s-space") {
     for (int f : {1020, 1021, 1421, 1422, 1435}) ui::wdialogfieldstate(f, 0);
-    const std::string scat = trim(p1.scat_var);
+    const std::string scat = g::trim(p1.scat_var);
     if (scat == "2theta") ui::wdialogputreal(1421, p1.xconv[0]);
     if (scat == "TOF") {
       ui::wdialogputreal(1422, p1.xconv[0]);
@@ -270,7 +270,7 @@ void hklgen_validspgr(int& status, std::string& message) {
   ui::wdialogselect(157);
   std::string symbol;
   ui::wdialoggetstring(1424, symbol);
-  symbol = fit(symbol, 30);
+  symbol = g::fit(symbol, 30);
   if (space == "2theta") {
     float lambda = 0.0f;
     ui::wdialoggetreal(1421, lambda);
@@ -303,7 +303,7 @@ void hklgen_validspgr(int& status, std::string& message) {
   // next generation reads as they were.
   crystallographic_symmetry::Space_Group candidate;
   crystallographic_symmetry::set_spacegroup(symbol, candidate);
-  const std::string sys = trim(candidate.crystal_system);
+  const std::string sys = g::trim(candidate.crystal_system);
   if (sys != "Triclinic" && sys != "Monoclinic" && sys != "Orthorhombic" && sys != "Tetragonal" &&
       sys != "Rhombohedral" && sys != "Hexagonal" && sys != "Cubic") {
     message = "Bad SPGR, unknow CrystalSys";
@@ -311,8 +311,8 @@ void hklgen_validspgr(int& status, std::string& message) {
   }
   SpgValid = candidate;
   HklMetric = reflections_utilities::setting_metric(SpgValid);
-  CrystalSystem = fit(sys, 30);
-  SpgSymbol = fit(trim(symbol.substr(b)), 30);
+  g::CrystalSystem = g::fit(sys, 30);
+  g::SpgSymbol = g::fit(g::trim(symbol.substr(b)), 30);
   status = 0;
 }
 
@@ -330,8 +330,8 @@ void hklgen_configdialog() {
   ui::wdialogfieldstate(1437, 1);
   ui::wdialogfieldstate(1438, 0);
   ui::wdialogfieldstate(1441, 1);
-  ui::wdialogputstring(1439, trim(SpgSymbol));
-  ui::wdialogputstring(1440, trim(CrystalSystem));
+  ui::wdialogputstring(1439, g::trim(g::SpgSymbol));
+  ui::wdialogputstring(1440, g::trim(g::CrystalSystem));
   for (const auto& p : params) {
     ui::wdialogfieldstate(p.slider, 0);
     ui::wdialogfieldstate(p.fine, 2);
@@ -349,9 +349,9 @@ void hklgen_putdialogvalues() {
 }
 
 void ihand_winhklgen() {
-  switch (MsgType) {
+  switch (g::MsgType) {
     case ui::PushButtonMsg:
-      switch (Msg.value1) {
+      switch (g::Msg.value1) {
         case 2:
           close_window();
           break;
@@ -372,11 +372,11 @@ void ihand_winhklgen() {
       close_window();
       break;
     case ui::FieldChanged:
-      if (Msg.value1 != Msg.value2) break;
+      if (g::Msg.value1 != g::Msg.value2) break;
       for (int i = 0; i < 6; ++i) {
-        if (Msg.value1 == params[i].slider)
+        if (g::Msg.value1 == params[i].slider)
           slide(i);
-        else if (Msg.value1 == params[i].fine)
+        else if (g::Msg.value1 == params[i].fine)
           fine(i);
       }
       break;

@@ -12,7 +12,7 @@
 
 namespace tvar_win_hklgen {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -31,23 +31,23 @@ float s_of_tof(float t, float dtt1, float dtt2) {
 }
 
 // The s limits of the X window; false for an x-space without reflections.
-bool s_window(const std::string& space, const typebas& p1, float& smin, float& smax) {
+bool s_window(const std::string& space, const g::typebas& p1, float& smin, float& smax) {
   const float lambda = p1.xconv[0], dtt1 = p1.xconv[0], dtt2 = p1.xconv[1];
   if (space == "2theta") {
-    smin = math_gen::sind_sp(ViewXmin / 2.0f) / lambda;
-    smax = math_gen::sind_sp(ViewXmax / 2.0f) / lambda;
+    smin = math_gen::sind_sp(g::ViewXmin / 2.0f) / lambda;
+    smax = math_gen::sind_sp(g::ViewXmax / 2.0f) / lambda;
   } else if (space == "TOF") {
-    smin = s_of_tof(ViewXmax, dtt1, dtt2);
-    smax = s_of_tof(ViewXmin, dtt1, dtt2);
+    smin = s_of_tof(g::ViewXmax, dtt1, dtt2);
+    smax = s_of_tof(g::ViewXmin, dtt1, dtt2);
   } else if (space == "d-space") {
-    smin = 1.0f / (2.0f * ViewXmax);
-    smax = 1.0f / (2.0f * ViewXmin);
+    smin = 1.0f / (2.0f * g::ViewXmax);
+    smax = 1.0f / (2.0f * g::ViewXmin);
   } else if (space == "q-space") {
-    smin = 0.07957729f * ViewXmin;
-    smax = 0.07957729f * ViewXmax;
+    smin = 0.07957729f * g::ViewXmin;
+    smax = 0.07957729f * g::ViewXmax;
   } else if (space == "s-space") {
-    smin = 0.5f * ViewXmin;
-    smax = 0.5f * ViewXmax;
+    smin = 0.5f * g::ViewXmin;
+    smax = 0.5f * g::ViewXmax;
   } else {
     return false;
   }
@@ -55,7 +55,7 @@ bool s_window(const std::string& space, const typebas& p1, float& smin, float& s
 }
 
 // The position of a reflection of the given s in the plot's x-space.
-float x_of_s(const std::string& space, const typebas& p1, float s) {
+float x_of_s(const std::string& space, const g::typebas& p1, float s) {
   if (space == "2theta") return std::asin(p1.xconv[0] * s) * 114.59129f;
   if (space == "TOF") return p1.xconv[0] / (2.0f * s) + p1.xconv[1] / (4.0f * s * s);
   if (space == "d-space") return 1.0f / (2.0f * s);
@@ -81,7 +81,7 @@ std::string index_label(const ru::Hkl& h) {
 // same point as the bisection at a fraction of its cost for dense ticks.
 class Heights {
  public:
-  explicit Heights(const typebas& p1)
+  explicit Heights(const g::typebas& p1)
       : p1_(p1),
         n_(std::min<int>({p1.npts, static_cast<int>(p1.x.size()), static_cast<int>(p1.y.size())})),
         ascending_(n_ > 1 && p1.x[n_ - 1] > p1.x[0]) {}
@@ -105,7 +105,7 @@ class Heights {
   }
 
  private:
-  const typebas& p1_;
+  const g::typebas& p1_;
   int n_;
   bool ascending_;
   int j_ = 0;  // the 1-based point of the last position
@@ -114,7 +114,7 @@ class Heights {
 
 std::string library_text(const std::string& message) {
   const auto b = message.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : trim(message.substr(b));
+  return b == std::string::npos ? std::string() : g::trim(message.substr(b));
 }
 
 }  // namespace
@@ -123,8 +123,8 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
   status = 1;
   message.clear();
   ui::wdialogselect(156);
-  const std::string space = trim(XSpace);
-  const typebas& p1 = ProfileBas[1];
+  const std::string space = g::trim(g::XSpace);
+  const g::typebas& p1 = g::ProfileBas[1];
   float smin = 0.0f, smax = 0.0f;
   if (!s_window(space, p1, smin, smax)) {
     message = "xspace not permited";
@@ -158,11 +158,11 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
 
   // The group of a symbol is the same at every step: it is built again only
   // when the symbol changed.
-  if (SpgGen.multiplicity <= 0 || SpgGenSymbol != SpgSymbol) {
-    crystallographic_symmetry::set_spacegroup(SpgSymbol, SpgGen);
-    SpgGenSymbol = SpgSymbol;
+  if (SpgGen.multiplicity <= 0 || SpgGenSymbol != g::SpgSymbol) {
+    crystallographic_symmetry::set_spacegroup(g::SpgSymbol, SpgGen);
+    SpgGenSymbol = g::SpgSymbol;
   }
-  CrystalSystem = fit(trim(SpgGen.crystal_system), 30);
+  g::CrystalSystem = g::fit(g::trim(SpgGen.crystal_system), 30);
   HklMetric = ru::setting_metric(SpgGen);
   crystal_types::set_crystal_cell({HklCell[0], HklCell[1], HklCell[2]},
                                   {HklCell[3], HklCell[4], HklCell[5]}, HklCellRec);
@@ -174,23 +174,23 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
   // Room for every reflection the range can hold, so that nothing is cut.
   const int room = ru::get_maxnumref_hkl(HklCellRec, SpgGen, smin, smax, "s");
   if (ru::err_refl) {
-    message = fit(library_text(ru::err_refl_mess), 100);
+    message = g::fit(library_text(ru::err_refl_mess), 100);
     return;
   }
   HklWork.resize(static_cast<std::size_t>(std::max(room, 0)));
   int count = 0;
   ru::hkl_uni_reflect(HklCellRec, SpgGen, true, smin, smax, "s", count, HklWork);
   if (ru::err_refl) {
-    message = fit(library_text(ru::err_refl_mess), 100);
+    message = g::fit(library_text(ru::err_refl_mess), 100);
     return;
   }
 
-  NHklRefl = count;
-  hkl_refl.resize(static_cast<std::size_t>(std::max(count, 0)));
+  g::NHklRefl = count;
+  g::hkl_refl.resize(static_cast<std::size_t>(std::max(count, 0)));
   Heights heights(p1);
   for (int i = 0; i < count; ++i) {
     const auto& r = HklWork[i];
-    GenRefl& g = hkl_refl[i];
+    g::GenRefl& g = g::hkl_refl[i];
     g.x = x_of_s(space, p1, r.s);
     g.height = heights.at(g.x);
     g.label = index_label(r.h);

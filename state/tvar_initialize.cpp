@@ -14,7 +14,7 @@
 namespace tvar_initialize {
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -151,7 +151,7 @@ void apply_calc_column(int c) {
 
 // The settings every switch but "none" makes besides its own.
 void common_messages() {
-  ui::windowoutstatusbar(5, PlotMode);
+  ui::windowoutstatusbar(5, g::PlotMode);
   ui::wmessageenable(ui::MouseMove, 1);
   ui::wmessageenable(ui::MouseButUp, 0);
   ui::wmessageenable(ui::MouseButDown, 1);
@@ -159,8 +159,8 @@ void common_messages() {
 }
 
 void picture_mode(const char* name, Column c, bool pointer_again) {
-  PlotMode = name;
-  MoveMode = 0;
+  g::PlotMode = name;
+  g::MoveMode = 0;
   common_messages();
   ui::wmenutoolbar(30103, 1);
   ui::wmenutoolbar(0, 4);
@@ -174,65 +174,67 @@ void picture_mode(const char* name, Column c, bool pointer_again) {
 // Configuration
 
 void init_configure() {
-  ProgName = "Tessivar-2006";
-  Slogan1 = "a Powder Diffraction graphic tool";
-  Slogan2 = "for Windows, Linux and MacOS";
-  Version = build_variant::earlier ? "Version: 0.35b" : "Version: 0.36b";
-  VersionDate = "February - 2006";
-  WebSiteURL = "https://tessivar.example.org/";
-  DownloadURL = "https://tessivar.example.org/download/";
+  g::ProgName = "Tessivar-2006";
+  g::Slogan1 = "a Powder Diffraction graphic tool";
+  g::Slogan2 = "for Windows, Linux and MacOS";
+  g::Version = build_variant::earlier ? "Version: 0.35b" : "Version: 0.36b";
+  g::VersionDate = "February - 2006";
+  g::WebSiteURL = "https://tessivar.example.org/";
+  g::DownloadURL = "https://tessivar.example.org/download/";
 
-  OsCode = ui::infoopsystem(1);
-  if (OsCode == 4 || OsCode == 6) {
-    bool unix_host = OsCode == 4;
-    PathSep = unix_host ? "/" : "\\";
-    LineEnd = "\r\n";
-    CmdEditor = unix_host ? "kwrite" : "notepad.exe";
-    CmdExplorer = unix_host ? "konqueror" : "explorer.exe";
-    CmdBrowser = unix_host ? "mozilla" : "C:\\Program Files\\Internet Explorer\\iexplore.exe";
-    CmdPdfReader = unix_host ? "acroread" : "";
-    CmdCifViewer.clear();
-    CmdPsViewer.clear();
-    CmdConsole = unix_host ? "konsole" : "cmd.exe";
-    ExeRefine = unix_host ? "mdxq" : "wmdxq.exe";
-    ExeCfgEditor = unix_host ? "cfgpad" : "cfgpad.exe";
-    ExeStructViewer = unix_host ? "mprism" : "md_Prism.exe";
-    ExeBondTool = unix_host ? "knotmap" : "knotmap.exe";
-    ExeIrreps = unix_host ? "orvane" : "orvane.exe";
-    ExeFourier = unix_host ? "densmap" : "densmap.exe";
-    ExeIndexing = unix_host ? "dicvol04" : "wdicvol04.exe";
+  g::OsCode = ui::infoopsystem(1);
+  if (g::OsCode == 4 || g::OsCode == 6) {
+    bool unix_host = g::OsCode == 4;
+    g::PathSep = unix_host ? "/" : "\\";
+    g::LineEnd = "\r\n";
+    g::CmdEditor = unix_host ? "kwrite" : "notepad.exe";
+    g::CmdExplorer = unix_host ? "konqueror" : "explorer.exe";
+    g::CmdBrowser = unix_host ? "mozilla" : "C:\\Program Files\\Internet Explorer\\iexplore.exe";
+    g::CmdPdfReader = unix_host ? "acroread" : "";
+    g::CmdCifViewer.clear();
+    g::CmdPsViewer.clear();
+    g::CmdConsole = unix_host ? "konsole" : "cmd.exe";
+    g::ExeRefine = unix_host ? "mdxq" : "wmdxq.exe";
+    g::ExeCfgEditor = unix_host ? "cfgpad" : "cfgpad.exe";
+    g::ExeStructViewer = unix_host ? "mprism" : "md_Prism.exe";
+    g::ExeBondTool = unix_host ? "knotmap" : "knotmap.exe";
+    g::ExeIrreps = unix_host ? "orvane" : "orvane.exe";
+    g::ExeFourier = unix_host ? "densmap" : "densmap.exe";
+    g::ExeIndexing = unix_host ? "dicvol04" : "wdicvol04.exe";
   } else {
     io_messages::fault_stop("Fault: Unknown Operating System");
   }
 
-  ReflDlgLoaded = false;
-  ui::iosdirname(StartDir);
-  StartDir = fit(StartDir, 250);
+  g::ReflDlgLoaded = false;
+  ui::iosdirname(g::StartDir);
+  g::StartDir = g::fit(g::StartDir, 250);
 
-  std::size_t dot = Version.find('.');
-  if (dot == std::string::npos || dot == 0 || dot + 2 >= Version.size())
+  std::size_t dot = g::Version.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 2 >= g::Version.size())
     io_messages::fault_stop("Fault: /tvar_initialize/init_configure/03 bad setfilename", false);
-  PrefFileName = "tvpref" + Version.substr(dot - 1, 1) + Version.substr(dot + 1, 2) + ".set";
-  RecentFileName = "tessivar.mlf";
-  RecentFiles.fill("-");
+  g::PrefFileName =
+      "tvpref" + g::Version.substr(dot - 1, 1) + g::Version.substr(dot + 1, 2) + ".set";
+  g::RecentFileName = "tessivar.mlf";
+  g::RecentFiles.fill("-");
 }
 
 void init_mondrakeenv() {
-  if (!ui::iosdirexists(SuiteDir)) {
+  if (!ui::iosdirexists(g::SuiteDir)) {
     const char* env = std::getenv("MONDRAKE");
-    SuiteDir = fit(env ? env : "", 512);
-    if (trim(SuiteDir).empty() || !ui::iosdirexists(SuiteDir)) {
+    g::SuiteDir = g::fit(env ? env : "", 512);
+    if (g::trim(g::SuiteDir).empty() || !ui::iosdirexists(g::SuiteDir)) {
       ui::wmessagebox(0, 3, 1, "Mondrake path not found...", "Warning");
-      SuiteDir.clear();
+      g::SuiteDir.clear();
     }
   }
-  PcrFile.clear();
-  DataFile.clear();
-  if (trim(SuiteDir).empty()) return;
+  g::PcrFile.clear();
+  g::DataFile.clear();
+  if (g::trim(g::SuiteDir).empty()) return;
 
-  SuiteDir = trim(SuiteDir);
-  if (!SuiteDir.empty() && SuiteDir.substr(SuiteDir.size() - 1) == PathSep) SuiteDir.pop_back();
-  std::string suite_file = trim(SuiteDir) + PathSep + "mondrake.dir";
+  g::SuiteDir = g::trim(g::SuiteDir);
+  if (!g::SuiteDir.empty() && g::SuiteDir.substr(g::SuiteDir.size() - 1) == g::PathSep)
+    g::SuiteDir.pop_back();
+  std::string suite_file = g::trim(g::SuiteDir) + g::PathSep + "mondrake.dir";
   if (!ui::iosfileexists(suite_file)) return;
   std::ifstream in(suite_file);
   if (!in) {
@@ -243,15 +245,15 @@ void init_mondrakeenv() {
   if (std::getline(in, first) && std::getline(in, second)) {
     if (!first.empty() && first.back() == '\r') first.pop_back();
     if (!second.empty() && second.back() == '\r') second.pop_back();
-    first = fit(first, 512);
-    second = fit(second, 132);
-    if (second.find(PathSep) != std::string::npos) {
-      PcrFile = trim(second);
+    first = g::fit(first, 512);
+    second = g::fit(second, 132);
+    if (second.find(g::PathSep) != std::string::npos) {
+      g::PcrFile = g::trim(second);
     } else {
-      PcrFile = fit(trim(first) + trim(second), 512);
+      g::PcrFile = g::fit(g::trim(first) + g::trim(second), 512);
     }
   } else {
-    PcrFile.clear();
+    g::PcrFile.clear();
   }
 }
 
@@ -260,15 +262,15 @@ void init_mondrakeenv() {
 
 void set_mode_none() {
   set_mode_calculation(0);
-  PlotMode = "none";
-  MoveMode = 0;
-  nperfiles = 0;
-  PRFloaded = false;
-  MixedScatVar = false;
-  ProfilePRFactive = 0;
-  XSpace = "----";
-  XTitle.clear();
-  YTitle.clear();
+  g::PlotMode = "none";
+  g::MoveMode = 0;
+  g::nperfiles = 0;
+  g::PRFloaded = false;
+  g::MixedScatVar = false;
+  g::ProfilePRFactive = 0;
+  g::XSpace = "----";
+  g::XTitle.clear();
+  g::YTitle.clear();
   ui::wcursorshape(0);
   ui::windowoutstatusbar(5, "none");
   ui::wmessageenable(ui::MouseMove, 0);
@@ -280,24 +282,24 @@ void set_mode_none() {
 }
 
 void set_mode_single() {
-  if (trim(PlotMode) != "single") {
+  if (g::trim(g::PlotMode) != "single") {
     ui::wmenutoolbar(30102, 1);
     ui::wmenutoolbar(30104, 4);
   }
-  PlotMode = "single";
-  MoveMode = 0;
+  g::PlotMode = "single";
+  g::MoveMode = 0;
   init_prof_fitting();
   common_messages();
   apply_mode_column(Single);
 }
 
 void set_mode_multi() {
-  if (trim(PlotMode) != "multi") {
+  if (g::trim(g::PlotMode) != "multi") {
     ui::wmenutoolbar(30103, 1);
     ui::wmenutoolbar(30104, 4);
   }
-  PlotMode = "multi";
-  MoveMode = 0;
+  g::PlotMode = "multi";
+  g::MoveMode = 0;
   common_messages();
   apply_mode_column(Multi);
 }
@@ -308,10 +310,10 @@ void set_mode_graph3dsurf() { picture_mode("graph3dsurf", G3dSurf, true); }
 
 void set_mode_calculation(int submode) {
   apply_calc_column(0);
-  CalcMode = submode;
+  g::CalcMode = submode;
   if (submode >= 0 && submode <= 3) apply_calc_column(submode + 1);
-  PlotMode = "calculation";
-  MoveMode = 0;
+  g::PlotMode = "calculation";
+  g::MoveMode = 0;
   common_messages();
   apply_mode_column(Calculation);
 }
@@ -320,48 +322,48 @@ void set_mode_calculation(int submode) {
 // Resets
 
 void init_val() {
-  nperfiles = 0;
-  for (int k = 1; k <= MaxProfiles; ++k) {
-    tvar_oper_profiles::flush_typebas(ProfileBas[k]);
-    tvar_oper_profiles::flush_typeadd(ProfileAdd[k]);
+  g::nperfiles = 0;
+  for (int k = 1; k <= g::MaxProfiles; ++k) {
+    tvar_oper_profiles::flush_typebas(g::ProfileBas[k]);
+    tvar_oper_profiles::flush_typeadd(g::ProfileAdd[k]);
   }
-  PRFloaded = false;
-  ProfilePRFactive = 0;
-  ShowProfile.fill(true);
-  ShowYcalc = ShowYdiff = ShowRefl = true;
-  ShowTarget = false;
+  g::PRFloaded = false;
+  g::ProfilePRFactive = 0;
+  g::ShowProfile.fill(true);
+  g::ShowYcalc = g::ShowYdiff = g::ShowRefl = true;
+  g::ShowTarget = false;
   ui::wmenusetstate(cmd::ViewTarget, 2, 0);
   ui::windowoutstatusbar(3, " ");
   ui::windowoutstatusbar(4, " ");
-  ShiftStepX = ShiftStepY = 0.f;
-  QvOpen = false;
-  Prefs.QvHideExcl = true;
+  g::ShiftStepX = g::ShiftStepY = 0.f;
+  g::QvOpen = false;
+  g::Prefs.QvHideExcl = true;
   if (build_variant::earlier) return;
-  NHklRefl = 0;
-  if (HklDlgLoaded) {
+  g::NHklRefl = 0;
+  if (g::HklDlgLoaded) {
     ui::wdialogselect(156);
     ui::wdialogunload();
-    HklDlgLoaded = false;
+    g::HklDlgLoaded = false;
   }
-  if (ReflDlgLoaded) {
+  if (g::ReflDlgLoaded) {
     ui::wdialogselect(128);
     ui::wdialogunload();
-    ReflDlgLoaded = false;
+    g::ReflDlgLoaded = false;
   }
 }
 
 void init_prof_fitting() {
-  for (auto& b : FitBkg) b = FitPoint{};
-  for (auto& p : FitPeaks) p = FitPeak{};
+  for (auto& b : g::FitBkg) b = g::FitPoint{};
+  for (auto& p : g::FitPeaks) p = g::FitPeak{};
 }
 
-void init_mode_alignmanual() { AlignManual.fill(0); }
+void init_mode_alignmanual() { g::AlignManual.fill(0); }
 
 void menulistfileupdate() {
   static constexpr int items[5] = {cmd::RecentFile1, cmd::RecentFile2, cmd::RecentFile3,
                                    cmd::RecentFile4, cmd::RecentFile5};
   for (int n = 1; n <= 5; ++n) {
-    const std::string entry = trim(RecentFiles[n - 1]);
+    const std::string entry = g::trim(g::RecentFiles[n - 1]);
     if (entry == "-") {
       ui::wmenusetstring(items[n - 1], std::to_string(n) + ". <Empty>");
       ui::wmenusetstate(items[n - 1], 1, 0);
@@ -376,12 +378,12 @@ void menulistfileupdate() {
 // Default preferences
 
 void preferences_default() {
-  AlwaysSaveContext = false;
-  UseInternalEditor = true;
-  Preferences& p = Prefs;
+  g::AlwaysSaveContext = false;
+  g::UseInternalEditor = true;
+  g::Preferences& p = g::Prefs;
   static constexpr int curve_colours[6] = {255, 16711680, 65535, 65280, 16711935, 16776960};
   for (int k = 0; k < 12; ++k) {
-    PlotStyle& s = p.ProfStyle[k];
+    g::PlotStyle& s = p.ProfStyle[k];
     s.LineColour = curve_colours[k % 6];
     s.LineType = 0;
     s.LineWidth = 1;

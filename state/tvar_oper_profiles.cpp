@@ -6,7 +6,7 @@
 
 namespace tvar_oper_profiles {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -75,22 +75,22 @@ void resize_typebas(typebas& bas) {
 
 void sorting_types(int mode, std::vector<float>& key) {
   if (mode != 1 && mode != 2) return;
-  int n = nperfiles;
+  int n = g::nperfiles;
   if (static_cast<int>(key.size()) < n) n = static_cast<int>(key.size());
   for (int pass = 0; pass < n; ++pass) {
     for (int j = 1; j <= n - 1; ++j) {
       float a = key[j - 1], b = key[j];
       bool exchange = mode == 1 ? a > b : a < b;
       if (!exchange) continue;
-      swap_typebas(ProfileBas[j], ProfileBas[j + 1]);
-      swap_typeadd(ProfileAdd[j], ProfileAdd[j + 1]);
+      swap_typebas(g::ProfileBas[j], g::ProfileBas[j + 1]);
+      swap_typeadd(g::ProfileAdd[j], g::ProfileAdd[j + 1]);
       std::swap(key[j - 1], key[j]);
       // The per-slot display state belongs to the profile, not to the slot.
-      std::swap(ShowProfile[j], ShowProfile[j + 1]);
-      if (ProfilePRFactive == j) {
-        ProfilePRFactive = j + 1;
-      } else if (ProfilePRFactive == j + 1) {
-        ProfilePRFactive = j;
+      std::swap(g::ShowProfile[j], g::ShowProfile[j + 1]);
+      if (g::ProfilePRFactive == j) {
+        g::ProfilePRFactive = j + 1;
+      } else if (g::ProfilePRFactive == j + 1) {
+        g::ProfilePRFactive = j;
       }
     }
   }

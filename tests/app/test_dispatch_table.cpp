@@ -19,7 +19,7 @@
 #include "support/standins.h"
 #include "ui/ui.h"
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace ti = tvar_initialize;
 namespace cmd = command_ids;
 
@@ -96,25 +96,26 @@ std::map<int, Expect> expectations() {
          return s.dialog(122) && s.dialog(32014) && !s.error_box();
        }}},
       {cmd::QuickViewPrf, {[](const Seen& s, const StandIns&) {
-         return QvOpen && !ui::menu_item(cmd::QuickViewPrf).enabled && !s.error_box();
+         return g::QvOpen && !ui::menu_item(cmd::QuickViewPrf).enabled && !s.error_box();
        }}},
       {cmd::Print,
        {[](const Seen& s, const StandIns&) { return s.dialog(32014) && !s.error_box(); }}},
-      {cmd::Reset, {state([] { return nperfiles == 0 && trim(PlotMode) == "none"; })}},
+      {cmd::Reset, {state([] { return g::nperfiles == 0 && g::trim(g::PlotMode) == "none"; })}},
       // Offered in every mode, acted on only where the open commands are.
       {cmd::RecentFile1, {[](const Seen& s, const StandIns& st) {
-         const std::string m = trim(PlotMode);
+         const std::string m = g::trim(g::PlotMode);
          if (m == "none" || m == "single" || m == "multi")
            return s.dialog(104) && !s.box("Unknown file extension");
          return nothing()(s, st);
        }}},
       {cmd::Exit, {box("Are you sure?")}},
       // Plot
-      {cmd::Focus, {state([] { return ViewYmax > ViewYmin; })}},
+      {cmd::Focus, {state([] { return g::ViewYmax > g::ViewYmin; })}},
       {cmd::ViewTarget,
-       {state([] { return ShowTarget && ui::menu_item(cmd::ViewTarget).checked; })}},
-      {cmd::Graph2D, {state([] { return trim(PlotMode) == "multi"; })}},
-      {cmd::Graph3D, {state([] { return trim(PlotMode) == "graph3d" && ViewElevation == 22.f; })}},
+       {state([] { return g::ShowTarget && ui::menu_item(cmd::ViewTarget).checked; })}},
+      {cmd::Graph2D, {state([] { return g::trim(g::PlotMode) == "multi"; })}},
+      {cmd::Graph3D,
+       {state([] { return g::trim(g::PlotMode) == "graph3d" && g::ViewElevation == 22.f; })}},
       // The table's two profiles are too few for the Z matrix.
       {cmd::Graph2DContour, {box("ERROR: Numero de datos en Y < 3")}},
       {cmd::Graph3DSurface, {box("ERROR: Numero de datos en Y < 3")}},
@@ -129,22 +130,24 @@ std::map<int, Expect> expectations() {
       {cmd::ScalingX, {dialog(154), close(154)}},
       {cmd::ScalingY, {dialog(152), close(152)}},
       {cmd::Normalize, {box("Normalization impossible")}},
-      {cmd::CopyProfile, {state([] { return trim(ProfileAdd[nperfiles].ProfKind) == "COPY"; })}},
+      {cmd::CopyProfile,
+       {state([] { return g::trim(g::ProfileAdd[g::nperfiles].ProfKind) == "COPY"; })}},
       {cmd::ShowProfiles, {dialog(119), close(119)}},
       {cmd::SortProfiles, {dialog(142), [] { ui_script::push_button(142, 1); }}},  // "Return"
       {cmd::DeleteProfiles, {dialog(138), close(138)}},
       // Options
-      {cmd::SelectExcludedRegions,
-       {state([] { return MoveMode == 2 && !ui::menu_item(cmd::SelectExcludedRegions).enabled; })}},
+      {cmd::SelectExcludedRegions, {state([] {
+         return g::MoveMode == 2 && !ui::menu_item(cmd::SelectExcludedRegions).enabled;
+       })}},
       {cmd::InsertExcludedRegion, {dialog(121), close(121)}},
       {cmd::AdminExcludedRegions, {dialog(110), [] { ui_script::push_button(110, 1); }}},
       {cmd::Playing, {dialog(147), [] { ui_script::push_button(147, 1351); }}},
       {cmd::Preferences, {dialog(115), close(115)}},
       // X space
-      {cmd::To2theta, {state([] { return trim(XSpace) == "2theta"; })}},
-      {cmd::ToDSpace, {state([] { return trim(XSpace) == "d-space"; })}},
-      {cmd::ToQSpace, {state([] { return trim(XSpace) == "q-space"; })}},
-      {cmd::ToSSpace, {state([] { return trim(XSpace) == "s-space"; })}},
+      {cmd::To2theta, {state([] { return g::trim(g::XSpace) == "2theta"; })}},
+      {cmd::ToDSpace, {state([] { return g::trim(g::XSpace) == "d-space"; })}},
+      {cmd::ToQSpace, {state([] { return g::trim(g::XSpace) == "q-space"; })}},
+      {cmd::ToSSpace, {state([] { return g::trim(g::XSpace) == "s-space"; })}},
       {cmd::ChangeWavelength, {dialog(129), close(129)}},
       // Calculations
       {cmd::Summation, {dialog(141), close(141)}},
@@ -152,30 +155,33 @@ std::map<int, Expect> expectations() {
       {cmd::Average, {dialog(141), close(141)}},
       {cmd::FourierFiltering, {dialog(140), close(140)}},
       {cmd::PolynomialFiltering, {dialog(140), close(140)}},
-      {cmd::FittingEnable, {state([] { return CalcMode == 1; })}},
-      {cmd::FittingDisable, {state([] { return CalcMode == 0 && trim(PlotMode) == "single"; })}},
-      {cmd::FittingClear, {state([] { return !FitBkg[0].set; })}},
+      {cmd::FittingEnable, {state([] { return g::CalcMode == 1; })}},
+      {cmd::FittingDisable,
+       {state([] { return g::CalcMode == 0 && g::trim(g::PlotMode) == "single"; })}},
+      {cmd::FittingClear, {state([] { return !g::FitBkg[0].set; })}},
       {cmd::FittingOk, {box("ERROR: The background line is not yet selected!")}},
-      {cmd::PeaksEnable, {state([] { return CalcMode == 2; })}},
-      {cmd::PeaksDisable, {state([] { return CalcMode == 0 && trim(PlotMode) == "single"; })}},
+      {cmd::PeaksEnable, {state([] { return g::CalcMode == 2; })}},
+      {cmd::PeaksDisable,
+       {state([] { return g::CalcMode == 0 && g::trim(g::PlotMode) == "single"; })}},
       {cmd::PeaksAutoDetect, {dialog(148)}},
-      {cmd::PeaksClear, {state([] { return NPeaks == 0; })}},
-      {cmd::PeaksInsert, {state([] { return PeakInsert && !PeakDelete; })}},
-      {cmd::PeaksDelete, {state([] { return PeakDelete && !PeakInsert; })}},
+      {cmd::PeaksClear, {state([] { return g::NPeaks == 0; })}},
+      {cmd::PeaksInsert, {state([] { return g::PeakInsert && !g::PeakDelete; })}},
+      {cmd::PeaksDelete, {state([] { return g::PeakDelete && !g::PeakInsert; })}},
       {cmd::SavePeaksFree, {box("No peaks has been selected")}},
       {cmd::SavePeaksDicvol, {box("No peaks has been selected")}},
-      {cmd::BackgroundEnable, {state([] { return CalcMode == 3; })}},
-      {cmd::BackgroundDisable, {state([] { return CalcMode == 0 && trim(PlotMode) == "single"; })}},
+      {cmd::BackgroundEnable, {state([] { return g::CalcMode == 3; })}},
+      {cmd::BackgroundDisable,
+       {state([] { return g::CalcMode == 0 && g::trim(g::PlotMode) == "single"; })}},
       {cmd::BackgroundAutoDetect, {dialog(149)}},
-      {cmd::BackgroundClear, {state([] { return NBackground == 0; })}},
-      {cmd::BackgroundInsert, {state([] { return BkgInsert && !BkgDelete; })}},
-      {cmd::BackgroundDelete, {state([] { return BkgDelete && !BkgInsert; })}},
+      {cmd::BackgroundClear, {state([] { return g::NBackground == 0; })}},
+      {cmd::BackgroundInsert, {state([] { return g::BkgInsert && !g::BkgDelete; })}},
+      {cmd::BackgroundDelete, {state([] { return g::BkgDelete && !g::BkgInsert; })}},
       {cmd::SaveBackground, {box("No background points has been selected")}},
       // Ext. Applications and the toolbar-only programs
       {cmd::OpenConsole, {program("konsole")}},
       {cmd::Explorer, {program("konqueror")}},
-      {cmd::TextEditor, {state([] { return ui::window_open(EditorWindow); })}},
-      {cmd::EditPcrFile, {state([] { return ui::window_open(EditorWindow); })}},
+      {cmd::TextEditor, {state([] { return ui::window_open(g::EditorWindow); })}},
+      {cmd::EditPcrFile, {state([] { return ui::window_open(g::EditorWindow); })}},
       {cmd::RunMondrake, {[](const Seen& s, const StandIns&) {
          return s.chooser("Mondrake Program") && s.boxes.empty();
        }}},
@@ -201,21 +207,22 @@ std::map<int, Expect> expectations() {
       {cmd::DownloadMondrake, {program("mozilla")}},
       {cmd::About, {dialog(103)}},
       // View and move-mode buttons
-      {cmd::ViewAllLeft, {state([] { return ViewXmin == DataXmin; })}},
+      {cmd::ViewAllLeft, {state([] { return g::ViewXmin == g::DataXmin; })}},
       {cmd::ViewLeft,
-       {state([] { return ViewXmin < view_before[0] && ViewXmax < view_before[1]; })}},
+       {state([] { return g::ViewXmin < view_before[0] && g::ViewXmax < view_before[1]; })}},
       {cmd::ViewRight,
-       {state([] { return ViewXmin > view_before[0] && ViewXmax > view_before[1]; })}},
-      {cmd::ViewAllRight, {state([] { return ViewXmax == DataXmax; })}},
-      {cmd::ViewUp, {state([] { return ViewYmin < view_before[2] && ViewYmax < view_before[3]; })}},
+       {state([] { return g::ViewXmin > view_before[0] && g::ViewXmax > view_before[1]; })}},
+      {cmd::ViewAllRight, {state([] { return g::ViewXmax == g::DataXmax; })}},
+      {cmd::ViewUp,
+       {state([] { return g::ViewYmin < view_before[2] && g::ViewYmax < view_before[3]; })}},
       {cmd::ViewDown,
-       {state([] { return ViewYmin > view_before[2] && ViewYmax > view_before[3]; })}},
+       {state([] { return g::ViewYmin > view_before[2] && g::ViewYmax > view_before[3]; })}},
       {cmd::ViewContract,
-       {state([] { return ViewXmin < view_before[0] && ViewXmax > view_before[1]; })}},
+       {state([] { return g::ViewXmin < view_before[0] && g::ViewXmax > view_before[1]; })}},
       {cmd::ViewExpand,
-       {state([] { return ViewXmin > view_before[0] && ViewXmax < view_before[1]; })}},
-      {cmd::MoveDrag, {state([] { return MoveMode == 1; })}},
-      {cmd::MoveNormal, {state([] { return MoveMode == 0; })}},
+       {state([] { return g::ViewXmin > view_before[0] && g::ViewXmax < view_before[1]; })}},
+      {cmd::MoveDrag, {state([] { return g::MoveMode == 1; })}},
+      {cmd::MoveNormal, {state([] { return g::MoveMode == 0; })}},
       // Toolbar buttons without a step
       {cmd::ToolbarUnused, {nothing()}},
       {cmd::RunCrystallographicCalc, {nothing()}},
@@ -234,9 +241,9 @@ void prepare(const std::string& mode) {
   int n = mode == "single" ? 1 : 2;
   if (mode == "none") n = 0;
   ti::set_mode_none();  // empties the table by its count
-  nperfiles = n;
+  g::nperfiles = n;
   for (int k = 1; k <= n; ++k) {
-    auto& b = ProfileBas[k];
+    auto& b = g::ProfileBas[k];
     diffraction_patterns_mod::allocate_diffraction_pattern(b, 50);
     for (int i = 0; i < 50; ++i) {
       b.x[i] = 10.f + i;
@@ -245,15 +252,15 @@ void prepare(const std::string& mode) {
     b.npts = 50;
     b.scat_var = "2theta";
     b.xconv = {1.5406f, 1.5444f, 0.5f};
-    ProfileAdd[k] = {};
-    ProfileAdd[k].FileName = "p" + std::to_string(k) + ".dat";
-    ProfileAdd[k].ProfKind = "DATA";
+    g::ProfileAdd[k] = {};
+    g::ProfileAdd[k].FileName = "p" + std::to_string(k) + ".dat";
+    g::ProfileAdd[k].ProfKind = "DATA";
   }
-  NPeaks = NBackground = 0;
-  QvOpen = false;
-  UseInternalEditor = true;
-  RecentFiles = {"/nowhere/recent.xyz", "/nowhere/r2.xyz", "/nowhere/r3.xyz", "/nowhere/r4.xyz",
-                 "/nowhere/r5.xyz"};
+  g::NPeaks = g::NBackground = 0;
+  g::QvOpen = false;
+  g::UseInternalEditor = true;
+  g::RecentFiles = {"/nowhere/recent.xyz", "/nowhere/r2.xyz", "/nowhere/r3.xyz", "/nowhere/r4.xyz",
+                    "/nowhere/r5.xyz"};
   ti::menulistfileupdate();
   if (mode == "none") return;
   tvar_xspace::set_xspace("2theta");
@@ -262,10 +269,10 @@ void prepare(const std::string& mode) {
   if (mode == "graph3d") ti::set_mode_graph3d();
   if (mode == "graph3dsurf") ti::set_mode_graph3dsurf();
   if (mode == "calculation") ti::set_mode_calculation(0);
-  view_before[0] = ViewXmin;
-  view_before[1] = ViewXmax;
-  view_before[2] = ViewYmin;
-  view_before[3] = ViewYmax;
+  view_before[0] = g::ViewXmin;
+  view_before[1] = g::ViewXmax;
+  view_before[2] = g::ViewYmin;
+  view_before[3] = g::ViewYmax;
 }
 
 // The popups above each item of the main menu.
@@ -358,7 +365,7 @@ TEST(DispatchTable, EveryCommandReachesItsOperationInEachModeItIsEnabledIn) {
               ui_script::choosers().end());
           EXPECT_TRUE(it->second.check(s, standins)) << "command " << id << " in mode " << mode;
           ++*reached;
-          if (ui::window_open(EditorWindow)) ui::windowclosechild(EditorWindow);
+          if (ui::window_open(g::EditorWindow)) ui::windowclosechild(g::EditorWindow);
         });
       });
     }

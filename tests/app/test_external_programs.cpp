@@ -16,7 +16,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string expand(std::string s, const std::filesystem::path& dir,
 }
 
 void set_pcr(const std::filesystem::path& dir, const std::string& name) {
-  PcrFile = (dir / name).string();
+  g::PcrFile = (dir / name).string();
 }
 
 }  // namespace
@@ -48,11 +48,16 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
   const std::vector<Case> cases = {
       {"console", cmd::OpenConsole, nullptr, "konsole", "konsole", {}},
       {"explorer", cmd::Explorer, nullptr, "konqueror", "konqueror", {}},
-      {"editor", cmd::TextEditor, [](auto&) { UseInternalEditor = false; }, "kwrite", "kwrite", {}},
+      {"editor",
+       cmd::TextEditor,
+       [](auto&) { g::UseInternalEditor = false; },
+       "kwrite",
+       "kwrite",
+       {}},
       {"edit PCR",
        cmd::EditPcrFile,
        [](auto& d) {
-         UseInternalEditor = false;
+         g::UseInternalEditor = false;
          set_pcr(d, "run.pcr");
        },
        "kwrite",
@@ -61,7 +66,7 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
       {"edit PCR with a blank",
        cmd::EditPcrFile,
        [](auto& d) {
-         UseInternalEditor = false;
+         g::UseInternalEditor = false;
          std::filesystem::create_directories(d / "my dir");
          set_pcr(d, "my dir/a;b $x.pcr");
        },
@@ -71,8 +76,8 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
       {"editor setting with options",
        cmd::EditPcrFile,
        [](auto& d) {
-         UseInternalEditor = false;
-         CmdEditor = "my-editor --new \"two words\"";
+         g::UseInternalEditor = false;
+         g::CmdEditor = "my-editor --new \"two words\"";
          set_pcr(d, "r.pcr");
        },
        "my-editor",
@@ -120,7 +125,7 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
       {"structure viewer, no point",
        cmd::RunMondrakePrism,
        [](auto& d) {
-         PcrFile = (d / "noext").string();
+         g::PcrFile = (d / "noext").string();
          std::ofstream(d / "noext1.mdv") << "x";
        },
        "mprism",
@@ -186,7 +191,7 @@ TEST(ExternalPrograms, EachCommandStartsItsProgramWithItsArguments) {
 TEST(ExternalPrograms, BlankSettingStartsNothing) {
   ProgramRun run;
   StandIns standins(run.dir(), 0.0);
-  ui_script::step([] { CmdPdfReader.clear(); });
+  ui_script::step([] { g::CmdPdfReader.clear(); });
   ui_script::command(cmd::ManualPdf);
   run.run();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -197,21 +202,21 @@ TEST(ExternalPrograms, InternalEditorWindows) {
   ProgramRun run;
   std::string pcr = run.write("job.pcr", "COMM control file\n");
   ui_script::step([pcr] {
-    UseInternalEditor = true;
-    PcrFile = pcr;
+    g::UseInternalEditor = true;
+    g::PcrFile = pcr;
   });
   ui_script::command(cmd::EditPcrFile);
   ui_script::step([] {
-    EXPECT_TRUE(ui::window_open(EditorWindow));
-    EXPECT_EQ(ui::window_title(EditorWindow), "Tessivar text editor");
-    EXPECT_EQ(ui::editor_text(EditorWindow), "COMM control file\n");
+    EXPECT_TRUE(ui::window_open(g::EditorWindow));
+    EXPECT_EQ(ui::window_title(g::EditorWindow), "Tessivar text editor");
+    EXPECT_EQ(ui::editor_text(g::EditorWindow), "COMM control file\n");
   });
   ui_script::command(cmd::TextEditor);
   int first = 0;
-  ui_script::step([&first] { first = EditorWindow; });
+  ui_script::step([&first] { first = g::EditorWindow; });
   ui_script::step([&first] {
-    EXPECT_TRUE(ui::window_open(EditorWindow));
-    EXPECT_EQ(ui::editor_text(EditorWindow), "") << "each use opens a new window";
+    EXPECT_TRUE(ui::window_open(g::EditorWindow));
+    EXPECT_EQ(ui::editor_text(g::EditorWindow), "") << "each use opens a new window";
   });
   run.run();
 }
@@ -314,11 +319,11 @@ TEST(ExternalPrograms, RefinementRunLoadsItsProfileFile) {
     if (c.data_file) run.write(base + ".dat", "1 2 3\n");
     ui_script::step([] {
       // Two profiles are loaded before the run.
-      nperfiles = 2;
+      g::nperfiles = 2;
       for (int k = 1; k <= 2; ++k) {
-        diffraction_patterns_mod::allocate_diffraction_pattern(ProfileBas[k], 3);
-        ProfileBas[k].scat_var = "2theta";
-        ProfileAdd[k].ProfKind = "DATA";
+        diffraction_patterns_mod::allocate_diffraction_pattern(g::ProfileBas[k], 3);
+        g::ProfileBas[k].scat_var = "2theta";
+        g::ProfileAdd[k].ProfKind = "DATA";
       }
     });
     ui_script::answer_file(control);
@@ -337,13 +342,13 @@ TEST(ExternalPrograms, RefinementRunLoadsItsProfileFile) {
     }
     if (std::string(c.control).ends_with(".new"))
       EXPECT_TRUE(std::filesystem::exists(run.dir() / (base + ".pcr")));
-    EXPECT_EQ(trim(PcrFile), base + ".pcr") << c.what;
+    EXPECT_EQ(g::trim(g::PcrFile), base + ".pcr") << c.what;
     if (c.writes_prf) {
-      EXPECT_EQ(nperfiles, 1) << c.what << ": the run's profile alone, in slot 1";
-      EXPECT_EQ(trim(ProfileAdd[1].ProfKind), "PRF");
-      EXPECT_TRUE(PRFloaded);
+      EXPECT_EQ(g::nperfiles, 1) << c.what << ": the run's profile alone, in slot 1";
+      EXPECT_EQ(g::trim(g::ProfileAdd[1].ProfKind), "PRF");
+      EXPECT_TRUE(g::PRFloaded);
     } else {
-      EXPECT_EQ(nperfiles, 0) << c.what;
+      EXPECT_EQ(g::nperfiles, 0) << c.what;
       bool not_found = false, error = false;
       for (const auto& b : ui_script::boxes()) {
         if (b.text == "PRF File not found") not_found = true;
@@ -358,10 +363,10 @@ TEST(ExternalPrograms, RefinementCancelledKeepsTheTable) {
   ProgramRun run;
   StandIns standins(run.dir(), 0.0);
   ui_script::step([] {
-    nperfiles = 2;
+    g::nperfiles = 2;
     for (int k = 1; k <= 2; ++k) {
-      diffraction_patterns_mod::allocate_diffraction_pattern(ProfileBas[k], 3);
-      ProfileBas[k].scat_var = "2theta";
+      diffraction_patterns_mod::allocate_diffraction_pattern(g::ProfileBas[k], 3);
+      g::ProfileBas[k].scat_var = "2theta";
     }
     tvar_initialize::set_mode_multi();
     ui_script::clear_boxes();
@@ -369,8 +374,8 @@ TEST(ExternalPrograms, RefinementCancelledKeepsTheTable) {
   ui_script::answer_cancel();
   ui_script::command(cmd::RunMondrake);
   ui_script::step([] {
-    EXPECT_EQ(nperfiles, 2);
-    EXPECT_EQ(PlotMode, "multi");
+    EXPECT_EQ(g::nperfiles, 2);
+    EXPECT_EQ(g::PlotMode, "multi");
     EXPECT_TRUE(ui_script::boxes().empty()) << "a cancel is not reported";
   });
   run.run();
@@ -381,14 +386,14 @@ TEST(ExternalPrograms, DicvolAfterSavingItsInputIsWaitedFor) {
   ProgramRun run;
   StandIns standins(run.dir(), 0.3);
   ui_script::step([] {
-    nperfiles = 1;
-    ProfileBas[1] = {};
-    ProfileBas[1].title = "sample";
-    ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
-    ProfileAdd[1].FileName = "sample.dat";
-    NPeaks = 2;
-    Peaks[0] = {10.5f, 100.f, 5.f};
-    Peaks[1] = {20.25f, 50.f, 5.f};
+    g::nperfiles = 1;
+    g::ProfileBas[1] = {};
+    g::ProfileBas[1].title = "sample";
+    g::ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
+    g::ProfileAdd[1].FileName = "sample.dat";
+    g::NPeaks = 2;
+    g::Peaks[0] = {10.5f, 100.f, 5.f};
+    g::Peaks[1] = {20.25f, 50.f, 5.f};
     ui_script::answer_box(1);  // after the start-up boxes: "Do you want to run DICVOL04?" Yes
   });
   const std::string file = (run.dir() / "my peaks.dic04").string();

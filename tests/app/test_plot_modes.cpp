@@ -14,7 +14,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace ti = tvar_initialize;
 
 namespace {
@@ -239,8 +239,8 @@ TEST(PlotModes, MenuStatesOfEachMode) {
       for (int id : m.on) ui::wmenusetstate(id, 1, 0);
       for (int id : m.off) ui::wmenusetstate(id, 1, 1);
       m.enter();
-      EXPECT_EQ(PlotMode, m.name);
-      EXPECT_EQ(MoveMode, 0);
+      EXPECT_EQ(g::PlotMode, m.name);
+      EXPECT_EQ(g::MoveMode, 0);
       for (int id : m.on) EXPECT_TRUE(ui::menu_item(id).enabled) << m.name << " enables " << id;
       for (int id : m.off) EXPECT_FALSE(ui::menu_item(id).enabled) << m.name << " greys " << id;
       EXPECT_EQ(ui::window_toolbars(0), m.toolbars) << m.name;
@@ -306,8 +306,8 @@ TEST(PlotModes, CalculationSubModes) {
       ti::set_mode_multi();
       for (int id : popups) ui::wmenusetstate(id, 2, 1);
       ti::set_mode_calculation(c.sub);
-      EXPECT_EQ(CalcMode, c.sub);
-      EXPECT_EQ(PlotMode, "calculation");
+      EXPECT_EQ(g::CalcMode, c.sub);
+      EXPECT_EQ(g::PlotMode, "calculation");
       for (int id : popups) {
         bool want = std::find(c.checked.begin(), c.checked.end(), id) != c.checked.end();
         EXPECT_EQ(ui::menu_item(id).checked, want) << "sub-mode " << c.sub << " popup " << id;
@@ -347,37 +347,37 @@ TEST(PlotModes, SingleTwiceLoadsTheToolbarsOnce) {
 
 TEST(PlotModes, InitValResetsTheTableButKeepsTheLists) {
   in_program([] {
-    nperfiles = 3;
+    g::nperfiles = 3;
     for (int k = 1; k <= 3; ++k) {
-      diffraction_patterns_mod::allocate_diffraction_pattern(ProfileBas[k], 4);
-      ProfileAdd[k].ProfKind = "DATA";
-      ShowProfile[k] = false;
+      diffraction_patterns_mod::allocate_diffraction_pattern(g::ProfileBas[k], 4);
+      g::ProfileAdd[k].ProfKind = "DATA";
+      g::ShowProfile[k] = false;
     }
-    diffraction_patterns_mod::allocate_diffraction_pattern(ProfileBas[2001], 7);
-    NPeaks = 2;
-    NBackground = 3;
-    NHklRefl = 5;
-    PRFloaded = true;
-    ProfilePRFactive = 2;
-    ShowTarget = true;
-    Prefs.QvHideExcl = false;
+    diffraction_patterns_mod::allocate_diffraction_pattern(g::ProfileBas[2001], 7);
+    g::NPeaks = 2;
+    g::NBackground = 3;
+    g::NHklRefl = 5;
+    g::PRFloaded = true;
+    g::ProfilePRFactive = 2;
+    g::ShowTarget = true;
+    g::Prefs.QvHideExcl = false;
     ti::init_val();
-    EXPECT_EQ(nperfiles, 0);
+    EXPECT_EQ(g::nperfiles, 0);
     for (int k = 1; k <= 3; ++k) {
-      EXPECT_FALSE(ProfileBas[k].has_x);
-      EXPECT_TRUE(ProfileBas[k].x.empty());
-      EXPECT_EQ(ProfileAdd[k].ProfKind, "");
-      EXPECT_TRUE(ShowProfile[k]);
+      EXPECT_FALSE(g::ProfileBas[k].has_x);
+      EXPECT_TRUE(g::ProfileBas[k].x.empty());
+      EXPECT_EQ(g::ProfileAdd[k].ProfKind, "");
+      EXPECT_TRUE(g::ShowProfile[k]);
     }
-    EXPECT_EQ(ProfileBas[2001].npts, 7) << "the quick-view slot is kept";
-    EXPECT_EQ(NPeaks, 2);
-    EXPECT_EQ(NBackground, 3);
-    EXPECT_EQ(NHklRefl, 0);
-    EXPECT_FALSE(PRFloaded);
-    EXPECT_EQ(ProfilePRFactive, 0);
-    EXPECT_FALSE(ShowTarget);
+    EXPECT_EQ(g::ProfileBas[2001].npts, 7) << "the quick-view slot is kept";
+    EXPECT_EQ(g::NPeaks, 2);
+    EXPECT_EQ(g::NBackground, 3);
+    EXPECT_EQ(g::NHklRefl, 0);
+    EXPECT_FALSE(g::PRFloaded);
+    EXPECT_EQ(g::ProfilePRFactive, 0);
+    EXPECT_FALSE(g::ShowTarget);
     EXPECT_FALSE(ui::menu_item(cmd::ViewTarget).checked);
-    EXPECT_TRUE(Prefs.QvHideExcl);
+    EXPECT_TRUE(g::Prefs.QvHideExcl);
     EXPECT_EQ(ui::window_status(0)[2], "") << "a single blank: the part shows empty";
   });
 }
@@ -385,16 +385,16 @@ TEST(PlotModes, InitValResetsTheTableButKeepsTheLists) {
 TEST(PlotModes, ResetCommandEmptiesTheTable) {
   ProgramRun run;
   ui_script::step([] {
-    nperfiles = 2;
-    diffraction_patterns_mod::allocate_diffraction_pattern(ProfileBas[1], 3);
+    g::nperfiles = 2;
+    diffraction_patterns_mod::allocate_diffraction_pattern(g::ProfileBas[1], 3);
     ti::set_mode_multi();
   });
   ui_script::command(cmd::Reset);
   ui_script::step([] {
-    EXPECT_EQ(PlotMode, "none");
-    EXPECT_EQ(nperfiles, 0);
-    EXPECT_FALSE(ProfileBas[1].has_x);
-    EXPECT_EQ(XSpace, "----");
+    EXPECT_EQ(g::PlotMode, "none");
+    EXPECT_EQ(g::nperfiles, 0);
+    EXPECT_FALSE(g::ProfileBas[1].has_x);
+    EXPECT_EQ(g::XSpace, "----");
     EXPECT_EQ(ui::window_toolbars(0)[0], 30101);
   });
   run.run();
@@ -402,7 +402,7 @@ TEST(PlotModes, ResetCommandEmptiesTheTable) {
 
 TEST(PlotModes, MenuListFileUpdate) {
   in_program([] {
-    RecentFiles = {"/a/b.dat", "-", "/gone/c.dat", "-", "-"};
+    g::RecentFiles = {"/a/b.dat", "-", "/gone/c.dat", "-", "-"};
     ti::menulistfileupdate();
     EXPECT_EQ(ui::menu_item(cmd::RecentFile1).text, "1. /a/b.dat");
     EXPECT_TRUE(ui::menu_item(cmd::RecentFile1).enabled);

@@ -22,7 +22,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace tp = tvar_preferences;
 
 namespace {
@@ -83,27 +83,27 @@ TEST(Preferences, EditsEachPageAppliesAndSavesLocallyAndGlobally) {
   ui_script::type_text(125, 1484, "12");
   on_page(118, [] {
     // Only the two environment boxes take effect before Apply.
-    EXPECT_FALSE(UseInternalEditor);
+    EXPECT_FALSE(g::UseInternalEditor);
     EXPECT_EQ(state_of(118, 1233), 1) << "the editor field is enabled with the box cleared";
-    EXPECT_EQ(CmdBrowser, "mozilla");
-    EXPECT_EQ(Prefs.TitleFont, 1);
+    EXPECT_EQ(g::CmdBrowser, "mozilla");
+    EXPECT_EQ(g::Prefs.TitleFont, 1);
     EXPECT_EQ(colour_of(111, 1057), ui::wrgb(0, 200, 0)) << "the swatch shows the choice";
-    EXPECT_EQ(Prefs.G2dBackColour, ui::wrgb(150, 200, 150));
+    EXPECT_EQ(g::Prefs.G2dBackColour, ui::wrgb(150, 200, 150));
   });
   ui_script::push_button(115, 1);
   on_page(115, [=] {
-    EXPECT_EQ(CmdBrowser, "firefox");
-    EXPECT_EQ(Prefs.TitleFont, 3);
-    EXPECT_EQ(Prefs.G2dBackColour, green);
-    EXPECT_EQ(Prefs.G3dTitle, "My 3D");
-    EXPECT_EQ(Prefs.SurfType, 2);
-    EXPECT_EQ(Prefs.ProfStyle[0].LineType, 1);
-    EXPECT_EQ(Prefs.ProfStyle[0].MarkerSize, 9);
-    EXPECT_FALSE(Prefs.HideNegative);
-    EXPECT_EQ(Prefs.YcalcLine, 1);
-    EXPECT_EQ(Prefs.QvBackColour, blue);
-    EXPECT_EQ(Prefs.ContLevels, 20);
-    EXPECT_EQ(Prefs.ContGranularity, 12);
+    EXPECT_EQ(g::CmdBrowser, "firefox");
+    EXPECT_EQ(g::Prefs.TitleFont, 3);
+    EXPECT_EQ(g::Prefs.G2dBackColour, green);
+    EXPECT_EQ(g::Prefs.G3dTitle, "My 3D");
+    EXPECT_EQ(g::Prefs.SurfType, 2);
+    EXPECT_EQ(g::Prefs.ProfStyle[0].LineType, 1);
+    EXPECT_EQ(g::Prefs.ProfStyle[0].MarkerSize, 9);
+    EXPECT_FALSE(g::Prefs.HideNegative);
+    EXPECT_EQ(g::Prefs.YcalcLine, 1);
+    EXPECT_EQ(g::Prefs.QvBackColour, blue);
+    EXPECT_EQ(g::Prefs.ContLevels, 20);
+    EXPECT_EQ(g::Prefs.ContGranularity, 12);
     EXPECT_TRUE(ui::dialog_shown(115)) << "Apply leaves the dialog open";
   });
   ui_script::push_button(115, 1321);
@@ -113,7 +113,7 @@ TEST(Preferences, EditsEachPageAppliesAndSavesLocallyAndGlobally) {
   ui_script::step([&] {
     EXPECT_FALSE(ui::dialog_loaded(115));
     EXPECT_FALSE(ui::message_enabled(ui::FieldChanged)) << "switched off again";
-    applied = fields_of(Prefs);
+    applied = fields_of(g::Prefs);
   });
   run.run();
   unsetenv("MONDRAKE");
@@ -124,9 +124,9 @@ TEST(Preferences, EditsEachPageAppliesAndSavesLocallyAndGlobally) {
     std::string msg;
     tvar_io_files::open_pref_file(file.string(), ierr, msg);
     ASSERT_EQ(ierr, 0) << msg;
-    EXPECT_EQ(fields_of(Prefs), applied);
-    EXPECT_EQ(CmdBrowser, "firefox");
-    EXPECT_FALSE(UseInternalEditor);
+    EXPECT_EQ(fields_of(g::Prefs), applied);
+    EXPECT_EQ(g::CmdBrowser, "firefox");
+    EXPECT_FALSE(g::UseInternalEditor);
   }
 }
 
@@ -136,7 +136,7 @@ TEST(Preferences, ExitAndCloseLeaveTheRecordAsItWas) {
   for (bool by_close : {false, true}) {
     ProgramRun run;
     std::vector<std::pair<std::string, std::string>> before;
-    ui_script::step([&] { before = fields_of(Prefs); });
+    ui_script::step([&] { before = fields_of(g::Prefs); });
     ui_script::answer_colour(ui::wrgb(1, 2, 3));
     ui_script::answer_dir(run.dir().string());
     ui_script::command(kOpen);
@@ -153,9 +153,9 @@ TEST(Preferences, ExitAndCloseLeaveTheRecordAsItWas) {
     }
     ui_script::step([&] {
       EXPECT_FALSE(ui::dialog_loaded(115));
-      EXPECT_EQ(fields_of(Prefs), before);
-      EXPECT_TRUE(AlwaysSaveContext);
-      EXPECT_EQ(SuiteDir, run.dir().string());
+      EXPECT_EQ(fields_of(g::Prefs), before);
+      EXPECT_TRUE(g::AlwaysSaveContext);
+      EXPECT_EQ(g::SuiteDir, run.dir().string());
       EXPECT_TRUE(ui::window_open(0)) << "the close request ends the dialog, not the program";
     });
     run.run();
@@ -194,7 +194,7 @@ TEST(Preferences, TheLoopServesOnlyItsOwnDialog) {
     ui_script::post(ui::FieldChanged, m);
     ui_script::step([] {
       EXPECT_TRUE(ui::dialog_shown(115)) << "still open";
-      EXPECT_EQ(Prefs.TitleSize, 20) << "nothing applied";
+      EXPECT_EQ(g::Prefs.TitleSize, 20) << "nothing applied";
       EXPECT_EQ(tp::WorkPrefs.SurfType, 1);
       EXPECT_TRUE(ui::dialog_loaded(128)) << "the main loop never saw the clipboard's messages";
     });
@@ -202,7 +202,7 @@ TEST(Preferences, TheLoopServesOnlyItsOwnDialog) {
     ui_script::push_button(115, 2);
     ui_script::step([] {
       EXPECT_FALSE(ui::dialog_loaded(115));
-      EXPECT_EQ(Prefs.TitleSize, 33);
+      EXPECT_EQ(g::Prefs.TitleSize, 33);
     });
     run.run();
   }
@@ -222,13 +222,13 @@ TEST(Preferences, FirstPageFollowsThePlotMode) {
     SCOPED_TRACE(c.mode);
     ProgramRun run;
     ui_script::step([c] {
-      PlotMode = c.mode;
-      PRFloaded = c.prf;
+      g::PlotMode = c.mode;
+      g::PRFloaded = c.prf;
       if (c.prf) {
-        nperfiles = 14;
-        ProfilePRFactive = 14;
-        ProfileAdd[14].FileName = "run.prf";
-        ProfileAdd[14].ProfKind = "MONO";
+        g::nperfiles = 14;
+        g::ProfilePRFactive = 14;
+        g::ProfileAdd[14].FileName = "run.prf";
+        g::ProfileAdd[14].ProfKind = "MONO";
       }
     });
     ui_script::command(kOpen);
@@ -248,9 +248,9 @@ TEST(Preferences, FirstPageFollowsThePlotMode) {
     on_page(115, [c] { EXPECT_EQ(ui::dialog_tab_page(1075) == 116, c.profile_tabs); });
     ui_script::push_button(115, 2);
     run.run();
-    PRFloaded = false;
-    nperfiles = 0;
-    ProfilePRFactive = 0;
+    g::PRFloaded = false;
+    g::nperfiles = 0;
+    g::ProfilePRFactive = 0;
   }
 }
 
@@ -259,18 +259,18 @@ TEST(Preferences, InconsistentProfileFileStateStops) {
        {std::pair{0, "ProfilePRFactive=0"}, {3, "ProfilePRFactive>nperfiles"}}) {
     ProgramRun run;
     ui_script::step([active] {
-      PRFloaded = true;
-      ProfilePRFactive = active;
-      nperfiles = 1;
+      g::PRFloaded = true;
+      g::ProfilePRFactive = active;
+      g::nperfiles = 1;
     });
     ui_script::command(kOpen);
     EXPECT_EQ(run.run(), 1);
     ASSERT_FALSE(ui_script::boxes().empty());
     EXPECT_EQ(ui_script::boxes().back().text,
               std::string("Fault: /tvar_preferences/PutFieldSubD_Pref_PRF/020 ") + text);
-    PRFloaded = false;
-    nperfiles = 0;
-    ProfilePRFactive = 0;
+    g::PRFloaded = false;
+    g::nperfiles = 0;
+    g::ProfilePRFactive = 0;
   }
 }
 
@@ -319,10 +319,10 @@ TEST(Preferences, CurveStyleRows) {
   ui_script::push_button(116, 1191);
   ui_script::push_button(115, 1);
   on_page(116, [] {
-    EXPECT_EQ(Prefs.ProfStyle[1].LineColour, ui::wrgb(9, 9, 9));
-    EXPECT_EQ(Prefs.ProfStyle[1].MarkerColour, ui::wrgb(9, 9, 9));
+    EXPECT_EQ(g::Prefs.ProfStyle[1].LineColour, ui::wrgb(9, 9, 9));
+    EXPECT_EQ(g::Prefs.ProfStyle[1].MarkerColour, ui::wrgb(9, 9, 9));
     EXPECT_EQ(colour_of(116, 1116), ui::wrgb(9, 9, 9));
-    for (const auto& s : Prefs.ProfStyle) {
+    for (const auto& s : g::Prefs.ProfStyle) {
       EXPECT_EQ(s.LineType, 4);
       EXPECT_EQ(s.MarkerType, 7);
     }
@@ -337,7 +337,7 @@ TEST(Preferences, CurveStyleRows) {
   });
   ui_script::push_button(115, 1);
   on_page(116, [] {
-    for (const auto& s : Prefs.ProfStyle) EXPECT_EQ(s.MarkerType, 7);
+    for (const auto& s : g::Prefs.ProfStyle) EXPECT_EQ(s.MarkerType, 7);
   });
   ui_script::push_button(115, 2);
   run.run();
@@ -346,15 +346,15 @@ TEST(Preferences, CurveStyleRows) {
 TEST(Preferences, ContourPageLevelsGranularityAndPalette) {
   ProgramRun run;
   ui_script::step([] {
-    Prefs.ContGranularity = 0;
-    Prefs.ContLevels = 10;
+    g::Prefs.ContGranularity = 0;
+    g::Prefs.ContLevels = 10;
   });
   ui_script::command(kOpen);
   on_page(125, [] {
     int g = 0;
     ui::wdialoggetinteger(1484, g);
     EXPECT_EQ(g, 3);
-    EXPECT_EQ(Prefs.ContGranularity, 3) << "corrected in the record at once";
+    EXPECT_EQ(g::Prefs.ContGranularity, 3) << "corrected in the record at once";
     EXPECT_EQ(menu_of(125, 1442), 2) << "10 levels are shown as 8";
     for (int k = 1; k <= 20; ++k) {
       EXPECT_EQ(ui::dialog_field_state(1463 + k), k <= 8 ? 1 : 0) << k;
@@ -380,13 +380,13 @@ TEST(Preferences, ContourPageLevelsGranularityAndPalette) {
   });
   ui_script::push_button(115, 2);
   ui_script::step([] {
-    EXPECT_EQ(Prefs.ContGranularity, 3) << "kept after Exit";
-    EXPECT_EQ(Prefs.ContLevels, 10);
+    EXPECT_EQ(g::Prefs.ContGranularity, 3) << "kept after Exit";
+    EXPECT_EQ(g::Prefs.ContLevels, 10);
   });
   ui_script::command(kOpen);
   ui_script::push_button(115, 1);
   ui_script::push_button(115, 2);
-  ui_script::step([] { EXPECT_EQ(Prefs.ContLevels, 8) << "Apply stores the 8 shown"; });
+  ui_script::step([] { EXPECT_EQ(g::Prefs.ContLevels, 8) << "Apply stores the 8 shown"; });
   run.run();
 }
 
@@ -422,20 +422,20 @@ TEST(Preferences, SaveWritesTheRecordInForceAndLoadLocalReplacesIt) {
   ui_script::push_button(115, 1321);  // saved before Apply: the old font
   ui_script::push_button(115, 1393);  // the file exists now: read back
   on_page(111, [] {
-    EXPECT_EQ(Prefs.TitleFont, 1);
+    EXPECT_EQ(g::Prefs.TitleFont, 1);
     EXPECT_EQ(menu_of(111, 1079), 1) << "the dialog shows the file's preferences";
     EXPECT_TRUE(ui_script::boxes().empty());
   });
   ui_script::step([&] {
     std::filesystem::remove(run.dir() / "tvpref036.set");
-    Prefs.TitleSize = 44;
+    g::Prefs.TitleSize = 44;
   });
   ui_script::push_button(115, 1393);
   on_page(111, [] {
     ASSERT_EQ(ui_script::boxes().size(), 1u);
     EXPECT_EQ(ui_script::boxes()[0].text, "ERROR: Local preferences file not found");
     EXPECT_EQ(ui_script::boxes()[0].title, "Loading preferences file");
-    EXPECT_EQ(Prefs.TitleSize, 44) << "unchanged";
+    EXPECT_EQ(g::Prefs.TitleSize, 44) << "unchanged";
     ui_script::clear_boxes();
   });
   ui_script::step([&] { run.write("tvpref036.set", "<<<<< Preferences setting file >>>>>\n"); });
@@ -445,14 +445,14 @@ TEST(Preferences, SaveWritesTheRecordInForceAndLoadLocalReplacesIt) {
     EXPECT_EQ(ui_script::boxes()[0].text,
               "ERROR: Reading local preferences file.\rError reading line 2 of header"
               "The preferences default will be restore");
-    EXPECT_EQ(Prefs.TitleSize, 20) << "the defaults";
+    EXPECT_EQ(g::Prefs.TitleSize, 20) << "the defaults";
     int size = 0;
     ui::wdialoggetinteger(1088, size);
     EXPECT_EQ(size, 20);
     ui_script::clear_boxes();
   });
   // A save that fails is reported with the dialog's own box.
-  ui_script::step([] { PrefFileName = "no/such/dir/x.set"; });
+  ui_script::step([] { g::PrefFileName = "no/such/dir/x.set"; });
   ui_script::push_button(115, 1076);
   on_page(115, [] {
     ASSERT_EQ(ui_script::boxes().size(), 1u);
@@ -473,11 +473,11 @@ TEST(Preferences, ChoosersForTheSuiteDirectoryAndTheCommands) {
   ui_script::push_button(118, 1238);
   ui_script::push_button(118, 1239);
   on_page(118, [&] {
-    EXPECT_EQ(CmdEditor, bin) << "taken at once";
+    EXPECT_EQ(g::CmdEditor, bin) << "taken at once";
     std::string s;
     ui::wdialoggetstring(1233, s);
     EXPECT_EQ(s, bin);
-    EXPECT_EQ(CmdBrowser, "mozilla") << "cancelled";
+    EXPECT_EQ(g::CmdBrowser, "mozilla") << "cancelled";
     const auto& rec = ui_script::choosers();
     ASSERT_EQ(rec.size(), 2u);
     EXPECT_EQ(rec[0].title, "Select text editor program");
@@ -502,6 +502,6 @@ TEST(Preferences, EarlierBuildHasTheSmallContourPage) {
   ui_script::choose_item(125, 1281, 4);
   ui_script::push_button(115, 1);
   ui_script::push_button(115, 2);
-  ui_script::step([] { EXPECT_EQ(Prefs.ContType, 4); });
+  ui_script::step([] { EXPECT_EQ(g::Prefs.ContType, 4); });
   run.run();
 }

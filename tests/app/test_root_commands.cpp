@@ -15,7 +15,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace ti = tvar_initialize;
 
 namespace {
@@ -23,9 +23,9 @@ namespace {
 // Loads n small 2theta profiles into the table (as a reader would) and sets
 // the mode the rebuild would choose.
 void load_profiles(int n) {
-  nperfiles = n;
+  g::nperfiles = n;
   for (int k = 1; k <= n; ++k) {
-    auto& b = ProfileBas[k];
+    auto& b = g::ProfileBas[k];
     diffraction_patterns_mod::allocate_diffraction_pattern(b, 5);
     for (int i = 0; i < 5; ++i) {
       b.x[i] = 10.f + i;
@@ -33,8 +33,8 @@ void load_profiles(int n) {
     }
     b.scat_var = "2theta";
     b.title = "profile " + std::to_string(k);
-    ProfileAdd[k].FileName = "p" + std::to_string(k) + ".dat";
-    ProfileAdd[k].ProfKind = "DATA";
+    g::ProfileAdd[k].FileName = "p" + std::to_string(k) + ".dat";
+    g::ProfileAdd[k].ProfKind = "DATA";
   }
   if (n == 1) {
     ti::set_mode_single();
@@ -75,19 +75,19 @@ TEST(ViewButtons, MoveTheViewAsGiven) {
     run_commands(
         [&] {
           load_profiles(2);
-          DataXmin = 5.f;
-          DataXmax = 50.f;
-          ViewXmin = c.x0;
-          ViewXmax = c.x1;
-          ViewYmin = c.y0;
-          ViewYmax = c.y1;
+          g::DataXmin = 5.f;
+          g::DataXmax = 50.f;
+          g::ViewXmin = c.x0;
+          g::ViewXmax = c.x1;
+          g::ViewYmin = c.y0;
+          g::ViewYmax = c.y1;
         },
         {c.id},
         [&] {
-          EXPECT_FLOAT_EQ(ViewXmin, c.ex0) << c.id;
-          EXPECT_FLOAT_EQ(ViewXmax, c.ex1) << c.id;
-          EXPECT_FLOAT_EQ(ViewYmin, c.ey0) << c.id;
-          EXPECT_FLOAT_EQ(ViewYmax, c.ey1) << c.id;
+          EXPECT_FLOAT_EQ(g::ViewXmin, c.ex0) << c.id;
+          EXPECT_FLOAT_EQ(g::ViewXmax, c.ex1) << c.id;
+          EXPECT_FLOAT_EQ(g::ViewYmin, c.ey0) << c.id;
+          EXPECT_FLOAT_EQ(g::ViewYmax, c.ey1) << c.id;
         });
   }
 }
@@ -96,23 +96,23 @@ TEST(ViewButtons, RepeatedExpandNarrowsWithoutBound) {
   run_commands(
       [] {
         load_profiles(1);
-        ViewXmin = 0.f;
-        ViewXmax = 100.f;
+        g::ViewXmin = 0.f;
+        g::ViewXmax = 100.f;
       },
       std::vector<int>(10, cmd::ViewExpand),
-      [] { EXPECT_NEAR(ViewXmax - ViewXmin, 100.0 * std::pow(0.9, 10), 1e-3); });
+      [] { EXPECT_NEAR(g::ViewXmax - g::ViewXmin, 100.0 * std::pow(0.9, 10), 1e-3); });
 }
 
 TEST(MoveModeButtons, DragOnAndOff) {
   run_commands([] { load_profiles(1); }, {cmd::MoveDrag},
                [] {
-                 EXPECT_EQ(MoveMode, 1);
+                 EXPECT_EQ(g::MoveMode, 1);
                  EXPECT_EQ(ui::window_cursor(0), 6);
                  EXPECT_TRUE(ui::menu_item(cmd::MoveNormal).enabled);
                  EXPECT_FALSE(ui::menu_item(cmd::MoveDrag).enabled);
                  ui_script::command(cmd::MoveNormal);
                  ui_script::step([] {
-                   EXPECT_EQ(MoveMode, 0);
+                   EXPECT_EQ(g::MoveMode, 0);
                    EXPECT_EQ(ui::window_cursor(0), 0);
                    EXPECT_FALSE(ui::menu_item(cmd::MoveNormal).enabled);
                    EXPECT_TRUE(ui::menu_item(cmd::MoveDrag).enabled);
@@ -127,10 +127,10 @@ TEST(MouseRouting, ByPlotModeAndMoveMode) {
   ui_script::step([] {
     load_profiles(1);
     ti::set_mode_calculation(2);
-    MoveMode = 3;
+    g::MoveMode = 3;
   });
   ui_script::mouse(ui::MouseMove, 0, 600.f, 400.f);
-  ui_script::step([] { EXPECT_EQ(MoveMode, 3); });
+  ui_script::step([] { EXPECT_EQ(g::MoveMode, 3); });
   // In "none" mouse messages are not even delivered; one that comes changes nothing.
   ui_script::step([] {
     ti::set_mode_none();
@@ -138,7 +138,7 @@ TEST(MouseRouting, ByPlotModeAndMoveMode) {
   });
   ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
   ui_script::step([] {
-    EXPECT_EQ(PlotMode, "none");
+    EXPECT_EQ(g::PlotMode, "none");
     EXPECT_EQ(ui::window_status(0)[0], "");
   });
   run.run();
@@ -147,12 +147,12 @@ TEST(MouseRouting, ByPlotModeAndMoveMode) {
 TEST(CopyProfile, AppendsACopyOfProfileOne) {
   run_commands([] { load_profiles(3); }, {cmd::CopyProfile},
                [] {
-                 EXPECT_EQ(nperfiles, 4);
-                 EXPECT_EQ(ProfileBas[4].title, "Copy of p1.dat");
-                 EXPECT_EQ(ProfileAdd[4].FileName, "<copy>");
-                 EXPECT_EQ(ProfileAdd[4].ProfKind, "COPY");
-                 EXPECT_EQ(ProfileBas[4].y, ProfileBas[1].y);
-                 EXPECT_EQ(PlotMode, "multi") << "the plot was rebuilt";
+                 EXPECT_EQ(g::nperfiles, 4);
+                 EXPECT_EQ(g::ProfileBas[4].title, "Copy of p1.dat");
+                 EXPECT_EQ(g::ProfileAdd[4].FileName, "<copy>");
+                 EXPECT_EQ(g::ProfileAdd[4].ProfKind, "COPY");
+                 EXPECT_EQ(g::ProfileBas[4].y, g::ProfileBas[1].y);
+                 EXPECT_EQ(g::PlotMode, "multi") << "the plot was rebuilt";
                });
 }
 
@@ -160,16 +160,17 @@ TEST(CopyProfile, RefusedWhenTheTableIsFull) {
   ProgramRun run;
   ui_script::step([] {
     load_profiles(2);
-    nperfiles = MaxProfiles;
-    ProfileBas[QuickViewSlot].title = "quick view";
+    g::nperfiles = g::MaxProfiles;
+    g::ProfileBas[g::QuickViewSlot].title = "quick view";
   });
   ui_script::command(cmd::CopyProfile);
   ui_script::step([] {
-    EXPECT_EQ(nperfiles, MaxProfiles);
-    EXPECT_EQ(ProfileBas[QuickViewSlot].title, "quick view") << "the quick-view slot is untouched";
+    EXPECT_EQ(g::nperfiles, g::MaxProfiles);
+    EXPECT_EQ(g::ProfileBas[g::QuickViewSlot].title, "quick view")
+        << "the quick-view slot is untouched";
     ASSERT_FALSE(ui_script::boxes().empty());
     EXPECT_EQ(ui_script::boxes().back().text, "The maximum number of profiles has been attained!");
-    nperfiles = 0;
+    g::nperfiles = 0;
   });
   run.run();
 }
@@ -177,30 +178,30 @@ TEST(CopyProfile, RefusedWhenTheTableIsFull) {
 TEST(RootCommands, PlotSwitchesAndPrompts) {
   run_commands([] { load_profiles(1); }, {cmd::ViewTarget},
                [] {
-                 EXPECT_TRUE(ShowTarget);
+                 EXPECT_TRUE(g::ShowTarget);
                  EXPECT_TRUE(ui::menu_item(cmd::ViewTarget).checked);
                  ui_script::command(cmd::ViewTarget);
                  ui_script::command(cmd::PeaksEnable);
                  ui_script::command(cmd::PeaksInsert);
                  ui_script::step([] {
-                   EXPECT_FALSE(ShowTarget);
+                   EXPECT_FALSE(g::ShowTarget);
                    EXPECT_FALSE(ui::menu_item(cmd::ViewTarget).checked);
-                   EXPECT_EQ(CalcMode, 2);
-                   EXPECT_TRUE(PeakInsert);
+                   EXPECT_EQ(g::CalcMode, 2);
+                   EXPECT_TRUE(g::PeakInsert);
                    EXPECT_EQ(ui::window_cursor(0), 3);
                    EXPECT_EQ(ui::window_status(0)[0], "Peaks allocation: Insert peak");
                  });
                  ui_script::command(cmd::PeaksDisable);
                  ui_script::step([] {
-                   EXPECT_EQ(PlotMode, "single");
-                   EXPECT_EQ(CalcMode, 0);
+                   EXPECT_EQ(g::PlotMode, "single");
+                   EXPECT_EQ(g::CalcMode, 0);
                    EXPECT_EQ(ui::window_cursor(0), 0);
                  });
                  ui_script::command(cmd::BackgroundEnable);
                  ui_script::command(cmd::BackgroundDelete);
                  ui_script::step([] {
-                   EXPECT_EQ(CalcMode, 3);
-                   EXPECT_TRUE(BkgDelete);
+                   EXPECT_EQ(g::CalcMode, 3);
+                   EXPECT_TRUE(g::BkgDelete);
                    EXPECT_EQ(ui::window_status(0)[0], "Background allocation: Delete point");
                  });
                });
@@ -210,14 +211,14 @@ TEST(RootCommands, Graph3dStartsAtItsAnglesAndShowsThem) {
   run_commands(
       [] {
         load_profiles(3);
-        ViewRotation = 40.f;
-        ViewElevation = 10.f;
+        g::ViewRotation = 40.f;
+        g::ViewElevation = 10.f;
       },
       {cmd::Graph3D},
       [] {
-        EXPECT_EQ(PlotMode, "graph3d");
-        EXPECT_FLOAT_EQ(ViewRotation, 0.f);
-        EXPECT_FLOAT_EQ(ViewElevation, 22.f);
+        EXPECT_EQ(g::PlotMode, "graph3d");
+        EXPECT_FLOAT_EQ(g::ViewRotation, 0.f);
+        EXPECT_FLOAT_EQ(g::ViewElevation, 22.f);
         EXPECT_EQ(ui::window_status(0)[2], " Rotation :     0.00");
         EXPECT_EQ(ui::window_status(0)[3], " Elevation :    22.00");
       });
@@ -234,8 +235,8 @@ TEST(RootCommands, IdentifiersWithoutStepsChangeNothing) {
         },
         {id},
         [id] {
-          EXPECT_EQ(PlotMode, "multi") << id;
-          EXPECT_EQ(nperfiles, 2) << id;
+          EXPECT_EQ(g::PlotMode, "multi") << id;
+          EXPECT_EQ(g::nperfiles, 2) << id;
           EXPECT_TRUE(ui_script::boxes().empty()) << id;
         });
   }
@@ -246,7 +247,7 @@ TEST(RootCommands, RecentFileItemsOnlyInTheOpeningModes) {
     ProgramRun run;
     ui_script::step([mode] {
       load_profiles(2);
-      RecentFiles[0] = "/nowhere/a.dat";
+      g::RecentFiles[0] = "/nowhere/a.dat";
       if (std::string(mode) == "calculation") {
         ti::set_mode_calculation(2);
       } else {
@@ -256,8 +257,8 @@ TEST(RootCommands, RecentFileItemsOnlyInTheOpeningModes) {
     });
     ui_script::command(cmd::RecentFile1);
     ui_script::step([mode] {
-      EXPECT_EQ(PlotMode, mode);
-      EXPECT_EQ(nperfiles, 2);
+      EXPECT_EQ(g::PlotMode, mode);
+      EXPECT_EQ(g::nperfiles, 2);
       EXPECT_TRUE(ui_script::boxes().empty());
     });
     run.run();

@@ -10,7 +10,7 @@
 #include "support/program_run.h"
 #include "ui/ui.h"
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 TEST(Routing, MessagesOfUnknownWindowsAreDropped) {
   ProgramRun run;
@@ -31,11 +31,11 @@ TEST(Routing, ClipboardDialogClearAndClose) {
     ui_script::step([] {
       ui::wdialogload(128);
       ui::wdialogputstring(1264, "1 1 0\r\n2 0 0");
-      ReflDlgLoaded = true;
+      g::ReflDlgLoaded = true;
     });
     ui_script::push_button(128, 1266);
     ui_script::step([] {
-      EXPECT_TRUE(ReflDlgLoaded) << "Clear leaves the dialog loaded";
+      EXPECT_TRUE(g::ReflDlgLoaded) << "Clear leaves the dialog loaded";
       ui::wdialogselect(128);
       std::string text;
       ui::wdialoggetstring(1264, text);
@@ -47,7 +47,7 @@ TEST(Routing, ClipboardDialogClearAndClose) {
       ui_script::close_request(128);
     }
     ui_script::step([] {
-      EXPECT_FALSE(ReflDlgLoaded);
+      EXPECT_FALSE(g::ReflDlgLoaded);
       EXPECT_FALSE(ui::dialog_loaded(128));
     });
     run.run();
@@ -57,26 +57,26 @@ TEST(Routing, ClipboardDialogClearAndClose) {
 TEST(Routing, EditorWindowClosesOnlyOnItsCloseButtonOrRequest) {
   ProgramRun run;
   ui_script::step([] {
-    ui::windowopenchild2(EditorWindow, 39, ui::DefaultPosition, ui::DefaultPosition, 600, 400, 0,
+    ui::windowopenchild2(g::EditorWindow, 39, ui::DefaultPosition, ui::DefaultPosition, 600, 400, 0,
                          {0, 0, 0, 0}, "Tessivar text editor");
     ui::weditfile(" ", 0, 0, 0, 1);
     ui::windowselect(0);
   });
   ui_script::step([] {
     ui::KitMessage m;
-    m.win = EditorWindow;
+    m.win = g::EditorWindow;
     m.value1 = 5;
     ui_script::post(ui::PushButtonMsg, m);
   });
   ui_script::step(
-      [] { EXPECT_TRUE(ui::window_open(EditorWindow)) << "another button: stays open"; });
+      [] { EXPECT_TRUE(ui::window_open(g::EditorWindow)) << "another button: stays open"; });
   ui_script::step([] {
     ui::KitMessage m;
-    m.win = EditorWindow;
+    m.win = g::EditorWindow;
     ui_script::post(ui::CloseRequest, m);
   });
   ui_script::step([] {
-    EXPECT_FALSE(ui::window_open(EditorWindow));
+    EXPECT_FALSE(ui::window_open(g::EditorWindow));
     EXPECT_TRUE(ui::window_open(0));
   });
   run.run();

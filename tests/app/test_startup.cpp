@@ -13,7 +13,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 namespace {
 
@@ -39,15 +39,15 @@ TEST(Startup, RootWindowAndEmptyState) {
     auto status = ui::window_status(0);
     ASSERT_EQ(status.size(), 5u);
     EXPECT_EQ(status[4], "none");
-    EXPECT_EQ(PlotMode, "none");
-    EXPECT_EQ(XSpace, "----");
-    EXPECT_EQ(nperfiles, 0);
-    EXPECT_EQ(PrefFileName, "tvpref036.set");
-    EXPECT_EQ(RecentFileName, "tessivar.mlf");
-    EXPECT_EQ(PathSep, "/");
-    EXPECT_EQ(ExeRefine, "mdxq");
-    EXPECT_EQ(CmdEditor, "kwrite");
-    EXPECT_TRUE(UseInternalEditor);
+    EXPECT_EQ(g::PlotMode, "none");
+    EXPECT_EQ(g::XSpace, "----");
+    EXPECT_EQ(g::nperfiles, 0);
+    EXPECT_EQ(g::PrefFileName, "tvpref036.set");
+    EXPECT_EQ(g::RecentFileName, "tessivar.mlf");
+    EXPECT_EQ(g::PathSep, "/");
+    EXPECT_EQ(g::ExeRefine, "mdxq");
+    EXPECT_EQ(g::CmdEditor, "kwrite");
+    EXPECT_TRUE(g::UseInternalEditor);
     EXPECT_FALSE(ui::message_enabled(ui::MouseButDown));
     EXPECT_FALSE(ui::message_enabled(ui::MouseMove));
     // The start picture: the four texts on the (150, 200, 150) background.
@@ -75,7 +75,7 @@ TEST(Startup, EarlierBuildIdentity) {
   ProgramRun run(true);
   ui_script::step([] {
     EXPECT_EQ(ui::window_title(0), "Tessivar-2006 Version: 0.35b");
-    EXPECT_EQ(PrefFileName, "tvpref035.set");
+    EXPECT_EQ(g::PrefFileName, "tvpref035.set");
   });
   run.run();
 }
@@ -86,7 +86,7 @@ TEST(Startup, WithoutSuiteOrSettingsTheUserIsTold) {
   EXPECT_TRUE(has_box("Warning", "Mondrake path not found..."));
   EXPECT_TRUE(has_box("Loading preferences file",
                       "ERROR: No preferences file.\rDefault preferences will be used"));
-  EXPECT_EQ(SuiteDir, "");
+  EXPECT_EQ(g::SuiteDir, "");
   int warnings = 0;
   for (const auto& b : ui_script::boxes())
     if (b.text == "Mondrake path not found...") ++warnings;
@@ -112,8 +112,8 @@ TEST(Startup, SuiteDirectoryAndControlFile) {
     std::string suite = (run.dir() / "suite").string() + "/";
     setenv("MONDRAKE", suite.c_str(), 1);
     run.run();
-    EXPECT_EQ(SuiteDir, (run.dir() / "suite").string()) << "one trailing separator removed";
-    EXPECT_EQ(trim(PcrFile), c.expected) << c.first << " | " << c.second;
+    EXPECT_EQ(g::SuiteDir, (run.dir() / "suite").string()) << "one trailing separator removed";
+    EXPECT_EQ(g::trim(g::PcrFile), c.expected) << c.first << " | " << c.second;
     EXPECT_FALSE(has_box("Warning", "Mondrake path not found..."));
     unsetenv("MONDRAKE");
   }
@@ -127,7 +127,7 @@ TEST(Startup, SettingsFileFoundLocallyIsRead) {
                        "ERROR: No preferences file.\rDefault preferences will be used"));
   // Whatever the reader says of this short file, it was the local file that
   // was read, and the defaults are in force afterwards.
-  EXPECT_EQ(Prefs.TitleMulti, "Plot multi file");
+  EXPECT_EQ(g::Prefs.TitleMulti, "Plot multi file");
 }
 
 TEST(Startup, RecentFilesMenu) {

@@ -13,7 +13,7 @@
 #include "support/program_run.h"
 #include "ui/ui.h"
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace cmd = command_ids;
 namespace ed = ui_script::editor;
 
@@ -32,8 +32,8 @@ struct EditorRun {
   std::string pcr = run.write("job.pcr", "COMM control file\nNPHASE 1\n");
   EditorRun() {
     ui_script::step([this] {
-      UseInternalEditor = true;
-      PcrFile = pcr;
+      g::UseInternalEditor = true;
+      g::PcrFile = pcr;
     });
     ui_script::command(cmd::EditPcrFile);
     ui_script::step([] { ui_script::clear_boxes(); });
@@ -46,21 +46,21 @@ TEST(TextEditor, SavesTheControlFileAndSavesAs) {
   EditorRun r;
   const std::string other = r.run.dir() / "copy.pcr";
   ui_script::step([&] {
-    ASSERT_TRUE(ui::window_open(EditorWindow));
-    EXPECT_FALSE(ed::modified(EditorWindow));
-    ed::type(EditorWindow, 0, "! edited\n");
-    EXPECT_TRUE(ed::modified(EditorWindow));
-    EXPECT_TRUE(ed::save(EditorWindow));
-    EXPECT_FALSE(ed::modified(EditorWindow));
+    ASSERT_TRUE(ui::window_open(g::EditorWindow));
+    EXPECT_FALSE(ed::modified(g::EditorWindow));
+    ed::type(g::EditorWindow, 0, "! edited\n");
+    EXPECT_TRUE(ed::modified(g::EditorWindow));
+    EXPECT_TRUE(ed::save(g::EditorWindow));
+    EXPECT_FALSE(ed::modified(g::EditorWindow));
     EXPECT_EQ(read(r.pcr), "! edited\nCOMM control file\nNPHASE 1\n");
     // Save as writes the new file and goes on with it; the old one stays.
-    ed::type(EditorWindow, 1000, "END\n");
+    ed::type(g::EditorWindow, 1000, "END\n");
     ui_script::answer_file(other);
-    EXPECT_TRUE(ed::save_as(EditorWindow));
+    EXPECT_TRUE(ed::save_as(g::EditorWindow));
     EXPECT_EQ(read(other), "! edited\nCOMM control file\nNPHASE 1\nEND\n");
     EXPECT_EQ(read(r.pcr), "! edited\nCOMM control file\nNPHASE 1\n");
-    ed::type(EditorWindow, 0, "X");
-    EXPECT_TRUE(ed::save(EditorWindow));
+    ed::type(g::EditorWindow, 0, "X");
+    EXPECT_TRUE(ed::save(g::EditorWindow));
     EXPECT_EQ(read(other).substr(0, 2), "X!");
     EXPECT_TRUE(ui_script::boxes().empty());
   });
@@ -73,14 +73,14 @@ TEST(TextEditor, SavesTheControlFileAndSavesAs) {
 TEST(TextEditor, FailedSaveKeepsTheFileAndTheChanges) {
   EditorRun r;
   ui_script::step([&] {
-    ed::type(EditorWindow, 0, "! edited\n");
+    ed::type(g::EditorWindow, 0, "! edited\n");
     // The folder of the file is gone: the save fails and says so.
     ui_script::answer_file((r.run.dir() / "no such dir" / "job.pcr").string());
-    EXPECT_FALSE(ed::save_as(EditorWindow));
+    EXPECT_FALSE(ed::save_as(g::EditorWindow));
     ASSERT_EQ(ui_script::boxes().size(), 1u);
     EXPECT_NE(ui_script::boxes()[0].text.find("could not be written"), std::string::npos);
-    EXPECT_TRUE(ed::modified(EditorWindow));
-    EXPECT_EQ(ui::editor_text(EditorWindow), "! edited\nCOMM control file\nNPHASE 1\n");
+    EXPECT_TRUE(ed::modified(g::EditorWindow));
+    EXPECT_EQ(ui::editor_text(g::EditorWindow), "! edited\nCOMM control file\nNPHASE 1\n");
   });
   r.run.run();
   EXPECT_EQ(read(r.pcr), "COMM control file\nNPHASE 1\n");
@@ -90,27 +90,27 @@ TEST(TextEditor, OpensFindsAndUndoes) {
   EditorRun r;
   const std::string notes = r.run.write("notes.txt", "alpha beta\nbeta gamma\n");
   ui_script::step([&] {
-    ed::type(EditorWindow, 0, "A");
-    ed::type(EditorWindow, 1, "B");
-    EXPECT_TRUE(ed::undo(EditorWindow));
-    EXPECT_EQ(ui::editor_text(EditorWindow), "ACOMM control file\nNPHASE 1\n");
-    EXPECT_TRUE(ed::undo(EditorWindow));
-    EXPECT_EQ(ui::editor_text(EditorWindow), "COMM control file\nNPHASE 1\n");
-    EXPECT_FALSE(ed::undo(EditorWindow));
+    ed::type(g::EditorWindow, 0, "A");
+    ed::type(g::EditorWindow, 1, "B");
+    EXPECT_TRUE(ed::undo(g::EditorWindow));
+    EXPECT_EQ(ui::editor_text(g::EditorWindow), "ACOMM control file\nNPHASE 1\n");
+    EXPECT_TRUE(ed::undo(g::EditorWindow));
+    EXPECT_EQ(ui::editor_text(g::EditorWindow), "COMM control file\nNPHASE 1\n");
+    EXPECT_FALSE(ed::undo(g::EditorWindow));
     // Open with changes asks first; "No" drops them.
-    ed::type(EditorWindow, 0, "Z");
+    ed::type(g::EditorWindow, 0, "Z");
     ui_script::answer_box(2);
     ui_script::answer_file(notes);
-    EXPECT_TRUE(ed::open(EditorWindow));
+    EXPECT_TRUE(ed::open(g::EditorWindow));
     ASSERT_EQ(ui_script::boxes().size(), 1u);
     EXPECT_EQ(ui_script::boxes()[0].buttons, 4) << "Yes, No and Cancel";
-    EXPECT_EQ(ui::editor_text(EditorWindow), "alpha beta\nbeta gamma\n");
-    EXPECT_FALSE(ed::modified(EditorWindow));
+    EXPECT_EQ(ui::editor_text(g::EditorWindow), "alpha beta\nbeta gamma\n");
+    EXPECT_FALSE(ed::modified(g::EditorWindow));
     // Find goes from place to place and round to the start.
-    EXPECT_EQ(ed::find(EditorWindow, "beta"), 6u);
-    EXPECT_EQ(ed::find(EditorWindow, "beta"), 11u);
-    EXPECT_EQ(ed::find(EditorWindow, "beta"), 6u);
-    EXPECT_EQ(ed::find(EditorWindow, "delta"), std::string::npos);
+    EXPECT_EQ(ed::find(g::EditorWindow, "beta"), 6u);
+    EXPECT_EQ(ed::find(g::EditorWindow, "beta"), 11u);
+    EXPECT_EQ(ed::find(g::EditorWindow, "beta"), 6u);
+    EXPECT_EQ(ed::find(g::EditorWindow, "delta"), std::string::npos);
   });
   r.run.run();
   EXPECT_EQ(read(r.pcr), "COMM control file\nNPHASE 1\n") << "the dropped change is not saved";
@@ -127,26 +127,26 @@ TEST(TextEditor, ClosingWithChangesAsks) {
                         {1, true, "!\nCOMM control file\nNPHASE 1\n"}};
   for (const Case& c : cases) {
     EditorRun r;
-    ui_script::step([] { ed::type(EditorWindow, 0, "!\n"); });
+    ui_script::step([] { ed::type(g::EditorWindow, 0, "!\n"); });
     ui_script::step([&] {
       ui_script::answer_box(c.answer);
-      ui_script::close_request(EditorWindow);
+      ui_script::close_request(g::EditorWindow);
     });
     ui_script::step([&] {
       ASSERT_EQ(ui_script::boxes().size(), 1u) << "answer " << c.answer;
       EXPECT_EQ(ui_script::boxes()[0].buttons, 4);
-      EXPECT_EQ(ui::window_open(EditorWindow), !c.closed) << "answer " << c.answer;
-      if (ui::window_open(EditorWindow)) ui::windowclosechild(EditorWindow);
+      EXPECT_EQ(ui::window_open(g::EditorWindow), !c.closed) << "answer " << c.answer;
+      if (ui::window_open(g::EditorWindow)) ui::windowclosechild(g::EditorWindow);
     });
     r.run.run();
     EXPECT_EQ(read(r.pcr), c.file_after) << "answer " << c.answer;
   }
   // Without changes it closes at once.
   EditorRun r;
-  ui_script::step([] { ui_script::close_request(EditorWindow); });
+  ui_script::step([] { ui_script::close_request(g::EditorWindow); });
   ui_script::step([] {
     EXPECT_TRUE(ui_script::boxes().empty());
-    EXPECT_FALSE(ui::window_open(EditorWindow));
+    EXPECT_FALSE(ui::window_open(g::EditorWindow));
   });
   r.run.run();
 }

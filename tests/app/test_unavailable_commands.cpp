@@ -17,7 +17,7 @@
 #include "support/program_run.h"
 #include "ui/ui.h"
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace ti = tvar_initialize;
 namespace cmd = command_ids;
 
@@ -40,16 +40,16 @@ struct Snapshot {
 
 Snapshot snapshot(const std::set<int>& commands) {
   Snapshot s;
-  s.mode = trim(PlotMode);
-  s.calc = CalcMode;
+  s.mode = g::trim(g::PlotMode);
+  s.calc = g::CalcMode;
   s.menu = ui::window_menu(0);
   s.toolbars = ui::window_toolbars(0);
   for (int id : commands) s.items[id] = {ui::menu_item(id).enabled, ui::menu_item(id).checked};
-  s.z = zdata;
-  s.x = xdata;
-  s.y = ydata;
-  s.view = {ViewXmin, ViewXmax, ViewYmin, ViewYmax, ViewRotation, ViewElevation};
-  s.profiles = nperfiles;
+  s.z = g::zdata;
+  s.x = g::xdata;
+  s.y = g::ydata;
+  s.view = {g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax, g::ViewRotation, g::ViewElevation};
+  s.profiles = g::nperfiles;
   return s;
 }
 
@@ -57,9 +57,9 @@ Snapshot snapshot(const std::set<int>& commands) {
 // the contour shows patterns 1 to 3 of them.
 void prepare(const std::string& mode) {
   ti::set_mode_none();
-  nperfiles = 4;
+  g::nperfiles = 4;
   for (int k = 1; k <= 4; ++k) {
-    auto& b = ProfileBas[k];
+    auto& b = g::ProfileBas[k];
     diffraction_patterns_mod::allocate_diffraction_pattern(b, 60);
     for (int i = 0; i < 60; ++i) {
       b.x[i] = 10.f + 0.5f * i;
@@ -68,19 +68,19 @@ void prepare(const std::string& mode) {
     b.npts = 60;
     b.scat_var = "2theta";
     b.xconv = {1.5406f, 1.5444f, 0.5f};
-    ProfileAdd[k] = {};
-    ProfileAdd[k].FileName = "p" + std::to_string(k) + ".dat";
-    ProfileAdd[k].ProfKind = "DATA";
+    g::ProfileAdd[k] = {};
+    g::ProfileAdd[k].FileName = "p" + std::to_string(k) + ".dat";
+    g::ProfileAdd[k].ProfKind = "DATA";
   }
   tvar_xspace::set_xspace("2theta");
   tvar_graphics::plot_remake();
-  PatFirst = 1;
-  PatLast = 3;
+  g::PatFirst = 1;
+  g::PatLast = 3;
   int status = 0;
   std::string message;
   if (mode == "graph2dcontour" || mode == "graph3dsurf") {
-    tvar_graphics::prep_zmatrix(ViewXmin, ViewXmax, PatFirst, mode == "graph3dsurf" ? 4 : PatLast,
-                                status, message);
+    tvar_graphics::prep_zmatrix(g::ViewXmin, g::ViewXmax, g::PatFirst,
+                                mode == "graph3dsurf" ? 4 : g::PatLast, status, message);
     ASSERT_EQ(status, 0) << message;
   }
   if (mode == "graph2dcontour") ti::set_mode_graph2dcontour();

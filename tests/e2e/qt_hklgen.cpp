@@ -64,14 +64,14 @@ int main(int argc, char** argv) {
   if (args.empty()) return 2;
   const std::string plot_shot = args[0], dialog_shot = args[1];
   auto* closer = start_program(argc, argv);
-  using namespace tvar_param_global;
+  namespace g = tvar_param_global;
   namespace hk = tvar_win_hklgen;
 
   ui_qt::run_later(2500, [&] {
     closer->stop();
     two_theta_axes();
     profile_fixtures::put_data_profile(1, 2201, 10.f, 0.05f, 0.f, "silicon.dat");
-    ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
+    g::ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
     tvar_graphics::plot_remake();
     post_command(cmd::HklGen);
   });
@@ -83,28 +83,30 @@ int main(int argc, char** argv) {
   });
   // Dialog 156: the cell, then Start.
   ui_qt::run_later(4100, [&] {
-    check(HklDlgLoaded && ui_qt::dialog_widget(156) != nullptr, "the generator's window is open");
+    check(g::HklDlgLoaded && ui_qt::dialog_widget(156) != nullptr,
+          "the generator's window is open");
     type(156, 1423, "5.431");
     click(156, 1437);
   });
   int ticks_before = 0;
   float first_before = 0.f;
   ui_qt::run_later(4900, [&] {
-    check(NHklRefl == 12,
+    check(g::NHklRefl == 12,
           "twelve reflections of Fd-3m with silicon's cell between 10 and 120 degrees, got " +
-              std::to_string(NHklRefl));
-    check(NHklRefl > 0 && hkl_refl[0].label == " 1 1 1", "111 comes first");
-    check(NHklRefl > 0 && std::abs(hkl_refl[0].x - 28.44f) < 0.02f, "111 at 28.44 degrees");
+              std::to_string(g::NHklRefl));
+    check(g::NHklRefl > 0 && g::hkl_refl[0].label == " 1 1 1", "111 comes first");
+    check(g::NHklRefl > 0 && std::abs(g::hkl_refl[0].x - 28.44f) < 0.02f, "111 at 28.44 degrees");
     ticks_before = green_pixels(ui::window_image(0));
     check(ticks_before > 60, "the ticks show on the window");
-    first_before = NHklRefl > 0 ? hkl_refl[0].x : 0.f;
+    first_before = g::NHklRefl > 0 ? g::hkl_refl[0].x : 0.f;
     auto* slider = field<QSlider>(156, 1426);
     check(slider && slider->isEnabled(), "the a slider is live");
     if (slider) slider->setValue(4);  // a + 2 %
   });
   ui_qt::run_later(5700, [&] {
     check(std::abs(hk::HklCell[0] - 5.431f * 1.02f) < 1e-3f, "the slider moved a");
-    check(NHklRefl > 0 && hkl_refl[0].x < first_before - 0.3f, "the ticks followed the slider");
+    check(g::NHklRefl > 0 && g::hkl_refl[0].x < first_before - 0.3f,
+          "the ticks followed the slider");
     check(green_pixels(ui::window_image(0)) > 60, "the moved ticks show");
     if (auto* slider = field<QSlider>(156, 1426)) slider->setValue(0);
   });
@@ -115,7 +117,7 @@ int main(int argc, char** argv) {
     click(156, 2);  // Close
   });
   ui_qt::run_later(7300, [&] {
-    check(!HklDlgLoaded && trim(PlotMode) == "single", "Close returns to the single plot");
+    check(!g::HklDlgLoaded && g::trim(g::PlotMode) == "single", "Close returns to the single plot");
     check(green_pixels(ui::window_image(0)) < ticks_before / 4, "no ticks after Close");
     exit_program();
   });

@@ -24,7 +24,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace window_checks;
 
 namespace {
@@ -51,48 +51,50 @@ int main(int argc, char** argv) {
     two_theta_axes();
     series_fixture::put_series(300, 601);
     tvar_graphics::plot_remake();
-    Prefs.ContType = 4;  // smooth colour gradient
+    g::Prefs.ContType = 4;  // smooth colour gradient
     post_command(cmd::Graph2DContour);
   });
   std::function<void()> contour_done, g3d_shown, g3d_done, surf_shown, surf_done;
   surf_done = [&] {
-    check(ViewRotation <= -10.f && ViewElevation >= 30.f,
-          "the drag turned and tilted the surface: " + std::to_string(ViewRotation) + " / " +
-              std::to_string(ViewElevation));
+    check(g::ViewRotation <= -10.f && g::ViewElevation >= 30.f,
+          "the drag turned and tilted the surface: " + std::to_string(g::ViewRotation) + " / " +
+              std::to_string(g::ViewElevation));
     check(ui_qt::save_screenshot(0, surf_shot), "screenshot saved to " + surf_shot);
     exit_program();
   };
   surf_shown = [&] {
-    check(trim(PlotMode) == "graph3dsurf", "the surface is drawn");
+    check(g::trim(g::PlotMode) == "graph3dsurf", "the surface is drawn");
     drag(QPoint(500, 400), 15, -4, -4, surf_done);
   };
   g3d_done = [&] {
-    check(ViewRotation >= 35.f, "the drag turned the picture: " + std::to_string(ViewRotation));
-    check(ViewElevation == 45.f, "the drag tilted the picture to its limit");
+    check(g::ViewRotation >= 35.f,
+          "the drag turned the picture: " + std::to_string(g::ViewRotation));
+    check(g::ViewElevation == 45.f, "the drag tilted the picture to its limit");
     check(ui_qt::save_screenshot(0, g3d_shot), "screenshot saved to " + g3d_shot);
     post_command(cmd::Graph3DSurface);
     QTimer::singleShot(2000, surf_shown);
   };
   g3d_shown = [&] {
-    check(trim(PlotMode) == "graph3d", "the stacked picture is drawn");
+    check(g::trim(g::PlotMode) == "graph3d", "the stacked picture is drawn");
     drag(QPoint(300, 300), 40, 4, -4, g3d_done);
   };
   contour_done = [&] {
-    check(
-        PatFirst >= 195 && PatFirst <= 212 && PatLast >= 275 && PatLast <= 285,
-        "the box chose the patterns: " + std::to_string(PatFirst) + ".." + std::to_string(PatLast));
-    check(ViewXmin > 32.5f && ViewXmin < 33.5f && ViewXmax > 37.5f && ViewXmax < 38.5f,
+    check(g::PatFirst >= 195 && g::PatFirst <= 212 && g::PatLast >= 275 && g::PatLast <= 285,
+          "the box chose the patterns: " + std::to_string(g::PatFirst) + ".." +
+              std::to_string(g::PatLast));
+    check(g::ViewXmin > 32.5f && g::ViewXmin < 33.5f && g::ViewXmax > 37.5f && g::ViewXmax < 38.5f,
           "the box chose the abscissa range");
-    check(DrawnPatFirst == PatFirst &&
-              zdata.size() == static_cast<std::size_t>(PatLast - PatFirst + 1),
+    check(g::DrawnPatFirst == g::PatFirst &&
+              g::zdata.size() == static_cast<std::size_t>(g::PatLast - g::PatFirst + 1),
           "the map was rebuilt for the box");
     check(ui_qt::save_screenshot(0, zoom_shot), "screenshot saved to " + zoom_shot);
     post_command(cmd::Graph3D);
     QTimer::singleShot(2000, g3d_shown);
   };
   ui_qt::run_later(5000, [&] {
-    check(trim(PlotMode) == "graph2dcontour", "the map is drawn");
-    check(DrawnPatLast == 300 && trim(ZLabel) == "Temperature", "300 scans by temperature");
+    check(g::trim(g::PlotMode) == "graph2dcontour", "the map is drawn");
+    check(g::DrawnPatLast == 300 && g::trim(g::ZLabel) == "Temperature",
+          "300 scans by temperature");
     check(ui_qt::save_screenshot(0, contour_shot), "screenshot saved to " + contour_shot);
     // A box from (38, 280) to (33, 200), dragged from the top right.
     QPoint a = map_pixel(38.f, 280.f), b = map_pixel(33.f, 200.f);

@@ -38,7 +38,7 @@ namespace m3 = tvar_3dmodel;
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 QImage frame() {
   auto* gl = qobject_cast<QOpenGLWidget*>(plot_widget());
@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
 
   ui_qt::run_later(2500, [&] {
     closer->stop();
-    XSpace = "2theta";
-    XTitle = "2Theta (degrees)";
-    YTitle = "Intensity (arb. units)";
+    g::XSpace = "2theta";
+    g::XTitle = "2Theta (degrees)";
+    g::YTitle = "Intensity (arb. units)";
     series_fixture::put_series(30, 401);
     tvar_graphics::plot_remake();
     post_command(cmd::OpenGLModel);

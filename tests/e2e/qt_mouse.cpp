@@ -27,7 +27,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace window_checks;
 
 int main(int argc, char** argv) {
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   float drag_start = 0.f;
 
   auto overlay_size = [] {
-    return ui::window_picture(0).prims.size() - ui::bitmap_picture(PlotBitmap).prims.size();
+    return ui::window_picture(0).prims.size() - ui::bitmap_picture(g::PlotBitmap).prims.size();
   };
   auto list_box_shown = [] {
     for (const auto& p : ui::window_picture(0).prims)
@@ -57,15 +57,15 @@ int main(int argc, char** argv) {
          closer->stop();
          two_theta_axes();
          profile_fixtures::put_prf_profile(1);
-         Prefs.LiveRefl = true;
+         g::Prefs.LiveRefl = true;
          tvar_graphics::plot_remake();
        }},
       // The zoom box: press, two moves, release.
-      {[] { return trim(PlotMode) == "single" && shows_bitmap(); },
+      {[] { return g::trim(g::PlotMode) == "single" && shows_bitmap(); },
        [&] {
          check(plot_widget() != nullptr, "the plot widget is there");
          check(ui_qt::save_screenshot(0, before_shot), "screenshot saved to " + before_shot);
-         view_before = ViewXmin;
+         view_before = g::ViewXmin;
          a = pixel_of(25.f, 3200.f);
          b = pixel_of(60.f, -400.f);  // the tick rows stay inside
          const DataPoint da = data_of(a), db = data_of(b);
@@ -83,21 +83,22 @@ int main(int argc, char** argv) {
          move_to(b);
          release_at(b);
        }},
-      {[&] { return ViewXmin != view_before && shows_bitmap(); },
+      {[&] { return g::ViewXmin != view_before && shows_bitmap(); },
        [&] {
          const float tx = 0.002f * (want[1] - want[0]) + 0.01f,
                      ty = 0.002f * (want[3] - want[2]) + 1.f;
-         check(std::abs(ViewXmin - want[0]) < tx && std::abs(ViewXmax - want[1]) < tx,
-               "the X view is the box's: " + std::to_string(ViewXmin) + " .. " +
-                   std::to_string(ViewXmax));
-         check(std::abs(ViewYmin - want[2]) < ty && std::abs(ViewYmax - want[3]) < ty,
-               "the Y view is the box's: " + std::to_string(ViewYmin) + " .. " +
-                   std::to_string(ViewYmax));
-         check(DrawnXmin == ViewXmin && DrawnXmax == ViewXmax, "drawn with the new view");
+         check(std::abs(g::ViewXmin - want[0]) < tx && std::abs(g::ViewXmax - want[1]) < tx,
+               "the X view is the box's: " + std::to_string(g::ViewXmin) + " .. " +
+                   std::to_string(g::ViewXmax));
+         check(std::abs(g::ViewYmin - want[2]) < ty && std::abs(g::ViewYmax - want[3]) < ty,
+               "the Y view is the box's: " + std::to_string(g::ViewYmin) + " .. " +
+                   std::to_string(g::ViewYmax));
+         check(g::DrawnXmin == g::ViewXmin && g::DrawnXmax == g::ViewXmax,
+               "drawn with the new view");
          check(shows_bitmap(), "no trace of the box: the window shows the bitmap pixel for pixel");
          check(ui_qt::save_screenshot(0, after_shot), "screenshot saved to " + after_shot);
          // The pointer onto the tick of the reflection at 28 degrees (phase 1).
-         const float row = TickBase + 0.5f * (TickTop[0] + TickBottom[0]);
+         const float row = g::TickBase + 0.5f * (g::TickTop[0] + g::TickBottom[0]);
          move_to(pixel_of(28.2f, row));
        }},
       {list_box_shown,
@@ -113,10 +114,10 @@ int main(int argc, char** argv) {
          check(ui_qt::save_screenshot(0, refl_shot), "screenshot saved to " + refl_shot);
          post_command(cmd::MoveDrag);  // move mode 1 for the drag
        }},
-      {[] { return MoveMode == 1; },
+      {[] { return g::MoveMode == 1; },
        [&] {
-         check(MoveMode == 1, "drag mode");
-         drag_start = ViewXmin;
+         check(g::MoveMode == 1, "drag mode");
+         drag_start = g::ViewXmin;
          a = pixel_of(40.f, 1500.f);
          move_to(a);
          press_at(a);
@@ -124,11 +125,11 @@ int main(int argc, char** argv) {
          move_to(a + QPoint(80, 0));
          release_at(a + QPoint(80, 0));
        }},
-      {[&] { return ViewXmin < drag_start - 0.1f && shows_bitmap(); },
+      {[&] { return g::ViewXmin < drag_start - 0.1f && shows_bitmap(); },
        [&] {
-         check(ViewXmin < drag_start - 0.1f,
+         check(g::ViewXmin < drag_start - 0.1f,
                "the view follows the pointer to the right: " + std::to_string(drag_start) + " -> " +
-                   std::to_string(ViewXmin));
+                   std::to_string(g::ViewXmin));
          check(shows_bitmap(), "the dragged plot is drawn again");
          check(ui_qt::save_screenshot(0, drag_shot), "screenshot saved to " + drag_shot);
          exit_program();

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   if (args.empty()) return 2;
   const std::string single_shot = args[0], prf_shot = args[1];
   auto* closer = start_program(argc, argv);
-  using namespace tvar_param_global;
+  namespace g = tvar_param_global;
 
   // Each profile is loaded at one step and looked at the next, once the
   // window has settled (toolbars of the new mode, the resize they bring).
@@ -41,22 +41,22 @@ int main(int argc, char** argv) {
   });
   ui_qt::run_later(3500, [&] {
     const QImage& img = ui::window_image(0);
-    check(trim(PlotMode) == "single", "one profile plots as single");
+    check(g::trim(g::PlotMode) == "single", "one profile plots as single");
     check(img.width() == ui::winfowindow(1) && img.height() == ui::winfowindow(2),
           "the plot fills the client area");
-    check(count_colour(img, Prefs.G2dForeColour) > img.width() * img.height() / 4,
+    check(count_colour(img, g::Prefs.G2dForeColour) > img.width() * img.height() / 4,
           "the plot area shows");
-    check(count_colour(img, Prefs.ProfStyle[0].LineColour, 40) > 200, "the curve shows");
+    check(count_colour(img, g::Prefs.ProfStyle[0].LineColour, 40) > 200, "the curve shows");
     check(ui_qt::save_screenshot(0, single_shot), "screenshot saved to " + single_shot);
     profile_fixtures::put_prf_profile(2);
     tvar_graphics::plot_remake();
   });
   ui_qt::run_later(4500, [&] {
     const QImage& img = ui::window_image(0);
-    check(trim(PlotMode) == "multi", "two profiles plot as multi");
+    check(g::trim(g::PlotMode) == "multi", "two profiles plot as multi");
     check(img.height() == ui::winfowindow(2), "the plot fills the client area");
-    check(count_colour(img, Prefs.ReflColour, 60) > 100, "the reflection ticks show");
-    check(count_colour(img, Prefs.YdifColour, 60) > 100, "the difference curve shows");
+    check(count_colour(img, g::Prefs.ReflColour, 60) > 100, "the reflection ticks show");
+    check(count_colour(img, g::Prefs.YdifColour, 60) > 100, "the difference curve shows");
     check(ui_qt::save_screenshot(0, prf_shot), "screenshot saved to " + prf_shot);
     exit_program();
   });

@@ -36,10 +36,10 @@ using window_checks::count_colour;
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 QWidget* preview_widget() {
-  auto* main = qobject_cast<QMainWindow*>(ui_qt::window_widget(QvWindow));
+  auto* main = qobject_cast<QMainWindow*>(ui_qt::window_widget(g::QvWindow));
   return main ? main->centralWidget() : nullptr;
 }
 
@@ -59,8 +59,8 @@ void data_of(QPoint p, float& x, float& y) {
   QWidget* w = preview_widget();
   const float gx = static_cast<float>(p.x()) / static_cast<float>(w->width()) * 1200.f;
   const float gy = (1.f - static_cast<float>(p.y()) / static_cast<float>(w->height())) * 800.f;
-  x = QvDrawnXmin + (gx - 180.f) / 840.f * (QvDrawnXmax - QvDrawnXmin);
-  y = QvDrawnYmin + (gy - 120.f) / 560.f * (QvDrawnYmax - QvDrawnYmin);
+  x = g::QvDrawnXmin + (gx - 180.f) / 840.f * (g::QvDrawnXmax - g::QvDrawnXmin);
+  y = g::QvDrawnYmin + (gy - 120.f) / 560.f * (g::QvDrawnYmax - g::QvDrawnYmin);
 }
 
 // Pixels that differ between two images of one size: those on the outline
@@ -97,9 +97,9 @@ int main(int argc, char** argv) {
   QImage base;
   QPoint a, b, c;
   float want_x0 = 0.f, want_x1 = 0.f;
-  auto shows_bitmap = [] { return ui::window_image(QvWindow) == ui::bitmap_image(QvBitmap); };
+  auto shows_bitmap = [] { return ui::window_image(g::QvWindow) == ui::bitmap_image(g::QvBitmap); };
   auto status = [](int part) {
-    auto s = ui::window_status(QvWindow);
+    auto s = ui::window_status(g::QvWindow);
     return part <= static_cast<int>(s.size()) ? s[static_cast<std::size_t>(part - 1)]
                                               : std::string();
   };
@@ -113,11 +113,11 @@ int main(int argc, char** argv) {
          closer->stop();
          window_checks::post_command(cmd::QuickViewPrf);
        }},
-      {[] { return QvOpen && preview_widget() != nullptr; },
+      {[] { return g::QvOpen && preview_widget() != nullptr; },
        [&] {
-         check(QvOpen, "the quick view opens");
-         const QImage& empty = ui::window_image(QvWindow);
-         check(count_colour(empty, Prefs.QvBackColour, 0) > empty.width() * empty.height() / 2,
+         check(g::QvOpen, "the quick view opens");
+         const QImage& empty = ui::window_image(g::QvWindow);
+         check(count_colour(empty, g::Prefs.QvBackColour, 0) > empty.width() * empty.height() / 2,
                "the empty window shows its background");
          // The folder's first file, as the search leaves it.
          std::filesystem::path dir = std::filesystem::path(TESSIVAR_FIXTURES) / "prf";
@@ -127,24 +127,24 @@ int main(int argc, char** argv) {
          qv::QvFileIndex = 1;
          int ierr = 1;
          std::string message;
-         qv::read_prf((dir / "column_plus3.prf").string(), ProfileBas[QuickViewSlot],
-                      ProfileAdd[QuickViewSlot], ierr, message);
+         qv::read_prf((dir / "column_plus3.prf").string(), g::ProfileBas[g::QuickViewSlot],
+                      g::ProfileAdd[g::QuickViewSlot], ierr, message);
          check(ierr == 0, "the profile file reads: " + message);
-         const typebas& p = ProfileBas[QuickViewSlot];
-         QvDataXmin = QvViewXmin = p.xmin;
-         QvDataXmax = QvViewXmax = p.xmax;
-         QvDataYmin = p.ymin;
-         QvDataYmax = QvViewYmax = p.ymax;
-         QvYminDiff = QvViewYmin = p.ymin - 0.2f * (p.ymax - p.ymin);
-         qv::graph_qvprf(QvDataXmin, QvDataXmax, QvYminDiff, QvDataYmax);
+         const g::typebas& p = g::ProfileBas[g::QuickViewSlot];
+         g::QvDataXmin = g::QvViewXmin = p.xmin;
+         g::QvDataXmax = g::QvViewXmax = p.xmax;
+         g::QvDataYmin = p.ymin;
+         g::QvDataYmax = g::QvViewYmax = p.ymax;
+         g::QvYminDiff = g::QvViewYmin = p.ymin - 0.2f * (p.ymax - p.ymin);
+         qv::graph_qvprf(g::QvDataXmin, g::QvDataXmax, g::QvYminDiff, g::QvDataYmax);
          // As the search ends: the pointer and the left button reach the window.
          ui::wmessageenable(ui::MouseMove, 1);
          ui::wmessageenable(ui::MouseButDown, 1);
        }},
       {shows_bitmap,
        [&] {
-         const QImage& img = ui::window_image(QvWindow);
-         check(count_colour(img, Prefs.QvForeColour, 0) > img.width() * img.height() / 5,
+         const QImage& img = ui::window_image(g::QvWindow);
+         check(count_colour(img, g::Prefs.QvForeColour, 0) > img.width() * img.height() / 5,
                "the plot area shows");
          // The ticks are short and smoothed: pixels where green dominates.
          int green = 0;
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
            }
          check(green >= 2, "the tick rows show");
          check(count_colour(img, ui::wrgb(0, 0, 255), 60) > 20, "the difference curve shows");
-         check(ui_qt::save_screenshot(QvWindow, shot), "screenshot saved to " + shot);
+         check(ui_qt::save_screenshot(g::QvWindow, shot), "screenshot saved to " + shot);
          base = img.copy();
          QWidget* w = preview_widget();
          a = QPoint(w->width() * 3 / 10, w->height() * 3 / 10);
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
          check(std::abs(std::stof(status(3).substr(3)) - x) < 0.02f,
                "the pointer's X in the preview's units: " + status(3));
          check(std::abs(std::stof(status(4).substr(3)) - y) <
-                   0.01f * (QvDrawnYmax - QvDrawnYmin) + 0.1f,
+                   0.01f * (g::QvDrawnYmax - g::QvDrawnYmin) + 0.1f,
                "the pointer's Y in the preview's units: " + status(4));
          press_at(a);
          move_to(b);
@@ -181,37 +181,37 @@ int main(int argc, char** argv) {
       {[&] { return !shows_bitmap(); }, [&] { move_to(c); }},
       {[&] {
          int on = 0, off = 0;
-         differences(ui::window_image(QvWindow), base, a, c, 2, on, off);
+         differences(ui::window_image(g::QvWindow), base, a, c, 2, on, off);
          return on > 0 && off == 0;
        },
        [&] {
          int on = 0, off = 0;
-         differences(ui::window_image(QvWindow), base, a, c, 2, on, off);
+         differences(ui::window_image(g::QvWindow), base, a, c, 2, on, off);
          check(on > 100, "the band shows at its second place: " + std::to_string(on) + " pixels");
          check(off == 0, "its first place is erased exactly: " + std::to_string(off) +
                              " pixels changed elsewhere");
-         check(ui_qt::save_screenshot(QvWindow, band_shot), "screenshot saved to " + band_shot);
+         check(ui_qt::save_screenshot(g::QvWindow, band_shot), "screenshot saved to " + band_shot);
          release_at(c);
        }},
-      {[&] { return QvDrawnXmin != QvDataXmin && shows_bitmap(); },
+      {[&] { return g::QvDrawnXmin != g::QvDataXmin && shows_bitmap(); },
        [&] {
          const float tol = 0.01f * (want_x1 - want_x0);
-         check(std::abs(QvDrawnXmin - want_x0) < tol && std::abs(QvDrawnXmax - want_x1) < tol,
-               "the preview zooms to the band: " + std::to_string(QvDrawnXmin) + " .. " +
-                   std::to_string(QvDrawnXmax));
+         check(std::abs(g::QvDrawnXmin - want_x0) < tol && std::abs(g::QvDrawnXmax - want_x1) < tol,
+               "the preview zooms to the band: " + std::to_string(g::QvDrawnXmin) + " .. " +
+                   std::to_string(g::QvDrawnXmax));
          check(shows_bitmap(), "no trace of the band after the zoom");
          press_at(b, Qt::RightButton);
          QTest::mouseRelease(handle(), Qt::RightButton, Qt::NoModifier, in_window(b));
        }},
-      {[] { return QvDrawnXmin == QvDataXmin; },
+      {[] { return g::QvDrawnXmin == g::QvDataXmin; },
        [&] {
-         check(QvDrawnXmin == QvDataXmin && QvDrawnYmin == QvYminDiff,
+         check(g::QvDrawnXmin == g::QvDataXmin && g::QvDrawnYmin == g::QvYminDiff,
                "the right button restores the whole file with room for the difference");
-         window_checks::post_command(cmd::QuickViewClose, QvWindow);
+         window_checks::post_command(cmd::QuickViewClose, g::QvWindow);
        }},
-      {[] { return !QvOpen; },
+      {[] { return !g::QvOpen; },
        [&] {
-         check(!QvOpen, "the quick view closes");
+         check(!g::QvOpen, "the quick view closes");
          window_checks::exit_program();
        }},
   };

@@ -30,7 +30,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace window_checks;
 
 namespace {
@@ -97,13 +97,13 @@ int main(int argc, char** argv) {
   float y_row = 0.f;
 
   auto keep_data = [&] {
-    for (int k = 1; k <= 2; ++k) x_before[k] = ProfileBas[static_cast<std::size_t>(k)].x;
-    excl_before[0] = ProfileAdd[1].ExclRegMin[0];
-    excl_before[1] = ProfileAdd[1].ExclRegMax[0];
+    for (int k = 1; k <= 2; ++k) x_before[k] = g::ProfileBas[static_cast<std::size_t>(k)].x;
+    excl_before[0] = g::ProfileAdd[1].ExclRegMin[0];
+    excl_before[1] = g::ProfileAdd[1].ExclRegMax[0];
   };
   auto unchanged = [&] {
-    return ProfileBas[1].x == x_before[1] && ProfileBas[2].x == x_before[2] &&
-           ProfileAdd[1].ExclRegMin[0] == excl_before[0];
+    return g::ProfileBas[1].x == x_before[1] && g::ProfileBas[2].x == x_before[2] &&
+           g::ProfileAdd[1].ExclRegMin[0] == excl_before[0];
   };
 
   stages.push_back({[] { return true; },
@@ -112,16 +112,16 @@ int main(int argc, char** argv) {
                       two_theta_axes();
                       profile_fixtures::put_data_profile(1, 2001, 10.f, 0.05f, 0.f, "alpha.dat");
                       profile_fixtures::put_data_profile(2, 2001, 10.f, 0.05f, 300.f, "beta.dat");
-                      ProfileAdd[1].NExclReg = 1;
-                      ProfileAdd[1].ExclRegMin[0] = 80.f;
-                      ProfileAdd[1].ExclRegMax[0] = 90.f;
+                      g::ProfileAdd[1].NExclReg = 1;
+                      g::ProfileAdd[1].ExclRegMin[0] = 80.f;
+                      g::ProfileAdd[1].ExclRegMax[0] = 90.f;
                       tvar_graphics::plot_remake();
                     }});
 
   // One scaling in X about the pivot 30: the drag from 45 to 60 doubles the
   // distances from the pivot. The confirmation is answered with `answer`.
   auto scaling_round = [&](int answer) {
-    stages.push_back({[] { return trim(PlotMode) == "multi" && shows_bitmap(); },
+    stages.push_back({[] { return g::trim(g::PlotMode) == "multi" && shows_bitmap(); },
                       [&] {
                         keep_data();
                         post_command(cmd::ScalingX);
@@ -129,9 +129,9 @@ int main(int argc, char** argv) {
     // The dialog: every profile chosen, left to the mouse (its default).
     stages.push_back(
         {[] { return ui_qt::dialog_widget(154) != nullptr; }, [&] { all_profiles_ok(154); }});
-    stages.push_back({[] { return MoveMode == 5 && shows_bitmap(); },
+    stages.push_back({[] { return g::MoveMode == 5 && shows_bitmap(); },
                       [&] {
-                        y_row = 0.5f * (DrawnYmin + DrawnYmax);
+                        y_row = 0.5f * (g::DrawnYmin + g::DrawnYmax);
                         pivot = pixel_of(30.f, y_row);
                         start = pixel_of(45.f, y_row);
                         mid = pixel_of(52.f, y_row);
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         {[] { return !ui::message_enabled(ui::MouseButUp) && !shows_bitmap(); },
          [&] {
            int n = 0;
-           check(differ_only_in(window_now(), ui::bitmap_image(PlotBitmap),
+           check(differ_only_in(window_now(), ui::bitmap_image(g::PlotBitmap),
                                 {{pivot.x() - 2, pivot.x() + 2}}, n) &&
                      n > 50,
                  "the pivot click marks only the pivot's column: " + std::to_string(n) + " pixels");
@@ -226,30 +226,30 @@ int main(int argc, char** argv) {
                                 "screenshot saved to " + confirm_shot);
                         ui_qt::answer_open_box(answer);
                       }});
-    stages.push_back({[] { return MoveMode == 0 && shows_bitmap(); },
-                      [&, answer] {
-                        check(shows_bitmap(),
-                              "after the release the window shows the bitmap pixel for pixel");
-                        if (answer != 1) {
-                          check(unchanged(), "Cancel changes no profile");
-                          return;
-                        }
-                        const auto& x = ProfileBas[1].x;
-                        const float x0 = x_before[1].front(), x1 = x_before[1].back();
-                        const float a = (x.back() - x.front()) / (x1 - x0);
-                        const float b = x.front() - a * x0;
-                        const float want = (data_of(far).x - 30.f) / (data_of(start).x - 30.f);
-                        check(std::abs(a - want) < 0.05f && std::abs(a - 2.f) < 0.1f,
-                              "OK scales X by the drag's factor: " + std::to_string(a));
-                        check(std::abs(a * 30.f + b - 30.f) < 0.3f, "the pivot stays in place");
-                        check(ProfileBas[2].x == ProfileBas[1].x, "both profiles are scaled");
-                        check(std::abs(ProfileAdd[1].ExclRegMin[0] - (a * 80.f + b)) < 0.01f &&
-                                  std::abs(ProfileAdd[1].ExclRegMax[0] - (a * 90.f + b)) < 0.01f,
-                              "the excluded region moves with the points");
-                        check(ProfileBas[1].xmin == x.front() && ProfileBas[1].xmax == x.back(),
-                              "the limits follow");
-                        tvar_graphics::plot_remake();
-                      }});
+    stages.push_back(
+        {[] { return g::MoveMode == 0 && shows_bitmap(); },
+         [&, answer] {
+           check(shows_bitmap(), "after the release the window shows the bitmap pixel for pixel");
+           if (answer != 1) {
+             check(unchanged(), "Cancel changes no profile");
+             return;
+           }
+           const auto& x = g::ProfileBas[1].x;
+           const float x0 = x_before[1].front(), x1 = x_before[1].back();
+           const float a = (x.back() - x.front()) / (x1 - x0);
+           const float b = x.front() - a * x0;
+           const float want = (data_of(far).x - 30.f) / (data_of(start).x - 30.f);
+           check(std::abs(a - want) < 0.05f && std::abs(a - 2.f) < 0.1f,
+                 "OK scales X by the drag's factor: " + std::to_string(a));
+           check(std::abs(a * 30.f + b - 30.f) < 0.3f, "the pivot stays in place");
+           check(g::ProfileBas[2].x == g::ProfileBas[1].x, "both profiles are scaled");
+           check(std::abs(g::ProfileAdd[1].ExclRegMin[0] - (a * 80.f + b)) < 0.01f &&
+                     std::abs(g::ProfileAdd[1].ExclRegMax[0] - (a * 90.f + b)) < 0.01f,
+                 "the excluded region moves with the points");
+           check(g::ProfileBas[1].xmin == x.front() && g::ProfileBas[1].xmax == x.back(),
+                 "the limits follow");
+           tvar_graphics::plot_remake();
+         }});
   };
   scaling_round(2);
   scaling_round(1);
@@ -259,20 +259,20 @@ int main(int argc, char** argv) {
   float y_before = 0.f;
   std::string status_before;
   int nudge = 0;
-  stages.push_back({[] { return MoveMode == 0 && shows_bitmap(); },
+  stages.push_back({[] { return g::MoveMode == 0 && shows_bitmap(); },
                     [&] {
                       check(ui_qt::save_screenshot(0, scaled_shot),
                             "screenshot saved to " + scaled_shot);
                       keep_data();
-                      y_before = ProfileBas[2].y[100];
+                      y_before = g::ProfileBas[2].y[100];
                       post_command(cmd::OffsetAlign);
                     }});
   stages.push_back(
       {[] { return ui_qt::dialog_widget(105) != nullptr; }, [&] { all_profiles_ok(105); }});
-  stages.push_back({[] { return MoveMode == 3 && shows_bitmap(); },
+  stages.push_back({[] { return g::MoveMode == 3 && shows_bitmap(); },
                     [&] {
-                      const float xm = 0.5f * (DrawnXmin + DrawnXmax);
-                      const float ym = 0.5f * (DrawnYmin + DrawnYmax);
+                      const float xm = 0.5f * (g::DrawnXmin + g::DrawnXmax);
+                      const float ym = 0.5f * (g::DrawnYmin + g::DrawnYmax);
                       from = pixel_of(xm, ym);
                       to = pixel_of(xm + 10.f, ym + 200.f);
                       status_before = status_x();
@@ -321,14 +321,14 @@ int main(int argc, char** argv) {
                       ui_qt::answer_open_box(1);
                     }});
   stages.push_back(
-      {[] { return MoveMode == 0 && shows_bitmap(); },
+      {[] { return g::MoveMode == 0 && shows_bitmap(); },
        [&] {
          const float dx = data_of(to).x - data_of(from).x, dy = data_of(to).y - data_of(from).y;
-         check(std::abs(ProfileBas[1].x[0] - x_before[1][0] - dx) < 0.01f &&
-                   std::abs(ProfileBas[2].y[100] - y_before - dy) < 1.f,
+         check(std::abs(g::ProfileBas[1].x[0] - x_before[1][0] - dx) < 0.01f &&
+                   std::abs(g::ProfileBas[2].y[100] - y_before - dy) < 1.f,
                "OK shifts the profiles by the drag: " +
-                   std::to_string(ProfileBas[1].x[0] - x_before[1][0]));
-         check(std::abs(ProfileAdd[1].ExclRegMin[0] - excl_before[0] - dx) < 0.01f,
+                   std::to_string(g::ProfileBas[1].x[0] - x_before[1][0]));
+         check(std::abs(g::ProfileAdd[1].ExclRegMin[0] - excl_before[0] - dx) < 0.01f,
                "the excluded region shifts with the points");
          check(shows_bitmap(), "the shifted plot is drawn again");
          check(ui_qt::save_screenshot(0, offset_shot), "screenshot saved to " + offset_shot);

@@ -16,7 +16,7 @@ namespace cmd = command_ids;
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace td = tvar_dialogs;
 
 TEST(ProfileFittingResult, RefusalsAndTheGrid) {
@@ -30,17 +30,17 @@ TEST(ProfileFittingResult, RefusalsAndTheGrid) {
     int status = 0;
     td::show_pfitting(status);
     EXPECT_EQ(status, 1);
-    FitBkg[0] = {20.f, 100.f, true};
-    FitBkg[1] = {80.f, 150.f, true};
+    g::FitBkg[0] = {20.f, 100.f, true};
+    g::FitBkg[1] = {80.f, 150.f, true};
     td::show_pfitting(status);
     EXPECT_EQ(status, 1);
     ASSERT_EQ(ui_script::boxes().size(), 2u);
     EXPECT_EQ(ui_script::boxes()[0].text, "ERROR: The background line is not yet selected!");
     EXPECT_EQ(ui_script::boxes()[1].text, "ERROR: No peak has been selected!");
     // Three peaks, the second without its half point: one row.
-    FitPeaks[0] = {"", 30.f, 900.f, true, 29.8f, 450.f, 0.4f, true};
-    FitPeaks[1] = {"", 50.f, 700.f, true, 0.f, 0.f, 0.f, false};
-    FitPeaks[2] = {"", 60.f, 800.f, true, 59.f, 400.f, 2.f, true};
+    g::FitPeaks[0] = {"", 30.f, 900.f, true, 29.8f, 450.f, 0.4f, true};
+    g::FitPeaks[1] = {"", 50.f, 700.f, true, 0.f, 0.f, 0.f, false};
+    g::FitPeaks[2] = {"", 60.f, 800.f, true, 59.f, 400.f, 2.f, true};
   });
   ui_script::answer_dialog(108, 2, [] {
     EXPECT_EQ(ui::grid_rows(1035), 1);
@@ -92,8 +92,8 @@ TEST(Player, StepRule) {
 
 int shown() {
   int c = 0, which = 0;
-  for (int k = 1; k <= MaxProfiles; ++k)
-    if (ShowProfile[static_cast<std::size_t>(k)]) {
+  for (int k = 1; k <= g::MaxProfiles; ++k)
+    if (g::ShowProfile[static_cast<std::size_t>(k)]) {
       ++c;
       which = k;
     }
@@ -118,13 +118,14 @@ TEST(Player, PlaysStepsAndRestoresTheShowFlagsAndStyles) {
     for (int k = 1; k <= 5; ++k)
       profile_fixtures::put_data_profile(k, 101, 10.f, 0.5f, 0.1f * static_cast<float>(k));
     tvar_graphics::plot_remake();
-    ShowProfile[3] = false;
-    Prefs.ProfStyle[2].LineColour = 12345;
+    g::ShowProfile[3] = false;
+    g::Prefs.ProfStyle[2].LineColour = 12345;
   });
   ui_script::command(cmd::Playing);
   ui_script::step([] {
     EXPECT_EQ(shown(), 1);
-    EXPECT_EQ(Prefs.ProfStyle[2].LineColour, Prefs.ProfStyle[0].LineColour) << "one style for all";
+    EXPECT_EQ(g::Prefs.ProfStyle[2].LineColour, g::Prefs.ProfStyle[0].LineColour)
+        << "one style for all";
     std::string t;
     ui::wdialoggetstring(1315, t);
     EXPECT_EQ(t, "pattern1.dat");
@@ -165,9 +166,9 @@ TEST(Player, PlaysStepsAndRestoresTheShowFlagsAndStyles) {
   ui_script::step([] { EXPECT_EQ(shown(), 1); });
   ui_script::push_button(147, 1351);  // exit
   ui_script::step([] {
-    for (int k : {1, 2, 4, 5}) EXPECT_TRUE(ShowProfile[static_cast<std::size_t>(k)]) << k;
-    EXPECT_FALSE(ShowProfile[3]) << "the hidden profile stays hidden";
-    EXPECT_EQ(Prefs.ProfStyle[2].LineColour, 12345);
+    for (int k : {1, 2, 4, 5}) EXPECT_TRUE(g::ShowProfile[static_cast<std::size_t>(k)]) << k;
+    EXPECT_FALSE(g::ShowProfile[3]) << "the hidden profile stays hidden";
+    EXPECT_EQ(g::Prefs.ProfStyle[2].LineColour, 12345);
     EXPECT_EQ(timer_ms(), 0);
     EXPECT_FALSE(ui::dialog_loaded(147));
   });

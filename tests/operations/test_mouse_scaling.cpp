@@ -14,7 +14,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace pf = profile_fixtures;
 
 namespace {
@@ -27,24 +27,24 @@ void table() {
   tvar_initialize::set_mode_none();
   for (int k = 1; k <= 2; ++k) {
     pf::put_data_profile(k, 200, 10.f, 0.1f);
-    for (float& y : ProfileBas[k].y) y = 500.f;
-    ProfileBas[k].ymin = ProfileBas[k].ymax = 500.f;
+    for (float& y : g::ProfileBas[k].y) y = 500.f;
+    g::ProfileBas[k].ymin = g::ProfileBas[k].ymax = 500.f;
   }
-  ProfileAdd[1].NExclReg = 1;
-  ProfileAdd[1].ExclRegMin[0] = 14.f;
-  ProfileAdd[1].ExclRegMax[0] = 16.f;
+  g::ProfileAdd[1].NExclReg = 1;
+  g::ProfileAdd[1].ExclRegMin[0] = 14.f;
+  g::ProfileAdd[1].ExclRegMax[0] = 16.f;
   tvar_graphics::plot_remake();
-  ViewXmin = 10.f;
-  ViewXmax = 30.f;
-  ViewYmin = 0.f;
-  ViewYmax = 1000.f;
-  tvar_graphics::plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+  g::ViewXmin = 10.f;
+  g::ViewXmax = 30.f;
+  g::ViewYmin = 0.f;
+  g::ViewYmax = 1000.f;
+  tvar_graphics::plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
 }
 
 // The graphics position of a data point of the last drawing.
 std::pair<float, float> at(float x, float y) {
   float gx = 0.f, gy = 0.f;
-  ui::ipgunits(DrawnXmin, DrawnYmin, DrawnXmax, DrawnYmax);
+  ui::ipgunits(g::DrawnXmin, g::DrawnYmin, g::DrawnXmax, g::DrawnYmax);
   ui::ipgunitstogrunits(x, y, gx, gy);
   return {gx, gy};
 }
@@ -82,7 +82,7 @@ TEST(MouseScaling, PivotThenDragScalesXAboutThePivotOnOkOnly) {
         table();
         choose_first(cmd::ScalingX, 154, 1416);
         ui_script::step([answer] {
-          ASSERT_EQ(MoveMode, 5);
+          ASSERT_EQ(g::MoveMode, 5);
           mouse(ui::MouseMove, 0, 12.f, 500.f);
           mouse(ui::MouseButDown, 1, 12.f, 500.f);
           mouse(ui::MouseButUp, 1, 12.f, 500.f);  // the pivot
@@ -94,22 +94,22 @@ TEST(MouseScaling, PivotThenDragScalesXAboutThePivotOnOkOnly) {
           ui_script::answer_box(answer);
           mouse(ui::MouseButUp, 1, 16.f, 450.f);
           ui_script::step([answer] {
-            EXPECT_EQ(MoveMode, 0);
+            EXPECT_EQ(g::MoveMode, 0);
             const auto* b = box("Confirmation");
             ASSERT_NE(b, nullptr);
             EXPECT_EQ(b->text,
                       "The following profiles will be scaling at X according\rto following "
                       "equation: X' = 2.0000      X-12.0000\rpattern1.dat\r");
-            const auto& p = ProfileBas[1];
+            const auto& p = g::ProfileBas[1];
             if (answer == 1) {
               EXPECT_NEAR(p.x[0], 8.f, 1e-3f);  // 2 * 10 - 12
               EXPECT_NEAR(p.xmax, 2.f * 29.9f - 12.f, 1e-3f);
-              EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], 16.f, 1e-3f);
-              EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], 20.f, 1e-3f);
+              EXPECT_NEAR(g::ProfileAdd[1].ExclRegMin[0], 16.f, 1e-3f);
+              EXPECT_NEAR(g::ProfileAdd[1].ExclRegMax[0], 20.f, 1e-3f);
             } else {
               EXPECT_EQ(p.x[0], 10.f);
             }
-            EXPECT_EQ(ProfileBas[2].x[0], 10.f) << "not chosen";
+            EXPECT_EQ(g::ProfileBas[2].x[0], 10.f) << "not chosen";
             EXPECT_EQ(p.y[0], 500.f);
           });
         });
@@ -125,7 +125,7 @@ TEST(MouseScaling, ClampsRefusalsAndTheRightButton) {
     table();
     choose_first(cmd::ScalingY, 152, 1412);
     ui_script::step([] {
-      ASSERT_EQ(MoveMode, 4);
+      ASSERT_EQ(g::MoveMode, 4);
       // A pivot click whose X moves too far is refused; the mode waits on.
       mouse(ui::MouseMove, 0, 20.f, 300.f);
       mouse(ui::MouseButDown, 1, 20.f, 300.f);
@@ -134,7 +134,7 @@ TEST(MouseScaling, ClampsRefusalsAndTheRightButton) {
         const auto* e = box("Error Message");
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->text, "Error selecting Y ref. Try again!");
-        EXPECT_EQ(MoveMode, 4);
+        EXPECT_EQ(g::MoveMode, 4);
       });
       mouse(ui::MouseButDown, 1, 20.f, 300.f);
       mouse(ui::MouseButUp, 1, 20.f, 300.f);  // pivot Y = 300
@@ -153,16 +153,16 @@ TEST(MouseScaling, ClampsRefusalsAndTheRightButton) {
                   "Scaling Y impossible: a factor of zero puts every point on the reference. "
                   "Operation cancelled");
         EXPECT_EQ(box("Confirmation"), nullptr);
-        EXPECT_EQ(ProfileBas[1].y[0], 500.f);
-        EXPECT_EQ(MoveMode, 0);
+        EXPECT_EQ(g::ProfileBas[1].y[0], 500.f);
+        EXPECT_EQ(g::MoveMode, 0);
         // The right button ends a mode at once.
         choose_first(cmd::ScalingX, 154, 1416);
         ui_script::step([] {
-          EXPECT_EQ(MoveMode, 5);
+          EXPECT_EQ(g::MoveMode, 5);
           mouse(ui::MouseMove, 0, 20.f, 300.f);
           mouse(ui::MouseButDown, 3, 20.f, 300.f);
           ui_script::step([] {
-            EXPECT_EQ(MoveMode, 0);
+            EXPECT_EQ(g::MoveMode, 0);
             // A drag that starts on the pivot has no factor: refused.
             ui_script::clear_boxes();
             choose_first(cmd::ScalingX, 154, 1416);
@@ -179,8 +179,8 @@ TEST(MouseScaling, ClampsRefusalsAndTheRightButton) {
                         "Scaling X impossible: the present value equals the reference value. "
                         "Operation cancelled");
               EXPECT_EQ(box("Confirmation"), nullptr);
-              EXPECT_FLOAT_EQ(ProfileBas[1].x[0], 10.f);
-              EXPECT_EQ(MoveMode, 0);
+              EXPECT_FLOAT_EQ(g::ProfileBas[1].x[0], 10.f);
+              EXPECT_EQ(g::MoveMode, 0);
             });
           });
         });
@@ -196,7 +196,7 @@ TEST(MouseScaling, OffsetByDragClampedToTheViewAndBoundsOfTheSelection) {
     table();
     choose_first(cmd::OffsetAlign, 105, 1340);
     ui_script::step([] {
-      ASSERT_EQ(MoveMode, 3);
+      ASSERT_EQ(g::MoveMode, 3);
       // A profile loaded after the dialog is beyond the selection.
       pf::put_data_profile(3, 200, 10.f, 0.1f);
       mouse(ui::MouseMove, 0, 20.f, 500.f);
@@ -211,12 +211,12 @@ TEST(MouseScaling, OffsetByDragClampedToTheViewAndBoundsOfTheSelection) {
         EXPECT_EQ(b->text,
                   "The following profiles will be shift to\rthe relative position:   10.000 "
                   ",    200.0\rpattern1.dat\r");
-        EXPECT_NEAR(ProfileBas[1].x[0], 20.f, 1e-3f);
-        EXPECT_NEAR(ProfileBas[1].y[0], 700.f, 1e-2f);
-        EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], 24.f, 1e-3f);
-        EXPECT_EQ(ProfileBas[2].x[0], 10.f);
-        EXPECT_EQ(ProfileBas[3].x[0], 10.f);
-        EXPECT_EQ(MoveMode, 0);
+        EXPECT_NEAR(g::ProfileBas[1].x[0], 20.f, 1e-3f);
+        EXPECT_NEAR(g::ProfileBas[1].y[0], 700.f, 1e-2f);
+        EXPECT_NEAR(g::ProfileAdd[1].ExclRegMin[0], 24.f, 1e-3f);
+        EXPECT_EQ(g::ProfileBas[2].x[0], 10.f);
+        EXPECT_EQ(g::ProfileBas[3].x[0], 10.f);
+        EXPECT_EQ(g::MoveMode, 0);
       });
     });
   });

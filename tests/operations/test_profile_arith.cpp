@@ -22,7 +22,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace pf = profile_fixtures;
 
 namespace {
@@ -35,7 +35,7 @@ void data_table(int n, int points = 1000) {
   tvar_initialize::set_mode_none();
   for (int k = 1; k <= n; ++k) {
     pf::put_data_profile(k, points, 10.f, 0.05f, 0.3f * static_cast<float>(k));
-    auto& b = ProfileBas[k];
+    auto& b = g::ProfileBas[k];
     for (std::size_t i = 0; i < b.y.size(); ++i) {
       b.y[i] += 7.f * static_cast<float>(k);
       b.sigma[i] = 0.5f * b.y[i] + static_cast<float>(k);
@@ -43,7 +43,7 @@ void data_table(int n, int points = 1000) {
     b.monitor = 1000.f * static_cast<float>(k);
     b.has_sigma = true;
   }
-  UniformSet = n >= 2;
+  g::UniformSet = n >= 2;
   tvar_graphics::plot_remake();
 }
 
@@ -69,8 +69,8 @@ void dump(const std::string& path, const std::string& op) {
   std::ofstream out(path);
   out << op << "\n";
   out.precision(9);
-  for (int k = 1; k <= nperfiles; ++k) {
-    const auto& b = ProfileBas[k];
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    const auto& b = g::ProfileBas[k];
     out << "P " << k << " " << b.y.size() << " " << b.monitor << "\n";
     for (const auto* v : {&b.x, &b.y, &b.sigma}) {
       for (float e : *v) out << e << " ";
@@ -89,27 +89,28 @@ TEST(ProfileArith, SumAndAverageOfThreeWithAProfileFileInSlotOne) {
         data_table(4);
         pf::put_prf_profile(1, 501, 5.f, 0.2f);  // other x, not selectable
         tvar_graphics::plot_remake();
-        ShowProfile[5] = false;  // the new profile's slot, hidden before
+        g::ShowProfile[5] = false;  // the new profile's slot, hidden before
         ui_script::command(mode == 0 ? cmd::Summation : cmd::Average);
         ui_script::push_button(141, 1332);  // "Selec. All"
         ui_script::push_button(141, 1);
         ui_script::step([mode] {
-          ASSERT_EQ(nperfiles, 5);
-          const auto& r = ProfileBas[5];
+          ASSERT_EQ(g::nperfiles, 5);
+          const auto& r = g::ProfileBas[5];
           const float n = mode == 0 ? 1.f : 3.f;
           for (std::size_t i : {0u, 500u, 999u}) {
-            float y = ProfileBas[2].y[i] + ProfileBas[3].y[i] + ProfileBas[4].y[i];
-            float s = ProfileBas[2].sigma[i] + ProfileBas[3].sigma[i] + ProfileBas[4].sigma[i];
+            float y = g::ProfileBas[2].y[i] + g::ProfileBas[3].y[i] + g::ProfileBas[4].y[i];
+            float s =
+                g::ProfileBas[2].sigma[i] + g::ProfileBas[3].sigma[i] + g::ProfileBas[4].sigma[i];
             EXPECT_NEAR(r.y[i], y / n, 1e-3f * y);
             EXPECT_NEAR(r.sigma[i], s / (n * n), 1e-3f * s) << "variances combined";
           }
-          EXPECT_EQ(r.x, ProfileBas[2].x);
-          EXPECT_EQ(trim(ProfileAdd[5].ProfKind), mode == 0 ? "SUMM" : "AVER");
-          EXPECT_EQ(trim(ProfileAdd[5].FileName), mode == 0 ? "<summation>" : "<Average>");
-          EXPECT_EQ(trim(r.title), mode == 0 ? "Summation of profiles" : "Average of profiles");
+          EXPECT_EQ(r.x, g::ProfileBas[2].x);
+          EXPECT_EQ(g::trim(g::ProfileAdd[5].ProfKind), mode == 0 ? "SUMM" : "AVER");
+          EXPECT_EQ(g::trim(g::ProfileAdd[5].FileName), mode == 0 ? "<summation>" : "<Average>");
+          EXPECT_EQ(g::trim(r.title), mode == 0 ? "Summation of profiles" : "Average of profiles");
           EXPECT_EQ(r.ymin, *std::min_element(r.y.begin(), r.y.end()));
           EXPECT_EQ(r.ymax, *std::max_element(r.y.begin(), r.y.end()));
-          EXPECT_TRUE(ShowProfile[5]);
+          EXPECT_TRUE(g::ShowProfile[5]);
           EXPECT_TRUE(last_error().empty());
         });
       });
@@ -167,14 +168,14 @@ TEST(ProfileArith, SumRefusals) {
       {[] { pf::put_data_profile(3, 999, 10.f, 0.05f); },
        {1, 2, 3},
        "ERROR: The X step size of selected profiles are not equal"},
-      {[] { ProfileBas[2].x[400] += 0.001f; },
+      {[] { g::ProfileBas[2].x[400] += 0.001f; },
        {1, 2},
        "ERROR: The points of selected profiles are at different positions"},
       // Equal bytes are not equal positions when they hold no number.
-      {[] { ProfileBas[1].x[999] = ProfileBas[2].x[999] = std::nanf(""); },
+      {[] { g::ProfileBas[1].x[999] = g::ProfileBas[2].x[999] = std::nanf(""); },
        {1, 2},
        "ERROR: The points of selected profiles are at different positions"},
-      {[] { data_table(MaxProfiles, 8); },
+      {[] { data_table(g::MaxProfiles, 8); },
        {1, 2},
        "The maximum number of profiles has been attained!"},
   };
@@ -183,15 +184,16 @@ TEST(ProfileArith, SumRefusals) {
     ui_script::step([&c] {
       data_table(3);
       c.alter();
-      const int before = nperfiles;
+      const int before = g::nperfiles;
       ui_script::command(cmd::Summation);
       for (int r : c.rows) ui_script::click_cell(141, 1331, 4, r, true);
       ui_script::push_button(141, 1);
       ui_script::step([&c, before] {
-        EXPECT_EQ(nperfiles, before) << c.error;
+        EXPECT_EQ(g::nperfiles, before) << c.error;
         EXPECT_EQ(last_error(), c.error);
         EXPECT_FALSE(ui::dialog_loaded(141));
-        EXPECT_TRUE(ProfileBas[QuickViewSlot].y.empty()) << "the scratch slot stays untouched";
+        EXPECT_TRUE(g::ProfileBas[g::QuickViewSlot].y.empty())
+            << "the scratch slot stays untouched";
       });
     });
     run.run();
@@ -203,7 +205,7 @@ TEST(ProfileArith, SumRefusals) {
     ui_script::click_cell(141, 1331, 4, 1, true);
     ui_script::push_button(141, 2);
     ui_script::step([] {
-      EXPECT_EQ(nperfiles, 3);
+      EXPECT_EQ(g::nperfiles, 3);
       EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes().front().text;
     });
   });
@@ -219,11 +221,11 @@ TEST(ProfileArith, DifferenceCasesAndRefusals) {
   const Case cases[] = {
       {1, 2, [] {}, ""},
       {2, 2, [] {}, ""},
-      {1, 3, [] { ProfileAdd[3].ProfKind = "MONO"; },
+      {1, 3, [] { g::ProfileAdd[3].ProfKind = "MONO"; },
        "Difference operation in PRF file is not permitted"},
       {1, 3, [] { pf::put_data_profile(3, 900, 10.f, 0.05f); },
        "Size of selected profiles must be the same"},
-      {1, 2, [] { ProfileBas[2].x[10] = 0.f; }, "X arrays of each profiles are diferents"},
+      {1, 2, [] { g::ProfileBas[2].x[10] = 0.f; }, "X arrays of each profiles are diferents"},
   };
   for (bool earlier : {false, true}) {
     for (const Case& c : cases) {
@@ -236,20 +238,20 @@ TEST(ProfileArith, DifferenceCasesAndRefusals) {
         ui_script::step([&c] {
           EXPECT_EQ(last_error(), c.error);
           if (!c.error.empty()) {
-            EXPECT_EQ(nperfiles, 3);
+            EXPECT_EQ(g::nperfiles, 3);
             return;
           }
-          ASSERT_EQ(nperfiles, 4);
-          const auto &d = ProfileBas[4], &pa = ProfileBas[c.a], &pb = ProfileBas[c.b];
+          ASSERT_EQ(g::nperfiles, 4);
+          const auto &d = g::ProfileBas[4], &pa = g::ProfileBas[c.a], &pb = g::ProfileBas[c.b];
           for (std::size_t i : {0u, 999u}) {
             EXPECT_FLOAT_EQ(d.y[i], pa.y[i] - pb.y[i]);
             EXPECT_FLOAT_EQ(d.sigma[i], c.a == c.b ? 0.f : pa.sigma[i] + pb.sigma[i]);
           }
-          EXPECT_EQ(trim(ProfileAdd[4].ProfKind), "DIFF");
-          EXPECT_EQ(trim(ProfileAdd[4].FileName), "<difference>");
-          const std::string na = trim(ProfileAdd[c.a].FileName),
-                            nb = trim(ProfileAdd[c.b].FileName);
-          EXPECT_EQ(trim(d.title), "Difference of profiles: " + na + " - " + nb);
+          EXPECT_EQ(g::trim(g::ProfileAdd[4].ProfKind), "DIFF");
+          EXPECT_EQ(g::trim(g::ProfileAdd[4].FileName), "<difference>");
+          const std::string na = g::trim(g::ProfileAdd[c.a].FileName),
+                            nb = g::trim(g::ProfileAdd[c.b].FileName);
+          EXPECT_EQ(g::trim(d.title), "Difference of profiles: " + na + " - " + nb);
         });
       });
       run.run();
@@ -261,7 +263,7 @@ TEST(ProfileArith, DifferenceCasesAndRefusals) {
     choose_difference(1, 2, 2);
     ui_script::command(cmd::Difference);
     ui_script::step([] {
-      EXPECT_EQ(nperfiles, 2);
+      EXPECT_EQ(g::nperfiles, 2);
       EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes().front().text;
     });
   });

@@ -13,7 +13,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace pf = profile_fixtures;
 
 namespace {
@@ -27,20 +27,20 @@ void table(int n, std::vector<float> temps = {}, std::vector<std::string> names 
     std::string name = k <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(k - 1)]
                                                            : "a" + std::to_string(k) + ".dat";
     pf::put_data_profile(k, 200, 10.f, 0.1f, 0.f, name);
-    ProfileBas[k].title = "title " + std::to_string(k);
-    ProfileBas[k].sample_temp =
+    g::ProfileBas[k].title = "title " + std::to_string(k);
+    g::ProfileBas[k].sample_temp =
         k <= static_cast<int>(temps.size()) ? temps[static_cast<std::size_t>(k - 1)] : 10.f * k;
-    ProfileBas[k].monitor = 1000.f;
-    ProfileBas[k].y[0] = static_cast<float>(k);  // identifies the profile
+    g::ProfileBas[k].monitor = 1000.f;
+    g::ProfileBas[k].y[0] = static_cast<float>(k);  // identifies the profile
   }
-  UniformSet = n >= 2;
+  g::UniformSet = n >= 2;
   tvar_graphics::plot_remake();
 }
 
 // The profiles' identities in slot order.
 std::vector<int> order() {
   std::vector<int> o;
-  for (int k = 1; k <= nperfiles; ++k) o.push_back(static_cast<int>(ProfileBas[k].y[0]));
+  for (int k = 1; k <= g::nperfiles; ++k) o.push_back(static_cast<int>(g::ProfileBas[k].y[0]));
   return o;
 }
 
@@ -58,11 +58,11 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
       ProgramRun run(earlier);
       ui_script::step([answer] {
         table(5);
-        ShowProfile[3] = false;                   // hidden profile 3 stays hidden in its new slot
+        g::ShowProfile[3] = false;                // hidden profile 3 stays hidden in its new slot
         pf::put_prf_profile(5, 200, 10.f, 0.1f);  // the profile file moves to slot 3
-        ProfileBas[5].y[0] = 5.f;
+        g::ProfileBas[5].y[0] = 5.f;
         tvar_graphics::plot_remake();
-        ASSERT_EQ(ProfilePRFactive, 5);
+        ASSERT_EQ(g::ProfilePRFactive, 5);
         ui_script::command(cmd::DeleteProfiles);
         ui_script::click_cell(138, 1220, 2, 2, true);
         ui_script::click_cell(138, 1220, 2, 4, true);
@@ -80,11 +80,11 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
             return;
           }
           EXPECT_EQ(order(), (std::vector<int>{1, 3, 5}));
-          EXPECT_FALSE(ShowProfile[2]) << "the flag moved with profile 3";
-          EXPECT_TRUE(ShowProfile[1] && ShowProfile[3]);
-          EXPECT_EQ(ProfilePRFactive, 3);
-          EXPECT_EQ(trim(ProfileAdd[3].ProfKind), "PRF");
-          EXPECT_TRUE(ProfileBas[4].x.empty() && ProfileBas[5].x.empty());
+          EXPECT_FALSE(g::ShowProfile[2]) << "the flag moved with profile 3";
+          EXPECT_TRUE(g::ShowProfile[1] && g::ShowProfile[3]);
+          EXPECT_EQ(g::ProfilePRFactive, 3);
+          EXPECT_EQ(g::trim(g::ProfileAdd[3].ProfKind), "PRF");
+          EXPECT_TRUE(g::ProfileBas[4].x.empty() && g::ProfileBas[5].x.empty());
           EXPECT_FALSE(ui::dialog_loaded(138));
         });
       });
@@ -99,8 +99,8 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
     ui_script::answer_box(1);
     ui_script::push_button(138, 1);
     ui_script::step([] {
-      EXPECT_EQ(nperfiles, 0);
-      EXPECT_EQ(trim(PlotMode), "none");
+      EXPECT_EQ(g::nperfiles, 0);
+      EXPECT_EQ(g::trim(g::PlotMode), "none");
     });
   });
   run.run();
@@ -121,14 +121,14 @@ TEST(ProfileTable, SortByEachKeyKeepsEqualKeysInOrder) {
     ProgramRun run;
     ui_script::step([&c] {
       table(4, {30.f, 10.f, 30.f, 20.f}, {"c.dat", "a.dat", "c.dat", "b.dat"});
-      ShowProfile[2] = false;
+      g::ShowProfile[2] = false;
       pf::put_prf_profile(5, 200, 10.f, 0.1f);  // the profile file, last by every key
-      ProfileBas[5].sample_temp = 99.f;
-      ProfileAdd[5].FileName = "z.prf";
-      ProfileBas[5].title = "z";
-      ProfileBas[5].y[0] = 5.f;
+      g::ProfileBas[5].sample_temp = 99.f;
+      g::ProfileAdd[5].FileName = "z.prf";
+      g::ProfileBas[5].title = "z";
+      g::ProfileBas[5].y[0] = 5.f;
       tvar_graphics::plot_remake();
-      ASSERT_EQ(ProfilePRFactive, 5);
+      ASSERT_EQ(g::ProfilePRFactive, 5);
       ui_script::command(cmd::SortProfiles);
       ui_script::click_check(142, c.radio, true);
       ui_script::click_check(142, c.order, true);
@@ -146,8 +146,8 @@ TEST(ProfileTable, SortByEachKeyKeepsEqualKeysInOrder) {
           want.push_back(5);
         EXPECT_EQ(o, want) << "radio " << c.radio << " order " << c.order;
         int at2 = static_cast<int>(std::find(o.begin(), o.end(), 2) - o.begin()) + 1;
-        EXPECT_FALSE(ShowProfile[static_cast<std::size_t>(at2)]) << "hidden profile 2 moved";
-        EXPECT_EQ(trim(ProfileAdd[ProfilePRFactive].ProfKind), "PRF");
+        EXPECT_FALSE(g::ShowProfile[static_cast<std::size_t>(at2)]) << "hidden profile 2 moved";
+        EXPECT_EQ(g::trim(g::ProfileAdd[g::ProfilePRFactive].ProfKind), "PRF");
         float custom = 0.f;
         ui::wdialogselect(142);
         ui::wgridgetcellreal(1290, 4, 1, custom);
@@ -167,12 +167,12 @@ TEST(ProfileTable, ShowAndHide) {
     ui_script::click_cell(119, 1033, 3, 2, false);
     ui_script::push_button(119, 1);
     ui_script::step([] {
-      EXPECT_TRUE(ShowProfile[1] && !ShowProfile[2] && ShowProfile[3]);
+      EXPECT_TRUE(g::ShowProfile[1] && !g::ShowProfile[2] && g::ShowProfile[3]);
       EXPECT_EQ(ui::dialog_field_state(1040), 0) << "no profile file: greyed";
       ui_script::push_button(119, 1408);  // Deselect all, then Return
       ui_script::push_button(119, 2);
       ui_script::step([] {
-        EXPECT_TRUE(!ShowProfile[1] && !ShowProfile[2] && !ShowProfile[3]);
+        EXPECT_TRUE(!g::ShowProfile[1] && !g::ShowProfile[2] && !g::ShowProfile[3]);
         EXPECT_FALSE(ui::dialog_loaded(119));
       });
     });
@@ -191,23 +191,23 @@ TEST(ProfileTable, ShiftOutAndBack) {
   };
   ui_script::step([shift] {
     table(3);
-    ProfileAdd[3].NExclReg = 1;
-    ProfileAdd[3].ExclRegMin[0] = 12.f;
-    ProfileAdd[3].ExclRegMax[0] = 13.f;
+    g::ProfileAdd[3].NExclReg = 1;
+    g::ProfileAdd[3].ExclRegMin[0] = 12.f;
+    g::ProfileAdd[3].ExclRegMax[0] = 13.f;
     shift("1", "100");
     ui_script::step([shift] {
-      EXPECT_FLOAT_EQ(ProfileBas[1].x[0], 10.f);
-      EXPECT_FLOAT_EQ(ProfileBas[2].x[0], 11.f);
-      EXPECT_FLOAT_EQ(ProfileBas[3].x[0], 12.f);
-      EXPECT_FLOAT_EQ(ProfileBas[3].y[0], 203.f);
-      EXPECT_FLOAT_EQ(ProfileBas[3].xmin, 12.f);
-      EXPECT_FLOAT_EQ(ProfileAdd[3].ExclRegMin[0], 14.f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[1].x[0], 10.f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[2].x[0], 11.f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[3].x[0], 12.f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[3].y[0], 203.f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[3].xmin, 12.f);
+      EXPECT_FLOAT_EQ(g::ProfileAdd[3].ExclRegMin[0], 14.f);
       shift("0", "0");
       ui_script::step([] {
-        EXPECT_FLOAT_EQ(ProfileBas[3].x[0], 10.f);
-        EXPECT_FLOAT_EQ(ProfileBas[3].y[0], 3.f);
-        EXPECT_FLOAT_EQ(ProfileAdd[3].ExclRegMin[0], 12.f);
-        EXPECT_EQ(ShiftStepX, 0.f);
+        EXPECT_FLOAT_EQ(g::ProfileBas[3].x[0], 10.f);
+        EXPECT_FLOAT_EQ(g::ProfileBas[3].y[0], 3.f);
+        EXPECT_FLOAT_EQ(g::ProfileAdd[3].ExclRegMin[0], 12.f);
+        EXPECT_EQ(g::ShiftStepX, 0.f);
         EXPECT_TRUE(last_error().empty());
       });
     });
@@ -223,33 +223,34 @@ TEST(ProfileTable, NormalisationIsIdempotentAndRefusesBadMonitors) {
   };
   ui_script::step([normalize] {
     table(2);
-    ProfileBas[1].monitor = 1000.f;
-    ProfileBas[2].monitor = 3000.f;
-    const float y1 = ProfileBas[1].y[5], y2 = ProfileBas[2].y[5], s1 = ProfileBas[1].sigma[5];
+    g::ProfileBas[1].monitor = 1000.f;
+    g::ProfileBas[2].monitor = 3000.f;
+    const float y1 = g::ProfileBas[1].y[5], y2 = g::ProfileBas[2].y[5],
+                s1 = g::ProfileBas[1].sigma[5];
     normalize();
     ui_script::step([=] {
-      EXPECT_FLOAT_EQ(ProfileBas[1].y[5], 2.f * y1);
-      EXPECT_FLOAT_EQ(ProfileBas[2].y[5], y2 * 2.f / 3.f);
-      EXPECT_FLOAT_EQ(ProfileBas[1].sigma[5], 4.f * s1) << "variance scales with the square";
-      EXPECT_FLOAT_EQ(ProfileBas[1].monitor, 2000.f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[1].y[5], 2.f * y1);
+      EXPECT_FLOAT_EQ(g::ProfileBas[2].y[5], y2 * 2.f / 3.f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[1].sigma[5], 4.f * s1) << "variance scales with the square";
+      EXPECT_FLOAT_EQ(g::ProfileBas[1].monitor, 2000.f);
     });
     normalize();
     ui_script::step([=] {
-      EXPECT_FLOAT_EQ(ProfileBas[1].y[5], 2.f * y1) << "a second run changes nothing";
-      EXPECT_FLOAT_EQ(ProfileBas[2].y[5], y2 * 2.f / 3.f);
-      ProfileBas[2].monitor = 0.f;
+      EXPECT_FLOAT_EQ(g::ProfileBas[1].y[5], 2.f * y1) << "a second run changes nothing";
+      EXPECT_FLOAT_EQ(g::ProfileBas[2].y[5], y2 * 2.f / 3.f);
+      g::ProfileBas[2].monitor = 0.f;
       ui_script::command(cmd::Normalize);
       ui_script::step([] {
         EXPECT_EQ(last_error(), "Normalization impossible: some profile has no valid monitor");
-        UniformSet = false;
+        g::UniformSet = false;
         ui_script::command(cmd::Normalize);
         ui_script::step([] {
           EXPECT_EQ(last_error(), "Normalization impossible: non-uniform profiles");
-          PRFloaded = true;
+          g::PRFloaded = true;
           ui_script::command(cmd::Shift);
           ui_script::step([] {
             EXPECT_EQ(last_error(), "Profile PRF in memory. Operation not permitted");
-            PRFloaded = false;
+            g::PRFloaded = false;
           });
         });
       });
@@ -297,12 +298,12 @@ TEST(ProfileTable, NumericScalingAndOffsetWithRefusals) {
     ui_script::step([&c] {
       table(2);
       pf::put_prf_profile(3, 200, 10.f, 0.1f);
-      ProfileAdd[1].NExclReg = 1;
-      ProfileAdd[1].ExclRegMin[0] = 12.f;
-      ProfileAdd[1].ExclRegMax[0] = 14.f;
-      ProfileBas[1].y[1] = 200.f;
-      const typebas before = ProfileBas[1];
-      const float step = ProfileBas[1].step;
+      g::ProfileAdd[1].NExclReg = 1;
+      g::ProfileAdd[1].ExclRegMin[0] = 12.f;
+      g::ProfileAdd[1].ExclRegMax[0] = 14.f;
+      g::ProfileBas[1].y[1] = 200.f;
+      const g::typebas before = g::ProfileBas[1];
+      const float step = g::ProfileBas[1].step;
       ui_script::command(c.command);
       ui_script::click_check(c.dialog, c.manual, false);
       for (std::size_t i = 0; i < c.fields.size(); ++i)
@@ -311,9 +312,9 @@ TEST(ProfileTable, NumericScalingAndOffsetWithRefusals) {
       ui_script::push_button(c.dialog, 1);
       ui_script::step([&c, before, step] {
         EXPECT_EQ(last_error(), c.error);
-        EXPECT_EQ(MoveMode, 0);
-        EXPECT_EQ(ProfileBas[3].x[0], 10.f) << "the profile file cannot be chosen";
-        const auto& b = ProfileBas[1];
+        EXPECT_EQ(g::MoveMode, 0);
+        EXPECT_EQ(g::ProfileBas[3].x[0], 10.f) << "the profile file cannot be chosen";
+        const auto& b = g::ProfileBas[1];
         if (!c.error.empty()) {
           EXPECT_EQ(b.x, before.x);
           EXPECT_EQ(b.y, before.y);
@@ -322,19 +323,19 @@ TEST(ProfileTable, NumericScalingAndOffsetWithRefusals) {
         EXPECT_EQ(b.step, step);
         if (c.command == cmd::ScalingX) {
           EXPECT_FLOAT_EQ(b.x[0], 20.f);
-          EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMin[0], 24.f);
-          EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMax[0], 28.f);
+          EXPECT_FLOAT_EQ(g::ProfileAdd[1].ExclRegMin[0], 24.f);
+          EXPECT_FLOAT_EQ(g::ProfileAdd[1].ExclRegMax[0], 28.f);
           EXPECT_FLOAT_EQ(b.xmax, 2.f * before.xmax);
         } else if (c.command == cmd::ScalingY) {
           EXPECT_FLOAT_EQ(b.y[1], 300.f);
           EXPECT_FLOAT_EQ(b.y[0], 2.f * before.y[0] - 100.f);
           EXPECT_FLOAT_EQ(b.sigma[0], 4.f * before.sigma[0]);
-          EXPECT_EQ(ProfileAdd[1].ExclRegMin[0], 12.f) << "Y leaves the regions";
+          EXPECT_EQ(g::ProfileAdd[1].ExclRegMin[0], 12.f) << "Y leaves the regions";
         } else {
           EXPECT_FLOAT_EQ(b.x[0], 10.5f);
           EXPECT_FLOAT_EQ(b.y[1], 190.f);
-          EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMax[0], 14.5f);
-          EXPECT_FLOAT_EQ(ProfileBas[2].x[0], 10.5f);
+          EXPECT_FLOAT_EQ(g::ProfileAdd[1].ExclRegMax[0], 14.5f);
+          EXPECT_FLOAT_EQ(g::ProfileBas[2].x[0], 10.5f);
         }
       });
     });
@@ -360,8 +361,8 @@ TEST(ProfileTable, GraphicalChoiceOnlyRecordsTheSelection) {
       ui_script::push_button(c.dialog, 1);
       ui_script::step([c] {
         EXPECT_NE(last_error().find("No files have been selected"), std::string::npos);
-        EXPECT_EQ(MoveMode, c.move_mode);
-        EXPECT_EQ(ProfileBas[2].x[0], 10.f);
+        EXPECT_EQ(g::MoveMode, c.move_mode);
+        EXPECT_EQ(g::ProfileBas[2].x[0], 10.f);
       });
     });
     run.run();

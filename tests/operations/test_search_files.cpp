@@ -21,13 +21,13 @@ namespace cmd = command_ids;
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace sp = search_points;
 namespace fs = std::filesystem;
 
 // Four Gaussian peaks on a sloping background, without noise.
-typebas clean_pattern(float x0 = 10.f, int n = 3501, float step = 0.02f) {
-  typebas p;
+g::typebas clean_pattern(float x0 = 10.f, int n = 3501, float step = 0.02f) {
+  g::typebas p;
   for (int i = 0; i < n; ++i) {
     const float x = x0 + step * static_cast<float>(i);
     p.x.push_back(x);
@@ -62,7 +62,7 @@ struct InTempDir {
 
 TEST(SearchFiles, PeakAndBackgroundFilesHoldTheResult) {
   InTempDir tmp;
-  const typebas p = clean_pattern();
+  const g::typebas p = clean_pattern();
   sp::PkbRecord peaks, bkg;
   sp::automatic_pkb_search(p, 10.f, 80.f, " ", peaks);
   ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
@@ -99,14 +99,14 @@ TEST(SearchFiles, FailuresLeaveResultAndFilesAlone) {
   sp::PkbRecord r;
   r.n = 7;
   // Fewer than four points in the range.
-  const typebas p = clean_pattern();
+  const g::typebas p = clean_pattern();
   sp::automatic_pkb_search(p, 20.f, 20.05f, " ", r);
   EXPECT_TRUE(sp::err_search);
   EXPECT_EQ(sp::err_search_mess,
             " ! Not enough data points in the search range (at least 4 are needed) !");
   EXPECT_EQ(r.n, 7);
   // A rising exponential has flat blocks at its start and no peak.
-  typebas flat = clean_pattern();
+  g::typebas flat = clean_pattern();
   for (std::size_t i = 0; i < flat.y.size(); ++i) flat.y[i] = 100.f * std::exp(flat.x[i] / 20.f);
   sp::automatic_pkb_search(flat, 10.f, 80.f, " ", r);
   EXPECT_TRUE(sp::err_search);
@@ -114,7 +114,7 @@ TEST(SearchFiles, FailuresLeaveResultAndFilesAlone) {
   EXPECT_EQ(r.n, 7);
   EXPECT_EQ(lines("peak.aps"), std::vector<std::string>{"old"});
   // A steep ramp has no flat block: no background.
-  typebas ramp = clean_pattern();
+  g::typebas ramp = clean_pattern();
   for (std::size_t i = 0; i < ramp.y.size(); ++i) ramp.y[i] = 1e-3f * static_cast<float>(i * i);
   sp::automatic_pkb_search(ramp, 10.f, 80.f, "background", r);
   EXPECT_TRUE(sp::err_search);
@@ -128,7 +128,7 @@ TEST(SearchFiles, FailuresLeaveResultAndFilesAlone) {
 
 TEST(SearchFiles, AnAllRejectedSearchRemovesTheOldPeakFile) {
   InTempDir tmp;
-  const typebas p = clean_pattern();
+  const g::typebas p = clean_pattern();
   sp::PkbRecord r;
   sp::automatic_pkb_search(p, 10.f, 80.f, " ", r);
   ASSERT_TRUE(fs::exists("peak.aps"));
@@ -144,7 +144,7 @@ TEST(SearchFiles, AnAllRejectedSearchRemovesTheOldPeakFile) {
 TEST(SearchFiles, WriteFailuresAreReportedAndLeaveNoFile) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   InTempDir tmp;
-  const typebas p = clean_pattern();
+  const g::typebas p = clean_pattern();
   sp::PkbRecord r;
   r.n = 3;
   fs::create_symlink("/dev/full", "peak.aps");
@@ -168,7 +168,7 @@ TEST(SearchFiles, EmptyBlocksAddNoBackgroundPointTwice) {
   InTempDir tmp;
   // Two stretches of flat background with a wide gap between them: the
   // blocks inside the gap hold no point.
-  typebas p;
+  g::typebas p;
   for (int i = 0; i < 50; ++i) p.x.push_back(10.f + 0.1f * static_cast<float>(i));
   for (int i = 0; i < 50; ++i) p.x.push_back(60.f + 0.1f * static_cast<float>(i));
   // A peak in the first stretch makes the rest count as flat.
@@ -201,30 +201,30 @@ TEST(SearchFiles, SortByIncreasingOrderCarriesTheOtherArrays) {
 
 TEST(SearchFiles, TheSimplerDetectorAppendsThePeaksOfTheRange) {
   // Its test of the peak's height suits peaks a few steps wide.
-  const typebas p = clean_pattern(10.f, 701, 0.1f);
-  NPeaks = 1;
-  Peaks[0] = {5.f, 1.f, 0.f};
+  const g::typebas p = clean_pattern(10.f, 701, 0.1f);
+  g::NPeaks = 1;
+  g::Peaks[0] = {5.f, 1.f, 0.f};
   int status = 1;
   std::string message;
   tvar_math::peak_autodetect(p, 40.f, 80.f, status, message);
   EXPECT_EQ(status, 0) << message;
-  ASSERT_EQ(NPeaks, 4) << "appended after the entry already there";
-  EXPECT_EQ(Peaks[0].x, 5.f);
+  ASSERT_EQ(g::NPeaks, 4) << "appended after the entry already there";
+  EXPECT_EQ(g::Peaks[0].x, 5.f);
   const float want[] = {47.3f, 56.1f, 69.1f};
   for (int i = 0; i < 3; ++i)
-    EXPECT_NEAR(Peaks[static_cast<std::size_t>(i + 1)].x, want[i], 0.051f);
+    EXPECT_NEAR(g::Peaks[static_cast<std::size_t>(i + 1)].x, want[i], 0.051f);
   tvar_math::peak_autodetect(p, 100.f, 120.f, status, message);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(message, "Zone of peak detection out of range");
   tvar_math::peak_autodetect(p, 20.f, 20.1f, status, message);
   EXPECT_EQ(message, "Number of points < 10");
-  NPeaks = 0;
+  g::NPeaks = 0;
 }
 
 // --- the commands
 
 void one_profile() {
-  XSpace = "2theta";
+  g::XSpace = "2theta";
   profile_fixtures::put_data_profile(1, 3501, 10.f, 0.02f, 0.f, "clean.dat");
   tvar_graphics::plot_remake();
 }
@@ -233,16 +233,16 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
   ProgramRun run;
   ui_script::step([] {
     one_profile();
-    ViewXmin = 40.f;  // the view holds three of the four peaks
-    ViewXmax = 80.f;
-    NPeaks = 5;
+    g::ViewXmin = 40.f;  // the view holds three of the four peaks
+    g::ViewXmax = 80.f;
+    g::NPeaks = 5;
     ui_script::clear_boxes();
   });
   // Cancel: nothing changes.
   ui_script::answer_dialog(148, 2);
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
-    EXPECT_EQ(NPeaks, 5);
+    EXPECT_EQ(g::NPeaks, 5);
     EXPECT_TRUE(ui_script::boxes().empty()) << "a cancel is not shown";
   });
   ui_script::answer_dialog(148, 1, [] {
@@ -253,10 +253,10 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
   });
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
-    ASSERT_EQ(NPeaks, 3);
-    EXPECT_NEAR(Peaks[0].x, 47.3f, 0.02f);
-    EXPECT_NEAR(Peaks[2].x, 69.1f, 0.02f);
-    EXPECT_NEAR(Peaks[0].bkg, 200.f - 0.5f * 47.3f, 3.f);
+    ASSERT_EQ(g::NPeaks, 3);
+    EXPECT_NEAR(g::Peaks[0].x, 47.3f, 0.02f);
+    EXPECT_NEAR(g::Peaks[2].x, 69.1f, 0.02f);
+    EXPECT_NEAR(g::Peaks[0].bkg, 200.f - 0.5f * 47.3f, 3.f);
     EXPECT_FLOAT_EQ(sp::peak_threshold, 0.05f);
     EXPECT_EQ(sp::iterations, 2);
     EXPECT_EQ(sp::PeakSearchType, 2);
@@ -273,19 +273,19 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
   });
   ui_script::command(cmd::BackgroundAutoDetect);
   ui_script::step([] {
-    EXPECT_GE(NBackground, 2);
-    for (int i = 0; i < NBackground; ++i)
-      EXPECT_GE(Background[static_cast<std::size_t>(i)].x, 40.f);
+    EXPECT_GE(g::NBackground, 2);
+    for (int i = 0; i < g::NBackground; ++i)
+      EXPECT_GE(g::Background[static_cast<std::size_t>(i)].x, 40.f);
     EXPECT_TRUE(fs::exists("background.xy"));
     // A view of three points: the search's message in the error box.
-    ViewXmin = 20.f;
-    ViewXmax = 20.05f;
+    g::ViewXmin = 20.f;
+    g::ViewXmax = 20.05f;
     ui_script::clear_boxes();
   });
   ui_script::answer_dialog(148, 1);
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
-    EXPECT_EQ(NPeaks, 3) << "list unchanged";
+    EXPECT_EQ(g::NPeaks, 3) << "list unchanged";
     ASSERT_EQ(ui_script::boxes().size(), 1u);
     EXPECT_NE(ui_script::boxes()[0].text.find("Not enough data points"), std::string::npos);
   });
@@ -305,13 +305,13 @@ TEST(DetectionCommands, TheFoundPeaksGoToTheDicvolFile) {
   ui_script::answer_file((run.dir() / "clean.dic04").string());
   ui_script::command(cmd::SavePeaksDicvol);
   ui_script::step([&] {
-    ASSERT_EQ(NPeaks, 4);
+    ASSERT_EQ(g::NPeaks, 4);
     const auto l = lines((run.dir() / "clean.dic04").string());
     // The last lines of the input file are the peak positions.
     ASSERT_GE(l.size(), 4u);
     for (int i = 0; i < 4; ++i) {
       const std::string& r = l[l.size() - 4 + static_cast<std::size_t>(i)];
-      EXPECT_NEAR(std::stof(r), Peaks[static_cast<std::size_t>(i)].x, 1e-3f) << r;
+      EXPECT_NEAR(std::stof(r), g::Peaks[static_cast<std::size_t>(i)].x, 1e-3f) << r;
     }
   });
   EXPECT_EQ(run.run(), 0);
@@ -322,16 +322,16 @@ TEST(DetectionCommands, EarlierBuildPeaksHoldNoBackground) {
   ui_script::step([] {
     one_profile();
     // A peak picked between two others gets no background of theirs.
-    NPeaks = 2;
-    Peaks[0] = {20.f, 100.f, 10.f};
-    Peaks[1] = {60.f, 100.f, 30.f};
+    g::NPeaks = 2;
+    g::Peaks[0] = {20.f, 100.f, 10.f};
+    g::Peaks[1] = {60.f, 100.f, 30.f};
     tvar_mousebehavior::peakdetection_insert_delete(40.f, 500.f, true, false);
-    ASSERT_EQ(NPeaks, 3);
-    EXPECT_NEAR(Peaks[1].x, 40.f, 1e-4f);
-    EXPECT_EQ(Peaks[1].bkg, 0.f);
+    ASSERT_EQ(g::NPeaks, 3);
+    EXPECT_NEAR(g::Peaks[1].x, 40.f, 1e-4f);
+    EXPECT_EQ(g::Peaks[1].bkg, 0.f);
     // The search's record holds positions and intensities only.
     sp::PkbRecord r;
-    sp::automatic_pkb_search(ProfileBas[1], 10.f, 80.f, " ", r);
+    sp::automatic_pkb_search(g::ProfileBas[1], 10.f, 80.f, " ", r);
     ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
     EXPECT_EQ(r.n, 4);
     EXPECT_EQ(r.x.size(), 4u);
@@ -340,8 +340,9 @@ TEST(DetectionCommands, EarlierBuildPeaksHoldNoBackground) {
   ui_script::answer_dialog(148, 1);
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
-    ASSERT_EQ(NPeaks, 4);
-    for (int i = 0; i < NPeaks; ++i) EXPECT_EQ(Peaks[static_cast<std::size_t>(i)].bkg, 0.f) << i;
+    ASSERT_EQ(g::NPeaks, 4);
+    for (int i = 0; i < g::NPeaks; ++i)
+      EXPECT_EQ(g::Peaks[static_cast<std::size_t>(i)].bkg, 0.f) << i;
     // The result file is the same as in the later build, backgrounds included.
     const auto l = lines("peak.aps");
     ASSERT_EQ(l.size(), 7u);

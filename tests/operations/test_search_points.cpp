@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace sp = search_points;
 
 struct TruePeak {
@@ -73,8 +73,8 @@ Scan make_scan(const std::string& call) {
   return s;
 }
 
-typebas pattern(const Scan& s) {
-  typebas p;
+g::typebas pattern(const Scan& s) {
+  g::typebas p;
   p.x = s.x;
   p.y = s.y;
   p.npts = static_cast<int>(s.x.size());
@@ -93,7 +93,7 @@ struct Params {
     sp::bkg_threshold = bt;
     sp::iterations = it;
     sp::PeakSearchType = type;
-    XSpace = "----";
+    g::XSpace = "----";
   }
 };
 
@@ -163,7 +163,7 @@ TEST(SearchPoints, FindsThePeaksAndTheBackgroundOfSyntheticScans) {
   for (const auto& c : cases) {
     const Scan s = make_scan(c.call);
     ASSERT_FALSE(s.x.empty()) << c.what;
-    const typebas pat = pattern(s);
+    const g::typebas pat = pattern(s);
     sp::PkbRecord peaks, bkg;
     sp::automatic_pkb_search(pat, s.x.front(), s.x.back(), " ", peaks);
     ASSERT_FALSE(sp::err_search) << c.what << ": " << sp::err_search_mess;
@@ -206,7 +206,7 @@ TEST(SearchPoints, DoubletCompanionsAreRemovedOnlyWhenAskedAndOnlyIn2Theta) {
   for (const auto& c : cases) {
     const Scan s = make_scan(c.call);
     ASSERT_FALSE(s.x.empty());
-    const typebas pat = pattern(s);
+    const g::typebas pat = pattern(s);
     const std::size_t ka1 = s.peaks.size() / 2;
     sp::PkbRecord single, doublets, dspace;
     sp::PeakSearchType = 1;
@@ -227,10 +227,10 @@ TEST(SearchPoints, DoubletCompanionsAreRemovedOnlyWhenAskedAndOnlyIn2Theta) {
     }
     EXPECT_EQ(doublets.n + static_cast<int>(ka1), single.n) << c.what;
     // The same positions read as another x-space are no angles.
-    XSpace = "d-space";
+    g::XSpace = "d-space";
     sp::automatic_pkb_search(pat, s.x.front(), s.x.back(), " ", dspace);
     EXPECT_EQ(dspace.n, single.n) << c.what;
-    XSpace = "----";
+    g::XSpace = "----";
   }
 }
 
@@ -262,7 +262,7 @@ TEST(SearchPoints, RealScanPeaksAreTheStrongestMaximaOfTheRawData) {
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
   InTempDir tmp;
   Params keep;
-  typebas pat;
+  g::typebas pat;
   diffraction_patterns_mod::read_pattern_one(path, pat, "SOCABIM");
   ASSERT_FALSE(diffraction_patterns_mod::err_diffpatt);
   ASSERT_GT(pat.npts, 1000);

@@ -19,7 +19,7 @@ namespace cmd = command_ids;
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace tm = tvar_math;
 
 std::vector<float> noisy(int n, unsigned seed) {
@@ -200,10 +200,10 @@ TEST(FourierFilter, ReproducesTheWorkedExamples) {
 // --- the commands
 
 void two_profiles() {
-  XSpace = "2theta";
+  g::XSpace = "2theta";
   profile_fixtures::put_data_profile(1, 200, 20.f, 0.05f, 0.f, "one.dat");
   profile_fixtures::put_data_profile(2, 200, 20.f, 0.05f, 0.1f, "two.dat");
-  ProfileAdd[2].ProfKind = "PRF";
+  g::ProfileAdd[2].ProfKind = "PRF";
   tvar_graphics::plot_remake();
 }
 
@@ -212,26 +212,26 @@ TEST(SmoothingCommands, PolynomialFilterMakesANewProfileFromTheFirst) {
   std::vector<float> before;
   ui_script::step([&] {
     two_profiles();
-    before = ProfileBas[1].y;
+    before = g::ProfileBas[1].y;
     // Spikes so that the smoothed limits differ from the copied ones.
-    ProfileBas[1].y[100] = 9000.f;
-    ProfileBas[1].ymax = 9000.f;
-    before = ProfileBas[1].y;
+    g::ProfileBas[1].y[100] = 9000.f;
+    g::ProfileBas[1].ymax = 9000.f;
+    before = g::ProfileBas[1].y;
   });
   ui_script::command(cmd::PolynomialFiltering);
   ui_script::push_button(140, 1);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 3);
-    EXPECT_EQ(ProfileBas[1].y, before) << "slot 1 unchanged";
+    ASSERT_EQ(g::nperfiles, 3);
+    EXPECT_EQ(g::ProfileBas[1].y, before) << "slot 1 unchanged";
     auto want = before;
     tm::smooth_convolution(want);
-    EXPECT_EQ(ProfileBas[3].y, want);
-    EXPECT_EQ(trim(ProfileAdd[3].ProfKind), "SMOO");
-    EXPECT_EQ(trim(ProfileAdd[3].FileName), "<smoothing>");
-    EXPECT_NE(ProfileBas[3].title.find("one.dat"), std::string::npos);
-    EXPECT_FLOAT_EQ(ProfileBas[3].ymax, *std::max_element(want.begin(), want.end()));
-    EXPECT_LT(ProfileBas[3].ymax, 9000.f) << "limits of the new profile recomputed";
-    EXPECT_EQ(trim(PlotMode), "multi");
+    EXPECT_EQ(g::ProfileBas[3].y, want);
+    EXPECT_EQ(g::trim(g::ProfileAdd[3].ProfKind), "SMOO");
+    EXPECT_EQ(g::trim(g::ProfileAdd[3].FileName), "<smoothing>");
+    EXPECT_NE(g::ProfileBas[3].title.find("one.dat"), std::string::npos);
+    EXPECT_FLOAT_EQ(g::ProfileBas[3].ymax, *std::max_element(want.begin(), want.end()));
+    EXPECT_LT(g::ProfileBas[3].ymax, 9000.f) << "limits of the new profile recomputed";
+    EXPECT_EQ(g::trim(g::PlotMode), "multi");
   });
   EXPECT_EQ(run.run(), 0);
 }
@@ -242,31 +242,31 @@ TEST(SmoothingCommands, RefusalsAndAllProfiles) {
   // A full table: no new profile, a box, and slot 2001 untouched.
   ui_script::step([&] {
     two_profiles();
-    nperfiles = MaxProfiles;
-    ProfileBas[QuickViewSlot].y.assign(3, 1.f);
+    g::nperfiles = g::MaxProfiles;
+    g::ProfileBas[g::QuickViewSlot].y.assign(3, 1.f);
     ui_script::clear_boxes();
   });
   ui_script::command(cmd::PolynomialFiltering);
   ui_script::push_button(140, 1);
   ui_script::step([&] {
-    EXPECT_EQ(nperfiles, MaxProfiles);
-    EXPECT_EQ(ProfileBas[QuickViewSlot].y.size(), 3u);
+    EXPECT_EQ(g::nperfiles, g::MaxProfiles);
+    EXPECT_EQ(g::ProfileBas[g::QuickViewSlot].y.size(), 3u);
     ASSERT_EQ(ui_script::boxes().size(), 1u);
     EXPECT_EQ(ui_script::boxes()[0].text, "The maximum number of profiles has been attained!");
-    nperfiles = 2;
-    ProfileAdd[1].ProfKind = "SUMM";
+    g::nperfiles = 2;
+    g::ProfileAdd[1].ProfKind = "SUMM";
     ui_script::clear_boxes();
   });
   // Fourier filtering refuses a SUMM profile in slot 1.
   ui_script::command(cmd::FourierFiltering);
   ui_script::push_button(140, 1);
   ui_script::step([&] {
-    EXPECT_EQ(nperfiles, 2);
+    EXPECT_EQ(g::nperfiles, 2);
     ASSERT_EQ(ui_script::boxes().size(), 1u);
     EXPECT_EQ(ui_script::boxes()[0].text, "Operation not permitted over this profile type");
-    ProfileAdd[1].ProfKind = "DATA";
-    y1 = ProfileBas[1].y;
-    y2 = ProfileBas[2].y;
+    g::ProfileAdd[1].ProfKind = "DATA";
+    y1 = g::ProfileBas[1].y;
+    y2 = g::ProfileBas[2].y;
     ui_script::clear_boxes();
   });
   // All profiles: the PRF one is skipped with its box, the other smoothed in place.
@@ -275,11 +275,11 @@ TEST(SmoothingCommands, RefusalsAndAllProfiles) {
   ui_script::step([&] { EXPECT_EQ(ui::dialog_field_state(1330), 0) << "no new profile for all"; });
   ui_script::push_button(140, 1);
   ui_script::step([&] {
-    EXPECT_EQ(nperfiles, 2);
+    EXPECT_EQ(g::nperfiles, 2);
     auto want = y1;
     tm::smooth_convolution(want);
-    EXPECT_EQ(ProfileBas[1].y, want);
-    EXPECT_EQ(ProfileBas[2].y, y2);
+    EXPECT_EQ(g::ProfileBas[1].y, want);
+    EXPECT_EQ(g::ProfileBas[2].y, y2);
     ASSERT_EQ(ui_script::boxes().size(), 1u);
     EXPECT_EQ(ui_script::boxes()[0].text, "Profile two.dat\ris of PRF type. It will be ignored");
     ui_script::clear_boxes();

@@ -16,7 +16,7 @@
 
 namespace profile_fixtures {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 // A peak shape for the fixtures: Gaussians on a sloping background.
 inline float pattern_y(float x, float shift = 0.f) {
@@ -31,7 +31,7 @@ inline float pattern_y(float x, float shift = 0.f) {
 }
 
 // Fills the limits of a record from its points, as the readers do.
-inline void set_limits(typebas& b) {
+inline void set_limits(g::typebas& b) {
   b.xmin = b.x.front();
   b.xmax = b.x.back();
   auto [lo, hi] = std::minmax_element(b.y.begin(), b.y.end());
@@ -43,10 +43,10 @@ inline void set_limits(typebas& b) {
 // steps of `step`; nperfiles grows to include it.
 inline void put_data_profile(int slot, int n, float x0, float step, float shift = 0.f,
                              const std::string& name = "") {
-  typebas& b = ProfileBas[static_cast<std::size_t>(slot)];
-  typeadd& a = ProfileAdd[static_cast<std::size_t>(slot)];
-  b = typebas{};
-  a = typeadd{};
+  g::typebas& b = g::ProfileBas[static_cast<std::size_t>(slot)];
+  g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(slot)];
+  b = g::typebas{};
+  a = g::typeadd{};
   b.npts = n;
   b.x.resize(static_cast<std::size_t>(n));
   b.y.resize(static_cast<std::size_t>(n));
@@ -65,8 +65,8 @@ inline void put_data_profile(int slot, int n, float x0, float step, float shift 
   a.DirName = "/data";
   a.ProfKind = "DATA";
   a.FormatKey = "FreeFormat";
-  ShowProfile[static_cast<std::size_t>(slot)] = true;
-  nperfiles = std::max(nperfiles, slot);
+  g::ShowProfile[static_cast<std::size_t>(slot)] = true;
+  g::nperfiles = std::max(g::nperfiles, slot);
 }
 
 // Slot `slot` becomes a profile-file profile: observed and calculated
@@ -74,8 +74,8 @@ inline void put_data_profile(int slot, int n, float x0, float step, float shift 
 // 6 degrees for phase 2) and two excluded regions.
 inline void put_prf_profile(int slot, int n = 1001, float x0 = 10.f, float step = 0.1f) {
   put_data_profile(slot, n, x0, step, 0.f, "sample.prf");
-  typebas& b = ProfileBas[static_cast<std::size_t>(slot)];
-  typeadd& a = ProfileAdd[static_cast<std::size_t>(slot)];
+  g::typebas& b = g::ProfileBas[static_cast<std::size_t>(slot)];
+  g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(slot)];
   b.title = "Refinement of sample";
   b.ycalc.resize(b.y.size());
   for (std::size_t i = 0; i < b.y.size(); ++i) b.ycalc[i] = 0.97f * pattern_y(b.x[i], 0.02f);
@@ -112,9 +112,9 @@ inline void start_program(int w = 1200, int h = 800) {
   tvar_initialize::preferences_default();
   tvar_initialize::init_val();
   tvar_initialize::set_mode_none();
-  XSpace = "2theta";
-  XTitle = "2Theta (degrees)";
-  YTitle = "Intensity (arb. units)";
+  g::XSpace = "2theta";
+  g::XTitle = "2Theta (degrees)";
+  g::YTitle = "Intensity (arb. units)";
 }
 
 // The primitives of a picture with a role.

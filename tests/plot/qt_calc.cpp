@@ -28,7 +28,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace window_checks;
 
 int main(int argc, char** argv) {
@@ -44,11 +44,11 @@ int main(int argc, char** argv) {
     std::function<int()> taken;
   };
   static const Picks background{{{20.f, 600.f}, {60.f, 400.f}, {100.f, 500.f}},
-                                [] { return NBackground; }};
-  static const Picks peaks{{{28.4f, 2600.f}, {47.3f, 1500.f}}, [] { return NPeaks; }};
+                                [] { return g::NBackground; }};
+  static const Picks peaks{{{28.4f, 2600.f}, {47.3f, 1500.f}}, [] { return g::NPeaks; }};
   static const Picks fitting{{{40.f, 300.f}, {60.f, 250.f}, {47.3f, 1776.f}, {47.54f, 990.f}}, [] {
-                               int n = FitBkg[0].set + FitBkg[1].set;
-                               if (n == 2) n += FitPeaks[0].set + FitPeaks[0].sethalf;
+                               int n = g::FitBkg[0].set + g::FitBkg[1].set;
+                               if (n == 2) n += g::FitPeaks[0].set + g::FitPeaks[0].sethalf;
                                return n;
                              }};
 
@@ -92,16 +92,17 @@ int main(int argc, char** argv) {
   static std::function<void()> after_background, after_peaks, after_fitting;
   after_background = [&] {
     ui_qt::run_later(500, [&] {
-      check(CalcMode == 3, "background picking is on");
+      check(g::CalcMode == 3, "background picking is on");
       std::string got;
-      for (int i = 0; i < NBackground; ++i)
-        got += " (" + std::to_string(Background[static_cast<std::size_t>(i)].x) + ", " +
-               std::to_string(Background[static_cast<std::size_t>(i)].y) + ")";
-      check(NBackground == 3, "three clicks give three background points:" + got);
-      if (NBackground == 3) {
-        check(std::abs(Background[0].x - 20.f) < 0.5f && std::abs(Background[2].x - 100.f) < 0.5f,
+      for (int i = 0; i < g::NBackground; ++i)
+        got += " (" + std::to_string(g::Background[static_cast<std::size_t>(i)].x) + ", " +
+               std::to_string(g::Background[static_cast<std::size_t>(i)].y) + ")";
+      check(g::NBackground == 3, "three clicks give three background points:" + got);
+      if (g::NBackground == 3) {
+        check(std::abs(g::Background[0].x - 20.f) < 0.5f &&
+                  std::abs(g::Background[2].x - 100.f) < 0.5f,
               "the points lie where the clicks were");
-        check(std::abs(Background[1].y - 400.f) < 40.f, "the height is the pointer's");
+        check(std::abs(g::Background[1].y - 400.f) < 40.f, "the height is the pointer's");
       }
       const QImage& img = ui::window_image(0);
       check(count_colour(img, ui::wrgb(0, 0, 255), 40) > 100, "the blue background line shows");
@@ -114,21 +115,23 @@ int main(int argc, char** argv) {
   };
   after_peaks = [&] {
     ui_qt::run_later(500, [&] {
-      check(CalcMode == 2, "peak picking is on");
-      check(NPeaks == 2, "two clicks give two peaks: " + std::to_string(NPeaks));
-      if (NPeaks == 2)
-        check(std::abs(Peaks[0].x - 28.4f) < 0.3f && std::abs(Peaks[1].x - 47.3f) < 0.3f,
+      check(g::CalcMode == 2, "peak picking is on");
+      check(g::NPeaks == 2, "two clicks give two peaks: " + std::to_string(g::NPeaks));
+      if (g::NPeaks == 2)
+        check(std::abs(g::Peaks[0].x - 28.4f) < 0.3f && std::abs(g::Peaks[1].x - 47.3f) < 0.3f,
               "the peaks lie where the clicks were");
       // The bars are black, two pixels wide, from the bottom of the view.
       const QImage& img = ui::window_image(0);
-      const QPoint bottom = pixel_of(Peaks[0].x, DrawnYmin + 0.02f * (DrawnYmax - DrawnYmin));
+      const QPoint bottom =
+          pixel_of(g::Peaks[0].x, g::DrawnYmin + 0.02f * (g::DrawnYmax - g::DrawnYmin));
       int dark = 0;
       for (int dx = -2; dx <= 2; ++dx) {
         const QRgb c = img.pixel(bottom.x() + dx, bottom.y());
         if (qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60) ++dark;
       }
       check(dark >= 2, "the bar of the first peak reaches the bottom of the view");
-      check(ui::bitmap_image(PlotBitmap) != img, "the bars are on the window, not in the bitmap");
+      check(ui::bitmap_image(g::PlotBitmap) != img,
+            "the bars are on the window, not in the bitmap");
       check(ui_qt::save_screenshot(0, peaks_shot), "screenshot saved to " + peaks_shot);
       post_command(cmd::FittingEnable);
       ui_qt::run_later(500, [] { click(fitting, 0, after_fitting); });
@@ -136,14 +139,16 @@ int main(int argc, char** argv) {
   };
   after_fitting = [&] {
     ui_qt::run_later(500, [&] {
-      check(CalcMode == 1, "profile-fitting picking is on");
-      check(FitBkg[0].set && FitBkg[1].set, "two background points picked");
-      check(FitPeaks[0].set && FitPeaks[0].sethalf, "a peak and its half-height point picked");
+      check(g::CalcMode == 1, "profile-fitting picking is on");
+      check(g::FitBkg[0].set && g::FitBkg[1].set, "two background points picked");
+      check(g::FitPeaks[0].set && g::FitPeaks[0].sethalf,
+            "a peak and its half-height point picked");
       // The half point, picked right of the peak, is mirrored to its left.
-      check(FitPeaks[0].xhalf < FitPeaks[0].x &&
-                std::abs(FitPeaks[0].fwhm - 2.f * (FitPeaks[0].x - FitPeaks[0].xhalf)) < 1e-4f &&
-                FitPeaks[0].fwhm > 0.2f && FitPeaks[0].fwhm < 0.8f,
-            "the width is twice the half point's distance: " + std::to_string(FitPeaks[0].fwhm));
+      check(g::FitPeaks[0].xhalf < g::FitPeaks[0].x &&
+                std::abs(g::FitPeaks[0].fwhm - 2.f * (g::FitPeaks[0].x - g::FitPeaks[0].xhalf)) <
+                    1e-4f &&
+                g::FitPeaks[0].fwhm > 0.2f && g::FitPeaks[0].fwhm < 0.8f,
+            "the width is twice the half point's distance: " + std::to_string(g::FitPeaks[0].fwhm));
       const QImage& img = ui::window_image(0);
       // Five markers, each an olive ring (a fraction of a pixel wide at this
       // size) round a dark-blue disc, on the window only.

@@ -11,7 +11,7 @@
 
 namespace series_fixture {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 inline float scan_y(float x, int k, int n) {
   const float f = n > 1 ? static_cast<float>(k - 1) / static_cast<float>(n - 1) : 0.f;
@@ -25,13 +25,13 @@ inline void put_series(int n, int npts) {
   const float x0 = 25.f, step = 30.f / static_cast<float>(npts - 1);
   for (int k = 1; k <= n; ++k) {
     profile_fixtures::put_data_profile(k, npts, x0, step);
-    typebas& b = ProfileBas[static_cast<std::size_t>(k)];
+    g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
     for (int i = 0; i < npts; ++i)
       b.y[static_cast<std::size_t>(i)] = scan_y(b.x[static_cast<std::size_t>(i)], k, n);
     b.sample_temp = 300.f + 2.f * static_cast<float>(k - 1);
     profile_fixtures::set_limits(b);
   }
-  nperfiles = n;
+  g::nperfiles = n;
 }
 
 }  // namespace series_fixture

@@ -20,7 +20,7 @@ namespace cmd = command_ids;
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using ui::PrimType;
 
 void load() {
@@ -31,7 +31,7 @@ void load() {
 // What was drawn on the window after the copied bitmap.
 std::vector<ui::Primitive> overlay() {
   const auto& w = ui::window_picture(0).prims;
-  const auto& b = ui::bitmap_picture(PlotBitmap).prims;
+  const auto& b = ui::bitmap_picture(g::PlotBitmap).prims;
   return {w.begin() + static_cast<std::ptrdiff_t>(std::min(b.size(), w.size())), w.end()};
 }
 
@@ -44,8 +44,8 @@ int count(const std::vector<ui::Primitive>& v, PrimType t) {
 ui::GPoint device(float x, float y) {
   const float w = static_cast<float>(ui::winfowindow(1)),
               h = static_cast<float>(ui::winfowindow(2));
-  return {w * (0.15f + 0.7f * (x - ViewXmin) / (ViewXmax - ViewXmin)),
-          h * (1.f - (0.15f + 0.7f * (y - ViewYmin) / (ViewYmax - ViewYmin)))};
+  return {w * (0.15f + 0.7f * (x - g::ViewXmin) / (g::ViewXmax - g::ViewXmin)),
+          h * (1.f - (0.15f + 0.7f * (y - g::ViewYmin) / (g::ViewYmax - g::ViewYmin)))};
 }
 
 ui::GPoint centre(const ui::Primitive& p) {
@@ -53,10 +53,10 @@ ui::GPoint centre(const ui::Primitive& p) {
 }
 
 void set_view(float x0, float x1, float y0, float y1) {
-  ViewXmin = x0;
-  ViewXmax = x1;
-  ViewYmin = y0;
-  ViewYmax = y1;
+  g::ViewXmin = x0;
+  g::ViewXmax = x1;
+  g::ViewYmin = y0;
+  g::ViewYmax = y1;
 }
 
 TEST(CalcOverlays, ProfileFittingPicks) {
@@ -66,10 +66,10 @@ TEST(CalcOverlays, ProfileFittingPicks) {
     tvar_initialize::set_mode_calculation(1);
     tvar_initialize::init_prof_fitting();
     set_view(0.f, 100.f, 0.f, 1000.f);
-    FitBkg[0] = {20.f, 100.f, true};
-    FitPeaks[0].x = 30.f;
-    FitPeaks[0].y = 500.f;
-    FitPeaks[0].set = true;
+    g::FitBkg[0] = {20.f, 100.f, true};
+    g::FitPeaks[0].x = 30.f;
+    g::FitPeaks[0].y = 500.f;
+    g::FitPeaks[0].set = true;
     tvar_graphics::plot_redraw();
     // One background point: its marker only, even with a peak stored.
     auto o = overlay();
@@ -87,10 +87,10 @@ TEST(CalcOverlays, ProfileFittingPicks) {
     EXPECT_NEAR(centre(o[1]).y, device(20.f, 100.f).y, 0.5f);
 
     // Two background points and three peaks, the second without its half point.
-    FitBkg[1] = {80.f, 200.f, true};
-    FitPeaks[0] = {"", 10.f, 600.f, true, 9.8f, 300.f, 0.4f, true};
-    FitPeaks[1] = {"", 50.f, 700.f, true, 0.f, 0.f, 0.f, false};
-    FitPeaks[2] = {"", 60.f, 800.f, true, 59.f, 400.f, 2.f, true};
+    g::FitBkg[1] = {80.f, 200.f, true};
+    g::FitPeaks[0] = {"", 10.f, 600.f, true, 9.8f, 300.f, 0.4f, true};
+    g::FitPeaks[1] = {"", 50.f, 700.f, true, 0.f, 0.f, 0.f, false};
+    g::FitPeaks[2] = {"", 60.f, 800.f, true, 59.f, 400.f, 2.f, true};
     tvar_graphics::plot_redraw();
     o = overlay();
     EXPECT_EQ(count(o, PrimType::Ellipse), 2 * (2 + 3 + 1));
@@ -120,10 +120,10 @@ TEST(CalcOverlays, ProfileFittingPicks) {
       EXPECT_NEAR(p.clip_lo.x, 0.15f * w, 1.f);
       EXPECT_NEAR(p.clip_hi.y, 0.85f * h, 1.f);
     }
-    EXPECT_EQ(count(ui::bitmap_picture(PlotBitmap).prims, PrimType::Ellipse), 0);
+    EXPECT_EQ(count(ui::bitmap_picture(g::PlotBitmap).prims, PrimType::Ellipse), 0);
 
     // Two background points at one abscissa: no division by zero.
-    FitBkg[1].x = 20.f;
+    g::FitBkg[1].x = 20.f;
     tvar_graphics::plot_redraw();
     for (const auto& p : overlay())
       for (const auto& q : p.pts) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
@@ -137,9 +137,9 @@ TEST(CalcOverlays, PeakBarsAndBackgroundLines) {
     load();
     tvar_initialize::set_mode_calculation(2);
     set_view(10.f, 110.f, -300.f, 4000.f);
-    NPeaks = 2;
-    Peaks[0] = {28.4f, 3000.f, 180.f};
-    Peaks[1] = {47.3f, 1800.f, 170.f};
+    g::NPeaks = 2;
+    g::Peaks[0] = {28.4f, 3000.f, 180.f};
+    g::Peaks[1] = {47.3f, 1800.f, 170.f};
     tvar_graphics::plot_redraw();
     auto o = overlay();
     ASSERT_EQ(o.size(), 2u);
@@ -148,15 +148,15 @@ TEST(CalcOverlays, PeakBarsAndBackgroundLines) {
       EXPECT_EQ(o[i].colour, 0u);
       // From the bottom of the view, not from zero intensity.
       EXPECT_NEAR(o[i].pts[0].y, device(0.f, -300.f).y, 0.5f);
-      EXPECT_NEAR(o[i].pts[1].y, device(0.f, Peaks[i].y).y, 0.5f);
+      EXPECT_NEAR(o[i].pts[1].y, device(0.f, g::Peaks[i].y).y, 0.5f);
     }
     tvar_initialize::set_mode_calculation(3);
-    NBackground = 1;
-    Background[0] = {20.f, 190.f};
+    g::NBackground = 1;
+    g::Background[0] = {20.f, 190.f};
     tvar_graphics::plot_redraw();
     EXPECT_TRUE(overlay().empty()) << "a single point is not drawn";
-    NBackground = 2;
-    Background[1] = {60.f, 170.f};
+    g::NBackground = 2;
+    g::Background[1] = {60.f, 170.f};
     tvar_graphics::plot_redraw();
     o = overlay();
     EXPECT_EQ(count(o, PrimType::Polyline), 1);
@@ -200,9 +200,9 @@ TEST(CalcPicking, ProfileFittingPicksInOrderAndTheResultDialog) {
   click(30.f, 200.f);
   click(25.f, 150.f);  // refused: left of the first point
   ui_script::step([] {
-    EXPECT_TRUE(FitBkg[0].set);
-    EXPECT_FALSE(FitBkg[1].set);
-    EXPECT_NEAR(FitBkg[0].x, 30.f, 1e-3f);
+    EXPECT_TRUE(g::FitBkg[0].set);
+    EXPECT_FALSE(g::FitBkg[1].set);
+    EXPECT_NEAR(g::FitBkg[0].x, 30.f, 1e-3f);
     EXPECT_EQ(box_texts(),
               std::vector<std::string>{
                   "ERROR: The maximal X-value CANNOT\r       be lower than the minimal X-value"});
@@ -212,11 +212,11 @@ TEST(CalcPicking, ProfileFittingPicksInOrderAndTheResultDialog) {
   click(47.3f, 1900.f);
   click(47.5f, 2000.f);  // half point above the peak
   ui_script::step([] {
-    EXPECT_TRUE(FitBkg[1].set);
-    EXPECT_TRUE(FitPeaks[0].set);
-    EXPECT_NEAR(FitPeaks[0].x, 47.3f, 1e-3f);
-    EXPECT_FALSE(FitPeaks[0].sethalf);
-    EXPECT_NEAR(FitPeaks[0].fwhm, 0.4f, 1e-3f) << "the width is computed all the same";
+    EXPECT_TRUE(g::FitBkg[1].set);
+    EXPECT_TRUE(g::FitPeaks[0].set);
+    EXPECT_NEAR(g::FitPeaks[0].x, 47.3f, 1e-3f);
+    EXPECT_FALSE(g::FitPeaks[0].sethalf);
+    EXPECT_NEAR(g::FitPeaks[0].fwhm, 0.4f, 1e-3f) << "the width is computed all the same";
     EXPECT_EQ(box_texts(),
               (std::vector<std::string>{"ERROR: The point is out of\r        the selected interval",
                                         "ERROR: The selection of FWHM is non consistent"}));
@@ -230,12 +230,12 @@ TEST(CalcPicking, ProfileFittingPicksInOrderAndTheResultDialog) {
     ui_script::mouse(ui::MouseButUp, 1, 20.f, 20.f);
   });
   ui_script::step([] {
-    EXPECT_TRUE(FitPeaks[0].sethalf);
-    EXPECT_NEAR(FitPeaks[0].xhalf, 47.1f, 1e-3f);
-    EXPECT_NEAR(FitPeaks[0].fwhm, 0.4f, 1e-3f);
-    EXPECT_TRUE(FitPeaks[1].set);
-    EXPECT_NEAR(FitPeaks[1].x, 30.f, 1e-3f);
-    EXPECT_FALSE(FitPeaks[1].sethalf);
+    EXPECT_TRUE(g::FitPeaks[0].sethalf);
+    EXPECT_NEAR(g::FitPeaks[0].xhalf, 47.1f, 1e-3f);
+    EXPECT_NEAR(g::FitPeaks[0].fwhm, 0.4f, 1e-3f);
+    EXPECT_TRUE(g::FitPeaks[1].set);
+    EXPECT_NEAR(g::FitPeaks[1].x, 30.f, 1e-3f);
+    EXPECT_FALSE(g::FitPeaks[1].sethalf);
     EXPECT_TRUE(box_texts().empty());
   });
   // The result table holds the one complete peak.
@@ -251,8 +251,8 @@ TEST(CalcPicking, ProfileFittingPicksInOrderAndTheResultDialog) {
   });
   ui_script::command(cmd::FittingOk);
   ui_script::step([] {
-    EXPECT_EQ(CalcMode, 0);
-    EXPECT_EQ(trim(PlotMode), "single");
+    EXPECT_EQ(g::CalcMode, 0);
+    EXPECT_EQ(g::trim(g::PlotMode), "single");
   });
   EXPECT_EQ(run.run(), 0);
 }
@@ -266,40 +266,40 @@ TEST(CalcPicking, PeakListInsertDeleteAndSave) {
   ui_script::command(cmd::PeaksEnable);
   click(40.f, 500.f);  // both flags off: nothing
   ui_script::step([] {
-    EXPECT_EQ(NPeaks, 0);
+    EXPECT_EQ(g::NPeaks, 0);
     EXPECT_TRUE(box_texts().empty());
-    Peaks[0].bkg = 99.f;  // a stale value in the empty list
+    g::Peaks[0].bkg = 99.f;  // a stale value in the empty list
   });
   ui_script::command(cmd::PeaksInsert);
   click(40.f, 500.f);
-  ui_script::step([] { EXPECT_EQ(Peaks[0].bkg, 0.f) << "no neighbour, no background"; });
+  ui_script::step([] { EXPECT_EQ(g::Peaks[0].bkg, 0.f) << "no neighbour, no background"; });
   click(20.f, 300.f);
   click(60.f, 700.f);
   ui_script::step([] {
-    ASSERT_EQ(NPeaks, 3);
-    EXPECT_NEAR(Peaks[0].x, 20.f, 1e-3f);
-    EXPECT_NEAR(Peaks[2].x, 60.f, 1e-3f);
-    Peaks[0].bkg = 10.f;
-    Peaks[1].bkg = 20.f;
-    Peaks[2].bkg = 30.f;
+    ASSERT_EQ(g::NPeaks, 3);
+    EXPECT_NEAR(g::Peaks[0].x, 20.f, 1e-3f);
+    EXPECT_NEAR(g::Peaks[2].x, 60.f, 1e-3f);
+    g::Peaks[0].bkg = 10.f;
+    g::Peaks[1].bkg = 20.f;
+    g::Peaks[2].bkg = 30.f;
   });
   click(50.f, 100.f);
   click(15.f, 100.f);
   click(90.f, 100.f);
   ui_script::step([] {
-    ASSERT_EQ(NPeaks, 6);
+    ASSERT_EQ(g::NPeaks, 6);
     const float want_x[] = {15, 20, 40, 50, 60, 90}, want_b[] = {10, 10, 20, 25, 30, 30};
     for (int i = 0; i < 6; ++i) {
-      EXPECT_NEAR(Peaks[static_cast<std::size_t>(i)].x, want_x[i], 1e-3f);
-      EXPECT_FLOAT_EQ(Peaks[static_cast<std::size_t>(i)].bkg, want_b[i]);
+      EXPECT_NEAR(g::Peaks[static_cast<std::size_t>(i)].x, want_x[i], 1e-3f);
+      EXPECT_FLOAT_EQ(g::Peaks[static_cast<std::size_t>(i)].bkg, want_b[i]);
     }
   });
   ui_script::command(cmd::PeaksDelete);
   click(40.5f, 3000.f);  // within 1 % of the view's width; the height does not matter
   click(75.f, 100.f);
   ui_script::step([] {
-    EXPECT_EQ(NPeaks, 5);
-    EXPECT_NEAR(Peaks[2].x, 50.f, 1e-3f);
+    EXPECT_EQ(g::NPeaks, 5);
+    EXPECT_NEAR(g::Peaks[2].x, 50.f, 1e-3f);
     EXPECT_EQ(box_texts(),
               std::vector<std::string>{"No peaks found in this position for removing"});
   });
@@ -313,18 +313,18 @@ TEST(CalcPicking, PeakListInsertDeleteAndSave) {
     ASSERT_EQ(l.size(), 3u + 5u);
     for (int i = 0; i < 5; ++i) {
       const std::string& r = l[static_cast<std::size_t>(3 + i)];
-      EXPECT_NEAR(std::stof(r.substr(0, 15)), Peaks[static_cast<std::size_t>(i)].x, 1e-4f);
-      EXPECT_NEAR(std::stof(r.substr(15, 15)), Peaks[static_cast<std::size_t>(i)].y, 1e-2f);
-      EXPECT_NEAR(std::stof(r.substr(30, 15)), Peaks[static_cast<std::size_t>(i)].bkg, 1e-4f);
+      EXPECT_NEAR(std::stof(r.substr(0, 15)), g::Peaks[static_cast<std::size_t>(i)].x, 1e-4f);
+      EXPECT_NEAR(std::stof(r.substr(15, 15)), g::Peaks[static_cast<std::size_t>(i)].y, 1e-2f);
+      EXPECT_NEAR(std::stof(r.substr(30, 15)), g::Peaks[static_cast<std::size_t>(i)].bkg, 1e-4f);
     }
     // A full list refuses the next peak.
-    NPeaks = MaxPeaks - 1;
+    g::NPeaks = g::MaxPeaks - 1;
   });
   ui_script::command(cmd::PeaksInsert);
   click(30.f, 100.f);
   click(31.f, 100.f);
   ui_script::step([] {
-    EXPECT_EQ(NPeaks, MaxPeaks);
+    EXPECT_EQ(g::NPeaks, g::MaxPeaks);
     EXPECT_EQ(box_texts(),
               std::vector<std::string>{"The limit number of peaks has been attained!"});
   });
@@ -342,27 +342,27 @@ TEST(CalcPicking, BackgroundPointsInsertAndDeleteByBothCoordinates) {
   click(60.f, 200.f);
   click(20.f, 190.f);
   ui_script::step([] {
-    ASSERT_EQ(NBackground, 2);
-    EXPECT_NEAR(Background[0].x, 20.f, 1e-3f);
+    ASSERT_EQ(g::NBackground, 2);
+    EXPECT_NEAR(g::Background[0].x, 20.f, 1e-3f);
   });
   ui_script::command(cmd::BackgroundDelete);
   click(60.f, 500.f);  // right abscissa, too high
   ui_script::step([] {
-    EXPECT_EQ(NBackground, 2);
+    EXPECT_EQ(g::NBackground, 2);
     EXPECT_EQ(box_texts(),
               std::vector<std::string>{"No background point found in this position for removing"});
   });
   click(60.2f, 200.f);
   ui_script::step([] {
-    ASSERT_EQ(NBackground, 1);
-    EXPECT_NEAR(Background[0].x, 20.f, 1e-3f);
-    NBackground = MaxBackground - 1;
+    ASSERT_EQ(g::NBackground, 1);
+    EXPECT_NEAR(g::Background[0].x, 20.f, 1e-3f);
+    g::NBackground = g::MaxBackground - 1;
   });
   ui_script::command(cmd::BackgroundInsert);
   click(30.f, 100.f);
   click(31.f, 100.f);
   ui_script::step([] {
-    EXPECT_EQ(NBackground, MaxBackground);
+    EXPECT_EQ(g::NBackground, g::MaxBackground);
     EXPECT_EQ(box_texts(),
               std::vector<std::string>{"The limit number of background points has been attained!"});
   });

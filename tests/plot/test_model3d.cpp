@@ -32,21 +32,21 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace m3 = tvar_3dmodel;
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 
 // A Z matrix of nx x ny with zdata(i, j) = 10 i + j^2 (1-based), X from 20
 // in steps of 0.4 and rows 1..ny.
 void put_matrix(int nx, int ny) {
-  xdata.resize(static_cast<std::size_t>(nx));
-  ydata.resize(static_cast<std::size_t>(ny));
-  zdata.assign(static_cast<std::size_t>(ny), std::vector<float>(static_cast<std::size_t>(nx)));
-  for (int i = 1; i <= nx; ++i) xdata[i - 1] = 20.f + 0.4f * static_cast<float>(i - 1);
+  g::xdata.resize(static_cast<std::size_t>(nx));
+  g::ydata.resize(static_cast<std::size_t>(ny));
+  g::zdata.assign(static_cast<std::size_t>(ny), std::vector<float>(static_cast<std::size_t>(nx)));
+  for (int i = 1; i <= nx; ++i) g::xdata[i - 1] = 20.f + 0.4f * static_cast<float>(i - 1);
   for (int j = 1; j <= ny; ++j) {
-    ydata[j - 1] = static_cast<float>(j);
-    for (int i = 1; i <= nx; ++i) zdata[j - 1][i - 1] = 10.f * i + static_cast<float>(j * j);
+    g::ydata[j - 1] = static_cast<float>(j);
+    for (int i = 1; i <= nx; ++i) g::zdata[j - 1][i - 1] = 10.f * i + static_cast<float>(j * j);
   }
-  XTitle = "2Theta (degrees)";
-  ZLabel = "Pattern";
+  g::XTitle = "2Theta (degrees)";
+  g::ZLabel = "Pattern";
 }
 
 void reset_model_state() {
@@ -59,7 +59,7 @@ TEST(Model3DMesh, VerticesFacetsAndCapacities) {
   profile_fixtures::start_program();
   reset_model_state();
   put_matrix(11, 3);
-  nperfiles = 3;
+  g::nperfiles = 3;
   m3::model3d_buildmodel();
   const auto& s = ui::scene3d();
   const float Sx = 3.f, Sy = 2.5f, W = 2.f;
@@ -141,8 +141,8 @@ TEST(Model3DMesh, LabelTextsAndTheirPlaces) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profiles);
     put_matrix(11, 9);
-    ydata = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    nperfiles = c.profiles;
+    g::ydata = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    g::nperfiles = c.profiles;
     m3::ScaleFactor = {2.f, 1.5f, 0.5f};
     m3::model3d_buildmodel();
     const float Sx = 6.f, Sy = 3.75f, W = 1.f;
@@ -186,14 +186,14 @@ TEST(Model3DMesh, FlatMatrixLiesOnTheFloorAndSmoothingIsTheProfileFilter) {
   profile_fixtures::start_program();
   reset_model_state();
   put_matrix(12, 7);
-  for (auto& row : zdata) std::fill(row.begin(), row.end(), 5.f);
+  for (auto& row : g::zdata) std::fill(row.begin(), row.end(), 5.f);
   m3::model3d_buildmodel();
   for (float y : m3::yy) EXPECT_FLOAT_EQ(y, -2.5f / 3);
   for (float c : ui::scene3d().xyz) ASSERT_TRUE(std::isfinite(c));
 
   put_matrix(12, 7);
-  zdata[3][5] = 400.f;
-  auto want = zdata;
+  g::zdata[3][5] = 400.f;
+  auto want = g::zdata;
   for (auto& row : want) tvar_math::smooth_convolution(row);
   for (int i = 0; i < 12; ++i) {
     std::vector<float> col;
@@ -202,9 +202,9 @@ TEST(Model3DMesh, FlatMatrixLiesOnTheFloorAndSmoothingIsTheProfileFilter) {
     for (int j = 0; j < 7; ++j) want[j][i] = col[j];
   }
   m3::model3d_smooth();
-  EXPECT_EQ(zdata, want);
+  EXPECT_EQ(g::zdata, want);
   m3::model3d_smooth();
-  EXPECT_NE(zdata, want);  // each call smooths once more
+  EXPECT_NE(g::zdata, want);  // each call smooths once more
 }
 
 // Pixel of a diagram bitmap at user point (x, y) of its 0..300 x 0..100.
@@ -308,9 +308,9 @@ class Model3DExport : public ::testing::Test {
     fs::current_path(dir_);
     profile_fixtures::start_program();
     reset_model_state();
-    OsCode = 4;
-    ProgName = "Tessivar";
-    Version = "2.1";
+    g::OsCode = 4;
+    g::ProgName = "Tessivar";
+    g::Version = "2.1";
     // A 3 x 11 series in green, lit and flat-shaded, from the entry view.
     put_matrix(11, 3);
     m3::MaterialColour = ui::wrgb(50, 180, 60);
@@ -362,7 +362,7 @@ TEST_F(Model3DExport, CancelWritesNothingAndWriteErrorsAreShown) {
   ASSERT_EQ(ui_script::boxes().size(), 1u);
   EXPECT_NE(ui_script::boxes()[0].text.find("model.svg"), std::string::npos);
   EXPECT_EQ(files(), 0u);
-  OsCode = 5;
+  g::OsCode = 5;
   m3::m3d_printmodel();
   EXPECT_TRUE(box_shown("Error detecting the Operating System"));
 }
@@ -409,8 +409,8 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
   ui_script::use();
   std::array<int, 4> bars_before{};
   ui_script::step([&] {
-    XSpace = "2theta";
-    XTitle = "2Theta (degrees)";
+    g::XSpace = "2theta";
+    g::XTitle = "2Theta (degrees)";
     series_fixture::put_series(6, 101);
     tvar_graphics::plot_remake();
     bars_before = ui::window_toolbars(0);
@@ -432,10 +432,10 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
     EXPECT_EQ(bar(123, 1263), 22);
     EXPECT_EQ(bar(130, 1258), 45);
     // Shown in the window by the software path: the facets and the texts.
-    const std::size_t cells = (zdata[0].size() - 1) * (zdata.size() - 1);
+    const std::size_t cells = (g::zdata[0].size() - 1) * (g::zdata.size() - 1);
     EXPECT_EQ(ui::winfo3dinteger(2), static_cast<int>(cells) + 2 * 152);
     EXPECT_GE(ui::window_picture(0).prims.size(), cells);
-    entered = zdata;
+    entered = g::zdata;
     ui_script::command(cmd::RenderFlat);
   });
   ui_script::step([] {
@@ -526,7 +526,7 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
     ui_script::command(cmd::ModelLowPass);
   });
   ui_script::step([&] {
-    EXPECT_NE(zdata, entered);  // smoothed once more, in place
+    EXPECT_NE(g::zdata, entered);  // smoothed once more, in place
     ui_script::answer_cancel();
     ui_script::command(cmd::ModelMaterialColour);
     ui_script::answer_colour(ui::wrgb(10, 200, 30));
@@ -545,7 +545,7 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
     ui_script::answer_dialog(132, 1, [] {
       int v = 0;
       ui::wdialoggetinteger(1261, v);
-      EXPECT_EQ(v, static_cast<int>((zdata[0].size() - 1) * (zdata.size() - 1)) + 2 * 152);
+      EXPECT_EQ(v, static_cast<int>((g::zdata[0].size() - 1) * (g::zdata.size() - 1)) + 2 * 152);
     });
     ui_script::command(cmd::ModelInfo);
     ui_script::command(cmd::AnimateLow);
@@ -554,7 +554,7 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
   ui_script::step([&] {
     EXPECT_EQ(ui::window_menu(0), 30001);
     EXPECT_EQ(ui::window_toolbars(0), bars_before);
-    EXPECT_EQ(trim(PlotMode), "multi");
+    EXPECT_EQ(g::trim(g::PlotMode), "multi");
     EXPECT_FALSE(ui::gl_state().selected);
     EXPECT_FALSE(ui::message_enabled(ui::FieldChanged));
     // The spin does not go on behind the plot.

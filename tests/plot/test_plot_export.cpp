@@ -30,7 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace profile_fixtures;
 
 class Export : public ::testing::Test {
@@ -41,9 +41,9 @@ class Export : public ::testing::Test {
     old_ = fs::current_path();
     fs::current_path(dir_);
     start_program();
-    OsCode = 4;
-    ProgName = "Tessivar";
-    Version = "2.1";
+    g::OsCode = 4;
+    g::ProgName = "Tessivar";
+    g::Version = "2.1";
     put_prf_profile(1);
     tvar_graphics::plot_remake();
   }
@@ -110,7 +110,7 @@ TEST_F(Export, PrintOnUnixWritesFilenamePsAndTheStampComesLast) {
   EXPECT_EQ(head.rfind("%!PS", 0), 0u);
   // The page holds the screen's picture, then the stamp.
   const ui::Picture& page = ui::hardcopy_last_page();
-  const ui::Picture& screen = ui::bitmap_picture(PlotBitmap);
+  const ui::Picture& screen = ui::bitmap_picture(g::PlotBitmap);
   ASSERT_EQ(page.prims.size(), screen.prims.size() + 1);
   for (std::size_t i = 0; i < screen.prims.size(); ++i) {
     EXPECT_EQ(page.prims[i].type, screen.prims[i].type) << i;
@@ -126,12 +126,12 @@ TEST_F(Export, ThePageIsTheWindowsPictureWithItsOverlaysThenTheStamp) {
   // The peak bars of the calculation mode are drawn on the window over the
   // copied bitmap: the page has them, mapped onto the page, before the stamp.
   tvar_initialize::set_mode_calculation(2);
-  NPeaks = 2;
-  Peaks[0] = {28.4f, 3000.f, 180.f};
-  Peaks[1] = {47.3f, 1800.f, 170.f};
+  g::NPeaks = 2;
+  g::Peaks[0] = {28.4f, 3000.f, 180.f};
+  g::Peaks[1] = {47.3f, 1800.f, 170.f};
   tvar_graphics::plot_redraw();
   const ui::Picture window = ui::window_picture(0);
-  const std::size_t bitmap = ui::bitmap_picture(PlotBitmap).prims.size();
+  const std::size_t bitmap = ui::bitmap_picture(g::PlotBitmap).prims.size();
   ASSERT_EQ(window.prims.size(), bitmap + 2) << "the two bars over the bitmap's picture";
   ui_script::answer_dialog(32014, 1);
   tvar_graphics::print_graph();
@@ -206,7 +206,7 @@ TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
 // device is on this host, which the box says, and no file is written. An
 // unknown host prints nothing and shows no dialog.
 TEST_F(Export, WindowsAndUnknownHosts) {
-  OsCode = 6;
+  g::OsCode = 6;
   std::size_t before = ui_script::dialogs().size();
   ui_script::answer_dialog(32011, 1);
   tvar_graphics::print_graph();
@@ -227,7 +227,7 @@ TEST_F(Export, WindowsAndUnknownHosts) {
   EXPECT_TRUE(error_box("not available on this system"));
   EXPECT_TRUE(files().empty());
 
-  OsCode = 5;
+  g::OsCode = 5;
   ui_script::clear_boxes();
   before = ui_script::dialogs().size();
   tvar_graphics::print_graph();
@@ -294,10 +294,10 @@ class ExportOracle : public Export {
     if (access(python, X_OK) != 0) GTEST_SKIP() << "no system Python";
     // A zigzag on the curves: no three points in a line, which a vector
     // writer could merge into one segment, so every point must be there.
-    for (auto* v : {&ProfileBas[1].y, &ProfileBas[1].ycalc})
+    for (auto* v : {&g::ProfileBas[1].y, &g::ProfileBas[1].ycalc})
       for (std::size_t i = 1; i < v->size(); i += 2) (*v)[i] += 40.f;
     tvar_graphics::plot_remake();
-    ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+    ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
   }
   // Exports each file, writes the manifest that tells the oracle the page
   // of each, then runs the oracle (with `mode`); its exit code, 77 when a
@@ -339,7 +339,7 @@ class ExportOracle : public Export {
     // Places to compare: the frame's fill, the top of the highest peak of
     // the curve, the stamp's end.
     const ui::Primitive* curve = nullptr;
-    for (const auto& p : ui::bitmap_picture(PlotBitmap).prims)
+    for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims)
       if (p.role == ui::Role::Curve && (!curve || p.pts.size() > curve->pts.size())) curve = &p;
     ui::GPoint peak = curve->pts[0];
     for (const auto& q : curve->pts)
@@ -408,10 +408,10 @@ TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
 TEST_F(ExportOracle, CgmOpensInLibreOffice) {
   // LibreOffice's import refuses a metafile with any text turned from the
   // default orientation: the Y label stands upright here ("Cent/Vert").
-  Prefs.YLabelPos = 5;
+  g::Prefs.YLabelPos = 5;
   tvar_graphics::plot_remake();
-  for (const auto& p : ui::bitmap_picture(PlotBitmap).prims) ASSERT_EQ(p.angle, 0.f) << p.text;
-  ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims) ASSERT_EQ(p.angle, 0.f) << p.text;
+  ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
   const std::vector<Out> outs = {
       {1024, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct},
       {1024, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
@@ -439,7 +439,7 @@ const char* const real_uxd = "/work/shared/data/real/BT86.UXD";
 // region at the low-angle end. Empty when the scan is not here.
 std::string write_real_prf(const fs::path& dir) {
   if (!fs::exists(real_uxd)) return {};
-  typebas pat;
+  g::typebas pat;
   diffraction_patterns_mod::read_pattern_one(real_uxd, pat, "SOCABIM");
   if (diffraction_patterns_mod::err_diffpatt || pat.npts < 1000) return {};
   const auto n = static_cast<std::size_t>(pat.npts);
@@ -494,15 +494,15 @@ class ExportRealOracle : public ExportOracle {
     fs::create_directory(prf_dir);
     fs::rename(prf, prf_dir / "bt86.prf");
     prf_dir_ = prf_dir;
-    nperfiles = 0;
-    PRFloaded = false;
-    ProfilePRFactive = 0;
-    PathSep = "/";  // as the start-up sets it on this host
+    g::nperfiles = 0;
+    g::PRFloaded = false;
+    g::ProfilePRFactive = 0;
+    g::PathSep = "/";  // as the start-up sets it on this host
     tvar_io_files::open_prf_file((prf_dir / "bt86.prf").string());
     ASSERT_TRUE(ui_script::boxes().empty());
-    ASSERT_EQ(nperfiles, 1);
+    ASSERT_EQ(g::nperfiles, 1);
     tvar_graphics::plot_remake();
-    ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+    ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
   }
   void TearDown() override {
     std::error_code ec;
@@ -513,7 +513,7 @@ class ExportRealOracle : public ExportOracle {
 };
 
 TEST_F(ExportRealOracle, EveryFormatOfARealScanOpensInAnIndependentReader) {
-  const auto& add = ProfileAdd[1];
+  const auto& add = g::ProfileAdd[1];
   EXPECT_EQ(add.ProfKind, "PRF");
   EXPECT_EQ(add.FileName, "bt86.prf");
   EXPECT_EQ(add.NRefl, 12);
@@ -544,9 +544,9 @@ TEST_F(ExportRealOracle, EveryFormatOfARealScanOpensInAnIndependentReader) {
 }
 
 TEST_F(ExportRealOracle, CgmOfARealScanOpensInLibreOffice) {
-  Prefs.YLabelPos = 5;  // upright, see CgmOpensInLibreOffice
+  g::Prefs.YLabelPos = 5;  // upright, see CgmOpensInLibreOffice
   tvar_graphics::plot_remake();
-  ui::bitmap_image(PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
   const std::vector<Out> outs = {{1024, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct}};
   std::string log;
   int rc = run_oracle(outs, "libreoffice", log);

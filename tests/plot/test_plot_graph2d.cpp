@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace profile_fixtures;
 using ui::PrimType;
 using ui::Role;
@@ -26,7 +26,7 @@ std::uint32_t rgb(int c) { return static_cast<std::uint32_t>(c); }
 class Graph2d : public ::testing::Test {
  protected:
   void SetUp() override { start_program(); }
-  const ui::Picture& pic() { return ui::bitmap_picture(PlotBitmap); }
+  const ui::Picture& pic() { return ui::bitmap_picture(g::PlotBitmap); }
   std::vector<const ui::Primitive*> role(Role r) { return with_role(pic(), r); }
   std::vector<std::string> texts(Role r) {
     std::vector<std::string> out;
@@ -35,8 +35,12 @@ class Graph2d : public ::testing::Test {
     return out;
   }
   // Device y of a data y in the last picture (frame 120..680 on 800 rows).
-  float device_y(float y) { return 680.f - (y - DrawnYmin) / (DrawnYmax - DrawnYmin) * 560.f; }
-  float device_x(float x) { return 180.f + (x - DrawnXmin) / (DrawnXmax - DrawnXmin) * 840.f; }
+  float device_y(float y) {
+    return 680.f - (y - g::DrawnYmin) / (g::DrawnYmax - g::DrawnYmin) * 560.f;
+  }
+  float device_x(float x) {
+    return 180.f + (x - g::DrawnXmin) / (g::DrawnXmax - g::DrawnXmin) * 840.f;
+  }
 };
 
 TEST_F(Graph2d, AFreeFormatPatternGivesFrameScalesTitlesCurveAndLegend) {
@@ -48,14 +52,14 @@ TEST_F(Graph2d, AFreeFormatPatternGivesFrameScalesTitlesCurveAndLegend) {
   // Background, then the plot area.
   ASSERT_GE(p.prims.size(), 2u);
   EXPECT_EQ(p.prims[0].type, PrimType::Clear);
-  EXPECT_EQ(p.prims[0].colour, rgb(Prefs.G2dBackColour));
+  EXPECT_EQ(p.prims[0].colour, rgb(g::Prefs.G2dBackColour));
   EXPECT_EQ(p.prims[1].type, PrimType::Rect);
   EXPECT_EQ(p.prims[1].fill, ui::FillSolid);
-  EXPECT_EQ(p.prims[1].colour, rgb(Prefs.G2dForeColour));
+  EXPECT_EQ(p.prims[1].colour, rgb(g::Prefs.G2dForeColour));
   EXPECT_FLOAT_EQ(p.prims[1].pts[0].x, 180.f);
   EXPECT_FLOAT_EQ(p.prims[1].pts[1].y, 680.f);
   // One mark per point and a line through them in the first style.
-  const PlotStyle& s = Prefs.ProfStyle[0];
+  const g::PlotStyle& s = g::Prefs.ProfStyle[0];
   auto marks = role(Role::Marks);
   auto curves = role(Role::Curve);
   ASSERT_EQ(marks.size(), 1u);
@@ -68,11 +72,11 @@ TEST_F(Graph2d, AFreeFormatPatternGivesFrameScalesTitlesCurveAndLegend) {
   EXPECT_EQ(curves[0]->colour, rgb(s.LineColour));
   EXPECT_TRUE(curves[0]->clipped);
   EXPECT_NEAR(curves[0]->pts[0].x, 180.f, 1e-2f);
-  EXPECT_NEAR(curves[0]->pts[500].y, device_y(ProfileBas[1].y[500]), 1e-2f);
+  EXPECT_NEAR(curves[0]->pts[500].y, device_y(g::ProfileBas[1].y[500]), 1e-2f);
   // Titles: the data file's title line, the axis titles of the x-space.
   EXPECT_EQ(texts(Role::Title), std::vector<std::string>{"Free format pattern 1"});
-  EXPECT_EQ(role(Role::Title)[0]->colour, rgb(Prefs.TitleColour));
-  EXPECT_FLOAT_EQ(role(Role::Title)[0]->char_height, tvar_graphics::ch(Prefs.TitleSize) * 800.f);
+  EXPECT_EQ(role(Role::Title)[0]->colour, rgb(g::Prefs.TitleColour));
+  EXPECT_FLOAT_EQ(role(Role::Title)[0]->char_height, tvar_graphics::ch(g::Prefs.TitleSize) * 800.f);
   EXPECT_EQ(texts(Role::XLabel), std::vector<std::string>{"2Theta (degrees)"});
   EXPECT_EQ(texts(Role::YLabel), std::vector<std::string>{"Intensity (arb. units)"});
   EXPECT_FLOAT_EQ(role(Role::YLabel)[0]->angle, 90.f) << "Cent/Rot+";
@@ -81,7 +85,7 @@ TEST_F(Graph2d, AFreeFormatPatternGivesFrameScalesTitlesCurveAndLegend) {
   auto ynum = texts(Role::YScale);
   ASSERT_GE(ynum.size(), 3u);
   EXPECT_EQ(ynum.front(), "0");
-  EXPECT_EQ(role(Role::XScale).front()->colour, rgb(Prefs.XScaleColour));
+  EXPECT_EQ(role(Role::XScale).front()->colour, rgb(g::Prefs.XScaleColour));
   // Border and legend.
   auto border = role(Role::Border);
   ASSERT_EQ(border.size(), 1u);
@@ -94,8 +98,8 @@ TEST_F(Graph2d, AFreeFormatPatternGivesFrameScalesTitlesCurveAndLegend) {
   EXPECT_EQ(key[1]->text, "pattern1.dat");
   EXPECT_FLOAT_EQ(key[1]->pts[0].y, 160.f);
   // Drawn window and the window shows the bitmap.
-  EXPECT_FLOAT_EQ(DrawnXmin, 10.f);
-  EXPECT_FLOAT_EQ(DrawnXmax, 120.f);
+  EXPECT_FLOAT_EQ(g::DrawnXmin, 10.f);
+  EXPECT_FLOAT_EQ(g::DrawnXmax, 120.f);
   EXPECT_EQ(ui::window_picture(0).prims.size(), p.prims.size());
 }
 
@@ -111,10 +115,10 @@ TEST_F(Graph2d, OverlaidProfilesCycleTwelveStylesAndTheLegendKeepsHiddenOnes) {
     tvar_initialize::set_mode_none();
     for (int k = 1; k <= c.count; ++k) put_data_profile(k, 51, 10.f, 1.f, 0.1f * k);
     for (int k = 1; k <= 12; ++k)
-      Prefs.ProfStyle[static_cast<std::size_t>(k - 1)].LineColour = 1000 + k;
-    if (c.hidden) ShowProfile[static_cast<std::size_t>(c.hidden)] = false;
+      g::Prefs.ProfStyle[static_cast<std::size_t>(k - 1)].LineColour = 1000 + k;
+    if (c.hidden) g::ShowProfile[static_cast<std::size_t>(c.hidden)] = false;
     tvar_graphics::plot_remake();
-    EXPECT_EQ(trim(PlotMode), "multi");
+    EXPECT_EQ(g::trim(g::PlotMode), "multi");
     auto curves = role(Role::Curve);
     ASSERT_EQ(static_cast<int>(curves.size()), c.curves);
     if (!c.hidden) {
@@ -129,7 +133,7 @@ TEST_F(Graph2d, OverlaidProfilesCycleTwelveStylesAndTheLegendKeepsHiddenOnes) {
       EXPECT_FLOAT_EQ(names[1]->pts[0].y - names[0]->pts[0].y, 16.f) << "16 units lower each";
       EXPECT_EQ(names[c.keys - 1]->text, "pattern" + std::to_string(c.keys) + ".dat");
     }
-    EXPECT_EQ(texts(Role::Title), std::vector<std::string>{trim(Prefs.TitleMulti)});
+    EXPECT_EQ(texts(Role::Title), std::vector<std::string>{g::trim(g::Prefs.TitleMulti)});
   }
 }
 
@@ -148,14 +152,14 @@ TEST_F(Graph2d, TitlesAndLabelsFollowTheirPreferences) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.single + std::to_string(c.title_pos));
-    Prefs.TitleSingle = c.single;
-    Prefs.TitlePos = c.title_pos;
-    Prefs.XLabelPos = c.xlabel_pos;
-    Prefs.YLabelPos = c.ylabel_pos;
+    g::Prefs.TitleSingle = c.single;
+    g::Prefs.TitlePos = c.title_pos;
+    g::Prefs.XLabelPos = c.xlabel_pos;
+    g::Prefs.YLabelPos = c.ylabel_pos;
     tvar_initialize::set_mode_none();
-    nperfiles = 1;
-    XTitle = "2Theta (degrees)";
-    YTitle = "Intensity (arb. units)";
+    g::nperfiles = 1;
+    g::XTitle = "2Theta (degrees)";
+    g::YTitle = "Intensity (arb. units)";
     tvar_graphics::plot_remake();
     EXPECT_EQ(texts(Role::Title), c.title);
     EXPECT_EQ(texts(Role::XLabel), c.xlabel);
@@ -169,35 +173,36 @@ TEST_F(Graph2d, TitlesAndLabelsFollowTheirPreferences) {
 TEST_F(Graph2d, AProfileFileAddsCalculatedAndDifferenceCurvesAndOneTickRowPerPhase) {
   put_prf_profile(1);
   tvar_graphics::plot_remake();
-  const auto& b = ProfileBas[1];
-  const auto& a = ProfileAdd[1];
+  const auto& b = g::ProfileBas[1];
+  const auto& a = g::ProfileAdd[1];
   auto curves = role(Role::Curve);
   // observed, the two excluded-region redraws (10..12 and 100..110),
   // calculated, difference
   ASSERT_EQ(curves.size(), 5u);
   const auto* excl = curves[1];
-  EXPECT_EQ(excl->colour, rgb(Prefs.ExclRegColour));
+  EXPECT_EQ(excl->colour, rgb(g::Prefs.ExclRegColour));
   EXPECT_EQ(excl->pts.size(), 21u) << "10.0 .. 12.0";
   EXPECT_EQ(curves[2]->pts.size(), 101u) << "100.0 .. 110.0";
   const auto* ycalc = curves[3];
-  EXPECT_EQ(ycalc->colour, rgb(Prefs.YcalcColour));
+  EXPECT_EQ(ycalc->colour, rgb(g::Prefs.YcalcColour));
   EXPECT_EQ(ycalc->pts.size(), 1001u);
   EXPECT_NEAR(ycalc->pts[400].y, device_y(b.ycalc[400]), 1e-2f);
   const auto* diff = curves[4];
-  EXPECT_EQ(diff->colour, rgb(Prefs.YdifColour));
+  EXPECT_EQ(diff->colour, rgb(g::Prefs.YdifColour));
   for (std::size_t i : {0u, 184u, 1000u})
-    EXPECT_NEAR(diff->pts[i].y, device_y(b.y[i] - b.ycalc[i] + TickBase), 1e-2f);
+    EXPECT_NEAR(diff->pts[i].y, device_y(b.y[i] - b.ycalc[i] + g::TickBase), 1e-2f);
   // Marks of the observed points and of both regions (the region 100..150
   // holds the points 100..110).
   auto marks = role(Role::Marks);
   ASSERT_EQ(marks.size(), 3u);
   EXPECT_EQ(marks[2]->pts.size(), 101u);
-  EXPECT_EQ(marks[2]->colour, rgb(Prefs.ExclRegColour));
+  EXPECT_EQ(marks[2]->colour, rgb(g::Prefs.ExclRegColour));
   // Ticks: one vertical line per reflection in its phase's row, clipped to
   // the frame.
   std::vector<const ui::Primitive*> ticks;
   for (const auto& p : pic().prims)
-    if (p.role == Role::None && p.type == PrimType::Polyline && p.colour == rgb(Prefs.ReflColour))
+    if (p.role == Role::None && p.type == PrimType::Polyline &&
+        p.colour == rgb(g::Prefs.ReflColour))
       ticks.push_back(&p);
   ASSERT_EQ(static_cast<int>(ticks.size()), a.NRefl);
   for (int r = 0; r < a.NRefl; ++r) {
@@ -205,8 +210,9 @@ TEST_F(Graph2d, AProfileFileAddsCalculatedAndDifferenceCurvesAndOneTickRowPerPha
     int q = a.ReflNPhase[static_cast<std::size_t>(r)];
     EXPECT_NEAR(t->pts[0].x, device_x(a.ReflXpos[static_cast<std::size_t>(r)]), 1e-2f);
     EXPECT_NEAR(t->pts[0].x, t->pts[1].x, 1e-4f);
-    EXPECT_NEAR(t->pts[0].y, device_y(TickBase + TickTop[static_cast<std::size_t>(q - 1)]), 1e-2f);
-    EXPECT_NEAR(t->pts[1].y, device_y(TickBase + TickBottom[static_cast<std::size_t>(q - 1)]),
+    EXPECT_NEAR(t->pts[0].y, device_y(g::TickBase + g::TickTop[static_cast<std::size_t>(q - 1)]),
+                1e-2f);
+    EXPECT_NEAR(t->pts[1].y, device_y(g::TickBase + g::TickBottom[static_cast<std::size_t>(q - 1)]),
                 1e-2f);
     EXPECT_TRUE(t->clipped);
   }
@@ -217,7 +223,7 @@ TEST_F(Graph2d, AProfileFileAddsCalculatedAndDifferenceCurvesAndOneTickRowPerPha
   bool masked = false;
   for (const auto& p : pic().prims)
     if (p.type == PrimType::Rect && p.fill == ui::FillSolid &&
-        p.colour == rgb(Prefs.G2dBackColour) &&
+        p.colour == rgb(g::Prefs.G2dBackColour) &&
         std::fabs(p.pts[0].y - (800.f - 0.9f * g0)) < 1e-2f &&
         std::fabs(p.pts[1].y - (800.f - 108.f)) < 1e-2f)
       masked = true;
@@ -232,61 +238,62 @@ TEST_F(Graph2d, ShowFlagsAndKindsChooseWhatTheProfileFileDraws) {
   auto count_ticks = [&] {
     int n = 0;
     for (const auto& p : pic().prims)
-      if (p.role == Role::None && p.type == PrimType::Polyline && p.colour == rgb(Prefs.ReflColour))
+      if (p.role == Role::None && p.type == PrimType::Polyline &&
+          p.colour == rgb(g::Prefs.ReflColour))
         ++n;
     return n;
   };
-  ShowYcalc = false;
-  ShowYdiff = false;
-  ShowRefl = false;
-  ShowProfile[1] = false;
+  g::ShowYcalc = false;
+  g::ShowYdiff = false;
+  g::ShowRefl = false;
+  g::ShowProfile[1] = false;
   tvar_graphics::plot_redraw();
   EXPECT_TRUE(role(Role::Curve).empty());
   EXPECT_TRUE(role(Role::Marks).empty());
   EXPECT_EQ(count_ticks(), 0);
-  ShowRefl = true;
-  ProfileAdd[1].NRefl = 0;
+  g::ShowRefl = true;
+  g::ProfileAdd[1].NRefl = 0;
   tvar_graphics::plot_redraw();
   EXPECT_EQ(count_ticks(), 0) << "no reflections, no ticks";
   // An integrated-intensity list: marks for all three curves, no lines.
   put_prf_profile(1);
-  ProfileAdd[1].ProfKind = "MONO";
-  ProfileBas[1].scat_var = "mono";
-  ShowYcalc = ShowYdiff = true;
+  g::ProfileAdd[1].ProfKind = "MONO";
+  g::ProfileBas[1].scat_var = "mono";
+  g::ShowYcalc = g::ShowYdiff = true;
   tvar_initialize::set_mode_none();
-  nperfiles = 1;
+  g::nperfiles = 1;
   tvar_graphics::plot_remake();
   EXPECT_TRUE(role(Role::Curve).empty());
   auto marks = role(Role::Marks);
   ASSERT_EQ(marks.size(), 5u);  // observed, two regions, calculated, difference
-  EXPECT_EQ(marks[3]->colour, rgb(Prefs.YcalcColour));
-  EXPECT_EQ(marks[4]->colour, rgb(Prefs.YdifColour));
+  EXPECT_EQ(marks[3]->colour, rgb(g::Prefs.YcalcColour));
+  EXPECT_EQ(marks[4]->colour, rgb(g::Prefs.YdifColour));
   // The view entirely above zero: nothing to mask.
   put_data_profile(1, 101, 10.f, 0.1f);
-  ProfileAdd[1].ProfKind = "PRF";
-  ProfileBas[1].ycalc = ProfileBas[1].y;
-  for (auto& y : ProfileBas[1].y) y += 1000.f;
-  set_limits(ProfileBas[1]);
+  g::ProfileAdd[1].ProfKind = "PRF";
+  g::ProfileBas[1].ycalc = g::ProfileBas[1].y;
+  for (auto& y : g::ProfileBas[1].y) y += 1000.f;
+  set_limits(g::ProfileBas[1]);
   tvar_initialize::set_mode_none();
-  nperfiles = 1;
+  g::nperfiles = 1;
   tvar_graphics::plot_remake();
-  ViewYmin = 1000.f;
+  g::ViewYmin = 1000.f;
   tvar_graphics::plot_redraw();
   for (const auto& p : pic().prims)
     EXPECT_FALSE(p.type == PrimType::Rect && p.fill == ui::FillSolid && p.pts[0].x == 0.f &&
-                 p.colour == rgb(Prefs.G2dBackColour));
+                 p.colour == rgb(g::Prefs.G2dBackColour));
 }
 
 TEST_F(Graph2d, ProfileFileSlotOutsideTheTableStopsTheProgram) {
   put_data_profile(1, 11, 10.f, 1.f);
-  PRFloaded = true;
+  g::PRFloaded = true;
   struct Case {
     int slot;
     const char* fault;
   } cases[] = {{0, "Fault /tvar_graphics/plot_graph2d/034"},
                {2, "Fault /tvar_graphics/plot_graph2d/035"}};
   for (const auto& c : cases) {
-    ProfilePRFactive = c.slot;
+    g::ProfilePRFactive = c.slot;
     EXPECT_THROW(tvar_graphics::plot_graph2d(1, 10.f, 20.f, 0.f, 100.f), ui::ProgramStop);
     EXPECT_EQ(ui_script::boxes().back().text, c.fault);
   }
@@ -294,8 +301,8 @@ TEST_F(Graph2d, ProfileFileSlotOutsideTheTableStopsTheProgram) {
 
 TEST_F(Graph2d, ExcludedRegionsCutOutTheirPoints) {
   put_data_profile(1, 901, 10.f, 0.1f);  // 10 .. 100
-  auto& a = ProfileAdd[1];
-  const auto& b = ProfileBas[1];
+  auto& a = g::ProfileAdd[1];
+  const auto& b = g::ProfileBas[1];
   struct Case {
     float lo, hi;
     float xmin, xmax;  // window
@@ -340,7 +347,7 @@ TEST_F(Graph2d, ExcludedRegionsCutOutTheirPoints) {
 TEST_F(Graph2d, ExposeRepaintsFromTheBitmapAndResizeRedrawsAtTheNewSize) {
   put_data_profile(1, 1101, 10.f, 0.1f);
   tvar_graphics::plot_remake();
-  const int bitmap = PlotBitmap;
+  const int bitmap = g::PlotBitmap;
   const QImage drawn = ui::window_image(0).copy();
   // A rubber band on the window, then an expose: the window shows the
   // bitmap again, without a new picture being drawn.
@@ -351,7 +358,7 @@ TEST_F(Graph2d, ExposeRepaintsFromTheBitmapAndResizeRedrawsAtTheNewSize) {
   ui::igrplotmode2();
   EXPECT_NE(ui::window_image(0), drawn);
   tvar_graphics::plot_expose();
-  EXPECT_EQ(PlotBitmap, bitmap);
+  EXPECT_EQ(g::PlotBitmap, bitmap);
   EXPECT_TRUE(ui::window_image(0) == drawn);
   EXPECT_EQ(ui::window_picture(0).prims.size(), pic().prims.size());
   // A resize: the expose before the redraw copies the old bitmap unchanged,
@@ -365,14 +372,14 @@ TEST_F(Graph2d, ExposeRepaintsFromTheBitmapAndResizeRedrawsAtTheNewSize) {
   tvar_graphics::plot_expose();
   EXPECT_EQ(ui::window_image(0).width(), 1200);
   tvar_graphics::plot_redraw();
-  EXPECT_NE(PlotBitmap, bitmap);
+  EXPECT_NE(g::PlotBitmap, bitmap);
   EXPECT_EQ(pic().width, 600);
   EXPECT_EQ(pic().height, 400);
   EXPECT_EQ(ui::window_image(0).width(), 600);
   EXPECT_NEAR(role(Role::Border)[0]->pts[1].x, 510.f, 1e-3f);
   // Zoomed, then back to the full view.
-  ViewXmin = 40.f;
-  ViewXmax = 50.f;
+  g::ViewXmin = 40.f;
+  g::ViewXmax = 50.f;
   tvar_graphics::plot_redraw();
   EXPECT_EQ(texts(Role::XScale), (std::vector<std::string>{"40", "42", "44", "46", "48", "50"}));
   tvar_graphics::calc_xmaxmin();
@@ -382,7 +389,7 @@ TEST_F(Graph2d, ExposeRepaintsFromTheBitmapAndResizeRedrawsAtTheNewSize) {
 
 TEST_F(Graph2d, TheCentreTargetAndTheStampAreDrawnInUserUnits) {
   put_data_profile(1, 101, 10.f, 0.1f);
-  ShowTarget = true;
+  g::ShowTarget = true;
   tvar_graphics::plot_remake();
   int rects = 0, lines = 0;
   for (const auto& p : pic().prims) {
@@ -392,9 +399,9 @@ TEST_F(Graph2d, TheCentreTargetAndTheStampAreDrawnInUserUnits) {
   }
   EXPECT_EQ(rects, 2);
   EXPECT_EQ(lines, 2);
-  ProgName = "Tessivar-2006";
-  Version = "Version: 0.36b";
-  ui::igrselect(2, PlotBitmap);
+  g::ProgName = "Tessivar-2006";
+  g::Version = "Version: 0.36b";
+  ui::igrselect(2, g::PlotBitmap);
   tvar_graphics::plot_stamp();
   const auto& s = pic().prims.back();
   EXPECT_EQ(s.text, "Tessivar-2006 Version: 0.36b");

@@ -21,11 +21,11 @@ namespace cmd = command_ids;
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using profile_fixtures::with_role;
 namespace tg = tvar_graphics;
 
-const ui::Picture& picture() { return ui::bitmap_picture(PlotBitmap); }
+const ui::Picture& picture() { return ui::bitmap_picture(g::PlotBitmap); }
 
 std::vector<std::string> texts(ui::Role role) {
   std::vector<std::string> out;
@@ -44,13 +44,13 @@ TEST(ZMatrix, ChecksInTheirOrderAndAFailureKeepsTheOldMatrix) {
   } cases[] = {
       {"x-space refused before anything else",
        [] {
-         XSpace = "d-space";
-         ProfileBas[5].x.pop_back();
+         g::XSpace = "d-space";
+         g::ProfileBas[5].x.pop_back();
        },
        0.f, 100.f, 1, 5, "Graphic type not permitted in present xspace"},
-      {"size mismatch outside the range", [] { ProfileBas[5].x.pop_back(); }, 0.f, 100.f, 1, 3,
+      {"size mismatch outside the range", [] { g::ProfileBas[5].x.pop_back(); }, 0.f, 100.f, 1, 3,
        "X Size mismatch data"},
-      {"unequal X", [] { ProfileBas[4].x[7] += 0.001f; }, 0.f, 100.f, 1, 3, "Data X not equal"},
+      {"unequal X", [] { g::ProfileBas[4].x[7] += 0.001f; }, 0.f, 100.f, 1, 3, "Data X not equal"},
       {"two patterns", [] {}, 0.f, 100.f, 2, 3, "Numero de datos en Y < 3"},
       {"ten points inside the limits", [] {}, 25.f, 28.05f, 1, 5, "Numero de datos en X < 10"},
       {"eleven points build", [] {}, 25.f, 28.35f, 1, 5, nullptr},
@@ -64,18 +64,18 @@ TEST(ZMatrix, ChecksInTheirOrderAndAFailureKeepsTheOldMatrix) {
     std::string message;
     tg::prep_zmatrix(0.f, 100.f, 1, 5, status, message);
     ASSERT_EQ(status, 0);
-    auto old_x = xdata;
-    auto old_z = zdata;
+    auto old_x = g::xdata;
+    auto old_z = g::zdata;
     c.setup();
     tg::prep_zmatrix(c.xmin, c.xmax, c.first, c.last, status, message);
     if (c.message) {
       EXPECT_EQ(status, 1);
-      EXPECT_EQ(trim(message), c.message);
-      EXPECT_EQ(xdata, old_x);
-      EXPECT_EQ(zdata, old_z);
+      EXPECT_EQ(g::trim(message), c.message);
+      EXPECT_EQ(g::xdata, old_x);
+      EXPECT_EQ(g::zdata, old_z);
     } else {
       EXPECT_EQ(status, 0);
-      EXPECT_EQ(xdata.size(), 11u);
+      EXPECT_EQ(g::xdata.size(), 11u);
     }
   }
 }
@@ -86,11 +86,11 @@ TEST(ZMatrix, LimitsOnGridPointsAndTheRowLabels) {
   int status = 1;
   std::string message;
   // Limits on the first and last grid points leave both out.
-  tg::prep_zmatrix(25.f, ProfileBas[1].x.back(), 1, 3, status, message);
+  tg::prep_zmatrix(25.f, g::ProfileBas[1].x.back(), 1, 3, status, message);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(xdata.size(), 99u);
-  EXPECT_EQ(zdata.size(), 3u);
-  EXPECT_EQ(zdata[2][0], ProfileBas[3].y[1]);
+  EXPECT_EQ(g::xdata.size(), 99u);
+  EXPECT_EQ(g::zdata.size(), 3u);
+  EXPECT_EQ(g::zdata[2][0], g::ProfileBas[3].y[1]);
   struct Case {
     std::vector<float> temps;
     int first, last;
@@ -106,23 +106,23 @@ TEST(ZMatrix, LimitsOnGridPointsAndTheRowLabels) {
       {{10, 20, 30, 40, 50}, 2, 5, "Temperature", {20, 30, 40, 50}},
   };
   for (const Case& c : cases) {
-    for (int k = 1; k <= 5; ++k) ProfileBas[k].sample_temp = c.temps[k - 1];
+    for (int k = 1; k <= 5; ++k) g::ProfileBas[k].sample_temp = c.temps[k - 1];
     tg::prep_zmatrix(0.f, 100.f, c.first, c.last, status, message);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(trim(ZLabel), c.label);
-    EXPECT_EQ(ZLabel.size(), 30u);
-    EXPECT_EQ(ydata, c.rows);
+    EXPECT_EQ(g::trim(g::ZLabel), c.label);
+    EXPECT_EQ(g::ZLabel.size(), 30u);
+    EXPECT_EQ(g::ydata, c.rows);
   }
 }
 
 // The contour picture of a series with the given style.
 void draw_contour(int type) {
-  Prefs.ContType = type;
+  g::Prefs.ContType = type;
   int status = 1;
   std::string message;
-  tg::prep_zmatrix(0.f, 100.f, 1, nperfiles, status, message);
+  tg::prep_zmatrix(0.f, 100.f, 1, g::nperfiles, status, message);
   ASSERT_EQ(status, 0);
-  tg::plot_graph2dcontour(nperfiles, 0.f, 100.f, 1, nperfiles);
+  tg::plot_graph2dcontour(g::nperfiles, 0.f, 100.f, 1, g::nperfiles);
 }
 
 TEST(ContourMap, StylesLevelsKeyAndClamps) {
@@ -135,7 +135,7 @@ TEST(ContourMap, StylesLevelsKeyAndClamps) {
                {5, false, true}, {0, false, false}, {6, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("ContType " + std::to_string(c.type));
-    Prefs.ContLevels = 8;
+    g::Prefs.ContLevels = 8;
     draw_contour(c.type);
     EXPECT_EQ(!with_role(picture(), ui::Role::Contour).empty(), c.lines);
     EXPECT_EQ(!with_role(picture(), ui::Role::Band).empty(), c.bands);
@@ -145,15 +145,15 @@ TEST(ContourMap, StylesLevelsKeyAndClamps) {
     EXPECT_FALSE(texts(ui::Role::YScale).empty());
     EXPECT_EQ(texts(ui::Role::XLabel), (std::vector<std::string>{"2Theta (degrees)"}));
     EXPECT_FALSE(with_role(picture(), ui::Role::YLabel).empty());
-    EXPECT_FLOAT_EQ(DrawnXmin, 0.f);
-    EXPECT_EQ(DrawnPatLast, 12);
+    EXPECT_FLOAT_EQ(g::DrawnXmin, 0.f);
+    EXPECT_EQ(g::DrawnPatLast, 12);
   }
   // Style 1's ends take the minimum and maximum colours.
   draw_contour(1);
   bool min_seen = false, max_seen = false;
   for (auto* p : with_role(picture(), ui::Role::Contour)) {
-    min_seen = min_seen || p->colour == static_cast<std::uint32_t>(Prefs.ContMinZColour);
-    max_seen = max_seen || p->colour == static_cast<std::uint32_t>(Prefs.ContMaxZColour);
+    min_seen = min_seen || p->colour == static_cast<std::uint32_t>(g::Prefs.ContMinZColour);
+    max_seen = max_seen || p->colour == static_cast<std::uint32_t>(g::Prefs.ContMaxZColour);
   }
   EXPECT_TRUE(min_seen && max_seen);
 
@@ -168,11 +168,11 @@ TEST(ContourMap, StylesLevelsKeyAndClamps) {
       {8, 3, 8, 3, {"1 Min", "2", "3", "4", "5", "6", "7", "8 Max"}},
   };
   for (const Clamp& c : clamps) {
-    Prefs.ContLevels = c.levels;
-    Prefs.ContGranularity = c.gran;
+    g::Prefs.ContLevels = c.levels;
+    g::Prefs.ContGranularity = c.gran;
     draw_contour(5);
-    EXPECT_EQ(Prefs.ContLevels, c.levels_after);
-    EXPECT_EQ(Prefs.ContGranularity, c.gran_after);
+    EXPECT_EQ(g::Prefs.ContLevels, c.levels_after);
+    EXPECT_EQ(g::Prefs.ContGranularity, c.gran_after);
     auto key = texts(ui::Role::Key);
     EXPECT_EQ(key.size(), static_cast<std::size_t>(c.levels_after));
     if (!c.key.empty()) EXPECT_EQ(key, c.key);
@@ -180,12 +180,12 @@ TEST(ContourMap, StylesLevelsKeyAndClamps) {
   EXPECT_EQ(tg::detail::contour_key_texts(20).back(), "20 Max");
 
   // The title only when its position is not "-none-".
-  Prefs.TitlePos = 1;
+  g::Prefs.TitlePos = 1;
   draw_contour(1);
   EXPECT_TRUE(texts(ui::Role::Title).empty());
-  Prefs.TitlePos = 3;
+  g::Prefs.TitlePos = 3;
   draw_contour(1);
-  EXPECT_EQ(texts(ui::Role::Title), (std::vector<std::string>{trim(Prefs.ContTitle)}));
+  EXPECT_EQ(texts(ui::Role::Title), (std::vector<std::string>{g::trim(g::Prefs.ContTitle)}));
 }
 
 TEST(ContourMap, CustomFillBandsRunBetweenTheLevels) {
@@ -193,12 +193,12 @@ TEST(ContourMap, CustomFillBandsRunBetweenTheLevels) {
   // at 32.5, 40, 47.5 and 55.
   profile_fixtures::start_program();
   series_fixture::put_series(5, 101);
-  for (int k = 1; k <= 5; ++k) ProfileBas[k].y = ProfileBas[k].x;
+  for (int k = 1; k <= 5; ++k) g::ProfileBas[k].y = g::ProfileBas[k].x;
   const int colours[] = {ui::wrgb(200, 0, 0), ui::wrgb(0, 200, 0), ui::wrgb(0, 0, 200),
                          ui::wrgb(200, 200, 0)};
-  for (int k = 0; k < 4; ++k) Prefs.ContLevelColour[static_cast<std::size_t>(k)] = colours[k];
-  Prefs.ContLevels = 4;
-  Prefs.ContGranularity = 5;
+  for (int k = 0; k < 4; ++k) g::Prefs.ContLevelColour[static_cast<std::size_t>(k)] = colours[k];
+  g::Prefs.ContLevels = 4;
+  g::Prefs.ContGranularity = 5;
   draw_contour(5);
   auto device_x = [](float x) {
     float gx = 0.f, gy = 0.f;
@@ -222,7 +222,7 @@ TEST(ContourMap, CustomFillBandsRunBetweenTheLevels) {
 TEST(ContourMap, FlatMatrixAndTheEarlierBuild) {
   profile_fixtures::start_program();
   series_fixture::put_series(4, 101);
-  for (int k = 1; k <= 4; ++k) std::fill(ProfileBas[k].y.begin(), ProfileBas[k].y.end(), 7.f);
+  for (int k = 1; k <= 4; ++k) std::fill(g::ProfileBas[k].y.begin(), g::ProfileBas[k].y.end(), 7.f);
   for (int type : {1, 3, 5}) {
     draw_contour(type);
     EXPECT_TRUE(with_role(picture(), ui::Role::Contour).empty());
@@ -232,11 +232,11 @@ TEST(ContourMap, FlatMatrixAndTheEarlierBuild) {
   }
   series_fixture::put_series(4, 101);
   build_variant::earlier = true;
-  Prefs.ContLevels = 7;
+  g::Prefs.ContLevels = 7;
   draw_contour(5);
   EXPECT_TRUE(with_role(picture(), ui::Role::Band).empty()) << "no custom fill there";
   EXPECT_TRUE(texts(ui::Role::Key).empty());
-  EXPECT_EQ(Prefs.ContLevels, 7) << "no level preference to clamp";
+  EXPECT_EQ(g::Prefs.ContLevels, 7) << "no level preference to clamp";
   draw_contour(4);
   EXPECT_FALSE(with_role(picture(), ui::Role::Band).empty());
   build_variant::earlier = false;
@@ -251,8 +251,8 @@ TEST(Stacked3D, ShortestProfileColoursAndOneProfile) {
   auto curves = with_role(picture(), ui::Role::Curve);
   ASSERT_EQ(curves.size(), 13u);
   for (auto* c : curves) EXPECT_EQ(c->pts.size(), 480u);
-  EXPECT_EQ(curves[12]->colour, static_cast<std::uint32_t>(Prefs.ProfStyle[0].LineColour));
-  EXPECT_EQ(curves[1]->colour, static_cast<std::uint32_t>(Prefs.ProfStyle[1].LineColour));
+  EXPECT_EQ(curves[12]->colour, static_cast<std::uint32_t>(g::Prefs.ProfStyle[0].LineColour));
+  EXPECT_EQ(curves[1]->colour, static_cast<std::uint32_t>(g::Prefs.ProfStyle[1].LineColour));
   EXPECT_EQ(texts(ui::Role::XLabel), (std::vector<std::string>{"Patterns"}));
   EXPECT_EQ(texts(ui::Role::ZLabel), (std::vector<std::string>{"Intensity (arb. units)"}));
   EXPECT_FALSE(texts(ui::Role::YScale).empty()) << "the abscissa axis has a scale";
@@ -276,13 +276,13 @@ TEST(Surface3D, StyleCodesLabelsAndUnits) {
   for (int t = 0; t <= 7; ++t) EXPECT_EQ(tg::detail::surface_style_code(t), codes[t]) << t;
   profile_fixtures::start_program();
   series_fixture::put_series(3, 101);
-  for (int k = 1; k <= 3; ++k) ProfileBas[k].sample_temp = 10.f * k;
+  for (int k = 1; k <= 3; ++k) g::ProfileBas[k].sample_temp = 10.f * k;
   int status = 1;
   std::string message;
   tg::prep_zmatrix(0.f, 100.f, 1, 3, status, message);
   ASSERT_EQ(status, 0);
   for (int type : {1, 2, 3, 4, 5, 9}) {
-    Prefs.SurfType = type;
+    g::Prefs.SurfType = type;
     tg::plot_graph3dsurf(0.f, 22.f);
     EXPECT_FALSE(with_role(picture(), ui::Role::Surface).empty()) << type;
   }
@@ -291,7 +291,7 @@ TEST(Surface3D, StyleCodesLabelsAndUnits) {
   ASSERT_FALSE(ys.empty());
   EXPECT_EQ(ys.front(), "10");
   EXPECT_EQ(ys.back(), "30");
-  ProfileBas[3].sample_temp = 5.f;
+  g::ProfileBas[3].sample_temp = 5.f;
   tg::prep_zmatrix(0.f, 100.f, 1, 3, status, message);
   tg::plot_graph3dsurf(0.f, 22.f);
   EXPECT_EQ(texts(ui::Role::YLabel), (std::vector<std::string>{"Pattern"}));
@@ -313,7 +313,7 @@ bool in_text(const ui::Primitive& t, float px, float py, float f) {
 TEST(Labels3D, AxisLabelsStandClearOfTheNumbersAndOnTheBitmap) {
   profile_fixtures::start_program();
   series_fixture::put_series(300, 201);
-  XTitle = "2Theta (degrees)";
+  g::XTitle = "2Theta (degrees)";
   int status = 1;
   std::string message;
   tg::prep_zmatrix(33.f, 38.f, 1, 300, status, message);
@@ -326,7 +326,7 @@ TEST(Labels3D, AxisLabelsStandClearOfTheNumbersAndOnTheBitmap) {
         if (surface)
           tg::plot_graph3dsurf(rot, elev);
         else
-          tg::plot_data_3d(300, DataXmin, DataXmax, DataYmin, DataYmax, rot, elev);
+          tg::plot_data_3d(300, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, rot, elev);
         const float w = static_cast<float>(picture().width),
                     h = static_cast<float>(picture().height);
         ASSERT_GT(w, 0.f);
@@ -371,8 +371,8 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
     return false;
   };
   ui_script::step([] {
-    XSpace = "d-space";
-    XTitle = "2Theta (degrees)";
+    g::XSpace = "d-space";
+    g::XTitle = "2Theta (degrees)";
     series_fixture::put_series(10, 301);
     tg::plot_remake();
   });
@@ -382,16 +382,16 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   ui_script::command(cmd::Graph2DContour);
   ui_script::step([&] {
     EXPECT_TRUE(shown("ERROR: Graphic type not permitted in present xspace"));
-    EXPECT_EQ(trim(PlotMode), "multi");
+    EXPECT_EQ(g::trim(g::PlotMode), "multi");
     EXPECT_EQ(ui::window_toolbars(0), bars);
-    XSpace = "2theta";
+    g::XSpace = "2theta";
   });
   ui_script::command(cmd::Graph2DContour);
   float gx1 = 0, gy1 = 0, gx2 = 0, gy2 = 0;
   ui_script::step([&] {
-    EXPECT_EQ(trim(PlotMode), "graph2dcontour");
-    EXPECT_EQ(DrawnPatFirst, 1);
-    EXPECT_EQ(DrawnPatLast, 10);
+    EXPECT_EQ(g::trim(g::PlotMode), "graph2dcontour");
+    EXPECT_EQ(g::DrawnPatFirst, 1);
+    EXPECT_EQ(g::DrawnPatLast, 10);
     // A box from (35, 7.4) to (25, 2.6), dragged right to left and top down.
     at_map(35.f, 7.4f, gx1, gy1);
     at_map(25.f, 2.6f, gx2, gy2);
@@ -401,12 +401,12 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
     ui_script::mouse(ui::MouseButUp, 1, gx2, gy2);
   });
   ui_script::step([&] {
-    EXPECT_NEAR(ViewXmin, 25.f, 0.05f);
-    EXPECT_NEAR(ViewXmax, 35.f, 0.05f);
-    EXPECT_EQ(PatFirst, 3);
-    EXPECT_EQ(PatLast, 7);
-    EXPECT_EQ(DrawnPatFirst, 3);
-    EXPECT_EQ(zdata.size(), 5u);
+    EXPECT_NEAR(g::ViewXmin, 25.f, 0.05f);
+    EXPECT_NEAR(g::ViewXmax, 35.f, 0.05f);
+    EXPECT_EQ(g::PatFirst, 3);
+    EXPECT_EQ(g::PatLast, 7);
+    EXPECT_EQ(g::DrawnPatFirst, 3);
+    EXPECT_EQ(g::zdata.size(), 5u);
     EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
     // The pointer over the map, then outside it.
     float gx, gy;
@@ -432,10 +432,10 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
     ui_script::mouse(ui::MouseButUp, 1, bx + 100.f, by);
   });
   ui_script::step([&] {
-    EXPECT_EQ(PatFirst, 1);
-    EXPECT_EQ(PatLast, 3);
-    EXPECT_NEAR(ViewXmin, 25.f, 0.05f);
-    EXPECT_NEAR(ViewXmax, 35.f, 0.05f);
+    EXPECT_EQ(g::PatFirst, 1);
+    EXPECT_EQ(g::PatLast, 3);
+    EXPECT_NEAR(g::ViewXmin, 25.f, 0.05f);
+    EXPECT_NEAR(g::ViewXmax, 35.f, 0.05f);
     EXPECT_FALSE(shown("Numero"));
     // One pattern is too few: the map on screen comes back.
     float ax, ay, bx, by;
@@ -446,9 +446,9 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   });
   ui_script::step([&] {
     EXPECT_TRUE(shown("ERROR: Numero de datos en Y < 3"));
-    EXPECT_EQ(PatFirst, 1);
-    EXPECT_EQ(PatLast, 3);
-    EXPECT_NEAR(ViewXmin, 25.f, 0.05f);
+    EXPECT_EQ(g::PatFirst, 1);
+    EXPECT_EQ(g::PatLast, 3);
+    EXPECT_NEAR(g::ViewXmin, 25.f, 0.05f);
     // A click is no box: the map comes back unchanged.
     float gx, gy;
     at_map(30.f, 5.f, gx, gy);
@@ -456,43 +456,43 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
     ui_script::mouse(ui::MouseButUp, 1, gx + 0.001f, gy + 30.f);
   });
   ui_script::step([&] {
-    EXPECT_EQ(PatFirst, 1);
-    EXPECT_EQ(PatLast, 3);
+    EXPECT_EQ(g::PatFirst, 1);
+    EXPECT_EQ(g::PatLast, 3);
     // A reset that cannot build the matrix draws the map on screen again,
     // with its own rows and limits.
-    ProfileBas[10].x[4] += 0.01f;
+    g::ProfileBas[10].x[4] += 0.01f;
     ui_script::mouse(ui::MouseButDown, 3, 600.f, 400.f);
   });
   ui_script::step([&] {
     EXPECT_TRUE(shown("ERROR: Data X not equal"));
-    EXPECT_EQ(zdata.size(), 3u);
-    EXPECT_EQ(DrawnPatFirst, 1);
-    EXPECT_EQ(DrawnPatLast, 3);
-    EXPECT_NEAR(DrawnXmin, 25.f, 0.05f);
-    EXPECT_NEAR(DrawnXmax, 35.f, 0.05f);
+    EXPECT_EQ(g::zdata.size(), 3u);
+    EXPECT_EQ(g::DrawnPatFirst, 1);
+    EXPECT_EQ(g::DrawnPatLast, 3);
+    EXPECT_NEAR(g::DrawnXmin, 25.f, 0.05f);
+    EXPECT_NEAR(g::DrawnXmax, 35.f, 0.05f);
     for (const std::string& t : texts(ui::Role::YScale)) {
       const double v = std::atof(t.c_str());
       EXPECT_TRUE(v >= 1.0 && v <= 3.0) << t;
     }
-    ProfileBas[10].x[4] = ProfileBas[9].x[4];
+    g::ProfileBas[10].x[4] = g::ProfileBas[9].x[4];
     ui_script::mouse(ui::MouseButDown, 3, 600.f, 400.f);  // reset
   });
   ui_script::step([&] {
-    EXPECT_EQ(PatFirst, 1);
-    EXPECT_EQ(PatLast, 10);
-    EXPECT_FLOAT_EQ(ViewXmin, DataXmin);
-    EXPECT_EQ(zdata.size(), 10u);
+    EXPECT_EQ(g::PatFirst, 1);
+    EXPECT_EQ(g::PatLast, 10);
+    EXPECT_FLOAT_EQ(g::ViewXmin, g::DataXmin);
+    EXPECT_EQ(g::zdata.size(), 10u);
     // A zoomed view when the stacked picture is chosen.
-    ViewXmin = 30.f;
-    ViewXmax = 31.f;
+    g::ViewXmin = 30.f;
+    g::ViewXmax = 31.f;
   });
   // The stacked picture: the commands start at 0 and 22 degrees, a drag
   // turns one degree per move, within the limits.
   ui_script::command(cmd::Graph3D);
   ui_script::step([] {
-    EXPECT_EQ(trim(PlotMode), "graph3d");
-    EXPECT_FLOAT_EQ(ViewRotation, 0.f);
-    EXPECT_FLOAT_EQ(ViewElevation, 22.f);
+    EXPECT_EQ(g::trim(g::PlotMode), "graph3d");
+    EXPECT_FLOAT_EQ(g::ViewRotation, 0.f);
+    EXPECT_FLOAT_EQ(g::ViewElevation, 22.f);
     // The first drawing and every redraw span the data's X range.
     auto first = with_role(picture(), ui::Role::Curve);
     ASSERT_EQ(first.size(), 10u);
@@ -508,56 +508,56 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
       EXPECT_EQ(again[i].y, pts[i].y);
     }
     EXPECT_EQ(texts(ui::Role::YScale), scale);
-    ViewXmin = DataXmin;
-    ViewXmax = DataXmax;
+    g::ViewXmin = g::DataXmin;
+    g::ViewXmax = g::DataXmax;
     ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
     for (int i = 1; i <= 3; ++i)
       ui_script::mouse(ui::MouseMove, 0, 600.f + 5.f * i, 400.f + 5.f * i);
     ui_script::mouse(ui::MouseMove, 0, 615.f, 400.f);  // x unchanged: rotation down too
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(ViewRotation, 2.f);
-    EXPECT_FLOAT_EQ(ViewElevation, 24.f);
+    EXPECT_FLOAT_EQ(g::ViewRotation, 2.f);
+    EXPECT_FLOAT_EQ(g::ViewElevation, 24.f);
     auto st = ui::window_status(0);
     EXPECT_EQ(st[2], " Rotation :     2.00");
     EXPECT_EQ(st[3], " Elevation :    24.00");
-    ViewRotation = 179.f;
-    ViewElevation = 44.f;
+    g::ViewRotation = 179.f;
+    g::ViewElevation = 44.f;
     for (int i = 1; i <= 3; ++i) ui_script::mouse(ui::MouseMove, 0, 700.f + i, 500.f + i);
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(ViewRotation, 180.f);
-    EXPECT_FLOAT_EQ(ViewElevation, 45.f);
-    ViewRotation = -179.f;
-    ViewElevation = 1.f;
+    EXPECT_FLOAT_EQ(g::ViewRotation, 180.f);
+    EXPECT_FLOAT_EQ(g::ViewElevation, 45.f);
+    g::ViewRotation = -179.f;
+    g::ViewElevation = 1.f;
     for (int i = 1; i <= 3; ++i) ui_script::mouse(ui::MouseMove, 0, 600.f - i, 400.f - i);
     ui_script::mouse(ui::MouseButUp, 1, 590.f, 390.f);
     ui_script::mouse(ui::MouseMove, 0, 800.f, 600.f);  // no drag: nothing
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(ViewRotation, -180.f);
-    EXPECT_FLOAT_EQ(ViewElevation, 0.f);
+    EXPECT_FLOAT_EQ(g::ViewRotation, -180.f);
+    EXPECT_FLOAT_EQ(g::ViewElevation, 0.f);
     // A zoomed view does not change the stacked picture.
     auto before = with_role(picture(), ui::Role::Curve).front()->pts;
-    ViewXmin = 30.f;
-    ViewXmax = 31.f;
+    g::ViewXmin = 30.f;
+    g::ViewXmax = 31.f;
     tg::plot_redraw();
     EXPECT_EQ(with_role(picture(), ui::Role::Curve).front()->pts.size(), before.size());
     EXPECT_EQ(with_role(picture(), ui::Role::Curve).front()->pts[5].x, before[5].x);
-    ViewXmin = DataXmin;
-    ViewXmax = DataXmax;
+    g::ViewXmin = g::DataXmin;
+    g::ViewXmax = g::DataXmax;
   });
   ui_script::command(cmd::Graph3DSurface);
   ui_script::step([] {
-    EXPECT_EQ(trim(PlotMode), "graph3dsurf");
-    EXPECT_FLOAT_EQ(ViewRotation, 0.f);
+    EXPECT_EQ(g::trim(g::PlotMode), "graph3dsurf");
+    EXPECT_FLOAT_EQ(g::ViewRotation, 0.f);
     EXPECT_FALSE(with_role(picture(), ui::Role::Surface).empty());
     ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
     ui_script::mouse(ui::MouseMove, 0, 610.f, 410.f);
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(ViewRotation, 1.f);
-    EXPECT_FLOAT_EQ(ViewElevation, 23.f);
+    EXPECT_FLOAT_EQ(g::ViewRotation, 1.f);
+    EXPECT_FLOAT_EQ(g::ViewElevation, 23.f);
   });
   EXPECT_EQ(tvar_main::run(), 0);
   EXPECT_TRUE(ui_script::exhausted());

@@ -25,7 +25,7 @@ namespace cmd = command_ids;
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace script = ui_script;
 
 // Graphics X and Y of the plot frame: 180..1020 by 120..680.
@@ -33,30 +33,30 @@ constexpr float FrameL = 180.f, FrameR = 1020.f, FrameB = 120.f, FrameT = 680.f;
 
 // Data units of a graphics position with the drawn limits.
 float data_x(float gx) {
-  return DrawnXmin + (gx - FrameL) / (FrameR - FrameL) * (DrawnXmax - DrawnXmin);
+  return g::DrawnXmin + (gx - FrameL) / (FrameR - FrameL) * (g::DrawnXmax - g::DrawnXmin);
 }
 float data_y(float gy) {
-  return DrawnYmin + (gy - FrameB) / (FrameT - FrameB) * (DrawnYmax - DrawnYmin);
+  return g::DrawnYmin + (gy - FrameB) / (FrameT - FrameB) * (g::DrawnYmax - g::DrawnYmin);
 }
 float graphics_x(float x) {
-  return FrameL + (x - DrawnXmin) / (DrawnXmax - DrawnXmin) * (FrameR - FrameL);
+  return FrameL + (x - g::DrawnXmin) / (g::DrawnXmax - g::DrawnXmin) * (FrameR - FrameL);
 }
 float graphics_y(float y) {
-  return FrameB + (y - DrawnYmin) / (DrawnYmax - DrawnYmin) * (FrameT - FrameB);
+  return FrameB + (y - g::DrawnYmin) / (g::DrawnYmax - g::DrawnYmin) * (FrameT - FrameB);
 }
 
 // One data pattern, or n, plotted with the view xmin..xmax, 0..4000.
 void load(int n = 1, float xmin = 10.f, float xmax = 110.f) {
-  XSpace = "2theta";
-  XTitle = "2Theta (degrees)";
-  YTitle = "Intensity (arb. units)";
+  g::XSpace = "2theta";
+  g::XTitle = "2Theta (degrees)";
+  g::YTitle = "Intensity (arb. units)";
   for (int k = 1; k <= n; ++k) profile_fixtures::put_data_profile(k, 1001, 10.f, 0.1f);
   tvar_graphics::plot_remake();
-  ViewXmin = xmin;
-  ViewXmax = xmax;
-  ViewYmin = 0.f;
-  ViewYmax = 4000.f;
-  tvar_graphics::plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+  g::ViewXmin = xmin;
+  g::ViewXmax = xmax;
+  g::ViewYmin = 0.f;
+  g::ViewYmax = 4000.f;
+  tvar_graphics::plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
 }
 
 void press(int button, float gx, float gy) { script::mouse(ui::MouseButDown, button, gx, gy); }
@@ -64,14 +64,14 @@ void move(float gx, float gy) { script::mouse(ui::MouseMove, 0, gx, gy); }
 void release(int button, float gx, float gy) { script::mouse(ui::MouseButUp, button, gx, gy); }
 
 bool window_equals_bitmap() {
-  return ui::window_image(0) == ui::bitmap_image(PlotBitmap) &&
-         ui::window_picture(0).prims.size() == ui::bitmap_picture(PlotBitmap).prims.size();
+  return ui::window_image(0) == ui::bitmap_image(g::PlotBitmap) &&
+         ui::window_picture(0).prims.size() == ui::bitmap_picture(g::PlotBitmap).prims.size();
 }
 
 // The primitives drawn on the window over the copied bitmap.
 std::vector<ui::Primitive> overlay() {
   const auto& w = ui::window_picture(0).prims;
-  const std::size_t n = ui::bitmap_picture(PlotBitmap).prims.size();
+  const std::size_t n = ui::bitmap_picture(g::PlotBitmap).prims.size();
   return {w.begin() + static_cast<std::ptrdiff_t>(std::min(n, w.size())), w.end()};
 }
 
@@ -117,16 +117,16 @@ TEST(PlotMouse, ZoomBoxInEveryDirectionGivesItsCornersAndLeavesNoTrace) {
       EXPECT_EQ(o[0].colour, static_cast<std::uint32_t>(ui::wrgb(255, 255, 0)));
       EXPECT_EQ(o[0].fill, ui::FillOutline);
       EXPECT_TRUE(ui::message_enabled(ui::MouseButUp));
-      EXPECT_FALSE(ui::window_image(0) == ui::bitmap_image(PlotBitmap));
+      EXPECT_FALSE(ui::window_image(0) == ui::bitmap_image(g::PlotBitmap));
     });
     move(c.x2, c.y2);
     release(1, c.x2, c.y2);
     script::step([&] {
-      EXPECT_NEAR(ViewXmin, want[0], 1e-3f);
-      EXPECT_NEAR(ViewXmax, want[1], 1e-3f);
-      EXPECT_NEAR(ViewYmin, want[2], 0.05f);
-      EXPECT_NEAR(ViewYmax, want[3], 0.05f);
-      EXPECT_FLOAT_EQ(DrawnXmin, ViewXmin) << "drawn again with the new view";
+      EXPECT_NEAR(g::ViewXmin, want[0], 1e-3f);
+      EXPECT_NEAR(g::ViewXmax, want[1], 1e-3f);
+      EXPECT_NEAR(g::ViewYmin, want[2], 0.05f);
+      EXPECT_NEAR(g::ViewYmax, want[3], 0.05f);
+      EXPECT_FLOAT_EQ(g::DrawnXmin, g::ViewXmin) << "drawn again with the new view";
       EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
       EXPECT_TRUE(window_equals_bitmap());
     });
@@ -156,10 +156,10 @@ TEST(PlotMouse, ClickThresholdAndBoxesWithoutHeight) {
     release(1, 400.f + c.dx, 300.f + c.dy);
     script::step([&] {
       if (c.zoom) {
-        EXPECT_LT(ViewXmax - ViewXmin, 0.05f);
+        EXPECT_LT(g::ViewXmax - g::ViewXmin, 0.05f);
       } else {
-        EXPECT_FLOAT_EQ(ViewXmin, -170.f) << "a click keeps the drawn view";
-        EXPECT_FLOAT_EQ(ViewYmax, 4000.f);
+        EXPECT_FLOAT_EQ(g::ViewXmin, -170.f) << "a click keeps the drawn view";
+        EXPECT_FLOAT_EQ(g::ViewYmax, 4000.f);
         EXPECT_TRUE(window_equals_bitmap()) << "the box went without a trace";
       }
     });
@@ -174,9 +174,9 @@ TEST(PlotMouse, RightPressResetsByPlotMode) {
     script::step([] { load(1, 30.f, 40.f); });
     press(3, 500.f, 400.f);
     script::step([] {
-      EXPECT_FLOAT_EQ(ViewXmin, DataXmin) << "rebuilt with new ranges";
-      EXPECT_FLOAT_EQ(ViewXmax, DataXmax);
-      EXPECT_GT(ViewYmax, 3000.f);
+      EXPECT_FLOAT_EQ(g::ViewXmin, g::DataXmin) << "rebuilt with new ranges";
+      EXPECT_FLOAT_EQ(g::ViewXmax, g::DataXmax);
+      EXPECT_GT(g::ViewYmax, 3000.f);
     });
     EXPECT_EQ(run.run(), 0);
   }
@@ -189,12 +189,12 @@ TEST(PlotMouse, RightPressResetsByPlotMode) {
     });
     press(3, 500.f, 400.f);
     script::step([] {
-      const float d = 0.05f * (DataYmax - DataYmin);
-      EXPECT_FLOAT_EQ(ViewXmin, DataXmin);
-      EXPECT_FLOAT_EQ(ViewXmax, DataXmax);
-      EXPECT_FLOAT_EQ(ViewYmin, DataYmin - d);
-      EXPECT_FLOAT_EQ(ViewYmax, DataYmax + d);
-      EXPECT_FLOAT_EQ(DrawnYmax, DataYmax + d);
+      const float d = 0.05f * (g::DataYmax - g::DataYmin);
+      EXPECT_FLOAT_EQ(g::ViewXmin, g::DataXmin);
+      EXPECT_FLOAT_EQ(g::ViewXmax, g::DataXmax);
+      EXPECT_FLOAT_EQ(g::ViewYmin, g::DataYmin - d);
+      EXPECT_FLOAT_EQ(g::ViewYmax, g::DataYmax + d);
+      EXPECT_FLOAT_EQ(g::DrawnYmax, g::DataYmax + d);
     });
     EXPECT_EQ(run.run(), 0);
   }
@@ -209,7 +209,7 @@ TEST(PlotMouse, RightPressDuringABoxKeepsTheBoxErasable) {
   press(3, 500.f, 500.f);
   move(600.f, 550.f);
   script::step([] {
-    EXPECT_FLOAT_EQ(DrawnXmin, DataXmin) << "reset";
+    EXPECT_FLOAT_EQ(g::DrawnXmin, g::DataXmin) << "reset";
     auto o = overlay();
     ASSERT_EQ(o.size(), 1u) << "one box, no trace of the one before";
     EXPECT_TRUE(o[0].xor_mode);
@@ -249,18 +249,18 @@ TEST(PlotMouse, CalculationClickNeedsThePressInsideThePlot) {
     load();
     tvar_initialize::set_mode_calculation(4);
     tvar_graphics::plot_redraw();
-    bitmap = PlotBitmap;
+    bitmap = g::PlotBitmap;
   });
   press(1, 500.f, FrameB - 20.f);
   move(500.f, 300.f);
   release(1, 500.f, 300.f);
   script::step([&] {
-    EXPECT_EQ(PlotBitmap, bitmap) << "nothing picked, nothing drawn";
+    EXPECT_EQ(g::PlotBitmap, bitmap) << "nothing picked, nothing drawn";
     EXPECT_TRUE(window_equals_bitmap());
   });
   press(1, 500.f, 300.f);
   release(1, 500.f, 300.f);
-  script::step([&] { EXPECT_NE(PlotBitmap, bitmap) << "a click inside redraws"; });
+  script::step([&] { EXPECT_NE(g::PlotBitmap, bitmap) << "a click inside redraws"; });
   EXPECT_EQ(run.run(), 0);
 }
 
@@ -274,28 +274,28 @@ TEST(PlotMouse, DragPansByHalfThePointerStep) {
   press(1, FrameL, 400.f);  // on the view's edge: no drag
   move(FrameL + 84.f, 400.f);
   script::step([] {
-    EXPECT_EQ(MoveMode, 1);
-    EXPECT_FLOAT_EQ(ViewXmin, 10.f);
+    EXPECT_EQ(g::MoveMode, 1);
+    EXPECT_FLOAT_EQ(g::ViewXmin, 10.f);
   });
   release(1, FrameL + 84.f, 400.f);
   press(1, 600.f, 400.f);
   move(684.f, 456.f);  // +10 in X, +400 in Y
   script::step([] {
-    EXPECT_NEAR(ViewXmin, 5.f, 1e-3f);
-    EXPECT_NEAR(ViewXmax, 105.f, 1e-3f);
-    EXPECT_NEAR(ViewYmin, -200.f, 0.05f);
-    EXPECT_FLOAT_EQ(DrawnXmin, ViewXmin) << "redrawn";
+    EXPECT_NEAR(g::ViewXmin, 5.f, 1e-3f);
+    EXPECT_NEAR(g::ViewXmax, 105.f, 1e-3f);
+    EXPECT_NEAR(g::ViewYmin, -200.f, 0.05f);
+    EXPECT_FLOAT_EQ(g::DrawnXmin, g::ViewXmin) << "redrawn";
   });
   move(1100.f, 456.f);  // outside: no shift, but the last point
-  script::step([] { EXPECT_NEAR(ViewXmin, 5.f, 1e-3f); });
+  script::step([] { EXPECT_NEAR(g::ViewXmin, 5.f, 1e-3f); });
   move(1100.f - 84.f, 456.f);
   script::step([] {
-    EXPECT_NEAR(ViewXmin, 10.f, 1e-3f) << "half the step from the point outside, no jump";
+    EXPECT_NEAR(g::ViewXmin, 10.f, 1e-3f) << "half the step from the point outside, no jump";
   });
   release(1, 900.f, 456.f);
   press(3, 600.f, 400.f);
   script::step([] {
-    EXPECT_EQ(MoveMode, 0);
+    EXPECT_EQ(g::MoveMode, 0);
     EXPECT_FALSE(ui::menu_item(cmd::MoveNormal).enabled);
     EXPECT_TRUE(ui::menu_item(cmd::MoveDrag).enabled);
     EXPECT_EQ(ui::window_cursor(0), 0);
@@ -323,7 +323,7 @@ TEST(PlotMouse, BandIsClampedAndStoredForOneProfile) {
     script::resize(1200, 800);
     script::step([] {
       load(1, -50.f, 790.f);
-      ProfileAdd[1].NExclReg = 0;
+      g::ProfileAdd[1].NExclReg = 0;
     });
     script::command(cmd::SelectExcludedRegions);
     press(1, c.press_gx, 400.f);
@@ -339,11 +339,11 @@ TEST(PlotMouse, BandIsClampedAndStoredForOneProfile) {
     });
     release(1, c.release_gx, 400.f);
     script::step([&] {
-      EXPECT_EQ(MoveMode, 0);
+      EXPECT_EQ(g::MoveMode, 0);
       EXPECT_TRUE(ui::menu_item(cmd::SelectExcludedRegions).enabled);
-      ASSERT_EQ(ProfileAdd[1].NExclReg, 1);
-      EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], c.lo, 1e-3f);
-      EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], c.hi, 1e-3f);
+      ASSERT_EQ(g::ProfileAdd[1].NExclReg, 1);
+      EXPECT_NEAR(g::ProfileAdd[1].ExclRegMin[0], c.lo, 1e-3f);
+      EXPECT_NEAR(g::ProfileAdd[1].ExclRegMax[0], c.hi, 1e-3f);
       EXPECT_TRUE(window_equals_bitmap());
     });
     EXPECT_EQ(run.run(), 0);
@@ -355,16 +355,16 @@ TEST(PlotMouse, BandLeftOfTheFrameStartsAtItsEdge) {
   script::resize(1200, 800);
   script::step([] {
     load(1, 20.f, 104.f);
-    ProfileAdd[1].NExclReg = 0;
+    g::ProfileAdd[1].NExclReg = 0;
   });
   script::command(cmd::SelectExcludedRegions);
   press(1, 100.f, 400.f);
   move(264.f, 400.f);
   release(1, 264.f, 400.f);
   script::step([] {
-    ASSERT_EQ(ProfileAdd[1].NExclReg, 1);
-    EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], 20.f, 1e-3f);
-    EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], 28.4f, 1e-3f);
+    ASSERT_EQ(g::ProfileAdd[1].NExclReg, 1);
+    EXPECT_NEAR(g::ProfileAdd[1].ExclRegMin[0], 20.f, 1e-3f);
+    EXPECT_NEAR(g::ProfileAdd[1].ExclRegMax[0], 28.4f, 1e-3f);
   });
   EXPECT_EQ(run.run(), 0);
 }
@@ -374,24 +374,24 @@ TEST(PlotMouse, BandClickAndEleventhRegionStoreNothing) {
   script::resize(1200, 800);
   script::step([] {
     load();
-    ProfileAdd[1].NExclReg = 3;
+    g::ProfileAdd[1].NExclReg = 3;
   });
   script::command(cmd::SelectExcludedRegions);
   press(1, 500.f, 400.f);
   release(1, 500.f, 400.f);
   script::step([] {
-    EXPECT_EQ(ProfileAdd[1].NExclReg, 3) << "a click marks no empty region";
-    EXPECT_EQ(MoveMode, 0);
-    ProfileAdd[1].NExclReg = 10;
+    EXPECT_EQ(g::ProfileAdd[1].NExclReg, 3) << "a click marks no empty region";
+    EXPECT_EQ(g::MoveMode, 0);
+    g::ProfileAdd[1].NExclReg = 10;
   });
   script::command(cmd::SelectExcludedRegions);
   press(1, 500.f, 400.f);
   move(600.f, 400.f);
   release(1, 600.f, 400.f);
   script::step([] {
-    EXPECT_EQ(ProfileAdd[1].NExclReg, 10);
+    EXPECT_EQ(g::ProfileAdd[1].NExclReg, 10);
     EXPECT_TRUE(has_box("Profile No pattern1.dathas too much number of Excluded Regions"));
-    EXPECT_EQ(MoveMode, 0);
+    EXPECT_EQ(g::MoveMode, 0);
     EXPECT_TRUE(window_equals_bitmap());
   });
   EXPECT_EQ(run.run(), 0);
@@ -405,7 +405,7 @@ TEST(PlotMouse, RightPressLeavesBandMode) {
   press(1, 400.f, 400.f);
   press(3, 500.f, 400.f);
   script::step([] {
-    EXPECT_EQ(MoveMode, 0);
+    EXPECT_EQ(g::MoveMode, 0);
     EXPECT_TRUE(ui::menu_item(cmd::SelectExcludedRegions).enabled);
     EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
   });
@@ -417,8 +417,8 @@ TEST(PlotMouse, BandWithSeveralProfilesGoesThroughTheInsertionDialog) {
   script::resize(1200, 800);
   script::step([] {
     load(3);
-    for (int k = 1; k <= 3; ++k) ProfileAdd[static_cast<std::size_t>(k)].NExclReg = 0;
-    ProfileAdd[3].NExclReg = 10;
+    for (int k = 1; k <= 3; ++k) g::ProfileAdd[static_cast<std::size_t>(k)].NExclReg = 0;
+    g::ProfileAdd[3].NExclReg = 10;
   });
   script::command(cmd::SelectExcludedRegions);
   script::step([] {
@@ -442,11 +442,11 @@ TEST(PlotMouse, BandWithSeveralProfilesGoesThroughTheInsertionDialog) {
   script::click_cell(121, 1228, 3, 3, true);
   script::push_button(121, 1);
   script::step([] {
-    EXPECT_EQ(ProfileAdd[1].NExclReg, 0);
-    ASSERT_EQ(ProfileAdd[2].NExclReg, 1);
-    EXPECT_NEAR(ProfileAdd[2].ExclRegMin[0], 30.f, 0.01f);
-    EXPECT_NEAR(ProfileAdd[2].ExclRegMax[0], 60.f, 0.01f);
-    EXPECT_EQ(ProfileAdd[3].NExclReg, 10);
+    EXPECT_EQ(g::ProfileAdd[1].NExclReg, 0);
+    ASSERT_EQ(g::ProfileAdd[2].NExclReg, 1);
+    EXPECT_NEAR(g::ProfileAdd[2].ExclRegMin[0], 30.f, 0.01f);
+    EXPECT_NEAR(g::ProfileAdd[2].ExclRegMax[0], 60.f, 0.01f);
+    EXPECT_EQ(g::ProfileAdd[3].NExclReg, 10);
     EXPECT_TRUE(has_box("Profile No     3 has too many Excluded Regions"));
     EXPECT_FALSE(ui::dialog_loaded(121));
   });
@@ -460,8 +460,8 @@ TEST(PlotMouse, BandRegionConvertsWithTheXSpace) {
   script::resize(1200, 800);
   script::step([] {
     load();
-    ProfileAdd[1].NExclReg = 0;
-    ProfileBas[1].xconv[0] = 1.5406f;
+    g::ProfileAdd[1].NExclReg = 0;
+    g::ProfileBas[1].xconv[0] = 1.5406f;
   });
   script::command(cmd::SelectExcludedRegions);
   script::step([] {
@@ -470,23 +470,23 @@ TEST(PlotMouse, BandRegionConvertsWithTheXSpace) {
     release(1, graphics_x(60.f), 400.f);
   });
   script::step([] {
-    ASSERT_EQ(ProfileAdd[1].NExclReg, 1);
-    EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], 30.f, 1e-3f);
-    EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], 60.f, 1e-3f);
+    ASSERT_EQ(g::ProfileAdd[1].NExclReg, 1);
+    EXPECT_NEAR(g::ProfileAdd[1].ExclRegMin[0], 30.f, 1e-3f);
+    EXPECT_NEAR(g::ProfileAdd[1].ExclRegMax[0], 60.f, 1e-3f);
   });
   script::command(cmd::ToDSpace);
   script::step([] {
-    EXPECT_EQ(trim(XSpace), "d-space");
-    ASSERT_EQ(ProfileAdd[1].NExclReg, 1);
+    EXPECT_EQ(g::trim(g::XSpace), "d-space");
+    ASSERT_EQ(g::ProfileAdd[1].NExclReg, 1);
     // d = lambda / (2 sin(theta)): 60 degrees gives lambda, 30 degrees 2.9762.
-    EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], 1.5406f, 1e-3f);
-    EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], 2.9762f, 1e-3f) << "limits stay ordered";
+    EXPECT_NEAR(g::ProfileAdd[1].ExclRegMin[0], 1.5406f, 1e-3f);
+    EXPECT_NEAR(g::ProfileAdd[1].ExclRegMax[0], 2.9762f, 1e-3f) << "limits stay ordered";
   });
   script::command(cmd::To2theta);
   script::step([] {
-    EXPECT_EQ(trim(XSpace), "2theta");
-    EXPECT_NEAR(ProfileAdd[1].ExclRegMin[0], 30.f, 1e-3f);
-    EXPECT_NEAR(ProfileAdd[1].ExclRegMax[0], 60.f, 1e-3f);
+    EXPECT_EQ(g::trim(g::XSpace), "2theta");
+    EXPECT_NEAR(g::ProfileAdd[1].ExclRegMin[0], 30.f, 1e-3f);
+    EXPECT_NEAR(g::ProfileAdd[1].ExclRegMax[0], 60.f, 1e-3f);
   });
   EXPECT_EQ(run.run(), 0);
 }
@@ -508,7 +508,7 @@ TEST(ExclRegDialogs, InsertRefusesBadLimitsAndEmptyChoice) {
     script::resize(1200, 800);
     script::step([] {
       load(2);
-      ProfileAdd[1].NExclReg = ProfileAdd[2].NExclReg = 0;
+      g::ProfileAdd[1].NExclReg = g::ProfileAdd[2].NExclReg = 0;
     });
     script::command(cmd::InsertExcludedRegion);
     script::type_text(121, 1225, c.lo);
@@ -517,7 +517,7 @@ TEST(ExclRegDialogs, InsertRefusesBadLimitsAndEmptyChoice) {
     script::push_button(121, 1);
     script::step([&] {
       EXPECT_TRUE(has_box(c.message));
-      EXPECT_EQ(ProfileAdd[1].NExclReg + ProfileAdd[2].NExclReg, 0);
+      EXPECT_EQ(g::ProfileAdd[1].NExclReg + g::ProfileAdd[2].NExclReg, 0);
     });
     EXPECT_EQ(run.run(), 0);
   }
@@ -528,11 +528,11 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
   script::resize(1200, 800);
   script::step([] {
     load(2);
-    typeadd& a = ProfileAdd[1];
+    g::typeadd& a = g::ProfileAdd[1];
     a.NExclReg = 3;
     a.ExclRegMin = {11.f, 21.f, 31.f};
     a.ExclRegMax = {12.f, 22.f, 32.5f};
-    ProfileAdd[2].NExclReg = 0;
+    g::ProfileAdd[2].NExclReg = 0;
   });
   script::command(cmd::AdminExcludedRegions);
   script::step([] {
@@ -562,8 +562,8 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
     EXPECT_EQ(script::boxes()[0].text,
               "Do you want to delete the exclude region\rNo   2 of profile: pattern1.dat ?");
     EXPECT_EQ(script::boxes()[0].title, "Confirmation....");
-    ASSERT_EQ(ProfileAdd[1].NExclReg, 2);
-    EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMin[1], 31.f);
+    ASSERT_EQ(g::ProfileAdd[1].NExclReg, 2);
+    EXPECT_FLOAT_EQ(g::ProfileAdd[1].ExclRegMin[1], 31.f);
     ui::wdialogselect(110);
     EXPECT_EQ(ui::dialog_tree_items(1319)[2].text, "( 2)     31.0000 /     32.5000");
   });
@@ -574,8 +574,8 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
   script::click_cell(121, 1228, 3, 2, true);
   script::push_button(121, 1);
   script::step([] {
-    ASSERT_EQ(ProfileAdd[2].NExclReg, 1);
-    EXPECT_FLOAT_EQ(ProfileAdd[2].ExclRegMax[0], 45.f);
+    ASSERT_EQ(g::ProfileAdd[2].NExclReg, 1);
+    EXPECT_FLOAT_EQ(g::ProfileAdd[2].ExclRegMax[0], 45.f);
     ui::wdialogselect(110);
     EXPECT_EQ(ui::dialog_tree_items(1319).size(), 5u);
   });
@@ -583,15 +583,15 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
     script::answer_box(2);  // "Delete all" not confirmed
     script::push_button(110, 1323);
   });
-  script::step([] { EXPECT_EQ(ProfileAdd[1].NExclReg, 2); });
+  script::step([] { EXPECT_EQ(g::ProfileAdd[1].NExclReg, 2); });
   script::step([] {
     script::answer_box(1);
     script::push_button(110, 1323);
   });
   script::push_button(110, 1);
   script::step([] {
-    EXPECT_EQ(ProfileAdd[1].NExclReg + ProfileAdd[2].NExclReg, 0);
-    EXPECT_FLOAT_EQ(ProfileAdd[1].ExclRegMax[0], 0.f);
+    EXPECT_EQ(g::ProfileAdd[1].NExclReg + g::ProfileAdd[2].NExclReg, 0);
+    EXPECT_FLOAT_EQ(g::ProfileAdd[1].ExclRegMax[0], 0.f);
     EXPECT_FALSE(ui::dialog_loaded(110));
   });
   EXPECT_EQ(run.run(), 0);
@@ -602,21 +602,21 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
 // A profile-file profile in slot 1 (reflections of phase 1 at 12, 16, ...
 // and of phase 2 at 13, 19, ...), with the live look-up on.
 void load_prf(float xmin = 10.f, float xmax = 110.f) {
-  XSpace = "2theta";
-  XTitle = "2Theta (degrees)";
-  YTitle = "Intensity (arb. units)";
+  g::XSpace = "2theta";
+  g::XTitle = "2Theta (degrees)";
+  g::YTitle = "Intensity (arb. units)";
   profile_fixtures::put_prf_profile(1);
-  Prefs.LiveRefl = true;
+  g::Prefs.LiveRefl = true;
   tvar_graphics::plot_remake();
-  ViewXmin = xmin;
-  ViewXmax = xmax;
-  tvar_graphics::plot_graph2d(nperfiles, ViewXmin, ViewXmax, ViewYmin, ViewYmax);
+  g::ViewXmin = xmin;
+  g::ViewXmax = xmax;
+  tvar_graphics::plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
 }
 
 // The middle of phase row p's ticks.
 float tick_y(int p) {
-  return TickBase + 0.5f * (TickTop[static_cast<std::size_t>(p - 1)] +
-                            TickBottom[static_cast<std::size_t>(p - 1)]);
+  return g::TickBase + 0.5f * (g::TickTop[static_cast<std::size_t>(p - 1)] +
+                               g::TickBottom[static_cast<std::size_t>(p - 1)]);
 }
 
 TEST(PlotMouse, PointerOverTicksHighlightsAndListsThem) {
@@ -625,7 +625,7 @@ TEST(PlotMouse, PointerOverTicksHighlightsAndListsThem) {
   float gx = 0.f, gy = 0.f;
   script::step([&] {
     load_prf();
-    ASSERT_EQ(NPhasesPRF, 2);
+    ASSERT_EQ(g::NPhasesPRF, 2);
     // Within 2 of X 12 (phase 1) and 13 (phase 2): x = 12.5, tol = 2.
     gx = graphics_x(12.5f);
     gy = graphics_y(tick_y(2));
@@ -642,9 +642,9 @@ TEST(PlotMouse, PointerOverTicksHighlightsAndListsThem) {
     ASSERT_EQ(red.size(), 2u) << "ticks at 12 (phase 1) and 13 (phase 2)";
     EXPECT_EQ(red[0]->line_width, 3.f);
     // Phase 1's tick spans its row: TickTop(1) to TickBottom(1).
-    const float h = 800.f / (DrawnYmax - DrawnYmin) * (FrameT - FrameB) / 800.f;
-    EXPECT_NEAR(std::abs(red[0]->pts[0].y - red[0]->pts[1].y), (TickTop[0] - TickBottom[0]) * h,
-                0.6f);
+    const float h = 800.f / (g::DrawnYmax - g::DrawnYmin) * (FrameT - FrameB) / 800.f;
+    EXPECT_NEAR(std::abs(red[0]->pts[0].y - red[0]->pts[1].y),
+                (g::TickTop[0] - g::TickBottom[0]) * h, 0.6f);
     ASSERT_EQ(grey.size(), 1u);
     EXPECT_EQ(grey[0]->colour, static_cast<std::uint32_t>(ui::wrgb(220, 220, 220)));
     EXPECT_NEAR(std::abs(grey[0]->pts[1].x - grey[0]->pts[0].x), 180.f, 0.5f) << "30 x 6 units";
@@ -683,7 +683,7 @@ TEST(PlotMouse, PointerOverTicksHighlightsAndListsThem) {
     move(gx + 0.5f, gy);
   });
   script::step([&] { EXPECT_EQ(overlay().size(), drawn); });
-  script::step([&] { move(gx, graphics_y(TickBase + TickTop[0]) + 3.f); });
+  script::step([&] { move(gx, graphics_y(g::TickBase + g::TickTop[0]) + 3.f); });
   script::step([] { EXPECT_TRUE(window_equals_bitmap()) << "above the band: no hit"; });
   EXPECT_EQ(run.run(), 0);
 }
@@ -707,8 +707,8 @@ TEST(ReflectionSearch, HitListsAndTheChangeTest) {
   profile_fixtures::start_program();
   profile_fixtures::put_prf_profile(1);
   tvar_graphics::plot_remake();
-  ViewXmin = 10.f;
-  ViewXmax = 110.f;  // tol 2
+  g::ViewXmin = 10.f;
+  g::ViewXmax = 110.f;  // tol 2
   std::vector<int> list(tvar_mousebehavior::MaxHits);
   int found = 0, changed = 0, count = 0;
   auto search = [&](float x, float y) {
@@ -722,13 +722,13 @@ TEST(ReflectionSearch, HitListsAndTheChangeTest) {
     std::vector<int> hits;
   };
   const Step steps[] = {
-      {14.5f, band, 1, 0, {2, 26}},                       // 16 and 13, by index
-      {14.5f, band, 0, 0, {2, 26}},                       // the same: nothing to redraw
-      {15.5f, band, 1, 0, {2}},                           // 16 alone: a different list
-      {34.f, band, 0, 1, {}},                             // 32 and 36 at lo and hi: no hit
-      {34.f, band, 0, 0, {}},                             // still none
-      {12.5f, TickBase + TickTop[0] + 1.f, 0, 0, {}},     // above the band
-      {12.5f, TickBase + TickBottom[1] - 1.f, 0, 0, {}},  // below the last row
+      {14.5f, band, 1, 0, {2, 26}},                             // 16 and 13, by index
+      {14.5f, band, 0, 0, {2, 26}},                             // the same: nothing to redraw
+      {15.5f, band, 1, 0, {2}},                                 // 16 alone: a different list
+      {34.f, band, 0, 1, {}},                                   // 32 and 36 at lo and hi: no hit
+      {34.f, band, 0, 0, {}},                                   // still none
+      {12.5f, g::TickBase + g::TickTop[0] + 1.f, 0, 0, {}},     // above the band
+      {12.5f, g::TickBase + g::TickBottom[1] - 1.f, 0, 0, {}},  // below the last row
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.x);
@@ -742,11 +742,11 @@ TEST(ReflectionSearch, HitListsAndTheChangeTest) {
   }
   // Without phases no tick row is read and nothing is hit; without
   // reflections neither.
-  NPhasesPRF = 0;
+  g::NPhasesPRF = 0;
   search(12.f, band);
   EXPECT_EQ(count, 0);
-  NPhasesPRF = 2;
-  auto& a = ProfileAdd[1];
+  g::NPhasesPRF = 2;
+  auto& a = g::ProfileAdd[1];
   const int nrefl = a.NRefl;
   a.NRefl = 0;
   search(12.f, band);
@@ -777,11 +777,11 @@ TEST(PlotMouse, ClickCopiesTheHoveredReflectionsIntoTheClipboard) {
     release(1, gx, gy);
   });
   script::step([&] {
-    EXPECT_TRUE(ReflDlgLoaded);
+    EXPECT_TRUE(g::ReflDlgLoaded);
     ui::wdialogselect(128);
     std::string t;
     ui::wdialoggetstring(1264, t);
-    const std::string e = LineEnd;
+    const std::string e = g::LineEnd;
     const std::string first = "   1)    12.0000( 1 1 1)", second = "   2)    13.0000( 2 0 0)";
     EXPECT_EQ(t, second + e + first + e + "---------" + e);
     // The box went without a trace; the highlight stays.
@@ -794,7 +794,7 @@ TEST(PlotMouse, ClickCopiesTheHoveredReflectionsIntoTheClipboard) {
     ui::wdialogselect(128);
     std::string t;
     ui::wdialoggetstring(1264, t);
-    const std::string e = LineEnd;
+    const std::string e = g::LineEnd;
     const std::string block = std::string("   2)    13.0000( 2 0 0)") + e +
                               "   1)    12.0000( 1 1 1)" + e + "---------" + e;
     EXPECT_EQ(t, block + block) << "the newest block on top";
@@ -808,12 +808,12 @@ namespace {
 
 TEST(ReflectionSearch, GeneratedReflectionsAreHitBelowTheirHeightsInsideTheView) {
   profile_fixtures::start_program();
-  ViewXmin = 10.f;
-  ViewXmax = 110.f;  // tol 1
-  ViewYmin = 0.f;
-  ViewYmax = 4000.f;
-  hkl_refl = {{20.f, 1000.f, " 1 1 1"}, {20.5f, 3000.f, " 2 0 0"}, {40.f, 500.f, " 2 2 0"}};
-  NHklRefl = 3;
+  g::ViewXmin = 10.f;
+  g::ViewXmax = 110.f;  // tol 1
+  g::ViewYmin = 0.f;
+  g::ViewYmax = 4000.f;
+  g::hkl_refl = {{20.f, 1000.f, " 1 1 1"}, {20.5f, 3000.f, " 2 0 0"}, {40.f, 500.f, " 2 2 0"}};
+  g::NHklRefl = 3;
   std::vector<int> list(tvar_mousebehavior::MaxHits);
   int found = 0, changed = 0, count = 0;
   struct Case {
@@ -827,8 +827,8 @@ TEST(ReflectionSearch, GeneratedReflectionsAreHitBelowTheirHeightsInsideTheView)
     tvar_mousebehavior::search_hklgen_refl(c.x, c.y, found, changed, count, list);
     EXPECT_EQ(count, c.count);
   }
-  hkl_refl.clear();
-  NHklRefl = 0;
+  g::hkl_refl.clear();
+  g::NHklRefl = 0;
 }
 
 TEST(PlotMouse, GeneratedReflectionsUnderThePointerInMagentaWithANarrowBox) {
@@ -838,9 +838,9 @@ TEST(PlotMouse, GeneratedReflectionsUnderThePointerInMagentaWithANarrowBox) {
     script::resize(1200, 800);
     script::step([] {
       load();
-      HklDlgLoaded = true;
-      hkl_refl = {{30.f, 2000.f, " 1 1 1"}, {30.5f, 2500.f, " 2 0 0"}};
-      NHklRefl = 2;
+      g::HklDlgLoaded = true;
+      g::hkl_refl = {{30.f, 2000.f, " 1 1 1"}, {30.5f, 2500.f, " 2 0 0"}};
+      g::NHklRefl = 2;
       move(graphics_x(30.2f), graphics_y(1000.f));
     });
     script::step([earlier] {
@@ -855,9 +855,9 @@ TEST(PlotMouse, GeneratedReflectionsUnderThePointerInMagentaWithANarrowBox) {
       }
       EXPECT_EQ(magenta, earlier ? 0 : 2);
       EXPECT_EQ(boxes, earlier ? 0 : 1) << "the earlier build looks up no generated reflections";
-      HklDlgLoaded = false;
-      hkl_refl.clear();
-      NHklRefl = 0;
+      g::HklDlgLoaded = false;
+      g::hkl_refl.clear();
+      g::NHklRefl = 0;
     });
     EXPECT_EQ(run.run(), 0);
   }
@@ -867,18 +867,18 @@ TEST(ReflectionClipboard, BlocksAreCutAtTheirLengthsAndTheEarlierBuildOpensOnAny
   profile_fixtures::start_program();
   profile_fixtures::put_prf_profile(1);
   tvar_graphics::plot_remake();
-  LineEnd = "\r\n";
-  auto& a = ProfileAdd[1];
+  g::LineEnd = "\r\n";
+  auto& a = g::ProfileAdd[1];
   a.ReflIndiceText.assign(static_cast<std::size_t>(a.NRefl), std::string(59, 'h') + "k");
   std::vector<int> list(tvar_mousebehavior::MaxHits);
   for (int i = 0; i < 28; ++i) list[static_cast<std::size_t>(i)] = i + 1;
   // No reflections: nothing opens.
   tvar_mousebehavior::vercoderefle(0, list);
-  EXPECT_FALSE(ReflDlgLoaded);
+  EXPECT_FALSE(g::ReflDlgLoaded);
   // 28 lines of 78 characters: the block is cut at 2000, losing the oldest
   // (first found) lines at its end.
   tvar_mousebehavior::vercoderefle(28, list);
-  ASSERT_TRUE(ReflDlgLoaded);
+  ASSERT_TRUE(g::ReflDlgLoaded);
   ui::wdialogselect(128);
   std::string t;
   ui::wdialoggetstring(1264, t);
@@ -892,17 +892,17 @@ TEST(ReflectionClipboard, BlocksAreCutAtTheirLengthsAndTheEarlierBuildOpensOnAny
   EXPECT_GT(t.size(), 9990u);
   EXPECT_EQ(t.rfind("  28)", 0), 0u);
   ui::wdialogunload();
-  ReflDlgLoaded = false;
+  g::ReflDlgLoaded = false;
 
   build_variant::earlier = true;
   tvar_mousebehavior::vercoderefle(0, list);
-  EXPECT_TRUE(ReflDlgLoaded) << "the earlier build opens the clipboard at any click";
+  EXPECT_TRUE(g::ReflDlgLoaded) << "the earlier build opens the clipboard at any click";
   ui::wdialogselect(128);
   ui::wdialoggetstring(1264, t);
   EXPECT_EQ(t, "");
   build_variant::earlier = false;
   ui::wdialogunload();
-  ReflDlgLoaded = false;
+  g::ReflDlgLoaded = false;
 }
 
 }  // namespace

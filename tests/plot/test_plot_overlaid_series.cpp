@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace profile_fixtures;
 using ui::PrimType;
 using ui::Role;
@@ -40,37 +40,41 @@ class OverlaidSeries : public ::testing::Test {
  protected:
   void SetUp() override { start_program(1200, 800); }
   void TearDown() override { ui::detail::set_raster_threads(0); }
-  float device_x(float x) { return 180.f + (x - DrawnXmin) / (DrawnXmax - DrawnXmin) * 840.f; }
-  float device_y(float y) { return 680.f - (y - DrawnYmin) / (DrawnYmax - DrawnYmin) * 560.f; }
+  float device_x(float x) {
+    return 180.f + (x - g::DrawnXmin) / (g::DrawnXmax - g::DrawnXmin) * 840.f;
+  }
+  float device_y(float y) {
+    return 680.f - (y - g::DrawnYmin) / (g::DrawnYmax - g::DrawnYmin) * 560.f;
+  }
 };
 
 TEST_F(OverlaidSeries, EveryShownProfileIsDrawnInTableOrderWithAllItsPoints) {
   for (int k = 1; k <= 5; ++k) put_data_profile(k, 400 + 100 * k, 10.f, 0.2f, 0.3f * k);
-  ShowProfile[3] = false;
-  Prefs.ProfStyle[4].LineType = -1;  // profile 5: marks only
-  Prefs.ShowExclReg = true;
-  ProfileAdd[2].NExclReg = 1;
-  ProfileAdd[2].ExclRegMin[0] = 30.f;
-  ProfileAdd[2].ExclRegMax[0] = 40.f;
+  g::ShowProfile[3] = false;
+  g::Prefs.ProfStyle[4].LineType = -1;  // profile 5: marks only
+  g::Prefs.ShowExclReg = true;
+  g::ProfileAdd[2].NExclReg = 1;
+  g::ProfileAdd[2].ExclRegMin[0] = 30.f;
+  g::ProfileAdd[2].ExclRegMax[0] = 40.f;
   tvar_graphics::plot_remake();
-  const auto got = data_sets(ui::bitmap_picture(PlotBitmap));
+  const auto got = data_sets(ui::bitmap_picture(g::PlotBitmap));
 
   std::vector<Drawn> want;
-  auto add = [&](PrimType t, int colour, const typebas& b, std::size_t first, std::size_t n) {
+  auto add = [&](PrimType t, int colour, const g::typebas& b, std::size_t first, std::size_t n) {
     const std::size_t last = first + n - 1;
     want.emplace_back(t, static_cast<std::uint32_t>(colour), n, device_x(b.x[first]),
                       device_y(b.y[first]), device_x(b.x[last]), device_y(b.y[last]));
   };
   for (int k : {1, 2, 4, 5}) {
-    const typebas& b = ProfileBas[static_cast<std::size_t>(k)];
-    const PlotStyle& s = Prefs.ProfStyle[static_cast<std::size_t>(k - 1)];
+    const g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+    const g::PlotStyle& s = g::Prefs.ProfStyle[static_cast<std::size_t>(k - 1)];
     const auto n = static_cast<std::size_t>(b.npts);
     add(PrimType::Marker, s.MarkerColour, b, 0, n);
     if (s.LineType >= 0) add(PrimType::Polyline, s.LineColour, b, 0, n);
     if (k == 2) {
       // 30.0 .. 40.0 in steps of 0.2 from 10.0: points 100 to 150.
-      add(PrimType::Marker, Prefs.ExclRegColour, b, 100, 51);
-      add(PrimType::Polyline, Prefs.ExclRegColour, b, 100, 51);
+      add(PrimType::Marker, g::Prefs.ExclRegColour, b, 100, 51);
+      add(PrimType::Polyline, g::Prefs.ExclRegColour, b, 100, 51);
     }
   }
   ASSERT_EQ(got.size(), want.size());
@@ -94,7 +98,7 @@ TEST_F(OverlaidSeries, TheImageIsTheSameWhateverTheNumberOfThreads) {
     put_data_profile(k, n, 10.f, 110.f / static_cast<float>(n - 1), 0.05f * k);
   }
   tvar_graphics::plot_remake();
-  const ui::Picture& pic = ui::bitmap_picture(PlotBitmap);
+  const ui::Picture& pic = ui::bitmap_picture(g::PlotBitmap);
   auto paint = [&](int threads) {
     ui::detail::set_raster_threads(threads);
     QImage img(pic.width, pic.height, QImage::Format_RGB32);

@@ -21,7 +21,7 @@ namespace cmd = command_ids;
 namespace {
 
 namespace fs = std::filesystem;
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace qv = tvar_win_qvprf;
 
 std::string fixture() {
@@ -55,7 +55,7 @@ std::string shifted(float shift) {
 }
 
 std::string status(int part) {
-  auto s = ui::window_status(QvWindow);
+  auto s = ui::window_status(g::QvWindow);
   return part <= static_cast<int>(s.size()) ? s[static_cast<std::size_t>(part - 1)] : "";
 }
 
@@ -79,7 +79,7 @@ class QuickView : public ::testing::Test {
     ui_script::command(cmd::QuickViewPrf);
     ui_script::step([dir] {
       ui_script::answer_dir(dir);
-      ui_script::command(cmd::QuickViewFolder, QvWindow);
+      ui_script::command(cmd::QuickViewFolder, g::QvWindow);
     });
   }
   std::vector<std::string> box_texts() {
@@ -94,7 +94,7 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
   std::string dir = folder("three", 3);
   open_and_choose(dir);
   ui_script::step([&] {
-    EXPECT_TRUE(QvOpen);
+    EXPECT_TRUE(g::QvOpen);
     EXPECT_EQ(qv::QvFileCount, 3);
     EXPECT_EQ(status(2), "( 1 / 3 )");
     EXPECT_EQ(status(1), dir + "/f01.prf");
@@ -107,81 +107,81 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
     EXPECT_TRUE(progress);
     EXPECT_FALSE(ui::dialog_loaded(120));
     // The preview: the file's window with room below for the difference.
-    EXPECT_FLOAT_EQ(QvDrawnXmin, QvDataXmin);
-    EXPECT_NEAR(QvDataXmin, 20.f, 0.1f);
-    EXPECT_FLOAT_EQ(QvDrawnYmin, QvDataYmin - 0.2f * (QvDataYmax - QvDataYmin));
-    ui_script::command(cmd::QuickViewNext, QvWindow);
-    ui_script::command(cmd::QuickViewNext, QvWindow);
+    EXPECT_FLOAT_EQ(g::QvDrawnXmin, g::QvDataXmin);
+    EXPECT_NEAR(g::QvDataXmin, 20.f, 0.1f);
+    EXPECT_FLOAT_EQ(g::QvDrawnYmin, g::QvDataYmin - 0.2f * (g::QvDataYmax - g::QvDataYmin));
+    ui_script::command(cmd::QuickViewNext, g::QvWindow);
+    ui_script::command(cmd::QuickViewNext, g::QvWindow);
   });
   ui_script::step([&] {
     EXPECT_EQ(status(2), "( 3 / 3 )");
     EXPECT_FALSE(enabled(cmd::QuickViewNext));
     EXPECT_TRUE(enabled(cmd::QuickViewPrevious));
-    ui_script::command(cmd::QuickViewPrevious, QvWindow);
+    ui_script::command(cmd::QuickViewPrevious, g::QvWindow);
   });
   ui_script::step([&] {
     EXPECT_EQ(status(2), "( 2 / 3 )");
     EXPECT_TRUE(enabled(cmd::QuickViewNext));
     // The pointer in the middle of the frame, in the window's own units.
-    ui_script::mouse(ui::MouseMove, 0, 600.f, 400.f, QvWindow);
+    ui_script::mouse(ui::MouseMove, 0, 600.f, 400.f, g::QvWindow);
   });
   ui_script::step([&] {
-    float px = QvDrawnXmin + 0.5f * (QvDrawnXmax - QvDrawnXmin);
-    float py = QvDrawnYmin + 0.5f * (QvDrawnYmax - QvDrawnYmin);
-    EXPECT_EQ(status(3), "X= " + trim(fortran_io::edit_f(px, 10, 2)));
-    EXPECT_EQ(status(4), "Y= " + trim(fortran_io::edit_f(py, 12, 1)));
-    ui_script::mouse(ui::MouseMove, 0, 100.f, 50.f, QvWindow);
+    float px = g::QvDrawnXmin + 0.5f * (g::QvDrawnXmax - g::QvDrawnXmin);
+    float py = g::QvDrawnYmin + 0.5f * (g::QvDrawnYmax - g::QvDrawnYmin);
+    EXPECT_EQ(status(3), "X= " + g::trim(fortran_io::edit_f(px, 10, 2)));
+    EXPECT_EQ(status(4), "Y= " + g::trim(fortran_io::edit_f(py, 12, 1)));
+    ui_script::mouse(ui::MouseMove, 0, 100.f, 50.f, g::QvWindow);
   });
   ui_script::step([&] {
     EXPECT_EQ(status(3), "") << "a blank";
     // A rubber band from a quarter to three quarters of the frame.
-    ui_script::mouse(ui::MouseButDown, 1, 390.f, 260.f, QvWindow);
-    ui_script::mouse(ui::MouseMove, 0, 500.f, 300.f, QvWindow);
-    ui_script::mouse(ui::MouseMove, 0, 810.f, 540.f, QvWindow);
+    ui_script::mouse(ui::MouseButDown, 1, 390.f, 260.f, g::QvWindow);
+    ui_script::mouse(ui::MouseMove, 0, 500.f, 300.f, g::QvWindow);
+    ui_script::mouse(ui::MouseMove, 0, 810.f, 540.f, g::QvWindow);
   });
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   ui_script::step([&] {
     int xor_prims = 0;
-    for (const auto& p : ui::window_picture(QvWindow).prims) xor_prims += p.xor_mode;
+    for (const auto& p : ui::window_picture(g::QvWindow).prims) xor_prims += p.xor_mode;
     EXPECT_EQ(xor_prims, 1) << "the band drawn once at its last place";
-    x0 = QvDrawnXmin + 0.25f * (QvDrawnXmax - QvDrawnXmin);
-    x1 = QvDrawnXmin + 0.75f * (QvDrawnXmax - QvDrawnXmin);
-    y0 = QvDrawnYmin + 0.25f * (QvDrawnYmax - QvDrawnYmin);
-    y1 = QvDrawnYmin + 0.75f * (QvDrawnYmax - QvDrawnYmin);
-    ui_script::mouse(ui::MouseButUp, 1, 810.f, 540.f, QvWindow);
+    x0 = g::QvDrawnXmin + 0.25f * (g::QvDrawnXmax - g::QvDrawnXmin);
+    x1 = g::QvDrawnXmin + 0.75f * (g::QvDrawnXmax - g::QvDrawnXmin);
+    y0 = g::QvDrawnYmin + 0.25f * (g::QvDrawnYmax - g::QvDrawnYmin);
+    y1 = g::QvDrawnYmin + 0.75f * (g::QvDrawnYmax - g::QvDrawnYmin);
+    ui_script::mouse(ui::MouseButUp, 1, 810.f, 540.f, g::QvWindow);
   });
   ui_script::step([&] {
-    EXPECT_NEAR(QvDrawnXmin, x0, 1e-3f);
-    EXPECT_NEAR(QvDrawnXmax, x1, 1e-3f);
-    EXPECT_NEAR(QvDrawnYmin, y0, 1e-2f);
-    EXPECT_NEAR(QvDrawnYmax, y1, 1e-2f);
-    for (const auto& p : ui::window_picture(QvWindow).prims) EXPECT_FALSE(p.xor_mode);
+    EXPECT_NEAR(g::QvDrawnXmin, x0, 1e-3f);
+    EXPECT_NEAR(g::QvDrawnXmax, x1, 1e-3f);
+    EXPECT_NEAR(g::QvDrawnYmin, y0, 1e-2f);
+    EXPECT_NEAR(g::QvDrawnYmax, y1, 1e-2f);
+    for (const auto& p : ui::window_picture(g::QvWindow).prims) EXPECT_FALSE(p.xor_mode);
     // A flat band keeps the window.
-    ui_script::mouse(ui::MouseButDown, 1, 300.f, 300.f, QvWindow);
-    ui_script::mouse(ui::MouseButUp, 1, 900.f, 300.f, QvWindow);
+    ui_script::mouse(ui::MouseButDown, 1, 300.f, 300.f, g::QvWindow);
+    ui_script::mouse(ui::MouseButUp, 1, 900.f, 300.f, g::QvWindow);
   });
   ui_script::step([&] {
-    EXPECT_NEAR(QvDrawnXmin, x0, 1e-3f);
-    EXPECT_NEAR(QvDrawnYmax, y1, 1e-2f);
-    ui_script::mouse(ui::MouseButDown, 3, 600.f, 400.f, QvWindow);  // reset
+    EXPECT_NEAR(g::QvDrawnXmin, x0, 1e-3f);
+    EXPECT_NEAR(g::QvDrawnYmax, y1, 1e-2f);
+    ui_script::mouse(ui::MouseButDown, 3, 600.f, 400.f, g::QvWindow);  // reset
   });
   ui_script::step([&] {
-    EXPECT_FLOAT_EQ(QvDrawnXmin, QvDataXmin);
-    EXPECT_FLOAT_EQ(QvDrawnYmin, QvYminDiff);
-    EXPECT_EQ(nperfiles, 0);
-    ui_script::command(cmd::QuickViewToMain, QvWindow);
+    EXPECT_FLOAT_EQ(g::QvDrawnXmin, g::QvDataXmin);
+    EXPECT_FLOAT_EQ(g::QvDrawnYmin, g::QvYminDiff);
+    EXPECT_EQ(g::nperfiles, 0);
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
   });
   ui_script::step([&] {
-    EXPECT_EQ(nperfiles, 1);
-    EXPECT_TRUE(PRFloaded);
-    EXPECT_EQ(ProfilePRFactive, 1);
-    EXPECT_EQ(trim(ProfileAdd[1].FileName), "f02.prf");
-    EXPECT_EQ(ProfileBas[1].npts, ProfileBas[QuickViewSlot].npts);
-    EXPECT_EQ(trim(PlotMode), "single");
-    EXPECT_TRUE(QvOpen) << "the quick view stays";
-    ui_script::command(cmd::QuickViewNext, QvWindow);
+    EXPECT_EQ(g::nperfiles, 1);
+    EXPECT_TRUE(g::PRFloaded);
+    EXPECT_EQ(g::ProfilePRFactive, 1);
+    EXPECT_EQ(g::trim(g::ProfileAdd[1].FileName), "f02.prf");
+    EXPECT_EQ(g::ProfileBas[1].npts, g::ProfileBas[g::QuickViewSlot].npts);
+    EXPECT_EQ(g::trim(g::PlotMode), "single");
+    EXPECT_TRUE(g::QvOpen) << "the quick view stays";
+    ui_script::command(cmd::QuickViewNext, g::QvWindow);
     ui_script::answer_box(1);
-    ui_script::command(cmd::QuickViewToMain, QvWindow);
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
   });
   ui_script::step([&] {
     ASSERT_FALSE(ui_script::boxes().empty());
@@ -190,12 +190,12 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
     EXPECT_EQ(b.text,
               "The main window contain a PRF profile:\r\rf02.prf\r\rDo you want overwrite this "
               "profile?");
-    EXPECT_EQ(nperfiles, 1);
-    EXPECT_EQ(trim(ProfileAdd[1].FileName), "f03.prf");
-    ui_script::command(cmd::QuickViewClose, QvWindow);
+    EXPECT_EQ(g::nperfiles, 1);
+    EXPECT_EQ(g::trim(g::ProfileAdd[1].FileName), "f03.prf");
+    ui_script::command(cmd::QuickViewClose, g::QvWindow);
   });
   ui_script::step([&] {
-    EXPECT_FALSE(QvOpen);
+    EXPECT_FALSE(g::QvOpen);
     EXPECT_TRUE(enabled(cmd::QuickViewPrf));
   });
   run.run();
@@ -242,7 +242,7 @@ TEST_F(QuickView, FoldersOfManyOfNoneAndOfUnreadableFiles) {
     ui_script::step([dir] {
       ui_script::clear_boxes();
       ui_script::answer_dir(dir);
-      ui_script::command(cmd::QuickViewFolder, QvWindow);
+      ui_script::command(cmd::QuickViewFolder, g::QvWindow);
     });
     ui_script::step([&c, this] {
       EXPECT_EQ(qv::QvFileCount, c.count) << c.name;
@@ -257,14 +257,14 @@ TEST_F(QuickView, FoldersOfManyOfNoneAndOfUnreadableFiles) {
   std::string dir = folder("fifteen", 15);
   ui_script::step([dir] {
     ui_script::answer_dir(dir);
-    ui_script::command(cmd::QuickViewFolder, QvWindow);
-    for (int i = 0; i < 11; ++i) ui_script::command(cmd::QuickViewNext, QvWindow);
+    ui_script::command(cmd::QuickViewFolder, g::QvWindow);
+    for (int i = 0; i < 11; ++i) ui_script::command(cmd::QuickViewNext, g::QvWindow);
   });
   ui_script::step([] { EXPECT_EQ(status(2), "(12 / 15 )"); });
   // A cancelled directory chooser changes nothing.
   ui_script::step([] {
     ui_script::answer_cancel();
-    ui_script::command(cmd::QuickViewFolder, QvWindow);
+    ui_script::command(cmd::QuickViewFolder, g::QvWindow);
   });
   ui_script::step([] { EXPECT_EQ(status(2), "(12 / 15 )"); });
   run.run();
@@ -275,17 +275,18 @@ TEST_F(QuickView, AFullTableRefusesTheTransferAndTicksFollowTheBase) {
   run.write("high/high.prf", shifted(1000.f));
   open_and_choose((run.dir() / "high").string());
   ui_script::step([] {
-    const typebas& b = ProfileBas[QuickViewSlot];
+    const g::typebas& b = g::ProfileBas[g::QuickViewSlot];
     ASSERT_GT(b.ymin, 900.f);
     float base = b.ymin - 0.14f * (b.ymax - b.ymin);
     int ticks = 0;
-    for (const auto& p : ui::bitmap_picture(QvBitmap).prims)
+    for (const auto& p : ui::bitmap_picture(g::QvBitmap).prims)
       if (p.type == ui::PrimType::Polyline && p.colour == 0x008000u) {
         ++ticks;
         // Device rows of the band between the base and the data's bottom.
-        float h = static_cast<float>(ui::bitmap_picture(QvBitmap).height);
+        float h = static_cast<float>(ui::bitmap_picture(g::QvBitmap).height);
         auto row = [&](float y) {
-          return h * (1.f - (0.15f + 0.7f * (y - QvDrawnYmin) / (QvDrawnYmax - QvDrawnYmin)));
+          return h *
+                 (1.f - (0.15f + 0.7f * (y - g::QvDrawnYmin) / (g::QvDrawnYmax - g::QvDrawnYmin)));
         };
         float top = row(b.ymin), bottom = row(base);
         for (const auto& q : p.pts) {
@@ -295,21 +296,21 @@ TEST_F(QuickView, AFullTableRefusesTheTransferAndTicksFollowTheBase) {
       }
     EXPECT_EQ(ticks, 4) << "every reflection inside the window";
     // Masks drawn with the plot area's colour leave the user's setting.
-    Prefs.QvExclFillColour = 0x123456;
-    Prefs.QvHideExcl = true;
-    ui_script::resize(500, 400, QvWindow);
+    g::Prefs.QvExclFillColour = 0x123456;
+    g::Prefs.QvHideExcl = true;
+    ui_script::resize(500, 400, g::QvWindow);
   });
   ui_script::step([] {
-    EXPECT_EQ(Prefs.QvExclFillColour, 0x123456);
-    nperfiles = MaxProfiles;
+    EXPECT_EQ(g::Prefs.QvExclFillColour, 0x123456);
+    g::nperfiles = g::MaxProfiles;
     ui_script::clear_boxes();
-    ui_script::command(cmd::QuickViewToMain, QvWindow);
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
   });
   ui_script::step([this] {
     EXPECT_EQ(box_texts(),
               std::vector<std::string>{"The maximum number of profiles has been attained!"});
-    EXPECT_EQ(nperfiles, MaxProfiles);
-    nperfiles = 0;
+    EXPECT_EQ(g::nperfiles, g::MaxProfiles);
+    g::nperfiles = 0;
   });
   run.run();
 }
@@ -319,30 +320,30 @@ TEST_F(QuickView, AConvertingTransferLeavesThePreviewAsReadAndNoKeepsTheMainProf
   open_and_choose(dir);
   float xmin = 0;
   ui_script::step([&] {
-    xmin = ProfileBas[QuickViewSlot].xmin;
+    xmin = g::ProfileBas[g::QuickViewSlot].xmin;
     ASSERT_NEAR(xmin, 20.f, 0.1f);
     // The main window plots in d-spacing: the file is converted on its way.
-    XSpace = "d-space";
-    ui_script::command(cmd::QuickViewToMain, QvWindow);
+    g::XSpace = "d-space";
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
   });
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 1);
-    EXPECT_LT(ProfileBas[1].xmax, 5.f) << "d-spacings in the main table";
-    EXPECT_FLOAT_EQ(ProfileBas[QuickViewSlot].xmin, xmin) << "the scratch slot as read";
-    EXPECT_FLOAT_EQ(QvDataXmin, xmin);
-    ui_script::resize(420, 320, QvWindow);
+    ASSERT_EQ(g::nperfiles, 1);
+    EXPECT_LT(g::ProfileBas[1].xmax, 5.f) << "d-spacings in the main table";
+    EXPECT_FLOAT_EQ(g::ProfileBas[g::QuickViewSlot].xmin, xmin) << "the scratch slot as read";
+    EXPECT_FLOAT_EQ(g::QvDataXmin, xmin);
+    ui_script::resize(420, 320, g::QvWindow);
   });
   ui_script::step([&] {
-    EXPECT_FLOAT_EQ(QvDrawnXmin, xmin) << "the redrawn preview keeps its 2theta window";
+    EXPECT_FLOAT_EQ(g::QvDrawnXmin, xmin) << "the redrawn preview keeps its 2theta window";
     // No to the overwrite question leaves the main profile as it was.
-    ui_script::command(cmd::QuickViewNext, QvWindow);
+    ui_script::command(cmd::QuickViewNext, g::QvWindow);
     ui_script::answer_box(2);
-    ui_script::command(cmd::QuickViewToMain, QvWindow);
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
   });
   ui_script::step([&] {
-    EXPECT_EQ(nperfiles, 1);
-    EXPECT_EQ(trim(ProfileAdd[1].FileName), "f01.prf");
-    EXPECT_LT(ProfileBas[1].xmax, 5.f);
+    EXPECT_EQ(g::nperfiles, 1);
+    EXPECT_EQ(g::trim(g::ProfileAdd[1].FileName), "f01.prf");
+    EXPECT_LT(g::ProfileBas[1].xmax, 5.f);
   });
   run.run();
 }
@@ -369,7 +370,7 @@ TEST_F(QuickView, APathTooLongIsRefusedNotCut) {
   ui_script::step([deeper] {
     ui_script::clear_boxes();
     ui_script::answer_dir(deeper);
-    ui_script::command(cmd::QuickViewFolder, QvWindow);
+    ui_script::command(cmd::QuickViewFolder, g::QvWindow);
   });
   ui_script::step([this] {
     EXPECT_EQ(box_texts(),
@@ -391,23 +392,23 @@ TEST(QuickViewEarlierBuild, BrowsesAndHandsAFileOver) {
   ui_script::command(cmd::QuickViewPrf);
   ui_script::step([dir] {
     ui_script::answer_dir(dir);
-    ui_script::command(cmd::QuickViewFolder, QvWindow);
+    ui_script::command(cmd::QuickViewFolder, g::QvWindow);
   });
   ui_script::step([] {
     EXPECT_EQ(tvar_win_qvprf::QvFileCount, 2);
     EXPECT_EQ(status(2), "( 1 / 2 )");
-    ui_script::command(cmd::QuickViewNext, QvWindow);
-    ui_script::command(cmd::QuickViewToMain, QvWindow);
+    ui_script::command(cmd::QuickViewNext, g::QvWindow);
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
   });
   ui_script::step([] {
     EXPECT_EQ(status(2), "( 2 / 2 )");
     EXPECT_FALSE(enabled(cmd::QuickViewNext));
-    ASSERT_EQ(nperfiles, 1);
-    EXPECT_EQ(trim(ProfileAdd[1].FileName), "b.prf");
-    EXPECT_TRUE(PRFloaded);
-    ui_script::command(cmd::QuickViewClose, QvWindow);
+    ASSERT_EQ(g::nperfiles, 1);
+    EXPECT_EQ(g::trim(g::ProfileAdd[1].FileName), "b.prf");
+    EXPECT_TRUE(g::PRFloaded);
+    ui_script::command(cmd::QuickViewClose, g::QvWindow);
   });
-  ui_script::step([] { EXPECT_FALSE(QvOpen); });
+  ui_script::step([] { EXPECT_FALSE(g::QvOpen); });
   run.run();
 }
 

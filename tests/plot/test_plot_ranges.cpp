@@ -16,7 +16,7 @@ namespace cmd = command_ids;
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace profile_fixtures;
 
 class Ranges : public ::testing::Test {
@@ -25,7 +25,7 @@ class Ranges : public ::testing::Test {
   // One profile from 10 to 120 in steps of 0.1 with the given regions.
   void one_profile_with_regions(std::vector<std::pair<float, float>> regions) {
     put_data_profile(1, 1101, 10.f, 0.1f);
-    auto& a = ProfileAdd[1];
+    auto& a = g::ProfileAdd[1];
     a.NExclReg = static_cast<int>(regions.size());
     for (std::size_t i = 0; i < regions.size(); ++i) {
       a.ExclRegMin[i] = regions[i].first;
@@ -50,12 +50,12 @@ TEST_F(Ranges, XRangeIsTrimmedByExcludedRegionsAtTheEndsOnlyWhenAsked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xmin);
     one_profile_with_regions(c.regions);
-    Prefs.IgnoreExclSides = c.ignore_sides;
+    g::Prefs.IgnoreExclSides = c.ignore_sides;
     tvar_graphics::calc_xmaxmin();
-    EXPECT_FLOAT_EQ(DataXmin, c.xmin);
-    EXPECT_FLOAT_EQ(DataXmax, c.xmax);
-    EXPECT_FLOAT_EQ(ViewXmin, c.xmin);
-    EXPECT_FLOAT_EQ(ViewXmax, c.xmax);
+    EXPECT_FLOAT_EQ(g::DataXmin, c.xmin);
+    EXPECT_FLOAT_EQ(g::DataXmax, c.xmax);
+    EXPECT_FLOAT_EQ(g::ViewXmin, c.xmin);
+    EXPECT_FLOAT_EQ(g::ViewXmax, c.xmax);
   }
   EXPECT_TRUE(ui_script::boxes().empty());
 }
@@ -63,53 +63,53 @@ TEST_F(Ranges, XRangeIsTrimmedByExcludedRegionsAtTheEndsOnlyWhenAsked) {
 TEST_F(Ranges, DisjointTrimmedRangesGiveTheirUnionAndAnEmptyTrimIsRefused) {
   put_data_profile(1, 101, 10.f, 0.1f);  // 10 .. 20
   put_data_profile(2, 101, 50.f, 0.1f);  // 50 .. 60
-  ProfileAdd[1].NExclReg = 1;
-  ProfileAdd[1].ExclRegMin[0] = 0.f;
-  ProfileAdd[1].ExclRegMax[0] = 12.f;
-  Prefs.IgnoreExclSides = true;
+  g::ProfileAdd[1].NExclReg = 1;
+  g::ProfileAdd[1].ExclRegMin[0] = 0.f;
+  g::ProfileAdd[1].ExclRegMax[0] = 12.f;
+  g::Prefs.IgnoreExclSides = true;
   tvar_graphics::calc_xmaxmin();
-  EXPECT_FLOAT_EQ(DataXmin, 12.f);
-  EXPECT_FLOAT_EQ(DataXmax, 60.f);
+  EXPECT_FLOAT_EQ(g::DataXmin, 12.f);
+  EXPECT_FLOAT_EQ(g::DataXmax, 60.f);
   // Regions that cover both profiles whole leave nothing: the box says so and
   // the untrimmed range stays.
-  ProfileAdd[1].ExclRegMax[0] = 100.f;
-  ProfileAdd[2].NExclReg = 1;
-  ProfileAdd[2].ExclRegMin[0] = 0.f;
-  ProfileAdd[2].ExclRegMax[0] = 100.f;
+  g::ProfileAdd[1].ExclRegMax[0] = 100.f;
+  g::ProfileAdd[2].NExclReg = 1;
+  g::ProfileAdd[2].ExclRegMin[0] = 0.f;
+  g::ProfileAdd[2].ExclRegMax[0] = 100.f;
   tvar_graphics::calc_xmaxmin();
   ASSERT_EQ(ui_script::boxes().size(), 1u);
   EXPECT_EQ(ui_script::boxes()[0].text, "Error in exclude regions.");
-  EXPECT_FLOAT_EQ(DataXmin, 10.f);
-  EXPECT_FLOAT_EQ(DataXmax, 60.f);
+  EXPECT_FLOAT_EQ(g::DataXmin, 10.f);
+  EXPECT_FLOAT_EQ(g::DataXmax, 60.f);
 }
 
 TEST_F(Ranges, RemakeLaysOutViewTickRowsAndModeForAProfileFile) {
   put_prf_profile(1);
-  auto& b = ProfileBas[1];
+  auto& b = g::ProfileBas[1];
   b.ymin = 0.f;
   b.ymax = 1000.f;
-  ProfileAdd[1].NPhases = 3;
-  NPeaks = 5;
-  NBackground = 7;
-  NHklRefl = 3;
+  g::ProfileAdd[1].NPhases = 3;
+  g::NPeaks = 5;
+  g::NBackground = 7;
+  g::NHklRefl = 3;
   tvar_graphics::plot_remake();
-  EXPECT_EQ(trim(PlotMode), "single");
-  EXPECT_TRUE(PRFloaded);
-  EXPECT_EQ(ProfilePRFactive, 1);
-  EXPECT_EQ(NPhasesPRF, 3);
-  EXPECT_FLOAT_EQ(TickBand, 140.f);
+  EXPECT_EQ(g::trim(g::PlotMode), "single");
+  EXPECT_TRUE(g::PRFloaded);
+  EXPECT_EQ(g::ProfilePRFactive, 1);
+  EXPECT_EQ(g::NPhasesPRF, 3);
+  EXPECT_FLOAT_EQ(g::TickBand, 140.f);
   EXPECT_FLOAT_EQ(tvar_graphics::TickStep, 140.f / 44.f);
-  EXPECT_FLOAT_EQ(TickBase, -140.f);
-  EXPECT_NEAR(TickBase + TickTop[0], -31.8f, 0.05f);
-  EXPECT_NEAR(TickBase + TickBottom[0], -54.1f, 0.05f);
-  EXPECT_NEAR(TickBase + TickTop[2], -82.7f, 0.05f);
-  EXPECT_NEAR(TickBase + TickBottom[2], -105.0f, 0.05f);
-  EXPECT_FLOAT_EQ(YminDiff, -200.f);
-  EXPECT_FLOAT_EQ(ViewYmin, -200.f);
-  EXPECT_FLOAT_EQ(ViewYmax, 1050.f);
-  EXPECT_EQ(PatFirst, 1);
-  EXPECT_EQ(PatLast, 1);
-  EXPECT_EQ(NPeaks + NBackground + NHklRefl, 0);
+  EXPECT_FLOAT_EQ(g::TickBase, -140.f);
+  EXPECT_NEAR(g::TickBase + g::TickTop[0], -31.8f, 0.05f);
+  EXPECT_NEAR(g::TickBase + g::TickBottom[0], -54.1f, 0.05f);
+  EXPECT_NEAR(g::TickBase + g::TickTop[2], -82.7f, 0.05f);
+  EXPECT_NEAR(g::TickBase + g::TickBottom[2], -105.0f, 0.05f);
+  EXPECT_FLOAT_EQ(g::YminDiff, -200.f);
+  EXPECT_FLOAT_EQ(g::ViewYmin, -200.f);
+  EXPECT_FLOAT_EQ(g::ViewYmax, 1050.f);
+  EXPECT_EQ(g::PatFirst, 1);
+  EXPECT_EQ(g::PatLast, 1);
+  EXPECT_EQ(g::NPeaks + g::NBackground + g::NHklRefl, 0);
   for (int id : {cmd::MenuProfileFitting, cmd::FittingEnable, cmd::FittingDisable,
                  cmd::MenuPeakDetection, cmd::PeaksEnable, cmd::PeaksDisable, cmd::MenuBackground,
                  cmd::BackgroundEnable, cmd::BackgroundDisable, cmd::HklGen})
@@ -117,42 +117,42 @@ TEST_F(Ranges, RemakeLaysOutViewTickRowsAndModeForAProfileFile) {
   EXPECT_TRUE(ui::detail::item(cmd::OpenProfileFile).enabled);
   EXPECT_TRUE(ui::detail::item(cmd::To2theta).enabled);
   // The picture is drawn with the new view.
-  EXPECT_FLOAT_EQ(DrawnYmin, -200.f);
-  EXPECT_FLOAT_EQ(DrawnXmax, ViewXmax);
+  EXPECT_FLOAT_EQ(g::DrawnYmin, -200.f);
+  EXPECT_FLOAT_EQ(g::DrawnXmax, g::ViewXmax);
 }
 
 TEST_F(Ranges, RemakeOfSeveralProfilesChoosesMultiAndWatchesTheScatteringVariable) {
   put_data_profile(1, 201, 10.f, 0.1f);
   put_data_profile(2, 201, 10.f, 0.1f, 1.f);
-  NPeaks = 4;
+  g::NPeaks = 4;
   tvar_graphics::plot_remake();
-  EXPECT_EQ(trim(PlotMode), "multi");
-  EXPECT_FALSE(PRFloaded);
-  EXPECT_FALSE(MixedScatVar);
-  EXPECT_EQ(NPeaks, 4) << "the lists are emptied only for one profile";
-  EXPECT_EQ(PatLast, 2);
-  float d = DataYmax - DataYmin;
-  EXPECT_FLOAT_EQ(ViewYmin, DataYmin - 0.05f * d);
-  EXPECT_FLOAT_EQ(ViewYmax, DataYmax + 0.05f * d);
+  EXPECT_EQ(g::trim(g::PlotMode), "multi");
+  EXPECT_FALSE(g::PRFloaded);
+  EXPECT_FALSE(g::MixedScatVar);
+  EXPECT_EQ(g::NPeaks, 4) << "the lists are emptied only for one profile";
+  EXPECT_EQ(g::PatLast, 2);
+  float d = g::DataYmax - g::DataYmin;
+  EXPECT_FLOAT_EQ(g::ViewYmin, g::DataYmin - 0.05f * d);
+  EXPECT_FLOAT_EQ(g::ViewYmax, g::DataYmax + 0.05f * d);
   EXPECT_TRUE(ui::detail::item(cmd::To2theta).enabled);
 
   put_data_profile(3, 201, 1000.f, 10.f);
-  ProfileBas[3].scat_var = "TOF";
+  g::ProfileBas[3].scat_var = "TOF";
   tvar_graphics::plot_remake();
-  EXPECT_TRUE(MixedScatVar);
+  EXPECT_TRUE(g::MixedScatVar);
   EXPECT_FALSE(ui::detail::item(cmd::To2theta).enabled);
   EXPECT_FALSE(ui::detail::item(cmd::ToTof).enabled);
 }
 
 TEST_F(Ranges, RemakeWithoutProfilesDrawsTheStartPictureAndOtherModesStop) {
-  ProgName = "Tessivar-2006";
+  g::ProgName = "Tessivar-2006";
   tvar_graphics::plot_remake();
   bool named = false;
-  for (const auto& p : ui::bitmap_picture(PlotBitmap).prims)
+  for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims)
     named = named || p.text == "Tessivar-2006";
   EXPECT_TRUE(named);
   put_data_profile(1, 11, 10.f, 1.f);
-  PlotMode = "graph3d";
+  g::PlotMode = "graph3d";
   EXPECT_THROW(tvar_graphics::plot_remake(), ui::ProgramStop);
   ASSERT_FALSE(ui_script::boxes().empty());
   EXPECT_EQ(ui_script::boxes().back().text,
@@ -163,23 +163,23 @@ TEST_F(Ranges, FocusFitsTheYViewToThePointsInsideTheXView) {
   put_data_profile(1, 1101, 10.f, 0.1f);
   tvar_graphics::plot_remake();
   // Between the peaks only the background shows.
-  ViewXmin = 35.f;
-  ViewXmax = 40.f;
+  g::ViewXmin = 35.f;
+  g::ViewXmax = 40.f;
   tvar_graphics::calcfocus();
   float lo = pattern_y(40.f - 0.1f), hi = pattern_y(35.f + 0.1f);
   float e = 0.05f * (hi - lo);
-  EXPECT_NEAR(ViewYmin, lo - e, 0.05f);
-  EXPECT_NEAR(ViewYmax, hi + e, 0.05f);
+  EXPECT_NEAR(g::ViewYmin, lo - e, 0.05f);
+  EXPECT_NEAR(g::ViewYmax, hi + e, 0.05f);
   tvar_graphics::plot_redraw();
-  EXPECT_FLOAT_EQ(DrawnYmin, ViewYmin);
-  EXPECT_FLOAT_EQ(DrawnXmin, 35.f);
+  EXPECT_FLOAT_EQ(g::DrawnYmin, g::ViewYmin);
+  EXPECT_FLOAT_EQ(g::DrawnXmin, 35.f);
   // A view that holds no point keeps its Y range (the ends are not inside).
-  float ymin = ViewYmin, ymax = ViewYmax;
-  ViewXmin = 10.02f;
-  ViewXmax = 10.08f;
+  float ymin = g::ViewYmin, ymax = g::ViewYmax;
+  g::ViewXmin = 10.02f;
+  g::ViewXmax = 10.08f;
   tvar_graphics::calcfocus();
-  EXPECT_FLOAT_EQ(ViewYmin, ymin);
-  EXPECT_FLOAT_EQ(ViewYmax, ymax);
+  EXPECT_FLOAT_EQ(g::ViewYmin, ymin);
+  EXPECT_FLOAT_EQ(g::ViewYmax, ymax);
 }
 
 TEST_F(Ranges, FocusOnAProfileFileLaysTheTickRowsOutAgain) {
@@ -190,20 +190,22 @@ TEST_F(Ranges, FocusOnAProfileFileLaysTheTickRowsOutAgain) {
   } cases[] = {{true, true}, {false, true}, {false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.show_diff) + std::to_string(c.show_refl));
-    ShowYdiff = c.show_diff;
-    ShowRefl = c.show_refl;
-    ViewXmin = 35.f;
-    ViewXmax = 40.f;
+    g::ShowYdiff = c.show_diff;
+    g::ShowRefl = c.show_refl;
+    g::ViewXmin = 35.f;
+    g::ViewXmax = 40.f;
     tvar_graphics::calcfocus();
     float lo = pattern_y(40.f - 0.1f), hi = pattern_y(35.f + 0.1f);
     float e = 0.05f * (hi - lo), ymin = lo - e, h = (hi + e) - ymin, band = 0.14f * h;
-    EXPECT_NEAR(TickBase, ymin - band, 0.05f);
-    EXPECT_NEAR(YminDiff, ymin - 0.2f * h, 0.05f);
+    EXPECT_NEAR(g::TickBase, ymin - band, 0.05f);
+    EXPECT_NEAR(g::YminDiff, ymin - 0.2f * h, 0.05f);
     EXPECT_NEAR(tvar_graphics::TickStep, band / 36.f, 1e-3f);
-    EXPECT_NEAR(TickTop[1], band - 18.f * band / 36.f, 1e-3f);
-    float expected = c.show_diff ? ymin - 0.2f * h : c.show_refl ? TickBase + TickBottom[1] : ymin;
-    EXPECT_NEAR(ViewYmin, expected, 0.05f);
-    EXPECT_FLOAT_EQ(TickBand, 0.14f * (ProfileBas[1].ymax - ProfileBas[1].ymin)) << "kept";
+    EXPECT_NEAR(g::TickTop[1], band - 18.f * band / 36.f, 1e-3f);
+    float expected = c.show_diff   ? ymin - 0.2f * h
+                     : c.show_refl ? g::TickBase + g::TickBottom[1]
+                                   : ymin;
+    EXPECT_NEAR(g::ViewYmin, expected, 0.05f);
+    EXPECT_FLOAT_EQ(g::TickBand, 0.14f * (g::ProfileBas[1].ymax - g::ProfileBas[1].ymin)) << "kept";
   }
 }
 
@@ -220,17 +222,17 @@ TEST_F(Ranges, DegenerateRangesAreWidenedBeforeDrawing) {
     tvar_initialize::init_val();
     tvar_initialize::set_mode_none();
     put_data_profile(1, c.npts, 30.f, 0.05f);
-    auto& b = ProfileBas[1];
+    auto& b = g::ProfileBas[1];
     std::fill(b.y.begin(), b.y.end(), c.y);
     set_limits(b);
     tvar_graphics::plot_remake();
-    EXPECT_LT(ViewXmin, ViewXmax);
-    EXPECT_LT(ViewYmin, ViewYmax);
-    EXPECT_LE(ViewYmin, c.y);
-    EXPECT_GE(ViewYmax, c.y);
-    EXPECT_LE(ViewXmin, 30.f);
-    EXPECT_GE(ViewXmax, b.x.back());
-    const auto& pic = ui::bitmap_picture(PlotBitmap);
+    EXPECT_LT(g::ViewXmin, g::ViewXmax);
+    EXPECT_LT(g::ViewYmin, g::ViewYmax);
+    EXPECT_LE(g::ViewYmin, c.y);
+    EXPECT_GE(g::ViewYmax, c.y);
+    EXPECT_LE(g::ViewXmin, 30.f);
+    EXPECT_GE(g::ViewXmax, b.x.back());
+    const auto& pic = ui::bitmap_picture(g::PlotBitmap);
     ASSERT_FALSE(pic.prims.empty());
     for (const auto& p : pic.prims)
       for (const auto& q : p.pts) {

@@ -16,7 +16,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace file_commands;
 namespace fs = std::filesystem;
 
@@ -32,23 +32,23 @@ TEST(OpenDataFiles, OneFileFillsTheFirstSlotAndTopsTheRecentList) {
   ui_script::answer_file(a);
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 1);
-    const typeadd& add = ProfileAdd[1];
+    ASSERT_EQ(g::nperfiles, 1);
+    const g::typeadd& add = g::ProfileAdd[1];
     EXPECT_EQ(add.FileName, "a.dat");
     EXPECT_EQ(add.DirName, (run.dir() / "data").string());
     EXPECT_EQ(add.ProfKind, "DATA");
     EXPECT_EQ(add.FormatKey, "FreeFormat");
     EXPECT_EQ(add.NRefl, 0);
-    EXPECT_EQ(ProfileBas[1].npts, 21);
-    EXPECT_EQ(ProfileBas[1].x.size(), 21u);
-    EXPECT_TRUE(ProfileBas[1].ycalc.empty() && ProfileBas[1].sigma.empty());
-    EXPECT_EQ(XSpace, "2theta");
+    EXPECT_EQ(g::ProfileBas[1].npts, 21);
+    EXPECT_EQ(g::ProfileBas[1].x.size(), 21u);
+    EXPECT_TRUE(g::ProfileBas[1].ycalc.empty() && g::ProfileBas[1].sigma.empty());
+    EXPECT_EQ(g::XSpace, "2theta");
     EXPECT_TRUE(ui::menu_item(cmd::To2theta).checked);
     EXPECT_TRUE(ui::menu_item(cmd::ChangeWavelength).enabled);
-    EXPECT_EQ(RecentFiles[0], a);
+    EXPECT_EQ(g::RecentFiles[0], a);
     EXPECT_EQ(ui::menu_item(cmd::RecentFile1).text, "1. " + a);
-    EXPECT_EQ(PlotMode, "single");
-    EXPECT_FALSE(UniformSet);
+    EXPECT_EQ(g::PlotMode, "single");
+    EXPECT_FALSE(g::UniformSet);
     ASSERT_EQ(ui_script::choosers().size(), 1u);
     const auto& c = ui_script::choosers()[0];
     EXPECT_EQ(c.filter, "Input Data File (*.dat)|*.dat|");
@@ -70,28 +70,28 @@ TEST(OpenDataFiles, SeveralFilesLastChosenFirst) {
   ui_script::answer_files(d.string(), {"a.dat", "b.dat", "c.dat"});
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 3);
-    EXPECT_EQ(ProfileAdd[1].FileName, "c.dat");
-    EXPECT_EQ(ProfileAdd[2].FileName, "b.dat");
-    EXPECT_EQ(ProfileAdd[3].FileName, "a.dat");
-    EXPECT_FLOAT_EQ(ProfileBas[1].y[0], 300.0f);
-    EXPECT_EQ(RecentFiles[0], (d / "a.dat").string());
-    EXPECT_EQ(RecentFiles[1], (d / "b.dat").string());
-    EXPECT_EQ(RecentFiles[2], (d / "c.dat").string());
-    EXPECT_EQ(RecentFiles[3], "-");
+    ASSERT_EQ(g::nperfiles, 3);
+    EXPECT_EQ(g::ProfileAdd[1].FileName, "c.dat");
+    EXPECT_EQ(g::ProfileAdd[2].FileName, "b.dat");
+    EXPECT_EQ(g::ProfileAdd[3].FileName, "a.dat");
+    EXPECT_FLOAT_EQ(g::ProfileBas[1].y[0], 300.0f);
+    EXPECT_EQ(g::RecentFiles[0], (d / "a.dat").string());
+    EXPECT_EQ(g::RecentFiles[1], (d / "b.dat").string());
+    EXPECT_EQ(g::RecentFiles[2], (d / "c.dat").string());
+    EXPECT_EQ(g::RecentFiles[3], "-");
     // The menu shows the list as it ends.
     EXPECT_EQ(ui::menu_item(cmd::RecentFile1).text, "1. " + (d / "a.dat").string());
     EXPECT_EQ(ui::menu_item(cmd::RecentFile3).text, "3. " + (d / "c.dat").string());
     EXPECT_EQ(ui::menu_item(cmd::RecentFile4).text, "4. <Empty>");
-    EXPECT_TRUE(UniformSet) << "two or more into an empty table";
-    EXPECT_EQ(PlotMode, "multi");
+    EXPECT_TRUE(g::UniformSet) << "two or more into an empty table";
+    EXPECT_EQ(g::PlotMode, "multi");
     ui_script::answer_file((d / "a.dat").string());
   });
   // One more file later: no longer a uniform set.
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
-    EXPECT_EQ(nperfiles, 4);
-    EXPECT_FALSE(UniformSet);
+    EXPECT_EQ(g::nperfiles, 4);
+    EXPECT_FALSE(g::UniformSet);
   });
   run.run();
 }
@@ -105,14 +105,14 @@ TEST(OpenDataFiles, AFailingFileGivesItsSlotBackAndTheOthersGoOn) {
   ui_script::answer_files(d.string(), {"a.dat", "b.dat", "c.dat"});
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 2);
-    EXPECT_EQ(ProfileAdd[1].FileName, "c.dat");
-    EXPECT_EQ(ProfileAdd[2].FileName, "a.dat");
+    ASSERT_EQ(g::nperfiles, 2);
+    EXPECT_EQ(g::ProfileAdd[1].FileName, "c.dat");
+    EXPECT_EQ(g::ProfileAdd[2].FileName, "a.dat");
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].rfind("ERROR Opening file: b.dat\r", 0), 0u) << b[0];
-    EXPECT_EQ(RecentFiles[0], (d / "a.dat").string());
-    EXPECT_EQ(RecentFiles[1], (d / "c.dat").string()) << "the failed file is not remembered";
+    EXPECT_EQ(g::RecentFiles[0], (d / "a.dat").string());
+    EXPECT_EQ(g::RecentFiles[1], (d / "c.dat").string()) << "the failed file is not remembered";
   });
   run.run();
 }
@@ -129,10 +129,10 @@ TEST(OpenDataFiles, ALongSelectionIsTakenWhole) {
   ui_script::answer_files(dir, names);
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 40);
-    EXPECT_EQ(ProfileAdd[1].FileName, names.back());
-    EXPECT_EQ(ProfileAdd[40].FileName, names.front());
-    EXPECT_EQ(ProfileAdd[40].DirName, dir);
+    ASSERT_EQ(g::nperfiles, 40);
+    EXPECT_EQ(g::ProfileAdd[1].FileName, names.back());
+    EXPECT_EQ(g::ProfileAdd[40].FileName, names.front());
+    EXPECT_EQ(g::ProfileAdd[40].DirName, dir);
     EXPECT_TRUE(boxes_after_start().empty());
   });
   run.run();
@@ -149,8 +149,8 @@ TEST(OpenDataFiles, FormatChosenInTheDialog) {
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     EXPECT_EQ(tvar_io_files::FormatIndex, 9);
-    ASSERT_EQ(nperfiles, 1) << (boxes_after_start().empty() ? "" : boxes_after_start()[0]);
-    EXPECT_EQ(ProfileAdd[1].FormatKey, "XYSIGMA");
+    ASSERT_EQ(g::nperfiles, 1) << (boxes_after_start().empty() ? "" : boxes_after_start()[0]);
+    EXPECT_EQ(g::ProfileAdd[1].FormatKey, "XYSIGMA");
   });
   run.run();
 }
@@ -170,11 +170,11 @@ TEST(OpenDataFiles, CancelsLoadNothing) {
     }
     ui_script::command(cmd::OpenPatternFile);
     ui_script::step([&] {
-      EXPECT_EQ(nperfiles, 0);
-      EXPECT_EQ(XSpace, "----");
-      EXPECT_EQ(RecentFiles[0], "-");
+      EXPECT_EQ(g::nperfiles, 0);
+      EXPECT_EQ(g::XSpace, "----");
+      EXPECT_EQ(g::RecentFiles[0], "-");
       EXPECT_TRUE(boxes_after_start().empty());
-      EXPECT_EQ(PlotMode, "none");
+      EXPECT_EQ(g::PlotMode, "none");
     });
     run.run();
   }
@@ -187,20 +187,20 @@ TEST(OpenDataFiles, FullTableTakesWhatFitsAndSaysSoOnce) {
   ui_script::step([&] {
     // 1999 profiles already loaded, as after earlier loads.
     for (int k = 1; k <= 1999; ++k) {
-      ProfileBas[k] = ProfileBas[0];
-      ProfileBas[k].scat_var = "2theta";
-      ProfileAdd[k].ProfKind = "DATA";
+      g::ProfileBas[k] = g::ProfileBas[0];
+      g::ProfileBas[k].scat_var = "2theta";
+      g::ProfileAdd[k].ProfKind = "DATA";
     }
-    nperfiles = 1999;
-    XSpace = "2theta";
+    g::nperfiles = 1999;
+    g::XSpace = "2theta";
     ui_script::answer_files(d.string(), {"a.dat", "b.dat", "c.dat"});
   });
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
-    EXPECT_EQ(nperfiles, 2000);
-    EXPECT_EQ(ProfileAdd[2000].FileName, "c.dat");
+    EXPECT_EQ(g::nperfiles, 2000);
+    EXPECT_EQ(g::ProfileAdd[2000].FileName, "c.dat");
     EXPECT_EQ(count_box("The maximum number of profiles has been attained!"), 1);
-    nperfiles = 0;
+    g::nperfiles = 0;
   });
   run.run();
 }
@@ -210,13 +210,13 @@ TEST(OpenPrfFile, LoadsThePrfProfileAndAsksBeforeReplacingIt) {
   ui_script::answer_file(kPrf + "column_plus3.prf");
   ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 1);
-    EXPECT_EQ(ProfileAdd[1].ProfKind, "PRF");
-    EXPECT_EQ(ProfileAdd[1].NPhases, 3);
-    EXPECT_TRUE(PRFloaded);
-    EXPECT_EQ(ProfilePRFactive, 1);
-    EXPECT_EQ(XSpace, "2theta");
-    EXPECT_EQ(RecentFiles[0], kPrf + "column_plus3.prf");
+    ASSERT_EQ(g::nperfiles, 1);
+    EXPECT_EQ(g::ProfileAdd[1].ProfKind, "PRF");
+    EXPECT_EQ(g::ProfileAdd[1].NPhases, 3);
+    EXPECT_TRUE(g::PRFloaded);
+    EXPECT_EQ(g::ProfilePRFactive, 1);
+    EXPECT_EQ(g::XSpace, "2theta");
+    EXPECT_EQ(g::RecentFiles[0], kPrf + "column_plus3.prf");
     const auto& c = ui_script::choosers().back();
     EXPECT_EQ(c.filter, "Input PRF File (*.prf)|*.prf|");
     EXPECT_EQ(c.title, "Select PRF files to open");
@@ -226,9 +226,9 @@ TEST(OpenPrfFile, LoadsThePrfProfileAndAsksBeforeReplacingIt) {
   // A second profile file, answered "No": nothing changes but the recent list.
   ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 1);
-    EXPECT_EQ(ProfileAdd[1].FileName, "column_plus3.prf");
-    EXPECT_EQ(RecentFiles[0], kPrf + "old_two_phases.prf");
+    ASSERT_EQ(g::nperfiles, 1);
+    EXPECT_EQ(g::ProfileAdd[1].FileName, "column_plus3.prf");
+    EXPECT_EQ(g::RecentFiles[0], kPrf + "old_two_phases.prf");
     const auto& b = ui_script::boxes().back();
     EXPECT_EQ(b.title, "Warning");
     EXPECT_EQ(b.text,
@@ -243,9 +243,9 @@ TEST(OpenPrfFile, LoadsThePrfProfileAndAsksBeforeReplacingIt) {
   // "Yes": the new profile replaces the old one in its slot.
   ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 1);
-    EXPECT_EQ(ProfileAdd[1].FileName, "old_two_phases.prf");
-    EXPECT_EQ(ProfileAdd[1].NPhases, 2);
+    ASSERT_EQ(g::nperfiles, 1);
+    EXPECT_EQ(g::ProfileAdd[1].FileName, "old_two_phases.prf");
+    EXPECT_EQ(g::ProfileAdd[1].NPhases, 2);
   });
   run.run();
 }
@@ -264,12 +264,12 @@ TEST(OpenPrfFile, RefusalsLeaveTheTableAlone) {
     ui_script::answer_file(c.chosen);
     ui_script::command(cmd::OpenProfileFile);
     ui_script::step([&] {
-      EXPECT_EQ(nperfiles, 0);
-      EXPECT_FALSE(PRFloaded);
+      EXPECT_EQ(g::nperfiles, 0);
+      EXPECT_FALSE(g::PRFloaded);
       const auto b = boxes_after_start();
       ASSERT_EQ(b.size(), 1u);
       EXPECT_EQ(b[0], c.box);
-      EXPECT_EQ(RecentFiles[0], "-");
+      EXPECT_EQ(g::RecentFiles[0], "-");
     });
     run.run();
   }
@@ -280,11 +280,11 @@ TEST(OpenPrfFile, SingleSelectionWithTrailingNulsIsOneFile) {
   ui_script::answer_file(kPrf + "integrated_list.prf" + std::string(1, '\0') + '\0');
   ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 1);
-    EXPECT_EQ(ProfileAdd[1].ProfKind, "MONO");
-    EXPECT_EQ(XSpace, "mono");
-    EXPECT_EQ(XTitle, "sin(theta)/lambda");
-    EXPECT_EQ(YTitle, "Fcalc. - Fobs.");
+    ASSERT_EQ(g::nperfiles, 1);
+    EXPECT_EQ(g::ProfileAdd[1].ProfKind, "MONO");
+    EXPECT_EQ(g::XSpace, "mono");
+    EXPECT_EQ(g::XTitle, "sin(theta)/lambda");
+    EXPECT_EQ(g::YTitle, "Fcalc. - Fobs.");
   });
   run.run();
 }
@@ -317,21 +317,21 @@ TEST(RecentFiles, EntriesOpenByTheirExtension) {
     fs::copy_file(kPrf + "old_two_phases.prf", run.dir() / "old.PRF");
     fs::copy_file(kPrf + "old_two_phases.prf", run.dir() / "old.Prf");
     const std::string entry = c.entry.empty() ? std::string() : (run.dir() / c.entry).string();
-    ui_script::step([&] { RecentFiles[2] = entry; });
+    ui_script::step([&] { g::RecentFiles[2] = entry; });
     ui_script::command(cmd::RecentFile3);
     ui_script::step([&] {
-      EXPECT_EQ(nperfiles, c.profiles) << c.entry;
+      EXPECT_EQ(g::nperfiles, c.profiles) << c.entry;
       const auto b = boxes_after_start();
       if (c.box.empty()) {
         EXPECT_TRUE(b.empty()) << c.entry << ": " << (b.empty() ? "" : b[0]);
       } else {
         ASSERT_EQ(b.size(), 1u) << c.entry;
-        EXPECT_EQ(trim(b[0]), trim(c.box)) << "compared without trailing blanks";
+        EXPECT_EQ(g::trim(b[0]), g::trim(c.box)) << "compared without trailing blanks";
       }
       bool asked = false;
       for (const auto& d : ui_script::dialogs()) asked = asked || d.dialog == 104;
       EXPECT_EQ(asked, c.asks_format) << c.entry;
-      if (c.profiles == 1) EXPECT_EQ(RecentFiles[0], entry) << "exchanged with the first entry";
+      if (c.profiles == 1) EXPECT_EQ(g::RecentFiles[0], entry) << "exchanged with the first entry";
       EXPECT_TRUE(ui_script::choosers().empty());
     });
     run.run();
@@ -358,9 +358,9 @@ TEST(RecentFiles, ListOrder) {
       {{"A", "B", "-", "-", "-"}, "A", {"A", "B", "-", "-", "-"}},
   };
   for (const Case& c : cases) {
-    for (int i = 0; i < 5; ++i) RecentFiles[i] = c.before[i];
+    for (int i = 0; i < 5; ++i) g::RecentFiles[i] = c.before[i];
     tvar_io_files::menulistfileadd(c.added);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(RecentFiles[i], c.after[i]) << c.added << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(g::RecentFiles[i], c.after[i]) << c.added << i;
   }
 }
 
@@ -375,8 +375,8 @@ TEST(OpenDataFiles, RangeChecksRefuseTheFile) {
   ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1010, true); });
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
-    EXPECT_EQ(nperfiles, 0);
-    EXPECT_EQ(RecentFiles[0], "-");
+    EXPECT_EQ(g::nperfiles, 0);
+    EXPECT_EQ(g::RecentFiles[0], "-");
     EXPECT_EQ(boxes_after_start(),
               std::vector<std::string>{"ERROR Opening file: down.dat\rxmin value >= xmax value"});
   });
@@ -399,8 +399,8 @@ TEST(OpenDataFiles, NonFiniteNumbersKeepTheFileOut) {
   ui_script::answer_files(d.string(), {"a.dat", "n.dat"});
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 1);
-    EXPECT_EQ(ProfileAdd[1].FileName, "a.dat");
+    ASSERT_EQ(g::nperfiles, 1);
+    EXPECT_EQ(g::ProfileAdd[1].FileName, "a.dat");
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0], "ERROR Opening file: n.dat\r Not a finite number (point 6) in the file: " +
@@ -409,8 +409,8 @@ TEST(OpenDataFiles, NonFiniteNumbersKeepTheFileOut) {
   });
   ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
-    EXPECT_EQ(nperfiles, 1);
-    EXPECT_FALSE(PRFloaded);
+    EXPECT_EQ(g::nperfiles, 1);
+    EXPECT_FALSE(g::PRFloaded);
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[1], "Error reading profile for Prf=+3");

@@ -15,7 +15,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace file_commands;
 namespace fs = std::filesystem;
 
@@ -40,23 +40,23 @@ TEST(BufferFiles, RelativeAndAbsoluteLinesUpToABlankLine) {
   ui_script::answer_file(buf);
   ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 3) << "reading stops at the blank line";
-    EXPECT_EQ(ProfileAdd[1].FileName, "a.dat");
-    EXPECT_FLOAT_EQ(ProfileBas[1].y[0], 100.0f);
-    EXPECT_EQ(ProfileAdd[2].FileName, "b.dat");
-    EXPECT_FLOAT_EQ(ProfileBas[2].y[0], 200.0f);
-    EXPECT_EQ(ProfileAdd[3].FileName, "c.dat");
-    EXPECT_EQ(ProfileAdd[3].DirName, (run.dir() / "x").string());
+    ASSERT_EQ(g::nperfiles, 3) << "reading stops at the blank line";
+    EXPECT_EQ(g::ProfileAdd[1].FileName, "a.dat");
+    EXPECT_FLOAT_EQ(g::ProfileBas[1].y[0], 100.0f);
+    EXPECT_EQ(g::ProfileAdd[2].FileName, "b.dat");
+    EXPECT_FLOAT_EQ(g::ProfileBas[2].y[0], 200.0f);
+    EXPECT_EQ(g::ProfileAdd[3].FileName, "c.dat");
+    EXPECT_EQ(g::ProfileAdd[3].DirName, (run.dir() / "x").string());
     // Relative lines keep the directory they were found in.
-    EXPECT_EQ(ProfileAdd[1].DirName, data.string());
-    EXPECT_EQ(ProfileAdd[2].DirName, data.string());
+    EXPECT_EQ(g::ProfileAdd[1].DirName, data.string());
+    EXPECT_EQ(g::ProfileAdd[2].DirName, data.string());
     for (int k = 1; k <= 3; ++k) {
-      EXPECT_EQ(ProfileAdd[k].ProfKind, "DATA");
-      EXPECT_EQ(ProfileAdd[k].FormatKey, "");
+      EXPECT_EQ(g::ProfileAdd[k].ProfKind, "DATA");
+      EXPECT_EQ(g::ProfileAdd[k].FormatKey, "");
     }
-    EXPECT_TRUE(UniformSet);
-    EXPECT_EQ(RecentFiles[0], buf);
-    EXPECT_EQ(RecentFiles[1], "-") << "the listed files are not put on the list one by one";
+    EXPECT_TRUE(g::UniformSet);
+    EXPECT_EQ(g::RecentFiles[0], buf);
+    EXPECT_EQ(g::RecentFiles[1], "-") << "the listed files are not put on the list one by one";
     const auto& c = ui_script::choosers()[0];
     EXPECT_EQ(c.filter, "Buffer Data File (*.buf)|*.buf|");
     EXPECT_EQ(c.flags, 40);
@@ -74,9 +74,9 @@ TEST(BufferFiles, MissingListedFileIsReportedAndTheOthersStay) {
   ui_script::answer_file(buf);
   ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 2);
-    EXPECT_EQ(ProfileAdd[1].FileName, "a.dat");
-    EXPECT_EQ(ProfileAdd[2].FileName, "c.dat");
+    ASSERT_EQ(g::nperfiles, 2);
+    EXPECT_EQ(g::ProfileAdd[1].FileName, "a.dat");
+    EXPECT_EQ(g::ProfileAdd[2].FileName, "c.dat");
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0], "ERROR Opening file: missing.dat\r The file " +
@@ -99,11 +99,11 @@ TEST(BufferFiles, ListedFilesAreTrimmedLikeDataFiles) {
   ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1006, true); });
   ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 1) << (boxes_after_start().empty() ? "" : boxes_after_start()[0]);
-    EXPECT_EQ(ProfileBas[1].npts, direct.npts);
-    EXPECT_EQ(ProfileBas[1].x.size(), static_cast<std::size_t>(direct.npts));
-    EXPECT_EQ(ProfileBas[1].y.size(), static_cast<std::size_t>(direct.npts));
-    EXPECT_TRUE(ProfileBas[1].sigma.empty()) << "purged as a data file";
+    ASSERT_EQ(g::nperfiles, 1) << (boxes_after_start().empty() ? "" : boxes_after_start()[0]);
+    EXPECT_EQ(g::ProfileBas[1].npts, direct.npts);
+    EXPECT_EQ(g::ProfileBas[1].x.size(), static_cast<std::size_t>(direct.npts));
+    EXPECT_EQ(g::ProfileBas[1].y.size(), static_cast<std::size_t>(direct.npts));
+    EXPECT_TRUE(g::ProfileBas[1].sigma.empty()) << "purged as a data file";
   });
   run.run();
 }
@@ -116,17 +116,17 @@ TEST(BufferFiles, MissingBufferFile) {
     ui_script::step([&] { ui_script::answer_box(answer); });
     ui_script::command(cmd::OpenBufferFile);
     ui_script::step([&] {
-      EXPECT_EQ(nperfiles, 0);
+      EXPECT_EQ(g::nperfiles, 0);
       const auto b = boxes_after_start();
       ASSERT_GE(b.size(), 1u);
       EXPECT_EQ(b[0], "File not exist...");
       if (answer == 1) {
         ASSERT_EQ(b.size(), 2u);
-        EXPECT_EQ(trim(b[1]), "Unable to read buffer file");
-        EXPECT_EQ(RecentFiles[0], buf) << "put on the list before it is read";
+        EXPECT_EQ(g::trim(b[1]), "Unable to read buffer file");
+        EXPECT_EQ(g::RecentFiles[0], buf) << "put on the list before it is read";
       } else {
         EXPECT_EQ(b.size(), 1u);
-        EXPECT_EQ(RecentFiles[0], "-");
+        EXPECT_EQ(g::RecentFiles[0], "-");
         EXPECT_TRUE(ui_script::dialogs().empty());
       }
     });
@@ -147,15 +147,15 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
   ui_script::answer_file(buf);
   ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 2);
+    ASSERT_EQ(g::nperfiles, 2);
     // A profile-file profile and a computed one are not listed.
-    nperfiles = 4;
-    ProfileAdd[3] = ProfileAdd[1];
-    ProfileAdd[3].ProfKind = "PRF";
-    ProfileAdd[4] = ProfileAdd[1];
-    ProfileAdd[4].ProfKind = "SUMM";
-    ProfileBas[3] = ProfileBas[1];
-    ProfileBas[4] = ProfileBas[1];
+    g::nperfiles = 4;
+    g::ProfileAdd[3] = g::ProfileAdd[1];
+    g::ProfileAdd[3].ProfKind = "PRF";
+    g::ProfileAdd[4] = g::ProfileAdd[1];
+    g::ProfileAdd[4].ProfKind = "SUMM";
+    g::ProfileBas[3] = g::ProfileBas[1];
+    g::ProfileBas[4] = g::ProfileBas[1];
     ui_script::answer_file(saved.string());
   });
   ui_script::command(cmd::SaveBufferFile);
@@ -170,9 +170,9 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
   ui_script::command(cmd::Reset);  // Reset
   ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 2);
-    EXPECT_FLOAT_EQ(ProfileBas[1].y[0], 100.0f) << "the file of data/, not of elsewhere/";
-    EXPECT_FLOAT_EQ(ProfileBas[2].y[0], 200.0f);
+    ASSERT_EQ(g::nperfiles, 2);
+    EXPECT_FLOAT_EQ(g::ProfileBas[1].y[0], 100.0f) << "the file of data/, not of elsewhere/";
+    EXPECT_FLOAT_EQ(g::ProfileBas[2].y[0], 200.0f);
     EXPECT_TRUE(boxes_after_start().empty());
     // Saving over the file again, answered "No": nothing is written.
     ui_script::answer_file(saved.string());

@@ -20,7 +20,7 @@
 #include "test_file_commands.h"
 
 namespace cmd = command_ids;
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace file_commands;
 namespace fs = std::filesystem;
 
@@ -59,8 +59,8 @@ std::string bits(float f) { return bits(std::vector<float>{f}); }
 
 // Everything the command leaves in a slot, the given-back ones included.
 std::string slot_dump(int k) {
-  const typebas& b = ProfileBas[static_cast<std::size_t>(k)];
-  const typeadd& a = ProfileAdd[static_cast<std::size_t>(k)];
+  const g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+  const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(k)];
   std::string s = b.title + "|" + b.radiation_kind + "|" + b.scat_var + "|" + b.instrument_text +
                   "|" + b.file_name + "|";
   for (float f : {b.xmin, b.xmax, b.ymin, b.ymax, b.monitor, b.step, b.sample_temp, b.setpoint_temp,
@@ -111,14 +111,14 @@ Outcome open_selection(int threads) {
   tvar_io_files::detail::set_reader_threads(threads);
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
-    out.profiles = nperfiles;
+    out.profiles = g::nperfiles;
     const std::string dir = run.dir().string();
-    for (int k = 1; k <= nperfiles + 2; ++k) out.slots.push_back(without(slot_dump(k), dir));
+    for (int k = 1; k <= g::nperfiles + 2; ++k) out.slots.push_back(without(slot_dump(k), dir));
     for (const std::string& b : boxes_after_start()) out.boxes.push_back(without(b, dir));
-    for (const std::string& r : RecentFiles) out.recent.push_back(without(r, dir));
-    out.title2 = ProfileBas[2].title;
-    out.title4 = ProfileBas[4].title;
-    out.lambda2 = ProfileBas[2].xconv[0];
+    for (const std::string& r : g::RecentFiles) out.recent.push_back(without(r, dir));
+    out.title2 = g::ProfileBas[2].title;
+    out.title4 = g::ProfileBas[4].title;
+    out.lambda2 = g::ProfileBas[2].xconv[0];
   });
   run.run();
   tvar_io_files::detail::set_reader_threads(0);
@@ -174,7 +174,7 @@ TEST(OpenDataFilesInParallel, XysigmaFilesReadSideBySide) {
     ui_script::command(cmd::OpenPatternFile);
     ui_script::step([&] {
       const std::string dir = run.dir().string();
-      for (int k = 1; k <= nperfiles; ++k) slots.push_back(without(slot_dump(k), dir));
+      for (int k = 1; k <= g::nperfiles; ++k) slots.push_back(without(slot_dump(k), dir));
     });
     run.run();
     tvar_io_files::detail::set_reader_threads(0);

@@ -18,7 +18,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace file_commands;
 namespace fs = std::filesystem;
 
@@ -34,21 +34,21 @@ std::string read_text(const fs::path& p) {
 // Profile 1 as read from /data/sample.dat, with three peaks and two
 // background points.
 void sample_table() {
-  nperfiles = 1;
-  ProfileBas[1] = typebas{};
-  ProfileBas[1].title = "Sample of ours";
-  ProfileBas[1].instrument_text = "  0  - Free format  ";
-  ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
-  ProfileAdd[1] = typeadd{};
-  ProfileAdd[1].DirName = "/data";
-  ProfileAdd[1].FileName = "sample.dat";
-  NPeaks = 3;
-  Peaks[0] = {10.5f, 100.0f, 5.0f};
-  Peaks[1] = {20.25f, 50.0f, 5.0f};
-  Peaks[2] = {30.0f, 25.0f, 5.0f};
-  NBackground = 2;
-  Background[0] = {5.0f, 12.5f};
-  Background[1] = {40.0f, 8.25f};
+  g::nperfiles = 1;
+  g::ProfileBas[1] = g::typebas{};
+  g::ProfileBas[1].title = "Sample of ours";
+  g::ProfileBas[1].instrument_text = "  0  - Free format  ";
+  g::ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
+  g::ProfileAdd[1] = g::typeadd{};
+  g::ProfileAdd[1].DirName = "/data";
+  g::ProfileAdd[1].FileName = "sample.dat";
+  g::NPeaks = 3;
+  g::Peaks[0] = {10.5f, 100.0f, 5.0f};
+  g::Peaks[1] = {20.25f, 50.0f, 5.0f};
+  g::Peaks[2] = {30.0f, 25.0f, 5.0f};
+  g::NBackground = 2;
+  g::Background[0] = {5.0f, 12.5f};
+  g::Background[1] = {40.0f, 8.25f};
   search_points::PeakSearchType = 1;
 }
 
@@ -83,13 +83,13 @@ TEST(PeakFiles, FreeFormatAsLaidOut) {
         std::ifstream in(r.dir() / "peak.aps");
         std::string line;
         for (int i = 0; i < 3; ++i) std::getline(in, line);
-        for (int i = 0; i < NPeaks; ++i) {
+        for (int i = 0; i < g::NPeaks; ++i) {
           std::getline(in, line);
           float x = 0, y = 0, b = 0;
           ASSERT_TRUE(fortran_io::read_fixed(line, "(3F15.5)", x, y, b).ok());
-          EXPECT_EQ(x, Peaks[i].x);
-          EXPECT_EQ(y, Peaks[i].y);
-          EXPECT_EQ(b, Peaks[i].bkg);
+          EXPECT_EQ(x, g::Peaks[i].x);
+          EXPECT_EQ(y, g::Peaks[i].y);
+          EXPECT_EQ(b, g::Peaks[i].bkg);
         }
       });
 }
@@ -146,8 +146,8 @@ TEST(PeakFiles, DicvolDialogValues) {
         cmd::SavePeaksDicvol,
         [&](ProgramRun& r) {
           search_points::PeakSearchType = c.search_type;
-          ProfileBas[1].xconv[0] = c.search_type == 1 ? 1.5406f : 2.5f;
-          ProfileAdd[1].FileName = c.file_name;
+          g::ProfileBas[1].xconv[0] = c.search_type == 1 ? 1.5406f : 2.5f;
+          g::ProfileAdd[1].FileName = c.file_name;
           ui_script::answer_dialog(150, 1, [&] {
             ui::wdialoggetreal(1373, wave);
             // All six systems and the d-spacing button.
@@ -199,9 +199,10 @@ TEST(PeakFiles, RefusalsAndCancels) {
     ui_script::answer_file((r.dir() / n).string());
   };
   const Case cases[] = {
-      {cmd::SavePeaksFree, [](ProgramRun&) { NPeaks = 0; }, "No peaks has been selected", false},
-      {cmd::SavePeaksDicvol, [](ProgramRun&) { NPeaks = 0; }, "No peaks has been selected", false},
-      {cmd::SaveBackground, [](ProgramRun&) { NBackground = 0; },
+      {cmd::SavePeaksFree, [](ProgramRun&) { g::NPeaks = 0; }, "No peaks has been selected", false},
+      {cmd::SavePeaksDicvol, [](ProgramRun&) { g::NPeaks = 0; }, "No peaks has been selected",
+       false},
+      {cmd::SaveBackground, [](ProgramRun&) { g::NBackground = 0; },
        "No background points has been selected", false},
       {cmd::SavePeaksFree, [](ProgramRun&) { ui_script::answer_cancel(); }, "", false},
       {cmd::SavePeaksDicvol, [](ProgramRun&) { ui_script::answer_dialog(150, 2); }, "", true},
@@ -237,12 +238,12 @@ TEST(PeakFiles, RefusalsAndCancels) {
 }
 
 TEST(PeakFiles, UnknownFormat) {
-  NPeaks = 1;
+  g::NPeaks = 1;
   int ierr = 0;
   std::string message, written = "x";
   tvar_io_files::save_peaks_file("Other", ierr, message, &written);
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(message, "File format unknow!");
   EXPECT_EQ(written, "");
-  NPeaks = 0;
+  g::NPeaks = 0;
 }

@@ -14,7 +14,7 @@
 #include "state/tvar_param_global.h"
 #include "utilities/fortran_io.h"
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace ff = tvar_format_files;
 
 namespace {
@@ -34,7 +34,7 @@ std::vector<std::string> lines_of(const std::string& path) {
 class PrfFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    PathSep = "/";
+    g::PathSep = "/";
     dir_ = std::filesystem::temp_directory_path() /
            ("tessivar-prf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -57,8 +57,8 @@ class PrfFiles : public ::testing::Test {
     return ierr;
   }
   std::filesystem::path dir_;
-  typebas bas;
-  typeadd add;
+  g::typebas bas;
+  g::typeadd add;
   int ierr = -1;
   std::string message;
 };

@@ -17,7 +17,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace file_commands;
 
 namespace {
@@ -38,11 +38,11 @@ TEST(RawData, FiftyDetectorsIntoAnEmptyTable) {
   ui_script::answer_file(kRaw + "raw50.3t2");
   ui_script::command(cmd::OpenRawDataFile);
   ui_script::step([] {
-    ASSERT_EQ(nperfiles, 50);
-    EXPECT_EQ(ProfileBas[1].title, "Detector No.      1 of raw50.3t2");
-    EXPECT_EQ(ProfileBas[50].title, "Detector No.     50 of raw50.3t2");
+    ASSERT_EQ(g::nperfiles, 50);
+    EXPECT_EQ(g::ProfileBas[1].title, "Detector No.      1 of raw50.3t2");
+    EXPECT_EQ(g::ProfileBas[50].title, "Detector No.     50 of raw50.3t2");
     for (int j = 1; j <= 50; ++j) {
-      const typebas& b = ProfileBas[j];
+      const g::typebas& b = g::ProfileBas[j];
       ASSERT_EQ(b.npts, 12) << j;
       ASSERT_EQ(b.x.size(), 12u);
       EXPECT_EQ(b.scat_var, "2theta");
@@ -58,15 +58,15 @@ TEST(RawData, FiftyDetectorsIntoAnEmptyTable) {
       EXPECT_EQ(b.ymin, b.y.front());
       EXPECT_EQ(b.ymax, b.y.back());
       EXPECT_TRUE(b.ycalc.empty() && b.sigma.empty() && b.bgr.empty() && b.istat.empty());
-      EXPECT_EQ(ProfileAdd[j].ProfKind, "RAW");
-      EXPECT_EQ(ProfileAdd[j].FileName, "raw50.3t2");
-      EXPECT_EQ(ProfileAdd[j].DirName, kRaw.substr(0, kRaw.size() - 1));
+      EXPECT_EQ(g::ProfileAdd[j].ProfKind, "RAW");
+      EXPECT_EQ(g::ProfileAdd[j].FileName, "raw50.3t2");
+      EXPECT_EQ(g::ProfileAdd[j].DirName, kRaw.substr(0, kRaw.size() - 1));
     }
     // Detector 3, shift 0.25, first record at 10.0 with 812 counts.
-    EXPECT_FLOAT_EQ(ProfileBas[3].x[0], 9.75f);
-    EXPECT_FLOAT_EQ(ProfileBas[3].y[0], 812.0f);
-    EXPECT_EQ(XSpace, "2theta");
-    EXPECT_EQ(RecentFiles[0], "-") << "raw files are not remembered";
+    EXPECT_FLOAT_EQ(g::ProfileBas[3].x[0], 9.75f);
+    EXPECT_FLOAT_EQ(g::ProfileBas[3].y[0], 812.0f);
+    EXPECT_EQ(g::XSpace, "2theta");
+    EXPECT_EQ(g::RecentFiles[0], "-") << "raw files are not remembered";
     const auto& c = ui_script::choosers()[0];
     EXPECT_EQ(c.filter, "Input RawData File (*.3T2)|*.3t2|");
     EXPECT_EQ(c.title, "Select RawData file to open");
@@ -77,11 +77,11 @@ TEST(RawData, FiftyDetectorsIntoAnEmptyTable) {
   // whatever the file before held.
   ui_script::command(cmd::OpenRawDataFile);
   ui_script::step([] {
-    ASSERT_EQ(nperfiles, 70);
-    EXPECT_EQ(ProfileBas[51].title, "Detector No.     51 of raw20_nolambda.3t2");
-    EXPECT_EQ(ProfileBas[51].npts, 8);
-    for (int k = 51; k <= 70; ++k) EXPECT_EQ(ProfileBas[k].xconv[0], 0.0f) << k;
-    EXPECT_FLOAT_EQ(ProfileBas[1].xconv[0], 1.2251f);
+    ASSERT_EQ(g::nperfiles, 70);
+    EXPECT_EQ(g::ProfileBas[51].title, "Detector No.     51 of raw20_nolambda.3t2");
+    EXPECT_EQ(g::ProfileBas[51].npts, 8);
+    for (int k = 51; k <= 70; ++k) EXPECT_EQ(g::ProfileBas[k].xconv[0], 0.0f) << k;
+    EXPECT_FLOAT_EQ(g::ProfileBas[1].xconv[0], 1.2251f);
   });
   run.run();
 }
@@ -91,9 +91,9 @@ TEST(RawData, ABadRecordEndsTheDataWithAWarning) {
   ui_script::answer_file(kRaw + "raw20_badrecord.3t2");
   ui_script::command(cmd::OpenRawDataFile);
   ui_script::step([] {
-    ASSERT_EQ(nperfiles, 20);
-    EXPECT_EQ(ProfileBas[1].npts, 6) << "the records read whole";
-    EXPECT_FLOAT_EQ(ProfileBas[1].xconv[0], 1.5f);
+    ASSERT_EQ(g::nperfiles, 20);
+    EXPECT_EQ(g::ProfileBas[1].npts, 6) << "the records read whole";
+    EXPECT_FLOAT_EQ(g::ProfileBas[1].xconv[0], 1.5f);
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 1u);
     // 12 header lines, six records of two lines each: the bad one is line 25.
@@ -166,18 +166,18 @@ TEST(RawData, RefusalsThroughTheCommand) {
     ProgramRun run;
     ui_script::answer_file(c.chosen);
     ui_script::step([&] {
-      nperfiles = std::max(c.loaded_before, 0);
-      for (int k = 1; k <= nperfiles; ++k) ProfileBas[k].scat_var = "2theta";
-      if (c.loaded_before > 0) XSpace = "2theta";
-      if (c.loaded_before < 0) XSpace = "TOF";
+      g::nperfiles = std::max(c.loaded_before, 0);
+      for (int k = 1; k <= g::nperfiles; ++k) g::ProfileBas[k].scat_var = "2theta";
+      if (c.loaded_before > 0) g::XSpace = "2theta";
+      if (c.loaded_before < 0) g::XSpace = "TOF";
     });
     ui_script::command(cmd::OpenRawDataFile);
     ui_script::step([&] {
-      EXPECT_EQ(nperfiles, std::max(c.loaded_before, 0));
+      EXPECT_EQ(g::nperfiles, std::max(c.loaded_before, 0));
       const auto b = boxes_after_start();
       ASSERT_EQ(b.size(), 1u) << c.box;
       EXPECT_EQ(b[0], c.box);
-      nperfiles = 0;
+      g::nperfiles = 0;
     });
     run.run();
   }
@@ -186,13 +186,13 @@ TEST(RawData, RefusalsThroughTheCommand) {
 TEST(RawData, EveryDetectorIsConvertedOnceIntoADPlot) {
   ProgramRun run;
   ui_script::answer_file(kRaw + "raw50.3t2");
-  ui_script::step([] { XSpace = "d-space"; });
+  ui_script::step([] { g::XSpace = "d-space"; });
   ui_script::command(cmd::OpenRawDataFile);
   ui_script::step([] {
-    ASSERT_EQ(nperfiles, 50);
-    EXPECT_EQ(trim(XSpace), "d-space");
+    ASSERT_EQ(g::nperfiles, 50);
+    EXPECT_EQ(g::trim(g::XSpace), "d-space");
     for (int j : {1, 3, 50}) {
-      const typebas& b = ProfileBas[j];
+      const g::typebas& b = g::ProfileBas[j];
       // Reversed: the first point is the d of the largest angle.
       const float tt = std::stof(fortran_io::edit_f(10.0 + 0.1 * 11, 5, 2)) - 0.125f * (j - 1);
       EXPECT_FLOAT_EQ(b.x[0], 1.2251f / (2.0f * std::sin(tt * 0.0087266667f))) << j;

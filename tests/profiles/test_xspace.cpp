@@ -17,7 +17,7 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace xs = tvar_xspace;
 
 namespace {
@@ -54,10 +54,10 @@ double convert(const std::string& from, const std::string& to, double v) {
 // The origin of a profile in a d, Q or s plot decides its constants.
 void make_profile(int k, const std::string& space, const std::string& origin,
                   const std::vector<double>& d) {
-  typebas& b = ProfileBas[k];
-  typeadd& a = ProfileAdd[k];
-  b = typebas{};
-  a = typeadd{};
+  g::typebas& b = g::ProfileBas[k];
+  g::typeadd& a = g::ProfileAdd[k];
+  b = g::typebas{};
+  a = g::typeadd{};
   const int n = static_cast<int>(d.size());
   diffraction_patterns_mod::allocate_diffraction_pattern(b, n);
   // Points in increasing x of `space`: the d grid is walked in the order
@@ -109,8 +109,8 @@ void expect_close(double got, double want, const std::string& what) {
 // carries dtt1/dtt2, one from a 2theta file lambda.
 void one_profile(const std::string& from, const std::string& to) {
   make_profile(1, from, from == "TOF" || to == "TOF" ? "TOF" : "2theta", d_grid());
-  nperfiles = 1;
-  MixedScatVar = false;
+  g::nperfiles = 1;
+  g::MixedScatVar = false;
   xs::set_xspace(from);
 }
 
@@ -138,15 +138,15 @@ TEST(XSpaceConversions, EveryPairAgainstTheRelations) {
         if ((from == "2theta" && to == "TOF") || (from == "TOF" && to == "2theta")) continue;
         const std::string what = from + " -> " + to;
         one_profile(from, to);
-        const typebas before = ProfileBas[1];
-        const typeadd add_before = ProfileAdd[1];
+        const g::typebas before = g::ProfileBas[1];
+        const g::typeadd add_before = g::ProfileAdd[1];
         int ierr = -1;
         std::string message;
         xs::convert_allxspaceto(to, ierr, message);
         ASSERT_EQ(ierr, 0) << what << ": " << message;
-        EXPECT_EQ(trim(XSpace), to);
-        const typebas& b = ProfileBas[1];
-        const typeadd& a = ProfileAdd[1];
+        EXPECT_EQ(g::trim(g::XSpace), to);
+        const g::typebas& b = g::ProfileBas[1];
+        const g::typeadd& a = g::ProfileAdd[1];
         for (int i = 0; i < b.npts; ++i) {
           if (i > 0) EXPECT_LT(b.x[i - 1], b.x[i]) << what << ": x increases after the conversion";
           // The point's partners moved with it: y = 100 d at the new x.
@@ -186,7 +186,7 @@ TEST(XSpaceConversions, RoundTripsReturnTheStartingValues) {
         if (from == to || (from == "2theta" && to == "TOF") || (from == "TOF" && to == "2theta"))
           continue;
         one_profile(from, to);
-        const typebas start = ProfileBas[1];
+        const g::typebas start = g::ProfileBas[1];
         int ierr = -1;
         std::string message;
         xs::convert_allxspaceto(to, ierr, message);
@@ -194,10 +194,10 @@ TEST(XSpaceConversions, RoundTripsReturnTheStartingValues) {
         xs::convert_allxspaceto(from, ierr, message);
         ASSERT_EQ(ierr, 0) << message;
         for (int i = 0; i < start.npts; ++i) {
-          EXPECT_NEAR(ProfileBas[1].x[i], start.x[i], 4e-6 * std::fabs(start.x[i]))
+          EXPECT_NEAR(g::ProfileBas[1].x[i], start.x[i], 4e-6 * std::fabs(start.x[i]))
               << from << " -> " << to << " -> " << from << " point " << i;
-          EXPECT_EQ(ProfileBas[1].y[i], start.y[i]);
-          EXPECT_EQ(ProfileBas[1].sigma[i], start.sigma[i]);
+          EXPECT_EQ(g::ProfileBas[1].y[i], start.y[i]);
+          EXPECT_EQ(g::ProfileBas[1].sigma[i], start.sigma[i]);
         }
       }
   });
@@ -205,8 +205,8 @@ TEST(XSpaceConversions, RoundTripsReturnTheStartingValues) {
 
 TEST(XSpaceConversions, KnownValues) {
   in_program([] {
-    typebas b;
-    typeadd a;
+    g::typebas b;
+    g::typeadd a;
     diffraction_patterns_mod::allocate_diffraction_pattern(b, 1);
     b.xconv[0] = 1.5406f;
     b.x[0] = 90.0f;
@@ -222,8 +222,8 @@ TEST(XSpaceConversions, KnownValues) {
     };
     for (const Case c : {Case{0.0f, 10000.0 / 5000.0}, Case{1.0e-21f, 2.0}, Case{1.0e-19f, 2.0},
                          Case{4.0f, (-5000.0 + std::sqrt(25.0e6 + 16.0e4)) / 8.0}}) {
-      typebas t;
-      typeadd ta;
+      g::typebas t;
+      g::typeadd ta;
       diffraction_patterns_mod::allocate_diffraction_pattern(t, 1);
       t.xconv = {5000.0f, c.dtt2, 0.0f};
       t.x[0] = 10000.0f;
@@ -242,8 +242,8 @@ TEST(XSpaceConversions, KnownValues) {
 
 TEST(XSpaceConversions, TwoThetaToDReversesAndFillsNonPositiveAngles) {
   in_program([] {
-    typebas b;
-    typeadd a;
+    g::typebas b;
+    g::typeadd a;
     diffraction_patterns_mod::allocate_diffraction_pattern(b, 4);
     b.xconv[0] = 1.5406f;
     b.x = {-0.5f, 0.0f, 10.0f, 100.0f};
@@ -291,15 +291,15 @@ TEST(XSpaceConversions, RefusalsLeaveEverythingAsItWas) {
       {"----", "2theta", [] {}, "Tessivar in unknown xspace : ----"},
       {"----", "q-space", [] {}, "Tessivar in unknown xspace  : ----"},
       {"d-space", "e-space", [] {}, "Unknown Xspace target"},
-      {"q-space", "2theta", [] { MixedScatVar = true; },
+      {"q-space", "2theta", [] { g::MixedScatVar = true; },
        "Profiles with diferent scat_var were loaded.\rUnable to converter xspace to scar_var of "
        "origin."},
       // d below lambda/2 in the second profile: no 2theta exists for it.
-      {"d-space", "2theta", [] { ProfileBas[2].x[0] = 0.5f; }, ""},
+      {"d-space", "2theta", [] { g::ProfileBas[2].x[0] = 0.5f; }, ""},
       // d = 0: Q would be infinite.
-      {"d-space", "q-space", [] { ProfileAdd[2].ReflXpos[0] = 0.0f; }, ""},
+      {"d-space", "q-space", [] { g::ProfileAdd[2].ReflXpos[0] = 0.0f; }, ""},
       // A negative root for time of flight.
-      {"TOF", "d-space", [] { ProfileBas[2].xconv[1] = -100.0f; }, ""},
+      {"TOF", "d-space", [] { g::ProfileBas[2].xconv[1] = -100.0f; }, ""},
   };
   for (const Case& c : cases) {
     in_program([&] {
@@ -307,12 +307,12 @@ TEST(XSpaceConversions, RefusalsLeaveEverythingAsItWas) {
       const std::string origin = c.from == "TOF" ? "TOF" : "2theta";
       make_profile(1, space, origin, d_grid());
       make_profile(2, space, origin, d_grid());
-      nperfiles = 2;
-      MixedScatVar = false;
+      g::nperfiles = 2;
+      g::MixedScatVar = false;
       xs::set_xspace(c.from);
       c.spoil();
-      const typebas b1 = ProfileBas[1], b2 = ProfileBas[2];
-      const typeadd a2 = ProfileAdd[2];
+      const g::typebas b1 = g::ProfileBas[1], b2 = g::ProfileBas[2];
+      const g::typeadd a2 = g::ProfileAdd[2];
       int ierr = -1;
       std::string message;
       xs::convert_allxspaceto(c.target, ierr, message);
@@ -323,11 +323,11 @@ TEST(XSpaceConversions, RefusalsLeaveEverythingAsItWas) {
         EXPECT_NE(message.find("refused"), std::string::npos) << message;
         EXPECT_NE(message.find("p2.dat"), std::string::npos) << message;
       }
-      EXPECT_EQ(trim(XSpace), c.from);
-      EXPECT_EQ(ProfileBas[1].x, b1.x) << "the first profile was not converted either";
-      EXPECT_EQ(ProfileBas[2].x, b2.x);
-      EXPECT_EQ(ProfileAdd[2].ReflXpos, a2.ReflXpos);
-      EXPECT_EQ(ProfileBas[1].y, b1.y);
+      EXPECT_EQ(g::trim(g::XSpace), c.from);
+      EXPECT_EQ(g::ProfileBas[1].x, b1.x) << "the first profile was not converted either";
+      EXPECT_EQ(g::ProfileBas[2].x, b2.x);
+      EXPECT_EQ(g::ProfileAdd[2].ReflXpos, a2.ReflXpos);
+      EXPECT_EQ(g::ProfileBas[1].y, b1.y);
     });
   }
 }
@@ -381,19 +381,19 @@ TEST(XSpace, SetXSpaceMenusAndTitles) {
   in_program([&] {
     for (const Case& c : cases) {
       xs::set_xspace(c.name);
-      EXPECT_EQ(XSpace, c.name);
+      EXPECT_EQ(g::XSpace, c.name);
       for (int id : {cmd::To2theta, cmd::ToTof, cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace}) {
         const bool want = std::find(c.checked.begin(), c.checked.end(), id) != c.checked.end();
         EXPECT_EQ(ui::menu_item(id).checked, want) << c.name << " " << id;
       }
       for (int id : c.enabled) EXPECT_TRUE(ui::menu_item(id).enabled) << c.name << " " << id;
       for (int id : c.grey) EXPECT_FALSE(ui::menu_item(id).enabled) << c.name << " " << id;
-      EXPECT_EQ(XTitle, c.xtitle);
-      EXPECT_EQ(YTitle, c.ytitle);
+      EXPECT_EQ(g::XTitle, c.xtitle);
+      EXPECT_EQ(g::YTitle, c.ytitle);
     }
     EXPECT_EQ(std::string("TOF (\xB5sec)").size(), 10u);
     xs::set_xspace("elsewhere");
-    EXPECT_EQ(XTitle, "s (\xC5-1)") << "titles unchanged for an unknown name";
+    EXPECT_EQ(g::XTitle, "s (\xC5-1)") << "titles unchanged for an unknown name";
   });
 }
 
@@ -448,29 +448,29 @@ TEST(XSpace, CheckXSpaceDecisions) {
   };
   in_program([&] {
     for (const Case& c : cases) {
-      XSpace = c.xspace;
-      typebas b;
-      typeadd a;
+      g::XSpace = c.xspace;
+      g::typebas b;
+      g::typeadd a;
       diffraction_patterns_mod::allocate_diffraction_pattern(b, 3);
       b.x = {20.0f, 30.0f, 40.0f};
       b.scat_var = c.scat_var;
       b.xconv = c.scat_var == "TOF" ? std::array<float, 3>{5000.0f, 0.0f, 0.0f}
                                     : std::array<float, 3>{1.54f, 0.0f, 0.0f};
-      const typebas before = b;
+      const g::typebas before = b;
       int ierr = -1;
       std::string message;
       xs::check_xspace(b, a, ierr, message);
       EXPECT_EQ(ierr, c.ierr) << c.xspace << " / " << c.scat_var;
       if (c.ierr == 0) {
         EXPECT_EQ(message, "noerror");
-        EXPECT_EQ(trim(XSpace), c.xspace == "----" ? c.scat_var : c.xspace);
+        EXPECT_EQ(g::trim(g::XSpace), c.xspace == "----" ? c.scat_var : c.xspace);
         if (c.xspace == "d-space")
           EXPECT_NEAR(b.x[0], 1.54 / (2 * std::sin(40 * kPi / 360)), 1e-5)
               << "converted, no dialog";
         if (c.xspace == "2theta") EXPECT_EQ(b.x, before.x) << "same space: untouched";
       } else {
         EXPECT_EQ(message, c.message) << c.xspace << " / " << c.scat_var;
-        EXPECT_EQ(trim(XSpace), c.xspace);
+        EXPECT_EQ(g::trim(g::XSpace), c.xspace);
         EXPECT_EQ(b.x, before.x);
       }
     }
@@ -480,14 +480,14 @@ TEST(XSpace, CheckXSpaceDecisions) {
 
 TEST(XSpace, FirstTofProfileSetsTheMenus) {
   in_program([] {
-    typebas b;
-    typeadd a;
+    g::typebas b;
+    g::typeadd a;
     b.scat_var = "TOF";
     int ierr = -1;
     std::string message;
     xs::check_xspace(b, a, ierr, message);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(XSpace, "TOF");
+    EXPECT_EQ(g::XSpace, "TOF");
     EXPECT_TRUE(ui::menu_item(cmd::ToTof).checked);
     for (int id : {cmd::ChangeDtt, cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace})
       EXPECT_TRUE(ui::menu_item(id).enabled) << id;
@@ -497,9 +497,9 @@ TEST(XSpace, FirstTofProfileSetsTheMenus) {
 
 TEST(XSpace, AdmissionRefusesValuesOutsideTheDomain) {
   in_program([] {
-    XSpace = "d-space";
-    typebas b;
-    typeadd a;
+    g::XSpace = "d-space";
+    g::typebas b;
+    g::typeadd a;
     diffraction_patterns_mod::allocate_diffraction_pattern(b, 3);
     b.x = {-1.0f, -0.5f, 0.0f};
     b.scat_var = "2theta";
@@ -513,6 +513,6 @@ TEST(XSpace, AdmissionRefusesValuesOutsideTheDomain) {
               "Conversion to d-space refused: values of neg.dat\rlie outside the range of "
               "the conversion (no finite result).");
     EXPECT_EQ(b.x, (std::vector<float>{-1.0f, -0.5f, 0.0f}));
-    EXPECT_EQ(trim(XSpace), "d-space");
+    EXPECT_EQ(g::trim(g::XSpace), "d-space");
   });
 }

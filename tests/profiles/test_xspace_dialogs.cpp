@@ -15,16 +15,16 @@
 
 namespace cmd = command_ids;
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace xs = tvar_xspace;
 
 namespace {
 
 // Profile k: three 2theta (or TOF) points with the given constants.
 void simple_profile(int k, const std::string& scat_var, float c1, float c2) {
-  typebas& b = ProfileBas[k];
-  b = typebas{};
-  ProfileAdd[k] = typeadd{};
+  g::typebas& b = g::ProfileBas[k];
+  b = g::typebas{};
+  g::ProfileAdd[k] = g::typeadd{};
   diffraction_patterns_mod::allocate_diffraction_pattern(b, 3);
   b.x = scat_var == "TOF" ? std::vector<float>{5000, 6000, 7000} : std::vector<float>{20, 30, 40};
   b.y = {1, 2, 3};
@@ -32,13 +32,13 @@ void simple_profile(int k, const std::string& scat_var, float c1, float c2) {
   b.xmax = b.x.back();
   b.scat_var = scat_var;
   b.xconv = {c1, c2, 0.0f};
-  ProfileAdd[k].FileName = "p" + std::to_string(k) + ".dat";
-  ProfileAdd[k].ProfKind = "DATA";
+  g::ProfileAdd[k].FileName = "p" + std::to_string(k) + ".dat";
+  g::ProfileAdd[k].ProfKind = "DATA";
 }
 
 void table(const std::string& scat_var, const std::vector<std::array<float, 2>>& constants) {
-  nperfiles = static_cast<int>(constants.size());
-  for (int k = 1; k <= nperfiles; ++k)
+  g::nperfiles = static_cast<int>(constants.size());
+  for (int k = 1; k <= g::nperfiles; ++k)
     simple_profile(k, scat_var, constants[k - 1][0], constants[k - 1][1]);
   xs::set_xspace(scat_var);
 }
@@ -71,10 +71,10 @@ TEST(XSpaceDialogs, WavelengthAskedWhenAProfileWithoutOneJoinsAQPlot) {
     });
     ui_script::step([&] {
       simple_profile(1, "2theta", 0.0f, 0.0f);
-      XSpace = "q-space";
+      g::XSpace = "q-space";
       int ierr = -1;
       std::string message;
-      xs::check_xspace(ProfileBas[1], ProfileAdd[1], ierr, message);
+      xs::check_xspace(g::ProfileBas[1], g::ProfileAdd[1], ierr, message);
       EXPECT_EQ(ierr, c.ierr);
       EXPECT_EQ(message, c.message);
       EXPECT_EQ(shown_name, "p1.dat");
@@ -82,10 +82,11 @@ TEST(XSpaceDialogs, WavelengthAskedWhenAProfileWithoutOneJoinsAQPlot) {
       ASSERT_EQ(ui_script::dialogs().size(), 1u);
       EXPECT_EQ(ui_script::dialogs()[0].type, ui::Modal);
       if (c.ierr == 0) {
-        EXPECT_NEAR(ProfileBas[1].x[0], 6.2832f / d_of(20.0f, 1.54f), 1e-4f) << "2theta -> d -> Q";
-        EXPECT_FLOAT_EQ(ProfileBas[1].xconv[0], 1.54f);
+        EXPECT_NEAR(g::ProfileBas[1].x[0], 6.2832f / d_of(20.0f, 1.54f), 1e-4f)
+            << "2theta -> d -> Q";
+        EXPECT_FLOAT_EQ(g::ProfileBas[1].xconv[0], 1.54f);
       } else {
-        EXPECT_EQ(ProfileBas[1].x[0], 20.0f) << "not converted";
+        EXPECT_EQ(g::ProfileBas[1].x[0], 20.0f) << "not converted";
       }
     });
     run.run();
@@ -118,14 +119,14 @@ TEST(XSpaceDialogs, ConstantsAskedWhenTheyGiveNoD) {
     });
     ui_script::step([&] {
       simple_profile(1, "TOF", c.dtt1, c.dtt2);
-      XSpace = "d-space";
+      g::XSpace = "d-space";
       int ierr = -1;
       std::string message;
-      xs::check_xspace(ProfileBas[1], ProfileAdd[1], ierr, message);
+      xs::check_xspace(g::ProfileBas[1], g::ProfileAdd[1], ierr, message);
       EXPECT_EQ(ierr, c.ierr) << c.dtt1 << " " << c.dtt2;
       EXPECT_EQ(message, c.message);
       EXPECT_EQ(ui_script::dialogs().size(), c.asks ? 1u : 0u);
-      for (float x : ProfileBas[1].x) EXPECT_TRUE(std::isfinite(x));
+      for (float x : g::ProfileBas[1].x) EXPECT_TRUE(std::isfinite(x));
     });
     run.run();
   }
@@ -158,10 +159,10 @@ TEST(XSpaceDialogs, WavelengthGridSetAllAndOk) {
   ui_script::push_button(129, 1);
   ui_script::step([] {
     EXPECT_FALSE(ui::dialog_loaded(129));
-    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(ProfileBas[k].xconv[0], 1.5406f, 1e-4f) << k;
-    EXPECT_NEAR(ProfileBas[1].xconv[1], 1.1f, 1e-4f) << "lambda2 read back unchanged";
-    EXPECT_NEAR(ProfileBas[3].xconv[1], 1.3f, 1e-4f);
-    EXPECT_EQ(ProfileBas[1].x[0], 20.0f) << "the points wait for the next conversion";
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(g::ProfileBas[k].xconv[0], 1.5406f, 1e-4f) << k;
+    EXPECT_NEAR(g::ProfileBas[1].xconv[1], 1.1f, 1e-4f) << "lambda2 read back unchanged";
+    EXPECT_NEAR(g::ProfileBas[3].xconv[1], 1.3f, 1e-4f);
+    EXPECT_EQ(g::ProfileBas[1].x[0], 20.0f) << "the points wait for the next conversion";
     EXPECT_EQ(ui_script::dialogs().back().type, ui::SemiModeless);
   });
   run.run();
@@ -181,9 +182,9 @@ TEST(XSpaceDialogs, GridCancelOrCloseChangesNothing) {
       ui_script::push_button(135, 2);
     ui_script::step([] {
       EXPECT_FALSE(ui::dialog_loaded(135));
-      EXPECT_FLOAT_EQ(ProfileBas[1].xconv[0], 5000.0f);
-      EXPECT_FLOAT_EQ(ProfileBas[2].xconv[0], 6000.0f);
-      EXPECT_FLOAT_EQ(ProfileBas[2].xconv[1], 2.0f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[1].xconv[0], 5000.0f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[2].xconv[0], 6000.0f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[2].xconv[1], 2.0f);
     });
     run.run();
   }
@@ -199,8 +200,8 @@ TEST(XSpaceDialogs, ConstantsGridSetAllPutsBothColumns) {
   ui_script::push_button(135, 1);
   ui_script::step([] {
     for (int k = 1; k <= 2; ++k) {
-      EXPECT_FLOAT_EQ(ProfileBas[k].xconv[0], 7000.0f);
-      EXPECT_FLOAT_EQ(ProfileBas[k].xconv[1], -1.5f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[k].xconv[0], 7000.0f);
+      EXPECT_FLOAT_EQ(g::ProfileBas[k].xconv[1], -1.5f);
     }
   });
   run.run();
@@ -238,16 +239,16 @@ TEST(XSpaceDialogs, ConversionChecksAllWavelengthsFirst) {
     ui_script::step([&] {
       const auto boxes = file_commands::boxes_after_start();
       const bool converted = c.box.empty();
-      EXPECT_EQ(trim(XSpace), converted ? "d-space" : "2theta");
+      EXPECT_EQ(g::trim(g::XSpace), converted ? "d-space" : "2theta");
       EXPECT_EQ(ui_script::dialogs().size(), c.button ? 1u : 0u);
       if (converted) {
         EXPECT_TRUE(boxes.empty()) << boxes[0];
         const float lambda = c.set_all ? 1.5406f : 1.54f;
-        EXPECT_NEAR(ProfileBas[1].x[0], d_of(40.0f, lambda), 1e-5f);
+        EXPECT_NEAR(g::ProfileBas[1].x[0], d_of(40.0f, lambda), 1e-5f);
       } else {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0], c.box);
-        EXPECT_EQ(ProfileBas[2].x[0], 20.0f);
+        EXPECT_EQ(g::ProfileBas[2].x[0], 20.0f);
       }
     });
     run.run();
@@ -262,8 +263,8 @@ TEST(XSpaceDialogs, ConversionOutOfTofRefusesConstantsWithoutD) {
   ui_script::step([] {
     EXPECT_EQ(file_commands::boxes_after_start(),
               std::vector<std::string>{"Invalid values of ddt1/dtt2 found for:\rp1.dat\r"});
-    EXPECT_EQ(trim(XSpace), "TOF");
-    EXPECT_EQ(ProfileBas[2].x[0], 5000.0f);
+    EXPECT_EQ(g::trim(g::XSpace), "TOF");
+    EXPECT_EQ(g::ProfileBas[2].x[0], 5000.0f);
   });
   run.run();
 }
@@ -279,11 +280,11 @@ TEST(XSpaceDialogs, ConstantWavelengthGsasConvertsWithTheWavelengthAskedFor) {
   ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1011, true); });
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
-    ASSERT_EQ(nperfiles, 1) << file_commands::boxes_after_start()[0];
-    EXPECT_EQ(ProfileAdd[1].FormatKey, "GSAS");
-    EXPECT_EQ(ProfileBas[1].scat_var, "2theta");
-    EXPECT_EQ(trim(XSpace), "2theta");
-    EXPECT_EQ(trim(XTitle), "2theta");
+    ASSERT_EQ(g::nperfiles, 1) << file_commands::boxes_after_start()[0];
+    EXPECT_EQ(g::ProfileAdd[1].FormatKey, "GSAS");
+    EXPECT_EQ(g::ProfileBas[1].scat_var, "2theta");
+    EXPECT_EQ(g::trim(g::XSpace), "2theta");
+    EXPECT_EQ(g::trim(g::XTitle), "2theta");
   });
   ui_script::command(cmd::ToDSpace);
   ui_script::type_text(129, 1327, "1.54");
@@ -293,9 +294,9 @@ TEST(XSpaceDialogs, ConstantWavelengthGsasConvertsWithTheWavelengthAskedFor) {
     EXPECT_TRUE(file_commands::boxes_after_start().empty());
     ASSERT_EQ(ui_script::dialogs().size(), 2u);
     EXPECT_EQ(ui_script::dialogs()[1].dialog, 129) << "the wavelength grid, not the TOF constants";
-    EXPECT_EQ(trim(XSpace), "d-space");
-    EXPECT_EQ(trim(XTitle), "d-spacing (\xC5)");
-    const typebas& b = ProfileBas[1];
+    EXPECT_EQ(g::trim(g::XSpace), "d-space");
+    EXPECT_EQ(g::trim(g::XTitle), "d-spacing (\xC5)");
+    const g::typebas& b = g::ProfileBas[1];
     EXPECT_NEAR(b.xmin, d_of(11.2f, 1.54f), 1e-4f);
     EXPECT_NEAR(b.xmax, d_of(10.0f, 1.54f), 1e-4f);
     EXPECT_FLOAT_EQ(b.xconv[0], 1.54f);

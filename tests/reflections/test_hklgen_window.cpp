@@ -24,7 +24,7 @@ namespace cmd = command_ids;
 
 namespace {
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 namespace hk = tvar_win_hklgen;
 namespace script = ui_script;
 
@@ -37,21 +37,21 @@ constexpr int fines[6] = {1507, 1508, 1510, 1509, 1511, 1512};
 // The generator's state as at the program's start (it lives for the run).
 void fresh_program() {
   hk::HklCell = {5.0f, 5.0f, 5.0f, 90.0f, 90.0f, 90.0f};
-  SpgSymbol = "P b m n";
-  CrystalSystem.clear();
-  NHklRefl = 0;
-  hkl_refl.clear();
+  g::SpgSymbol = "P b m n";
+  g::CrystalSystem.clear();
+  g::NHklRefl = 0;
+  g::hkl_refl.clear();
 }
 
 // A 2theta pattern from x0 to 120 degrees, plotted, with Cu K-alpha.
 void load_pattern(float x0 = 10.0f) {
   script::step([x0] {
-    XSpace = "2theta";
-    XTitle = "2Theta (degrees)";
-    YTitle = "Intensity (arb. units)";
+    g::XSpace = "2theta";
+    g::XTitle = "2Theta (degrees)";
+    g::YTitle = "Intensity (arb. units)";
     const int n = static_cast<int>((120.0f - x0) / 0.1f) + 1;
     profile_fixtures::put_data_profile(1, n, x0, 0.1f);
-    ProfileBas[1].xconv = {cu_ka1, cu_ka1, 0.5f};
+    g::ProfileBas[1].xconv = {cu_ka1, cu_ka1, 0.5f};
     tvar_graphics::plot_remake();
     script::clear_boxes();  // the start-up's word on the suite directory
   });
@@ -90,7 +90,7 @@ int state_of(int field) {
 
 std::vector<std::string> labels() {
   std::vector<std::string> out;
-  for (int i = 0; i < NHklRefl; ++i) out.push_back(hkl_refl[i].label);
+  for (int i = 0; i < g::NHklRefl; ++i) out.push_back(g::hkl_refl[i].label);
   return out;
 }
 
@@ -113,10 +113,10 @@ TEST(HklGenWindow, CopperFromStartToClose) {
   load_pattern();
   open_generator("F m -3 m", cu_ka1);
   script::step([] {
-    EXPECT_TRUE(HklDlgLoaded);
+    EXPECT_TRUE(g::HklDlgLoaded);
     EXPECT_TRUE(ui::dialog_shown(dlg));
-    EXPECT_EQ(trim(PlotMode), "calculation");
-    EXPECT_EQ(CalcMode, 4);
+    EXPECT_EQ(g::trim(g::PlotMode), "calculation");
+    EXPECT_EQ(g::CalcMode, 4);
     EXPECT_EQ(text_of(1439), "F m -3 m");
     EXPECT_EQ(text_of(1440), "Cubic");
     EXPECT_EQ(text_of(1513), "-20%");
@@ -126,19 +126,19 @@ TEST(HklGenWindow, CopperFromStartToClose) {
     for (int s : sliders) EXPECT_EQ(state_of(s), 0);
     EXPECT_EQ(state_of(1437), 1);
     EXPECT_EQ(state_of(1438), 0);
-    EXPECT_EQ(NHklRefl, 0);
+    EXPECT_EQ(g::NHklRefl, 0);
   });
   type_real(1423, 3.615f);
   script::push_button(dlg, 1437);  // Start
   script::step([] {
     EXPECT_EQ(labels(), (std::vector<std::string>{" 1 1 1", " 2 0 0", " 2 2 0", " 3 1 1", " 2 2 2",
                                                   " 4 0 0"}));
-    EXPECT_NEAR(hkl_refl[0].x, two_theta(3.615f / std::sqrt(3.0f)), 1e-3f);
-    for (int i = 1; i < NHklRefl; ++i) EXPECT_GT(hkl_refl[i].x, hkl_refl[i - 1].x);
+    EXPECT_NEAR(g::hkl_refl[0].x, two_theta(3.615f / std::sqrt(3.0f)), 1e-3f);
+    for (int i = 1; i < g::NHklRefl; ++i) EXPECT_GT(g::hkl_refl[i].x, g::hkl_refl[i - 1].x);
     // Heights from profile 1: the last point below the tick.
-    const auto& p1 = ProfileBas[1];
-    const int j = static_cast<int>((hkl_refl[0].x - 10.0f) / 0.1f);
-    EXPECT_EQ(hkl_refl[0].height, p1.y[j]);
+    const auto& p1 = g::ProfileBas[1];
+    const int j = static_cast<int>((g::hkl_refl[0].x - 10.0f) / 0.1f);
+    EXPECT_EQ(g::hkl_refl[0].height, p1.y[j]);
     EXPECT_EQ(green_ticks().size(), 6u);
     EXPECT_EQ(state_of(1426), 1);
     for (int s : {1428, 1430, 1431, 1434, 1436}) EXPECT_EQ(state_of(s), 2);
@@ -162,7 +162,7 @@ TEST(HklGenWindow, CopperFromStartToClose) {
     EXPECT_EQ(p, 40);
     ui::wdialoggettrackbar(1430, p);
     EXPECT_EQ(p, 40);
-    EXPECT_NEAR(hkl_refl[0].x, two_theta(4.338f / std::sqrt(3.0f)), 2e-3f);
+    EXPECT_NEAR(g::hkl_refl[0].x, two_theta(4.338f / std::sqrt(3.0f)), 2e-3f);
     const auto after = green_ticks();
     ASSERT_FALSE(after.empty());
     EXPECT_LT(after[0], before[0]) << "the ticks follow the slider";
@@ -182,7 +182,7 @@ TEST(HklGenWindow, CopperFromStartToClose) {
   auto live = std::make_shared<int>();
   script::step([live] {
     EXPECT_NEAR(hk::HklCell[0], 4.338f * 0.996f, 1e-3f);
-    *live = NHklRefl;
+    *live = g::NHklRefl;
     EXPECT_EQ(labels().back(), " 4 2 0") << "the larger cell brings 331 and 420 in";
   });
   script::push_button(dlg, 1438);  // Stop
@@ -190,7 +190,7 @@ TEST(HklGenWindow, CopperFromStartToClose) {
     for (int s : sliders) EXPECT_EQ(state_of(s), 0);
     EXPECT_EQ(state_of(1423), 1);
     EXPECT_EQ(state_of(1437), 1);
-    EXPECT_EQ(NHklRefl, *live) << "the list stays";
+    EXPECT_EQ(g::NHklRefl, *live) << "the list stays";
     EXPECT_EQ(green_ticks().size(), static_cast<std::size_t>(*live));
   });
   script::answer_dialog(157, 1, [] { ui::wdialogputstring(1424, "P 63/m m c"); });
@@ -202,21 +202,21 @@ TEST(HklGenWindow, CopperFromStartToClose) {
     EXPECT_EQ(state_of(1423), 1);
     EXPECT_EQ(state_of(1427), 1);
     EXPECT_EQ(state_of(1425), 2);
-    EXPECT_EQ(NHklRefl, *live) << "no generation before Start";
+    EXPECT_EQ(g::NHklRefl, *live) << "no generation before Start";
   });
   script::push_button(dlg, 2);  // Close
   script::step([live] {
-    EXPECT_FALSE(HklDlgLoaded);
+    EXPECT_FALSE(g::HklDlgLoaded);
     EXPECT_FALSE(ui::dialog_loaded(dlg));
-    EXPECT_EQ(trim(PlotMode), "single");
-    EXPECT_EQ(CalcMode, 0);
-    EXPECT_EQ(NHklRefl, *live);
+    EXPECT_EQ(g::trim(g::PlotMode), "single");
+    EXPECT_EQ(g::CalcMode, 0);
+    EXPECT_EQ(g::NHklRefl, *live);
     EXPECT_TRUE(green_ticks().empty());
   });
   // Reopening keeps the cell, clears the Fine boxes and the list.
   open_generator("F m -3 m", cu_ka1);
   script::step([] {
-    EXPECT_EQ(NHklRefl, 0);
+    EXPECT_EQ(g::NHklRefl, 0);
     EXPECT_NEAR(real_of(1423), 4.338f * 0.996f, 2e-3f);
     ui::wdialogselect(dlg);
     int fine = 1;
@@ -225,7 +225,7 @@ TEST(HklGenWindow, CopperFromStartToClose) {
     EXPECT_EQ(text_of(1524), "+20%");
   });
   script::close_request(dlg);
-  script::step([] { EXPECT_FALSE(HklDlgLoaded); });
+  script::step([] { EXPECT_FALSE(g::HklDlgLoaded); });
   run.run();
 }
 
@@ -260,7 +260,7 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
     open_generator(c.symbol, cu_ka1);
     script::push_button(dlg, 1437);
     script::step([&c] {
-      ASSERT_GT(NHklRefl, 0);
+      ASSERT_GT(g::NHklRefl, 0);
       for (int i = 0; i < 6; ++i) {
         const bool on = std::find(c.free.begin(), c.free.end(), i) != c.free.end();
         EXPECT_EQ(state_of(sliders[i]), on ? 1 : 2) << i;
@@ -275,7 +275,7 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
       auto count = std::make_shared<int>();
       script::step([base, count] {
         *base = hk::HklCell;
-        *count = NHklRefl;
+        *count = g::NHklRefl;
       });
       script::move_trackbar(dlg, sliders[i], 20);
       script::step([&c, k, i, base] {
@@ -339,14 +339,14 @@ TEST(HklGenWindow, RefusedChangeKeepsGroupAndTypedCell) {
   script::step([] {
     ASSERT_FALSE(script::boxes().empty());
     EXPECT_EQ(script::boxes().back().text, "Bad SPGR, unknow CrystalSys");
-    EXPECT_EQ(trim(SpgSymbol), "P m m m");
-    EXPECT_EQ(trim(CrystalSystem), "Orthorhombic");
+    EXPECT_EQ(g::trim(g::SpgSymbol), "P m m m");
+    EXPECT_EQ(g::trim(g::CrystalSystem), "Orthorhombic");
   });
   script::push_button(dlg, 1437);
   script::step([] {
     EXPECT_NEAR(hk::HklCell[0], 6.5f, 1e-4f);
     EXPECT_NEAR(real_of(1423), 6.5f, 1e-4f);
-    EXPECT_GT(NHklRefl, 0);
+    EXPECT_GT(g::NHklRefl, 0);
     EXPECT_EQ(state_of(1428), 1) << "the sliders of the orthorhombic group";
   });
   run.run();
@@ -358,14 +358,14 @@ TEST(HklGenWindow, TickBeforeTheFirstPointTakesTheFirstHeight) {
   fresh_program();
   hk::HklCell = {3.615f, 3.615f, 3.615f, 90, 90, 90};
   load_pattern(50.0f);
-  script::step([] { ViewXmin = 10.0f; });
+  script::step([] { g::ViewXmin = 10.0f; });
   open_generator("F m -3 m", cu_ka1);
   script::push_button(dlg, 1437);
   script::step([] {
-    ASSERT_EQ(NHklRefl, 6);
-    ASSERT_LT(hkl_refl[0].x, 50.0f);
-    EXPECT_EQ(hkl_refl[0].height, ProfileBas[1].y[0]);
-    EXPECT_GT(hkl_refl[1].x, 50.0f);
+    ASSERT_EQ(g::NHklRefl, 6);
+    ASSERT_LT(g::hkl_refl[0].x, 50.0f);
+    EXPECT_EQ(g::hkl_refl[0].height, g::ProfileBas[1].y[0]);
+    EXPECT_GT(g::hkl_refl[1].x, 50.0f);
   });
   run.run();
 }
@@ -391,7 +391,7 @@ TEST(HklGenWindow, FailuresShowTheirMessageAndGenerateNothing) {
       {"no profile",
        "P 1",
        {5, 5, 5, 90, 90, 90},
-       [] { XSpace = "----"; },
+       [] { g::XSpace = "----"; },
        false,
        "xspace not permitted for this operation"},
       {"flat cell", "P 1", {5, 5, 5, 90, 90, 180}, [] {}, true, "Bad cell parameters"},
@@ -406,9 +406,9 @@ TEST(HklGenWindow, FailuresShowTheirMessageAndGenerateNothing) {
        "P 1",
        {5, 5, 5, 90, 90, 90},
        [] {
-         XSpace = "d-space";
-         ViewXmin = 0.0f;
-         ViewXmax = 3.0f;
+         g::XSpace = "d-space";
+         g::ViewXmin = 0.0f;
+         g::ViewXmax = 3.0f;
        },
        true,
        "Unbounded reflection range: the window reaches d = 0"},
@@ -416,17 +416,17 @@ TEST(HklGenWindow, FailuresShowTheirMessageAndGenerateNothing) {
        "P 1",
        {5, 5, 5, 90, 90, 90},
        [] {
-         XSpace = "TOF";
-         ProfileBas[1].xconv = {5000.0f, 0.0f, 0.0f};
-         ViewXmin = 0.0f;
-         ViewXmax = 20000.0f;
+         g::XSpace = "TOF";
+         g::ProfileBas[1].xconv = {5000.0f, 0.0f, 0.0f};
+         g::ViewXmin = 0.0f;
+         g::ViewXmax = 20000.0f;
        },
        true,
        "Unbounded reflection range: the window reaches d = 0"},
       {"2theta window from 0",
        "P 1",
        {5, 5, 5, 90, 90, 90},
-       [] { ViewXmin = 0.0f; },
+       [] { g::ViewXmin = 0.0f; },
        true,
        "Bad window limits"},
       // Refused before anything is allocated, with the count ("*": the
@@ -465,8 +465,8 @@ TEST(HklGenWindow, FailuresShowTheirMessageAndGenerateNothing) {
         EXPECT_EQ(script::boxes()[0].text, c.message);
       }
       EXPECT_EQ(script::boxes()[0].title, "Error Message");
-      EXPECT_EQ(NHklRefl, 0);
-      EXPECT_EQ(HklDlgLoaded, c.at_start);
+      EXPECT_EQ(g::NHklRefl, 0);
+      EXPECT_EQ(g::HklDlgLoaded, c.at_start);
       if (c.at_start) EXPECT_EQ(state_of(1437), 1) << "the window stays idle";
     });
     run.run();
@@ -480,9 +480,9 @@ TEST(HklGenWindow, CancelChangesNothingAndShowsNoBox) {
   open_generator("F m -3 m", cu_ka1, 2);
   script::step([] {
     EXPECT_TRUE(script::boxes().empty());
-    EXPECT_FALSE(HklDlgLoaded);
-    EXPECT_EQ(trim(SpgSymbol), "P b m n");
-    EXPECT_EQ(trim(PlotMode), "single");
+    EXPECT_FALSE(g::HklDlgLoaded);
+    EXPECT_EQ(g::trim(g::SpgSymbol), "P b m n");
+    EXPECT_EQ(g::trim(g::PlotMode), "single");
   });
   run.run();
 }

@@ -5,7 +5,7 @@
 #include "state/tvar_oper_profiles.h"
 #include "state/tvar_param_global.h"
 
-using namespace tvar_param_global;
+namespace g = tvar_param_global;
 using namespace tvar_oper_profiles;
 using diffraction_patterns_mod::allocate_diffraction_pattern;
 
@@ -121,40 +121,40 @@ TEST(RecordOperations, SortMovesRecordsShowFlagsAndTheProfileFileSlot) {
       {3, {3, 1, 2}, {"p3", "p1", "p2"}},  // any other mode does nothing
   };
   for (const auto& c : cases) {
-    nperfiles = 3;
+    g::nperfiles = 3;
     for (int k = 1; k <= 3; ++k) {
       // The title names the profile by its key rank in the first case.
-      ProfileBas[k] = pattern(2, static_cast<float>(k), "");
-      ProfileAdd[k] = companion(k == 1 ? "PRF" : "DATA", 0);
-      ShowProfile[k] = k != 2;  // the profile with key 1 is hidden
+      g::ProfileBas[k] = pattern(2, static_cast<float>(k), "");
+      g::ProfileAdd[k] = companion(k == 1 ? "PRF" : "DATA", 0);
+      g::ShowProfile[k] = k != 2;  // the profile with key 1 is hidden
     }
-    ProfileBas[1].title = "p3";
-    ProfileBas[2].title = "p1";
-    ProfileBas[3].title = "p2";
-    ProfilePRFactive = 1;  // the profile with key 3
+    g::ProfileBas[1].title = "p3";
+    g::ProfileBas[2].title = "p1";
+    g::ProfileBas[3].title = "p2";
+    g::ProfilePRFactive = 1;  // the profile with key 3
     std::vector<float> key = c.keys;
     sorting_types(c.mode, key);
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(ProfileBas[k].title, c.order[k - 1]) << c.mode;
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(g::ProfileBas[k].title, c.order[k - 1]) << c.mode;
     for (int k = 1; k <= 3; ++k) {
-      EXPECT_EQ(ShowProfile[k], ProfileBas[k].title != "p1")
+      EXPECT_EQ(g::ShowProfile[k], g::ProfileBas[k].title != "p1")
           << "the show flag moves with its profile (slot " << k << ")";
-      if (ProfileBas[k].title == "p3") {
-        EXPECT_EQ(ProfilePRFactive, k) << "the profile-file slot follows its profile";
-        EXPECT_EQ(ProfileAdd[k].ProfKind, "PRF");
+      if (g::ProfileBas[k].title == "p3") {
+        EXPECT_EQ(g::ProfilePRFactive, k) << "the profile-file slot follows its profile";
+        EXPECT_EQ(g::ProfileAdd[k].ProfKind, "PRF");
       }
     }
   }
-  nperfiles = 0;
+  g::nperfiles = 0;
 }
 
 TEST(RecordOperations, SortOfZeroOrOneProfileChangesNothing) {
   for (int n : {0, 1}) {
-    nperfiles = n;
-    ProfileBas[1] = pattern(2, 1.f, "only");
+    g::nperfiles = n;
+    g::ProfileBas[1] = pattern(2, 1.f, "only");
     std::vector<float> key = {5.f, 1.f};
     sorting_types(1, key);
     EXPECT_EQ(key, (std::vector<float>{5.f, 1.f}));
-    EXPECT_EQ(ProfileBas[1].title, "only");
+    EXPECT_EQ(g::ProfileBas[1].title, "only");
   }
-  nperfiles = 0;
+  g::nperfiles = 0;
 }

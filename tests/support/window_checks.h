@@ -156,10 +156,10 @@ inline bool shows_bitmap() {
 // back: the frame spans 180..1020 by 120..680 of the 1200 by 800 graphics
 // units that fill the widget.
 inline QPoint pixel_of(float x, float y) {
-  using namespace tvar_param_global;
+  namespace g = tvar_param_global;
   QWidget* w = plot_widget();
-  const float gx = 180.f + (x - DrawnXmin) / (DrawnXmax - DrawnXmin) * 840.f;
-  const float gy = 120.f + (y - DrawnYmin) / (DrawnYmax - DrawnYmin) * 560.f;
+  const float gx = 180.f + (x - g::DrawnXmin) / (g::DrawnXmax - g::DrawnXmin) * 840.f;
+  const float gy = 120.f + (y - g::DrawnYmin) / (g::DrawnYmax - g::DrawnYmin) * 560.f;
   return QPoint(static_cast<int>(std::lround(gx / 1200.f * static_cast<float>(w->width()))),
                 static_cast<int>(std::lround(w->height() - gy / 800.f * w->height())));
 }
@@ -167,12 +167,12 @@ struct DataPoint {
   float x = 0.f, y = 0.f;
 };
 inline DataPoint data_of(QPoint p) {
-  using namespace tvar_param_global;
+  namespace g = tvar_param_global;
   QWidget* w = plot_widget();
   const float gx = static_cast<float>(p.x()) / static_cast<float>(w->width()) * 1200.f;
   const float gy = (1.f - static_cast<float>(p.y()) / static_cast<float>(w->height())) * 800.f;
-  return {DrawnXmin + (gx - 180.f) / 840.f * (DrawnXmax - DrawnXmin),
-          DrawnYmin + (gy - 120.f) / 560.f * (DrawnYmax - DrawnYmin)};
+  return {g::DrawnXmin + (gx - 180.f) / 840.f * (g::DrawnXmax - g::DrawnXmin),
+          g::DrawnYmin + (gy - 120.f) / 560.f * (g::DrawnYmax - g::DrawnYmin)};
 }
 
 // The abscissa in 2-theta degrees with the titles a loaded pattern brings.
