@@ -431,7 +431,7 @@ TEST_F(ExportOracle, CgmOpensInLibreOffice) {
 
 namespace {
 
-const char* const real_uxd = "/work/shared/data/real/BT86.UXD";
+const char* const real_uxd = TESSIVAR_REAL_DATA "/BT86.UXD";
 
 // A profile file of the refinement program over the real scan: its counts
 // as the observed curve, a seven-point running mean as the calculated one,
