@@ -24,7 +24,6 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_oper_profiles.h"
 #include "state/tvar_param_global.h"
-#include "state/tvar_pending.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 
@@ -376,12 +375,6 @@ bool plot_menu(int id) {
       show_angles();
       return true;
     case cmd::OpenGLModel:
-      // Without the window in this build its answer comes first: the Z
-      // matrix of the picture on show stays as it is.
-      if (tvar_pending::is_unbuilt("OpenGL 3D model")) {
-        tvar_3dmodel::model3d_main();
-        return true;
-      }
       graph_from_zmatrix(1, g::nperfiles);
       if (status != 0) return true;
       tvar_3dmodel::model3d_main();

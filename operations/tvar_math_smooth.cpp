@@ -11,6 +11,7 @@
 #include "state/tvar_oper_profiles.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_math {
 
@@ -254,15 +255,10 @@ void smooft(std::span<float> y, int n, float pts) {
 
 namespace {
 
-std::string trimmed(const std::string& s) {
-  std::size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
 enum class Filter { Polynomial, Fourier };
 
 bool accepted(Filter f, const std::string& kind) {
-  const std::string k = trimmed(kind);
+  const std::string k = string_utilities::rtrim(kind);
   if (f == Filter::Polynomial) return k != "PRF" && k != "MONO";
   return k == "DATA" || k == "SMOO";
 }
@@ -329,7 +325,8 @@ void apply(Filter f) {
         continue;
       }
       io_messages::error_message(
-          "Profile " + trimmed(g::ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r" +
+          "Profile " +
+          string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r" +
           (f == Filter::Polynomial ? "is of PRF type. It will be ignored"
                                    : "is not of DATA type. It will be ignored"));
     }
@@ -340,7 +337,7 @@ void smoothing_dialog(Filter f) {
   ui::wdialogload(140);
   ui::wdialogputstring(
       1329, f == Filter::Polynomial ? "Select order polynomial" : "No. points for Fourier window");
-  const int radios = trimmed(g::PlotMode) == "single" ? 0 : 1;
+  const int radios = string_utilities::rtrim(g::PlotMode) == "single" ? 0 : 1;
   ui::wdialogfieldstate(1020, radios);
   ui::wdialogfieldstate(1021, radios);
   if (f == Filter::Polynomial) ui::wdialogfieldstate(1282, 0);

@@ -11,6 +11,7 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_3dmodel {
 
@@ -22,11 +23,6 @@ namespace {
 constexpr int ObsDialog = 123;
 constexpr int LightDialog = 130;
 constexpr int AnimTimer = 1;
-
-std::string trim(const std::string& s) {
-  auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
 
 int trunc(float v) { return static_cast<int>(v); }
 
@@ -122,7 +118,7 @@ void web_site() {
   std::istringstream in(g::CmdBrowser);
   for (std::string w; in >> w;) argv.push_back(w);
   if (argv.empty()) return;
-  argv.push_back(trim(g::WebSiteURL));
+  argv.push_back(string_utilities::rtrim(g::WebSiteURL));
   ui::ioscommand(argv, 0);
 }
 
@@ -341,7 +337,7 @@ void leave() {
   ui::wmessageenable(ui::FieldChanged, 0);
   ui::windowselect(0);
   ui::wmenu(30001);
-  const std::string mode = trim(g::PlotMode);
+  const std::string mode = string_utilities::rtrim(g::PlotMode);
   if (mode == "multi") {
     tvar_initialize::set_mode_multi();
     // The toolbar rows: position code 0 is the first row here.

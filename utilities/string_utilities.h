@@ -58,6 +58,8 @@ inline std::string_view trim_right(std::string_view text) {
   const std::size_t n = text.find_last_not_of(' ');
   return n == std::string_view::npos ? std::string_view() : text.substr(0, n + 1);
 }
+// The same as a string of its own.
+inline std::string rtrim(std::string_view text) { return std::string(trim_right(text)); }
 
 // Within the trimmed length a..z become A..Z (l_case: A..Z become a..z);
 // every other byte is copied; the length stays.

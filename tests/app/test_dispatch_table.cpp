@@ -119,11 +119,7 @@ std::map<int, Expect> expectations() {
       // The table's two profiles are too few for the Z matrix.
       {cmd::Graph2DContour, {box("ERROR: Numero de datos en Y < 3")}},
       {cmd::Graph3DSurface, {box("ERROR: Numero de datos en Y < 3")}},
-      // The model window, while it is not in this build, answers so first.
-      {cmd::OpenGLModel, {[](const Seen& s, const StandIns&) {
-         return s.box("ERROR: Numero de datos en Y < 3") ||
-                s.box("is not available in this build yet");
-       }}},
+      {cmd::OpenGLModel, {box("ERROR: Numero de datos en Y < 3")}},
       // Profiles
       {cmd::Shift, {dialog(143)}},
       {cmd::OffsetAlign, {dialog(105), close(105)}},
