@@ -11,7 +11,8 @@
 // - Integer twins end in "i"/"_i", real twins in "r"/"_r"; the unsuffixed
 //   names are overloads for both.
 // - Library error state: err_refl / err_refl_mess. The generators clear it
-//   on entry and set it when the range of indices is unbounded, when the
+//   on entry and set it when a limit is not a number, when the range of
+//   indices is unbounded, when the
 //   range holds more than max_reflections (refused before anything is
 //   allocated, the message names the count), when the cell contradicts the
 //   metric of the group's setting or has an edge that is not a positive

@@ -874,7 +874,24 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
   // other matrix symbols after them.
   Closure& closure = Closure::fresh(lattice_code);
   std::array<Op12, 4> gens;
-  if (centric_prefix) closure.add_inversion(moved(Op12{inversion_rot, T12{0, 0, 0}}));
+  // Every generator the symbol gives, to refuse one given twice ("P -1 -1",
+  // "-P -1"): such a text names its group by a generator it repeats, which
+  // no Hall symbol does.
+  std::vector<Op12> given;
+  auto given_once = [&](const Op12& g) {
+    for (const Op12& e : given)
+      if (e.r == g.r && same(e.t, g.t)) {
+        fail(wrong() + " (a generator given twice)");
+        return false;
+      }
+    given.push_back(g);
+    return true;
+  };
+  if (centric_prefix) {
+    const Op12 g = moved(Op12{inversion_rot, T12{0, 0, 0}});
+    given_once(g);
+    closure.add_inversion(g);
+  }
   int first_order = 0, first_axis = ax_z;
   int count = 0;
   do {
@@ -919,7 +936,9 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
         fail(wrong());
         return;
       }
-      closure.add_inversion(moved(Op12{inversion_rot, mod12(t)}));
+      const Op12 g = moved(Op12{inversion_rot, mod12(t)});
+      if (!given_once(g)) return;
+      closure.add_inversion(g);
       continue;
     }
     ++count;
@@ -985,6 +1004,7 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
       for (auto& row : r)
         for (int& e : row) e = -e;
     gens[count - 1] = moved(Op12{r, mod12(t)});
+    if (!given_once(gens[count - 1])) return;
   } while (words.next(s));
   num_matrix_symbols = std::max(count, 1);
   for (int k = 0; k < count; ++k) closure.add_generator(gens[k]);

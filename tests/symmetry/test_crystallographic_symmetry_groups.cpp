@@ -203,6 +203,12 @@ TEST(SymmetryHall, MalformedSymbolsFailWithAMessage) {
       {"P 2xy", " Wrong Hall symbol"},
       {"P 4*", " Wrong Hall symbol"},
       {"P 4 3x", " Dimension of Table exceeded"},
+      // A generator given twice: the inversion of the prefix, of an
+      // explicit -1, or of several.
+      {"P -1 -1 -1 -1", " Wrong Hall symbol: P -1 -1 -1 -1 (a generator given twice)"},
+      {"P -1 -1", " Wrong Hall symbol: P -1 -1 (a generator given twice)"},
+      {"-P -1", " Wrong Hall symbol: -P -1 (a generator given twice)"},
+      {"P 2 2 -1n -1n", " Wrong Hall symbol: P 2 2 -1n -1n (a generator given twice)"},
   };
   for (const Case& c : cases) {
     const Hall h(c.symbol);

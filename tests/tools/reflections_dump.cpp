@@ -5,7 +5,9 @@
 //
 // One reflection per line, in the library's order (ascending s):
 // "h k l mult s". The Friedel law holds, as in the reflection generator's
-// window. On failure the library's message and exit status 1.
+// window. On failure the library's message and exit status 1; a window
+// whose SMIN is above its SMAX is refused the same way (the library takes
+// its two limits in either order, the window's are named).
 //
 // Further facts of the cell, reflection and symmetry libraries, one per line:
 //
@@ -278,6 +280,9 @@ int main(int argc, char** argv) {
     const auto r = fortran_io::read_list(std::string_view(argv[i + 2]), v[i]);
     if (!r) return failure("bad number: " + std::string(argv[i + 2]));
   }
+  if (v[6] > v[7])
+    return failure("reversed window: SMIN " + std::string(argv[8]) + " is above SMAX " +
+                   std::string(argv[9]));
   cs::Space_Group g;
   cs::set_spacegroup(argv[1], g);
   if (cs::err_symm || g.multiplicity <= 0) return failure(cs::err_symm_mess);
