@@ -355,15 +355,26 @@ void write_sym(int iunit, int num, const Rot& rot, const Vec3& tr, float phase, 
 // the row whose Hall symbol it is. " Error in generators" leaves spg as it
 // was. A symbol that does not give the group back (an origin shift it cannot
 // write, translations its letters cannot spell) is written all the same and
-// reported in the error state; one that does leaves the error state clear.
+// reported in the error state, and no table data are copied for it; one that
+// does leaves the error state clear.
 void get_hallsymb_from_gener(Space_Group& spg, std::string* hall = nullptr);
+
+namespace detail {
+// The Hall symbol of a record that must never carry another group's symbol:
+// the writer's symbol when it gives the group back (with the table data of
+// its row when copy_row), "unknown" otherwise, false with the writer's reason
+// in the error state.
+bool hall_symbol_of_group(Space_Group& g, bool copy_row);
+}  // namespace detail
 
 // ---------------------------------------------------------------- subgroups
 
 // The subgroups with the group's translations that one or two of its
 // operators (without centring copies) generate with its centring, the
 // inversion added to each new one of a centrosymmetric group; at most
-// subgroups.size() records, each with its Hall symbol.
+// subgroups.size() records, each with its Hall symbol: one that gives the
+// subgroup back, or "unknown" when the writer has none, and then the error
+// state counts them and gives the last writer's reason.
 void get_t_subgroups(const Space_Group& sg, std::vector<Space_Group>& subgroups,
                      int& num_subgroups);
 // table[i][j] (sized here, n x n) = 1-based number of the operator equal to

@@ -298,8 +298,21 @@ void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
     }
   if (text[0] != '-') text = " " + text;
   if (text.size() > 20) text.resize(20);
+
+  // The symbol is read back: one that does not give the group (it needed an
+  // origin shift, or translations were left unwritten) is reported, and the
+  // table row it names, another group's, is not copied.
+  const char saved_letter = lat_letter;
+  const int saved_code = lat_code, saved_num = num_lat;
+  const auto saved_vectors = lat_vectors;
+  Space_Group back;
+  set_spacegroup(detail::trim(text), back, nullptr, nullptr, "HAL");
+  const bool same = !err_symm && op_keys(back) == op_keys(spg);
+  lat_letter = saved_letter, lat_code = saved_code, num_lat = saved_num,
+  lat_vectors = saved_vectors;
+
   spg.hall_symbol = text.substr(0, std::min<std::size_t>(16, text.size()));
-  if (row) {
+  if (row && same) {
     spg.number = row->number;
     spg.hm_symbol = row->hm;
     get_laue_str(row->laue_index, spg.laue_class);
@@ -311,17 +324,6 @@ void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
     }
   }
   if (hall) *hall = text;
-
-  // The symbol is read back: one that does not give the group (it needed an
-  // origin shift, or translations were left unwritten) is reported.
-  const char saved_letter = lat_letter;
-  const int saved_code = lat_code, saved_num = num_lat;
-  const auto saved_vectors = lat_vectors;
-  Space_Group back;
-  set_spacegroup(detail::trim(text), back, nullptr, nullptr, "HAL");
-  const bool same = !err_symm && op_keys(back) == op_keys(spg);
-  lat_letter = saved_letter, lat_code = saved_code, num_lat = saved_num,
-  lat_vectors = saved_vectors;
   if (same) {
     init_err_symm();
   } else {
@@ -330,6 +332,20 @@ void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
                       ? "translations that its letters cannot write are left out"
                       : "it would need an origin shift or axes that the symbol does not write"));
   }
+}
+
+bool detail::hall_symbol_of_group(Space_Group& g, bool copy_row) {
+  Space_Group w = g;
+  get_hallsymb_from_gener(w);
+  if (err_symm) {
+    g.hall_symbol = "unknown";
+    return false;
+  }
+  if (copy_row)
+    g = std::move(w);
+  else
+    g.hall_symbol = w.hall_symbol;
+  return true;
 }
 
 }  // namespace crystallographic_symmetry
