@@ -401,8 +401,10 @@ void get_setting_info(const RMat& mat, const Vec3& origin, std::string& setting,
                       const std::string* form = nullptr);
 // The group in another cell and origin (W' = P^-1 W P, w' = P^-1 (w - (I - W) p)),
 // P = mat with matkind "it"/"IT", its transpose otherwise; latt forces the
-// centring letter of the new cell. A result whose order does not match the
-// volume of the new cell sets the error state.
+// centring letter of the new cell. The new group's Hall symbol is one that
+// gives it back, or "unknown" with the reason in the error state. A result
+// whose order does not match the volume of the new cell sets the error state
+// (over the reason for an unknown symbol).
 void similar_transf_sg(const RMat& mat, const Vec3& orig, const Space_Group& spg, Space_Group& spgn,
                        const std::string* matkind = nullptr, const std::string* latt = nullptr);
 

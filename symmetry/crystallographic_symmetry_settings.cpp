@@ -391,10 +391,13 @@ void similar_transf_sg(const RMat& mat, const Vec3& orig, const Space_Group& spg
   if (hm.size() > 20) hm.resize(20);
   spgn.hm_symbol = hm;
   spgn.setting_type = setting.substr(0, std::min<std::size_t>(80, setting.size()));
+  // The Hall symbol of the new group, when one gives it back; "unknown" and
+  // the writer's reason otherwise.
+  if (!err_symm && spgn.multiplicity > 0) detail::hall_symbol_of_group(spgn, false);
   // The order of the group follows the volume of the cell: a transformed
   // group of another order has lost (or gained) symmetry, which the caller
   // must hear of.
-  if (!err_symm && spgn.multiplicity > 0) {
+  if (spgn.multiplicity > 0) {
     const double expected = double(spg.multiplicity) * std::fabs(det);
     if (std::fabs(expected - spgn.multiplicity) > 0.01) {
       char mess[150];

@@ -10,7 +10,10 @@ reflections_dump held against cctbx and numpy:
   the numpy null space of their invariance equations, and at special sites
   against cctbx site_symmetry(...).adp_constraints().n_independent_params();
 - similarity transformations (unimodular, determinant 2 and 3, origin
-  shifts) against cctbx space_group.change_basis.
+  shifts) against cctbx space_group.change_basis, and the new group's Hall
+  symbol read back by gemmi: it gives the group, or it is "unknown" and the
+  library says why; so for the group of every row of the settings table
+  under the unit matrix.
 
 Usage: cell_symmetry_oracle.py REFLECTIONS_DUMP"""
 import math
@@ -18,6 +21,7 @@ import subprocess
 import sys
 from fractions import Fraction
 
+import gemmi
 import numpy as np
 from cctbx import adptbx, sgtbx, uctbx
 
@@ -252,9 +256,62 @@ def op_set(texts):
     return out
 
 
+def hall_ops(hall):
+    """The operators that gemmi reads from a Hall symbol, as op_set texts;
+    None when gemmi refuses the symbol."""
+    try:
+        return op_set(op.triplet() for op in gemmi.symops_from_hall(hall))
+    except (RuntimeError, ValueError):
+        return None
+
+
+def check_hall(f, mine, what):
+    """The Hall symbol of a transformed group gives the group, or it is
+    "unknown" and the library reports why."""
+    hall = f["hall"][0]
+    if hall == "unknown":
+        check("error" in f, "%s: Hall symbol unknown without a report" % what)
+    else:
+        check(hall_ops(hall) == mine, "%s: Hall symbol %r names another group" % (what, hall))
+
+
+def transform_table():
+    """The unit matrix on the group of every row: the same group again, with
+    a Hall symbol that gives it. Only rows whose symbol needs an origin
+    shift, or whose axes are rhombohedral (whose conventional generators the
+    transformation does not all offer), may come out without one."""
+    out = subprocess.run([DUMP, "--transform-table"] +
+                         [str(a) for a in (1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0)],
+                         capture_output=True, text=True, timeout=300, check=True).stdout
+    rows, cur = [], None
+    for line in out.splitlines():
+        key, _, rest = line.partition(" ")
+        if key == "row":
+            cur = {"row": rest}
+            rows.append(cur)
+        else:
+            cur.setdefault(key, []).append(rest)
+    check(len(rows) == 612, "transform table: %d rows" % len(rows))
+    unknown = 0
+    for r in rows:
+        number, hall = r["row"].split(" ", 1)
+        what = "unit matrix on row %s %r" % (number, hall)
+        mine = op_set(r.get("op", []))
+        check_hall(r, mine, what)
+        if r["hall"][0] == "unknown":
+            unknown += 1
+            check("(" in hall or "*" in hall, "%s: no Hall symbol for it" % what)
+        elif "error" not in r:
+            check(mine == hall_ops(hall), "%s: another group" % what)
+        if hall == "-P 2ac 2n":
+            check(r["hall"][0] == "-P 2ac 2n", "%s: Hall symbol %r" % (what, r["hall"][0]))
+    print("unit matrix on %d rows: %d without a Hall symbol" % (len(rows), unknown))
+
+
 def transforms():
     # (group, rows of the matrix, origin shift)
     cases = [("P 1 2/m 1", (1, 0, 0, 0, 1, 0, 0, 0, 1), (0, 0, 0)),
+             ("P 1 21/c 1", (1, 0, 1, 0, 1, 0, 0, 0, 1), (0, 0, 0)),  # a' = a + c
              ("P n m a", (0, 1, 0, 0, 0, 1, 1, 0, 0), (0, 0, 0)),
              ("P 1 21/c 1", (0, 0, 1, 0, -1, 0, 1, 0, 0), (0, 0, 0)),
              ("P 42/m n m", (1, 0, 0, 0, 1, 0, 0, 0, 1), (0.5, 0, 0)),
@@ -275,7 +332,9 @@ def transforms():
         sgi = sgtbx.space_group_info("R -3 m :R" if symbol == "R -3 m:R" else symbol)
         theirs = op_set(o.as_xyz() for o in sgi.group().change_basis(cb_op(m, orig)).all_ops())
         what = "transform %s %s %s" % (symbol, m, orig)
-        check("error" not in f, "%s: %s" % (what, f.get("error")))
+        check("error" not in f or (f["hall"][0] == "unknown" and "Hall symbol" in f["error"][0]),
+              "%s: %s" % (what, f.get("error")))
+        check_hall(f, mine, what)
         check(mine == theirs, "%s: ours %d ops, cctbx %d; only ours %s; only cctbx %s" %
               (what, len(mine), len(theirs), sorted(mine - theirs)[:4], sorted(theirs - mine)[:4]))
 
@@ -283,7 +342,7 @@ def transforms():
 def main():
     global DUMP
     DUMP = sys.argv[1]
-    parts = [adp, cells, derivatives, bfactors, transforms]
+    parts = [adp, cells, derivatives, bfactors, transforms, transform_table]
     if len(sys.argv) > 2:
         parts = [p for p in parts if p.__name__ in sys.argv[2:]]
     for part in parts:

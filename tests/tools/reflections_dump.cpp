@@ -33,7 +33,11 @@
 //   reflections_dump --bfactors-op OPERATOR...
 //       the B-factor relations of each operator's rotation, after "operator OP"
 //   reflections_dump --transform SYMBOL m11 .. m33 o1 o2 o3 [it]
-//       the group after a similarity transformation: its operators
+//       the group after a similarity transformation: its symbols, setting
+//       text, the library's report ("error ...") and operators
+//   reflections_dump --transform-table m11 .. m33 o1 o2 o3 [it]
+//       the same for the group of every row of the settings table, each
+//       after "row N HALL"
 //   reflections_dump --setting SYMBOL FROM TO
 //       the group's operators after a change of setting convention
 #include <cstdio>
@@ -232,20 +236,42 @@ int option(int argc, char** argv) {
     }
     return 0;
   }
-  if (opt == "--transform") {
-    if (argc < 15 || !numbers(argv, 3, 12, v))
-      return failure("usage: --transform SYMBOL m(9) o(3)");
-    cs::Space_Group g, out;
-    cs::set_spacegroup(argv[2], g);
-    if (cs::err_symm || g.multiplicity <= 0) return failure(cs::err_symm_mess);
+  if (opt == "--transform" || opt == "--transform-table") {
+    const bool table = opt == "--transform-table";
+    const int first = table ? 2 : 3;
+    if (argc < first + 12 || !numbers(argv, first, 12, v))
+      return failure("usage: " + opt + (table ? "" : " SYMBOL") + " m(9) o(3)");
     cs::RMat m{};
     for (int i = 0; i < 9; ++i) m[i / 3][i % 3] = v[i];
-    const std::string kind = argc > 15 ? argv[15] : "";
-    cs::similar_transf_sg(m, {v[9], v[10], v[11]}, g, out, &kind);
-    std::printf("hm %s\n", out.hm_symbol.c_str());
-    std::printf("setting %s\n", out.setting_type.c_str());
-    if (cs::err_symm) std::printf("error %s\n", cs::err_symm_mess.c_str());
-    print_ops(out);
+    const std::string kind = argc > first + 12 ? argv[first + 12] : "";
+    auto transform = [&](const cs::Space_Group& g) {
+      cs::Space_Group out;
+      cs::similar_transf_sg(m, {v[9], v[10], v[11]}, g, out, &kind);
+      std::printf("hm %s\n", out.hm_symbol.c_str());
+      std::printf("hall %s\n", out.hall_symbol.c_str());
+      std::printf("setting %s\n", out.setting_type.c_str());
+      if (cs::err_symm) std::printf("error %s\n", cs::err_symm_mess.c_str());
+      print_ops(out);
+    };
+    if (!table) {
+      cs::Space_Group g;
+      cs::set_spacegroup(argv[2], g);
+      if (cs::err_symm || g.multiplicity <= 0) return failure(cs::err_symm_mess);
+      transform(g);
+      return 0;
+    }
+    symmetry_tables::set_spgr_info();
+    for (std::size_t i = 0; i < symmetry_tables::Spgr_Info.size(); ++i) {
+      const std::string hall = symmetry_tables::Spgr_Info[i].hall;
+      cs::Space_Group g;
+      cs::set_spacegroup(hall, g, nullptr, nullptr, "HAL");
+      std::printf("row %zu %s\n", i + 1, hall.c_str());
+      if (cs::err_symm || g.multiplicity <= 0) {
+        std::printf("error %s\n", cs::err_symm_mess.c_str());
+        continue;
+      }
+      transform(g);
+    }
     return 0;
   }
   if (opt == "--setting") {
