@@ -300,7 +300,7 @@ struct Point_Op_Entry {
   std::string jones_text;     // "( x, y, z)", 10 (cubic) or 14 (hexagonal) characters
   std::string element_text;   // 14 characters: " 3+ ( x, x, x)"
   std::string kovalev_label;  // 3 characters: " h9"
-  std::string moment_text;    // 19 characters: "( Mz, Mx, My)      "
+  std::string moment_text;    // 19 characters: "( Mz, Mx, My)      ", det(R).R.M
 };
 extern const std::array<Point_Op_Entry, 48> cubic_op_table;
 extern const std::array<Point_Op_Entry, 24> hexagonal_op_table;
@@ -328,8 +328,9 @@ void get_seitz(int n, const Vec3& tr, std::string& text);
 // Reads "u,v,w,value" (optionally after "msym" or "dsym") into a moment
 // matrix and a value.
 void read_msymm(const std::string& text, Rot& mrot, float& last_value);
-// The moment text "( Mz, Mx, My)      " of a rotation of the tables; blank
-// (with the error state set) for a rotation of neither.
+// The moment text "( Mz, Mx, My)      " of a rotation of the tables: the
+// moment, an axial vector, carried by det(R).R (the inversion leaves it
+// alone); blank (with the error state set) for a rotation of neither.
 void decodmatmag(const Rot& rot, std::string& text);
 
 // ---------------------------------------------------------------- reports
