@@ -281,7 +281,9 @@ inline void set_spacegroup(const std::string& symbol, Space_Group& group,
 }
 
 // The table key ("P 21/C", "F M -3 M") that a compactly written Hermann-Mauguin
-// symbol ("P21/c", "Fm-3m", "P42/mnm") stands for, or "" when it names no row.
+// symbol ("P21/c", "Fm-3m", "P42/mnm") stands for, or a symbol that names a
+// glide plane of a centred cell by its other letter ("A b a m" for
+// "A C A M", "C m m n" for "C M M M"), or "" when it names no row.
 std::string hm_table_key(const std::string& symbol);
 
 // ---------------------------------------------------------------- symbol kinds

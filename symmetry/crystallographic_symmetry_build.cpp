@@ -223,6 +223,79 @@ void directions(const std::string& s, std::size_t p, std::vector<std::string>& c
   }
 }
 
+// The directions of an orthorhombic or full monoclinic symbol: three, none
+// of them a 3-, 4- or 6-fold axis.
+bool axial_directions(const std::vector<std::string>& dirs) {
+  if (dirs.size() != 3) return false;
+  for (const auto& d : dirs)
+    if (d.find_first_of("346") != std::string::npos) return false;
+  return true;
+}
+
+// In a centred cell a plane normal to an axis that holds a centring vector
+// is a glide of two letters at once: m and n, and the two axes of the plane
+// (the plane of A normal to a is both b and c). The glide letter of
+// direction `axis` that has such a second name, or ' ' when it has none.
+char glide_with_two_names(char lattice, int axis, const std::string& dir) {
+  const bool holds = lattice == 'F' || lattice == "ABC"[axis];
+  const char g = dir.empty() ? ' ' : dir.back();
+  if (!holds || !plane_letter(g) || !(dir.size() == 1 || dir[dir.size() - 2] == '/')) return ' ';
+  return g == 'D' ? ' ' : g;
+}
+
+char other_name(int axis, char glide) {
+  static const char* const pairs[3] = {"MNBC", "MNAC", "MNAB"};
+  const std::string_view p = pairs[axis];
+  const auto k = p.find(glide);
+  return k == std::string_view::npos ? ' ' : p[k ^ 1];
+}
+
+// The other names of a symbol's directions ("A b a m" and "A c a m" name one
+// group, and the table holds one of them); the symbol itself is not listed.
+std::vector<std::vector<std::string>> glide_aliases(char lattice,
+                                                    const std::vector<std::string>& dirs) {
+  std::vector<std::vector<std::string>> out;
+  if (!axial_directions(dirs)) return out;
+  std::vector<std::vector<std::string>> choices(3);
+  for (int i = 0; i < 3; ++i) {
+    choices[i] = {dirs[i]};
+    const char g = glide_with_two_names(lattice, i, dirs[i]);
+    if (g == ' ' || other_name(i, g) == ' ') continue;
+    std::string other = dirs[i];
+    other.back() = other_name(i, g);
+    choices[i].push_back(other);
+  }
+  for (const auto& a : choices[0])
+    for (const auto& b : choices[1])
+      for (const auto& c : choices[2])
+        if (a != dirs[0] || b != dirs[1] || c != dirs[2]) out.push_back({a, b, c});
+  return out;
+}
+
+// A symbol of no table row (upper case, blank-separated) with each plane
+// that is both n and m written m, the name the Tables give it first: the
+// builder reads the letters as they stand, and an n there would move the
+// origin off the mirror where the Tables put it ("B b n b" is "B b m b").
+std::string mirrors_first(const std::string& key) {
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < key.size();) {
+    while (i < key.size() && key[i] == ' ') ++i;
+    std::size_t j = i;
+    while (j < key.size() && key[j] != ' ') ++j;
+    if (j > i) words.push_back(key.substr(i, j - i));
+    i = j;
+  }
+  if (words.size() != 4 || words[0].size() != 1) return key;
+  std::vector<std::string> dirs(words.begin() + 1, words.end());
+  if (!axial_directions(dirs)) return key;
+  std::string out = words[0];
+  for (int i = 0; i < 3; ++i) {
+    if (glide_with_two_names(words[0][0], i, dirs[i]) == 'N') dirs[i].back() = 'M';
+    out += " " + dirs[i];
+  }
+  return out;
+}
+
 // Every operator of the full list differs from the others modulo the
 // integer lattice (translations compared in 1/48ths of a cell edge).
 bool distinct_operators(const Space_Group& g) {
@@ -295,12 +368,17 @@ std::string hm_table_key(const std::string& symbol) {
     tail = ":" + suffix;
   else if (!suffix.empty() && suffix != "2" && suffix != "H")
     return {};
-  for (const auto& c : combos) {
+  auto key_of = [&](const std::vector<std::string>& dirs) {
     std::string key(1, lattice);
-    for (const auto& d : c) key += " " + d;
-    key += tail;
-    if (row_by_hm(key) > 0) return key;
-  }
+    for (const auto& d : dirs) key += " " + d;
+    return key + tail;
+  };
+  for (const auto& c : combos)
+    if (row_by_hm(key_of(c)) > 0) return key_of(c);
+  // The same symbol under the other names of its glide planes.
+  for (const auto& c : combos)
+    for (const auto& a : glide_aliases(lattice, c))
+      if (row_by_hm(key_of(a)) > 0) return key_of(a);
   return {};
 }
 
@@ -365,6 +443,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group,
     } else if (hm_symbol_class_order(key) > 0) {
       // A Hermann-Mauguin symbol of a setting that no table row holds.
       way = "HMS";
+      builder_symbol = mirrors_first(key);
     } else {
       // Only what is no Hermann-Mauguin symbol is read as a Hall symbol.
       way = generators ? "GEN" : "HAL";
@@ -383,6 +462,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group,
         fail(" Not a Hermann-Mauguin symbol: " + cut(trim(symbol), 100));
         return;
       }
+      if (row == 0) builder_symbol = mirrors_first(key);
     } else if (way == "ITC") {
       std::array<float, 10> vet{};
       std::array<int, 10> ivet{};
