@@ -64,6 +64,9 @@ inline Vec3 rot_vec(const Rot& a, const Vec3& v) {
 // Sets the error state with a message (cut to 150 characters).
 void fail(std::string mess);
 std::string trim(const std::string& s);  // without leading and trailing blanks
+// The centring text of a record for a lattice letter P, A, B, C, I, R, F, Z
+// ("?" for another).
+std::string centring_text(char letter);
 // get_symsymbr of the integer matrix m (the text of a position x = m.(x,y,z) + t).
 void position_text(const Rot& m, const Vec3& t, std::string& text);
 }  // namespace detail
@@ -395,7 +398,13 @@ namespace crystallographic_symmetry {
 // convention to another ("IT", "ML", "KO", "BC", "ZA", any case) by the
 // transformations of the setting-equivalence table; table receives the last
 // table text read, inverse the operator text of the inverse of the target's
-// transformation. setting_type becomes "Changed from XX to YY".
+// transformation (blank when that inverse is not integral: no operator text
+// holds it). setting_type becomes "Changed from XX to YY". The changes are
+// exact: through a transformation that changes the cell's volume the
+// operators are rebuilt in the new cell, each once modulo its centring, and
+// the centring fields follow (a smaller cell drops centring vectors, a larger
+// one gains them); a change whose new cell has edges that are no lattice
+// translations of the group is refused, the operators left as they were.
 void setting_change(const std::string& from_code, const std::string& to_code, Space_Group& group,
                     std::string& table, std::string& inverse);
 // "a'=..., b'=..., c'=...  -> Origin: (...)" of a change of basis: the rows

@@ -115,6 +115,15 @@ const char* const centring_texts[8] = {
     "  Z: { 000;  Unconventional Z-centering vectors  }+",
 };
 
+}  // namespace
+
+std::string detail::centring_text(char letter) {
+  const auto k = std::string_view("PABCIRFZ").find(letter);
+  return k == std::string_view::npos ? "?" : centring_texts[k];
+}
+
+namespace {
+
 const char* centre_text(int code) {
   switch (code) {
     case 0:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "symmetry/crystallographic_symmetry.h"
 #include "symmetry/symmetry_tables.h"
@@ -14,30 +15,224 @@ namespace crystallographic_symmetry {
 
 namespace {
 
-// An operator in integers: rotation and translation in 1/24 of the edges.
-struct Op24 {
-  std::array<std::array<int, 4>, 4> m{};
+// Exact fractions: the transformations of the setting table with a
+// determinant other than +-1 have inverses, and give translations, that no
+// integer matrix or grid of 1/24 holds.
+struct Q {
+  long long n = 0, d = 1;
 };
 
-Op24 op24(const Rot& r, const Vec3& t) {
-  Op24 o;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) o.m[i][j] = r[i][j];
-    o.m[i][3] = ((static_cast<int>(std::lround(24.0f * t[i])) + 48) % 24 + 24) % 24;
+Q q(long long n, long long d = 1) {
+  if (d < 0) n = -n, d = -d;
+  const long long g = std::gcd(n < 0 ? -n : n, d);
+  return g > 1 ? Q{n / g, d / g} : Q{n, d};
+}
+Q operator+(Q a, Q b) { return q(a.n * b.d + b.n * a.d, a.d * b.d); }
+Q operator-(Q a, Q b) { return q(a.n * b.d - b.n * a.d, a.d * b.d); }
+Q operator*(Q a, Q b) { return q(a.n * b.n, a.d * b.d); }
+Q operator/(Q a, Q b) { return q(a.n * b.d, a.d * b.n); }
+bool operator==(Q a, Q b) { return a.n == b.n && a.d == b.d; }
+bool integral(Q a) { return a.d == 1; }
+Q frac(Q a) { return q(((a.n % a.d) + a.d) % a.d, a.d); }  // into [0, 1)
+// A translation of the library (a float) as a fraction: they are multiples
+// of 1/48 (quarters of the eighths of the table's shifts) or of 1/3, 1/6.
+Q from_float(float v) {
+  for (long long d : {48LL, 72LL}) {  // thirds and ninths in 72ths
+    const double x = double(v) * double(d);
+    if (std::fabs(x - std::round(x)) < 1.0e-3) return q(std::llround(x), d);
   }
-  o.m[3][3] = 1;
-  return o;
+  return q(std::llround(double(v) * 144.0), 144);
+}
+float to_float(Q a) {
+  const float v = static_cast<float>(a.n) / static_cast<float>(a.d) + 10.0f;
+  return v - std::trunc(v);
 }
 
-Op24 mul(const Op24& a, const Op24& b) {
-  Op24 c;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      for (int k = 0; k < 4; ++k) c.m[i][j] += a.m[i][k] * b.m[k][j];
+using MQ = std::array<std::array<Q, 3>, 3>;
+using VQ = std::array<Q, 3>;
+
+struct Affine {  // x' = m.x + t
+  MQ m{};
+  VQ t{};
+};
+
+Affine identity_affine() {
+  Affine f;
+  for (int i = 0; i < 3; ++i) f.m[i][i] = q(1);
+  return f;
+}
+
+MQ mul(const MQ& a, const MQ& b) {
+  MQ c{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) c[i][j] = c[i][j] + a[i][k] * b[k][j];
   return c;
 }
 
-Op24 identity24() { return op24(Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, Vec3{}); }
+VQ mul(const MQ& a, const VQ& v) {
+  VQ r{};
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) r[i] = r[i] + a[i][k] * v[k];
+  return r;
+}
+
+Affine compose(const Affine& f, const Affine& g) {  // f after g
+  Affine h;
+  h.m = mul(f.m, g.m);
+  const VQ ft = mul(f.m, g.t);
+  for (int i = 0; i < 3; ++i) h.t[i] = ft[i] + f.t[i];
+  return h;
+}
+
+Q det(const MQ& m) {
+  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+         m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+// False for a singular matrix.
+bool invert(const Affine& f, Affine& inv) {
+  const Q d = det(f.m);
+  if (d.n == 0) return false;
+  const auto& m = f.m;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int r1 = (j + 1) % 3, r2 = (j + 2) % 3, c1 = (i + 1) % 3, c2 = (i + 2) % 3;
+      inv.m[i][j] = (m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1]) / d;
+    }
+  const VQ it = mul(inv.m, f.t);
+  for (int i = 0; i < 3; ++i) inv.t[i] = q(0) - it[i];
+  return true;
+}
+
+// A table text as an exact transformation; false (error state set) when it
+// cannot be read or inverted.
+bool read_table(const std::string& text, Affine& f, Affine& inv) {
+  Rot r{};
+  Vec3 t{};
+  read_xsym(text, 1, r, t);
+  if (err_symm) return false;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) f.m[i][j] = q(r[i][j]);
+    f.t[i] = from_float(t[i]);
+  }
+  if (!invert(f, inv)) {
+    detail::fail("Inversion Matrix Failed");
+    return false;
+  }
+  return true;
+}
+
+bool integral_matrix(const MQ& m, Rot& r) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      if (!integral(m[i][j])) return false;
+      r[i][j] = static_cast<int>(m[i][j].n);
+    }
+  return true;
+}
+
+VQ reduced(VQ v) {
+  for (Q& c : v) c = frac(c);
+  return v;
+}
+
+VQ vq(const Vec3& v) { return {from_float(v[0]), from_float(v[1]), from_float(v[2])}; }
+
+// An operator through the change f (inverse inv): (f.W.f^-1, f.w + f.t - W'.f.t),
+// the translation reduced; false when the rotation is not integral.
+bool transformed(const Affine& f, const Affine& inv, const Sym_Op& op, Rot& rot, VQ& tr) {
+  MQ w{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) w[i][j] = q(op.rot[i][j]);
+  const MQ wp = mul(mul(f.m, w), inv.m);
+  if (!integral_matrix(wp, rot)) return false;
+  const VQ a = mul(f.m, vq(op.tr)), b = mul(wp, f.t);
+  for (int i = 0; i < 3; ++i) tr[i] = frac(a[i] + f.t[i] - b[i]);
+  return true;
+}
+
+// The change of a group through a transformation of any determinant, into
+// a copy: every operator f.g.f^-1, the centring of the new cell (the images
+// of the old lattice translations that are not integral there), each
+// operator once modulo it, the operators in the record's order (reduced
+// ones, their inverses, then the centring copies). False with the error
+// state when the new cell's edges are not lattice translations of the group
+// (its operators would then be given translations that are no symmetry),
+// when a rotation does not stay integral, or when the record cannot hold
+// the result.
+bool change_exactly(const Affine& f, const Affine& inv, const std::string& what, Space_Group& g) {
+  const int nc = std::clamp(g.num_centring, 1, max_centring);
+  auto lattice_translation = [&](const VQ& v) {
+    for (int k = 0; k < nc; ++k) {
+      const VQ c = vq(g.centring_vectors[k]);
+      if (integral(v[0] - c[0]) && integral(v[1] - c[1]) && integral(v[2] - c[2])) return true;
+    }
+    return false;
+  };
+  for (int j = 0; j < 3; ++j)
+    if (!lattice_translation({inv.m[0][j], inv.m[1][j], inv.m[2][j]})) {
+      detail::fail(" " + what + ": the edges of the new cell are not lattice translations of " +
+                   "the group");
+      return false;
+    }
+  // The new centring: the old lattice translations seen in the new cell.
+  std::vector<VQ> cen{VQ{q(0), q(0), q(0)}}, gens;
+  for (int k = 1; k < nc; ++k) gens.push_back(reduced(mul(f.m, vq(g.centring_vectors[k]))));
+  for (int j = 0; j < 3; ++j) gens.push_back(reduced({f.m[0][j], f.m[1][j], f.m[2][j]}));
+  for (std::size_t i = 0; i < cen.size(); ++i)
+    for (const VQ& e : gens) {
+      const VQ s = reduced({cen[i][0] + e[0], cen[i][1] + e[1], cen[i][2] + e[2]});
+      if (std::find(cen.begin(), cen.end(), s) == cen.end()) cen.push_back(s);
+      if (cen.size() > static_cast<std::size_t>(max_centring)) {
+        detail::fail(" " + what + ": more than 12 centring vectors in the new cell");
+        return false;
+      }
+    }
+  // One operator of each coset of the new centring, in the old order.
+  std::vector<std::pair<Rot, VQ>> reps;
+  for (int j = 0; j < g.multiplicity; ++j) {
+    Rot r{};
+    VQ t{};
+    if (!transformed(f, inv, g.ops[j], r, t)) {
+      detail::fail(" " + what + ": a rotation of the group does not stay integral");
+      return false;
+    }
+    bool known = false;
+    for (const auto& [kr, kt] : reps)
+      if (kr == r && std::find(cen.begin(), cen.end(),
+                               reduced({t[0] - kt[0], t[1] - kt[1], t[2] - kt[2]})) != cen.end())
+        known = true;
+    if (!known) reps.emplace_back(r, t);
+  }
+  const int total = static_cast<int>(reps.size() * cen.size());
+  if (total > max_ops) {
+    detail::fail(" " + what + ": more than 192 operators in the new cell");
+    return false;
+  }
+  int next = 0;
+  for (const VQ& c : cen)
+    for (const auto& [r, t] : reps) {
+      const VQ u = reduced({t[0] + c[0], t[1] + c[1], t[2] + c[2]});
+      g.ops[next++] = Sym_Op{r, Vec3{to_float(u[0]), to_float(u[1]), to_float(u[2])}};
+    }
+  g.multiplicity = total;
+  g.num_ops = static_cast<int>(reps.size()) / (g.centre_code == 0 || g.centre_code == 2 ? 2 : 1);
+  g.num_centring = static_cast<int>(cen.size());
+  g.centring_vectors = {};
+  std::vector<Vec3> vectors;
+  for (std::size_t k = 0; k < cen.size(); ++k) {
+    g.centring_vectors[k] = Vec3{to_float(cen[k][0]), to_float(cen[k][1]), to_float(cen[k][2])};
+    if (k > 0) vectors.push_back(g.centring_vectors[k]);
+  }
+  std::string letter;
+  get_lattice_type(static_cast<int>(vectors.size()), vectors, letter);
+  g.bravais_lattice = letter;
+  g.centring_text = detail::centring_text(letter.empty() ? 'P' : letter[0]);
+  if (g.lattice_symbol.size() == 2) g.lattice_symbol[1] = g.bravais_lattice[0];
+  return true;
+}
 
 const std::string* table_text(const symmetry_tables::System_Equiv_Entry& row,
                               const std::string& code) {
@@ -46,20 +241,6 @@ const std::string* table_text(const symmetry_tables::System_Equiv_Entry& row,
   if (code == "BC") return &row.bc;
   if (code == "ZA") return &row.za;
   return nullptr;
-}
-
-// The transformation of a table text and its inverse; false (error state
-// set) when the text cannot be read or inverted.
-bool read_transform(const std::string& text, Op24& f, Op24& inv, Rot& inv_rot, Vec3& inv_tr) {
-  Rot r{};
-  Vec3 t{};
-  read_xsym(text, 1, r, t);
-  if (err_symm) return false;
-  inverse_symm(r, t, inv_rot, inv_tr);
-  if (err_symm) return false;
-  f = op24(r, t);
-  inv = op24(inv_rot, inv_tr);
-  return true;
 }
 
 }  // namespace
@@ -88,49 +269,80 @@ void setting_change(const std::string& from_code, const std::string& to_code, Sp
   };
   if (from == to && named(from)) return;
   const auto& row = symmetry_tables::System_Equiv[group.number - 1];
-  Op24 f = identity24(), f_inv = identity24();
-  Rot inv_rot{};
-  Vec3 inv_tr{};
-  if (from == "IT") {
-    const std::string* t = table_text(row, to);
-    table = t ? *t : std::string();
-    if (!read_transform(table, f, f_inv, inv_rot, inv_tr)) return;
-  } else if (to == "IT") {
+  // F = D.C^-1, C the transformation that leads from IT to the from-code's
+  // setting and D the one to the to-code's (the identity for IT, and for a
+  // code the table does not name, but after IT, whose blank text fails).
+  Affine c = identity_affine(), c_inv = identity_affine();
+  Affine d = identity_affine(), d_inv = identity_affine();
+  if (from != "IT")
     if (const std::string* t = table_text(row, from)) {
       table = *t;
-      Op24 g, g_inv;
-      if (!read_transform(table, g, g_inv, inv_rot, inv_tr)) return;
-      f = g_inv;
-      f_inv = g;
+      if (!read_table(table, c, c_inv)) return;
+    }
+  bool d_read = false;
+  if (to != "IT") {
+    const std::string* t = table_text(row, to);
+    if (t || from == "IT") {
+      table = t ? *t : std::string();
+      if (!read_table(table, d, d_inv)) return;
+      d_read = true;
+    }
+  }
+  const Affine f = compose(d, c_inv), f_inv = compose(c, d_inv);
+  // The inverse of the to-code's transformation, when an operator text can
+  // hold it (its matrix integral); blank otherwise.
+  Rot r{};
+  if (from != "IT" && to != "IT" && d_read) {
+    if (integral_matrix(d_inv.m, r)) {
+      const VQ t = d_inv.t;
+      get_symsymbi(r,
+                   Vec3{static_cast<float>(t[0].n) / t[0].d, static_cast<float>(t[1].n) / t[1].d,
+                        static_cast<float>(t[2].n) / t[2].d},
+                   inverse);
     }
   } else {
-    Op24 c = identity24(), c_inv = identity24(), d = identity24(), d_inv = identity24();
-    if (const std::string* t = table_text(row, from)) {
-      table = *t;
-      if (!read_transform(table, c, c_inv, inv_rot, inv_tr)) return;
-    }
-    if (const std::string* t = table_text(row, to)) {
-      table = *t;
-      if (!read_transform(table, d, d_inv, inv_rot, inv_tr)) return;
-      get_symsymbi(inv_rot, inv_tr, inverse);
-    }
-    f = mul(d, c_inv);
-    f_inv = mul(c, d_inv);
+    get_symsymbi(Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, Vec3{}, inverse);
   }
-  if (inverse.empty()) get_symsymbi(Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, Vec3{}, inverse);
-  for (int j = 0; j < group.multiplicity; ++j) {
-    Sym_Op& op = group.ops[j];
-    const Op24 g = mul(mul(f, op24(op.rot, op.tr)), f_inv);
-    for (int i = 0; i < 3; ++i) {
-      for (int k = 0; k < 3; ++k) op.rot[i][k] = g.m[i][k];
-      const float v = static_cast<float>(g.m[i][3]) / 24.0f + 10.0f;
-      op.tr[i] = v - std::trunc(v);
+
+  const std::string what =
+      "Setting change " + from + " to " + to + " of group " + std::to_string(group.number);
+  const Q dt = det(f.m);
+  Space_Group changed = group;
+  if (dt == q(1) || dt == q(-1)) {
+    // The cell keeps its volume: every operator in its place, the centring
+    // as it was.
+    for (int j = 0; j < changed.multiplicity; ++j) {
+      Sym_Op& op = changed.ops[j];
+      VQ t{};
+      if (!transformed(f, f_inv, op, r, t)) {
+        detail::fail(" " + what + ": a rotation of the group does not stay integral");
+        return;
+      }
+      op = Sym_Op{r, Vec3{to_float(t[0]), to_float(t[1]), to_float(t[2])}};
+    }
+  } else if (!change_exactly(f, f_inv, what, changed)) {
+    return;
+  }
+  // Every text written reads back as its operator.
+  for (int j = 0; j < changed.multiplicity; ++j) {
+    const Sym_Op& op = changed.ops[j];
+    std::string& text = changed.op_symbols[j];
+    get_symsymbi(op.rot, op.tr, text);
+    if (text.size() > 40) text.resize(40);
+    Rot back{};
+    Vec3 t{};
+    read_xsym(text, 1, back, t);
+    bool same = !err_symm && back == op.rot;
+    for (int i = 0; i < 3 && same; ++i) {
+      const float d = t[i] - op.tr[i];
+      same = std::fabs(d - std::round(d)) < 1.0e-4f;
+    }
+    if (!same) {
+      detail::fail(" " + what + ": an operator would get a text that does not read back");
+      return;
     }
   }
-  for (int j = 0; j < group.multiplicity; ++j) {
-    get_symsymbi(group.ops[j].rot, group.ops[j].tr, group.op_symbols[j]);
-    if (group.op_symbols[j].size() > 40) group.op_symbols[j].resize(40);
-  }
+  group = std::move(changed);
 }
 
 void get_setting_info(const RMat& mat, const Vec3& origin, std::string& setting,

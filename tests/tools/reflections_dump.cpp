@@ -38,8 +38,12 @@
 //   reflections_dump --transform-table m11 .. m33 o1 o2 o3 [it]
 //       the same for the group of every row of the settings table, each
 //       after "row N HALL"
-//   reflections_dump --setting SYMBOL FROM TO
-//       the group's operators after a change of setting convention
+//   reflections_dump --setting SYMBOL FROM TO [FROM2 TO2]
+//       the group's lattice and operator texts after one or two changes of
+//       setting convention
+//   reflections_dump --setting-all FROM TO [FROM2 TO2]
+//       the same for the group of every number, each after "number N", a
+//       refusal as "error MESSAGE"
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -274,17 +278,41 @@ int option(int argc, char** argv) {
     }
     return 0;
   }
-  if (opt == "--setting") {
-    if (argc != 5) return failure("usage: --setting SYMBOL FROM TO");
-    cs::Space_Group g;
-    cs::set_spacegroup(argv[2], g);
-    if (cs::err_symm || g.multiplicity <= 0) return failure(cs::err_symm_mess);
-    std::string table, inverse;
-    cs::setting_change(argv[3], argv[4], g, table, inverse);
-    if (cs::err_symm) return failure(cs::err_symm_mess);
-    std::printf("table %s\ninverse %s\nsetting %s\n", table.c_str(), inverse.c_str(),
-                g.setting_type.c_str());
-    print_ops(g);
+  if (opt == "--setting" || opt == "--setting-all") {
+    // The changes FROM TO [FROM2 TO2] one after the other; false (with the
+    // message printed) when the library refuses one.
+    const bool all = opt == "--setting-all";
+    const int first = all ? 2 : 3;
+    if ((argc != first + 2 && argc != first + 4))
+      return failure("usage: " + opt + (all ? "" : " SYMBOL") + " FROM TO [FROM2 TO2]");
+    auto change = [&](cs::Space_Group& g, bool report) {
+      std::string table, inverse;
+      for (int a = first; a + 1 < argc; a += 2) {
+        cs::setting_change(argv[a], argv[a + 1], g, table, inverse);
+        if (cs::err_symm) {
+          if (report) std::printf("error %s\n", cs::err_symm_mess.c_str());
+          return false;
+        }
+      }
+      std::printf("table %s\ninverse %s\nsetting %s\n", table.c_str(), inverse.c_str(),
+                  g.setting_type.c_str());
+      std::printf("lattice %s %d\n", g.bravais_lattice.c_str(), g.num_centring);
+      std::printf("multiplicity %d\n", g.multiplicity);
+      for (int i = 0; i < g.multiplicity; ++i) std::printf("op %s\n", g.op_symbols[i].c_str());
+      return true;
+    };
+    if (!all) {
+      cs::Space_Group g;
+      cs::set_spacegroup(argv[2], g);
+      if (cs::err_symm || g.multiplicity <= 0) return failure(cs::err_symm_mess);
+      return change(g, false) ? 0 : failure(cs::err_symm_mess);
+    }
+    for (int n = 1; n <= 230; ++n) {
+      cs::Space_Group g;
+      cs::set_spacegroup(std::to_string(n), g);
+      std::printf("number %d\n", n);
+      change(g, true);
+    }
     return 0;
   }
   return -1;
