@@ -784,6 +784,19 @@ bool names_its_group(const Way& w, const std::string& symbol, Space_Group& group
   return true;
 }
 
+// The operator (0-based) that is the inversion through the centre: the
+// first product with the inversion of a derived list; in a list given whole
+// ("FIX"), which holds no such product at that place, the last operator whose
+// rotation is -1 (the one that set the centre).
+int inversion_operator(const Way& w, const Space_Group& group) {
+  if (w.code != "FIX") return group.num_ops;
+  const Rot minus_one{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+  int k = 0;
+  for (int i = 0; i < group.multiplicity; ++i)
+    if (group.ops[i].rot == minus_one) k = i;
+  return k;
+}
+
 // The special Wyckoff positions of the setting; the number of sites written.
 int wyckoff_positions(Space_Group& group) {
   if (trim(group.hm_symbol).empty()) return 0;
@@ -825,8 +838,9 @@ void set_spacegroup(const std::string& symbol, Space_Group& group,
   tail.texts = group.multiplicity;
   if (way->row == 0) get_laue_pg(group, group.laue_class, group.point_group);
   if (built->centre_code == 0)
-    group.centrosymmetry =
-        cut(std::string(centre_text(0)) + "  Gen(-1):" + group.op_symbols[built->num_ops], 80);
+    group.centrosymmetry = cut(std::string(centre_text(0)) +
+                                   "  Gen(-1):" + group.op_symbols[inversion_operator(*way, group)],
+                               80);
   tail.sites = wyckoff_positions(group);
 }
 
