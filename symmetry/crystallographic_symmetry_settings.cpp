@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "symmetry/crystallographic_symmetry.h"
 #include "symmetry/symmetry_tables.h"
@@ -434,6 +435,196 @@ Vec3 new_translation(const M3& q, const Rot& w_rot, const Vec3& w, const Vec3& p
   return detail::reduce_cell(mv(q, v));
 }
 
+// The change of basis: P (the matrix, transposed unless its kind is "it"),
+// Q = P^-1 and the number of old lattice points in the new cell.
+struct Basis_Change {
+  M3 p{}, q{};
+  float det = 0;  // of the matrix as given
+  int n = 0;      // |det| rounded: truncation made 2.9999998 a 2
+};
+
+bool it_kind(const std::string* kind) {
+  return kind && kind->size() >= 2 && (kind->substr(0, 2) == "it" || kind->substr(0, 2) == "IT");
+}
+
+// Nothing (error state set) for a singular matrix.
+std::optional<Basis_Change> basis_change(const RMat& mat, const std::string* matkind) {
+  Basis_Change b;
+  b.p = to_m3(mat);
+  if (!it_kind(matkind))
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) b.p[i][j] = mat[j][i];
+  b.det = math_3d::determ_a_r(to_m3(mat));
+  b.n = static_cast<int>(std::lround(std::fabs(b.det)));
+  int status = 0;
+  math_3d::matrix_inverse(b.p, b.q, status);
+  if (status != 0) {
+    err_symm = true;
+    err_symm_mess = "Inversion Matrix Failed on: similar_SG";
+    return std::nullopt;
+  }
+  return b;
+}
+
+// The centring letter of the new cell: the old centring vectors and, for a
+// cell of n > 1 old lattice points, the first n - 1 new points of the
+// lattice, in the new cell, completed and named.
+char new_centring_letter(const Space_Group& spg, const Basis_Change& b) {
+  std::vector<Vec3> list;
+  auto is_new = [&](const Vec3& v) {
+    for (const Vec3& u : list)
+      if (std::fabs(u[0] - v[0]) + std::fabs(u[1] - v[1]) + std::fabs(u[2] - v[2]) < 0.0002f)
+        return false;
+    return true;
+  };
+  for (int k = 1; k < spg.num_centring; ++k) {
+    const Vec3 v = detail::reduce_cell(mv(b.q, spg.centring_vectors[k]));
+    if (v[0] + v[1] + v[2] >= 0.0002f && is_new(v)) list.push_back(v);
+  }
+  if (b.n > 1) {
+    const std::size_t target = static_cast<std::size_t>(b.n - 1) + list.size();
+    for (int i = 0; i < b.n && list.size() < target; ++i)
+      for (int j = 0; j < b.n && list.size() < target; ++j)
+        for (int k = 0; k < b.n && list.size() < target; ++k) {
+          if (i == 0 && j == 0 && k == 0) continue;
+          const Vec3 v = detail::reduce_cell(
+              mv(b.q, Vec3{static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)}));
+          if (v[0] + v[1] + v[2] >= 0.0002f && is_new(v)) list.push_back(v);
+        }
+  }
+  int count = static_cast<int>(list.size());
+  if (count > 1) {
+    list.resize(max_centring);
+    get_centring_vectors(count, list);
+  }
+  std::string letter = "P";
+  if (count > 0) max_conv_lattice_type(count, list, letter);
+  return letter.empty() ? 'P' : letter[0];
+}
+
+// The centring translations of a letter as generator texts.
+std::vector<std::string> centring_generators(char lattice) {
+  switch (lattice) {
+    case 'A':
+      return {"x,y+1/2,z+1/2"};
+    case 'B':
+      return {"x+1/2,y,z+1/2"};
+    case 'C':
+      return {"x+1/2,y+1/2,z"};
+    case 'I':
+      return {"x+1/2,y+1/2,z+1/2"};
+    case 'F':
+      return {"x+1/2,y+1/2,z", "x+1/2,y,z+1/2"};
+    case 'R':
+      return {"x+2/3,y+1/3,z+1/3"};
+    default:
+      return {};
+  }
+}
+
+// The reduced operators of the old group (but the identity) whose new form
+// Q.W.P is integral with elements of magnitude at most 1 and whose new
+// translation passes the window, as texts.
+std::vector<std::string> offered_operators(const Space_Group& spg, const Basis_Change& b,
+                                           const Vec3& orig, const Window& window) {
+  std::vector<std::string> texts;
+  for (int k = 1; k < spg.num_ops; ++k) {
+    const Sym_Op& op = spg.ops[k];
+    Rot r{};
+    bool ok = true;
+    for (int i = 0; i < 3 && ok; ++i)
+      for (int j = 0; j < 3 && ok; ++j) {
+        float v = 0;
+        for (int a = 0; a < 3; ++a)
+          for (int c = 0; c < 3; ++c) v += b.q[i][a] * static_cast<float>(op.rot[a][c]) * b.p[c][j];
+        const long nearest = std::lround(v);
+        if (std::labs(nearest) > 1 || std::fabs(v - static_cast<float>(nearest)) > 1.0e-4f)
+          ok = false;
+        r[i][j] = static_cast<int>(nearest);
+      }
+    if (!ok) continue;
+    const Vec3 t = new_translation(b.q, op.rot, op.tr, orig);
+    if (!passes(t, window)) continue;
+    std::string text;
+    get_symsymbi(r, t, text);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// The generators that look like those of a conventional setting of the
+// crystal system they give (code): a translation within the second window,
+// and for the lower systems each coordinate kept to its own axis, for the
+// tetragonal, trigonal and hexagonal ones z kept to c.
+std::vector<std::string> conventional(const std::vector<std::string>& gens, int code,
+                                      const Window& window) {
+  auto has = [](const std::string& s, const char* chars) {
+    return s.find_first_of(chars) != std::string::npos;
+  };
+  std::vector<std::string> kept;
+  for (const std::string& g : gens) {
+    Rot r{};
+    Vec3 t{};
+    read_xsym(g, 1, r, t);
+    if (!passes(detail::reduce_cell(t), window)) continue;
+    const auto c1 = g.find(','), c2 = g.rfind(',');
+    const std::string f1 = g.substr(0, c1 + 1), f2 = g.substr(c1, c2 - c1 + 1), f3 = g.substr(c2);
+    if (code >= 1 && code <= 3 && (has(f1, "yz") || has(f2, "xz") || has(f3, "xy"))) continue;
+    if (code >= 4 && code <= 6 && (has(g.substr(0, c2 + 1), "z") || has(f3, "xy"))) continue;
+    kept.push_back(g);
+  }
+  return kept;
+}
+
+// The inversion of a centrosymmetric group in the new origin, when its
+// translation passes the window.
+std::optional<std::string> centre_generator(const Space_Group& spg, const Basis_Change& b,
+                                            const Vec3& orig, char lattice, const Window& window) {
+  if (spg.centre_code == 1 || spg.num_ops >= spg.multiplicity) return std::nullopt;
+  const Sym_Op& op = spg.ops[spg.num_ops];
+  Vec3 t = new_translation(b.q, op.rot, op.tr, orig);
+  if (lattice_trans(t, std::string(1, lattice))) t = Vec3{};
+  if (!passes(t, window)) return std::nullopt;
+  std::string text;
+  get_symsymbi(op.rot, t, text);
+  return text;
+}
+
+// The group of the generators; a pure translation outside its lattice
+// means a generator that does not belong: the last one is dropped and the
+// group built again.
+void rebuild(std::vector<std::string> gens, Space_Group& spgn) {
+  const Rot identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  for (;;) {
+    spgn = Space_Group{};
+    set_spacegroup("", spgn, gens, static_cast<int>(gens.size()), "GEN");
+    bool stray = false;
+    for (int j = 0; j < spgn.multiplicity && !stray; ++j) {
+      const Sym_Op& op = spgn.ops[j];
+      const Vec3 t = detail::reduce_cell(op.tr);
+      const bool moves = std::fabs(t[0]) + std::fabs(t[1]) + std::fabs(t[2]) > 0.0006f;
+      if (op.rot == identity && moves && !lattice_trans(op.tr, spgn.bravais_lattice)) stray = true;
+    }
+    if (!stray || gens.empty()) return;
+    gens.pop_back();
+  }
+}
+
+// The order of the group follows the volume of the cell: a transformed group
+// of another order has lost (or gained) symmetry, which the caller must hear
+// of.
+void check_order(const Space_Group& spg, const Space_Group& spgn, float det) {
+  if (spgn.multiplicity <= 0) return;
+  const double expected = double(spg.multiplicity) * std::fabs(det);
+  if (std::fabs(expected - spgn.multiplicity) <= 0.01) return;
+  char mess[150];
+  std::snprintf(mess, sizeof mess,
+                " The transformed group has %d operators where the cell needs %.0f:"
+                " the group's order changed",
+                spgn.multiplicity, expected);
+  detail::fail(mess);
+}
+
 }  // namespace
 
 void similar_transf_sg(const RMat& mat, const Vec3& orig, const Space_Group& spg, Space_Group& spgn,
@@ -442,162 +633,25 @@ void similar_transf_sg(const RMat& mat, const Vec3& orig, const Space_Group& spg
   std::string setting;
   get_setting_info(mat, orig, setting, matkind);
   const std::string packed = string_utilities::pack_string(spg.hm_symbol);
-  const bool it = matkind && matkind->size() >= 2 &&
-                  (matkind->substr(0, 2) == "it" || matkind->substr(0, 2) == "IT");
-  M3 p = to_m3(mat);
-  if (!it)
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) p[i][j] = mat[j][i];
-  // The number of old lattice points in the new cell: the determinant,
-  // rounded (truncation made 2.9999998 a 2).
-  const float det = math_3d::determ_a_r(to_m3(mat));
-  const int n = static_cast<int>(std::lround(std::fabs(det)));
-  M3 q{};
-  int status = 0;
-  math_3d::matrix_inverse(p, q, status);
-  if (status != 0) {
-    err_symm = true;
-    err_symm_mess = "Inversion Matrix Failed on: similar_SG";
-    return;
-  }
-  // Centring letter of the new cell.
-  char lattice = 'P';
-  if (latt && !latt->empty()) {
-    lattice = (*latt)[0];
-  } else {
-    std::vector<Vec3> list;
-    auto is_new = [&](const Vec3& v) {
-      for (const Vec3& u : list)
-        if (std::fabs(u[0] - v[0]) + std::fabs(u[1] - v[1]) + std::fabs(u[2] - v[2]) < 0.0002f)
-          return false;
-      return true;
-    };
-    for (int k = 1; k < spg.num_centring; ++k) {
-      const Vec3 v = detail::reduce_cell(mv(q, spg.centring_vectors[k]));
-      if (v[0] + v[1] + v[2] >= 0.0002f && is_new(v)) list.push_back(v);
-    }
-    if (n > 1) {
-      const std::size_t target = static_cast<std::size_t>(n - 1) + list.size();
-      for (int i = 0; i < n && list.size() < target; ++i)
-        for (int j = 0; j < n && list.size() < target; ++j)
-          for (int k = 0; k < n && list.size() < target; ++k) {
-            if (i == 0 && j == 0 && k == 0) continue;
-            const Vec3 v = detail::reduce_cell(
-                mv(q, Vec3{static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)}));
-            if (v[0] + v[1] + v[2] >= 0.0002f && is_new(v)) list.push_back(v);
-          }
-    }
-    int count = static_cast<int>(list.size());
-    if (count > 1) {
-      list.resize(max_centring);
-      get_centring_vectors(count, list);
-    }
-    std::string letter = "P";
-    if (count > 0) max_conv_lattice_type(count, list, letter);
-    lattice = letter.empty() ? 'P' : letter[0];
-  }
-  std::vector<std::string> gens;
-  switch (lattice) {
-    case 'A':
-      gens = {"x,y+1/2,z+1/2"};
-      break;
-    case 'B':
-      gens = {"x+1/2,y,z+1/2"};
-      break;
-    case 'C':
-      gens = {"x+1/2,y+1/2,z"};
-      break;
-    case 'I':
-      gens = {"x+1/2,y+1/2,z+1/2"};
-      break;
-    case 'F':
-      gens = {"x+1/2,y+1/2,z", "x+1/2,y,z+1/2"};
-      break;
-    case 'R':
-      gens = {"x+2/3,y+1/3,z+1/3"};
-      break;
-    default:
-      break;
-  }
+  const std::optional<Basis_Change> b = basis_change(mat, matkind);
+  if (!b) return;
+  const char lattice = latt && !latt->empty() ? (*latt)[0] : new_centring_letter(spg, *b);
+
+  // The generators: the centring, then the old operators that look like
+  // conventional generators in the new cell, then the centre.
+  std::vector<std::string> gens = centring_generators(lattice);
   Window w1 = window_of(system_code_of(spg.crystal_system), lattice);
   if (w1.lo < 0) w1 = {0.5f, 0.5f};
-  // The operators whose new form is integral and whose translation looks
-  // like that of a conventional generator.
-  for (int k = 1; k < spg.num_ops; ++k) {
-    const Sym_Op& op = spg.ops[k];
-    M3 w{};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) w[i][j] = static_cast<float>(op.rot[i][j]);
-    M3 wp{};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) {
-        float s = 0;
-        for (int a = 0; a < 3; ++a)
-          for (int b = 0; b < 3; ++b) s += q[i][a] * w[a][b] * p[b][j];
-        wp[i][j] = s;
-      }
-    Rot r{};
-    bool ok = true;
-    for (int i = 0; i < 3 && ok; ++i)
-      for (int j = 0; j < 3 && ok; ++j) {
-        const long v = std::lround(wp[i][j]);
-        if (std::labs(v) > 1 || std::fabs(wp[i][j] - static_cast<float>(v)) > 1.0e-4f) ok = false;
-        r[i][j] = static_cast<int>(v);
-      }
-    if (!ok) continue;
-    const Vec3 t = new_translation(q, op.rot, op.tr, orig);
-    if (!passes(t, w1)) continue;
-    std::string text;
-    get_symsymbi(r, t, text);
-    gens.push_back(text);
-  }
+  for (std::string& t : offered_operators(spg, *b, orig, w1)) gens.push_back(std::move(t));
   int code = 0;
   char family = ' ';
   get_crystal_system_r_st(static_cast<int>(gens.size()), gens, code, family);
   Window w2 = window_of(code, lattice);
   if (w2.lo < 0) w2 = {0.0f, 1.0f};
-  std::vector<std::string> kept;
-  for (const std::string& g : gens) {
-    Rot r{};
-    Vec3 t{};
-    read_xsym(g, 1, r, t);
-    if (!passes(detail::reduce_cell(t), w2)) continue;
-    const auto c1 = g.find(','), c2 = g.rfind(',');
-    const std::string f1 = g.substr(0, c1 + 1), f2 = g.substr(c1, c2 - c1 + 1), f3 = g.substr(c2);
-    auto has = [](const std::string& s, const char* chars) {
-      return s.find_first_of(chars) != std::string::npos;
-    };
-    if (code >= 1 && code <= 3 && (has(f1, "yz") || has(f2, "xz") || has(f3, "xy"))) continue;
-    if (code >= 4 && code <= 6 && (has(g.substr(0, c2 + 1), "z") || has(f3, "xy"))) continue;
-    kept.push_back(g);
-  }
-  gens = kept;
-  if (spg.centre_code != 1 && spg.num_ops < spg.multiplicity) {
-    const Sym_Op& op = spg.ops[spg.num_ops];
-    Vec3 t = new_translation(q, op.rot, op.tr, orig);
-    if (lattice_trans(t, std::string(1, lattice))) t = Vec3{};
-    if (passes(t, w2)) {
-      std::string text;
-      get_symsymbi(op.rot, t, text);
-      gens.push_back(text);
-    }
-  }
-  // Rebuild; a pure translation outside the lattice means a generator that
-  // does not belong: drop the last one and build again.
-  for (;;) {
-    spgn = Space_Group{};
-    set_spacegroup("", spgn, gens, static_cast<int>(gens.size()), "GEN");
-    bool stray = false;
-    for (int j = 0; j < spgn.multiplicity && !stray; ++j) {
-      const Sym_Op& op = spgn.ops[j];
-      const bool identity = op.rot == Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-      const Vec3 t = detail::reduce_cell(op.tr);
-      const bool moves = std::fabs(t[0]) + std::fabs(t[1]) + std::fabs(t[2]) > 0.0006f;
-      if (identity && moves && !lattice_trans(op.tr, spgn.bravais_lattice)) stray = true;
-    }
-    if (!stray || gens.empty()) break;
-    gens.pop_back();
-  }
+  gens = conventional(gens, code, w2);
+  if (auto centre = centre_generator(spg, *b, orig, lattice, w2)) gens.push_back(*centre);
+
+  rebuild(gens, spgn);
   std::string hm = "From(" + detail::trim(packed.substr(0, 15)) +
                    (latt && !latt->empty() ? ") Lat:" + *latt : std::string(")"));
   if (hm.size() > 20) hm.resize(20);
@@ -606,20 +660,7 @@ void similar_transf_sg(const RMat& mat, const Vec3& orig, const Space_Group& spg
   // The Hall symbol of the new group, when one gives it back; "unknown" and
   // the writer's reason otherwise.
   if (!err_symm && spgn.multiplicity > 0) detail::hall_symbol_of_group(spgn, false);
-  // The order of the group follows the volume of the cell: a transformed
-  // group of another order has lost (or gained) symmetry, which the caller
-  // must hear of.
-  if (spgn.multiplicity > 0) {
-    const double expected = double(spg.multiplicity) * std::fabs(det);
-    if (std::fabs(expected - spgn.multiplicity) > 0.01) {
-      char mess[150];
-      std::snprintf(mess, sizeof mess,
-                    " The transformed group has %d operators where the cell needs %.0f:"
-                    " the group's order changed",
-                    spgn.multiplicity, expected);
-      detail::fail(mess);
-    }
-  }
+  check_order(spg, spgn, b->det);
 }
 
 }  // namespace crystallographic_symmetry
