@@ -910,25 +910,42 @@ struct Hall_Reading {
   int count = 0;  // matrix symbols other than the inversions
 };
 
+// The origin shift "(a b c)" that closes a symbol, taken off the text;
+// false when it cannot be read.
+bool take_origin_shift(std::string_view& text, T12& shift, bool& shifted) {
+  shift = T12{0, 0, 0};
+  shifted = false;
+  const auto paren = text.find('(');
+  if (paren == std::string_view::npos) return true;
+  std::string_view tail = text.substr(paren);
+  while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
+  if (!read_origin_shift(tail, shift)) return false;
+  shifted = true;
+  text = text.substr(0, paren);
+  return true;
+}
+
+// The lattice part: an optional "-" for the centre at the origin, and the
+// letter; its lattice code, 0 for a letter that is none.
+int lattice_part(std::string_view lat, bool& centric_prefix) {
+  centric_prefix = lat.size() == 2 && lat[0] == '-';
+  const char letter = centric_prefix ? lat[1] : lat.size() == 1 ? lat[0] : ' ';
+  constexpr std::string_view letters = "PABCIRF";
+  const auto li = letters.find(letter);
+  return (letter == ' ' || li == std::string_view::npos) ? 0 : static_cast<int>(li) + 1;
+}
+
 // The symbol read, upper case; nothing (error state set) when it is wrong.
 // lattice_code is set as soon as its letter is read.
 std::optional<Hall_Reading> read_hall(std::string_view text, const std::string& symbol,
                                       int& lattice_code) {
   auto wrong = [&] { return " Wrong Hall symbol: " + detail::trim(symbol); };
   Hall_Reading h;
-  // The origin shift, when present, closes the symbol.
-  T12 shift{0, 0, 0};
-  bool shifted = false;
-  const auto paren = text.find('(');
-  if (paren != std::string_view::npos) {
-    std::string_view tail = text.substr(paren);
-    while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
-    if (!read_origin_shift(tail, shift)) {
-      fail(wrong() + " (origin shift)");
-      return std::nullopt;
-    }
-    shifted = true;
-    text = text.substr(0, paren);
+  T12 shift;
+  bool shifted;
+  if (!take_origin_shift(text, shift, shifted)) {
+    fail(wrong() + " (origin shift)");
+    return std::nullopt;
   }
   Words words(text);
   std::string_view lat;
@@ -936,16 +953,13 @@ std::optional<Hall_Reading> read_hall(std::string_view text, const std::string& 
     fail(wrong());
     return std::nullopt;
   }
-  // Lattice part: an optional "-" for the centre at the origin, and the letter.
-  const bool centric_prefix = lat.size() == 2 && lat[0] == '-';
-  const char letter = centric_prefix ? lat[1] : lat.size() == 1 ? lat[0] : ' ';
-  constexpr std::string_view letters = "PABCIRF";
-  const auto li = letters.find(letter);
-  if (letter == ' ' || li == std::string_view::npos) {
+  bool centric_prefix = false;
+  h.lattice_code = lattice_part(lat, centric_prefix);
+  if (h.lattice_code == 0) {
     fail(" IBRAVL is Equal Zero");
     return std::nullopt;
   }
-  lattice_code = h.lattice_code = static_cast<int>(li) + 1;
+  lattice_code = h.lattice_code;
   std::string_view s;
   if (!words.next(s)) {
     fail(wrong() + " (no matrix symbol)");

@@ -246,88 +246,83 @@ const std::string* table_text(const symmetry_tables::System_Equiv_Entry& row,
 
 }  // namespace
 
-void setting_change(const std::string& from_code, const std::string& to_code, Space_Group& group,
-                    std::string& table, std::string& inverse) {
-  init_err_symm();
-  symmetry_tables::set_system_equiv();
-  table.clear();
-  inverse.clear();
-  std::string from = from_code.substr(0, std::min<std::size_t>(2, from_code.size()));
-  std::string to = to_code.substr(0, std::min<std::size_t>(2, to_code.size()));
-  for (std::string* s : {&from, &to})
-    for (char& c : *s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (detail::trim(from).empty() || detail::trim(to).empty()) {
-    detail::fail(" Blank Option");
-    return;
-  }
-  if (group.number < 1 || group.number > 230) {
-    detail::fail(" Space Group Not Defined...");
-    return;
-  }
-  group.setting_type = "Changed from " + from + " to " + to;
-  auto named = [](const std::string& c) {
-    return c == "IT" || c == "ML" || c == "KO" || c == "BC" || c == "ZA";
-  };
-  if (from == to && named(from)) return;
-  const auto& row = symmetry_tables::System_Equiv[group.number - 1];
-  // F = D.C^-1, C the transformation that leads from IT to the from-code's
-  // setting and D the one to the to-code's (the identity for IT, and for a
-  // code the table does not name, but after IT, whose blank text fails).
+namespace {
+
+// The change F = D.C^-1 of a setting change, C the transformation that leads
+// from IT to the from-code's setting and D the one to the to-code's (the
+// identity for IT, and for a code the table does not name, but after IT,
+// whose blank text fails). table receives the last table text read.
+struct Change {
+  Affine f, f_inv;
+  Affine d_inv;
+  bool d_read = false;
+};
+
+std::optional<Change> change_of(const symmetry_tables::System_Equiv_Entry& row,
+                                const std::string& from, const std::string& to,
+                                std::string& table) {
   Affine c = identity_affine(), c_inv = identity_affine();
   Affine d = identity_affine(), d_inv = identity_affine();
   if (from != "IT")
     if (const std::string* t = table_text(row, from)) {
       table = *t;
-      if (!read_table(table, c, c_inv)) return;
+      if (!read_table(table, c, c_inv)) return std::nullopt;
     }
-  bool d_read = false;
+  Change ch;
   if (to != "IT") {
     const std::string* t = table_text(row, to);
     if (t || from == "IT") {
       table = t ? *t : std::string();
-      if (!read_table(table, d, d_inv)) return;
-      d_read = true;
+      if (!read_table(table, d, d_inv)) return std::nullopt;
+      ch.d_read = true;
     }
   }
-  const Affine f = compose(d, c_inv), f_inv = compose(c, d_inv);
-  // The inverse of the to-code's transformation, when an operator text can
-  // hold it (its matrix integral); blank otherwise.
-  Rot r{};
-  if (from != "IT" && to != "IT" && d_read) {
-    if (integral_matrix(d_inv.m, r)) {
-      const VQ t = d_inv.t;
-      get_symsymbi(r,
-                   Vec3{static_cast<float>(t[0].n) / t[0].d, static_cast<float>(t[1].n) / t[1].d,
-                        static_cast<float>(t[2].n) / t[2].d},
-                   inverse);
-    }
-  } else {
-    get_symsymbi(Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, Vec3{}, inverse);
-  }
+  ch.f = compose(d, c_inv);
+  ch.f_inv = compose(c, d_inv);
+  ch.d_inv = d_inv;
+  return ch;
+}
 
-  const std::string what =
-      "Setting change " + from + " to " + to + " of group " + std::to_string(group.number);
-  const Q dt = det(f.m);
-  Space_Group changed = group;
-  if (dt == q(1) || dt == q(-1)) {
-    // The cell keeps its volume: every operator in its place, the centring
-    // as it was.
-    for (int j = 0; j < changed.multiplicity; ++j) {
-      Sym_Op& op = changed.ops[j];
-      VQ t{};
-      if (!transformed(f, f_inv, op, r, t)) {
-        detail::fail(" " + what + ": a rotation of the group does not stay integral");
-        return;
-      }
-      op = Sym_Op{r, Vec3{to_float(t[0]), to_float(t[1]), to_float(t[2])}};
-    }
-  } else if (!change_exactly(f, f_inv, what, changed)) {
-    return;
+// The operator text of the inverse of the to-code's transformation between
+// two named settings, when a text can hold it (its matrix integral), blank
+// otherwise; that of the identity for a change from or to IT.
+std::string inverse_text(const Change& ch, const std::string& from, const std::string& to) {
+  std::string text;
+  Rot r{};
+  if (from == "IT" || to == "IT" || !ch.d_read) {
+    get_symsymbi(Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, Vec3{}, text);
+  } else if (integral_matrix(ch.d_inv.m, r)) {
+    const VQ& t = ch.d_inv.t;
+    get_symsymbi(r,
+                 Vec3{static_cast<float>(t[0].n) / t[0].d, static_cast<float>(t[1].n) / t[1].d,
+                      static_cast<float>(t[2].n) / t[2].d},
+                 text);
   }
-  // Every text written reads back as its operator.
-  for (int j = 0; j < changed.multiplicity; ++j) {
-    const Sym_Op& op = changed.ops[j];
-    std::string& text = changed.op_symbols[j];
+  return text;
+}
+
+// A change that keeps the cell's volume: every operator in its place, the
+// centring as it was.
+bool change_in_place(const Change& ch, const std::string& what, Space_Group& g) {
+  for (int j = 0; j < g.multiplicity; ++j) {
+    Sym_Op& op = g.ops[j];
+    Rot r{};
+    VQ t{};
+    if (!transformed(ch.f, ch.f_inv, op, r, t)) {
+      detail::fail(" " + what + ": a rotation of the group does not stay integral");
+      return false;
+    }
+    op = Sym_Op{r, Vec3{to_float(t[0]), to_float(t[1]), to_float(t[2])}};
+  }
+  return true;
+}
+
+// The operator texts written, each read back as its operator; false (error
+// state set) for one that does not read back.
+bool texts_that_read_back(const std::string& what, Space_Group& g) {
+  for (int j = 0; j < g.multiplicity; ++j) {
+    const Sym_Op& op = g.ops[j];
+    std::string& text = g.op_symbols[j];
     get_symsymbi(op.rot, op.tr, text);
     if (text.size() > 40) text.resize(40);
     Rot back{};
@@ -340,9 +335,54 @@ void setting_change(const std::string& from_code, const std::string& to_code, Sp
     }
     if (!same) {
       detail::fail(" " + what + ": an operator would get a text that does not read back");
-      return;
+      return false;
     }
   }
+  return true;
+}
+
+std::string upper_code(const std::string& code) {
+  std::string c = code.substr(0, std::min<std::size_t>(2, code.size()));
+  for (char& ch : c) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return c;
+}
+
+bool named_setting(const std::string& c) {
+  return c == "IT" || c == "ML" || c == "KO" || c == "BC" || c == "ZA";
+}
+
+}  // namespace
+
+void setting_change(const std::string& from_code, const std::string& to_code, Space_Group& group,
+                    std::string& table, std::string& inverse) {
+  init_err_symm();
+  symmetry_tables::set_system_equiv();
+  table.clear();
+  inverse.clear();
+  const std::string from = upper_code(from_code), to = upper_code(to_code);
+  if (detail::trim(from).empty() || detail::trim(to).empty()) {
+    detail::fail(" Blank Option");
+    return;
+  }
+  if (group.number < 1 || group.number > 230) {
+    detail::fail(" Space Group Not Defined...");
+    return;
+  }
+  group.setting_type = "Changed from " + from + " to " + to;
+  if (from == to && named_setting(from)) return;
+  const std::optional<Change> ch =
+      change_of(symmetry_tables::System_Equiv[group.number - 1], from, to, table);
+  if (!ch) return;
+  inverse = inverse_text(*ch, from, to);
+
+  // The group is changed in a copy, which replaces it when all went well.
+  const std::string what =
+      "Setting change " + from + " to " + to + " of group " + std::to_string(group.number);
+  const Q dt = det(ch->f.m);
+  Space_Group changed = group;
+  const bool done = (dt == q(1) || dt == q(-1)) ? change_in_place(*ch, what, changed)
+                                                : change_exactly(ch->f, ch->f_inv, what, changed);
+  if (!done || !texts_that_read_back(what, changed)) return;
   group = std::move(changed);
 }
 
