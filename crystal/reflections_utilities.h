@@ -251,7 +251,7 @@ void write_reflist_info(const Reflection_List& reflex, int iunit = 6,
 
 // The catalogue's texts, 80 characters each; filled by init_ref_cond (the
 // reports fill it themselves when it is still empty).
-inline std::array<std::string, 58> ref_cond_texts{};
+const std::array<std::string, 58>& ref_cond_texts();
 
 void init_ref_cond();
 void integral_conditions(const Space_Group& spg, const int* iunit = nullptr);

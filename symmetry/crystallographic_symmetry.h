@@ -142,7 +142,9 @@ inline int lat_code = 0;
 inline int num_lat = 0;
 inline std::array<Vec3, max_centring> lat_vectors{};  // lat_vectors[0] is (0,0,0)
 
-inline bool use_hexagonal_tables = false;
+// Whether the point-operation tables in use are the hexagonal ones (6/mmm)
+// rather than the cubic ones (m-3m); no routine sets it.
+bool use_hexagonal_tables();
 
 // ---------------------------------------------------------------- operators
 

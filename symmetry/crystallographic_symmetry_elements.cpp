@@ -372,19 +372,19 @@ const Point_Op_Entry* point_op(int entry, bool hexagonal_tables) {
 
 void get_symel(const Rot& rot, std::string& text) {
   const Point_Op_Entry* e =
-      point_op(point_op_entry(rot, use_hexagonal_tables), use_hexagonal_tables);
+      point_op(point_op_entry(rot, use_hexagonal_tables()), use_hexagonal_tables());
   // A rotation of neither table: the error state says so, the text is blank.
   text = e ? e->element_text : std::string();
 }
 
 void get_symkov(const Rot& rot, std::string& text) {
   const Point_Op_Entry* e =
-      point_op(point_op_entry(rot, use_hexagonal_tables), use_hexagonal_tables);
+      point_op(point_op_entry(rot, use_hexagonal_tables()), use_hexagonal_tables());
   text = e ? e->element_text + " -> " + e->kovalev_label : std::string();
 }
 
 void get_seitz(int n, const Vec3& tr, std::string& text) {
-  const Point_Op_Entry* e = point_op(n, use_hexagonal_tables);
+  const Point_Op_Entry* e = point_op(n, use_hexagonal_tables());
   if (!e) {
     text.clear();
     return;
@@ -399,6 +399,12 @@ void get_seitz(int n, const Vec3& tr, std::string& text) {
       }
   text = s + "}";
 }
+
+namespace {
+bool hexagonal_tables = false;  // the module's choice of tables; nothing sets it
+}  // namespace
+
+bool use_hexagonal_tables() { return hexagonal_tables; }
 
 void decodmatmag(const Rot& rot, std::string& text) {
   int r = 0;
