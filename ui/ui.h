@@ -41,7 +41,7 @@ struct KitMessage {
   int extra2 = 0;
   float gx = 0.f;  // pointer position in graphics user units
   float gy = 0.f;
-  int extra3 = 0;
+  int extra3 = 0;  // the buttons held during a pointer move (1 left, 2 middle, 4 right)
 };
 
 // Message types.
