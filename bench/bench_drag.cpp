@@ -1,8 +1,9 @@
 // Dragging a slow picture in the real program on the Qt front (needs a
 // display: run under xvfb-run; the 3-D model also needs OpenGL, Mesa's
 // software renderer there). A series of 200 scans of 2,372 points is shown
-// as the 3-D model (argument 0), the 3-D surface (1) or the stacked 3-D
-// picture (2); a hand drags over it with the left button: the press, then 30
+// as the 3-D model (argument 0), the 3-D surface (1), the stacked 3-D
+// picture (2) or the overlaid 2-D plot in the drag mode (3); a hand drags
+// over it with the left button: the press, then 30
 // pointer moves 60 ms apart on the clock (each made when its time comes,
 // whatever the program is doing, as a hand makes them), then the release.
 // The time reported is how long after the last move the last frame is on
@@ -75,7 +76,8 @@ Result drag_once(int picture) {
 
   const int command = picture == 0   ? cmd::OpenGLModel
                       : picture == 1 ? cmd::Graph3DSurface
-                                     : cmd::Graph3D;
+                      : picture == 2 ? cmd::Graph3D
+                                     : cmd::MoveDrag;
   ui_qt::run_later(2500, [closer, command] {
     closer->stop();
     wc::two_theta_axes();
@@ -109,8 +111,10 @@ Result drag_once(int picture) {
     QWidget* w = wc::plot_widget();
     auto* gl = qobject_cast<QOpenGLWidget*>(w);
     const std::string mode = g::trim(g::PlotMode);
-    const bool ready = picture == 0 ? gl != nullptr && gl->isValid()
-                                    : mode == (picture == 1 ? "graph3dsurf" : "graph3d");
+    const bool ready = picture == 0   ? gl != nullptr && gl->isValid()
+                       : picture == 1 ? mode == "graph3dsurf"
+                       : picture == 2 ? mode == "graph3d"
+                                      : g::MoveMode == 1;
     if (!ready) {
       if (tries > 0) return ui_qt::run_later(500, [self, tries] { (*self)(tries - 1); });
       wc::exit_program();
@@ -179,13 +183,14 @@ void BM_DragSlowPicture_200x2372(benchmark::State& state) {
       benchmark::Counter(frame * 1000.0, benchmark::Counter::kAvgIterations);
   state.counters["after_release_ms"] =
       benchmark::Counter(release * 1000.0, benchmark::Counter::kAvgIterations);
-  const char* names[] = {"3-D model", "3-D surface", "stacked 3-D"};
+  const char* names[] = {"3-D model", "3-D surface", "stacked 3-D", "2-D drag"};
   state.SetLabel(std::string(names[state.range(0)]) + (renderer.empty() ? "" : ", " + renderer));
 }
 BENCHMARK(BM_DragSlowPicture_200x2372)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
