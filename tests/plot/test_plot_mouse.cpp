@@ -6,8 +6,10 @@
 
 #include <QImage>
 
+#include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plot/profile_fixtures.h"
@@ -262,6 +264,94 @@ TEST(PlotMouse, CalculationClickNeedsThePressInsideThePlot) {
   release(1, 500.f, 300.f);
   script::step([&] { EXPECT_NE(g::PlotBitmap, bitmap) << "a click inside redraws"; });
   EXPECT_EQ(run.run(), 0);
+}
+
+// ------------------------------------------------------- instant gestures
+
+// A gesture made faster than the program handles it: each press, move and
+// release reaches the kit's queue before the program has handled the one
+// before (a short click, a quick flick), so each press's handler switches
+// button-up messages on only after its release is queued.
+void at_once(std::vector<std::pair<int, std::pair<float, float>>> gesture) {
+  script::step([gesture] {
+    int held = 0;
+    for (const auto& [type, at] : gesture) {
+      script::now::mouse(type, type == ui::MouseMove ? 0 : 1, at.first, at.second, 0, held);
+      if (type == ui::MouseButDown) held = 1;
+      if (type == ui::MouseButUp) held = 0;
+    }
+  });
+}
+
+TEST(PlotMouse, EveryInstantClickPicksAPeakAndTheSavedListHoldsThemAll) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] { load(); });
+  script::command(cmd::PeaksEnable);
+  script::command(cmd::PeaksInsert);
+  for (int k = 0; k < 10; ++k) {
+    const float gx = 250.f + 70.f * static_cast<float>(k),
+                gy = 300.f + 10.f * static_cast<float>(k);
+    at_once({{ui::MouseMove, {gx, gy}}, {ui::MouseButDown, {gx, gy}}, {ui::MouseButUp, {gx, gy}}});
+  }
+  script::step([] {
+    EXPECT_EQ(g::NPeaks, 10) << "each click is one peak";
+    EXPECT_FALSE(ui::message_enabled(ui::MouseButUp)) << "no gesture left half made";
+    int bars = 0;
+    for (const auto& p : overlay())
+      if (p.type == ui::PrimType::Polyline && p.colour == 0u) ++bars;
+    EXPECT_EQ(bars, 10) << "one bar a peak";
+  });
+  const std::string file = (run.dir() / "peak.aps").string();
+  script::answer_file(file);
+  script::command(cmd::SavePeaksFree);
+  script::step([&] {
+    std::ifstream in(file);
+    int entries = 0;
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] != '!' && line.find_first_not_of(' ') != std::string::npos)
+        ++entries;
+    EXPECT_EQ(entries, 10) << "the saved list";
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(PlotMouse, InstantGesturesEndAtTheirRelease) {
+  // A zoom box and a drag each made at once; afterwards a move with no
+  // button held changes nothing, as it does after a slow gesture.
+  struct Case {
+    const char* what;
+    int command;  // the move mode's command, or 0
+    float x0, y0, x1, y1;
+    float view_xmin;  // after the gesture
+  };
+  const Case cases[] = {{"zoom box", 0, 300.f, 250.f, 720.f, 500.f, 10.f + 100.f * 120.f / 840.f},
+                        {"drag", cmd::MoveDrag, 600.f, 400.f, 684.f, 456.f, 5.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    script::resize(1200, 800);
+    script::step([] { load(); });
+    if (c.command) script::command(c.command);
+    at_once({{ui::MouseMove, {c.x0, c.y0}},
+             {ui::MouseButDown, {c.x0, c.y0}},
+             {ui::MouseMove, {c.x1, c.y1}},
+             {ui::MouseButUp, {c.x1, c.y1}}});
+    float xmin = 0.f;
+    script::step([&] {
+      EXPECT_NEAR(g::ViewXmin, c.view_xmin, 1e-3f);
+      EXPECT_FLOAT_EQ(g::DrawnXmin, g::ViewXmin) << "drawn with the new view";
+      EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
+      EXPECT_TRUE(window_equals_bitmap()) << "no rubber box left";
+      xmin = g::ViewXmin;
+    });
+    move(300.f, 300.f);
+    script::step([&] {
+      EXPECT_FLOAT_EQ(g::ViewXmin, xmin);
+      EXPECT_TRUE(window_equals_bitmap());
+    });
+    EXPECT_EQ(run.run(), 0);
+  }
 }
 
 // --------------------------------------------------------------------- drag
