@@ -31,6 +31,16 @@ std::string cut(std::string_view text, std::size_t len);
 // Position (1-based) of the last non-blank character; 0 when blank.
 std::size_t last_nonblank(std::string_view text);
 
+// The start, step and stop of an equally spaced pattern as its header
+// gives them, read in double precision: the number of points is computed
+// from them, and single precision holds the stop of a fine scan only to a
+// few steps (at 2theta = 100 its last digit is four steps of 2^-19), so
+// that the count would ask for a point more, or one less, than the file
+// holds.
+struct StepHeader {
+  double xmin = 0.0, step = 0.0, xmax = 0.0;
+};
+
 // Result of one read statement.
 enum class Rd { ok, eof, error };
 
@@ -43,6 +53,16 @@ using Items = std::vector<Item>;
 Rd list_read(Unit& unit, const Items& items);
 // The same on one line of text (an internal read).
 Rd list_read(std::string_view text, const Items& items);
+// The same for targets in double precision.
+Rd list_read(Unit& unit, std::initializer_list<double*> items);
+Rd list_read(std::string_view text, std::initializer_list<double*> items);
+// The start, step and stop of a header, in this order.
+inline Rd list_read(Unit& unit, StepHeader& h) {
+  return list_read(unit, {&h.xmin, &h.step, &h.xmax});
+}
+inline Rd list_read(std::string_view text, StepHeader& h) {
+  return list_read(text, {&h.xmin, &h.step, &h.xmax});
+}
 // The text b .. e of one number without separators, when it is not a
 // short plain decimal: a sign, digits, a point and an exponent E parsed
 // with std::from_chars, which rounds as the full reader does; false for any
@@ -253,14 +273,18 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t l
 std::string_view shift_left(std::string_view line);
 bool starts_with(std::string_view line, std::string_view key);
 
-// Number of points (xmax - xmin)/step + add truncated toward zero, as the
-// readers compute it in single precision; -1 for a result that is not a
-// number or does not fit an int.
-int point_count(float xmin, float step, float xmax, float add);
+// The record's values, what a read that leaves a target unchanged keeps.
+StepHeader step_header(const typebas& pat);
+// The record's single-precision xmin, step and xmax from the header.
+void store(typebas& pat, const StepHeader& h);
+// Number of points (xmax - xmin)/step + add truncated toward zero, in double
+// precision; -1 for a result that is not a number or does not fit an int.
+int point_count(const StepHeader& h, double add);
 
-// The same in double precision, for counts that single precision cannot
-// hold exactly.
-int point_count_dp(float xmin, float step, float xmax, double add);
+// Number of points (xmax - xmin)/step + add truncated toward zero, as the
+// readers compute it in single precision from values of the record (data
+// values, not a header); -1 as above.
+int point_count(float xmin, float step, float xmax, float add);
 
 // True when the file starts as UTF-16 text (a byte-order mark, or a zero
 // byte in every other place).

@@ -123,10 +123,13 @@ void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
 
 void read_pattern_d1a_d2b_old(Unit& unit, typebas& pat) {
   init_err_diffpatt();
-  if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess);
+  StepHeader h = step_header(pat);
+  const Rd r = list_read(unit, h);
+  store(pat, h);
+  if (r != Rd::ok) return set_error(instr_mess);
   pat.title = " No title: data format -> old D1A";
   zero_counters(pat);
-  pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
+  pat.npts = point_count(h, 1.5);
   if (pat.npts < 1) return set_error(count_mess);
   std::vector<int> counter;
   if (!read_counted_pairs(unit, pat, pairs_i2_f6(), {2, 10, 8}, counter, instr_mess)) return;
@@ -168,10 +171,13 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
   zero_counters(pat);
   if (!text_line(unit, line))
     return set_error(" Error in Intensity file (second line), check your instr parameter!");
-  if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok)
+  StepHeader h = step_header(pat);
+  const Rd r = list_read(unit, h);
+  store(pat, h);
+  if (r != Rd::ok)
     return set_error(
         " Error reading 2theta_min,step,2theta_max (third line), check your instr parameter!");
-  pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.005f);
+  pat.npts = point_count(h, 1.005);
   if (pat.npts < 20) return set_error(" Number of points too low! check your instr parameter!");
   constexpr const char* int_mess =
       " Error in Intensity file (intensities), check your instr parameter!";
@@ -253,8 +259,11 @@ void read_pattern_nls(Unit& unit, typebas& pat) {
     if (!text_line(unit, line)) return set_error(instr_mess2);
     line = shift_left(line);
   } while (!line.empty() && line[0] == '!');
-  if (list_read(line, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess2);
-  pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
+  StepHeader h = step_header(pat);
+  const Rd r = list_read(line, h);
+  store(pat, h);
+  if (r != Rd::ok) return set_error(instr_mess2);
+  pat.npts = point_count(h, 1.5);
   if (pat.npts < 1) return set_error(count_mess);
   if (count_exceeds_file(pat.npts, unit, 5.0))
     return set_error(" Error in (NLS) Intensity file, check your instr parameter!1");

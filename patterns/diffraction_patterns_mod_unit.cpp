@@ -147,8 +147,28 @@ int point_count(float xmin, float step, float xmax, float add) {
   return static_cast<int>(v);
 }
 
-int point_count_dp(float xmin, float step, float xmax, double add) {
-  const double v = (static_cast<double>(xmax) - xmin) / step + add;
+StepHeader step_header(const typebas& pat) { return {pat.xmin, pat.step, pat.xmax}; }
+
+namespace {
+
+// A value beyond the real range is an infinity of its sign, as a read of
+// its text in single precision gives it.
+float real_of(double v) {
+  if (!(std::fabs(v) > std::numeric_limits<float>::max())) return static_cast<float>(v);
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  return v > 0 ? inf : -inf;
+}
+
+}  // namespace
+
+void store(typebas& pat, const StepHeader& h) {
+  pat.xmin = real_of(h.xmin);
+  pat.step = real_of(h.step);
+  pat.xmax = real_of(h.xmax);
+}
+
+int point_count(const StepHeader& h, double add) {
+  const double v = (h.xmax - h.xmin) / h.step + add;
   if (!std::isfinite(v) || v >= 2147483647.0 || v <= -2147483648.0) return -1;
   return static_cast<int>(v);
 }

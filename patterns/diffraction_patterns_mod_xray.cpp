@@ -203,6 +203,12 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
   init_err_diffpatt();
   std::string_view line;
   bool first = true;
+  // The range and step in double precision, for the count of points.
+  StepHeader h = step_header(pat);
+  auto read_into = [&](std::string_view text, double& v) {
+    list_read(text, {&v});
+    store(pat, h);
+  };
   for (;;) {
     if (!key_line(unit, line, first, pat)) return set_error(eof_mess);
     if (starts_with(line, "LabdaAlpha1,")) {
@@ -215,15 +221,15 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
       const std::string_view t = value_text(line, 16, 2);
       const std::size_t comma = t.find(',');
       if (comma != std::string_view::npos) {
-        list_read(t.substr(0, comma), {&pat.xmin});
+        read_into(t.substr(0, comma), h.xmin);
         const std::string_view rest = t.substr(comma + 1);
-        list_read(rest.substr(0, last_nonblank(rest)), {&pat.xmax});
+        read_into(rest.substr(0, last_nonblank(rest)), h.xmax);
       } else {
-        list_read(t, {&pat.xmin});
+        read_into(t, h.xmin);
       }
     } else if (starts_with(line, "ScanStepSize,")) {
-      list_read(value_text(line, 14, 2), {&pat.step});
-      pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.2f);
+      read_into(value_text(line, 14, 2), h.step);
+      pat.npts = point_count(h, 1.2);
       if (pat.npts < 1) return set_error(eof_mess);
     } else if (starts_with(line, "RawScan")) {
       break;
