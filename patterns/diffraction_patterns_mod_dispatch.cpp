@@ -155,11 +155,12 @@ void read_pattern_one(const std::string& filename, typebas& pat,
     set_texts(pat, kind, var, f.code, shown);
     if (f.constant_step) pat.constant_step = true;
   }
+  const bool overrun = refuse_overrun(unit, name);
   if (!close_file(file)) {
     set_error(cut(" Problems closing the data file: " + name, mess_len));
     return;
   }
-  if (!err_diffpatt) refuse_nonfinite(pat, name, fresh_calc);
+  if (!overrun && !err_diffpatt) refuse_nonfinite(pat, name, fresh_calc);
 }
 
 void read_pattern_free(Unit& unit, typebas& pat) {

@@ -286,9 +286,9 @@ int point_count(const StepHeader& h, double add);
 // values, not a header); -1 as above.
 int point_count(float xmin, float step, float xmax, float add);
 
-// True when the file starts as UTF-16 text (a byte-order mark, or a zero
-// byte in every other place).
-bool utf16_text(const std::string& path);
+// True when the file's first bytes are UTF-16 text (a byte-order mark, or a
+// zero byte in every other place).
+bool utf16_text(std::string_view head);
 
 // Sets the error state, naming the file, when a header value or a point's
 // x, y or variance is not a finite number (NaN, an infinity, or a value
@@ -322,10 +322,14 @@ struct OpenedFile {
 };
 // Opens the trimmed file name on the lowest free unit: false, with the
 // error state set, when the file does not exist (" The file ... doesn't
-// exist") or cannot be opened (open_head followed by the name). The unit is
-// closed by close_file.
+// exist", a dangling link too), cannot be opened (open_head followed by the
+// name: also a FIFO, a device or a directory, which the units do not open)
+// or holds UTF-16 text. The unit is closed by close_file.
 bool open_file(const std::string& filename, OpenedFile& file, std::string_view open_head);
 bool close_file(const OpenedFile& file);
+// Sets the error state, naming the file, when the unit's reading stopped at
+// the bound of its records (Unit::overrun): true when it did.
+bool refuse_overrun(const Unit& unit, const std::string& name);
 
 // x(i) = xmin + (i - 1)*step for the first npts points.
 void equal_steps(typebas& pat);

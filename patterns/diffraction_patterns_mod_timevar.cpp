@@ -74,10 +74,12 @@ void read_background_file(const std::string& filename, std::string_view mode, ty
     c1.push_back(a);
     c2.push_back(b);
   }
+  const std::string& name = file.name;
+  const bool overrun = refuse_overrun(unit, name);
   if (!close_file(file)) set_error(" Problems closing data file");
+  if (overrun) return;
   if (!ok || c1.empty()) return set_error(" Error reading background file!");
   const int n = static_cast<int>(c1.size());
-  const std::string& name = file.name;
   auto nonfinite = [&](int point) {
     set_error(cut(" Not a finite number (point " + std::to_string(point) +
                       ") in the background file: " + name,

@@ -10,9 +10,11 @@
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "utilities/string_utilities.h"
 
@@ -43,11 +45,12 @@ int usable_processors() {
 
 // A file read record by record through a buffer of its own: only the
 // buffer is held, never the whole file (a record longer than the buffer
-// grows it to that record). The buffer is never cleared: only the bytes read
-// into it are looked at, so that a small file touches no more of the buffer
-// than its own size. (The buffer is always of the full size: the C library
-// maps such a block apart, and smaller blocks of each file would stand
-// between the arrays the program frees and takes again.)
+// grows it to that record, up to max_record_length). The buffer is never
+// cleared: only the bytes read into it are looked at, so that a small file
+// touches no more of the buffer than its own size. (The buffer is always of
+// the full size: the C library maps such a block apart, and smaller blocks
+// of each file would stand between the arrays the program frees and takes
+// again.)
 struct unit_stream {
   static constexpr std::size_t chunk = 1 << 20;
   std::FILE* f = nullptr;
@@ -58,6 +61,9 @@ struct unit_stream {
   std::size_t size = 0;          // the file's length when opened (0: unknown)
   std::size_t taken = 0;         // bytes read from the file so far
   bool eof = false, at_start = true;
+  // A record longer than max_record_length, or more than that read beyond
+  // the file's length at opening, was met: nothing more is read.
+  bool overrun = false;
 
   explicit unit_stream(std::FILE* file) : f(file) {
     struct stat st {};
@@ -70,6 +76,8 @@ struct unit_stream {
     // A record longer than the buffer: room for the rest of the file at
     // once when its length is known, so that it is not copied again and again.
     if (size > taken && cap > 0) c = std::max(c, end - pos + (size - taken) + 1);
+    // No more than the longest record and its line end.
+    c = std::max(need, std::min(c, max_record_length + 2));
     std::unique_ptr<char[]> b(new char[c]);
     if (c >= (std::size_t{4} << 20)) ask_huge_pages(b.get(), c);
     if (end > pos) std::memcpy(b.get(), buf.get() + pos, end - pos);
@@ -78,9 +86,19 @@ struct unit_stream {
     buf = std::move(b);
     cap = c;
   }
+  // Stops the reading for good.
+  bool stop() {
+    overrun = true;
+    eof = true;
+    pos = end;
+    return false;
+  }
   // Reads more bytes after the unread ones; false when the file has none.
   bool fill() {
     if (eof) return false;
+    // A file that goes on far beyond its length (a file of the kernel's
+    // that gives no length, or one written without end as it is read).
+    if (taken > size + max_record_length) return stop();
     if (!buf) {
       grow(chunk);
     } else if (pos > 0) {
@@ -125,11 +143,13 @@ struct unit_stream {
         line = std::string_view(b, len);
         return true;
       } else if (eof) {
-        if (left == 0) return false;
+        if (left == 0 || overrun) return false;
         pos = end;
         line = std::string_view(b, left);
         return true;
       }
+      // The record and a '\r' that may begin its line end.
+      if (left > max_record_length + 1) return stop();
       scanned = left;
       fill();
     }
@@ -137,7 +157,7 @@ struct unit_stream {
   void rewind() {
     std::rewind(f);
     pos = end = taken = 0;
-    eof = false;
+    eof = overrun = false;
     at_start = true;
   }
 };
@@ -145,6 +165,28 @@ struct unit_stream {
 namespace {
 
 using stream_in = unit_stream;
+
+// Opens a regular file for reading, and nothing else: a FIFO would block
+// the open and every read, a device (/dev/zero, a terminal) or a directory
+// gives no file's lines. The path is looked at before it is opened, and the
+// file opened without waiting and looked at again, so that a path changed
+// in between is refused all the same. Null when it is not a regular file or
+// cannot be opened.
+std::FILE* open_regular(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
 
 struct connected_file {
   std::string path;
@@ -180,20 +222,6 @@ connected_file* find(int unit) {
   return it == t.end() ? nullptr : &it->second;
 }
 
-bool read_whole(const std::string& path, std::string& data) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  data.clear();
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  // A UTF-8 byte-order mark is no part of the first line.
-  if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
-  return ok;
-}
-
 std::filesystem::path canonical_or_same(const std::string& p) {
   std::error_code ec;
   auto c = std::filesystem::weakly_canonical(p, ec);
@@ -205,13 +233,18 @@ bool file_exists(const std::string& p) {
   return std::filesystem::is_regular_file(p, ec);
 }
 
-// Counts records: a last line without a line end counts too.
-int count_records(std::string_view data) {
-  fortran_io::text_lines lines(data);
-  std::string_view l;
-  int n = 0;
-  while (lines.next(l)) ++n;
-  return n;
+// Calls take(line) for the records of the file, opened apart from the
+// units, while it returns true: false when the file cannot be read.
+template <class Take>
+bool each_record(const std::string& path, Take take) {
+  std::FILE* f = open_regular(path);
+  if (!f) return false;
+  unit_stream in(f);
+  std::string_view line;
+  while (in.next(line) && take(line)) {
+  }
+  std::fclose(f);
+  return true;
 }
 
 }  // namespace
@@ -234,8 +267,7 @@ bool open_unit(int unit, const std::string& path, unit_access access) {
   f.path = path;
   f.access = access;
   if (access == unit_access::read) {
-    if (!file_exists(path)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = open_regular(path);
     if (!file) return false;
     f.in = std::make_shared<stream_in>(file);
   } else {
@@ -270,8 +302,13 @@ std::size_t read_rest(unit_stream& in, std::unique_ptr<char[]>& out) {
   std::memcpy(out.get(), in.buf.get() + in.pos, unread);
   std::size_t n = unread;
   in.pos = in.end;
-  // A file that grew since it was opened is read to its end all the same.
+  // A file that grew since it was opened is read to its end all the same,
+  // up to max_record_length beyond its length.
   for (;;) {
+    if (in.taken > in.size + max_record_length) {
+      in.overrun = true;
+      break;
+    }
     if (n == cap) {
       std::unique_ptr<char[]> b(new char[cap * 2]);
       std::memcpy(b.get(), out.get(), n);
@@ -297,6 +334,13 @@ bool next_bytes(unit_stream& in, std::string_view& bytes) {
 }
 
 void rewind_records(unit_stream& in) { in.rewind(); }
+
+bool past_bound(const unit_stream& in) { return in.overrun; }
+
+std::string_view first_bytes(unit_stream& in, std::size_t n) {
+  if (in.at_start) in.fill();
+  return std::string_view(in.buf.get(), std::min(n, in.end));
+}
 
 bool close_unit(int unit) {
   std::lock_guard lock(registry_lock());
@@ -341,6 +385,7 @@ int read_record(int unit, std::string_view& line) {
     while ((c = std::fgetc(stdin)) != EOF) {
       any = true;
       if (c == '\n') break;
+      if (f->scratch.size() > max_record_length) return 2;
       f->scratch += static_cast<char>(c);
     }
     if (!any) return -1;
@@ -350,7 +395,8 @@ int read_record(int unit, std::string_view& line) {
   }
   unit_stream* in = f->in.get();
   lock.unlock();
-  return in->next(line) ? 0 : -1;
+  if (in->next(line)) return 0;
+  return in->overrun ? 2 : -1;
 }
 
 int read_record(int unit, std::string& line) {
@@ -390,8 +436,8 @@ void number_lines(const std::string& filename, int& n) {
   if (f && f->in) f->in->rewind();  // rewound, as it is left
   if (f && f->out) std::fflush(f->out);
   lock.unlock();
-  std::string data;
-  if (read_whole(filename, data)) n = count_records(data);
+  int count = 0;
+  if (each_record(filename, [&](std::string_view) { return ++count < INT32_MAX; })) n = count;
 }
 
 void reading_lines(const std::string& filename, int nlines, std::span<std::string> lines,
@@ -405,24 +451,24 @@ void reading_lines(const std::string& filename, int nlines, std::span<std::strin
   std::unique_lock lock(registry_lock());
   const int u = unit_of_file(filename);
   connected_file* f = u >= 0 ? find(u) : nullptr;
-  std::string own;
   if (f && f->in) f->in->rewind();  // rewound, as it is left
   if (f && f->out) std::fflush(f->out);
   lock.unlock();
-  if (!read_whole(filename, own)) {
+  const std::size_t n = std::min<std::size_t>(nlines < 0 ? 0 : nlines, lines.size());
+  std::size_t i = 0;
+  const bool read = each_record(filename, [&](std::string_view l) {
+    if (i == n) return false;
+    lines[i++].assign(l);
+    return i < n;
+  });
+  if (!read) {
     err_string = true;
     err_string_mess = "Not exist the file";
     return;
   }
-  const std::string_view data = own;
-  fortran_io::text_lines src(data);
-  const std::size_t n = std::min<std::size_t>(nlines < 0 ? 0 : nlines, lines.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    std::string_view l;
-    if (!src.next(l)) l = {};
-    lines[i].assign(l);
-    if (line_length >= 0) lines[i].resize(static_cast<std::size_t>(line_length), ' ');
-  }
+  for (std::size_t k = i; k < n; ++k) lines[k].clear();
+  for (std::size_t k = 0; k < n; ++k)
+    if (line_length >= 0) lines[k].resize(static_cast<std::size_t>(line_length), ' ');
 }
 
 }  // namespace string_utilities

@@ -1,10 +1,17 @@
 // Input a hostile or careless writer gives: numbers that are not finite,
-// byte-order marks, CR-only line ends, UTF-16 text, and point counts too
-// large for single precision.
+// byte-order marks, CR-only line ends, UTF-16 text, point counts too large
+// for single precision, special files and lines without end.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "patterns/pattern_files.h"
@@ -370,4 +377,98 @@ TEST(PatternFreeFormat, FastPathReadsAsTheFullReader) {
     ASSERT_EQ(r.pat.npts, 11);
     for (int i = 0; i < 11; ++i) EXPECT_EQ(r.pat.y[i], want[i]) << "value " << i + 1;
   }
+}
+
+namespace {
+
+// The outcome of one read of `path` in a child process that is ended
+// after five seconds: "error:" and the message, "read" for a read without
+// error, or "hung" when the read did not end.
+std::string read_in_child(const std::function<void()>& read) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    alarm(5);
+    read();
+    const std::string out = dp::err_diffpatt ? "error:" + dp::err_diffpatt_mess : "read";
+    if (write(fds[1], out.data(), out.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char b[256];
+  for (ssize_t n; (n = ::read(fds[0], b, sizeof b)) > 0;) out.append(b, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGALRM ? "hung" : "crashed";
+  return out;
+}
+
+}  // namespace
+
+// A FIFO, a directory, a link to /dev/zero and a dangling link given as a
+// data file are refused at once by every reader, as a file that cannot be
+// opened (a dangling link: as a file that does not exist), and nothing
+// waits on them.
+TEST(PatternSpecialFiles, RefusedAtOnceByEveryReader) {
+  const std::string dir = ::testing::TempDir() + "tv_special_" + std::to_string(getpid()) + "/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const char* const keywords[] = {"FreeFormat", "XYSIGMA", "D1A",  "D1AOLD",  "D1B",         "DMC",
+                                  "G41",        "NLS",     "GSAS", "SOCABIM", "TIMEVARIABLE"};
+  struct Reader {
+    std::string keyword, ext;
+  };
+  std::vector<Reader> readers;
+  for (const char* k : keywords) readers.push_back({k, ".dat"});
+  for (const char* e : {".csv", ".udf", ".jcp", ".xrdml"}) readers.push_back({"PANALYTICAL", e});
+  readers.push_back({"ISIS", ".dat"});        // read_pattern_mult
+  readers.push_back({"BACKGROUND", ".bgr"});  // read_background_file
+  const std::string kinds[] = {"fifo", "directory", "zero", "dangling"};
+  for (const Reader& r : readers) {
+    for (const std::string& kind : kinds) {
+      const std::string path = dir + r.keyword + "_" + kind + r.ext;
+      if (kind == "fifo") ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      if (kind == "directory") std::filesystem::create_directory(path);
+      if (kind == "zero") std::filesystem::create_symlink("/dev/zero", path);
+      if (kind == "dangling") std::filesystem::create_symlink(dir + "nothing", path);
+      SCOPED_TRACE(path);
+      const std::string got = read_in_child([&] {
+        if (r.keyword == "ISIS") {
+          std::vector<dp::typebas> pats(2);
+          for (auto& p : pats) p.npts = 10;
+          dp::read_pattern_mult(path, pats, 2, "ISIS");
+        } else if (r.keyword == "BACKGROUND") {
+          dp::typebas p;
+          dp::allocate_diffraction_pattern(p, 11);
+          dp::read_background_file(path, "INT", p);
+        } else {
+          dp::typebas p;
+          dp::read_pattern_one(path, p, r.keyword);
+        }
+      });
+      const std::string want = kind == "dangling"    ? " The file " + path + " doesn't exist"
+                               : r.keyword == "ISIS" ? " Error opening the file " + path
+                                                     : " Error opening the file: " + path;
+      EXPECT_EQ(got, "error:" + want.substr(0, dp::mess_len));
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A line longer than the units' bound (a sparse file of 256 MB and more
+// without a line end) is refused with its own message, not read into a
+// buffer without end.
+TEST(PatternSpecialFiles, LineBeyondTheBound) {
+  const std::string path = temp_file("", "long.dat");
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(string_utilities::max_record_length + 2)), 0);
+  const Read r = read_path("FreeFormat", path);
+  EXPECT_TRUE(r.err);
+  EXPECT_EQ(r.mess,
+            (" A line longer than 256 MB, or a file longer than its length, in the file: " + path)
+                .substr(0, dp::mess_len));
+  std::filesystem::remove(path);
 }

@@ -476,6 +476,42 @@ TEST(StringUtilities, UnitRecordsAcrossTheBuffer) {
   std::filesystem::remove_all(dir);
 }
 
+// A record of max_record_length bytes is read; a longer one ends the
+// reading of the unit (status 2 from then on) instead of growing the buffer
+// to it. The file is sparse: its zero bytes take no room on the disk.
+TEST(StringUtilities, RecordsHaveABound) {
+  const auto dir = std::filesystem::temp_directory_path() / "tessivar_unit_bound";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "long.txt").string();
+  const std::size_t max = su::max_record_length;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fputs("ok\n", f);
+  std::fclose(f);
+  // "ok", max zero bytes and a line end, then max + 2 bytes without one.
+  std::filesystem::resize_file(path, 3 + max);
+  f = std::fopen(path.c_str(), "ab");
+  std::fputc('\n', f);
+  std::fclose(f);
+  std::filesystem::resize_file(path, 3 + max + 1 + max + 2);
+  int u = 0;
+  ASSERT_TRUE(su::open_lowest_unit(u, path, su::unit_access::read));
+  std::string_view rec;
+  EXPECT_EQ(su::read_record(u, rec), 0);
+  EXPECT_EQ(rec, "ok");
+  ASSERT_EQ(su::read_record(u, rec), 0);
+  EXPECT_EQ(rec.size(), max);
+  EXPECT_EQ(su::read_record(u, rec), 2);
+  EXPECT_EQ(su::read_record(u, rec), 2);
+  EXPECT_TRUE(su::past_bound(*su::unit_input(u)));
+  su::rewind_unit(u);
+  EXPECT_EQ(su::read_record(u, rec), 0);
+  EXPECT_EQ(rec, "ok");
+  EXPECT_FALSE(su::past_bound(*su::unit_input(u)));
+  EXPECT_TRUE(su::close_unit(u));
+  std::filesystem::remove_all(dir);
+}
+
 // Threads opening files at the same time never share a unit, and each
 // reads its own file's records.
 TEST(StringUtilities, UnitsOpenedOnManyThreads) {
