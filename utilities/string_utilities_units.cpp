@@ -46,13 +46,17 @@ int usable_processors() {
 // A file read record by record through a buffer of its own: only the
 // buffer is held, never the whole file (a record longer than the buffer
 // grows it to that record, up to max_record_length). The buffer is never
-// cleared: only the bytes read into it are looked at, so that a small file
-// touches no more of the buffer than its own size. (The buffer is always of
-// the full size: the C library maps such a block apart, and smaller blocks
-// of each file would stand between the arrays the program frees and takes
-// again.)
+// cleared: only the bytes read into it are looked at. A file of a megabyte
+// and more is read through a buffer of the full size (the C library maps
+// such a block apart, so that it never stands between the arrays the
+// program frees and takes again); a smaller file through a buffer of its
+// own size, so that opening a file of a few lines costs no mapping of a
+// megabyte.
 struct unit_stream {
   static constexpr std::size_t chunk = 1 << 20;
+  // The first buffer of a file whose length is not known (a file of the
+  // kernel's, or an empty one); it grows as the file gives more.
+  static constexpr std::size_t small = 1 << 12;
   std::FILE* f = nullptr;
   std::unique_ptr<char[]> buf;
   std::size_t cap = 0;
@@ -100,7 +104,8 @@ struct unit_stream {
     // that gives no length, or one written without end as it is read).
     if (taken > size + max_record_length) return stop();
     if (!buf) {
-      grow(chunk);
+      // Room for the whole file and the read that finds its end.
+      grow(size == 0 ? small : std::min(chunk, size + 1));
     } else if (pos > 0) {
       std::memmove(buf.get(), buf.get() + pos, end - pos);
       end -= pos;
@@ -184,7 +189,13 @@ std::FILE* open_regular(const std::string& path) {
     return nullptr;
   }
   std::FILE* f = ::fdopen(fd, "rb");
-  if (!f) ::close(fd);
+  if (!f) {
+    ::close(fd);
+    return nullptr;
+  }
+  // The streams read into buffers of their own: the C library's buffer of
+  // the file would only be one more copy (and one more allocation a file).
+  std::setvbuf(f, nullptr, _IONBF, 0);
   return f;
 }
 

@@ -476,6 +476,58 @@ TEST(StringUtilities, UnitRecordsAcrossTheBuffer) {
   std::filesystem::remove_all(dir);
 }
 
+// A file is read through a buffer of its own length (a megabyte at most),
+// and one whose length was 0 when opened through a small buffer that grows:
+// the records are the file's lines whatever the length, with or without a
+// last line end.
+TEST(StringUtilities, UnitRecordsOfFilesOfEveryLength) {
+  const auto dir = std::filesystem::temp_directory_path() / "tessivar_unit_lengths";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "f.txt").string();
+  const std::size_t mb = std::size_t{1} << 20;
+  for (std::size_t length : {std::size_t{1}, std::size_t{2}, std::size_t{4095}, std::size_t{4096},
+                             std::size_t{4097}, mb - 1, mb, mb + 1}) {
+    for (bool last_end : {true, false}) {
+      std::string text;
+      for (int k = 0; text.size() < length; ++k) text += std::string(k % 97, 'a' + k % 26) + "\n";
+      text.resize(length);
+      if (last_end) text.back() = '\n';
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_TRUE(f);
+      std::fwrite(text.data(), 1, text.size(), f);
+      std::fclose(f);
+      std::vector<std::string> want;
+      fortran_io::text_lines lines(text);
+      for (std::string_view l; lines.next(l);) want.emplace_back(l);
+      int u = 0;
+      ASSERT_TRUE(su::open_lowest_unit(u, path, su::unit_access::read));
+      std::vector<std::string> got;
+      for (std::string_view rec; su::read_record(u, rec) == 0;) got.emplace_back(rec);
+      EXPECT_TRUE(su::close_unit(u));
+      EXPECT_EQ(got, want) << length << (last_end ? " with" : " without") << " a last line end";
+    }
+  }
+  // A file empty when opened and written afterwards, as a file of the
+  // kernel's whose length reads 0: read through the small first buffer.
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fclose(f);
+  int u = 0;
+  ASSERT_TRUE(su::open_lowest_unit(u, path, su::unit_access::read));
+  f = std::fopen(path.c_str(), "ab");
+  std::vector<std::string> want;
+  for (int k = 0; k < 2000; ++k) {
+    want.push_back(std::string(k % 61, 'a' + k % 26));
+    std::fprintf(f, "%s\n", want.back().c_str());
+  }
+  std::fclose(f);
+  std::vector<std::string> got;
+  for (std::string_view rec; su::read_record(u, rec) == 0;) got.emplace_back(rec);
+  EXPECT_TRUE(su::close_unit(u));
+  EXPECT_EQ(got, want);
+  std::filesystem::remove_all(dir);
+}
+
 // A record of max_record_length bytes is read; a longer one ends the
 // reading of the unit (status 2 from then on) instead of growing the buffer
 // to it. The file is sparse: its zero bytes take no room on the disk.
