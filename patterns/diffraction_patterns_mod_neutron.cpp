@@ -26,9 +26,7 @@ bool text_line(Unit& unit, std::string_view& line) {
 // Number of records from the unit's position to its end.
 long long records_left(Unit& unit) {
   const std::size_t here = unit.tell();
-  long long n = 0;
-  std::string_view line;
-  while (unit.next(line)) ++n;
+  const long long n = unit.count_rest();
   unit.seek(here);
   return n;
 }
@@ -98,11 +96,12 @@ void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
   const long long cap_lines = lines > 2.0e8 ? 200000000LL : static_cast<long long>(lines);
   // No more data lines can be read than the file holds: a capacity far
   // beyond them (a step near 0) is cut to them, the read then ending at
-  // the end of the file as it would have.
+  // the end of the file as it would have. A capacity that the file could
+  // nearly fill keeps its room.
   long long lines_cap = cap_lines;
-  if (lines_cap > 100000) {
+  if (lines_cap > 1000) {
     const long long avail = records_left(unit) + 1;
-    if (avail < lines_cap) lines_cap = avail;
+    if (avail + 1000 < lines_cap) lines_cap = avail;
   }
   const int read_lines = static_cast<int>(lines_cap);
   if (!allocate(pat, 10 * read_lines)) return;

@@ -59,6 +59,18 @@ bool Unit::next_bytes(std::string_view& bytes) {
   return in_ && !again_ && string_utilities::next_bytes(*in_, bytes);
 }
 
+long long Unit::count_rest() {
+  if (in_ && !again_) {
+    const long long n = string_utilities::count_records(*in_);
+    records_ += static_cast<std::size_t>(n);
+    return n;
+  }
+  long long n = 0;
+  std::string_view line;
+  while (next(line)) ++n;
+  return n;
+}
+
 bool Unit::overrun() const { return overrun_ || (in_ && string_utilities::past_bound(*in_)); }
 
 void Unit::backspace() {

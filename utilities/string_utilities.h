@@ -169,6 +169,10 @@ unit_stream* unit_input(int unit);
 // and past the bound.
 bool next_record(unit_stream& in, std::string_view& line);
 void rewind_records(unit_stream& in);
+// The number of records from the next one to the end of the file, as
+// next_record would give them, counted without handing them out (the
+// stream is then at the end; rewind_records goes back).
+long long count_records(unit_stream& in);
 // True once the stream met a record longer than max_record_length, or read
 // more than that beyond the file's length at opening: it reads nothing more
 // (until rewound).

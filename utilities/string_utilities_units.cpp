@@ -10,6 +10,9 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -123,6 +126,22 @@ struct unit_stream {
     }
     return n > 0;
   }
+  // Position of the first '\n' or '\r' in b[from, n), or n: sixteen bytes
+  // at a time, so that a short record costs no calls.
+  static std::size_t line_end(const char* b, std::size_t from, std::size_t n) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, nl), _mm_cmpeq_epi8(c, cr)));
+      if (hit != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit)));
+    }
+#endif
+    for (; i < n; ++i)
+      if (b[i] == '\n' || b[i] == '\r') return i;
+    return n;
+  }
   // The next record, the same lines as fortran_io::text_lines gives.
   bool next(std::string_view& line) {
     if (at_start) fill();
@@ -131,31 +150,69 @@ struct unit_stream {
       const char* b = buf.get() + pos;
       const std::size_t left = end - pos;
       scanned = std::min(scanned, left);
-      const void* nl = std::memchr(b + scanned, '\n', left - scanned);
-      const std::size_t len =
-          nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : left;
-      const void* cr = std::memchr(b, '\r', len);
-      if (cr) {
-        const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(cr) - b);
-        if (k + 1 < left || eof) {
-          // "\r\n" is one line end, a '\r' alone another.
-          pos += k + 1 + (k + 1 < left && b[k + 1] == '\n' ? 1 : 0);
-          line = std::string_view(b, k);
-          return true;
-        }
-      } else if (nl) {
-        pos += len + 1;
-        line = std::string_view(b, len);
+      // k: the length of the record, or of what was read of it.
+      const std::size_t k = line_end(b, scanned, left);
+      if (k > max_record_length) return stop();
+      if (k < left && b[k] == '\n') {
+        pos += k + 1;
+        line = std::string_view(b, k);
         return true;
-      } else if (eof) {
+      }
+      if (k < left && (k + 1 < left || eof)) {
+        // "\r\n" is one line end, a '\r' alone another.
+        pos += k + 1 + (k + 1 < left && b[k + 1] == '\n' ? 1 : 0);
+        line = std::string_view(b, k);
+        return true;
+      }
+      if (k == left && eof) {
         if (left == 0 || overrun) return false;
         pos = end;
         line = std::string_view(b, left);
         return true;
       }
-      // The record and a '\r' that may begin its line end.
-      if (left > max_record_length + 1) return stop();
-      scanned = left;
+      // The rest of the record, or the byte after a '\r' that ends what was
+      // read: only the '\r' is looked at again.
+      scanned = k;
+      fill();
+    }
+  }
+  // The number of records from the position to the end of the file, as
+  // next would give them, counted without handing them out; the stream is
+  // then at the end.
+  long long count_rest() {
+    if (at_start) fill();
+    long long n = 0;
+    std::size_t run = 0;  // bytes of a record whose line end is not read yet
+    for (;;) {
+      const char* b = buf.get() + pos;
+      const std::size_t left = end - pos;
+      std::size_t i = 0;
+      while (i < left) {
+        const std::size_t k = line_end(b, i, left);
+        if (run + (k - i) > max_record_length) {
+          stop();
+          return n;
+        }
+        if (k == left) {
+          run += k - i;
+          i = k;
+        } else if (b[k] == '\r' && k + 1 == left && !eof) {
+          // Whether a '\n' follows is known after the next read.
+          run += k - i;
+          i = k;
+          break;
+        } else {
+          ++n;
+          run = 0;
+          i = k + 1 + (b[k] == '\r' && k + 1 < left && b[k + 1] == '\n' ? 1 : 0);
+        }
+      }
+      pos += i;
+      if (eof) {
+        const bool last = run > 0 && !overrun;
+        pos = end;
+        return n + (last ? 1 : 0);
+      }
       fill();
     }
   }
@@ -345,6 +402,8 @@ bool next_bytes(unit_stream& in, std::string_view& bytes) {
 }
 
 void rewind_records(unit_stream& in) { in.rewind(); }
+
+long long count_records(unit_stream& in) { return in.count_rest(); }
 
 bool past_bound(const unit_stream& in) { return in.overrun; }
 

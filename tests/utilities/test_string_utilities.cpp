@@ -455,7 +455,15 @@ TEST(StringUtilities, UnitRecordsAcrossTheBuffer) {
   su::rewind_unit(u);
   su::unit_stream* in = su::unit_input(u);
   ASSERT_NE(in, nullptr);
+  // Counted without handing them out, from the start and from the third.
+  EXPECT_EQ(su::count_records(*in), static_cast<long long>(want.size()));
+  su::rewind_records(*in);
   std::string_view rec;
+  ASSERT_TRUE(su::next_record(*in, rec));
+  ASSERT_TRUE(su::next_record(*in, rec));
+  EXPECT_EQ(su::count_records(*in), static_cast<long long>(want.size()) - 2);
+  EXPECT_FALSE(su::next_record(*in, rec));
+  su::rewind_records(*in);
   ASSERT_TRUE(su::next_record(*in, rec));
   ASSERT_TRUE(su::next_record(*in, rec));
   std::unique_ptr<char[]> rest;
@@ -485,12 +493,13 @@ TEST(StringUtilities, UnitRecordsOfFilesOfEveryLength) {
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "f.txt").string();
   const std::size_t mb = std::size_t{1} << 20;
+  std::string lines_of;
+  for (int k = 0; lines_of.size() <= 2 * mb; ++k)
+    lines_of += std::string(k % 97, static_cast<char>('a' + k % 26)) + "\n";
   for (std::size_t length : {std::size_t{1}, std::size_t{2}, std::size_t{4095}, std::size_t{4096},
                              std::size_t{4097}, mb - 1, mb, mb + 1}) {
     for (bool last_end : {true, false}) {
-      std::string text;
-      for (int k = 0; text.size() < length; ++k) text += std::string(k % 97, 'a' + k % 26) + "\n";
-      text.resize(length);
+      std::string text = lines_of.substr(0, length);
       if (last_end) text.back() = '\n';
       std::FILE* f = std::fopen(path.c_str(), "wb");
       ASSERT_TRUE(f);
@@ -503,8 +512,10 @@ TEST(StringUtilities, UnitRecordsOfFilesOfEveryLength) {
       ASSERT_TRUE(su::open_lowest_unit(u, path, su::unit_access::read));
       std::vector<std::string> got;
       for (std::string_view rec; su::read_record(u, rec) == 0;) got.emplace_back(rec);
-      EXPECT_TRUE(su::close_unit(u));
       EXPECT_EQ(got, want) << length << (last_end ? " with" : " without") << " a last line end";
+      su::rewind_unit(u);
+      EXPECT_EQ(su::count_records(*su::unit_input(u)), static_cast<long long>(want.size()));
+      EXPECT_TRUE(su::close_unit(u));
     }
   }
   // A file empty when opened and written afterwards, as a file of the
@@ -555,6 +566,9 @@ TEST(StringUtilities, RecordsHaveABound) {
   EXPECT_EQ(rec.size(), max);
   EXPECT_EQ(su::read_record(u, rec), 2);
   EXPECT_EQ(su::read_record(u, rec), 2);
+  EXPECT_TRUE(su::past_bound(*su::unit_input(u)));
+  su::rewind_unit(u);
+  EXPECT_EQ(su::count_records(*su::unit_input(u)), 2);
   EXPECT_TRUE(su::past_bound(*su::unit_input(u)));
   su::rewind_unit(u);
   EXPECT_EQ(su::read_record(u, rec), 0);
