@@ -292,6 +292,7 @@ Rd fixed_lines(Unit& unit, const DataFormat& df, std::size_t count, Target targe
 // Targets of n reals v[0 .. n-1], and of n pairs (a[i], b[i]): the k-th as
 // an Item, and typed to a function (with), which needs no variant.
 struct reals_of {
+  explicit reals_of(float* values) : v(values) {}
   float* v;
   Item operator()(std::size_t k) const { return Item(v + k); }
   template <class F>
@@ -301,6 +302,7 @@ struct reals_of {
 };
 template <class A, class B>
 struct pairs_of {
+  pairs_of(A* first, B* second) : a(first), b(second) {}
   A* a;
   B* b;
   Item operator()(std::size_t k) const { return k % 2 == 0 ? Item(a + k / 2) : Item(b + k / 2); }
@@ -309,8 +311,6 @@ struct pairs_of {
     return k % 2 == 0 ? f(a[k / 2]) : f(b[k / 2]);
   }
 };
-template <class A, class B>
-pairs_of(A*, B*) -> pairs_of<A, B>;
 
 // Columns first .. last (1-based, inclusive) of a line; empty when outside.
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
