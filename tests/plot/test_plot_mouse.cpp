@@ -16,6 +16,7 @@
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_mousebehavior.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
@@ -24,6 +25,7 @@
 #include "utilities/fortran_io.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -517,15 +519,15 @@ TEST(PlotMouse, BandWithSeveralProfilesGoesThroughTheInsertionDialog) {
     release(1, graphics_x(30.f), 400.f);
   });
   script::step([] {
-    ui::wdialogselect(121);
+    ui::wdialogselect(dlg::add_excluded_region::Id);
     float lo = 0.f, hi = 0.f;
-    ui::wdialoggetreal(1225, lo);
-    ui::wdialoggetreal(1224, hi);
+    ui::wdialoggetreal(dlg::add_excluded_region::From, lo);
+    ui::wdialoggetreal(dlg::add_excluded_region::To, hi);
     EXPECT_NEAR(lo, 30.f, 0.01f) << "the limits come ordered";
     EXPECT_NEAR(hi, 60.f, 0.01f);
-    EXPECT_EQ(ui::grid_rows(1228), 3);
+    EXPECT_EQ(ui::grid_rows(dlg::add_excluded_region::Grid), 3);
     std::string name;
-    ui::wgridgetcellstring(1228, 1, 2, name);
+    ui::wgridgetcellstring(dlg::add_excluded_region::Grid, 1, 2, name);
     EXPECT_EQ(name, "pattern2.dat");
   });
   script::click_cell(121, 1228, 3, 2, true);
@@ -538,7 +540,7 @@ TEST(PlotMouse, BandWithSeveralProfilesGoesThroughTheInsertionDialog) {
     EXPECT_NEAR(g::ProfileAdd[2].ExclRegMax[0], 60.f, 0.01f);
     EXPECT_EQ(g::ProfileAdd[3].NExclReg, 10);
     EXPECT_TRUE(has_box("Profile No     3 has too many Excluded Regions"));
-    EXPECT_FALSE(ui::dialog_loaded(121));
+    EXPECT_FALSE(ui::dialog_loaded(dlg::add_excluded_region::Id));
   });
   EXPECT_EQ(run.run(), 0);
 }
@@ -627,8 +629,8 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
   script::command(cmd::AdminExcludedRegions);
   script::step([] {
     script::clear_boxes();
-    ui::wdialogselect(110);
-    auto items = ui::dialog_tree_items(1319);
+    ui::wdialogselect(dlg::excluded_regions::Id);
+    auto items = ui::dialog_tree_items(dlg::excluded_regions::Tree);
     ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0].item, 100);
     EXPECT_EQ(items[0].text, "pattern1.dat");
@@ -654,8 +656,9 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
     EXPECT_EQ(script::boxes()[0].title, "Confirmation....");
     ASSERT_EQ(g::ProfileAdd[1].NExclReg, 2);
     EXPECT_FLOAT_EQ(g::ProfileAdd[1].ExclRegMin[1], 31.f);
-    ui::wdialogselect(110);
-    EXPECT_EQ(ui::dialog_tree_items(1319)[2].text, "( 2)     31.0000 /     32.5000");
+    ui::wdialogselect(dlg::excluded_regions::Id);
+    EXPECT_EQ(ui::dialog_tree_items(dlg::excluded_regions::Tree)[2].text,
+              "( 2)     31.0000 /     32.5000");
   });
   // Insert through dialog 121 into profile 2.
   script::push_button(110, 1324);
@@ -666,8 +669,8 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
   script::step([] {
     ASSERT_EQ(g::ProfileAdd[2].NExclReg, 1);
     EXPECT_FLOAT_EQ(g::ProfileAdd[2].ExclRegMax[0], 45.f);
-    ui::wdialogselect(110);
-    EXPECT_EQ(ui::dialog_tree_items(1319).size(), 5u);
+    ui::wdialogselect(dlg::excluded_regions::Id);
+    EXPECT_EQ(ui::dialog_tree_items(dlg::excluded_regions::Tree).size(), 5u);
   });
   script::step([] {
     script::answer_box(2);  // "Delete all" not confirmed
@@ -682,7 +685,7 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
   script::step([] {
     EXPECT_EQ(g::ProfileAdd[1].NExclReg + g::ProfileAdd[2].NExclReg, 0);
     EXPECT_FLOAT_EQ(g::ProfileAdd[1].ExclRegMax[0], 0.f);
-    EXPECT_FALSE(ui::dialog_loaded(110));
+    EXPECT_FALSE(ui::dialog_loaded(dlg::excluded_regions::Id));
   });
   EXPECT_EQ(run.run(), 0);
 }
@@ -868,9 +871,9 @@ TEST(PlotMouse, ClickCopiesTheHoveredReflectionsIntoTheClipboard) {
   });
   script::step([&] {
     EXPECT_TRUE(g::ReflDlgLoaded);
-    ui::wdialogselect(128);
+    ui::wdialogselect(dlg::clipboard::Id);
     std::string t;
-    ui::wdialoggetstring(1264, t);
+    ui::wdialoggetstring(dlg::clipboard::Text, t);
     const std::string e = g::LineEnd;
     const std::string first = "   1)    12.0000( 1 1 1)", second = "   2)    13.0000( 2 0 0)";
     EXPECT_EQ(t, second + e + first + e + "---------" + e);
@@ -881,9 +884,9 @@ TEST(PlotMouse, ClickCopiesTheHoveredReflectionsIntoTheClipboard) {
     release(1, gx, gy);
   });
   script::step([] {
-    ui::wdialogselect(128);
+    ui::wdialogselect(dlg::clipboard::Id);
     std::string t;
-    ui::wdialoggetstring(1264, t);
+    ui::wdialoggetstring(dlg::clipboard::Text, t);
     const std::string e = g::LineEnd;
     const std::string block = std::string("   2)    13.0000( 2 0 0)") + e +
                               "   1)    12.0000( 1 1 1)" + e + "---------" + e;
@@ -969,14 +972,14 @@ TEST(ReflectionClipboard, BlocksAreCutAtTheirLengthsAndTheEarlierBuildOpensOnAny
   // (first found) lines at its end.
   tvar_mousebehavior::vercoderefle(28, list);
   ASSERT_TRUE(g::ReflDlgLoaded);
-  ui::wdialogselect(128);
+  ui::wdialogselect(dlg::clipboard::Id);
   std::string t;
-  ui::wdialoggetstring(1264, t);
+  ui::wdialoggetstring(dlg::clipboard::Text, t);
   EXPECT_EQ(t.rfind("  28)", 0), 0u) << "the last found on top";
   EXPECT_EQ(t.size(), 2000u + 9u + 2u);
   EXPECT_EQ(t.substr(2000, 11), "---------\r\n");
   for (int i = 0; i < 6; ++i) tvar_mousebehavior::vercoderefle(28, list);
-  ui::wdialoggetstring(1264, t);
+  ui::wdialoggetstring(dlg::clipboard::Text, t);
   // Cut at 10000 (trailing blanks of the cut then go).
   EXPECT_LE(t.size(), 10000u) << "the oldest text is lost first";
   EXPECT_GT(t.size(), 9990u);
@@ -987,8 +990,8 @@ TEST(ReflectionClipboard, BlocksAreCutAtTheirLengthsAndTheEarlierBuildOpensOnAny
   build_variant::earlier = true;
   tvar_mousebehavior::vercoderefle(0, list);
   EXPECT_TRUE(g::ReflDlgLoaded) << "the earlier build opens the clipboard at any click";
-  ui::wdialogselect(128);
-  ui::wdialoggetstring(1264, t);
+  ui::wdialogselect(dlg::clipboard::Id);
+  ui::wdialoggetstring(dlg::clipboard::Text, t);
   EXPECT_EQ(t, "");
   build_variant::earlier = false;
   ui::wdialogunload();
