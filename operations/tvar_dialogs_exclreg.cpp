@@ -133,8 +133,14 @@ void insert_exclreg(float xmin, float xmax, int& status, std::string& message) {
   status = 1;
   message.clear();
   ui::wdialogload(121);
-  ui::wdialogputreal(1225, std::min(xmin, xmax));
-  ui::wdialogputreal(1224, std::max(xmin, xmax));
+  const float proposed_lower = std::min(xmin, xmax), proposed_upper = std::max(xmin, xmax);
+  ui::wdialogputreal(1225, proposed_lower);
+  ui::wdialogputreal(1224, proposed_upper);
+  // The fields show the limits rounded to their format; a field the user
+  // leaves as shown stands for the proposed value itself.
+  std::string shown_lower, shown_upper;
+  ui::wdialoggetstring(1225, shown_lower);
+  ui::wdialoggetstring(1224, shown_upper);
   const int rows = std::min(g::nperfiles, GridRows);
   ui::wgridrows(1228, rows);
   for (int k = 1; k <= rows; ++k) {
@@ -173,6 +179,11 @@ void insert_exclreg(float xmin, float xmax, int& status, std::string& message) {
   float lower = 0.f, upper = 0.f;
   ui::wdialoggetreal(1225, lower);
   ui::wdialoggetreal(1224, upper);
+  std::string text;
+  ui::wdialoggetstring(1225, text);
+  if (text == shown_lower) lower = proposed_lower;
+  ui::wdialoggetstring(1224, text);
+  if (text == shown_upper) upper = proposed_upper;
   std::vector<int> ticked;
   ui::wgridgetcheckbox(1228, 3, ticked, rows);
   ui::wdialogunload();
