@@ -474,7 +474,7 @@ void sort_by_increasing_order(std::span<float> x, std::span<float> y, int n, std
 }
 
 void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std::string& mode,
-                          PkbRecord& pkb) {
+                          PkbRecord& pkb, int max_points) {
   err_search = false;
   err_search_mess.clear();
   const bool background_mode =
@@ -491,7 +491,7 @@ void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std:
     return;
   }
   if (background_mode) {
-    if (!write_background_file(pat, bkg)) return;
+    if (bkg.n() <= max_points && !write_background_file(pat, bkg)) return;
     pkb.n = bkg.n();
     pkb.x = bkg.x;
     pkb.y = bkg.y;
@@ -509,18 +509,9 @@ void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std:
   peaks = verif_intensity(grid, peaks);
   if (peaks.n() > 0 && positions_in_2theta(pat)) peaks = search_doublets(peaks);
 
-  if (peaks.n() == 0) {
-    // The list becomes empty: a result file of an earlier search would no
-    // longer describe it.
-    std::error_code ec;
-    std::filesystem::remove("peak.aps", ec);
-    if (ec) {
-      fail(" Problem removing the old 'peak.aps' file: please check the file properties.");
-      return;
-    }
-  } else if (!write_peak_file(pat, peaks)) {
-    return;
-  }
+  // No peak left: no file, and the one there (the name the peak-file
+  // command proposes, so perhaps a list the user saved) stays.
+  if (peaks.n() > 0 && peaks.n() <= max_points && !write_peak_file(pat, peaks)) return;
   pkb.n = peaks.n();
   pkb.x = peaks.position;
   pkb.y = peaks.intensity;
