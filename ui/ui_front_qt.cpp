@@ -180,16 +180,16 @@ class QtFront : public ui::detail::Front {
     t.replace('\r', '\n');
     box.setText(t);
     switch (icon) {
-      case 1:
+      case ui::icon::Stop:
         box.setIcon(QMessageBox::Critical);
         break;
-      case 2:
+      case ui::icon::Question:
         box.setIcon(QMessageBox::Question);
         break;
-      case 3:
+      case ui::icon::Exclamation:
         box.setIcon(QMessageBox::Warning);
         break;
-      case 4:
+      case ui::icon::Information:
         box.setIcon(QMessageBox::Information);
         break;
       default:
@@ -199,14 +199,14 @@ class QtFront : public ui::detail::Front {
     QPushButton* b1 = nullptr;
     QPushButton* b2 = nullptr;
     QPushButton* b3 = nullptr;
-    if (buttons == 4) {
+    if (buttons == ui::box::YesNoCancel) {
       b1 = box.addButton(QMessageBox::Yes);
       b2 = box.addButton(QMessageBox::No);
       b3 = box.addButton(QMessageBox::Cancel);
-    } else if (buttons == 3) {
+    } else if (buttons == ui::box::YesNo) {
       b1 = box.addButton(QMessageBox::Yes);
       b2 = box.addButton(QMessageBox::No);
-    } else if (buttons == 1) {
+    } else if (buttons == ui::box::OkCancel) {
       b1 = box.addButton(QMessageBox::Ok);
       b2 = box.addButton(QMessageBox::Cancel);
     } else {
@@ -270,9 +270,9 @@ class QtFront : public ui::detail::Front {
     if (qw.cursor != w.cursor) {
       qw.cursor = w.cursor;
       Qt::CursorShape shape = Qt::ArrowCursor;
-      if (w.cursor == 1) shape = Qt::WaitCursor;
-      if (w.cursor == 3) shape = Qt::CrossCursor;
-      if (w.cursor == 6) shape = Qt::SizeAllCursor;
+      if (w.cursor == ui::CursorBusy) shape = Qt::WaitCursor;
+      if (w.cursor == ui::CursorCrossHair) shape = Qt::CrossCursor;
+      if (w.cursor == ui::CursorMove) shape = Qt::SizeAllCursor;
       qw.plot->setCursor(shape);
     }
   }

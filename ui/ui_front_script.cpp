@@ -100,7 +100,8 @@ class ScriptFront : public ui::detail::Front {
       answer = s.box_answers.front();
       s.box_answers.pop_front();
     }
-    if (buttons == 0) answer = 1;  // a box with only OK can only be closed with OK
+    if (buttons == ui::box::Ok)
+      answer = ui::ExitOk;  // a box with only OK can only be closed with OK
     s.boxes.push_back(BoxRecord{buttons, icon, defbutton, text, title, answer});
     return answer;
   }

@@ -194,7 +194,7 @@ void program_stop(int code) { throw ProgramStop{code}; }
 // Operating-system services
 
 int infoopsystem(int item) {
-  if (item == 1) return 4;  // this kit runs on Unix hosts only
+  if (item == 1) return OsUnix;  // this kit runs on Unix hosts only
   return 0;
 }
 
@@ -346,16 +346,16 @@ void windowoutstatusbar(int part, const std::string& text) {
 
 int winfowindow(int item) {
   Window& w = current_window();
-  if (item == 1) return w.width;
-  if (item == 2) return w.height;
+  if (item == ClientWidth) return w.width;
+  if (item == ClientHeight) return w.height;
   return 0;
 }
 
 int winfoscreen(int item) {
   // The fronts keep the model's window sizes; the screen is taken as a
   // common desktop size when the front has no better answer.
-  if (item == 1) return 1920;
-  if (item == 2) return 1080;
+  if (item == ScreenWidth) return 1920;
+  if (item == ScreenHeight) return 1080;
   return 0;
 }
 
@@ -408,9 +408,9 @@ std::string editor_text(int handle) {
 
 void wmenusetstate(int id, int what, int value) {
   ItemState& s = item(id);
-  if (what == 1) {
+  if (what == ItemEnabled) {
     s.enabled = value != 0;
-  } else if (what == 2) {
+  } else if (what == ItemChecked) {
     s.checked = value != 0;
   } else {
     return;
@@ -446,8 +446,8 @@ void wmessagebox(int buttons, int icon, int defbutton, const std::string& text,
 }
 
 int winfodialog(int item) {
-  if (item == 1) return dialog_model().exit_button;
-  if (item == 4) return model().last_exit_button;
+  if (item == EndButton) return dialog_model().exit_button;
+  if (item == ExitButton) return model().last_exit_button;
   return 0;
 }
 
