@@ -81,11 +81,17 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
                        const std::function<void(g::typebas&)>& read) {
   g::typebas& bas = g::ProfileBas[static_cast<std::size_t>(g::nperfiles)];
   g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(g::nperfiles)];
+  const std::string head = "ERROR Opening file: " + g::trim(name) + "\r";
+  // A pipe, a device or a directory is refused before any reader opens it,
+  // as a file that cannot be opened: reading one would wait or never end.
+  if (special_file(path)) {
+    error_message(head + g::trim(not_openable_message(path)));
+    return false;
+  }
   if (read)
     read(bas);
   else
     dp::read_pattern_one(g::trim(path), bas, keyword);
-  const std::string head = "ERROR Opening file: " + g::trim(name) + "\r";
   if (dp::err_diffpatt) {
     error_message(head + g::trim(dp::err_diffpatt_mess));
     return false;
@@ -113,6 +119,16 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   add.FormatKey = g::fit(format_key, 30);
   add.has_ReflCode = add.has_ReflNPhase = add.has_ReflXpos = add.has_ReflIndiceText = true;
   return admitted(bas, add);
+}
+
+bool special_file(const std::string& path) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(g::trim(path), ec);
+  return std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
+}
+
+std::string not_openable_message(const std::string& path) {
+  return g::fit(" Error opening the file: " + g::trim(path), 150);
 }
 
 bool single_path(const std::string& chosen, std::string& path) {
