@@ -33,8 +33,8 @@ const char* const kPrefsUnreadable =
     "used";
 
 // What a run leaves: the boxes, the table's count and the recent-files list.
-std::string state_report(const std::vector<std::string>& boxes) {
-  std::string r = "profiles: " + std::to_string(g::nperfiles);
+std::string state_report(int profiles, const std::vector<std::string>& boxes) {
+  std::string r = "profiles: " + std::to_string(profiles);
   for (const auto& b : boxes) r += "\nbox: " + b;
   return r;
 }
@@ -51,7 +51,8 @@ std::string start_with(Kind kind, const std::string& name) {
   ProgramRun run;
   hostile_files::make(kind, run.dir() / name);
   std::string out;
-  ui_script::step([&] { out = state_report(box_texts()) + "\nrecent: " + recent_report(); });
+  ui_script::step(
+      [&] { out = state_report(g::nperfiles, box_texts()) + "\nrecent: " + recent_report(); });
   run.run();
   return out;
 }
@@ -84,7 +85,7 @@ std::string commands_on_hostile_files(
     queue(run, p.string());
   }
   std::string out;
-  ui_script::step([&] { out = state_report(boxes_in(run)); });
+  ui_script::step([&] { out = state_report(g::nperfiles, boxes_in(run)); });
   run.run();
   return out;
 }
@@ -114,15 +115,15 @@ TEST(HostileFiles, SettingsFileAndRecentFilesListAtStartUp) {
     const auto settings =
         hostile_files::bounded_run(kBound, [&] { return start_with(k, "tvpref036.set"); });
     ASSERT_TRUE(settings.has_value()) << "the start-up did not end";
-    EXPECT_EQ(*settings,
-              state_report({"Mondrake path not found...", exists ? kPrefsUnreadable : kNoPrefs}) +
-                  "\nrecent: [-][-][-][-][-]");
+    EXPECT_EQ(*settings, state_report(0, {"Mondrake path not found...",
+                                          exists ? kPrefsUnreadable : kNoPrefs}) +
+                             "\nrecent: [-][-][-][-][-]");
 
     const auto recent =
         hostile_files::bounded_run(kBound, [&] { return start_with(k, "tessivar.mlf"); });
     ASSERT_TRUE(recent.has_value()) << "the start-up did not end";
-    EXPECT_EQ(*recent,
-              state_report({"Mondrake path not found...", kNoPrefs}) + "\nrecent: [-][-][-][-][-]");
+    EXPECT_EQ(*recent, state_report(0, {"Mondrake path not found...", kNoPrefs}) +
+                           "\nrecent: [-][-][-][-][-]");
   }
 }
 
@@ -218,6 +219,6 @@ TEST(HostileFiles, FileCommandsRefuseEachAndLoadNothing) {
     std::vector<std::string> want;
     for (const Kind k : hostile_files::kAllKinds)
       for (const auto& b : c.boxes(k)) want.push_back(b);
-    EXPECT_EQ(*out, state_report(want));
+    EXPECT_EQ(*out, state_report(0, want));
   }
 }
