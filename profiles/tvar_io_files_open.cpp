@@ -37,14 +37,9 @@ bool take_slot() {
 
 void give_slot_back() { --g::nperfiles; }
 
+// The x-space admission, which refuses for every path into the table what
+// none may bring (no points, values that are not finite, x that do not rise).
 bool admitted(g::typebas& bas, g::typeadd& add) {
-  // Profile and raw files reach the table through here too: a point that is
-  // not a finite number keeps the profile out.
-  if (const int point = dp::first_nonfinite_point(bas)) {
-    error_message("ERROR Opening file: " + g::trim(add.FileName) +
-                  "\r Not a finite number (point " + std::to_string(point) + ")");
-    return false;
-  }
   IoStatus = 1;
   tvar_xspace::check_xspace(bas, add, IoStatus, IoMessage);
   IoMessage = g::fit(IoMessage, 200);
