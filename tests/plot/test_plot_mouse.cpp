@@ -830,11 +830,16 @@ TEST(PlotMouse, PointerOverTicksHighlightsAndListsThem) {
   });
   // The same reflections again: nothing drawn anew; away: the feedback goes.
   std::size_t drawn = 0;
+  std::uint64_t changes = 0;
   script::step([&] {
     drawn = overlay().size();
+    changes = ui::window_changes(0);
     move(gx + 0.5f, gy);
   });
-  script::step([&] { EXPECT_EQ(overlay().size(), drawn); });
+  script::step([&] {
+    EXPECT_EQ(ui::window_changes(0), changes) << "the window is not drawn on again";
+    EXPECT_EQ(overlay().size(), drawn);
+  });
   script::step([&] { move(gx, graphics_y(g::TickBase + g::TickTop[0]) + 3.f); });
   script::step([] { EXPECT_TRUE(window_equals_bitmap()) << "above the band: no hit"; });
   EXPECT_EQ(run.run(), 0);
