@@ -181,24 +181,20 @@ TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
   std::string bad = (dir_ / "missing" / "plot.svg").string();
   export_as(1021, 1, bad.c_str());
   EXPECT_TRUE(error_box(bad));
-  // A file that cannot be replaced keeps its contents and gets no partner.
-  fs::create_directory(dir_ / "ro");
-  std::ofstream(dir_ / "ro" / "old.dxf") << "old";
-  fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  // A place where the file cannot go, for root as for anyone: a folder of
+  // that name. The box names the file, the folder keeps what it holds and no
+  // temporary file is left beside it.
   ui_script::clear_boxes();
-  std::string ro = (dir_ / "ro" / "old.dxf").string();
-  export_as(1023, 1, ro.c_str());
-  if (geteuid() != 0) {
-    EXPECT_TRUE(error_box(ro));
-    std::ifstream in(ro);
-    std::string s;
-    in >> s;
-    EXPECT_EQ(s, "old");
-  }
-  fs::permissions(dir_ / "ro", fs::perms::owner_all);
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(dir_ / "ro")) left.push_back(e.path().filename());
-  EXPECT_EQ(left.size(), 1u);
+  const fs::path taken = dir_ / "taken.dxf";
+  fs::create_directory(taken);
+  std::ofstream(taken / "inside") << "old";
+  export_as(1023, 1, taken.string().c_str());
+  EXPECT_TRUE(error_box(taken.string()));
+  EXPECT_EQ(files(), std::vector<std::string>{"taken.dxf"});
+  std::ifstream in(taken / "inside");
+  std::string s;
+  in >> s;
+  EXPECT_EQ(s, "old");
 }
 
 // The other hosts: on Windows the print goes to the system printer (options
