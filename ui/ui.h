@@ -41,7 +41,7 @@ struct KitMessage {
   int extra2 = 0;
   float gx = 0.f;  // pointer position in graphics user units
   float gy = 0.f;
-  int extra3 = 0;
+  int extra3 = 0;  // the buttons held during a pointer move (1 left, 2 middle, 4 right)
 };
 
 // Message types.
@@ -64,10 +64,16 @@ void winitialise();
 
 // Blocks until a message is available and returns it. Re-entrant: nested
 // wait loops of the program call it while an outer call is not waiting.
+// Messages come in the order the user made them; pointer moves that pile up
+// while the program is busy come as the last of them (moves of one window
+// and held buttons with nothing else between them).
 void wmessage(int& type, KitMessage& msg);
 
 // Enables (1) or disables (0) the delivery of a message type. All types
 // start enabled except the mouse types 4, 5, 6 and field-changed messages (10).
+// A message is delivered when its type is enabled at its turn, however it was
+// when the user made it: a press's handler may switch on its release after
+// the release was queued.
 void wmessageenable(int type, int onoff);
 
 // Starts (ms > 0) or stops (ms = 0) timer `id`; a repeating timer fires

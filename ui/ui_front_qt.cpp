@@ -42,6 +42,12 @@ QString qs(const std::string& s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The buttons held, as a pointer move carries them in KitMessage::extra3.
+int held_buttons(Qt::MouseButtons b) {
+  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::MiddleButton ? 2 : 0) |
+         (b & Qt::RightButton ? 4 : 0);
+}
+
 // The client area of a window: paints the window's backing image and reports
 // the pointer.
 class PlotWidget : public QWidget {
@@ -90,6 +96,7 @@ class PlotWidget : public QWidget {
     if (btn == Qt::MiddleButton) b = 2;
     if (btn == Qt::RightButton) b = 3;
     m.value1 = b;
+    if (type == ui::MouseMove) m.extra3 = held_buttons(e->buttons());
     QPointF pos = e->position();
     m.x = static_cast<int>(pos.x());
     m.y = static_cast<int>(pos.y());

@@ -49,9 +49,32 @@ ItemState& item(int id) { return model().items[id]; }
 
 std::string rtrim(const std::string& s) { return std::string(string_utilities::trim_right(s)); }
 
+bool wanted(int type) {
+  auto& m = model();
+  return type <= 0 || type >= static_cast<int>(m.enabled.size()) || m.enabled[type];
+}
+
 void post(int type, const KitMessage& msg) {
   auto& m = model();
-  if (type > 0 && type < static_cast<int>(m.enabled.size()) && !m.enabled[type]) return;
+  // Whether a message is wanted is decided when its turn comes (wmessage):
+  // a handler switches the release on when it handles the press, and the
+  // release of a short click is often queued before that. Only while the
+  // program waits with nothing wanted pending can no handler run before
+  // this message's turn, so an unwanted one is dropped at once then.
+  if (!wanted(type) && m.waiting &&
+      std::none_of(m.queue.begin(), m.queue.end(), [](const auto& e) { return wanted(e.first); }))
+    return;
+  // A move after a pending move of the same window and buttons replaces it:
+  // the program draws the latest position, not each one it has missed.
+  // Anything else pending after a move is a barrier, so no gesture changes.
+  if (type == MouseMove && !m.queue.empty()) {
+    auto& [t, last] = m.queue.back();
+    if (t == MouseMove && last.win == msg.win && last.value1 == msg.value1 &&
+        last.extra3 == msg.extra3) {
+      last = msg;
+      return;
+    }
+  }
   m.queue.emplace_back(type, msg);
 }
 
@@ -89,6 +112,7 @@ void reset_model() {
   auto& m = model();
   m.initialised = false;
   m.queue.clear();
+  m.waiting = false;
   m.enabled.fill(true);
   m.enabled[MouseButDown] = m.enabled[MouseButUp] = m.enabled[MouseMove] = false;
   m.enabled[FieldChanged] = false;
@@ -151,6 +175,17 @@ void winitialise() {
   m.front->start();
 }
 
+namespace {
+// Marks the time the program waits for the front; nested waits keep the mark
+// of the outer one when they end.
+struct Waiting {
+  Model& m;
+  bool outer;
+  explicit Waiting(Model& model) : m(model), outer(model.waiting) { m.waiting = true; }
+  ~Waiting() { m.waiting = outer; }
+};
+}  // namespace
+
 void wmessage(int& type, KitMessage& msg) {
   auto& m = model();
   for (;;) {
@@ -159,14 +194,20 @@ void wmessage(int& type, KitMessage& msg) {
     while (!m.queue.empty()) {
       auto [t, mm] = m.queue.front();
       m.queue.pop_front();
-      // A message queued before its type was switched off is not delivered.
-      if (t > 0 && t < static_cast<int>(m.enabled.size()) && !m.enabled[t]) continue;
+      // Delivered only when its type is switched on now, however it was
+      // when the message was queued.
+      if (!wanted(t)) continue;
       type = t;
       msg = mm;
       return;
     }
     flush_dirty_windows();
-    if (!m.front->wait_for_message(next_timer_due())) program_stop(0);
+    bool more = false;
+    {
+      Waiting waiting(m);
+      more = m.front->wait_for_message(next_timer_due());
+    }
+    if (!more) program_stop(0);
   }
 }
 
