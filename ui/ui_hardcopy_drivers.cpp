@@ -1,7 +1,11 @@
 // The hardcopy drivers that are not cairo's: bitmaps through Qt (PNG, BMP)
 // and our own writers of PCX, DXF and CGM.
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +51,46 @@ bool clip_segment(GPoint& a, GPoint& b, GPoint lo, GPoint hi) {
 
 bool inside(const GPoint& p, bool clipped, GPoint lo, GPoint hi) {
   return !clipped || (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y);
+}
+
+// The outline of a text as the screen draws it (the faces of the raster
+// renderer, the size, width, alignment and angle of the primitive), as
+// closed polygons on the page; the holes of the letters are loops of the
+// same polygon, to be filled by the even-odd rule.
+std::vector<std::vector<GPoint>> text_outline(const Primitive& p) {
+  QFont f(p.font_family == 103                           ? QStringLiteral("DejaVu Serif")
+          : p.font_family == 102 || p.font_family == 104 ? QStringLiteral("DejaVu Sans")
+                                                         : QStringLiteral("DejaVu Sans Mono"));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(p.char_height))));
+  f.setBold(p.font_style & 1);
+  f.setItalic(p.font_style & 2);
+  QFontMetricsF fm(f);
+  if (fm.averageCharWidth() > 0.0 && p.char_width > 0.f)
+    f.setStretch(std::clamp(
+        static_cast<int>(std::lround(100.0 * p.char_width / fm.averageCharWidth())), 1, 4000));
+  fm = QFontMetricsF(f);
+  // The program's texts are Latin-1 unless they are valid UTF-8.
+  QString s = QString::fromUtf8(p.text.data(), static_cast<qsizetype>(p.text.size()));
+  if (s.contains(QChar::ReplacementCharacter))
+    s = QString::fromLatin1(p.text.data(), static_cast<qsizetype>(p.text.size()));
+  double tw = fm.horizontalAdvance(s);
+  double dx = p.align == 1 ? -tw / 2 : p.align == 2 ? -tw : 0.0;
+  // The point is the middle of the character cell's height.
+  double dy = (fm.ascent() - fm.descent()) / 2.0;
+  QPainterPath path;
+  path.addText(QPointF(dx, dy), f, s);
+  QTransform t;
+  t.translate(p.pts[0].x, p.pts[0].y);
+  t.rotate(-p.angle);
+  std::vector<std::vector<GPoint>> out;
+  for (const QPolygonF& poly : path.toFillPolygons(t)) {
+    std::vector<GPoint> pts;
+    pts.reserve(static_cast<std::size_t>(poly.size()));
+    for (const QPointF& q : poly)
+      pts.push_back({static_cast<float>(q.x()), static_cast<float>(q.y())});
+    if (pts.size() >= 3) out.push_back(std::move(pts));
+  }
+  return out;
 }
 
 }  // namespace
@@ -676,13 +720,27 @@ bool write_cgm(const Picture& page, const std::string& path, bool binary, bool t
       }
       case PrimType::Text: {
         if (p.text.empty()) break;
+        double t = p.angle * M_PI / 180.0;
+        const int ux = static_cast<int>(std::lround(-std::sin(t) * 1000)),
+                  uy = static_cast<int>(std::lround(std::cos(t) * 1000)),
+                  bx = static_cast<int>(std::lround(std::cos(t) * 1000)),
+                  by = static_cast<int>(std::lround(std::sin(t) * 1000));
+        // LibreOffice's import of binary metafiles turns a text whose
+        // character base vector leaves the x axis by setting a rotation-point
+        // property its drawing shapes do not have; the exception ends the
+        // import of the whole file ("source file could not be loaded"),
+        // whatever valid CHARACTER ORIENTATION is written. A turned text goes
+        // into the binary encoding as the filled outline of its letters; the
+        // clear-text encoding, which that import does not read, keeps it as
+        // text.
+        if (binary && !(ux == 0 && uy == 1000 && bx == 1000 && by == 0)) {
+          fill_attrs(p, true);
+          for (const auto& outline : text_outline(p)) c.polygon(outline);
+          break;
+        }
         c.text_colour(p.colour);
         c.char_height(std::max(1, static_cast<int>(std::lround(p.char_height * 0.7f))));
-        double t = p.angle * M_PI / 180.0;
-        c.char_orientation(static_cast<int>(std::lround(-std::sin(t) * 1000)),
-                           static_cast<int>(std::lround(std::cos(t) * 1000)),
-                           static_cast<int>(std::lround(std::cos(t) * 1000)),
-                           static_cast<int>(std::lround(std::sin(t) * 1000)));
+        c.char_orientation(ux, uy, bx, by);
         c.text_alignment(p.align == 1 ? 2 : p.align == 2 ? 3 : 1);
         c.text(a, p.text);
         break;

@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -333,11 +334,20 @@ class ExportOracle : public Export {
       js << ", \"curve\": [";
       for (std::size_t i = 0; i < curve->pts.size(); ++i)
         js << (i ? "," : "") << "[" << curve->pts[i].x << "," << curve->pts[i].y << "]";
-      int texts = 0;
-      for (const auto& p : ui::hardcopy_last_page().prims)
-        if (p.type == ui::PrimType::Text && !p.text.empty()) ++texts;
-      js << "], \"curve_colour\": [" << (curve->colour & 0xFF) << "," << (curve->colour >> 8 & 0xFF)
-         << "," << (curve->colour >> 16 & 0xFF) << "], \"texts\": " << texts;
+      // The texts, and where each turned one lies: its anchor, angle,
+      // alignment, length and height on the page.
+      int texts = 0, turned = 0;
+      js << "], \"turned\": [";
+      for (const auto& p : ui::hardcopy_last_page().prims) {
+        if (p.type != ui::PrimType::Text || p.text.empty()) continue;
+        if (std::fmod(p.angle, 360.f) != 0.f)
+          js << (turned++ ? "," : "") << "{\"at\": [" << p.pts[0].x << "," << p.pts[0].y
+             << "], \"angle\": " << p.angle << ", \"align\": " << p.align
+             << ", \"length\": " << p.char_width * static_cast<float>(p.text.size())
+             << ", \"height\": " << p.char_height << ", \"colour\": " << rgb(p.colour) << "}";
+        ++texts;
+      }
+      js << "], \"curve_colour\": " << rgb(curve->colour) << ", \"texts\": " << texts;
       if (*o.cgm) js << ", " << o.cgm;
       js << "}";
       first = false;
@@ -365,6 +375,12 @@ class ExportOracle : public Export {
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : 1;
   }
   const char* python = "/usr/bin/python3";
+
+ private:
+  static std::string rgb(std::uint32_t c) {
+    return "[" + std::to_string(c & 0xFF) + "," + std::to_string(c >> 8 & 0xFF) + "," +
+           std::to_string(c >> 16 & 0xFF) + "]";
+  }
 };
 
 const char* const cgm_binary_direct = "\"encoding\": \"binary\", \"colours\": \"true colour\"";
@@ -413,15 +429,13 @@ TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
   }
 }
 
-// A CGM imported by LibreOffice (headless) into a PDF that ghostscript
-// renders with the frame and the curve where the screen has them.
+// A CGM of the default preferences, with the Y label turned, imported by
+// LibreOffice (headless) into a PDF that ghostscript renders with the frame,
+// the curve and the turned label where the screen has them.
 TEST_F(ExportOracle, CgmOpensInLibreOffice) {
-  // LibreOffice's import refuses a metafile with any text turned from the
-  // default orientation: the Y label stands upright here ("Cent/Vert").
-  g::Prefs.YLabelPos = 5;
-  tvar_graphics::plot_remake();
-  for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims) ASSERT_EQ(p.angle, 0.f) << p.text;
-  ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  int turned = 0;
+  for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims) turned += p.angle != 0.f;
+  ASSERT_EQ(turned, 1) << "the Y label";
   const std::vector<Out> outs = {
       {1024, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct},
       {1024, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
@@ -557,9 +571,6 @@ TEST_F(ExportRealOracle, EveryFormatOfARealScanOpensInAnIndependentReader) {
 }
 
 TEST_F(ExportRealOracle, CgmOfARealScanOpensInLibreOffice) {
-  g::Prefs.YLabelPos = 5;  // upright, see CgmOpensInLibreOffice
-  tvar_graphics::plot_remake();
-  ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
   const std::vector<Out> outs = {{1024, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct}};
   std::string log;
   int rc = run_oracle(outs, "libreoffice", log);
