@@ -22,6 +22,11 @@
 //   or a large batch is painted in bands of columns, one thread per band;
 //   the image is always the one that one thread painting in order gives.
 //   The threads are kept for the whole run.
+// - ui_render_raster_hidden.cpp, what later primitives hide: a band's batch
+//   is looked at from its last primitive to its first, the pixels that marks
+//   cover fully are hidden for those before, and the marks and curve
+//   stretches that lie only on hidden pixels are left out (on one thread as
+//   on several); the image stays the one that painting everything gives.
 //
 // ui_render_raster_internal.h declares what the parts share.
 
@@ -51,30 +56,6 @@ IRect clip_bounds(const QImage& img, const Primitive& p) {
   return clip_bounds(img.width(), img.height(), p);
 }
 
-}  // namespace raster
-
-void render_raster(QImage& img, const std::vector<Primitive>& prims, std::size_t from) {
-  using namespace raster;
-  if (img.isNull() || from >= prims.size()) return;
-  const int threads = raster_threads();
-  Prepared ahead;
-  for (std::size_t i = from; i < prims.size();) {
-    // The primitives up to the end of the next batch: those of the batch
-    // worked out ahead, the others painted as they come.
-    prepare_batch(img, prims, i, ahead);
-    const std::size_t to = ahead.idx.empty() ? prims.size() : ahead.next;
-    if (ahead.banded)
-      paint_in_bands(img, prims, i, to, ahead, threads);
-    else
-      paint_in_order(img, prims, i, to, ahead);
-    i = to;
-  }
-}
-
-namespace {
-
-using raster::IRect;
-
 // The pixels a primitive can paint on an image of w x h pixels, generously
 // bounded: left, top, right, bottom.
 IRect painted_bounds(const Primitive& p, int w, int h) {
@@ -101,7 +82,7 @@ IRect painted_bounds(const Primitive& p, int w, int h) {
           static_cast<int>(std::ceil(std::min(x1 + m, w + 1.f))),
           static_cast<int>(std::ceil(std::min(y1 + m, h + 1.f)))};
   if (p.clipped) {
-    const IRect c = raster::clip_bounds(w, h, p);
+    const IRect c = clip_bounds(w, h, p);
     r = {std::max(r.x0, c.x0 - 1), std::max(r.y0, c.y0 - 1), std::min(r.x1, c.x1 + 1),
          std::min(r.y1, c.y1 + 1)};
   }
@@ -109,14 +90,32 @@ IRect painted_bounds(const Primitive& p, int w, int h) {
           std::min(r.y1, all.y1)};
 }
 
-}  // namespace
+}  // namespace raster
+
+void render_raster(QImage& img, const std::vector<Primitive>& prims, std::size_t from) {
+  using namespace raster;
+  if (img.isNull() || from >= prims.size()) return;
+  const int threads = raster_threads();
+  Prepared ahead;
+  for (std::size_t i = from; i < prims.size();) {
+    // The primitives up to the end of the next batch: those of the batch
+    // worked out ahead, the others painted as they come.
+    prepare_batch(img, prims, i, ahead);
+    const std::size_t to = ahead.idx.empty() ? prims.size() : ahead.next;
+    if (ahead.banded)
+      paint_in_bands(img, prims, i, to, ahead, threads);
+    else
+      paint_in_order(img, prims, i, to, ahead);
+    i = to;
+  }
+}
 
 void Surface::paint(const std::vector<Primitive>& prims, std::size_t from) {
   if (img.isNull() || from >= prims.size()) return;
   if (put_key != 0) {
     // Only a window that shows a bitmap keeps the rectangle painted on.
     for (std::size_t i = from; i < prims.size(); ++i) {
-      const IRect r = painted_bounds(prims[i], img.width(), img.height());
+      const raster::IRect r = raster::painted_bounds(prims[i], img.width(), img.height());
       if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
       if (dirty_x1 <= dirty_x0) {
         dirty_x0 = r.x0;

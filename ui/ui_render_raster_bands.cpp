@@ -249,6 +249,71 @@ void band_edges(const std::vector<Primitive>& prims, const Prepared& ahead, int 
   }
 }
 
+// What a band's thread works out of a batch before painting it, from the
+// last primitive to the first: per prepared primitive, the coverage of its
+// marks without what later primitives hide, or the columns where its curve
+// can show.
+struct BandPlan {
+  enum Kind : char { AsItComes, Marks, Shown };
+  std::vector<char> kind;
+  std::vector<Coverage> cover;
+  std::vector<std::vector<Band>> parts;
+};
+
+// The thread's pixels hidden by later primitives, for the columns of the
+// band, all cleared.
+Hidden hidden_over(int h, const Band& band) {
+  thread_local std::vector<std::uint8_t> buffer;
+  const Columns cols = Columns::around(band.x0, band.x1);
+  buffer.assign(cols.stride * static_cast<std::size_t>(h), 0);
+  return {buffer.data(), cols};
+}
+
+// Whether at least half of some of a curve's points over the band lie on
+// hidden pixels: only then is the curve worked out ahead to leave out what
+// is hidden.
+bool mostly_hidden(const Primitive& p, const Band& band, const Hidden& hidden, int h) {
+  auto x_less = [](const GPoint& q, float v) { return q.x < v; };
+  const auto& v = p.pts.vec();
+  const auto a = std::lower_bound(v.begin(), v.end(), static_cast<float>(band.x0), x_less);
+  const auto b = std::lower_bound(a, v.end(), static_cast<float>(band.x1), x_less);
+  const std::size_t n = static_cast<std::size_t>(b - a);
+  const std::size_t step = std::max<std::size_t>(1, n / 64);
+  std::size_t looked = 0, on_hidden = 0;
+  for (auto it = a; it < b; it += static_cast<std::ptrdiff_t>(step)) {
+    ++looked;
+    if (!(it->y >= 0.f && it->y < static_cast<float>(h))) continue;
+    on_hidden += hidden.at[hidden.cols.at(static_cast<int>(it->x), static_cast<int>(it->y))] != 0;
+    if (b - it <= static_cast<std::ptrdiff_t>(step)) break;
+  }
+  return looked > 0 && 2 * on_hidden >= looked;
+}
+
+// Works out the prepared primitives of a batch over a band from the last to
+// the first, leaving out what later ones hide.
+void plan_band(const QImage& view, const std::vector<Primitive>& prims, const Prepared& ahead,
+               const Band& band, BandPlan& plan) {
+  const int w = view.width(), h = view.height();
+  const std::size_t n = ahead.idx.size();
+  const Hidden hidden = hidden_over(h, band);
+  plan.kind.assign(n, BandPlan::AsItComes);
+  plan.cover.resize(n);
+  plan.parts.resize(n);
+  for (std::size_t k = n; k-- > 0;) {
+    const Primitive& p = prims[ahead.idx[k]];
+    if (p.type == PrimType::Marker) {
+      gather_band(w, h, p, *ahead.masks[k], ahead.rising[k], band, hidden, plan.cover[k]);
+      plan.kind[k] = BandPlan::Marks;
+      continue;
+    }
+    // A solid rising curve: its stretch over the band, when much of it may
+    // be hidden (a dashed line's pattern runs on from its start).
+    if (p.line_type != 0 || !ahead.rising[k] || !mostly_hidden(p, band, hidden, h)) continue;
+    shown_parts(p.pts, p.line_width, band, clip_bounds(w, h, p), hidden, plan.parts[k]);
+    plan.kind[k] = BandPlan::Shown;
+  }
+}
+
 // Paints prims[from .. to) over one band of the image of w x h pixels at
 // `bits`.
 void paint_band(uchar* bits, qsizetype stride, int w, int h, QImage::Format format,
@@ -256,6 +321,9 @@ void paint_band(uchar* bits, qsizetype stride, int w, int h, QImage::Format form
                 const Prepared& ahead, const Band& band) {
   // A view of the same pixels; the bands' clips keep the threads apart.
   QImage view(bits, w, h, stride, format);
+  thread_local BandPlan plan;
+  const bool planned = skip_hidden();
+  if (planned) plan_band(view, prims, ahead, band, plan);
   QPainter qp(&view);
   qp.setClipRect(QRect(band.x0, 0, band.x1 - band.x0, h));
   Runs runs;
@@ -264,16 +332,31 @@ void paint_band(uchar* bits, qsizetype stride, int w, int h, QImage::Format form
     const Primitive& p = prims[i];
     const bool prepared = at < ahead.idx.size() && ahead.idx[at] == i;
     const std::size_t k = prepared ? at++ : 0;
+    const char kind = planned && prepared ? plan.kind[k] : static_cast<char>(BandPlan::AsItComes);
     if (p.type == PrimType::Marker && !p.xor_mode) {
-      if (prepared) stamp_band(bits, stride, w, h, p, *ahead.masks[k], ahead.rising[k], band);
+      if (kind == BandPlan::Marks)
+        blend_coverage(bits, stride, p, plan.cover[k]);
+      else if (prepared)
+        stamp_band(bits, stride, w, h, p, *ahead.masks[k], ahead.rising[k], band);
       continue;
     }
-    if (prepared) {
+    if (kind == BandPlan::Shown) {
+      // Only the columns where the curve shows, each as a band of its own.
+      for (const Band& part : plan.parts[k]) {
+        polyline_runs(view, p, runs, &part, true);
+        qp.save();
+        qp.setClipRect(QRect(part.x0, 0, part.x1 - part.x0, h), Qt::IntersectClip);
+        paint(qp, view, p, &runs, &part);
+        qp.restore();
+      }
+    } else if (prepared) {
       // A curve: its stretch over the band, reduced here.
       polyline_runs(view, p, runs, &band, ahead.rising[k]);
       paint(qp, view, p, &runs, &band);
     } else {
-      paint(qp, view, p, nullptr, &band);
+      // Others where they reach the band.
+      const IRect r = painted_bounds(p, w, h);
+      if (r.x0 < band.x1 && band.x0 < r.x1) paint(qp, view, p, nullptr, &band);
     }
   }
 }
@@ -285,19 +368,23 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
   ahead.idx.clear();
   ahead.at = 0;
   ahead.masks.clear();
-  if (raster_threads() <= 1) {
-    // On one thread nothing is worth working out ahead: every primitive is
-    // worked out as it is painted.
+  const bool one = raster_threads() <= 1;
+  // On one thread a large batch is painted as one band when what later
+  // primitives hide is left out.
+  if (!one || skip_hidden()) collect_batch(prims, from, ahead);
+  if (ahead.banded && (!one || skip_hidden())) {
+    prepare_banded(prims, ahead);
+  } else if (one) {
+    // Nothing else is worth working out ahead on one thread: every
+    // primitive is worked out as it is painted.
+    ahead.idx.clear();
+    ahead.masks.clear();
     ahead.next = prims.size();
     ahead.points = 0;
     ahead.banded = false;
-    return;
-  }
-  collect_batch(prims, from, ahead);
-  if (ahead.banded)
-    prepare_banded(prims, ahead);
-  else
+  } else {
     prepare_ahead(img, prims, ahead);
+  }
 }
 
 void paint_in_order(QImage& img, const std::vector<Primitive>& prims, std::size_t from,

@@ -28,11 +28,54 @@ struct IRect {
 // The pixels of an image of w x h pixels that a primitive's clip leaves.
 IRect clip_bounds(int w, int h, const Primitive& p);
 IRect clip_bounds(const QImage& img, const Primitive& p);
+// The pixels a primitive can paint on an image of w x h pixels, generously
+// bounded.
+IRect painted_bounds(const Primitive& p, int w, int h);
 
 // A band of pixel columns [x0, x1), painted by one thread.
 struct Band {
   int x0 = 0, x1 = 0;
 };
+
+// A buffer of one byte per pixel for columns [origin, origin + stride) of
+// the rows of an image: the place of pixel (x, y) in it.
+struct Columns {
+  int origin = 0;
+  std::size_t stride = 0;
+  std::size_t at(int x, int y) const {
+    return static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x - origin);
+  }
+  // Columns [x0, x1) with 16 more on either side, so that 16 values can be
+  // read and written from any column within 15 of them.
+  static Columns around(int x0, int x1) {
+    return {x0 - 16, static_cast<std::size_t>(x1 - x0 + 32)};
+  }
+};
+
+// The pixels that later primitives paint over with full coverage (their
+// marks' pixels of coverage 255), so that nothing painted there before
+// shows: 0xFF each, 0 elsewhere, for the columns `cols` of a band.
+struct Hidden {
+  std::uint8_t* at = nullptr;
+  Columns cols;
+  // Whether every pixel of columns [x0, x1) and rows [y0, y1) is painted
+  // over (true for an empty rectangle).
+  bool covers(int x0, int x1, int y0, int y1) const;
+};
+
+// How far from its segments a solid antialiased pen of the width paints,
+// across or along: a pixel it paints lies in columns floor(x - reach) ..
+// floor(x + reach) and rows floor(y - reach) .. floor(y + reach) of some
+// point (x, y) of a segment. QPainter strokes thin pens (up to one pixel)
+// two pixels across, wider ones as their outline, so this is half the width
+// with a quarter of a pixel to spare, and a pixel at least (a test holds
+// the painter to it).
+float stroke_reach(float line_width);
+
+// Whether painting a batch in bands leaves out what later primitives paint
+// over (on unless set off, for tests that compare the images).
+bool skip_hidden();
+void set_skip_hidden(bool on);
 
 // ---------------------------------------------------------------------------
 // Replay through QPainter (ui_render_raster_replay.cpp)
@@ -83,6 +126,13 @@ struct Runs {
 // Whether the points' x is finite and never decreases along them.
 bool rising_x(std::span<const GPoint> pts);
 
+// The columns of a band where a rising curve, drawn with a solid pen within
+// the pixels `region` (the band's among them), can show when `hidden` is
+// painted over afterwards: in the columns left out every pixel the curve
+// paints is hidden.
+void shown_parts(std::span<const GPoint> pts, float line_width, const Band& band,
+                 const IRect& region, const Hidden& hidden, std::vector<Band>& parts);
+
 // The runs of a curve as they are painted: reduced where that changes
 // nothing on the image, and held within the rasteriser's range.
 // With a band of columns and a curve whose x never decreases, only the
@@ -106,6 +156,8 @@ struct MarkerMask {
   // The rows again, each padded with zeros to 16 values, for masks of at
   // most 16 columns (empty otherwise): a row is then merged in one step.
   std::vector<std::uint8_t> wide;
+  // The same rows with 0xFF where the mask has full coverage (255).
+  std::vector<std::uint8_t> wide_full;
 };
 
 // The mask of a primitive's marker. The masks are kept in a cache that is
@@ -137,6 +189,12 @@ void stamp_markers(QImage& img, const Primitive& p);
 // x never decreases along the points.
 void stamp_band(uchar* bits, qsizetype stride, int w, int h, const Primitive& p,
                 const MarkerMask& m, bool rising, const Band& band);
+// The coverage of the marks of a primitive that fall on a band of columns,
+// kept for painting later, without the coverage of hidden pixels; the
+// pixels it covers fully are then hidden too (for the primitives before
+// this one).
+void gather_band(int w, int h, const Primitive& p, const MarkerMask& m, bool rising,
+                 const Band& band, const Hidden& hidden, Coverage& out);
 
 // ---------------------------------------------------------------------------
 // Batches, bands and threads (ui_render_raster_bands.cpp)

@@ -110,6 +110,8 @@ MarkerMask make_mask(int symbol, int size_px, int fill) {
     for (int y = 0; y < m.size; ++y)
       std::copy_n(m.alpha.begin() + static_cast<std::ptrdiff_t>(y) * m.size, m.size,
                   m.wide.begin() + static_cast<std::ptrdiff_t>(y) * 16);
+    m.wide_full.resize(m.wide.size());
+    for (std::size_t i = 0; i < m.wide.size(); ++i) m.wide_full[i] = m.wide[i] == 255 ? 0xFF : 0;
   }
   return m;
 }
@@ -140,28 +142,27 @@ int first_column(const std::uint8_t* c, int x, int hi) {
   return x;
 }
 
-// A thread's buffers for gathering marks on an image of w x h pixels: the
-// pixels marked by a mark's centre, the coverage, and per row the columns
-// [lo, hi) reached. They are kept between calls, all zero and the rows all
-// empty: only what a call reached is emptied again.
+// A thread's buffers for gathering marks: the pixels marked by a mark's
+// centre and the coverage (columns as the gathering lays them out), and per
+// row the columns [lo, hi) reached. They are kept between calls, all zero
+// and the rows all empty: only what a call reached is emptied again.
 struct CoverBuffers {
   std::vector<std::uint8_t> seen, cov;
   std::vector<int> row_lo, row_hi;
   std::vector<std::size_t> marked;  // the pixels set in seen
-  int rows_width = -1;
 };
 
-CoverBuffers& cover_buffers(int w, int h) {
+constexpr int no_lo = INT_MAX, no_hi = INT_MIN;
+
+CoverBuffers& cover_buffers(std::size_t pixels, int h) {
   thread_local CoverBuffers b;
-  if (b.seen.size() != static_cast<std::size_t>(w) * h) {
-    b.seen.assign(static_cast<std::size_t>(w) * h, 0);
-    // 16 values more, for the last row's widened merge (see merge_wide).
-    b.cov.assign(static_cast<std::size_t>(w) * h + 16, 0);
+  if (b.cov.size() < pixels) {
+    b.seen.assign(pixels, 0);
+    b.cov.assign(pixels, 0);
   }
-  if (b.row_lo.size() != static_cast<std::size_t>(h) || b.rows_width != w) {
-    b.row_lo.assign(static_cast<std::size_t>(h), w);
-    b.row_hi.assign(static_cast<std::size_t>(h), 0);
-    b.rows_width = w;
+  if (b.row_lo.size() < static_cast<std::size_t>(h)) {
+    b.row_lo.assign(static_cast<std::size_t>(h), no_lo);
+    b.row_hi.assign(static_cast<std::size_t>(h), no_hi);
   }
   return b;
 }
@@ -169,15 +170,15 @@ CoverBuffers& cover_buffers(int w, int h) {
 #ifdef __SSE2__
 // Merges rows y0 .. y1 - 1 of a mask of at most 16 columns whose left edge
 // is column ox, each 16 values at a time from the mask's widened rows (src
-// at row y0). The values past the mask are zeros, so the merge leaves the
+// at row y0) into the coverage (dst at row y0, column ox; rows `stride`
+// apart). The values past the mask are zeros, so the merge leaves the
 // values there as they were. The rows' bounds take in the whole width of
 // the mark (the columns without coverage there are passed over when the
 // rows are read).
-inline void merge_wide(const std::uint8_t* src, std::uint8_t* cov, std::size_t width, int ox,
+inline void merge_wide(const std::uint8_t* src, std::uint8_t* dst, std::size_t stride, int ox,
                        int size, int y0, int y1, int* lo, int* hi) {
-  std::uint8_t* dst = cov + static_cast<std::size_t>(y0) * width + static_cast<std::size_t>(ox);
   const int x1 = ox + size;
-  for (int y = y0; y < y1; ++y, src += 16, dst += width) {
+  for (int y = y0; y < y1; ++y, src += 16, dst += stride) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_max_epu8(a, b));
@@ -185,19 +186,47 @@ inline void merge_wide(const std::uint8_t* src, std::uint8_t* cov, std::size_t w
     hi[y] = std::max(hi[y], x1);
   }
 }
+
+// As merge_wide, within columns [x0, x1) of the 16 from ox (a mark across
+// the edge of the clip bounds), and without the coverage of hidden pixels
+// (hid at row y0, column ox; rows hstride apart), where nothing painted
+// shows; the pixels of full coverage merged (full: the mask's widened rows
+// of 0xFF where it has full coverage, at row y0) are hidden in turn.
+inline void merge_wide_hiding(const std::uint8_t* src, const std::uint8_t* full, std::uint8_t* dst,
+                              std::size_t stride, std::uint8_t* hid, std::size_t hstride, int ox,
+                              int x0, int x1, int y0, int y1, int* lo, int* hi) {
+  // The columns within the bounds.
+  const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i within =
+      _mm_andnot_si128(_mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(x0 - ox))),
+                       _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(x1 - ox))));
+  for (int y = y0; y < y1; ++y, src += 16, full += 16, dst += stride, hid += hstride) {
+    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hid));
+    const __m128i shown = _mm_andnot_si128(
+        h, _mm_and_si128(within, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src))));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_max_epu8(a, shown));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(hid),
+        _mm_or_si128(
+            h, _mm_and_si128(within, _mm_loadu_si128(reinterpret_cast<const __m128i*>(full)))));
+    lo[y] = std::min(lo[y], x0);
+    hi[y] = std::max(hi[y], x1);
+  }
+}
 #endif
 
 // Merges rows y0 .. y1 - 1 of a mask whose top left corner is (ox, oy),
 // each within its covered columns and the clip bounds.
-inline void merge_rows(const MarkerMask& m, const IRect& cb, std::uint8_t* cov, std::size_t width,
+inline void merge_rows(const MarkerMask& m, const IRect& cb, std::uint8_t* cov, const Columns& cols,
                        int ox, int oy, int y0, int y1, int* lo, int* hi) {
   for (int y = y0; y < y1; ++y) {
     const std::size_t my = static_cast<std::size_t>(y - oy);
     const int x0 = std::max(cb.x0, ox + m.from[my]), x1 = std::min(cb.x1, ox + m.to[my]);
     if (x1 <= x0) continue;
-    std::uint8_t* dst = cov + static_cast<std::size_t>(y) * width;
-    const std::uint8_t* src = &m.alpha[my * m.size] - ox;
-    for (int x = x0; x < x1; ++x) dst[x] = std::max(dst[x], src[x]);
+    std::uint8_t* dst = cov + cols.at(x0, y);
+    const std::uint8_t* src = &m.alpha[my * m.size + static_cast<std::size_t>(x0 - ox)];
+    for (int i = 0; i < x1 - x0; ++i) dst[i] = std::max(dst[i], src[i]);
     lo[y] = std::min(lo[y], x0);
     hi[y] = std::max(hi[y], x1);
   }
@@ -206,22 +235,93 @@ inline void merge_rows(const MarkerMask& m, const IRect& cb, std::uint8_t* cov, 
 // Hands on the coverage of rows ymin .. ymax - 1 as stretches of covered
 // pixels, put(y, x0, n, values), and empties those rows again.
 template <class Put>
-void read_rows(std::uint8_t* cov, std::size_t width, int w, int ymin, int ymax, int* lo_at,
-               int* hi_at, Put&& put) {
+void read_rows(std::uint8_t* cov, const Columns& cols, int ymin, int ymax, int* lo_at, int* hi_at,
+               Put&& put) {
   for (int y = ymin; y < ymax; ++y) {
     const int lo = lo_at[y], hi = hi_at[y];
-    lo_at[y] = w;
-    hi_at[y] = 0;
+    lo_at[y] = no_lo;
+    hi_at[y] = no_hi;
     if (hi <= lo) continue;
-    std::uint8_t* c = cov + static_cast<std::size_t>(y) * width;
-    for (int x = lo; x < hi;) {
-      x = first_column<false>(c, x, hi);
-      if (x >= hi) break;
+    // Columns from the row's first one in the buffer.
+    std::uint8_t* c = cov + cols.at(cols.origin, y);
+    const int l = lo - cols.origin, e = hi - cols.origin;
+    for (int x = l; x < e;) {
+      x = first_column<false>(c, x, e);
+      if (x >= e) break;
       const int x0 = x;
-      x = first_column<true>(c, x, hi);
-      put(y, x0, x - x0, c + x0);
+      x = first_column<true>(c, x, e);
+      put(y, x0 + cols.origin, x - x0, c + x0);
     }
-    std::fill(c + lo, c + hi, std::uint8_t{0});
+    std::fill(c + l, c + e, std::uint8_t{0});
+  }
+}
+
+// Calls f(cx, cy) with the pixel of each point within [xlo, xhi) x
+// [ylo, yhi) (whole numbers; a point that is not finite lies nowhere), but
+// not for a point on the pixel of the point just before it, whose mark is
+// the same. Pixel (i, j) covers [i, i+1) x [j, j+1); device points are
+// continuous. Four points at a time with SSE2 where the target has it.
+template <class F>
+void for_new_pixels(std::span<const GPoint> pts, int xlo, int xhi, int ylo, int yhi, F&& f) {
+  const float x0 = static_cast<float>(xlo), x1 = static_cast<float>(xhi);
+  const float y0 = static_cast<float>(ylo), y1 = static_cast<float>(yhi);
+  const GPoint* p = pts.data();
+  const std::size_t n = pts.size();
+  std::size_t i = 0;
+  // The pixel of the point before (none when it lies outside: its pixel,
+  // outside, is never that of a point inside).
+  int last_x = INT_MIN, last_y = INT_MIN;
+#ifdef __SSE2__
+  static_assert(sizeof(GPoint) == 2 * sizeof(float));
+  const __m128 vx0 = _mm_set1_ps(x0), vx1 = _mm_set1_ps(x1);
+  const __m128 vy0 = _mm_set1_ps(y0), vy1 = _mm_set1_ps(y1);
+  // floor(v) for values within the range of int: truncated, less one where
+  // that rounded up.
+  auto floor4 = [](__m128 v) {
+    const __m128i t = _mm_cvttps_epi32(v);
+    return _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(v, _mm_cvtepi32_ps(t))));
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128 a = _mm_loadu_ps(&p[i].x), b = _mm_loadu_ps(&p[i + 2].x);
+    const __m128 xs = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 ys = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+    // Comparisons with a NaN are false: such points lie outside.
+    const __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(xs, vx0), _mm_cmplt_ps(xs, vx1)),
+                                 _mm_and_ps(_mm_cmpge_ps(ys, vy0), _mm_cmplt_ps(ys, vy1)));
+    const int inside = _mm_movemask_ps(in);
+    if (inside == 0) {
+      last_x = last_y = INT_MIN;
+      continue;
+    }
+    const __m128i cx = floor4(xs), cy = floor4(ys);
+    const __m128i before_x = _mm_or_si128(_mm_slli_si128(cx, 4), _mm_cvtsi32_si128(last_x));
+    const __m128i before_y = _mm_or_si128(_mm_slli_si128(cy, 4), _mm_cvtsi32_si128(last_y));
+    const int same = _mm_movemask_ps(_mm_castsi128_ps(
+        _mm_and_si128(_mm_cmpeq_epi32(cx, before_x), _mm_cmpeq_epi32(cy, before_y))));
+    alignas(16) int px[4], py[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(px), cx);
+    _mm_store_si128(reinterpret_cast<__m128i*>(py), cy);
+    last_x = inside & 8 ? px[3] : INT_MIN;
+    last_y = inside & 8 ? py[3] : INT_MIN;
+    for (int todo = inside & ~same; todo != 0; todo &= todo - 1) {
+      const int j = __builtin_ctz(static_cast<unsigned>(todo));
+      f(px[j], py[j]);
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const float x = p[i].x, y = p[i].y;
+    if (!(x >= x0 && x < x1 && y >= y0 && y < y1)) {
+      last_x = last_y = INT_MIN;
+      continue;
+    }
+    int cx = static_cast<int>(x), cy = static_cast<int>(y);
+    cx -= x < static_cast<float>(cx);
+    cy -= y < static_cast<float>(cy);
+    if (cx == last_x && cy == last_y) continue;
+    last_x = cx;
+    last_y = cy;
+    f(cx, cy);
   }
 }
 
@@ -230,12 +330,17 @@ void read_rows(std::uint8_t* cov, std::size_t width, int w, int ymin, int ymax, 
 // bounds cb, and hands it on as stretches of covered pixels, row by row:
 // put(y, x0, n, values). Uses buffers of its own thread, so marks can be
 // gathered on several threads at once.
+// With `hidden`, the coverage of hidden pixels is left out (for masks of at
+// most 16 columns), and the pixels of full coverage merged are hidden in
+// turn.
 template <class Put>
 void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<const GPoint> pts,
-                 Put&& put) {
+                 Put&& put, const Hidden* hidden = nullptr) {
   if (cb.x1 <= cb.x0 || cb.y1 <= cb.y0) return;
   const int half = m.size / 2;
-  CoverBuffers& buffers = cover_buffers(w, h);
+  // The buffers hold the columns of the bounds and 16 more on either side.
+  const Columns cols = Columns::around(cb.x0, cb.x1);
+  CoverBuffers& buffers = cover_buffers(cols.stride * static_cast<std::size_t>(h), h);
   // The buffers are reached once here, not through the thread's storage at
   // every point.
   std::uint8_t* const seen_at = buffers.seen.data();
@@ -243,25 +348,14 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
   int* const lo_at = buffers.row_lo.data();
   int* const hi_at = buffers.row_hi.data();
   std::vector<std::size_t>& marked = buffers.marked;
-  const auto width = static_cast<std::size_t>(w);
+  const int last_col = cols.origin + static_cast<int>(cols.stride);
   int ymin = h, ymax = 0;
   marked.clear();
-  // The pixel of the mark before: a mark on the same pixel adds nothing.
-  int last_cx = INT_MIN, last_cy = INT_MIN;
-  for (const GPoint& pt : pts) {
-    if (!std::isfinite(pt.x) || !std::isfinite(pt.y)) continue;
-    // Pixel (i, j) covers [i, i+1) x [j, j+1); device points are continuous.
-    float fx = std::floor(pt.x), fy = std::floor(pt.y);
-    if (fx < cb.x0 - half - 1 || fx >= cb.x1 + half + 1 || fy < cb.y0 - half - 1 ||
-        fy >= cb.y1 + half + 1)
-      continue;
-    int cx = static_cast<int>(fx), cy = static_cast<int>(fy);
-    if (cx == last_cx && cy == last_cy) continue;
-    last_cx = cx;
-    last_cy = cy;
-    if (cx >= 0 && cx < w && cy >= 0 && cy < h) {
-      std::size_t k = static_cast<std::size_t>(cy) * width + static_cast<std::size_t>(cx);
-      if (seen_at[k]) continue;
+  // Marks that reach the bounds, each once per pixel it falls on.
+  auto stamp = [&](int cx, int cy) {
+    if (cx >= cols.origin && cx < last_col && cy >= 0 && cy < h) {
+      const std::size_t k = cols.at(cx, cy);
+      if (seen_at[k]) return;
       seen_at[k] = 1;
       marked.push_back(k);
     }
@@ -272,17 +366,32 @@ void cover_marks(int w, int h, const IRect& cb, const MarkerMask& m, std::span<c
       ymax = std::max(ymax, y1);
     }
 #ifdef __SSE2__
-    if (!m.wide.empty() && ox >= cb.x0 && ox + m.size <= cb.x1) {
-      // The mark lies within the bounds across.
-      merge_wide(&m.wide[static_cast<std::size_t>(y0 - oy) * 16], cov_at, width, ox, m.size, y0, y1,
-                 lo_at, hi_at);
-      continue;
+    // Masks of at most 16 columns are merged 16 values at a time, from
+    // column ox; those columns lie within the buffers' (a mark reaching
+    // the bounds has ox from cb.x0 - 15 to cb.x1).
+    if (!m.wide.empty() && ox >= cols.origin && ox + 16 <= last_col) {
+      const std::size_t row = static_cast<std::size_t>(y0 - oy) * 16;
+      if (hidden && ox >= hidden->cols.origin &&
+          ox + 16 <= hidden->cols.origin + static_cast<int>(hidden->cols.stride)) {
+        merge_wide_hiding(&m.wide[row], &m.wide_full[row], cov_at + cols.at(ox, y0), cols.stride,
+                          hidden->at + hidden->cols.at(ox, y0), hidden->cols.stride, ox,
+                          std::max(ox, cb.x0), std::min(ox + m.size, cb.x1), y0, y1, lo_at, hi_at);
+        return;
+      }
+      if (ox >= cb.x0 && ox + m.size <= cb.x1) {
+        // The mark lies within the bounds across.
+        merge_wide(&m.wide[row], cov_at + cols.at(ox, y0), cols.stride, ox, m.size, y0, y1, lo_at,
+                   hi_at);
+        return;
+      }
     }
 #endif
-    merge_rows(m, cb, cov_at, width, ox, oy, y0, y1, lo_at, hi_at);
-  }
+    merge_rows(m, cb, cov_at, cols, ox, oy, y0, y1, lo_at, hi_at);
+  };
+  for_new_pixels(pts, cb.x0 - half - 1, cb.x1 + half + 1, cb.y0 - half - 1, cb.y1 + half + 1,
+                 stamp);
   for (std::size_t k : marked) seen_at[k] = 0;
-  read_rows(cov_at, width, w, ymin, ymax, lo_at, hi_at, put);
+  read_rows(cov_at, cols, ymin, ymax, lo_at, hi_at, put);
 }
 
 // Paints one stretch of coverage values in colour `colour` (r + 256 g +
@@ -391,15 +500,18 @@ void stamp_markers(QImage& img, const Primitive& p) {
               });
 }
 
-// When x never decreases along the points, those that can reach the band
-// are found by bisection.
-void stamp_band(uchar* bits, qsizetype stride, int w, int h, const Primitive& p,
-                const MarkerMask& m, bool rising, const Band& band) {
-  IRect cb = clip_bounds(w, h, p);
+namespace {
+
+// The clip bounds of a primitive within a band, and the points whose marks
+// can reach it: when x never decreases along the points, those are found by
+// bisection.
+std::span<const GPoint> band_points(int w, int h, const Primitive& p, const MarkerMask& m,
+                                    bool rising, const Band& band, IRect& cb) {
+  cb = clip_bounds(w, h, p);
   cb.x0 = std::max(cb.x0, band.x0);
   cb.x1 = std::min(cb.x1, band.x1);
-  if (cb.x1 <= cb.x0) return;
   std::span<const GPoint> pts(p.pts);
+  if (cb.x1 <= cb.x0) return {};
   if (rising) {
     // A mark centred in pixel column c covers columns c - half .. c + half.
     const float reach = static_cast<float>(m.size / 2 + 1);
@@ -408,9 +520,35 @@ void stamp_band(uchar* bits, qsizetype stride, int w, int h, const Primitive& p,
     auto b = std::lower_bound(a, pts.end(), static_cast<float>(cb.x1) + reach, x_less);
     pts = pts.subspan(static_cast<std::size_t>(a - pts.begin()), static_cast<std::size_t>(b - a));
   }
+  return pts;
+}
+
+}  // namespace
+
+void stamp_band(uchar* bits, qsizetype stride, int w, int h, const Primitive& p,
+                const MarkerMask& m, bool rising, const Band& band) {
+  IRect cb{};
+  const std::span<const GPoint> pts = band_points(w, h, p, m, rising, band, cb);
+  if (cb.x1 <= cb.x0) return;
   cover_marks(w, h, cb, m, pts, [&](int y, int x0, int n, const std::uint8_t* c) {
     blend_stretch(bits, stride, p.colour, y, x0, n, c);
   });
+}
+
+void gather_band(int w, int h, const Primitive& p, const MarkerMask& m, bool rising,
+                 const Band& band, const Hidden& hidden, Coverage& out) {
+  out.stretches.clear();
+  out.alpha.clear();
+  IRect cb{};
+  const std::span<const GPoint> pts = band_points(w, h, p, m, rising, band, cb);
+  if (cb.x1 <= cb.x0) return;
+  cover_marks(
+      w, h, cb, m, pts,
+      [&](int y, int x0, int n, const std::uint8_t* c) {
+        out.stretches.push_back({y, x0, n, out.alpha.size()});
+        out.alpha.insert(out.alpha.end(), c, c + n);
+      },
+      &hidden);
 }
 
 }  // namespace ui::detail::raster
