@@ -15,18 +15,23 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
+#include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_graphics_internal.h"
+#include "ui/ui_script.h"
 
 namespace {
 
@@ -102,6 +107,45 @@ BENCHMARK(BM_PlotRedraw_2000x5000_TwoThreads)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// The 2-D picture of a series of 2,000 profiles of 5,000 points asked for
+// through the command (Plot > 2D) in a running program, from the command's
+// message to the picture on the window, beside the bare redraw in the same
+// run: replot_ms and redraw_ms, each the mean of `rounds` (the time column
+// holds both and the program's start).
+void BM_SeriesReplot_2000x5000(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  constexpr int rounds = 5;
+  double replot_s = 0, redraw_s = 0;
+  for (auto _ : state) {
+    ProgramRun run;
+    ui_script::resize(1200, 800);
+    ui_script::step([] {
+      shifted_peaks(2000, 5000);
+      tvar_graphics::plot_remake();
+      benchmark::DoNotOptimize(ui::window_image(0).constBits());
+    });
+    for (int r = 0; r < rounds; ++r) {
+      auto t0 = std::make_shared<clock::time_point>();
+      ui_script::step([t0] { *t0 = clock::now(); });
+      ui_script::command(command_ids::Graph2D);
+      ui_script::step([t0, &replot_s, &redraw_s] {
+        benchmark::DoNotOptimize(ui::window_image(0).constBits());
+        const auto t1 = clock::now();
+        tvar_graphics::plot_redraw();
+        benchmark::DoNotOptimize(ui::window_image(0).constBits());
+        const auto t2 = clock::now();
+        replot_s += std::chrono::duration<double>(t1 - *t0).count();
+        redraw_s += std::chrono::duration<double>(t2 - t1).count();
+      });
+    }
+    run.run();
+  }
+  const double n = static_cast<double>(state.iterations()) * rounds;
+  state.counters["replot_ms"] = 1000.0 * replot_s / n;
+  state.counters["redraw_ms"] = 1000.0 * redraw_s / n;
+}
+BENCHMARK(BM_SeriesReplot_2000x5000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The pictures: each is a set-up of the profile table and the preferences
 // after start_program, drawn by plot_remake.

@@ -167,6 +167,14 @@ void Surface::put(const Surface& b) {
   rendered = pic.prims.size();
 }
 
+void Surface::let_go() {
+  if (rendered != pic.prims.size()) return;
+  pic.prims.clear();
+  rendered = 0;
+  put_count = 0;
+  ++changes;
+}
+
 void Surface::resize(int w, int h) {
   pic.width = std::max(1, w);
   pic.height = std::max(1, h);

@@ -1,17 +1,20 @@
 // Many overlaid profiles: the picture holds every shown profile's marks and
 // line in the order of the table, with every point, and the image painted
 // from it is the same whether the curves are reduced on one thread or on
-// several, and whether what later profiles hide is left out or painted.
+// several, and whether what later profiles hide is left out or painted; a
+// redraw lets go of the last picture before it draws the next.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "plot/tvar_graphics_internal.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_graphics_internal.h"
@@ -153,6 +156,36 @@ TEST_F(OverlaidSeries, AScanHiddenByTheNextOnesLeavesTheImageAsPaintingEveryScan
     EXPECT_TRUE(paint(threads, true) == every);
   }
   EXPECT_TRUE(ui::window_image(0) == every) << "the window shows it too";
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a picture holds a primitive whose points are those given.
+bool holds(const ui::Picture& pic, const ui::Points& pts) {
+  return std::any_of(pic.prims.begin(), pic.prims.end(),
+                     [&](const ui::Primitive& p) { return p.pts.shares(pts); });
+}
+
+TEST_F(OverlaidSeries, ANewPictureBeginsWithTheLastOneLetGoOf) {
+  // The window shares the points of the picture put on it; a redraw must
+  // not keep them while it draws the next one (a series' points would be
+  // held twice). At rest the window shows the new picture.
+  for (int k = 1; k <= 3; ++k) put_data_profile(k, 2000, 10.f, 0.05f, 0.3f * k);
+  tvar_graphics::plot_remake();
+  const ui::Picture& shown = ui::window_picture(0);
+  const auto curve = std::find_if(shown.prims.begin(), shown.prims.end(),
+                                  [](const ui::Primitive& p) { return p.role == Role::Curve; });
+  ASSERT_NE(curve, shown.prims.end());
+  const ui::Points held = curve->pts;
+  tvar_graphics::detail::begin_picture();
+  EXPECT_FALSE(holds(ui::window_picture(0), held));
+  EXPECT_FALSE(holds(ui::bitmap_picture(g::PlotBitmap), held));
+  tvar_graphics::plot_redraw();
+  EXPECT_TRUE(ui::window_image(0) == ui::bitmap_image(g::PlotBitmap));
+  EXPECT_EQ(data_sets(ui::window_picture(0)), data_sets(ui::bitmap_picture(g::PlotBitmap)));
+  EXPECT_EQ(data_sets(ui::window_picture(0)).size(), 6u);
 }
 
 }  // namespace
