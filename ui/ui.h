@@ -234,8 +234,10 @@ bool timer_running(int id);
 // mean is at or above the level the high corners are joined, otherwise the
 // low corners. A corner at or above the level counts as high. Filled bands
 // follow the same rule: a saddle cell is filled as four triangles around its
-// centre, which takes the mean. A grid denser than the pixels of the
-// presentation area is drawn from its bilinear values at one point per pixel
+// centre, which takes the mean. A grid with more columns (rows) than twice the
+// pixel columns (rows) of the presentation area is drawn from two columns
+// (rows) per pixel: the smallest and the largest value under that pixel, in
+// the order in which they come, so that no peak or dip is lost
 // (contour_segments and contour_bands below always work on the whole grid).
 namespace ui {
 
@@ -324,8 +326,10 @@ void ipgzlabelpos(float pos);
 // The line of data set `set` through the 3-D points (data units).
 void ipgxyztriplets(int set, std::span<const float> x, std::span<const float> y,
                     std::span<const float> z);
-// The surface of the grid (nx x ny values, Z in the Z units). Grids of more
-// than 250 facets a side are drawn on every k-th column or row.
+// The surface of the grid (nx x ny values, Z in the Z units). A grid with
+// more columns or rows than a picture of facets some pixels wide shows is
+// drawn from two per bin of them, the smallest and the largest value, so that
+// every peak keeps its height.
 void ipgsurf3data(std::span<const float> z, int nx, int ny);
 // Device position of a point of the current 3-D plot.
 GPoint pg3d_project(float x, float y, float z);

@@ -20,6 +20,104 @@ GridPlot& grid_plot() {
 
 namespace {
 
+// One axis of the reduction: the first and the last source index of each
+// bin (bins of about n / bins indices each), and the positions of the two
+// values kept per bin; an axis of at most 2 * bins indices keeps them all.
+struct Bins {
+  std::vector<int> first, last;
+  bool reduced() const { return !first.empty(); }
+};
+
+Bins bins_of(int n, int bins) {
+  Bins b;
+  if (bins < 1 || n <= 2 * bins) return b;
+  b.first.resize(static_cast<std::size_t>(bins));
+  b.last.resize(static_cast<std::size_t>(bins));
+  for (int k = 0; k < bins; ++k) {
+    b.first[static_cast<std::size_t>(k)] = static_cast<int>(static_cast<long long>(k) * n / bins);
+    b.last[static_cast<std::size_t>(k)] =
+        static_cast<int>(static_cast<long long>(k + 1) * n / bins) - 1;
+  }
+  return b;
+}
+
+std::vector<double> positions(const Bins& b, int n) {
+  std::vector<double> p;
+  if (!b.reduced()) {
+    p.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) p[static_cast<std::size_t>(i)] = i;
+    return p;
+  }
+  for (std::size_t k = 0; k < b.first.size(); ++k) {
+    p.push_back(b.first[k]);
+    p.push_back(b.last[k]);
+  }
+  return p;
+}
+
+// The two extremes of v[from], v[from + step], ... v[to], in the order in
+// which they come.
+inline void extremes(const float* v, std::ptrdiff_t step, int from, int to, float& a, float& b) {
+  float lo = v[from * step], hi = lo;
+  int ilo = from, ihi = from;
+  for (int i = from + 1; i <= to; ++i) {
+    const float x = v[i * step];
+    if (x < lo) {
+      lo = x;
+      ilo = i;
+    } else if (x > hi) {
+      hi = x;
+      ihi = i;
+    }
+  }
+  a = ilo <= ihi ? lo : hi;
+  b = ilo <= ihi ? hi : lo;
+}
+
+}  // namespace
+
+ReducedGrid envelope_grid(std::span<const float> z, int nx, int ny, int bins_x, int bins_y) {
+  ReducedGrid r;
+  r.source_nx = r.nx = nx;
+  r.source_ny = r.ny = ny;
+  if (nx < 2 || ny < 2 || z.size() < static_cast<std::size_t>(nx) * ny) return r;
+  const Bins bx = bins_of(nx, bins_x), by = bins_of(ny, bins_y);
+  r.reduced_x = bx.reduced();
+  r.reduced_y = by.reduced();
+  r.xs = positions(bx, nx);
+  r.ys = positions(by, ny);
+  if (!r.reduced_x && !r.reduced_y) return r;
+  // Columns first, row by row; then rows, column by column.
+  const int mx = r.reduced_x ? 2 * bins_x : nx;
+  std::vector<float> cols;
+  std::span<const float> src = z;
+  if (r.reduced_x) {
+    cols.resize(static_cast<std::size_t>(mx) * ny);
+    for (int j = 0; j < ny; ++j) {
+      const float* row = z.data() + static_cast<std::size_t>(j) * nx;
+      float* out = cols.data() + static_cast<std::size_t>(j) * mx;
+      for (std::size_t k = 0; k < bx.first.size(); ++k)
+        extremes(row, 1, bx.first[k], bx.last[k], out[2 * k], out[2 * k + 1]);
+    }
+    src = cols;
+  }
+  const int my = r.reduced_y ? 2 * bins_y : ny;
+  if (r.reduced_y) {
+    r.z.resize(static_cast<std::size_t>(mx) * my);
+    for (int i = 0; i < mx; ++i)
+      for (std::size_t k = 0; k < by.first.size(); ++k)
+        extremes(src.data() + i, mx, by.first[k], by.last[k], r.z[2 * k * mx + i],
+                 r.z[(2 * k + 1) * mx + i]);
+  } else {
+    r.z = std::move(cols);
+  }
+  r.nx = mx;
+  r.ny = my;
+  return r;
+}
+
+namespace {
+
 // Crossing of an edge from value a (at t = 0) to value b (at t = 1).
 inline double cross(double a, double b, double level) { return (level - a) / (b - a); }
 
@@ -43,8 +141,12 @@ bool grid_ok(std::span<const float> z, int nx, int ny) {
 }
 
 // Grid coordinates to device pixels: the grid spans the presentation area.
+// A reduced grid's columns and rows stand where the source columns and rows
+// they come from stand (xs, ys: their positions on the source grid).
 struct GridMap {
   double ox, sx, oy, sy;
+  const std::vector<double>* xs = nullptr;
+  const std::vector<double>* ys = nullptr;
   GridMap(int nx, int ny) {
     int w = 0, h = 0;
     target_size(w, h);
@@ -57,8 +159,19 @@ struct GridMap {
     oy = ybot;
     sy = (ytop - ybot) / (ny - 1);
   }
+  explicit GridMap(const ReducedGrid& r) : GridMap(r.source_nx, r.source_ny) {
+    if (r.reduced_x) xs = &r.xs;
+    if (r.reduced_y) ys = &r.ys;
+  }
+  static double at(const std::vector<double>* pos, double c) {
+    if (!pos) return c;
+    const std::size_t n = pos->size();
+    const double k = std::clamp(std::floor(c), 0.0, static_cast<double>(n - 2));
+    const std::size_t i = static_cast<std::size_t>(k);
+    return (*pos)[i] + (c - k) * ((*pos)[i + 1] - (*pos)[i]);
+  }
   GPoint operator()(double x, double y) const {
-    return {static_cast<float>(ox + sx * x), static_cast<float>(oy + sy * y)};
+    return {static_cast<float>(ox + sx * at(xs, x)), static_cast<float>(oy + sy * at(ys, y))};
   }
 };
 
@@ -355,45 +468,23 @@ BandPolygons contour_bands(std::span<const float> z, int nx, int ny, std::span<c
 
 namespace {
 
-// A grid denser than the pixels of the presentation area is drawn from its
-// bilinear values at about one point per pixel: the picture cannot show more,
-// and the number of primitives stays that of the image. z, nx and ny are
-// replaced when resampled; `store` keeps the new values.
-void to_display_grid(std::span<const float>& z, int& nx, int& ny, std::vector<float>& store) {
+// The grid as the presentation area can show it: per pixel column and row
+// at most the two extremes of the values under it.
+ReducedGrid display_grid(std::span<const float> z, int nx, int ny) {
   int w = 0, h = 0;
   target_size(w, h);
   DeviceRect r = pg_area_px(w, h);
-  const int mx = std::max(2, static_cast<int>(r.width()) + 1);
-  const int my = std::max(2, static_cast<int>(r.height()) + 1);
-  if (nx <= mx && ny <= my) return;
-  const int ox = std::min(nx, mx), oy = std::min(ny, my);
-  store.resize(static_cast<std::size_t>(ox) * oy);
-  for (int J = 0; J < oy; ++J) {
-    double fy = static_cast<double>(J) * (ny - 1) / (oy - 1);
-    int j = std::min(static_cast<int>(fy), ny - 2);
-    fy -= j;
-    const float* r0 = z.data() + static_cast<std::size_t>(j) * nx;
-    const float* r1 = r0 + nx;
-    for (int I = 0; I < ox; ++I) {
-      double fx = static_cast<double>(I) * (nx - 1) / (ox - 1);
-      int i = std::min(static_cast<int>(fx), nx - 2);
-      fx -= i;
-      double v =
-          (1 - fy) * ((1 - fx) * r0[i] + fx * r0[i + 1]) + fy * ((1 - fx) * r1[i] + fx * r1[i + 1]);
-      store[static_cast<std::size_t>(J) * ox + I] = static_cast<float>(v);
-    }
-  }
-  z = store;
-  nx = ox;
-  ny = oy;
+  return envelope_grid(z, nx, ny, std::max(1, static_cast<int>(r.width())),
+                       std::max(1, static_cast<int>(r.height())));
 }
 
 // Line contours at the given levels, each level in its own colour and width.
-void draw_lines(std::span<const float> z, int nx, int ny, const std::vector<double>& levels,
+void draw_lines(std::span<const float> z0, int nx0, int ny0, const std::vector<double>& levels,
                 const std::vector<std::uint32_t>& colours, float width) {
-  std::vector<float> store;
-  to_display_grid(z, nx, ny, store);
-  GridMap map(nx, ny);
+  const ReducedGrid grid = display_grid(z0, nx0, ny0);
+  const GridMap map(grid);
+  const std::span<const float> z = grid.values(z0);
+  const int nx = grid.nx, ny = grid.ny;
   for (std::size_t k = 0; k < levels.size(); ++k) {
     auto segs = contour_segments(z, nx, ny, levels[k]);
     Primitive base = make_prim(PrimType::Polyline, Role::Contour);
@@ -431,12 +522,11 @@ void draw_lines(std::span<const float> z, int nx, int ny, const std::vector<doub
 }
 
 // Filled bands with the colours of the bands 0..m.
-void draw_bands(std::span<const float> z, int nx, int ny, const std::vector<double>& thresholds,
+void draw_bands(std::span<const float> z0, int nx0, int ny0, const std::vector<double>& thresholds,
                 const std::vector<std::uint32_t>& colours) {
-  std::vector<float> store;
-  to_display_grid(z, nx, ny, store);
-  GridMap map(nx, ny);
-  BandPolygons bp = contour_bands(z, nx, ny, thresholds);
+  const ReducedGrid grid = display_grid(z0, nx0, ny0);
+  const GridMap map(grid);
+  BandPolygons bp = contour_bands(grid.values(z0), grid.nx, grid.ny, thresholds);
   Primitive base = make_prim(PrimType::Polygon, Role::Band);
   // The grid spans the presentation area: nothing to clip, and the raster
   // renderer is spared a clip region per polygon.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,26 @@ struct GridPlot {
   std::uint32_t lattice = 0;  // palette entry 0 at ipgnewplot2
 };
 GridPlot& grid_plot();
+
+// A grid of nx x ny values (row after row) as a picture can show it: where
+// it has more than 2 * bins_x columns, each of bins_x bins of neighbouring
+// columns is reduced to two columns, the smallest and the largest value of
+// each row over the bin in the order in which they come; the same for the
+// rows with bins_y. Every extreme of the grid is kept. The kept columns
+// stand at the first and the last source column of their bin (xs, ys: the
+// positions on the source grid).
+struct ReducedGrid {
+  int source_nx = 0, source_ny = 0;
+  int nx = 0, ny = 0;
+  bool reduced_x = false, reduced_y = false;
+  std::vector<float> z;  // the values when reduced
+  std::vector<double> xs, ys;
+  // The values to draw: the reduced ones, or the source grid itself.
+  std::span<const float> values(std::span<const float> source) const {
+    return reduced_x || reduced_y ? std::span<const float>(z) : source;
+  }
+};
+ReducedGrid envelope_grid(std::span<const float> z, int nx, int ny, int bins_x, int bins_y);
 bool pg3d_active();
 void pg3d_reset();
 // axis 0 X, 1 Y, 2 Z.

@@ -141,6 +141,20 @@ Edge edge_of(int axis) {
   return e;
 }
 
+// The grid of a surface as drawn: at most twice as many columns and rows as
+// bins, one bin per this many pixels of the presentation area's smaller
+// side.
+constexpr int SurfaceBinPixels = 9;
+
+ReducedGrid surface_grid(std::span<const float> z, int nx, int ny) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  const DeviceRect r = pg_area_px(w, h);
+  const int bins =
+      std::max(2, static_cast<int>(std::min(r.width(), r.height())) / SurfaceBinPixels);
+  return envelope_grid(z, nx, ny, bins, bins);
+}
+
 }  // namespace
 
 bool pg3d_active() { return p3().active; }
@@ -351,23 +365,15 @@ void ipgxyztriplets(int set, std::span<const float> x, std::span<const float> y,
 void ipgsurf3data(std::span<const float> z, int nx, int ny) {
   if (nx < 2 || ny < 2 || z.size() < static_cast<std::size_t>(nx) * ny) return;
   Projection pr;
-  // The columns and rows drawn: every k-th, the last always.
-  auto picks = [](int n) {
-    const int most = 250;
-    int step = (n - 1 + most - 1) / most;
-    std::vector<int> out;
-    for (int i = 0; i < n - 1; i += step) out.push_back(i);
-    out.push_back(n - 1);
-    return out;
-  };
-  const std::vector<int> cols = picks(nx), rows = picks(ny);
-  const std::size_t mx = cols.size(), my = rows.size();
+  // The grid as drawn: the facets no smaller than the picture shows them,
+  // every extreme of the grid kept.
+  const ReducedGrid grid = surface_grid(z, nx, ny);
+  const std::span<const float> zv = grid.values(z);
+  const std::size_t mx = static_cast<std::size_t>(grid.nx), my = static_cast<std::size_t>(grid.ny);
   std::vector<double> U(mx), V(my);
-  for (std::size_t i = 0; i < mx; ++i) U[i] = cols[i] / (nx - 1.0) - 0.5;
-  for (std::size_t j = 0; j < my; ++j) V[j] = rows[j] / (ny - 1.0) - 0.5;
-  auto W = [&](std::size_t i, std::size_t j) {
-    return fw(z[static_cast<std::size_t>(rows[j]) * nx + cols[i]]);
-  };
+  for (std::size_t i = 0; i < mx; ++i) U[i] = grid.xs[i] / (nx - 1.0) - 0.5;
+  for (std::size_t j = 0; j < my; ++j) V[j] = grid.ys[j] / (ny - 1.0) - 0.5;
+  auto W = [&](std::size_t i, std::size_t j) { return fw(zv[j * mx + i]); };
   std::vector<GPoint> P(mx * my);
   std::vector<double> Wv(mx * my);
   for (std::size_t j = 0; j < my; ++j)

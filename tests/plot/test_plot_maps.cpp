@@ -242,6 +242,68 @@ TEST(ContourMap, FlatMatrixAndTheEarlierBuild) {
   build_variant::earlier = false;
 }
 
+// n profiles of npts points on a flat background, each with one point far
+// above it, the point moving by 7 columns from one profile to the next.
+void put_one_point_ridge(int n, int npts, int first_column) {
+  series_fixture::put_series(n, npts);
+  for (int k = 1; k <= n; ++k) {
+    auto& y = g::ProfileBas[static_cast<std::size_t>(k)].y;
+    std::fill(y.begin(), y.end(), 100.f);
+    y[static_cast<std::size_t>(first_column + 7 * (k - 1))] = 5000.f + 10.f * static_cast<float>(k);
+    profile_fixtures::set_limits(g::ProfileBas[static_cast<std::size_t>(k)]);
+  }
+}
+
+TEST(ContourMap, AOnePointPeakOfAWideSeriesShowsInEveryRow) {
+  // 2,401 points on a plot 840 pixels wide: the top level (or band) of each
+  // style must appear at every pattern's peak, through the command.
+  struct Case {
+    int type;
+    ui::Role role;
+  } cases[] = {{1, ui::Role::Contour},
+               {2, ui::Role::Contour},
+               {3, ui::Role::Band},
+               {4, ui::Role::Band},
+               {5, ui::Role::Band}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ContType " + std::to_string(c.type));
+    unsetenv("MONDRAKE");
+    ui_script::use();
+    ui_script::step([&] {
+      g::XSpace = "2theta";
+      g::XTitle = "2Theta (degrees)";
+      put_one_point_ridge(12, 2401, 1001);
+      g::Prefs.ContType = c.type;
+      g::Prefs.ContLevels = 8;
+      tg::plot_remake();
+    });
+    ui_script::command(cmd::Graph2DContour);
+    ui_script::step([&] {
+      ASSERT_EQ(g::trim(g::PlotMode), "graph2dcontour");
+      const std::uint32_t top = c.type == 5
+                                    ? static_cast<std::uint32_t>(g::Prefs.ContLevelColour[7])
+                                    : static_cast<std::uint32_t>(g::Prefs.ContMaxZColour);
+      for (int k = 1; k <= 12; ++k) {
+        SCOPED_TRACE("pattern " + std::to_string(k));
+        // The peak's place on the map, and half a row's height.
+        const float x = g::ProfileBas[1].x[static_cast<std::size_t>(1001 + 7 * (k - 1))];
+        float gx = 0.f, gy = 0.f, gx1 = 0.f, gy1 = 0.f;
+        ui::ipgunitstogrunits(x, static_cast<float>(k), gx, gy);
+        ui::ipgunitstogrunits(x, static_cast<float>(k) + 0.5f, gx1, gy1);
+        const ui::GPoint at = ui::user_to_device(gx, gy), half = ui::user_to_device(gx1, gy1);
+        const float dy = std::fabs(half.y - at.y);
+        bool seen = false;
+        for (auto* p : with_role(picture(), c.role))
+          if (p->colour == top)
+            for (const auto& q : p->pts)
+              seen = seen || (std::fabs(q.x - at.x) < 3.f && std::fabs(q.y - at.y) <= dy);
+        EXPECT_TRUE(seen);
+      }
+    });
+    EXPECT_EQ(tvar_main::run(), 0);
+  }
+}
+
 TEST(Stacked3D, ShortestProfileColoursAndOneProfile) {
   profile_fixtures::start_program();
   for (int k = 1; k <= 13; ++k)
@@ -295,6 +357,42 @@ TEST(Surface3D, StyleCodesLabelsAndUnits) {
   tg::prep_zmatrix(0.f, 100.f, 1, 3, status, message);
   tg::plot_graph3dsurf(0.f, 22.f);
   EXPECT_EQ(texts(ui::Role::YLabel), (std::vector<std::string>{"Pattern"}));
+}
+
+TEST(Surface3D, OnePointPeaksKeepTheirHeight) {
+  // The highest drawn vertex of each pattern's row stands at the height of
+  // that row's peak: a single peak in a series of 2,000 points, and a
+  // one-point ridge through 12 profiles of 2,401 points.
+  struct Case {
+    int n, npts, column;
+  } cases[] = {{3, 2000, 1203}, {12, 2401, 1001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + " x " + std::to_string(c.npts));
+    profile_fixtures::start_program();
+    put_one_point_ridge(c.n, c.npts, c.column);
+    int status = 1;
+    std::string message;
+    tg::prep_zmatrix(0.f, 100.f, 1, c.n, status, message);
+    ASSERT_EQ(status, 0);
+    g::Prefs.SurfType = 3;
+    tg::plot_graph3dsurf(0.f, 22.f);
+    std::vector<ui::GPoint> vertices;
+    for (auto* p : with_role(picture(), ui::Role::Surface))
+      if (p->type == ui::PrimType::Polygon)
+        for (const auto& q : p->pts) vertices.push_back(q);
+    ASSERT_FALSE(vertices.empty());
+    // At rotation 0 a point's height on the screen does not depend on its
+    // abscissa.
+    for (int k = 1; k <= c.n; ++k) {
+      const auto& b = g::ProfileBas[static_cast<std::size_t>(k)];
+      const float peak = b.y[static_cast<std::size_t>(c.column + 7 * (k - 1))];
+      const ui::GPoint want =
+          ui::pg3d_project(b.x[0], g::ydata[static_cast<std::size_t>(k - 1)], peak);
+      bool reached = false;
+      for (const auto& q : vertices) reached = reached || std::fabs(q.y - want.y) < 0.01f;
+      EXPECT_TRUE(reached) << "pattern " << k;
+    }
+  }
 }
 
 // Whether a device point lies in the box of a text primitive, the box's

@@ -67,11 +67,10 @@ bool is_saddle(const std::vector<float>& z, int nx, int i, int j, double level) 
   return a == c && b == d && a != b;
 }
 
-TEST(ContourLines, CrossingsAndSegmentsAgreeWithContourpy) {
-  if (!have_python_module("contourpy")) GTEST_SKIP() << "python3-contourpy is not installed";
-  const int nx = 61, ny = 47;
-  const std::vector<float> z = test_grid(nx, ny);
-  const std::vector<double> levels = {0.05, 0.2, 0.33, 0.5, 0.71, 0.9};
+// Line segments of contourpy for a grid and levels, by level index, in grid
+// coordinates (column, row).
+std::map<int, std::vector<Seg>> contourpy_segments(const std::vector<float>& z, int nx, int ny,
+                                                   const std::vector<double>& levels) {
   auto dir =
       std::filesystem::temp_directory_path() / ("contour-oracle-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -88,15 +87,22 @@ TEST(ContourLines, CrossingsAndSegmentsAgreeWithContourpy) {
   }
   std::string cmd = "/usr/bin/python3 " TESSIVAR_SOURCE_DIR "/tests/ui/contour_oracle.py " +
                     (dir / "grid.txt").string() + " " + (dir / "segs.txt").string();
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::map<int, std::vector<Seg>> theirs;
-  {
-    std::ifstream f(dir / "segs.txt");
-    int k;
-    Seg s;
-    while (f >> k >> s.x0 >> s.y0 >> s.x1 >> s.y1) theirs[k].push_back(s);
-  }
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream f(dir / "segs.txt");
+  int k;
+  Seg s;
+  while (f >> k >> s.x0 >> s.y0 >> s.x1 >> s.y1) theirs[k].push_back(s);
   if (!std::getenv("KEEP_ORACLE")) std::filesystem::remove_all(dir);
+  return theirs;
+}
+
+TEST(ContourLines, CrossingsAndSegmentsAgreeWithContourpy) {
+  if (!have_python_module("contourpy")) GTEST_SKIP() << "python3-contourpy is not installed";
+  const int nx = 61, ny = 47;
+  const std::vector<float> z = test_grid(nx, ny);
+  const std::vector<double> levels = {0.05, 0.2, 0.33, 0.5, 0.71, 0.9};
+  std::map<int, std::vector<Seg>> theirs = contourpy_segments(z, nx, ny, levels);
   int saddles_total = 0, compared = 0;
   for (std::size_t k = 0; k < levels.size(); ++k) {
     SCOPED_TRACE("level " + std::to_string(levels[k]));
@@ -209,6 +215,91 @@ struct Canvas {
   }
   const ui::Picture& pic() const { return ui::bitmap_picture(bmp); }
 };
+
+// A grid far wider than the plot: a smooth ridge, a background with a
+// little noise, and one-point spikes of many heights, most of them between
+// the pixel columns.
+std::vector<float> wide_grid(int nx, int ny) {
+  std::vector<float> z(static_cast<std::size_t>(nx) * ny);
+  unsigned seed = 12345;
+  auto noise = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) & 0xFFFF) / 65535.0 - 0.5;
+  };
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const double x = i / (nx - 1.0), y = j / (ny - 1.0);
+      double v =
+          0.2 + 0.5 * std::exp(-200 * (x - 0.3 - 0.2 * y) * (x - 0.3 - 0.2 * y)) + 0.02 * noise();
+      if ((i + 7 * j) % 97 == 0) v += 0.3 + 0.6 * ((i / 97) % 5) / 4.0;
+      z[static_cast<std::size_t>(j) * nx + i] = static_cast<float>(v);
+    }
+  return z;
+}
+
+TEST(ContourLines, DrawnOnAGridWiderThanThePlotTheyMeetEveryCrossingOfContourpy) {
+  if (!have_python_module("contourpy")) GTEST_SKIP() << "python3-contourpy is not installed";
+  // 1,500 columns on a presentation area of 420 pixels.
+  Canvas c;
+  const int nx = 1500, ny = 30;
+  const std::vector<float> z = wide_grid(nx, ny);
+  float zmin, zmax;
+  ui::irealmaxmin2(z, nx, ny, zmin, zmax);
+  ui::ipgunits(0, 1, 10, 30);
+  ui::ipgunitsz(zmin, zmax);
+  ui::ipgnewplot2(8, 10, nx, ny, 16);
+  // Level k (1..10) in the blue 25 (k - 1).
+  ui::ipgstyle(1, 0, 0, ui::NoValue, ui::wrgb(0, 0, 0));
+  ui::ipgstyle(2, 0, 0, ui::NoValue, ui::wrgb(0, 0, 225));
+  ui::ipgcontour2(z, nx, ny);
+  std::vector<double> levels;
+  for (int k = 1; k <= 10; ++k)
+    levels.push_back(zmin + k / 11.0 * (static_cast<double>(zmax) - zmin));
+  const auto theirs = contourpy_segments(z, nx, ny, levels);
+  // Device positions: columns 0..nx-1 over x 90..510, rows 0..ny-1 over
+  // y 340..60.
+  const double sx = 420.0 / (nx - 1), bin = (nx - 1.0) / 420.0 * sx;
+  auto row_y = [&](int j) { return 340.0 - 280.0 * j / (ny - 1); };
+  // The crossings of each level along each row: contourpy's, and the drawn
+  // lines' points on the row.
+  std::map<std::pair<int, int>, std::vector<double>> full, drawn;
+  for (const auto& [k, segs] : theirs)
+    for (const Seg& sg : segs)
+      for (auto [x, y] : {std::pair{sg.x0, sg.y0}, std::pair{sg.x1, sg.y1}})
+        if (std::fabs(y - std::round(y)) < 1e-9)
+          full[{k, static_cast<int>(std::round(y))}].push_back(90.0 + sx * x);
+  for (const auto& p : c.pic().prims) {
+    if (p.role != Role::Contour) continue;
+    const int k = static_cast<int>(((p.colour >> 16) & 0xFF) / 25);
+    for (const auto& q : p.pts) {
+      const int j = static_cast<int>(std::lround((340.0 - q.y) / 280.0 * (ny - 1)));
+      if (j >= 0 && j < ny && std::fabs(q.y - row_y(j)) < 1e-3) drawn[{k, j}].push_back(q.x);
+    }
+  }
+  auto near = [](const std::vector<double>& v, double x, double tol) {
+    for (double w : v)
+      if (std::fabs(w - x) <= tol) return true;
+    return false;
+  };
+  // Within the two pixel columns that hold a crossing, both ways.
+  const double tol = 2 * bin + 0.01;
+  std::size_t crossings = 0, missed = 0, invented = 0;
+  for (const auto& [key, xs] : full)
+    for (double x : xs) {
+      ++crossings;
+      if (!near(drawn[key], x, tol)) ++missed;
+    }
+  for (const auto& [key, xs] : drawn)
+    for (double x : xs)
+      if (!near(full[key], x, tol)) ++invented;
+  EXPECT_GT(crossings, 1000u);
+  EXPECT_EQ(missed, 0u) << "crossings of contourpy without a drawn line near them";
+  EXPECT_EQ(invented, 0u) << "drawn crossings that contourpy does not have";
+  // The top level is reached by one-point spikes alone (on the ridge).
+  std::size_t top_rows = 0;
+  for (int j = 0; j < ny; ++j) top_rows += !full[{9, j}].empty();
+  EXPECT_GE(top_rows, 3u);
+}
 
 TEST(ContourDrawing, LinesBandsAndKeyAsPrimitives) {
   Canvas c;
