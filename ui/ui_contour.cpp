@@ -121,21 +121,6 @@ namespace {
 // Crossing of an edge from value a (at t = 0) to value b (at t = 1).
 inline double cross(double a, double b, double level) { return (level - a) / (b - a); }
 
-// Interpolation of two colours, t in 0..1.
-std::uint32_t blend(std::uint32_t c0, std::uint32_t c1, double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-  return static_cast<std::uint32_t>(mix(red_of(c0), red_of(c1)) +
-                                    256 * mix(green_of(c0), green_of(c1)) +
-                                    65536 * mix(blue_of(c0), blue_of(c1)));
-}
-
-std::uint32_t set_colour(int set) {
-  const auto& sets = gs().plot.sets;
-  if (set < 1 || static_cast<std::size_t>(set) > sets.size()) return 0;
-  return sets[static_cast<std::size_t>(set) - 1].primary;
-}
-
 bool grid_ok(std::span<const float> z, int nx, int ny) {
   return nx >= 2 && ny >= 2 && z.size() >= static_cast<std::size_t>(nx) * ny;
 }
@@ -584,7 +569,7 @@ void ipgcontour2(std::span<const float> z, int nx, int ny) {
   for (int k = 1; k <= n; ++k) {
     double f = static_cast<double>(k) / (n + 1);
     levels.push_back(g.dzmin + f * (static_cast<double>(g.dzmax) - g.dzmin));
-    colours.push_back(blend(set_colour(1), set_colour(2), (k - 1.0) / (n - 1.0)));
+    colours.push_back(blend_colour(set_colour(1), set_colour(2), (k - 1.0) / (n - 1.0)));
   }
   draw_lines(z, nx, ny, levels, colours, gross ? 2.f : 1.f);
 }
@@ -599,7 +584,8 @@ void ipgcongrad2(std::span<const float> z, int nx, int ny) {
   for (int k = 1; k < n; ++k)
     thresholds.push_back(g.dzmin +
                          static_cast<double>(k) / n * (static_cast<double>(g.dzmax) - g.dzmin));
-  for (int k = 0; k < n; ++k) colours.push_back(blend(set_colour(1), set_colour(2), k / (n - 1.0)));
+  for (int k = 0; k < n; ++k)
+    colours.push_back(blend_colour(set_colour(1), set_colour(2), k / (n - 1.0)));
   draw_bands(z, nx, ny, thresholds, colours);
 }
 
@@ -654,14 +640,7 @@ void ipgkeyall(const std::vector<std::string>& texts, const std::string&) {
     box.line_type = 0;
     box.pts = {{x, y - 0.4f * step}, {x + 2.f * cw, y + 0.4f * step}};
     append(std::move(box));
-    Primitive t = make_prim(PrimType::Text, Role::Key);
-    t.pts = {{x + 2.8f * cw, y}};
-    t.text = rtrim(texts[k]);
-    t.font_family = g.font_family;
-    t.font_style = g.font_style;
-    t.char_width = cw;
-    t.char_height = ch;
-    t.align = 0;
+    Primitive t = text_prim(Role::Key, {x + 2.8f * cw, y}, texts[k], 0, 0.f);
     append(std::move(t));
   }
 }

@@ -91,6 +91,15 @@ GPoint to_device(int w, int h, float ux, float uy);
 // and marks (roles Curve and Marks) are also clipped to the presentation
 // area when its clipping is on.
 Primitive make_prim(PrimType t, Role role = Role::None);
+// A text primitive in the current font and colour at a device position:
+// alignment (0 starting at the point, 1 centred, 2 ending at it) and angle.
+Primitive text_prim(Role role, const GPoint& at, const std::string& text, int align, float angle);
+// The colour a fraction t (held to 0..1) of the way from c0 to c1, each
+// channel rounded.
+std::uint32_t blend_colour(std::uint32_t c0, std::uint32_t c1, double t);
+// The primary colour of data set `set` of the presentation graphics (black
+// for a set that does not exist).
+std::uint32_t set_colour(int set);
 // Appends a primitive to the selected target's picture. An exclusive-or
 // primitive that repeats the last one erases it: both leave the picture and
 // the image is restored.
