@@ -5,12 +5,15 @@
 // a Z matrix of 200 x 2,372); without that file a synthetic series of the
 // same size stands in (counter "real" 0). Beside it: the contour map of
 // 2,000 scans of 5,000 points and the custom fill of small and large grids
-// at several granularities.
+// at several granularities. With TESSIVAR_PICTURES naming a folder, each
+// benchmark writes the image it drew last there as a PNG file named after
+// it, so that the pictures of two builds can be compared pixel for pixel.
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 
+#include <cstdlib>
 #include <string>
 
 #include "plot/profile_fixtures.h"
@@ -57,6 +60,13 @@ bool use_series(const std::string& key) {
 
 void render() { benchmark::DoNotOptimize(ui::bitmap_image(g::PlotBitmap).width()); }
 
+void keep_picture(const std::string& name) {
+  const char* dir = std::getenv("TESSIVAR_PICTURES");
+  if (!dir || !*dir) return;
+  ui::bitmap_image(g::PlotBitmap)
+      .save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
 // One move of a drag over the surface: one degree of rotation and a redraw.
 void BM_SurfaceDragMove(benchmark::State& state) {
   const bool real = use_series("real200");
@@ -67,6 +77,9 @@ void BM_SurfaceDragMove(benchmark::State& state) {
     tg::plot_graph3dsurf(rot, 22.f);
     render();
   }
+  // The picture kept: the same whatever the number of moves.
+  tg::plot_graph3dsurf(30.f, 22.f);
+  keep_picture("surface_" + std::to_string(state.range(0)));
   state.counters["real"] = real;
   state.counters["primitives"] =
       static_cast<double>(ui::bitmap_picture(g::PlotBitmap).prims.size());
@@ -81,11 +94,13 @@ void BM_StackedDragMove(benchmark::State& state) {
     tg::plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, rot, 22.f);
     render();
   }
+  tg::plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, 30.f, 22.f);
+  keep_picture("stacked");
   state.counters["real"] = real;
 }
 BENCHMARK(BM_StackedDragMove)->Unit(benchmark::kMillisecond);
 
-void contour_redraw(benchmark::State& state, bool real) {
+void contour_redraw(benchmark::State& state, bool real, const std::string& series) {
   g::Prefs.ContType = static_cast<int>(state.range(0));
   g::Prefs.ContLevels = 8;
   g::Prefs.ContGranularity = state.range(1);
@@ -96,11 +111,13 @@ void contour_redraw(benchmark::State& state, bool real) {
   state.counters["real"] = real;
   state.counters["primitives"] =
       static_cast<double>(ui::bitmap_picture(g::PlotBitmap).prims.size());
+  keep_picture("contour_" + series + "_" + std::to_string(state.range(0)) + "_" +
+               std::to_string(state.range(1)));
 }
 
 // Styles 1..5 (the custom fill at granularities 3, 30 and 50).
 void BM_ContourMap_200xScan(benchmark::State& state) {
-  contour_redraw(state, use_series("real200"));
+  contour_redraw(state, use_series("real200"), "200xScan");
 }
 BENCHMARK(BM_ContourMap_200xScan)
     ->Args({1, 10})
@@ -114,7 +131,7 @@ BENCHMARK(BM_ContourMap_200xScan)
 
 void BM_ContourMap_2000x5000(benchmark::State& state) {
   use_series("synthetic2000x5000");
-  contour_redraw(state, false);
+  contour_redraw(state, false, "2000x5000");
 }
 BENCHMARK(BM_ContourMap_2000x5000)
     ->Args({1, 10})
@@ -128,7 +145,7 @@ BENCHMARK(BM_ContourMap_2000x5000)
 // granularity x granularity parts.
 void BM_ContourMap_41x31(benchmark::State& state) {
   use_series("grid31x41");
-  contour_redraw(state, false);
+  contour_redraw(state, false, "41x31");
 }
 BENCHMARK(BM_ContourMap_41x31)
     ->Args({5, 3})
