@@ -71,6 +71,8 @@ void keep_picture(const std::string& name) {
 void BM_SurfaceDragMove(benchmark::State& state) {
   const bool real = use_series("real200");
   g::Prefs.SurfType = static_cast<int>(state.range(0));
+  tg::plot_graph3dsurf(0.f, 22.f);
+  render();
   float rot = 0.f;
   for (auto _ : state) {
     rot = rot >= 60.f ? -60.f : rot + 1.f;
@@ -88,6 +90,8 @@ BENCHMARK(BM_SurfaceDragMove)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 void BM_StackedDragMove(benchmark::State& state) {
   const bool real = use_series("real200");
+  tg::plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, 0.f, 22.f);
+  render();
   float rot = 0.f;
   for (auto _ : state) {
     rot = rot >= 60.f ? -60.f : rot + 1.f;
@@ -104,6 +108,9 @@ void contour_redraw(benchmark::State& state, bool real, const std::string& serie
   g::Prefs.ContType = static_cast<int>(state.range(0));
   g::Prefs.ContLevels = 8;
   g::Prefs.ContGranularity = state.range(1);
+  // One drawing ahead: the buffers a running program keeps are there.
+  tg::plot_graph2dcontour(g::nperfiles, g::DataXmin, g::DataXmax, 1, g::nperfiles);
+  render();
   for (auto _ : state) {
     tg::plot_graph2dcontour(g::nperfiles, g::DataXmin, g::DataXmax, 1, g::nperfiles);
     render();

@@ -3,7 +3,10 @@
 // between two levels for the filled bands, and the key beside the map.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,27 +90,61 @@ ReducedGrid envelope_grid(std::span<const float> z, int nx, int ny, int bins_x, 
   r.xs = positions(bx, nx);
   r.ys = positions(by, ny);
   if (!r.reduced_x && !r.reduced_y) return r;
-  // Columns first, row by row; then rows, column by column.
+  // Columns first, row by row; then rows, a bin of them at a time. Large
+  // grids are shared out among threads by rows and by bins.
   const int mx = r.reduced_x ? 2 * bins_x : nx;
+  const int my = r.reduced_y ? 2 * bins_y : ny;
+  const bool large = static_cast<std::size_t>(nx) * ny >= 1'000'000;
+  auto shared_out = [&](int count, const std::function<void(int)>& one) {
+    std::atomic<int> next{0};
+    const unsigned threads = large ? static_cast<unsigned>(std::max(1, raster_threads())) : 1u;
+    parallel_run(threads, [&] {
+      for (int k; (k = next.fetch_add(1)) < count;) one(k);
+    });
+  };
   std::vector<float> cols;
   std::span<const float> src = z;
   if (r.reduced_x) {
     cols.resize(static_cast<std::size_t>(mx) * ny);
-    for (int j = 0; j < ny; ++j) {
+    shared_out(ny, [&](int j) {
       const float* row = z.data() + static_cast<std::size_t>(j) * nx;
       float* out = cols.data() + static_cast<std::size_t>(j) * mx;
       for (std::size_t k = 0; k < bx.first.size(); ++k)
         extremes(row, 1, bx.first[k], bx.last[k], out[2 * k], out[2 * k + 1]);
-    }
+    });
     src = cols;
   }
-  const int my = r.reduced_y ? 2 * bins_y : ny;
   if (r.reduced_y) {
     r.z.resize(static_cast<std::size_t>(mx) * my);
-    for (int i = 0; i < mx; ++i)
-      for (std::size_t k = 0; k < by.first.size(); ++k)
-        extremes(src.data() + i, mx, by.first[k], by.last[k], r.z[2 * k * mx + i],
-                 r.z[(2 * k + 1) * mx + i]);
+    const auto w = static_cast<std::size_t>(mx);
+    shared_out(bins_y, [&](int b) {
+      const auto k = static_cast<std::size_t>(b);
+      // The extremes of every column over the bin's rows, and their rows.
+      std::vector<float> lo(src.begin() + static_cast<std::ptrdiff_t>(by.first[k] * w),
+                            src.begin() + static_cast<std::ptrdiff_t>((by.first[k] + 1) * w));
+      std::vector<float> hi = lo;
+      std::vector<int> ilo(w, by.first[k]), ihi(w, by.first[k]);
+      for (int j = by.first[k] + 1; j <= by.last[k]; ++j) {
+        const float* row = src.data() + static_cast<std::size_t>(j) * w;
+        for (std::size_t i = 0; i < w; ++i) {
+          const float v = row[i];
+          if (v < lo[i]) {
+            lo[i] = v;
+            ilo[i] = j;
+          }
+          if (v > hi[i]) {
+            hi[i] = v;
+            ihi[i] = j;
+          }
+        }
+      }
+      float* first = r.z.data() + 2 * k * w;
+      float* second = first + w;
+      for (std::size_t i = 0; i < w; ++i) {
+        first[i] = ilo[i] <= ihi[i] ? lo[i] : hi[i];
+        second[i] = ilo[i] <= ihi[i] ? hi[i] : lo[i];
+      }
+    });
   } else {
     r.z = std::move(cols);
   }
@@ -206,9 +243,14 @@ void irealmaxmin2(std::span<const float> z, int nx, int ny, float& zmin, float& 
     zmin = zmax = 0.f;
     return;
   }
-  auto [lo, hi] = std::minmax_element(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(n));
-  zmin = *lo;
-  zmax = *hi;
+  // In a form the compiler works through several values at a time.
+  float lo = z[0], hi = z[0];
+  for (std::size_t i = 1; i < n; ++i) {
+    lo = z[i] < lo ? z[i] : lo;
+    hi = z[i] > hi ? z[i] : hi;
+  }
+  zmin = lo;
+  zmax = hi;
 }
 
 void ipgnewplot2(int type, int nsets, int nx, int ny, int code) {
@@ -223,28 +265,60 @@ void ipgnewplot2(int type, int nsets, int nx, int ny, int code) {
 
 void ipgxtickpos2(int) { gs().plot.xtick_given = false; }
 
-std::vector<ContourSegment> contour_segments(std::span<const float> z, int nx, int ny, double level,
-                                             int* saddles) {
-  std::vector<ContourSegment> out;
-  if (saddles) *saddles = 0;
-  if (!grid_ok(z, nx, ny)) return out;
+namespace detail {
+
+namespace {
+
+// The crossings of one level with the cell edges, two per segment, in the
+// order of the cells (row after row). A crossing is named by its edge:
+// 2 (j nx + i) the edge from (i, j) to (i + 1, j), one more the edge from
+// (i, j) to (i, j + 1); the two cells beside an edge compute its crossing
+// alike, bit for bit.
+struct LevelCrossings {
+  std::vector<ContourSegment> segs;
+  std::vector<std::int64_t> edge;  // two per segment: the edges of its ends
+  int saddles = 0;
+};
+
+LevelCrossings level_crossings(std::span<const float> z, int nx, int ny, double level) {
+  LevelCrossings out;
+  // Which values are at or above the level, row by row: the cells whose
+  // four corners agree are passed over without a look at their values.
+  const auto w = static_cast<std::size_t>(nx);
+  std::vector<std::uint8_t> above0(w), above1(w);
+  auto mark = [&](int j, std::vector<std::uint8_t>& a) {
+    const float* r = z.data() + static_cast<std::size_t>(j) * w;
+    for (std::size_t i = 0; i < w; ++i) a[i] = static_cast<double>(r[i]) >= level;
+  };
+  mark(0, above1);
   for (int j = 0; j + 1 < ny; ++j) {
+    std::swap(above0, above1);
+    mark(j + 1, above1);
     const float* r0 = z.data() + static_cast<std::size_t>(j) * nx;
     const float* r1 = r0 + nx;
+    const std::uint8_t* a0 = above0.data();
+    const std::uint8_t* a1 = above1.data();
     for (int i = 0; i + 1 < nx; ++i) {
+      if (!((a0[i] ^ a0[i + 1]) | (a1[i] ^ a1[i + 1]) | (a0[i] ^ a1[i]))) continue;
       // Corners a (i, j), b (i+1, j), c (i+1, j+1), d (i, j+1).
       const double a = r0[i], b = r0[i + 1], c = r1[i + 1], d = r1[i];
       const int idx = (a >= level) | (b >= level) << 1 | (c >= level) << 2 | (d >= level) << 3;
-      if (idx == 0 || idx == 15) continue;
       // Crossings on the edges, each interpolated from its lower-index end
       // so that neighbouring cells agree bit for bit.
       const double x = i, y = j;
-      auto bottom = [&] { return std::pair{x + cross(a, b, level), y}; };
-      auto right = [&] { return std::pair{x + 1, y + cross(b, c, level)}; };
-      auto top = [&] { return std::pair{x + cross(d, c, level), y + 1}; };
-      auto left = [&] { return std::pair{x, y + cross(a, d, level)}; };
-      auto seg = [&](std::pair<double, double> p, std::pair<double, double> q) {
-        out.push_back({p.first, p.second, q.first, q.second});
+      const std::int64_t h0 = 2 * (static_cast<std::int64_t>(j) * nx + i);
+      struct End {
+        double x, y;
+        std::int64_t edge;
+      };
+      auto bottom = [&] { return End{x + cross(a, b, level), y, h0}; };
+      auto right = [&] { return End{x + 1, y + cross(b, c, level), h0 + 3}; };
+      auto top = [&] { return End{x + cross(d, c, level), y + 1, h0 + 2 * nx}; };
+      auto left = [&] { return End{x, y + cross(a, d, level), h0 + 1}; };
+      auto seg = [&](End p, End q) {
+        out.segs.push_back({p.x, p.y, q.x, q.y});
+        out.edge.push_back(p.edge);
+        out.edge.push_back(q.edge);
       };
       switch (idx) {
         case 1:
@@ -273,7 +347,7 @@ std::vector<ContourSegment> contour_segments(std::span<const float> z, int nx, i
           break;
         case 5:
         case 10: {
-          if (saddles) ++*saddles;
+          ++out.saddles;
           const bool high_joined = 0.25 * (a + b + c + d) >= level;
           // The corners cut off on their own: the low ones when the high
           // ones are joined.
@@ -293,6 +367,67 @@ std::vector<ContourSegment> contour_segments(std::span<const float> z, int nx, i
     }
   }
   return out;
+}
+
+}  // namespace
+
+// The lines of one level: the segments joined where they meet, in grid
+// coordinates; a closed line ends on its first point.
+std::vector<std::vector<std::pair<double, double>>> contour_lines(std::span<const float> z, int nx,
+                                                                  int ny, double level) {
+  std::vector<std::vector<std::pair<double, double>>> lines;
+  if (!grid_ok(z, nx, ny)) return lines;
+  const LevelCrossings lc = level_crossings(z, nx, ny, level);
+  const std::size_t n = lc.segs.size();
+  // The ends of the segments by their edge: an edge holds the ends of at
+  // most two segments, which meet there.
+  std::vector<std::pair<std::int64_t, std::uint32_t>> ends(2 * n);
+  for (std::size_t e = 0; e < 2 * n; ++e) ends[e] = {lc.edge[e], static_cast<std::uint32_t>(e)};
+  std::sort(ends.begin(), ends.end());
+  std::vector<std::uint32_t> other(2 * n, UINT32_MAX);  // the end met at the same edge
+  for (std::size_t k = 0; k + 1 < ends.size(); ++k)
+    if (ends[k].first == ends[k + 1].first) {
+      other[ends[k].second] = ends[k + 1].second;
+      other[ends[k + 1].second] = ends[k].second;
+      ++k;
+    }
+  auto point = [&](std::uint32_t e) {
+    const ContourSegment& s = lc.segs[e / 2];
+    return e % 2 == 0 ? std::pair{s.x0, s.y0} : std::pair{s.x1, s.y1};
+  };
+  std::vector<char> used(n, 0);
+  // Goes on from end e of a segment through the segments met, appending the
+  // far end of each; stops at the border or where the line closes.
+  auto walk = [&](std::uint32_t e, std::vector<std::pair<double, double>>& line) {
+    for (std::uint32_t at = other[e]; at != UINT32_MAX && !used[at / 2];) {
+      used[at / 2] = 1;
+      const std::uint32_t far = at ^ 1u;
+      line.push_back(point(far));
+      at = other[far];
+    }
+  };
+  for (std::size_t s = 0; s < n; ++s) {
+    if (used[s]) continue;
+    used[s] = 1;
+    std::vector<std::pair<double, double>> back{point(static_cast<std::uint32_t>(2 * s))};
+    walk(static_cast<std::uint32_t>(2 * s), back);
+    std::vector<std::pair<double, double>> line(back.rbegin(), back.rend());
+    line.push_back(point(static_cast<std::uint32_t>(2 * s + 1)));
+    walk(static_cast<std::uint32_t>(2 * s + 1), line);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace detail
+
+std::vector<ContourSegment> contour_segments(std::span<const float> z, int nx, int ny, double level,
+                                             int* saddles) {
+  if (saddles) *saddles = 0;
+  if (!grid_ok(z, nx, ny)) return {};
+  LevelCrossings lc = level_crossings(z, nx, ny, level);
+  if (saddles) *saddles = lc.saddles;
+  return std::move(lc.segs);
 }
 
 BandPolygons contour_bands(std::span<const float> z, int nx, int ny, std::span<const double> t) {
@@ -463,46 +598,35 @@ ReducedGrid display_grid(std::span<const float> z, int nx, int ny) {
                        std::max(1, static_cast<int>(r.height())));
 }
 
-// Line contours at the given levels, each level in its own colour and width.
+// Line contours at the given levels, each level in its own colour and width;
+// the levels are traced on several threads at once.
 void draw_lines(std::span<const float> z0, int nx0, int ny0, const std::vector<double>& levels,
                 const std::vector<std::uint32_t>& colours, float width) {
   const ReducedGrid grid = display_grid(z0, nx0, ny0);
   const GridMap map(grid);
   const std::span<const float> z = grid.values(z0);
   const int nx = grid.nx, ny = grid.ny;
+  std::vector<std::vector<std::vector<std::pair<double, double>>>> lines(levels.size());
+  std::atomic<std::size_t> next{0};
+  const auto threads = static_cast<unsigned>(
+      std::min<std::size_t>(levels.size(), static_cast<std::size_t>(raster_threads())));
+  parallel_run(threads, [&] {
+    for (std::size_t k; (k = next.fetch_add(1)) < levels.size();)
+      lines[k] = contour_lines(z, nx, ny, levels[k]);
+  });
+  Primitive base = make_prim(PrimType::Polyline, Role::Contour);
+  base.line_type = 0;
+  base.fill = FillOutline;
+  base.line_width = std::max(1.f, width);
+  base.clipped = false;  // inside the presentation area, as the bands
   for (std::size_t k = 0; k < levels.size(); ++k) {
-    auto segs = contour_segments(z, nx, ny, levels[k]);
-    Primitive base = make_prim(PrimType::Polyline, Role::Contour);
     base.colour = colours[k];
-    base.line_type = 0;
-    base.fill = FillOutline;
-    base.line_width = std::max(1.f, width);
-    base.clipped = false;  // inside the presentation area, as the bands
-    // Segments that follow on from the last one (they share the crossing
-    // bit for bit) extend the same polyline.
-    Primitive cur = base;
-    double lx = 0, ly = 0;
-    auto flush = [&] {
-      if (cur.pts.size() >= 2) append(std::move(cur));
-      cur = base;
-    };
-    for (const auto& s : segs) {
-      if (!cur.pts.empty() && s.x0 == lx && s.y0 == ly) {
-        cur.pts.push_back(map(s.x1, s.y1));
-        lx = s.x1;
-        ly = s.y1;
-      } else if (!cur.pts.empty() && s.x1 == lx && s.y1 == ly) {
-        cur.pts.push_back(map(s.x0, s.y0));
-        lx = s.x0;
-        ly = s.y0;
-      } else {
-        flush();
-        cur.pts = {map(s.x0, s.y0), map(s.x1, s.y1)};
-        lx = s.x1;
-        ly = s.y1;
-      }
+    for (const auto& line : lines[k]) {
+      Primitive p = base;
+      p.pts.reserve(line.size());
+      for (const auto& [x, y] : line) p.pts.push_back(map(x, y));
+      append(std::move(p));
     }
-    flush();
   }
 }
 

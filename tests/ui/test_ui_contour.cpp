@@ -361,6 +361,33 @@ TEST(ContourDrawing, LinesBandsAndKeyAsPrimitives) {
   EXPECT_EQ(c.pic().prims.size(), before);
 }
 
+TEST(ContourDrawing, ABumpGivesOneClosedLinePerLevel) {
+  // The segments of each cell are joined into lines across the cells: round
+  // a single bump every level is one line that ends where it starts.
+  Canvas c;
+  const int nx = 80, ny = 60;
+  std::vector<float> z(static_cast<std::size_t>(nx) * ny);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i)
+      z[static_cast<std::size_t>(j) * nx + i] = static_cast<float>(
+          std::exp(-((i - 40.3) * (i - 40.3) + (j - 29.6) * (j - 29.6)) / 150.0));
+  float zmin, zmax;
+  ui::irealmaxmin2(z, nx, ny, zmin, zmax);
+  ui::ipgunitsz(zmin, zmax);
+  ui::ipgnewplot2(8, 10, nx, ny, 2064);
+  ui::ipgcontour2(z, nx, ny);
+  std::size_t lines = 0;
+  for (const auto& p : c.pic().prims)
+    if (p.role == Role::Contour) {
+      ++lines;
+      ASSERT_GT(p.pts.size(), 8u);
+      EXPECT_EQ(p.pts.front().x, p.pts.back().x);
+      EXPECT_EQ(p.pts.front().y, p.pts.back().y);
+      EXPECT_EQ(p.line_width, 2.f) << "the gross lines";
+    }
+  EXPECT_EQ(lines, 5u) << "five levels";
+}
+
 std::vector<std::pair<double, double>> numpy_projection(float rot, float elev,
                                                         const std::vector<float>& args) {
   std::ostringstream cmd;
