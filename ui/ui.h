@@ -265,8 +265,9 @@ void ipgxtickpos2(int where);
 void ipgcontour2(std::span<const float> z, int nx, int ny);
 // A colour gradient from the lowest to the highest Z as filled bands.
 void ipgcongrad2(std::span<const float> z, int nx, int ny);
-// Granularity (3..50) of ipgconfill2: each grid cell is divided into up to
-// that many parts each way (never finer than a pixel) with bilinear values.
+// Granularity (3..50) of ipgconfill2: each grid cell crossed by a level is
+// divided into up to that many slabs (never narrower than a pixel) along
+// which the bilinear values are exact (see contour_bands).
 void ipgconfill2granul(int granularity);
 // Bands between levels: band k (k = 1..n) runs from level k-1 (the lowest Z
 // for k = 1) to level k, filled in data set k's primary colour.
@@ -295,8 +296,12 @@ struct BandPolygons {
   std::vector<std::size_t> start;  // first vertex of each polygon, and one past the last
   std::vector<int> band;           // band of each polygon
 };
+// With a granularity g > 1 the crossed cells are cut into g slabs side by
+// side, along whose sides the bilinear values are exact, so that the edges
+// of the bands follow the curves of the bilinear surface within 1/g of a
+// cell; the cost grows with g, not g squared.
 BandPolygons contour_bands(std::span<const float> z, int nx, int ny,
-                           std::span<const double> thresholds);
+                           std::span<const double> thresholds, int granularity = 1);
 
 // 3-D presentation graphics. A plot becomes three-dimensional with
 // ipgrotation or ipgelevation and stays so until the next ipgnewplot1; the

@@ -430,158 +430,317 @@ std::vector<ContourSegment> contour_segments(std::span<const float> z, int nx, i
   return std::move(lc.segs);
 }
 
-BandPolygons contour_bands(std::span<const float> z, int nx, int ny, std::span<const double> t) {
-  BandPolygons out;
-  out.start.push_back(0);
-  if (!grid_ok(z, nx, ny)) return out;
-  auto put = [&](double x, double y) {
-    out.xy.push_back(x);
-    out.xy.push_back(y);
-  };
-  auto end_poly = [&](std::size_t first, int band) {
-    if (out.xy.size() / 2 - first < 3) {
-      out.xy.resize(2 * first);
+namespace detail {
+
+namespace {
+
+// The filled bands of one row of cells (the strip from row j to row j + 1),
+// built into `out`.
+//
+// Along the strip a region of one band is kept open on its right side while
+// the cells to the right go on in that band: the run of whole cells and the
+// pieces of crossing cells that share a full cell edge with it become one
+// polygon. `open` holds its vertices in counter-clockwise order from the
+// top of its left end round to the bottom; closing it at column X adds
+// (X, j) and (X, j + 1).
+class StripBands {
+ public:
+  StripBands(std::span<const float> z, int nx, int j, std::span<const double> t, int granularity,
+             BandPolygons& out)
+      : nx_(nx), j_(j), t_(t), g_(granularity), out_(out) {
+    r0_ = z.data() + static_cast<std::size_t>(j) * nx;
+    r1_ = r0_ + nx;
+    band0_.resize(static_cast<std::size_t>(nx));
+    band1_.resize(static_cast<std::size_t>(nx));
+    for (int i = 0; i < nx; ++i) {
+      band0_[static_cast<std::size_t>(i)] = band_of(r0_[i], t);
+      band1_[static_cast<std::size_t>(i)] = band_of(r1_[i], t);
+    }
+  }
+
+  void build() {
+    for (int i = 0; i + 1 < nx_; ++i) cell(i);
+    close_open();
+  }
+
+ private:
+  using Poly = std::vector<VPoint>;
+
+  void put(double x, double y) {
+    out_.xy.push_back(x);
+    out_.xy.push_back(y);
+  }
+  // Ends the polygon that began at vertex `first` (dropped when it has
+  // fewer than three vertices).
+  void end_poly(std::size_t first, int band) {
+    if (out_.xy.size() / 2 - first < 3) {
+      out_.xy.resize(2 * first);
       return;
     }
-    out.start.push_back(out.xy.size() / 2);
-    out.band.push_back(band);
-  };
-  auto add_poly = [&](const std::vector<VPoint>& poly, int band) {
-    const std::size_t first = out.xy.size() / 2;
+    out_.start.push_back(out_.xy.size() / 2);
+    out_.band.push_back(band);
+  }
+  void add_poly(const Poly& poly, int band) {
+    const std::size_t first = out_.xy.size() / 2;
     for (const VPoint& p : poly) put(p.x, p.y);
     end_poly(first, band);
-  };
-  // The band of every grid point, one row ahead.
-  std::vector<int> band0(static_cast<std::size_t>(nx)), band1(static_cast<std::size_t>(nx));
-  auto bands_of_row = [&](int j, std::vector<int>& b) {
-    const float* r = z.data() + static_cast<std::size_t>(j) * nx;
-    for (int i = 0; i < nx; ++i) b[static_cast<std::size_t>(i)] = band_of(r[i], t);
-  };
-  bands_of_row(0, band1);
-  std::vector<VPoint> cell, tri, lo_clip, hi_clip, piece_store;
-  // The part of a polygon inside band k: above level k - 1 and below level k
-  // (the outer bands are open on one side).
-  auto in_band = [&](const std::vector<VPoint>& poly, int k) -> const std::vector<VPoint>& {
-    const std::vector<VPoint>* p = &poly;
+  }
+  void close_open() {
+    if (open_band_ < 0) return;
+    const std::size_t first = out_.xy.size() / 2;
+    out_.xy.insert(out_.xy.end(), open_.begin(), open_.end());
+    put(open_x_, j_);
+    put(open_x_, j_ + 1);
+    end_poly(first, open_band_);
+    open_band_ = -1;
+  }
+
+  // The part of a polygon inside band k: above level k - 1 and below level
+  // k (the outer bands are open on one side).
+  const Poly& in_band(const Poly& poly, int k) {
+    const Poly* p = &poly;
     if (k > 0) {
-      clip(*p, t[static_cast<std::size_t>(k - 1)], true, lo_clip);
-      p = &lo_clip;
+      clip(*p, t_[static_cast<std::size_t>(k - 1)], true, lo_clip_);
+      p = &lo_clip_;
     }
-    if (k < static_cast<int>(t.size())) {
-      clip(*p, t[static_cast<std::size_t>(k)], false, hi_clip);
-      p = &hi_clip;
+    if (k < static_cast<int>(t_.size())) {
+      clip(*p, t_[static_cast<std::size_t>(k)], false, hi_clip_);
+      p = &hi_clip_;
     }
     return *p;
-  };
-  cell.reserve(4);
-  // Along each row, a region of one band is kept open on its right side
-  // while the cells to the right go on in that band: the run of whole cells
-  // and the pieces of crossing cells that share a full cell edge with it
-  // become one polygon. `open` holds its vertices in counter-clockwise
-  // order from the top of its left end round to the bottom; closing it at
-  // column X adds (X, j) and (X, j + 1).
-  std::vector<double> open;
-  int open_band = -1;
-  double open_x = 0;
-  for (int j = 0; j + 1 < ny; ++j) {
-    std::swap(band0, band1);
-    bands_of_row(j + 1, band1);
-    const float* r0 = z.data() + static_cast<std::size_t>(j) * nx;
-    const float* r1 = r0 + nx;
-    auto close_open = [&] {
-      if (open_band < 0) return;
-      const std::size_t first = out.xy.size() / 2;
-      out.xy.insert(out.xy.end(), open.begin(), open.end());
-      put(open_x, j);
-      put(open_x, j + 1);
-      end_poly(first, open_band);
-      open_band = -1;
-    };
-    for (int i = 0; i + 1 < nx; ++i) {
-      const std::size_t ui = static_cast<std::size_t>(i);
-      const int b0 = band0[ui], b1 = band0[ui + 1], b2 = band1[ui + 1], b3 = band1[ui];
-      const int bmin = std::min({b0, b1, b2, b3}), bmax = std::max({b0, b1, b2, b3});
-      if (bmin == bmax) {
-        if (open_band == bmin) {
-          open_x = i + 1;
-        } else {
-          close_open();
-          open_band = bmin;
-          open = {double(i), double(j + 1), double(i), double(j)};
-          open_x = i + 1;
-        }
-        continue;
-      }
-      const double c[4] = {r0[i], r0[i + 1], r1[i + 1], r1[i]};
-      cell = {{double(i), double(j), c[0]},
-              {double(i + 1), double(j), c[1]},
-              {double(i + 1), double(j + 1), c[2]},
-              {double(i), double(j + 1), c[3]}};
-      bool split = false;
-      for (int k = bmin; k < bmax && !split; ++k) split = saddle(c, t[static_cast<std::size_t>(k)]);
-      if (split) {
-        // A saddle cell is four triangles around its centre, which takes
-        // the mean; none of them joins the open region.
-        close_open();
-        const double mean = 0.25 * (c[0] + c[1] + c[2] + c[3]);
-        for (int q = 0; q < 4; ++q) {
-          tri = {cell[static_cast<std::size_t>(q)],
-                 cell[static_cast<std::size_t>((q + 1) % 4)],
-                 {i + 0.5, j + 0.5, mean}};
-          for (int k = bmin; k <= bmax; ++k) add_poly(in_band(tri, k), k);
-        }
-        continue;
-      }
-      // The open region reaches this cell through its whole left edge (its
-      // band is that of both left corners); the band of both right corners,
-      // when they share one, opens the next region.
-      const int right_band = b1 == b2 ? b1 : -1;
-      int next_band = -1;
-      for (int k = bmin; k <= bmax; ++k) {
-        const std::vector<VPoint>& pc = in_band(cell, k);
-        const std::size_t n = pc.size();
-        if (n < 3) continue;
-        if (k == open_band) {
-          // From the bottom-left corner round to the top-left one.
-          std::size_t s = 0;
-          while (s < n && !(pc[s].x == i && pc[s].y == j)) ++s;
-          if (s < n) {
-            const std::size_t first = out.xy.size() / 2;
-            out.xy.insert(out.xy.end(), open.begin(), open.end());
-            for (std::size_t m = 0; m < n; ++m) put(pc[(s + m) % n].x, pc[(s + m) % n].y);
-            end_poly(first, open_band);
-            open_band = -1;
-            continue;
-          }
-        }
-        if (k == right_band) {
-          piece_store = pc;
+  }
+
+  void cell(int i) {
+    const std::size_t ui = static_cast<std::size_t>(i);
+    const int b0 = band0_[ui], b1 = band0_[ui + 1], b2 = band1_[ui + 1], b3 = band1_[ui];
+    const int bmin = std::min({b0, b1, b2, b3}), bmax = std::max({b0, b1, b2, b3});
+    if (bmin == bmax) {
+      whole_cell(i, bmin);
+      return;
+    }
+    const double c[4] = {r0_[i], r0_[i + 1], r1_[i + 1], r1_[i]};
+    bool split = false;
+    for (int k = bmin; k < bmax && !split; ++k) split = saddle(c, t_[static_cast<std::size_t>(k)]);
+    if (split) {
+      saddle_cell(i, c, bmin, bmax);
+      return;
+    }
+    crossing_cell(i, c, bmin, bmax, b1 == b2 ? b1 : -1);
+  }
+
+  // A cell in one band: the open region goes on through it, or a new one
+  // opens at its left edge.
+  void whole_cell(int i, int band) {
+    if (open_band_ != band) {
+      close_open();
+      open_band_ = band;
+      open_ = {double(i), double(j_ + 1), double(i), double(j_)};
+    }
+    open_x_ = i + 1;
+  }
+
+  // A saddle cell is four triangles around its centre, which takes the
+  // mean; none of them joins the open region.
+  void saddle_cell(int i, const double c[4], int bmin, int bmax) {
+    close_open();
+    const Poly cell = corners(i, c);
+    const double mean = 0.25 * (c[0] + c[1] + c[2] + c[3]);
+    for (std::size_t q = 0; q < 4; ++q) {
+      tri_ = {cell[q], cell[(q + 1) % 4], {i + 0.5, j_ + 0.5, mean}};
+      for (int k = bmin; k <= bmax; ++k) add_poly(in_band(tri_, k), k);
+    }
+  }
+
+  Poly corners(int i, const double c[4]) const {
+    return {{double(i), double(j_), c[0]},
+            {double(i + 1), double(j_), c[1]},
+            {double(i + 1), double(j_ + 1), c[2]},
+            {double(i), double(j_ + 1), c[3]}};
+  }
+
+  // A cell crossed by levels: its pieces in bands bmin..bmax. The open
+  // region reaches it through its whole left edge (its band is that of both
+  // left corners); the band of both right corners (right_band, when they
+  // share one) opens the next region.
+  void crossing_cell(int i, const double c[4], int bmin, int bmax, int right_band) {
+    int next_band = -1;
+    for (int k = bmin; k <= bmax; ++k) {
+      pieces_of(i, c, k);
+      for (Poly& pc : pieces_) {
+        if (pc.size() < 3) continue;
+        if (k == open_band_ && join_open(i, pc)) continue;
+        if (k == right_band && next_band < 0 && has_vertex(pc, i + 1, j_ + 1)) {
+          next_piece_ = pc;
           next_band = k;
           continue;
         }
         add_poly(pc, k);
       }
-      close_open();
-      if (next_band >= 0) {
-        // Open from the vertex after the top-right corner round to the one
-        // before the bottom-right corner.
-        const std::size_t n = piece_store.size();
-        std::size_t s = 0;
-        while (s < n && !(piece_store[s].x == i + 1 && piece_store[s].y == j + 1)) ++s;
-        if (s < n) {
-          open.clear();
-          for (std::size_t m = 1; m + 1 < n; ++m) {
-            open.push_back(piece_store[(s + m) % n].x);
-            open.push_back(piece_store[(s + m) % n].y);
-          }
-          open_band = next_band;
-          open_x = i + 1;
-        } else {
-          add_poly(piece_store, next_band);
-        }
-      }
     }
     close_open();
+    if (next_band >= 0) open_from(i, next_band);
+  }
+
+  static bool has_vertex(const Poly& pc, double x, double y) {
+    for (const VPoint& p : pc)
+      if (p.x == x && p.y == y) return true;
+    return false;
+  }
+
+  // The open region ends in a piece that holds the cell's bottom-left
+  // corner: from that corner round to the top-left one.
+  bool join_open(int i, const Poly& pc) {
+    const std::size_t n = pc.size();
+    std::size_t s = 0;
+    while (s < n && !(pc[s].x == i && pc[s].y == j_)) ++s;
+    if (s == n) return false;
+    const std::size_t first = out_.xy.size() / 2;
+    out_.xy.insert(out_.xy.end(), open_.begin(), open_.end());
+    for (std::size_t m = 0; m < n; ++m) put(pc[(s + m) % n].x, pc[(s + m) % n].y);
+    end_poly(first, open_band_);
+    open_band_ = -1;
+    return true;
+  }
+
+  // A new open region from the piece kept: from the vertex after the
+  // top-right corner round to the one before the bottom-right corner.
+  void open_from(int i, int band) {
+    const Poly& pc = next_piece_;
+    const std::size_t n = pc.size();
+    std::size_t s = 0;
+    while (s < n && !(pc[s].x == i + 1 && pc[s].y == j_ + 1)) ++s;
+    open_.clear();
+    for (std::size_t m = 1; m + 1 < n; ++m) {
+      open_.push_back(pc[(s + m) % n].x);
+      open_.push_back(pc[(s + m) % n].y);
+    }
+    open_band_ = band;
+    open_x_ = i + 1;
+  }
+
+  // The pieces of band k in a crossing cell: the cell clipped to the band,
+  // or, with a granularity g > 1, the band's part of each of g slabs of the
+  // cell (the bilinear values exact along the slabs' sides) joined where
+  // neighbouring slabs meet.
+  void pieces_of(int i, const double c[4], int k) {
+    pieces_.clear();
+    if (g_ <= 1) {
+      pieces_.push_back(in_band(corners(i, c), k));
+      return;
+    }
+    // The slabs' sides at x_m = i + m / g, with the values at both ends.
+    Poly run_lower, run_upper;  // the open run of slabs: its two chains
+    bool in_run = false;
+    auto finish_run = [&] {
+      if (!in_run) return;
+      Poly poly = run_lower;
+      poly.insert(poly.end(), run_upper.rbegin(), run_upper.rend());
+      pieces_.push_back(std::move(poly));
+      in_run = false;
+    };
+    for (int m = 0; m < g_; ++m) {
+      const double f0 = static_cast<double>(m) / g_, f1 = static_cast<double>(m + 1) / g_;
+      const double xl = i + f0, xr = m + 1 == g_ ? i + 1.0 : i + f1;
+      auto at = [&](double f, int row) {
+        const double a = row == 0 ? c[0] : c[3], b = row == 0 ? c[1] : c[2];
+        return f == 0.0 ? a : f == 1.0 ? b : a + f * (b - a);
+      };
+      slab_ = {{xl, double(j_), at(f0, 0)},
+               {xr, double(j_), at(m + 1 == g_ ? 1.0 : f1, 0)},
+               {xr, double(j_ + 1), at(m + 1 == g_ ? 1.0 : f1, 1)},
+               {xl, double(j_ + 1), at(f0, 1)}};
+      const Poly& pc = in_band(slab_, k);
+      if (pc.size() < 3) {
+        finish_run();
+        continue;
+      }
+      // The piece from its lowest vertex on the left side (its leftmost
+      // vertex when it has none there), and where it reaches the right side.
+      const std::size_t n = pc.size();
+      std::size_t s = 0;
+      bool on_left = false;
+      for (std::size_t q = 0; q < n; ++q)
+        if (pc[q].x == xl && (!on_left || pc[q].y < pc[s].y)) {
+          s = q;
+          on_left = true;
+        }
+      if (!on_left)
+        for (std::size_t q = 1; q < n; ++q)
+          if (pc[q].x < pc[s].x) s = q;
+      if (!on_left) finish_run();
+      std::size_t rb = n, rt = n;  // positions from s of the lowest and highest right vertex
+      for (std::size_t q = 0; q < n; ++q) {
+        const VPoint& v = pc[(s + q) % n];
+        if (v.x != xr) continue;
+        if (rb == n || v.y < pc[(s + rb) % n].y) rb = q;
+        if (rt == n || v.y > pc[(s + rt) % n].y) rt = q;
+      }
+      if (!in_run) {
+        run_lower.clear();
+        run_upper.clear();
+        in_run = true;
+      } else {
+        // Its left side is the right side of the slab before, already there.
+        run_lower.pop_back();
+        run_upper.pop_back();
+      }
+      if (rb == n || rt == 0 || m + 1 == g_) {
+        // The run ends in this slab: all of it.
+        for (std::size_t q = 0; q < n; ++q) run_lower.push_back(pc[(s + q) % n]);
+        finish_run();
+        continue;
+      }
+      for (std::size_t q = 0; q <= rb; ++q) run_lower.push_back(pc[(s + q) % n]);
+      // The upper chain, from the left side up to the right side: kept in
+      // that order and reversed when the run ends.
+      for (std::size_t q = n - 1; q >= rt; --q) run_upper.push_back(pc[(s + q) % n]);
+    }
+    finish_run();
+  }
+
+  const int nx_, j_;
+  const std::span<const double> t_;
+  const int g_;
+  BandPolygons& out_;
+  const float* r0_ = nullptr;
+  const float* r1_ = nullptr;
+  std::vector<int> band0_, band1_;  // the band of every point of rows j and j + 1
+  std::vector<double> open_;
+  int open_band_ = -1;
+  double open_x_ = 0;
+  Poly lo_clip_, hi_clip_, tri_, slab_, next_piece_;
+  std::vector<Poly> pieces_;
+};
+
+}  // namespace
+
+}  // namespace detail
+
+BandPolygons contour_bands(std::span<const float> z, int nx, int ny, std::span<const double> t,
+                           int granularity) {
+  BandPolygons out;
+  out.start.push_back(0);
+  if (!grid_ok(z, nx, ny)) return out;
+  // The strips are built apart, on several threads for a large grid, and
+  // then put one after the other.
+  const int strips = ny - 1;
+  std::vector<BandPolygons> parts(static_cast<std::size_t>(strips));
+  std::atomic<int> next{0};
+  const bool large = static_cast<std::size_t>(nx) * ny * std::max(1, granularity) >= 200'000;
+  const unsigned threads =
+      large ? static_cast<unsigned>(std::min(strips, std::max(1, raster_threads()))) : 1u;
+  parallel_run(threads, [&] {
+    for (int j; (j = next.fetch_add(1)) < strips;) {
+      BandPolygons& part = parts[static_cast<std::size_t>(j)];
+      part.start.push_back(0);
+      StripBands(z, nx, j, t, granularity, part).build();
+    }
+  });
+  for (const BandPolygons& part : parts) {
+    const std::size_t base = out.xy.size() / 2;
+    out.xy.insert(out.xy.end(), part.xy.begin(), part.xy.end());
+    for (std::size_t k = 1; k < part.start.size(); ++k) out.start.push_back(base + part.start[k]);
+    out.band.insert(out.band.end(), part.band.begin(), part.band.end());
   }
   return out;
 }
@@ -632,10 +791,10 @@ void draw_lines(std::span<const float> z0, int nx0, int ny0, const std::vector<d
 
 // Filled bands with the colours of the bands 0..m.
 void draw_bands(std::span<const float> z0, int nx0, int ny0, const std::vector<double>& thresholds,
-                const std::vector<std::uint32_t>& colours) {
+                const std::vector<std::uint32_t>& colours, int granularity = 1) {
   const ReducedGrid grid = display_grid(z0, nx0, ny0);
   const GridMap map(grid);
-  BandPolygons bp = contour_bands(grid.values(z0), grid.nx, grid.ny, thresholds);
+  BandPolygons bp = contour_bands(grid.values(z0), grid.nx, grid.ny, thresholds, granularity);
   Primitive base = make_prim(PrimType::Polygon, Role::Band);
   // The grid spans the presentation area: nothing to clip, and the raster
   // renderer is spared a clip region per polygon.
@@ -659,26 +818,6 @@ void draw_bands(std::span<const float> z0, int nx0, int ny0, const std::vector<d
 bool flat_units() {
   const auto& g = gs();
   return !(g.dzmax > g.dzmin) || !std::isfinite(g.dzmax - g.dzmin);
-}
-
-// Resamples a grid to (nx-1)*g+1 x (ny-1)*g+1 bilinear values.
-std::vector<float> refine(std::span<const float> z, int nx, int ny, int g, int& mx, int& my) {
-  mx = (nx - 1) * g + 1;
-  my = (ny - 1) * g + 1;
-  std::vector<float> out(static_cast<std::size_t>(mx) * my);
-  for (int J = 0; J < my; ++J) {
-    int j = std::min(J / g, ny - 2);
-    double fy = static_cast<double>(J - j * g) / g;
-    for (int I = 0; I < mx; ++I) {
-      int i = std::min(I / g, nx - 2);
-      double fx = static_cast<double>(I - i * g) / g;
-      const float* r0 = z.data() + static_cast<std::size_t>(j) * nx + i;
-      const float* r1 = r0 + nx;
-      double v = (1 - fy) * ((1 - fx) * r0[0] + fx * r0[1]) + fy * ((1 - fx) * r1[0] + fx * r1[1]);
-      out[static_cast<std::size_t>(J) * mx + I] = static_cast<float>(v);
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -730,13 +869,7 @@ void ipgconfill2(std::span<const float> z, int nx, int ny, std::span<const float
   DeviceRect r = pg_area_px(w, h);
   double px_per_cell = std::min(r.width() / (nx - 1), r.height() / (ny - 1));
   int g = std::clamp(static_cast<int>(px_per_cell), 1, grid_plot().granularity);
-  if (g <= 1) {
-    draw_bands(z, nx, ny, thresholds, colours);
-    return;
-  }
-  int mx = 0, my = 0;
-  std::vector<float> fine = refine(z, nx, ny, g, mx, my);
-  draw_bands(fine, mx, my, thresholds, colours);
+  draw_bands(z, nx, ny, thresholds, colours, g);
 }
 
 void ipgkeyarea(float x1, float y1, float x2, float y2) {

@@ -166,13 +166,6 @@ TEST(ContourBands, AreasMatchAFineClassificationOfTheBilinearSurface) {
   const int nx = 41, ny = 31;
   const std::vector<float> z = test_grid(nx, ny);
   const std::vector<double> t = {0.1, 0.25, 0.4, 0.6, 0.8};
-  ui::BandPolygons bp = ui::contour_bands(z, nx, ny, t);
-  std::vector<double> ours(t.size() + 1, 0.0);
-  for (std::size_t p = 0; p + 1 < bp.start.size(); ++p) {
-    double a = polygon_area(bp, p);
-    EXPECT_GT(a, 0.0) << "counter-clockwise polygons";
-    ours[static_cast<std::size_t>(bp.band[p])] += a;
-  }
   // 24 x 24 samples per cell of the bilinear surface.
   const int s = 24;
   std::vector<double> fine(t.size() + 1, 0.0);
@@ -189,13 +182,29 @@ TEST(ContourBands, AreasMatchAFineClassificationOfTheBilinearSurface) {
         }
     }
   const double total = (nx - 1.0) * (ny - 1.0);
-  double sum = 0;
-  for (std::size_t b = 0; b < ours.size(); ++b) {
-    SCOPED_TRACE("band " + std::to_string(b));
-    sum += ours[b];
-    EXPECT_NEAR(ours[b], fine[b], 0.01 * fine[b] + 1e-9);
+  // Cells cut into slabs follow the curved edges of the bilinear surface
+  // closer than whole cells.
+  struct Case {
+    int granularity;
+    double tolerance;  // of each band's area
+  } cases[] = {{1, 0.01}, {6, 0.002}, {30, 0.001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("granularity " + std::to_string(c.granularity));
+    ui::BandPolygons bp = ui::contour_bands(z, nx, ny, t, c.granularity);
+    std::vector<double> ours(t.size() + 1, 0.0);
+    for (std::size_t p = 0; p + 1 < bp.start.size(); ++p) {
+      double a = polygon_area(bp, p);
+      EXPECT_GT(a, -1e-12) << "counter-clockwise polygons";
+      ours[static_cast<std::size_t>(bp.band[p])] += a;
+    }
+    double sum = 0;
+    for (std::size_t b = 0; b < ours.size(); ++b) {
+      SCOPED_TRACE("band " + std::to_string(b));
+      sum += ours[b];
+      EXPECT_NEAR(ours[b], fine[b], c.tolerance * fine[b] + 1e-9);
+    }
+    EXPECT_NEAR(sum, total, 1e-6 * total) << "the bands tile the grid";
   }
-  EXPECT_NEAR(sum, total, 1e-6 * total) << "the bands tile the grid";
 }
 
 // A bitmap target 600 x 400 with the whole of it as graphics area, the
