@@ -233,8 +233,12 @@ bool timer_running(int id);
 // are decided by the cell's mean (the average of its four corners): when the
 // mean is at or above the level the high corners are joined, otherwise the
 // low corners. A corner at or above the level counts as high. Filled bands
-// follow the same rule: a saddle cell is filled as four triangles around its
-// centre, which takes the mean. A grid with more columns (rows) than twice the
+// are painted from these lines: the area in the lowest band, then the inside
+// of each closed line (lines reaching the edge close along it) in the band on
+// its inner side, the larger insides first, so that a band's connected
+// region is one polygon. contour_bands below gives the same bands as a tiling
+// of the grid, a saddle cell as four triangles around its centre, which
+// takes the mean. A grid with more columns (rows) than twice the
 // pixel columns (rows) of the presentation area is drawn from two columns
 // (rows) per pixel: the smallest and the largest value under that pixel, in
 // the order in which they come, so that no peak or dip is lost
@@ -265,9 +269,9 @@ void ipgxtickpos2(int where);
 void ipgcontour2(std::span<const float> z, int nx, int ny);
 // A colour gradient from the lowest to the highest Z as filled bands.
 void ipgcongrad2(std::span<const float> z, int nx, int ny);
-// Granularity (3..50) of ipgconfill2: each grid cell crossed by a level is
-// divided into up to that many slabs (never narrower than a pixel) along
-// which the bilinear values are exact (see contour_bands).
+// Granularity (3..50) of ipgconfill2: across each grid cell a band's edge
+// follows the curve of the bilinear surface with up to that many segments
+// (never shorter than a pixel).
 void ipgconfill2granul(int granularity);
 // Bands between levels: band k (k = 1..n) runs from level k-1 (the lowest Z
 // for k = 1) to level k, filled in data set k's primary colour.

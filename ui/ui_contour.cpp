@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -372,10 +373,15 @@ LevelCrossings level_crossings(std::span<const float> z, int nx, int ny, double 
 }  // namespace
 
 // The lines of one level: the segments joined where they meet, in grid
-// coordinates; a closed line ends on its first point.
-std::vector<std::vector<std::pair<double, double>>> contour_lines(std::span<const float> z, int nx,
-                                                                  int ny, double level) {
-  std::vector<std::vector<std::pair<double, double>>> lines;
+// coordinates; a closed line ends on its first point. `edge` is the cell
+// edge that the first point lies on.
+struct LevelLine {
+  std::vector<std::pair<double, double>> pts;
+  std::int64_t edge = 0;
+};
+
+std::vector<LevelLine> contour_lines(std::span<const float> z, int nx, int ny, double level) {
+  std::vector<LevelLine> lines;
   if (!grid_ok(z, nx, ny)) return lines;
   const LevelCrossings lc = level_crossings(z, nx, ny, level);
   const std::size_t n = lc.segs.size();
@@ -397,23 +403,31 @@ std::vector<std::vector<std::pair<double, double>>> contour_lines(std::span<cons
   };
   std::vector<char> used(n, 0);
   // Goes on from end e of a segment through the segments met, appending the
-  // far end of each; stops at the border or where the line closes.
-  auto walk = [&](std::uint32_t e, std::vector<std::pair<double, double>>& line) {
+  // far end of each; stops at the border or where the line closes. The last
+  // end reached is `last`.
+  auto walk = [&](std::uint32_t e, std::vector<std::pair<double, double>>& line,
+                  std::uint32_t& last) {
+    last = e;
     for (std::uint32_t at = other[e]; at != UINT32_MAX && !used[at / 2];) {
       used[at / 2] = 1;
       const std::uint32_t far = at ^ 1u;
       line.push_back(point(far));
+      last = far;
       at = other[far];
     }
   };
   for (std::size_t s = 0; s < n; ++s) {
     if (used[s]) continue;
     used[s] = 1;
-    std::vector<std::pair<double, double>> back{point(static_cast<std::uint32_t>(2 * s))};
-    walk(static_cast<std::uint32_t>(2 * s), back);
-    std::vector<std::pair<double, double>> line(back.rbegin(), back.rend());
-    line.push_back(point(static_cast<std::uint32_t>(2 * s + 1)));
-    walk(static_cast<std::uint32_t>(2 * s + 1), line);
+    const auto e0 = static_cast<std::uint32_t>(2 * s);
+    std::vector<std::pair<double, double>> back{point(e0)};
+    std::uint32_t first = e0, last = e0;
+    walk(e0, back, first);
+    LevelLine line;
+    line.pts.assign(back.rbegin(), back.rend());
+    line.edge = lc.edge[first];
+    line.pts.push_back(point(e0 + 1));
+    walk(e0 + 1, line.pts, last);
     lines.push_back(std::move(line));
   }
   return lines;
@@ -765,7 +779,7 @@ void draw_lines(std::span<const float> z0, int nx0, int ny0, const std::vector<d
   const GridMap map(grid);
   const std::span<const float> z = grid.values(z0);
   const int nx = grid.nx, ny = grid.ny;
-  std::vector<std::vector<std::vector<std::pair<double, double>>>> lines(levels.size());
+  std::vector<std::vector<LevelLine>> lines(levels.size());
   std::atomic<std::size_t> next{0};
   const auto threads = static_cast<unsigned>(
       std::min<std::size_t>(levels.size(), static_cast<std::size_t>(raster_threads())));
@@ -780,21 +794,138 @@ void draw_lines(std::span<const float> z0, int nx0, int ny0, const std::vector<d
   base.clipped = false;  // inside the presentation area, as the bands
   for (std::size_t k = 0; k < levels.size(); ++k) {
     base.colour = colours[k];
-    for (const auto& line : lines[k]) {
+    for (const LevelLine& line : lines[k]) {
       Primitive p = base;
-      p.pts.reserve(line.size());
-      for (const auto& [x, y] : line) p.pts.push_back(map(x, y));
+      p.pts.reserve(line.pts.size());
+      for (const auto& [x, y] : line.pts) p.pts.push_back(map(x, y));
       append(std::move(p));
     }
   }
 }
 
-// Filled bands with the colours of the bands 0..m.
-void draw_bands(std::span<const float> z0, int nx0, int ny0, const std::vector<double>& thresholds,
-                const std::vector<std::uint32_t>& colours, int granularity = 1) {
+// A closed line of level t on a grid (the frame included), each segment
+// that crosses a cell of the grid proper (not a saddle) replaced by g
+// segments along the curve of the bilinear surface there.
+std::vector<std::pair<double, double>> follow_cells(
+    const std::vector<std::pair<double, double>>& pts, const std::vector<float>& z, int nx, int ny,
+    double t, int g) {
+  std::vector<std::pair<double, double>> out;
+  out.reserve(pts.size() * static_cast<std::size_t>(g));
+  for (std::size_t v = 0; v + 1 < pts.size(); ++v) {
+    const auto [x0, y0] = pts[v];
+    const auto [x1, y1] = pts[v + 1];
+    out.push_back(pts[v]);
+    // A segment along a cell edge (where the line runs along the frame)
+    // stays straight.
+    if ((y0 == y1 && y0 == std::floor(y0)) || (x0 == x1 && x0 == std::floor(x0))) continue;
+    const int ci = static_cast<int>(std::floor(0.5 * (x0 + x1)));
+    const int cj = static_cast<int>(std::floor(0.5 * (y0 + y1)));
+    if (ci < 1 || cj < 1 || ci + 2 >= nx || cj + 2 >= ny) continue;  // the frame
+    const float* r0 = z.data() + static_cast<std::size_t>(cj) * nx + ci;
+    const double a = r0[0], b = r0[1], c = r0[nx + 1], d = r0[nx];
+    const double cc[4] = {a, b, c, d};
+    if (saddle(cc, t)) continue;
+    const bool along_x = std::fabs(x1 - x0) >= std::fabs(y1 - y0);
+    for (int m = 1; m < g; ++m) {
+      const double f = static_cast<double>(m) / g;
+      if (along_x) {
+        const double x = x0 + f * (x1 - x0), fx = x - ci;
+        const double lo = a + (b - a) * fx, hi = d + (c - d) * fx;
+        if (hi == lo) continue;
+        out.emplace_back(x, cj + std::clamp((t - lo) / (hi - lo), 0.0, 1.0));
+      } else {
+        const double y = y0 + f * (y1 - y0), fy = y - cj;
+        const double lo = a + (d - a) * fy, hi = b + (c - b) * fy;
+        if (hi == lo) continue;
+        out.emplace_back(ci + std::clamp((t - lo) / (hi - lo), 0.0, 1.0), y);
+      }
+    }
+  }
+  out.push_back(pts.back());
+  return out;
+}
+
+// Filled bands painted from the lines that bound them. The grid is framed by
+// a border of values below every level standing on its edge, so that every
+// line of every level closes; the lines never cross, and between a closed
+// line and the lines inside it the values keep to one band, the band on the
+// inner side of that line. So the area is filled in band 0, and then each
+// closed line's inside in its inner band, the larger insides first: the
+// regions of one band that meet are one polygon, and a hole is filled by
+// what lies in it. With a granularity g > 1 each line follows the curve of
+// the bilinear surface across a crossed cell with g - 1 points more.
+void draw_band_lines(std::span<const float> z0, int nx0, int ny0,
+                     const std::vector<double>& thresholds,
+                     const std::vector<std::uint32_t>& colours, int granularity = 1) {
   const ReducedGrid grid = display_grid(z0, nx0, ny0);
-  const GridMap map(grid);
-  BandPolygons bp = contour_bands(grid.values(z0), grid.nx, grid.ny, thresholds, granularity);
+  const std::span<const float> z = grid.values(z0);
+  const int nx = grid.nx, ny = grid.ny, px = nx + 2, py = ny + 2;
+  const float below = -std::numeric_limits<float>::max();
+  std::vector<float> framed(static_cast<std::size_t>(px) * py, below);
+  for (int j = 0; j < ny; ++j)
+    std::copy_n(z.data() + static_cast<std::size_t>(j) * nx, nx,
+                framed.data() + static_cast<std::size_t>(j + 1) * px + 1);
+  // The frame stands on the edge of the grid.
+  auto framed_positions = [](const std::vector<double>& pos) {
+    std::vector<double> out;
+    out.reserve(pos.size() + 2);
+    out.push_back(pos.front());
+    out.insert(out.end(), pos.begin(), pos.end());
+    out.push_back(pos.back());
+    return out;
+  };
+  const std::vector<double> xs = framed_positions(grid.xs), ys = framed_positions(grid.ys);
+  GridMap map(grid.source_nx, grid.source_ny);
+  map.xs = &xs;
+  map.ys = &ys;
+  struct Loop {
+    std::vector<std::pair<double, double>> pts;
+    double area = 0;
+    int band = 0;
+  };
+  std::vector<std::vector<Loop>> loops(thresholds.size());
+  std::atomic<std::size_t> next{0};
+  const auto threads = static_cast<unsigned>(
+      std::min<std::size_t>(thresholds.size(), static_cast<std::size_t>(raster_threads())));
+  auto value = [&](int i, int j) {
+    return static_cast<double>(framed[static_cast<std::size_t>(j) * px + i]);
+  };
+  parallel_run(threads, [&] {
+    for (std::size_t k; (k = next.fetch_add(1)) < thresholds.size();) {
+      const double t = thresholds[k];
+      for (LevelLine& line : contour_lines(framed, px, py, t)) {
+        Loop lp;
+        lp.pts = granularity > 1 ? follow_cells(line.pts, framed, px, py, t, granularity)
+                                 : std::move(line.pts);
+        const auto& q = lp.pts;
+        for (std::size_t v = 0; v + 1 < q.size(); ++v)
+          lp.area += q[v].first * q[v + 1].second - q[v + 1].first * q[v].second;
+        lp.area *= 0.5;
+        if (q.size() < 4 || lp.area == 0.0) continue;
+        // Which side is high: the high end of the edge under the first
+        // point, to the left of the first segment or to its right.
+        const std::int64_t e = line.edge / 2;
+        const int ei = static_cast<int>(e % px), ej = static_cast<int>(e / px);
+        const int fi = line.edge % 2 == 0 ? ei + 1 : ei, fj = line.edge % 2 == 0 ? ej : ej + 1;
+        const bool first_high = value(ei, ej) >= t;
+        const double hx = first_high ? ei : fi, hy = first_high ? ej : fj;
+        const double lx = first_high ? fi : ei, ly = first_high ? fj : ej;
+        const double dx = q[1].first - q[0].first, dy = q[1].second - q[0].second;
+        const double ch = dx * (hy - q[0].second) - dy * (hx - q[0].first);
+        const double cl = dx * (ly - q[0].second) - dy * (lx - q[0].first);
+        const bool high_left = std::fabs(ch) >= std::fabs(cl) ? ch > 0 : cl < 0;
+        const bool high_inside = high_left == (lp.area > 0);
+        lp.band = static_cast<int>(k) + (high_inside ? 1 : 0);
+        lp.area = std::fabs(lp.area);
+        loops[k].push_back(std::move(lp));
+      }
+    }
+  });
+  std::vector<const Loop*> order;
+  for (const auto& level : loops)
+    for (const Loop& lp : level) order.push_back(&lp);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Loop* a, const Loop* b) { return a->area > b->area; });
   Primitive base = make_prim(PrimType::Polygon, Role::Band);
   // The grid spans the presentation area: nothing to clip, and the raster
   // renderer is spared a clip region per polygon.
@@ -802,15 +933,17 @@ void draw_bands(std::span<const float> z0, int nx0, int ny0, const std::vector<d
   base.fill = FillSolid;
   base.line_type = 0;
   base.line_width = 1.f;
-  // Room for all of them at once: a map at display resolution has tens of
-  // thousands of band polygons.
-  if (Surface* s = target_surface()) s->pic.prims.reserve(s->pic.prims.size() + bp.band.size());
-  for (std::size_t p = 0; p + 1 < bp.start.size(); ++p) {
+  if (Surface* sf = target_surface())
+    sf->pic.prims.reserve(sf->pic.prims.size() + order.size() + 1);
+  Primitive all = base;
+  all.colour = colours[0];
+  all.pts = {map(1, 1), map(px - 2, 1), map(px - 2, py - 2), map(1, py - 2)};
+  append(std::move(all));
+  for (const Loop* lp : order) {
     Primitive q = base;
-    q.colour = colours[static_cast<std::size_t>(bp.band[p])];
-    q.pts.reserve(bp.start[p + 1] - bp.start[p]);
-    for (std::size_t v = bp.start[p]; v < bp.start[p + 1]; ++v)
-      q.pts.push_back(map(bp.xy[2 * v], bp.xy[2 * v + 1]));
+    q.colour = colours[static_cast<std::size_t>(lp->band)];
+    q.pts.reserve(lp->pts.size());
+    for (const auto& [x, y] : lp->pts) q.pts.push_back(map(x, y));
     append(std::move(q));
   }
 }
@@ -849,7 +982,7 @@ void ipgcongrad2(std::span<const float> z, int nx, int ny) {
                          static_cast<double>(k) / n * (static_cast<double>(g.dzmax) - g.dzmin));
   for (int k = 0; k < n; ++k)
     colours.push_back(blend_colour(set_colour(1), set_colour(2), k / (n - 1.0)));
-  draw_bands(z, nx, ny, thresholds, colours);
+  draw_band_lines(z, nx, ny, thresholds, colours);
 }
 
 void ipgconfill2granul(int granularity) {
@@ -869,7 +1002,7 @@ void ipgconfill2(std::span<const float> z, int nx, int ny, std::span<const float
   DeviceRect r = pg_area_px(w, h);
   double px_per_cell = std::min(r.width() / (nx - 1), r.height() / (ny - 1));
   int g = std::clamp(static_cast<int>(px_per_cell), 1, grid_plot().granularity);
-  draw_bands(z, nx, ny, thresholds, colours, g);
+  draw_band_lines(z, nx, ny, thresholds, colours, g);
 }
 
 void ipgkeyarea(float x1, float y1, float x2, float y2) {

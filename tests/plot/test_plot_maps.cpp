@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -205,17 +208,24 @@ TEST(ContourMap, CustomFillBandsRunBetweenTheLevels) {
     ui::ipgunitstogrunits(x, 3.f, gx, gy);
     return ui::user_to_device(gx, gy).x;
   };
+  // On the image, along the middle pattern: each band's colour from its
+  // lower level to its upper one, and nothing else there.
+  const QImage& img = ui::bitmap_image(g::PlotBitmap);
+  float gx = 0.f, gy = 0.f;
+  ui::ipgunitstogrunits(30.f, 3.f, gx, gy);
+  const int row = static_cast<int>(ui::user_to_device(gx, gy).y);
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE("band " + std::to_string(k + 1));
-    float lo = 1e9f, hi = -1e9f;
-    for (auto* p : with_role(picture(), ui::Role::Band))
-      if (p->colour == static_cast<std::uint32_t>(colours[k]))
-        for (const auto& q : p->pts) {
-          lo = std::min(lo, q.x);
-          hi = std::max(hi, q.x);
-        }
-    EXPECT_NEAR(lo, device_x(25.f + 7.5f * static_cast<float>(k)), 1.f);
-    EXPECT_NEAR(hi, device_x(32.5f + 7.5f * static_cast<float>(k)), 1.f);
+    const float lo = device_x(25.f + 7.5f * static_cast<float>(k)),
+                hi = device_x(32.5f + 7.5f * static_cast<float>(k));
+    const QColor want(colours[k] & 0xFF, (colours[k] >> 8) & 0xFF, (colours[k] >> 16) & 0xFF);
+    int px = 0, right = 0;
+    for (int x = static_cast<int>(lo) + 2; x <= static_cast<int>(hi) - 2; ++x, ++px)
+      right += img.pixelColor(x, row) == want;
+    EXPECT_GT(px, 50);
+    EXPECT_EQ(right, px);
+    EXPECT_NE(img.pixelColor(static_cast<int>(lo) - 3, row), want);
+    EXPECT_NE(img.pixelColor(static_cast<int>(hi) + 3, row), want);
   }
 }
 

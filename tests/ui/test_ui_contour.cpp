@@ -370,6 +370,90 @@ TEST(ContourDrawing, LinesBandsAndKeyAsPrimitives) {
   EXPECT_EQ(c.pic().prims.size(), before);
 }
 
+TEST(ContourDrawing, FilledBandsShowTheBandOfEveryPointOnTheImage) {
+  // The rendered map against the bilinear surface: wherever the band of
+  // the surface is the same over a few pixels round a point, the image
+  // shows that band's colour there. Custom fills at three granularities
+  // and the granulated and smooth gradients, on grids narrower and one wider
+  // than the plot.
+  struct Case {
+    int nx, ny, code, granularity;
+  } cases[] = {{41, 31, 8, 3}, {41, 31, 8, 30},  {41, 31, 16, 1},
+               {61, 47, 8, 5}, {1500, 30, 8, 3}, {1500, 30, 2064, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.nx) + " x " + std::to_string(k.ny) + " code " +
+                 std::to_string(k.code) + " granularity " + std::to_string(k.granularity));
+    Canvas c;
+    const std::vector<float> z = k.nx > 100 ? wide_grid(k.nx, k.ny) : test_grid(k.nx, k.ny);
+    float zmin, zmax;
+    ui::irealmaxmin2(z, k.nx, k.ny, zmin, zmax);
+    ui::ipgunitsz(zmin, zmax);
+    const int n = k.code == 8 ? 8 : k.code == 16 ? 10 : 40;
+    ui::ipgnewplot2(8, k.code == 8 ? n : 2, k.nx, k.ny, k.code);
+    std::vector<std::uint32_t> colour(static_cast<std::size_t>(n));
+    std::vector<double> t;  // band b below t[b]
+    if (k.code == 8) {
+      std::vector<float> levels;
+      for (int b = 1; b <= n; ++b) {
+        const int rgb = ui::wrgb(30 * b, 255 - 30 * b, (70 * b) % 256);
+        ui::ipgstyle(b, 4, 0, 0, rgb, 0);
+        colour[static_cast<std::size_t>(b - 1)] = static_cast<std::uint32_t>(rgb);
+        levels.push_back(zmin + b * (zmax - zmin) / n);
+      }
+      t.assign(levels.begin(), levels.end() - 1);
+      ui::ipgconfill2granul(k.granularity);
+      ui::ipgconfill2(z, k.nx, k.ny, levels);
+    } else {
+      ui::ipgstyle(1, ui::NoValue, ui::NoValue, ui::NoValue, ui::wrgb(0, 0, 0));
+      ui::ipgstyle(2, ui::NoValue, ui::NoValue, ui::NoValue, ui::wrgb(195, 117, 0));
+      for (int b = 0; b < n; ++b) {
+        const double f = b / (n - 1.0);
+        colour[static_cast<std::size_t>(b)] = static_cast<std::uint32_t>(ui::wrgb(
+            static_cast<int>(std::lround(195 * f)), static_cast<int>(std::lround(117 * f)), 0));
+        if (b > 0) t.push_back(zmin + static_cast<double>(b) / n * (double(zmax) - zmin));
+      }
+      ui::ipgcongrad2(z, k.nx, k.ny);
+    }
+    const QImage& img = ui::bitmap_image(c.bmp);
+    // The band of every grid point of the cells under a square of 7 x 7
+    // pixels round (px, py), or -1 when they are not all in one band: then
+    // every point of the surface there is in that band, and so is the
+    // picture's (the extremes of each pixel of a wide grid included).
+    auto band_round = [&](int px, int py) {
+      auto col = [&](double x) { return (x - 90.0) / 420.0 * (k.nx - 1); };
+      auto row = [&](double y) { return (340.0 - y) / 280.0 * (k.ny - 1); };
+      const int i0 = std::max(0, static_cast<int>(std::floor(col(px - 3.0))));
+      const int i1 = std::min(k.nx - 1, static_cast<int>(std::ceil(col(px + 4.0))));
+      const int j0 = std::max(0, static_cast<int>(std::floor(row(py + 4.0))));
+      const int j1 = std::min(k.ny - 1, static_cast<int>(std::ceil(row(py - 3.0))));
+      int band = -1;
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+          const double v = z[static_cast<std::size_t>(j) * k.nx + i];
+          const int b = static_cast<int>(std::upper_bound(t.begin(), t.end(), v) - t.begin());
+          if (band >= 0 && b != band) return -1;
+          band = b;
+        }
+      return band;
+    };
+    int checked = 0, wrong = 0;
+    for (int py = 64; py < 337; py += 3)
+      for (int px = 94; px < 507; px += 3) {
+        const int b = band_round(px, py);
+        if (b < 0) continue;
+        ++checked;
+        const QRgb q = img.pixel(px, py);
+        const std::uint32_t want = colour[static_cast<std::size_t>(b)];
+        if (qRed(q) != static_cast<int>(want & 0xFF) ||
+            qGreen(q) != static_cast<int>((want >> 8) & 0xFF) ||
+            qBlue(q) != static_cast<int>((want >> 16) & 0xFF))
+          ++wrong;
+      }
+    EXPECT_GT(checked, k.code == 2064 ? 300 : 1000);
+    EXPECT_EQ(wrong, 0) << "of " << checked;
+  }
+}
+
 TEST(ContourDrawing, ABumpGivesOneClosedLinePerLevel) {
   // The segments of each cell are joined into lines across the cells: round
   // a single bump every level is one line that ends where it starts.
