@@ -114,7 +114,7 @@ Edge edge_of(int axis) {
 // The grid of a surface as drawn: at most twice as many columns and rows as
 // bins, one bin per this many pixels of the presentation area's smaller
 // side.
-constexpr int SurfaceBinPixels = 16;
+constexpr int SurfaceBinPixels = 9;
 
 ReducedGrid surface_grid(std::span<const float> z, int nx, int ny) {
   int w = 0, h = 0;
