@@ -12,6 +12,8 @@
 #include "profiles/tvar_xspace.h"
 #include "reflections/tvar_win_hklgen.h"
 #include "resources/build_variant.h"
+#include "resources/dialog_ids.h"
+#include "resources/resource_table.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -19,6 +21,7 @@
 namespace tvar_main {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -26,8 +29,8 @@ void start_sequence() {
   ui::winitialise();
   tvar_initialize::init_configure();
   const std::string title = g::trim(g::ProgName) + " " + g::trim(g::Version);
-  ui::windowopen2(39, ui::DefaultPosition, ui::DefaultPosition, 800, 600, 30001, {30101, 0, 0, 0},
-                  title);
+  ui::windowopen2(39, ui::DefaultPosition, ui::DefaultPosition, 800, 600, resource_table::MainMenu,
+                  {resource_table::ToolbarNone, 0, 0, 0}, title);
   ui::windowstatusbarparts({4500, 1500, 1500, 1500, -1});
   tvar_io_files::load_menulistfile();
   tvar_initialize::menulistfileupdate();
@@ -48,7 +51,8 @@ void start_sequence() {
     if (ui::iosfileexists(global)) path = global;
   }
   if (path.empty()) {
-    ui::wmessagebox(0, 4, 1, "ERROR: No preferences file.\rDefault preferences will be used",
+    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
+                    "ERROR: No preferences file.\rDefault preferences will be used",
                     "Loading preferences file");
     tvar_initialize::preferences_default();
   } else {
@@ -56,7 +60,7 @@ void start_sequence() {
     std::string message;
     tvar_io_files::open_pref_file(path, status, message);
     if (status != 0) {
-      ui::wmessagebox(0, 4, 1,
+      ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
                       "ERROR: loading preferences file.\r" + g::trim(message) +
                           "\rDefault preferences will be used",
                       "Loading preferences file");
@@ -82,8 +86,9 @@ void route_message() {
   if (g::MsgWindow == 0) tvar_win_root::ihand_winroot();
   if (g::MsgWindow == g::QvWindow) tvar_win_qvprf::ihand_winqvprf();
   if (g::MsgWindow == g::EditorWindow) tvar_win_root::ihand_wineditor();
-  if (g::MsgWindow == 128) tvar_win_root::ihand_winrefle();
-  if (!build_variant::earlier && g::MsgWindow == 156) tvar_win_hklgen::ihand_winhklgen();
+  if (g::MsgWindow == dlg::clipboard::Id) tvar_win_root::ihand_winrefle();
+  if (!build_variant::earlier && g::MsgWindow == dlg::hkl_generator::Id)
+    tvar_win_hklgen::ihand_winhklgen();
 }
 
 int run() {

@@ -7,6 +7,7 @@
 #include "plot/tvar_graphics.h"
 #include "profiles/tvar_io_files.h"
 #include "resources/build_variant.h"
+#include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "ui/ui.h"
@@ -14,6 +15,7 @@
 namespace tvar_preferences {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 using namespace detail;
 
 namespace {
@@ -29,29 +31,38 @@ struct ColourButton {
   void (*repaint)();
 };
 
+namespace g2d = dlg::pref_graphic_2d;
+namespace g3d = dlg::pref_graphic_3d;
+namespace surf = dlg::pref_surface;
+namespace prf = dlg::pref_profile_prf;
+namespace qv = dlg::pref_quick_view;
+namespace cont = dlg::pref_contour;
+namespace env = dlg::pref_environment;
+namespace curves = dlg::pref_profiles;
+
 const ColourButton kColourButtons[] = {
-    {1059, &g::Preferences::G2dBackColour, putcolorsubdialog_pref_graph2d},
-    {1060, &g::Preferences::G2dForeColour, putcolorsubdialog_pref_graph2d},
-    {1078, &g::Preferences::TitleColour, putcolorsubdialog_pref_graph2d},
-    {1084, &g::Preferences::XLabelColour, putcolorsubdialog_pref_graph2d},
-    {1090, &g::Preferences::YLabelColour, putcolorsubdialog_pref_graph2d},
-    {1096, &g::Preferences::XScaleColour, putcolorsubdialog_pref_graph2d},
-    {1102, &g::Preferences::YScaleColour, putcolorsubdialog_pref_graph2d},
-    {1074, &g::Preferences::G3dBackColour, putcolorsubdialog_pref_graph3d},
-    {1065, &g::Preferences::SurfBackColour, putcolorsubdialog_pref_gr3dsurf},
-    {1066, &g::Preferences::SurfLatticeColour, putcolorsubdialog_pref_gr3dsurf},
-    {1067, &g::Preferences::SurfMinZColour, putcolorsubdialog_pref_gr3dsurf},
-    {1068, &g::Preferences::SurfMaxZColour, putcolorsubdialog_pref_gr3dsurf},
-    {1255, &g::Preferences::YcalcColour, putcolorsubdialog_pref_prf},
-    {1254, &g::Preferences::YdifColour, putcolorsubdialog_pref_prf},
-    {1256, &g::Preferences::ReflColour, putcolorsubdialog_pref_prf},
-    {1398, &g::Preferences::ExclRegColour, putcolorsubdialog_pref_prf},
-    {1071, &g::Preferences::QvBackColour, refreshsubdialog_pref_qvprf},
-    {1072, &g::Preferences::QvForeColour, refreshsubdialog_pref_qvprf},
-    {1277, &g::Preferences::ContBackColour, putcolorsubdialog_pref_gr2dcont},
-    {1278, &g::Preferences::ContForeColour, putcolorsubdialog_pref_gr2dcont},
-    {1279, &g::Preferences::ContMinZColour, putcolorsubdialog_pref_gr2dcont},
-    {1280, &g::Preferences::ContMaxZColour, putcolorsubdialog_pref_gr2dcont},
+    {g2d::BackgroundButton, &g::Preferences::G2dBackColour, putcolorsubdialog_pref_graph2d},
+    {g2d::ForegroundButton, &g::Preferences::G2dForeColour, putcolorsubdialog_pref_graph2d},
+    {g2d::TitleButton, &g::Preferences::TitleColour, putcolorsubdialog_pref_graph2d},
+    {g2d::LabelXButton, &g::Preferences::XLabelColour, putcolorsubdialog_pref_graph2d},
+    {g2d::LabelYButton, &g::Preferences::YLabelColour, putcolorsubdialog_pref_graph2d},
+    {g2d::ScaleXButton, &g::Preferences::XScaleColour, putcolorsubdialog_pref_graph2d},
+    {g2d::ScaleYButton, &g::Preferences::YScaleColour, putcolorsubdialog_pref_graph2d},
+    {g3d::BackgroundButton, &g::Preferences::G3dBackColour, putcolorsubdialog_pref_graph3d},
+    {surf::BackgroundButton, &g::Preferences::SurfBackColour, putcolorsubdialog_pref_gr3dsurf},
+    {surf::LatticeButton, &g::Preferences::SurfLatticeColour, putcolorsubdialog_pref_gr3dsurf},
+    {surf::MinimumZButton, &g::Preferences::SurfMinZColour, putcolorsubdialog_pref_gr3dsurf},
+    {surf::MaximumZButton, &g::Preferences::SurfMaxZColour, putcolorsubdialog_pref_gr3dsurf},
+    {prf::YcalcButton, &g::Preferences::YcalcColour, putcolorsubdialog_pref_prf},
+    {prf::YdifButton, &g::Preferences::YdifColour, putcolorsubdialog_pref_prf},
+    {prf::ReflexionsButton, &g::Preferences::ReflColour, putcolorsubdialog_pref_prf},
+    {prf::ExcludeRegionsButton, &g::Preferences::ExclRegColour, putcolorsubdialog_pref_prf},
+    {qv::BackgroundButton, &g::Preferences::QvBackColour, refreshsubdialog_pref_qvprf},
+    {qv::ForegroundButton, &g::Preferences::QvForeColour, refreshsubdialog_pref_qvprf},
+    {cont::BackgroundButton, &g::Preferences::ContBackColour, putcolorsubdialog_pref_gr2dcont},
+    {cont::ForegroundButton, &g::Preferences::ContForeColour, putcolorsubdialog_pref_gr2dcont},
+    {cont::MinimumZButton, &g::Preferences::ContMinZColour, putcolorsubdialog_pref_gr2dcont},
+    {cont::MaximumZButton, &g::Preferences::ContMaxZColour, putcolorsubdialog_pref_gr2dcont},
 };
 
 // Combos whose choice goes straight into the working copy: value = choice + offset.
@@ -63,9 +74,12 @@ struct ComboValue {
 };
 
 const ComboValue kComboValues[] = {
-    {1242, 117, &g::Preferences::YcalcWidth, 0}, {1248, 117, &g::Preferences::YdifWidth, 0},
-    {1253, 117, &g::Preferences::ReflWidth, 0},  {1243, 117, &g::Preferences::YcalcLine, -1},
-    {1249, 117, &g::Preferences::YdifLine, -1},  {1281, 125, &g::Preferences::ContType, 0},
+    {prf::YcalcWidth, prf::Id, &g::Preferences::YcalcWidth, 0},
+    {prf::YdifWidth, prf::Id, &g::Preferences::YdifWidth, 0},
+    {prf::ReflexionsWidth, prf::Id, &g::Preferences::ReflWidth, 0},
+    {prf::YcalcLine, prf::Id, &g::Preferences::YcalcLine, -1},
+    {prf::YdifLine, prf::Id, &g::Preferences::YdifLine, -1},
+    {cont::Type, cont::Id, &g::Preferences::ContType, 0},
 };
 
 // The helper-program commands: string field, "Select..." button, variable.
@@ -77,17 +91,18 @@ struct Command {
 };
 
 std::array<Command, 5> commands() {
-  return {{{1233, 1238, &g::CmdEditor, "Select text editor program"},
-           {1234, 1239, &g::CmdBrowser, "Select web navigator program"},
-           {1387, 1388, &g::CmdPdfReader, "Select web navigator program"},
-           {1389, 1390, &g::CmdCifViewer, "Select web navigator program"},
-           {1391, 1392, &g::CmdPsViewer, "Select web navigator program"}}};
+  return {
+      {{env::TextEditor, env::SelectTextEditor, &g::CmdEditor, "Select text editor program"},
+       {env::WebNavigator, env::SelectWebNavigator, &g::CmdBrowser, "Select web navigator program"},
+       {env::PdfReader, env::SelectPdfReader, &g::CmdPdfReader, "Select web navigator program"},
+       {env::CifViewer, env::SelectCifViewer, &g::CmdCifViewer, "Select web navigator program"},
+       {env::PsViewer, env::SelectPsViewer, &g::CmdPsViewer, "Select web navigator program"}}};
 }
 
 // Opens the colour chooser on `colour`; true when left with OK.
 bool choose_colour(int& colour) {
   ui::wselectcolour1(colour);
-  return ui::winfodialog(4) == 1;
+  return ui::winfodialog(ui::ExitButton) == ui::ExitOk;
 }
 
 void repaint_all() {
@@ -127,17 +142,17 @@ void apply() {
              &g::Preferences::SurfBackColour, &g::Preferences::SurfLatticeColour,
              &g::Preferences::SurfMinZColour, &g::Preferences::SurfMaxZColour,
              &g::Preferences::SurfType});
-  p.G3dTitle = g::fit(text_of(112, 1284), 50);
-  p.ContTitle = g::fit(text_of(125, 1286), 50);
+  p.G3dTitle = g::fit(text_of(g3d::Id, g3d::Title), 50);
+  p.ContTitle = g::fit(text_of(cont::Id, cont::Title), 50);
   if (!build_variant::earlier) {
     p.ContLevels = w.ContLevels;
     p.ContLevelColour = w.ContLevelColour;
-    ui::wdialogselect(125);
-    ui::wdialoggetinteger(1484, p.ContGranularity);
+    ui::wdialogselect(cont::Id);
+    ui::wdialoggetinteger(cont::Granularity, p.ContGranularity);
   }
-  p.SurfTitle = g::fit(text_of(114, 1287), 50);
-  g::SuiteDir = g::fit(text_of(118, 1232), 512);
-  for (const Command& c : commands()) *c.var = g::fit(text_of(118, c.field), 200);
+  p.SurfTitle = g::fit(text_of(surf::Id, surf::Title), 50);
+  g::SuiteDir = g::fit(text_of(env::Id, env::SuitePath), 512);
+  for (const Command& c : commands()) *c.var = g::fit(text_of(env::Id, c.field), 200);
   // The quick-view window, when it is open, shows the new colours at its
   // next drawing; the main plot is drawn again at once.
   tvar_graphics::calc_xmaxmin();
@@ -150,14 +165,15 @@ void load_local() {
   const std::string path =
       g::fit(g::fit(g::trim(g::WorkDir), 180) + g::PathSep + g::trim(g::PrefFileName), 180);
   if (!ui::iosfileexists(path)) {
-    ui::wmessagebox(0, 4, 1, "ERROR: Local preferences file not found", "Loading preferences file");
+    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
+                    "ERROR: Local preferences file not found", "Loading preferences file");
     return;
   }
   int ierr = 0;
   std::string message;
   tvar_io_files::open_pref_file(path, ierr, message);
   if (ierr != 0) {
-    ui::wmessagebox(0, 4, 1,
+    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
                     "ERROR: Reading local preferences file.\r" + g::trim(message) +
                         "The preferences default will be restore",
                     "Loading preferences file");
@@ -179,30 +195,30 @@ void save(const char* where) {
 // ---------------------------------------------------------------------------
 
 void change_preferences() {
-  ui::wdialogload(115);
+  ui::wdialogload(dlg::preferences::Id);
   load_valuepreferences();
-  ui::wdialogselect(115);
+  ui::wdialogselect(dlg::preferences::Id);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   const std::string mode = g::trim(g::PlotMode);
   int page = 0;
   if (mode == "none") {
-    page = 118;
+    page = env::Id;
   } else if (mode == "single" || mode == "multi") {
-    page = g::PRFloaded ? 117 : 111;
+    page = g::PRFloaded ? prf::Id : g2d::Id;
   } else if (mode == "graph2dcontour") {
-    page = 125;
+    page = cont::Id;
   } else if (mode == "graph3d") {
-    page = 112;
+    page = g3d::Id;
   } else if (mode == "graph3dsurf") {
-    page = 114;
+    page = surf::Id;
   }
-  ui::wdialogselect(115);
-  if (page == 125 || page == 112 || page == 114) {
-    ui::wdialogtabstate(1075, 116, 0);
-    ui::wdialogtabstate(1075, 117, 0);
+  ui::wdialogselect(dlg::preferences::Id);
+  if (page == cont::Id || page == g3d::Id || page == surf::Id) {
+    ui::wdialogtabstate(dlg::preferences::Tabs, curves::Id, 0);
+    ui::wdialogtabstate(dlg::preferences::Tabs, prf::Id, 0);
   }
-  if (g::QvOpen) page = 113;
-  if (page) ui::wdialogsettab(1075, page);
+  if (g::QvOpen) page = qv::Id;
+  if (page) ui::wdialogsettab(dlg::preferences::Tabs, page);
   ui::wmessageenable(ui::FieldChanged, 1);
   ihand_preferences();
 }
@@ -211,13 +227,13 @@ void ihand_preferences() {
   is_closed = false;
   while (!is_closed) {
     ui::wmessage(g::MsgType, g::Msg);
-    ui::wdialogselect(115);
+    ui::wdialogselect(dlg::preferences::Id);
     // Buttons and field changes of other dialogs are not this dialog's.
-    const bool own = g::Msg.win == 115;
+    const bool own = g::Msg.win == dlg::preferences::Id;
     switch (g::MsgType) {
       case ui::PushButtonMsg:
         if (!own) break;
-        if (g::Msg.value1 == 2) {
+        if (g::Msg.value1 == dlg::preferences::Exit) {
           is_closed = true;
         } else {
           process_pushbutton();
@@ -238,7 +254,7 @@ void ihand_preferences() {
     }
   }
   ui::wmessageenable(ui::FieldChanged, 0);
-  ui::wdialogselect(115);
+  ui::wdialogselect(dlg::preferences::Id);
   ui::wdialogunload();
 }
 
@@ -250,16 +266,16 @@ void process_changefield() {
     const CurveRow& r = kCurveRows[k];
     g::PlotStyle& s = w.ProfStyle[k];
     if (field == r.line_type) {
-      s.LineType = choice(116, field) - 2;
+      s.LineType = choice(curves::Id, field) - 2;
       ui::wdialogfieldstate(r.width, s.LineType == -1 ? 0 : 1);
       return;
     }
     if (field == r.width) {
-      s.LineWidth = choice(116, field);
+      s.LineWidth = choice(curves::Id, field);
       return;
     }
     if (field == r.match) {
-      bool on = checked(116, field);
+      bool on = checked(curves::Id, field);
       s.MarkerMatch = on;
       if (on) s.MarkerColour = s.LineColour;
       ui::wdialogfieldstate(r.marker_button, on ? 0 : 1);
@@ -274,65 +290,65 @@ void process_changefield() {
     }
   }
   switch (field) {
-    case 1189: {
-      int sel = choice(116, field);
+    case curves::AllLineType: {
+      int sel = choice(curves::Id, field);
       if (sel <= 1) return;
       for (int k = 0; k < 12; ++k) {
         w.ProfStyle[k].LineType = sel - 3;
         put_list(kCurveRows[k].line_type, LineTypeList, 6, sel - 1);
       }
-      put_list(1189, AllLineTypeList, 7, 1);
+      put_list(curves::AllLineType, AllLineTypeList, 7, 1);
       for (const CurveRow& r : kCurveRows) ui::wdialogfieldstate(r.width, sel == 2 ? 0 : 1);
-      ui::wdialogfieldstate(1190, sel == 2 ? 0 : 1);
+      ui::wdialogfieldstate(curves::AllWidth, sel == 2 ? 0 : 1);
       return;
     }
-    case 1190: {
-      int sel = choice(116, field);
+    case curves::AllWidth: {
+      int sel = choice(curves::Id, field);
       if (sel <= 1) return;
       for (int k = 0; k < 12; ++k) {
         w.ProfStyle[k].LineWidth = sel - 1;
         put_list(kCurveRows[k].width, WidthList, 5, sel - 1);
       }
-      put_list(1190, AllWidthList, 6, 1);
+      put_list(curves::AllWidth, AllWidthList, 6, 1);
       return;
     }
-    case 1193: {
-      int sel = choice(116, field);
+    case curves::AllMarker: {
+      int sel = choice(curves::Id, field);
       if (sel <= 1) return;
       for (int k = 0; k < 12; ++k) {
         w.ProfStyle[k].MarkerType = sel - 1;
         put_list(kCurveRows[k].marker, MarkerList, 8, sel - 1);
       }
-      put_list(1193, AllMarkerList, 9, 1);
+      put_list(curves::AllMarker, AllMarkerList, 9, 1);
       return;
     }
-    case 1222:
-      w.SurfType = choice(114, field);
+    case surf::Type:
+      w.SurfType = choice(surf::Id, field);
       putcolorsubdialog_pref_gr3dsurf();
       return;
-    case 1235:
-      g::AlwaysSaveContext = checked(118, field);
+    case env::AlwaysSaveContext:
+      g::AlwaysSaveContext = checked(env::Id, field);
       return;
-    case 1236:
-      g::UseInternalEditor = checked(118, field);
-      ui::wdialogfieldstate(1233, g::UseInternalEditor ? 0 : 1);
-      ui::wdialogfieldstate(1238, g::UseInternalEditor ? 0 : 1);
+    case env::UseInternalEditor:
+      g::UseInternalEditor = checked(env::Id, field);
+      ui::wdialogfieldstate(env::TextEditor, g::UseInternalEditor ? 0 : 1);
+      ui::wdialogfieldstate(env::SelectTextEditor, g::UseInternalEditor ? 0 : 1);
       return;
-    case 1260:
-      w.LiveRefl = checked(117, field);
+    case prf::LiveReflexions:
+      w.LiveRefl = checked(prf::Id, field);
       return;
-    case 1396:
-      if (checked(117, field)) {
-        ui::wdialogfieldstate(1398, 0);
+    case prf::MatchForeground:
+      if (checked(prf::Id, field)) {
+        ui::wdialogfieldstate(prf::ExcludeRegionsButton, 0);
         w.ExclRegColour = w.G2dForeColour;
         putcolorsubdialog_pref_prf();
       } else {
-        ui::wdialogfieldstate(1398, 1);
+        ui::wdialogfieldstate(prf::ExcludeRegionsButton, 1);
       }
       return;
-    case 1442:
+    case cont::Levels:
       if (build_variant::earlier) return;
-      w.ContLevels = 4 * choice(125, field);
+      w.ContLevels = 4 * choice(cont::Id, field);
       grey_levels();
       putcolorsubdialog_pref_gr2dcont();
       return;
@@ -348,7 +364,7 @@ void process_pushbutton() {
     if (b.button != button) continue;
     if (choose_colour(w.*b.colour)) b.repaint();
     // The excluded regions follow the frame fill while they are matched.
-    if (button == 1060 && checked(117, 1396)) {
+    if (button == g2d::ForegroundButton && checked(prf::Id, prf::MatchForeground)) {
       w.ExclRegColour = w.G2dForeColour;
       putcolorsubdialog_pref_prf();
     }
@@ -369,8 +385,8 @@ void process_pushbutton() {
       return;
     }
   }
-  if (!build_variant::earlier && button >= 1464 && button <= 1483) {
-    if (choose_colour(w.ContLevelColour[static_cast<std::size_t>(button - 1464)]))
+  if (!build_variant::earlier && cont::LevelButtons.holds(button)) {
+    if (choose_colour(w.ContLevelColour[static_cast<std::size_t>(button - cont::LevelButtons[0])]))
       putcolorsubdialog_pref_gr2dcont();
     return;
   }
@@ -378,18 +394,18 @@ void process_pushbutton() {
     if (button != c.button) continue;
     std::string name = g::fit(g::trim(*c.var), 180);
     ui::wselectfile2("Programs files|*.exe;*|", 168, name, c.title);
-    if (ui::winfodialog(4) == 1) {
+    if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
       *c.var = g::fit(name, 200);
-      ui::wdialogselect(118);
+      ui::wdialogselect(env::Id);
       ui::wdialogputstring(c.field, *c.var);
     }
     return;
   }
   switch (button) {
-    case 1:
+    case dlg::preferences::Apply:
       apply();
       return;
-    case 1188: {
+    case curves::AllLineButton: {
       int c = w.ProfStyle[0].LineColour;
       if (choose_colour(c)) {
         for (g::PlotStyle& s : w.ProfStyle) {
@@ -400,7 +416,7 @@ void process_pushbutton() {
       putcolorsubdialog_pref_profiles();
       return;
     }
-    case 1192: {
+    case curves::AllMarkerButton: {
       int c = w.ProfStyle[0].MarkerColour;
       if (choose_colour(c))
         for (g::PlotStyle& s : w.ProfStyle)
@@ -408,26 +424,26 @@ void process_pushbutton() {
       putcolorsubdialog_pref_profiles();
       return;
     }
-    case 1237: {
+    case env::SearchSuitePath: {
       std::string dir = g::fit(g::trim(g::SuiteDir), 180);
       ui::wselectdir(8, dir, "Select Mondrake Directory");
-      if (ui::winfodialog(4) == 1) {
+      if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
         g::SuiteDir = g::fit(dir, 512);
-        ui::wdialogselect(118);
-        ui::wdialogputstring(1232, g::SuiteDir);
+        ui::wdialogselect(env::Id);
+        ui::wdialogputstring(env::SuitePath, g::SuiteDir);
       }
       return;
     }
-    case 1076:
+    case dlg::preferences::SaveGlobal:
       save("global");
       return;
-    case 1321:
+    case dlg::preferences::SaveLocal:
       save("local");
       return;
-    case 1393:
+    case dlg::preferences::LoadLocal:
       load_local();
       return;
-    case 1506:
+    case cont::PaletteA:
       if (build_variant::earlier) return;
       distrcolorpalettea(w.ContLevels);
       putcolorsubdialog_pref_gr2dcont();

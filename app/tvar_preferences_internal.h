@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "resources/resource_dialogs.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_fieldmenu_defs.h"
 #include "state/tvar_param_global.h"
 
@@ -16,8 +16,8 @@ namespace tvar_preferences::detail {
 using namespace tvar_fieldmenu_defs;
 
 // The fields of the curve-style rows of page 116, as the resource table lays them out.
-using CurveRow = resource_dialogs::CurveStyleRow;
-inline constexpr const auto& kCurveRows = resource_dialogs::curve_style_rows;
+using CurveRow = dialog_ids::pref_profiles::CurveStyleRow;
+inline constexpr const auto& kCurveRows = dialog_ids::pref_profiles::CurveStyleRows;
 
 // Fills a combo of the current dialog with the first `count` items of an
 // option list and chooses item `selected` (1-based).

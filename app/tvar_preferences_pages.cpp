@@ -6,6 +6,7 @@
 #include "app/tvar_preferences.h"
 #include "app/tvar_preferences_internal.h"
 #include "resources/build_variant.h"
+#include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "ui/ui.h"
@@ -14,6 +15,7 @@
 namespace tvar_preferences {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 using namespace detail;
 
 namespace detail {
@@ -36,11 +38,11 @@ void take_work(std::initializer_list<int g::Preferences::*> values) {
 
 void grey_levels() {
   if (build_variant::earlier) return;
-  ui::wdialogselect(125);
+  ui::wdialogselect(dlg::pref_contour::Id);
   const int levels = WorkPrefs.ContLevels;
   for (int k = 5; k <= 20; ++k) {
     int first = 4 * ((k - 1) / 4) + 1;  // first level of k's group of four
-    ui::wdialogfieldstate(1463 + k, levels < first ? 0 : 1);
+    ui::wdialogfieldstate(dlg::pref_contour::LevelButtons[k - 1], levels < first ? 0 : 1);
   }
 }
 
@@ -103,24 +105,24 @@ void load_valuepreferences() {
 // Page 118 "Environment"
 
 void putfieldsubdialog_pref_env() {
-  ui::wdialogselect(118);
-  ui::wdialogputstring(1232, g::SuiteDir);
-  ui::wdialogputstring(1233, g::CmdEditor);
-  ui::wdialogputstring(1234, g::CmdBrowser);
-  ui::wdialogputstring(1387, g::CmdPdfReader);
-  ui::wdialogputstring(1389, g::CmdCifViewer);
-  ui::wdialogputstring(1391, g::CmdPsViewer);
-  ui::wdialogputcheckbox(1235, g::AlwaysSaveContext ? 1 : 0);
-  ui::wdialogputcheckbox(1236, g::UseInternalEditor ? 1 : 0);
-  ui::wdialogfieldstate(1233, g::UseInternalEditor ? 0 : 1);
-  ui::wdialogfieldstate(1238, g::UseInternalEditor ? 0 : 1);
+  ui::wdialogselect(dlg::pref_environment::Id);
+  ui::wdialogputstring(dlg::pref_environment::SuitePath, g::SuiteDir);
+  ui::wdialogputstring(dlg::pref_environment::TextEditor, g::CmdEditor);
+  ui::wdialogputstring(dlg::pref_environment::WebNavigator, g::CmdBrowser);
+  ui::wdialogputstring(dlg::pref_environment::PdfReader, g::CmdPdfReader);
+  ui::wdialogputstring(dlg::pref_environment::CifViewer, g::CmdCifViewer);
+  ui::wdialogputstring(dlg::pref_environment::PsViewer, g::CmdPsViewer);
+  ui::wdialogputcheckbox(dlg::pref_environment::AlwaysSaveContext, g::AlwaysSaveContext ? 1 : 0);
+  ui::wdialogputcheckbox(dlg::pref_environment::UseInternalEditor, g::UseInternalEditor ? 1 : 0);
+  ui::wdialogfieldstate(dlg::pref_environment::TextEditor, g::UseInternalEditor ? 0 : 1);
+  ui::wdialogfieldstate(dlg::pref_environment::SelectTextEditor, g::UseInternalEditor ? 0 : 1);
 }
 
 // ---------------------------------------------------------------------------
 // Page 116 "Profiles Data"
 
 void putfieldsubdialog_pref_profiles() {
-  ui::wdialogselect(116);
+  ui::wdialogselect(dlg::pref_profiles::Id);
   for (int k = 0; k < 12; ++k) {
     const CurveRow& r = kCurveRows[k];
     g::PlotStyle& w = WorkPrefs.ProfStyle[k];
@@ -137,13 +139,13 @@ void putfieldsubdialog_pref_profiles() {
     put_list(r.marker, MarkerList, k == 6 ? 8 : 6, g::Prefs.ProfStyle[k].MarkerType);
     ui::wdialogputinteger(r.size, g::Prefs.ProfStyle[k].MarkerSize);
   }
-  put_list(1189, AllLineTypeList, 7, 1);
-  put_list(1190, AllWidthList, 6, 1);
-  put_list(1193, AllMarkerList, 9, 1);
+  put_list(dlg::pref_profiles::AllLineType, AllLineTypeList, 7, 1);
+  put_list(dlg::pref_profiles::AllWidth, AllWidthList, 6, 1);
+  put_list(dlg::pref_profiles::AllMarker, AllMarkerList, 9, 1);
 }
 
 void putcolorsubdialog_pref_profiles() {
-  ui::wdialogselect(116);
+  ui::wdialogselect(dlg::pref_profiles::Id);
   for (int k = 0; k < 12; ++k) {
     ui::wdialogcolour1(kCurveRows[k].line_swatch, WorkPrefs.ProfStyle[k].LineColour);
     ui::wdialogcolour1(kCurveRows[k].marker_swatch, WorkPrefs.ProfStyle[k].MarkerColour);
@@ -151,7 +153,7 @@ void putcolorsubdialog_pref_profiles() {
 }
 
 void getfieldsubdialog_pref_profiles() {
-  ui::wdialogselect(116);
+  ui::wdialogselect(dlg::pref_profiles::Id);
   for (int k = 0; k < 12; ++k) {
     g::PlotStyle& p = g::Prefs.ProfStyle[k];
     const g::PlotStyle& w = WorkPrefs.ProfStyle[k];
@@ -170,10 +172,10 @@ void getfieldsubdialog_pref_profiles() {
 // Page 117 "Profile PRF"
 
 void putfieldsubdialog_pref_prf() {
-  ui::wdialogselect(117);
+  ui::wdialogselect(dlg::pref_profile_prf::Id);
   if (!g::PRFloaded) {
-    ui::wdialogputstring(1241, "--- No file PRF loaded --");
-    ui::wdialogputstring(1240, "---");
+    ui::wdialogputstring(dlg::pref_profile_prf::Filename, "--- No file PRF loaded --");
+    ui::wdialogputstring(dlg::pref_profile_prf::ProfileNumber, "---");
   } else {
     const int k = g::ProfilePRFactive;
     if (k == 0)
@@ -182,88 +184,95 @@ void putfieldsubdialog_pref_prf() {
     if (k > g::nperfiles || k < 0)
       io_messages::fault_stop(
           "Fault: /tvar_preferences/PutFieldSubD_Pref_PRF/020 ProfilePRFactive>nperfiles");
-    ui::wdialogputstring(1241, g::ProfileAdd[static_cast<std::size_t>(k)].FileName);
-    ui::wdialogputstring(1240, fortran_io::edit_i((k - 1) % 12 + 1, 5));
+    ui::wdialogputstring(dlg::pref_profile_prf::Filename,
+                         g::ProfileAdd[static_cast<std::size_t>(k)].FileName);
+    ui::wdialogputstring(dlg::pref_profile_prf::ProfileNumber,
+                         fortran_io::edit_i((k - 1) % 12 + 1, 5));
     const int state =
         g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind) == "MONO" ? 0 : 1;
-    for (int f : {1243, 1242, 1249, 1248}) ui::wdialogfieldstate(f, state);
+    for (int f : {dlg::pref_profile_prf::YcalcLine, dlg::pref_profile_prf::YcalcWidth,
+                  dlg::pref_profile_prf::YdifLine, dlg::pref_profile_prf::YdifWidth})
+      ui::wdialogfieldstate(f, state);
   }
   const g::Preferences& w = WorkPrefs;
   const std::array<std::string_view, 4> solid_to_dotdash{LineTypeList[1], LineTypeList[2],
                                                          LineTypeList[3], LineTypeList[4]};
-  put_list(1243, solid_to_dotdash, 4, w.YcalcLine + 1);
-  put_list(1249, solid_to_dotdash, 4, w.YdifLine + 1);
-  put_list(1242, WidthList, 5, w.YcalcWidth);
-  put_list(1248, WidthList, 5, w.YdifWidth);
-  put_list(1253, WidthList, 5, w.ReflWidth);
-  put_list(1244, MarkerList, 8, g::Prefs.YcalcMarker);
-  put_list(1247, MarkerList, 8, g::Prefs.YdifMarker);
-  ui::wdialogputinteger(1194, g::Prefs.YcalcMarkerSize);
-  ui::wdialogputinteger(1245, g::Prefs.YdifMarkerSize);
-  ui::wdialogputcheckbox(1260, w.LiveRefl ? 1 : 0);
-  ui::wdialogputcheckbox(1394, g::Prefs.ShowExclReg ? 1 : 0);
-  ui::wdialogputcheckbox(1396, g::Prefs.ExclMatchFore ? 1 : 0);
-  ui::wdialogputcheckbox(1395, g::Prefs.IgnoreExclSides ? 1 : 0);
-  ui::wdialogputcheckbox(1397, g::Prefs.HideNegative ? 1 : 0);
-  ui::wdialogfieldstate(1398, g::Prefs.ExclMatchFore ? 0 : 1);
+  put_list(dlg::pref_profile_prf::YcalcLine, solid_to_dotdash, 4, w.YcalcLine + 1);
+  put_list(dlg::pref_profile_prf::YdifLine, solid_to_dotdash, 4, w.YdifLine + 1);
+  put_list(dlg::pref_profile_prf::YcalcWidth, WidthList, 5, w.YcalcWidth);
+  put_list(dlg::pref_profile_prf::YdifWidth, WidthList, 5, w.YdifWidth);
+  put_list(dlg::pref_profile_prf::ReflexionsWidth, WidthList, 5, w.ReflWidth);
+  put_list(dlg::pref_profile_prf::YcalcMarker, MarkerList, 8, g::Prefs.YcalcMarker);
+  put_list(dlg::pref_profile_prf::YdifMarker, MarkerList, 8, g::Prefs.YdifMarker);
+  ui::wdialogputinteger(dlg::pref_profile_prf::YcalcMarkerSize, g::Prefs.YcalcMarkerSize);
+  ui::wdialogputinteger(dlg::pref_profile_prf::YdifMarkerSize, g::Prefs.YdifMarkerSize);
+  ui::wdialogputcheckbox(dlg::pref_profile_prf::LiveReflexions, w.LiveRefl ? 1 : 0);
+  ui::wdialogputcheckbox(dlg::pref_profile_prf::ShowExcludeRegions, g::Prefs.ShowExclReg ? 1 : 0);
+  ui::wdialogputcheckbox(dlg::pref_profile_prf::MatchForeground, g::Prefs.ExclMatchFore ? 1 : 0);
+  ui::wdialogputcheckbox(dlg::pref_profile_prf::IgnoreAtSides, g::Prefs.IgnoreExclSides ? 1 : 0);
+  ui::wdialogputcheckbox(dlg::pref_profile_prf::HideNegative, g::Prefs.HideNegative ? 1 : 0);
+  ui::wdialogfieldstate(dlg::pref_profile_prf::ExcludeRegionsButton,
+                        g::Prefs.ExclMatchFore ? 0 : 1);
 }
 
 void putcolorsubdialog_pref_prf() {
-  paint(117, {{1251, &g::Preferences::YcalcColour},
-              {1250, &g::Preferences::YdifColour},
-              {1252, &g::Preferences::ReflColour},
-              {1399, &g::Preferences::ExclRegColour}});
+  paint(dlg::pref_profile_prf::Id,
+        {{dlg::pref_profile_prf::YcalcSwatch, &g::Preferences::YcalcColour},
+         {dlg::pref_profile_prf::YdifSwatch, &g::Preferences::YdifColour},
+         {dlg::pref_profile_prf::ReflexionsSwatch, &g::Preferences::ReflColour},
+         {dlg::pref_profile_prf::ExcludeRegionsSwatch, &g::Preferences::ExclRegColour}});
 }
 
 void getfieldsubdialog_pref_prf() {
-  ui::wdialogselect(117);
+  ui::wdialogselect(dlg::pref_profile_prf::Id);
   g::Preferences& p = g::Prefs;
   const g::Preferences& w = WorkPrefs;
-  get_choice(1244, p.YcalcMarker);
-  get_choice(1247, p.YdifMarker);
-  ui::wdialoggetinteger(1194, p.YcalcMarkerSize);
-  ui::wdialoggetinteger(1245, p.YdifMarkerSize);
+  get_choice(dlg::pref_profile_prf::YcalcMarker, p.YcalcMarker);
+  get_choice(dlg::pref_profile_prf::YdifMarker, p.YdifMarker);
+  ui::wdialoggetinteger(dlg::pref_profile_prf::YcalcMarkerSize, p.YcalcMarkerSize);
+  ui::wdialoggetinteger(dlg::pref_profile_prf::YdifMarkerSize, p.YdifMarkerSize);
   take_work({&g::Preferences::YcalcColour, &g::Preferences::YdifColour, &g::Preferences::ReflColour,
              &g::Preferences::YcalcLine, &g::Preferences::YdifLine, &g::Preferences::YcalcWidth,
              &g::Preferences::YdifWidth, &g::Preferences::ReflWidth,
              &g::Preferences::ExclRegColour});
   p.LiveRefl = w.LiveRefl;
-  p.ShowExclReg = get_check(1394);
-  p.ExclMatchFore = get_check(1396);
-  p.IgnoreExclSides = get_check(1395);
-  p.HideNegative = get_check(1397);
+  p.ShowExclReg = get_check(dlg::pref_profile_prf::ShowExcludeRegions);
+  p.ExclMatchFore = get_check(dlg::pref_profile_prf::MatchForeground);
+  p.IgnoreExclSides = get_check(dlg::pref_profile_prf::IgnoreAtSides);
+  p.HideNegative = get_check(dlg::pref_profile_prf::HideNegative);
 }
 
 // ---------------------------------------------------------------------------
 // Page 125 "Graph 2D contour"
 
 void putfieldsubdialog_pref_gr2dcont() {
-  ui::wdialogselect(125);
-  ui::wdialogputstring(1286, g::Prefs.ContTitle);
-  put_list(1281, ContourTypeList, 5, WorkPrefs.ContType);
+  ui::wdialogselect(dlg::pref_contour::Id);
+  ui::wdialogputstring(dlg::pref_contour::Title, g::Prefs.ContTitle);
+  put_list(dlg::pref_contour::Type, ContourTypeList, 5, WorkPrefs.ContType);
   if (build_variant::earlier) return;
   // The granularity is corrected in the preferences themselves at once.
   g::Prefs.ContGranularity = std::clamp(g::Prefs.ContGranularity, 3, 50);
   WorkPrefs.ContGranularity = g::Prefs.ContGranularity;
   WorkPrefs.ContLevels = std::clamp(WorkPrefs.ContLevels, 4, 20) / 4 * 4;
-  put_list(1442, ContourLevelList, 5, WorkPrefs.ContLevels / 4);
-  ui::wdialogputinteger(1484, g::Prefs.ContGranularity);
+  put_list(dlg::pref_contour::Levels, ContourLevelList, 5, WorkPrefs.ContLevels / 4);
+  ui::wdialogputinteger(dlg::pref_contour::Granularity, g::Prefs.ContGranularity);
   grey_levels();
 }
 
 void putcolorsubdialog_pref_gr2dcont() {
-  paint(125, {{1273, &g::Preferences::ContBackColour},
-              {1274, &g::Preferences::ContForeColour},
-              {1275, &g::Preferences::ContMinZColour},
-              {1276, &g::Preferences::ContMaxZColour}});
+  paint(dlg::pref_contour::Id,
+        {{dlg::pref_contour::BackgroundSwatch, &g::Preferences::ContBackColour},
+         {dlg::pref_contour::ForegroundSwatch, &g::Preferences::ContForeColour},
+         {dlg::pref_contour::MinimumZSwatch, &g::Preferences::ContMinZColour},
+         {dlg::pref_contour::MaximumZSwatch, &g::Preferences::ContMaxZColour}});
   if (build_variant::earlier) return;
   const int levels = WorkPrefs.ContLevels;
   for (int k = 1; k <= 20; ++k) {
     int first = 4 * ((k - 1) / 4) + 1;
     bool greyed = k > 4 && levels < first;
-    ui::wdialogcolour1(1443 + k, greyed
-                                     ? ui::wrgb(192, 192, 192)
-                                     : WorkPrefs.ContLevelColour[static_cast<std::size_t>(k - 1)]);
+    ui::wdialogcolour1(dlg::pref_contour::LevelSwatches[k - 1],
+                       greyed ? ui::wrgb(192, 192, 192)
+                              : WorkPrefs.ContLevelColour[static_cast<std::size_t>(k - 1)]);
   }
 }
 
@@ -285,56 +294,66 @@ struct TextRow {
 };
 
 const TextRow kTextRows[] = {
-    {1080, &g::Preferences::TitlePos, 1079, &g::Preferences::TitleFont, 1081,
-     &g::Preferences::TitleStyle, 1088, &g::Preferences::TitleSize},
-    {1085, &g::Preferences::XLabelPos, 1086, &g::Preferences::XLabelFont, 1087,
-     &g::Preferences::XLabelStyle, 1296, &g::Preferences::XLabelSize},
-    {1091, &g::Preferences::YLabelPos, 1092, &g::Preferences::YLabelFont, 1093,
-     &g::Preferences::YLabelStyle, 1298, &g::Preferences::YLabelSize},
-    {1302, &g::Preferences::LegendPos, 1303, &g::Preferences::LegendFont, 1295,
-     &g::Preferences::LegendStyle, 1297, &g::Preferences::LegendSize},
-    {1098, nullptr, 1294, &g::Preferences::XScaleFont, 1099, &g::Preferences::XScaleStyle, 1100,
-     &g::Preferences::XScaleSize},
-    {1103, nullptr, 1104, &g::Preferences::YScaleFont, 1105, &g::Preferences::YScaleStyle, 1304,
-     &g::Preferences::YScaleSize},
+    {dlg::pref_graphic_2d::TitlePosition, &g::Preferences::TitlePos,
+     dlg::pref_graphic_2d::TitleFont, &g::Preferences::TitleFont, dlg::pref_graphic_2d::TitleStyle,
+     &g::Preferences::TitleStyle, dlg::pref_graphic_2d::TitleSize, &g::Preferences::TitleSize},
+    {dlg::pref_graphic_2d::LabelXPosition, &g::Preferences::XLabelPos,
+     dlg::pref_graphic_2d::LabelXFont, &g::Preferences::XLabelFont,
+     dlg::pref_graphic_2d::LabelXStyle, &g::Preferences::XLabelStyle,
+     dlg::pref_graphic_2d::LabelXSize, &g::Preferences::XLabelSize},
+    {dlg::pref_graphic_2d::LabelYPosition, &g::Preferences::YLabelPos,
+     dlg::pref_graphic_2d::LabelYFont, &g::Preferences::YLabelFont,
+     dlg::pref_graphic_2d::LabelYStyle, &g::Preferences::YLabelStyle,
+     dlg::pref_graphic_2d::LabelYSize, &g::Preferences::YLabelSize},
+    {dlg::pref_graphic_2d::LegendPosition, &g::Preferences::LegendPos,
+     dlg::pref_graphic_2d::LegendFont, &g::Preferences::LegendFont,
+     dlg::pref_graphic_2d::LegendStyle, &g::Preferences::LegendStyle,
+     dlg::pref_graphic_2d::LegendSize, &g::Preferences::LegendSize},
+    {dlg::pref_graphic_2d::ScaleXFormat, nullptr, dlg::pref_graphic_2d::ScaleXFont,
+     &g::Preferences::XScaleFont, dlg::pref_graphic_2d::ScaleXStyle, &g::Preferences::XScaleStyle,
+     dlg::pref_graphic_2d::ScaleXSize, &g::Preferences::XScaleSize},
+    {dlg::pref_graphic_2d::ScaleYFormat, nullptr, dlg::pref_graphic_2d::ScaleYFont,
+     &g::Preferences::YScaleFont, dlg::pref_graphic_2d::ScaleYStyle, &g::Preferences::YScaleStyle,
+     dlg::pref_graphic_2d::ScaleYSize, &g::Preferences::YScaleSize},
 };
 
 }  // namespace
 
 void putfieldsubdialog_pref_graph2d() {
-  ui::wdialogselect(111);
+  ui::wdialogselect(dlg::pref_graphic_2d::Id);
   const g::Preferences& p = g::Prefs;
-  ui::wdialogputstring(1301, p.TitleSingle);
-  ui::wdialogputstring(1283, p.TitleMulti);
-  put_list(1080, JustifyList, 4, p.TitlePos);
-  put_list(1085, JustifyList, 4, p.XLabelPos);
-  put_list(1091, LabelPosList, 10, p.YLabelPos);
-  put_list(1302, LegendList, 4, p.LegendPos);
+  ui::wdialogputstring(dlg::pref_graphic_2d::Single, p.TitleSingle);
+  ui::wdialogputstring(dlg::pref_graphic_2d::Multi, p.TitleMulti);
+  put_list(dlg::pref_graphic_2d::TitlePosition, JustifyList, 4, p.TitlePos);
+  put_list(dlg::pref_graphic_2d::LabelXPosition, JustifyList, 4, p.XLabelPos);
+  put_list(dlg::pref_graphic_2d::LabelYPosition, LabelPosList, 10, p.YLabelPos);
+  put_list(dlg::pref_graphic_2d::LegendPosition, LegendList, 4, p.LegendPos);
   for (const TextRow& r : kTextRows) {
     put_list(r.font, FontList, 4, p.*r.font_value);
     put_list(r.style, TextStyleList, 9, p.*r.style_value);
     ui::wdialogputinteger(r.size, p.*r.size_value);
   }
   // The number formats of the scales are not edited.
-  ui::wdialogfieldstate(1098, 0);
-  ui::wdialogfieldstate(1103, 0);
+  ui::wdialogfieldstate(dlg::pref_graphic_2d::ScaleXFormat, 0);
+  ui::wdialogfieldstate(dlg::pref_graphic_2d::ScaleYFormat, 0);
 }
 
 void putcolorsubdialog_pref_graph2d() {
-  paint(111, {{1057, &g::Preferences::G2dBackColour},
-              {1058, &g::Preferences::G2dForeColour},
-              {1077, &g::Preferences::TitleColour},
-              {1083, &g::Preferences::XLabelColour},
-              {1292, &g::Preferences::YLabelColour},
-              {1095, &g::Preferences::XScaleColour},
-              {1101, &g::Preferences::YScaleColour}});
+  paint(dlg::pref_graphic_2d::Id,
+        {{dlg::pref_graphic_2d::BackgroundSwatch, &g::Preferences::G2dBackColour},
+         {dlg::pref_graphic_2d::ForegroundSwatch, &g::Preferences::G2dForeColour},
+         {dlg::pref_graphic_2d::TitleSwatch, &g::Preferences::TitleColour},
+         {dlg::pref_graphic_2d::LabelXSwatch, &g::Preferences::XLabelColour},
+         {dlg::pref_graphic_2d::LabelYSwatch, &g::Preferences::YLabelColour},
+         {dlg::pref_graphic_2d::ScaleXSwatch, &g::Preferences::XScaleColour},
+         {dlg::pref_graphic_2d::ScaleYSwatch, &g::Preferences::YScaleColour}});
 }
 
 void getfieldsubdialog_pref_graph2d() {
-  ui::wdialogselect(111);
+  ui::wdialogselect(dlg::pref_graphic_2d::Id);
   g::Preferences& p = g::Prefs;
-  get_text(1301, p.TitleSingle, 50);
-  get_text(1283, p.TitleMulti, 50);
+  get_text(dlg::pref_graphic_2d::Single, p.TitleSingle, 50);
+  get_text(dlg::pref_graphic_2d::Multi, p.TitleMulti, 50);
   for (const TextRow& r : kTextRows) {
     if (r.pos) get_choice(r.position, p.*r.pos);
     get_choice(r.font, p.*r.font_value);
@@ -351,27 +370,33 @@ void getfieldsubdialog_pref_graph2d() {
 // Pages 112 "Graphic 3D", 114 "Graphic 3D Surf" and 113 "QuickView PRF"
 
 void putfieldsubdialog_pref_graph3d() {
-  ui::wdialogselect(112);
-  ui::wdialogputstring(1284, g::Prefs.G3dTitle);
+  ui::wdialogselect(dlg::pref_graphic_3d::Id);
+  ui::wdialogputstring(dlg::pref_graphic_3d::Title, g::Prefs.G3dTitle);
 }
 
-void putcolorsubdialog_pref_graph3d() { paint(112, {{1073, &g::Preferences::G3dBackColour}}); }
+void putcolorsubdialog_pref_graph3d() {
+  paint(dlg::pref_graphic_3d::Id,
+        {{dlg::pref_graphic_3d::BackgroundSwatch, &g::Preferences::G3dBackColour}});
+}
 
 void putfieldsubdialog_pref_gr3dsurf() {
-  ui::wdialogselect(114);
-  ui::wdialogputstring(1287, g::Prefs.SurfTitle);
-  put_list(1222, SurfaceTypeList, 4, WorkPrefs.SurfType);
+  ui::wdialogselect(dlg::pref_surface::Id);
+  ui::wdialogputstring(dlg::pref_surface::Title, g::Prefs.SurfTitle);
+  put_list(dlg::pref_surface::Type, SurfaceTypeList, 4, WorkPrefs.SurfType);
 }
 
 void putcolorsubdialog_pref_gr3dsurf() {
-  paint(114, {{1061, &g::Preferences::SurfBackColour},
-              {1062, &g::Preferences::SurfLatticeColour},
-              {1063, &g::Preferences::SurfMinZColour},
-              {1064, &g::Preferences::SurfMaxZColour}});
+  paint(dlg::pref_surface::Id,
+        {{dlg::pref_surface::BackgroundSwatch, &g::Preferences::SurfBackColour},
+         {dlg::pref_surface::LatticeSwatch, &g::Preferences::SurfLatticeColour},
+         {dlg::pref_surface::MinimumZSwatch, &g::Preferences::SurfMinZColour},
+         {dlg::pref_surface::MaximumZSwatch, &g::Preferences::SurfMaxZColour}});
 }
 
 void refreshsubdialog_pref_qvprf() {
-  paint(113, {{1069, &g::Preferences::QvBackColour}, {1070, &g::Preferences::QvForeColour}});
+  paint(dlg::pref_quick_view::Id,
+        {{dlg::pref_quick_view::BackgroundSwatch, &g::Preferences::QvBackColour},
+         {dlg::pref_quick_view::ForegroundSwatch, &g::Preferences::QvForeColour}});
 }
 
 // ---------------------------------------------------------------------------

@@ -20,16 +20,18 @@
 #include "reflections/tvar_win_hklgen.h"
 #include "resources/build_variant.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
+#include "resources/resource_table.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_oper_profiles.h"
 #include "state/tvar_param_global.h"
-#include "state/tvar_pending.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 
 namespace tvar_win_root {
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 namespace ti = tvar_initialize;
@@ -77,10 +79,11 @@ bool mode_is(std::initializer_list<const char*> names) {
 }
 
 void exit_program() {
-  ui::wmessagebox(3, 2, 2, "Are you sure?", "Exit");
-  if (ui::winfodialog(4) == 2) return;
+  ui::wmessagebox(ui::box::YesNo, ui::icon::Question, 2, "Are you sure?", "Exit");
+  if (ui::winfodialog(ui::ExitButton) == ui::ExitNo) return;
   if (!tvar_io_files::save_menulistfile())
-    ui::wmessagebox(0, 4, 1, "The recent-files list could not be saved.", "Exit");
+    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
+                    "The recent-files list could not be saved.", "Exit");
   ui::windowclose();
   ui::program_stop(0);
 }
@@ -116,7 +119,7 @@ void copy_profile() {
 bool choose_file(const std::string& filter, const std::string& title) {
   file_name.clear();
   ui::wselectfile2(filter, 40, file_name, title);
-  return ui::winfodialog(4) == 1;
+  return ui::winfodialog(ui::ExitButton) == ui::ExitOk;
 }
 
 void reallocate_selected() {
@@ -202,23 +205,23 @@ void hkl_gen() {
   if (g::HklDlgLoaded) return;
   g::NHklRefl = 0;
   ti::set_mode_calculation(4);
-  ui::wdialogload(156);
+  ui::wdialogload(dlg::hkl_generator::Id);
   tvar_win_hklgen::hklgen_initvalues();
   tvar_win_hklgen::hklgen_configdialog();
   tvar_win_hklgen::hklgen_putdialogvalues();
-  ui::wdialogshow(-1, -1, 0, 2);
+  ui::wdialogshow(-1, -1, 0, ui::Modeless);
   g::HklDlgLoaded = true;
 }
 
 void about() {
-  ui::wdialogload(103);
-  ui::wdialogputstring(1230, g::fit(g::ProgName, 30));
+  ui::wdialogload(dlg::about::Id);
+  ui::wdialogputstring(dlg::about::ProgramName, g::fit(g::ProgName, 30));
   // Version is a 30-character field: its blanks keep the date apart.
   std::string version = g::fit(g::Version, 30);
   version.resize(30, ' ');
-  ui::wdialogputstring(1231, g::fit(version + g::VersionDate, 60));
-  ui::wdialogputimage(1288, 2001, 2);
-  ui::wdialogshow(-1, -1, 0, 1);
+  ui::wdialogputstring(dlg::about::Version, g::fit(version + g::VersionDate, 60));
+  ui::wdialogputimage(dlg::about::Icon, resource_table::ImageAboutIcon, resource_table::ImageIcon);
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
   ui::wdialogunload();
 }
 
@@ -303,7 +306,7 @@ bool file_menu(int id) {
       tg::exporttofile();
       return true;
     case cmd::QuickViewPrf:
-      ui::wmenusetstate(cmd::QuickViewPrf, 1, 0);
+      ui::wmenusetstate(cmd::QuickViewPrf, ui::ItemEnabled, 0);
       tvar_win_qvprf::quickview_prf();
       g::QvOpen = true;
       return true;
@@ -345,7 +348,7 @@ bool plot_menu(int id) {
       return true;
     case cmd::ViewTarget:
       g::ShowTarget = !g::ShowTarget;
-      ui::wmenusetstate(cmd::ViewTarget, 2, g::ShowTarget ? 1 : 0);
+      ui::wmenusetstate(cmd::ViewTarget, ui::ItemChecked, g::ShowTarget ? 1 : 0);
       tg::plot_redraw();
       return true;
     case cmd::Graph2D:
@@ -376,12 +379,6 @@ bool plot_menu(int id) {
       show_angles();
       return true;
     case cmd::OpenGLModel:
-      // Without the window in this build its answer comes first: the Z
-      // matrix of the picture on show stays as it is.
-      if (tvar_pending::is_unbuilt("OpenGL 3D model")) {
-        tvar_3dmodel::model3d_main();
-        return true;
-      }
       graph_from_zmatrix(1, g::nperfiles);
       if (status != 0) return true;
       tvar_3dmodel::model3d_main();
@@ -437,7 +434,7 @@ bool options_menu(int id) {
   switch (id) {
     case cmd::SelectExcludedRegions:
       g::MoveMode = 2;
-      ui::wmenusetstate(cmd::SelectExcludedRegions, 1, 0);
+      ui::wmenusetstate(cmd::SelectExcludedRegions, ui::ItemEnabled, 0);
       return true;
     case cmd::InsertExcludedRegion:
       status = 0;
@@ -545,7 +542,7 @@ bool calculations_menu(int id) {
     case cmd::BackgroundDisable:
       ti::set_mode_calculation(0);
       ti::set_mode_single();
-      ui::wcursorshape(0);
+      ui::wcursorshape(ui::CursorNormal);
       ui::windowoutstatusbar(1, " ");
       tg::plot_redraw();
       return true;
@@ -559,13 +556,13 @@ bool calculations_menu(int id) {
     case cmd::PeaksInsert:
       g::PeakDelete = false;
       g::PeakInsert = true;
-      ui::wcursorshape(3);
+      ui::wcursorshape(ui::CursorCrossHair);
       ui::windowoutstatusbar(1, "Peaks allocation: Insert peak");
       return true;
     case cmd::PeaksDelete:
       g::PeakDelete = true;
       g::PeakInsert = false;
-      ui::wcursorshape(3);
+      ui::wcursorshape(ui::CursorCrossHair);
       ui::windowoutstatusbar(1, "Peaks allocation: Delete peak");
       return true;
     case cmd::SavePeaksFree:
@@ -598,13 +595,13 @@ bool calculations_menu(int id) {
     case cmd::BackgroundInsert:
       g::BkgDelete = false;
       g::BkgInsert = true;
-      ui::wcursorshape(3);
+      ui::wcursorshape(ui::CursorCrossHair);
       ui::windowoutstatusbar(1, "Background allocation: Insert point");
       return true;
     case cmd::BackgroundDelete:
       g::BkgDelete = true;
       g::BkgInsert = false;
-      ui::wcursorshape(3);
+      ui::wcursorshape(ui::CursorCrossHair);
       ui::windowoutstatusbar(1, "Background allocation: Delete point");
       return true;
     case cmd::SaveBackground:
@@ -690,15 +687,15 @@ bool view_buttons(int id) {
       view_button(id);
       return true;
     case cmd::MoveDrag:
-      ui::wcursorshape(6);
-      ui::wmenusetstate(cmd::MoveNormal, 1, 1);
-      ui::wmenusetstate(cmd::MoveDrag, 1, 0);
+      ui::wcursorshape(ui::CursorMove);
+      ui::wmenusetstate(cmd::MoveNormal, ui::ItemEnabled, 1);
+      ui::wmenusetstate(cmd::MoveDrag, ui::ItemEnabled, 0);
       g::MoveMode = 1;
       return true;
     case cmd::MoveNormal:
-      ui::wcursorshape(0);
-      ui::wmenusetstate(cmd::MoveNormal, 1, 0);
-      ui::wmenusetstate(cmd::MoveDrag, 1, 1);
+      ui::wcursorshape(ui::CursorNormal);
+      ui::wmenusetstate(cmd::MoveNormal, ui::ItemEnabled, 0);
+      ui::wmenusetstate(cmd::MoveDrag, ui::ItemEnabled, 1);
       g::MoveMode = 0;
       return true;
     default:
@@ -785,12 +782,12 @@ void ihand_wineditor() {
 }
 
 void ihand_winrefle() {
-  if (g::MsgType == ui::PushButtonMsg && g::Msg.value1 == 1266) {
-    ui::wdialogselect(128);
-    ui::wdialogputstring(1264, " ");
-  } else if ((g::MsgType == ui::PushButtonMsg && g::Msg.value1 == 1267) ||
+  if (g::MsgType == ui::PushButtonMsg && g::Msg.value1 == dlg::clipboard::Clear) {
+    ui::wdialogselect(dlg::clipboard::Id);
+    ui::wdialogputstring(dlg::clipboard::Text, " ");
+  } else if ((g::MsgType == ui::PushButtonMsg && g::Msg.value1 == dlg::clipboard::Close) ||
              g::MsgType == ui::CloseRequest) {
-    ui::wdialogselect(128);
+    ui::wdialogselect(dlg::clipboard::Id);
     ui::wdialogunload();
     g::ReflDlgLoaded = false;
   }

@@ -136,7 +136,7 @@ void start_program(int id) {
     case cmd::RunDicvol: {
       std::string name;
       ui::wselectfile2("Select DICVOL04 file (*.dic04)|*.dic04|", 41, name, "Run DICVOL04 program");
-      if (ui::winfodialog(4) != 1) break;
+      if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) break;
       suite_program(g::ExeIndexing, file_argument(name));
       break;
     }
@@ -171,8 +171,9 @@ void start_program(int id) {
 }
 
 void run_dicvol_after_saving(const std::string& written) {
-  ui::wmessagebox(3, 1, 2, "Do you want to run DICVOL04?", "Running DICVOL04");
-  if (ui::winfodialog(4) != 1) return;
+  ui::wmessagebox(ui::box::YesNo, ui::icon::Stop, 2, "Do you want to run DICVOL04?",
+                  "Running DICVOL04");
+  if (ui::winfodialog(ui::ExitButton) != ui::ExitYes) return;
   run({g::trim(g::ExeIndexing)}, file_argument(written), true);
 }
 

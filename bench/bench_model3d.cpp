@@ -70,7 +70,7 @@ void BM_Model3DExportSvg_30x401(benchmark::State& state) {
   m3::model3d_litcalcpos();
   const std::string path = "/tmp/bench_model3d_" + std::to_string(getpid()) + ".svg";
   for (auto _ : state) {
-    ui::igrhardcopyselect(1, 3);
+    ui::igrhardcopyselect(1, ui::driver::Svg);
     ui::igrhardcopy(path);
     ui::igrselect(1, 0);
     ui::igrarea(0.f, 0.f, 1.f, 1.f);

@@ -20,6 +20,7 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -28,6 +29,7 @@
 namespace {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 namespace hk = tvar_win_hklgen;
 
 constexpr float lambda = 1.5406f;
@@ -65,7 +67,7 @@ void set_up(const Case& c) {
   g::ViewXmax = c.view_max;
   g::SpgSymbol = c.symbol;
   g::CrystalSystem = c.system;
-  if (!ui::dialog_loaded(156)) ui::wdialogload(156);
+  if (!ui::dialog_loaded(dlg::hkl_generator::Id)) ui::wdialogload(dlg::hkl_generator::Id);
   hk::HklCell = c.cell;
   hk::HklMetric = reflections_utilities::Cell_Metric::unknown;
   hk::hklgen_configdialog();
@@ -82,8 +84,9 @@ void set_up(const Case& c) {
 
 // One slider step: a moved by one position of the coarse slider.
 void step(const Case& c, int position) {
-  ui::wdialogselect(156);
-  ui::wdialogputreal(1423, c.cell[0] * (1.0f + static_cast<float>(position) / 200.0f));
+  ui::wdialogselect(dlg::hkl_generator::Id);
+  ui::wdialogputreal(dlg::hkl_generator::A,
+                     c.cell[0] * (1.0f + static_cast<float>(position) / 200.0f));
   int status = 0;
   std::string message;
   hk::hklgen_getdialogvalues(status, message);

@@ -11,7 +11,8 @@
 // - Integer twins end in "i"/"_i", real twins in "r"/"_r"; the unsuffixed
 //   names are overloads for both.
 // - Library error state: err_refl / err_refl_mess. The generators clear it
-//   on entry and set it when the range of indices is unbounded, when the
+//   on entry and set it when a limit is not a number, when the range of
+//   indices is unbounded, when the
 //   range holds more than max_reflections (refused before anything is
 //   allocated, the message names the count), when the cell contradicts the
 //   metric of the group's setting or has an edge that is not a positive
@@ -250,7 +251,7 @@ void write_reflist_info(const Reflection_List& reflex, int iunit = 6,
 
 // The catalogue's texts, 80 characters each; filled by init_ref_cond (the
 // reports fill it themselves when it is still empty).
-inline std::array<std::string, 58> ref_cond_texts{};
+const std::array<std::string, 58>& ref_cond_texts();
 
 void init_ref_cond();
 void integral_conditions(const Space_Group& spg, const int* iunit = nullptr);

@@ -14,6 +14,9 @@ namespace reflections_utilities {
 
 namespace {
 
+// The catalogue's texts as the reports write them (module state).
+std::array<std::string, 58> cond_texts{};
+
 // The catalogue's texts, entries 1 to 58.
 const char* const catalogue[58] = {
     "(h k l)    h+k=2n : xy0 centred face (C)",
@@ -222,7 +225,7 @@ void write_entry(const int* iunit, int entry) {
   char num[8];
   std::snprintf(num, sizeof num, "%2d", entry);
   string_utilities::write_record(*iunit,
-                                 std::string("     #") + num + ": " + ref_cond_texts[entry - 1]);
+                                 std::string("     #") + num + ": " + cond_texts[entry - 1]);
 }
 
 template <std::size_t N>
@@ -255,10 +258,12 @@ void init_ref_cond() {
   for (int i = 0; i < 58; ++i) {
     std::string t = catalogue[i];
     t.resize(80, ' ');
-    ref_cond_texts[i] = t;
+    cond_texts[i] = t;
   }
   filled = true;
 }
+
+const std::array<std::string, 58>& ref_cond_texts() { return cond_texts; }
 
 void integral_conditions(const Space_Group& spg, const int* iunit) {
   report(integral_tests, spg, iunit, " >>> Integral reflections conditions for centred lattices:",

@@ -40,8 +40,15 @@ void fail(const std::string& message) {
 }
 
 // The s limits of two values: s values, or d-spacings when the code starts
-// with 'r' or 'R'.
-void s_limits(float value1, float value2, const std::string& code, double& smin, double& smax) {
+// with 'r' or 'R'. A value that is not a number bounds nothing (the smaller
+// and larger of it and another number are both that number, which made an
+// empty list out of a request): it is refused, false with the error state.
+bool s_limits(float value1, float value2, const std::string& code, double& smin, double& smax) {
+  smin = smax = 0;
+  if (std::isnan(value1) || std::isnan(value2)) {
+    fail(" Bad limits of sin(theta)/lambda: a limit is not a number");
+    return false;
+  }
   const double lo = std::min(value1, value2), hi = std::max(value1, value2);
   if (!code.empty() && (code[0] == 'r' || code[0] == 'R')) {
     smax = 1.0 / (2.0 * lo);
@@ -50,6 +57,7 @@ void s_limits(float value1, float value2, const std::string& code, double& smin,
     smin = lo;
     smax = hi;
   }
+  return true;
 }
 
 std::string too_many(const char* how, double count) {
@@ -350,7 +358,7 @@ bool unique_sorted(const Cryst_Cell& cell, const Space_Group& spg, bool friedel,
   init_err_refl();
   sorted.clear();
   double smin = 0, smax = 0;
-  s_limits(value1, value2, code, smin, smax);
+  if (!s_limits(value1, value2, code, smin, smax)) return false;
   const Asu_Rule rule = detail::asu_rule(spg);
   if (!cell_fits_group(cell, spg)) return false;
   Box box;
@@ -389,7 +397,7 @@ int get_maxnumref_hkl(const Cryst_Cell& cell, const Space_Group& spg, float valu
                       const std::string& code) {
   init_err_refl();
   double smin = 0, smax = 0;
-  s_limits(value1, value2, code, smin, smax);
+  if (!s_limits(value1, value2, code, smin, smax)) return 0;
   const Asu_Rule rule = detail::asu_rule(spg);
   if (rule == Asu_Rule::none) return 0;
   if (!cell_fits_group(cell, spg)) return 0;
@@ -441,7 +449,8 @@ void hkl_gen(const Cryst_Cell& cell, const Space_Group& spg, bool friedel, float
              float value2, int& num_ref, std::vector<Hkl_Reflect>& reflex) {
   init_err_refl();
   num_ref = 0;
-  const double smin = std::min(value1, value2), smax = std::max(value1, value2);
+  double smin = 0, smax = 0;
+  if (!s_limits(value1, value2, "s", smin, smax)) return;
   const Asu_Rule rule = detail::asu_rule(spg);
   if (!cell_fits_group(cell, spg)) return;
   Box box;
@@ -459,6 +468,8 @@ void hkl_gen_sxtal(const Cryst_Cell& cell, const Space_Group& spg, float smax, i
                    std::vector<Hkl_Reflect>& reflex) {
   init_err_refl();
   num_ref = 0;
+  double lo = 0, hi = 0;
+  if (!s_limits(smax, smax, "s", lo, hi)) return;
   if (!cell_fits_group(cell, spg)) return;
   Box box;
   if (!make_box(cell, {true, true, true}, smax, true, box)) return;

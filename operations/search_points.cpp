@@ -40,19 +40,14 @@ void fail(const std::string& text) {
   err_search_mess = tvar_param_global::fit(text, 120);
 }
 
-std::string trimmed(const std::string& s) {
-  std::size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
 // The positions are 2theta degrees only in that x-space; the doublet test
 // means nothing elsewhere.
 bool positions_in_2theta(const typebas& pat) {
-  const std::string xs = trimmed(tvar_param_global::XSpace);
+  const std::string xs = su::rtrim(tvar_param_global::XSpace);
   if (xs == "2theta" || xs == "TOF" || xs == "mono" || xs == "d-space" || xs == "q-space" ||
       xs == "s-space")
     return xs == "2theta";
-  return trimmed(pat.scat_var) == "2theta";
+  return su::rtrim(pat.scat_var) == "2theta";
 }
 
 // Writes a result file: two header lines, the column header and the rows.
@@ -67,8 +62,8 @@ bool write_result(const std::string& name, const typebas& pat, const std::string
     fail(open_mess);
     return false;
   }
-  bool ok = su::write_record(unit, "! Data file: " + trimmed(pat.file_name));
-  ok = su::write_record(unit, "! Format:    " + trimmed(pat.instrument_text)) && ok;
+  bool ok = su::write_record(unit, "! Data file: " + su::rtrim(pat.file_name));
+  ok = su::write_record(unit, "! Format:    " + su::rtrim(pat.instrument_text)) && ok;
   if (ok) {
     ok = su::write_record(unit, columns);
     for (const auto& r : rows) ok = ok && su::write_record(unit, r);
@@ -370,7 +365,7 @@ void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std:
   peak_intensity.clear();
   peak_background.clear();
   const bool background_mode =
-      trimmed(mode.substr(0, std::min<std::size_t>(mode.size(), 10))) == "background";
+      su::rtrim(mode.substr(0, std::min<std::size_t>(mode.size(), 10))) == "background";
 
   // The range: from the first point at or beyond xmin, the points up to xmax.
   const int npts = std::min<int>(pat.npts, static_cast<int>(std::min(pat.x.size(), pat.y.size())));

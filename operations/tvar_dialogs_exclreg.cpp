@@ -8,6 +8,7 @@
 
 #include "operations/tvar_dialogs.h"
 #include "plot/tvar_graphics.h"
+#include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -16,6 +17,7 @@
 namespace tvar_dialogs {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -30,34 +32,36 @@ void clear_regions(g::typeadd& a) {
 }
 
 bool confirmed(const std::string& text) {
-  ui::wmessagebox(1, 2, 0, text, "Confirmation....");
-  return ui::winfodialog(4) == 1;
+  ui::wmessagebox(ui::box::OkCancel, ui::icon::Question, 0, text, "Confirmation....");
+  return ui::winfodialog(ui::ExitButton) == ui::ExitOk;
 }
 
 void repaint_plot() {
   tvar_graphics::plot_redraw();
-  ui::wdialogselect(110);
+  ui::wdialogselect(dlg::excluded_regions::Id);
 }
 
 }  // namespace
 
 void admin_exclreg_loadtree() {
-  ui::wdialogselect(110);
-  ui::wdialogclearfield(1319);
+  ui::wdialogselect(dlg::excluded_regions::Id);
+  ui::wdialogclearfield(dlg::excluded_regions::Tree);
   int previous = 0;
   for (int k = 1; k <= g::nperfiles; ++k) {
     const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(k)];
     const int item = 100 * k;
-    ui::wdialoginserttreeviewitem(1319, previous, 2, item, g::trim(a.FileName));
+    ui::wdialoginserttreeviewitem(dlg::excluded_regions::Tree, previous, ui::TreeAfter, item,
+                                  g::trim(a.FileName));
     previous = item;
     const int n = std::clamp(a.NExclReg, 0, g::MaxExclRegions);
     if (n == 0) {
-      ui::wdialoginserttreeviewitem(1319, item, 3, item + 1, "No exclude regions");
+      ui::wdialoginserttreeviewitem(dlg::excluded_regions::Tree, item, ui::TreeChild, item + 1,
+                                    "No exclude regions");
       continue;
     }
     for (int r = 1; r <= n; ++r) {
       const auto s = static_cast<std::size_t>(r - 1);
-      ui::wdialoginserttreeviewitem(1319, item, 3, item + r,
+      ui::wdialoginserttreeviewitem(dlg::excluded_regions::Tree, item, ui::TreeChild, item + r,
                                     "(" + fortran_io::edit_i(r, 2) + ")" +
                                         fortran_io::edit_f(a.ExclRegMin[s], 12, 4) + " /" +
                                         fortran_io::edit_f(a.ExclRegMax[s], 12, 4));
@@ -66,23 +70,23 @@ void admin_exclreg_loadtree() {
 }
 
 void admin_exclreg() {
-  ui::wdialogload(110);
+  ui::wdialogload(dlg::excluded_regions::Id);
   admin_exclreg_loadtree();
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
     ui::wmessage(g::MsgType, g::Msg);
-    ui::wdialogselect(110);
+    ui::wdialogselect(dlg::excluded_regions::Id);
     if (g::MsgType == ui::Expose) {
       tvar_graphics::plot_expose();
-      ui::wdialogselect(110);
+      ui::wdialogselect(dlg::excluded_regions::Id);
       continue;
     }
-    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != 110) continue;
+    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != dlg::excluded_regions::Id) continue;
     const int button = g::Msg.value1;
-    if (button == 1 || button == 2) break;
-    if (button == 1322) {
+    if (button == dlg::excluded_regions::Return || button == ui::CloseBoxButton) break;
+    if (button == dlg::excluded_regions::Delete) {
       int item = 0;
-      ui::wdialoggettreeview(1319, item);
+      ui::wdialoggettreeview(dlg::excluded_regions::Tree, item);
       if (item < 100) continue;
       const int k = item / 100, r = item % 100;
       if (k > g::nperfiles) continue;
@@ -106,13 +110,13 @@ void admin_exclreg() {
       }
       admin_exclreg_loadtree();
       repaint_plot();
-    } else if (button == 1323) {
+    } else if (button == dlg::excluded_regions::DeleteAll) {
       if (!confirmed("Do you want to delete ALL exclude regions\rof ALL profiles?")) continue;
       for (int k = 1; k <= g::nperfiles; ++k)
         clear_regions(g::ProfileAdd[static_cast<std::size_t>(k)]);
       admin_exclreg_loadtree();
       repaint_plot();
-    } else if (button == 1324) {
+    } else if (button == dlg::excluded_regions::Insert) {
       int status = 0;
       std::string message;
       insert_exclreg(0.f, 0.f, status, message);
@@ -122,27 +126,27 @@ void admin_exclreg() {
       } else if (g::trim(message) != "Cancelled") {
         io_messages::error_message(message);
       }
-      ui::wdialogselect(110);
+      ui::wdialogselect(dlg::excluded_regions::Id);
     }
   }
-  ui::wdialogselect(110);
+  ui::wdialogselect(dlg::excluded_regions::Id);
   ui::wdialogunload();
 }
 
 void insert_exclreg(float xmin, float xmax, int& status, std::string& message) {
   status = 1;
   message.clear();
-  ui::wdialogload(121);
-  ui::wdialogputreal(1225, std::min(xmin, xmax));
-  ui::wdialogputreal(1224, std::max(xmin, xmax));
+  ui::wdialogload(dlg::add_excluded_region::Id);
+  ui::wdialogputreal(dlg::add_excluded_region::From, std::min(xmin, xmax));
+  ui::wdialogputreal(dlg::add_excluded_region::To, std::max(xmin, xmax));
   const int rows = std::min(g::nperfiles, GridRows);
-  ui::wgridrows(1228, rows);
+  ui::wgridrows(dlg::add_excluded_region::Grid, rows);
   for (int k = 1; k <= rows; ++k) {
     const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(k)];
-    ui::wgridlabelrow(1228, k, fortran_io::edit_i(k, 4));
-    ui::wgridputcellstring(1228, 1, k, g::trim(a.FileName));
-    ui::wgridputcellstring(1228, 2, k, g::trim(a.ProfKind));
-    ui::wgridputcellcheckbox(1228, 3, k, 0);
+    ui::wgridlabelrow(dlg::add_excluded_region::Grid, k, fortran_io::edit_i(k, 4));
+    ui::wgridputcellstring(dlg::add_excluded_region::Grid, 1, k, g::trim(a.FileName));
+    ui::wgridputcellstring(dlg::add_excluded_region::Grid, 2, k, g::trim(a.ProfKind));
+    ui::wgridputcellcheckbox(dlg::add_excluded_region::Grid, 3, k, 0);
   }
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
@@ -156,25 +160,27 @@ void insert_exclreg(float xmin, float xmax, int& status, std::string& message) {
       ui::wbitmapput(g::PlotBitmap, 0, 0);
       continue;
     }
-    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != 121) continue;
-    ui::wdialogselect(121);
-    if (g::Msg.value1 == 1332 || g::Msg.value1 == 1333) {
+    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != dlg::add_excluded_region::Id) continue;
+    ui::wdialogselect(dlg::add_excluded_region::Id);
+    if (g::Msg.value1 == dlg::add_excluded_region::SelectAll ||
+        g::Msg.value1 == dlg::add_excluded_region::DeselectAll) {
       for (int k = 1; k <= rows; ++k)
-        ui::wgridputcellcheckbox(1228, 3, k, g::Msg.value1 == 1332 ? 1 : 0);
-    } else if (g::Msg.value1 == 2) {
+        ui::wgridputcellcheckbox(dlg::add_excluded_region::Grid, 3, k,
+                                 g::Msg.value1 == dlg::add_excluded_region::SelectAll ? 1 : 0);
+    } else if (g::Msg.value1 == dlg::add_excluded_region::Cancel) {
       message = "Cancelled";
       ui::wdialogunload();
       return;
-    } else if (g::Msg.value1 == 1) {
+    } else if (g::Msg.value1 == dlg::add_excluded_region::Ok) {
       break;
     }
   }
-  ui::wdialogselect(121);
+  ui::wdialogselect(dlg::add_excluded_region::Id);
   float lower = 0.f, upper = 0.f;
-  ui::wdialoggetreal(1225, lower);
-  ui::wdialoggetreal(1224, upper);
+  ui::wdialoggetreal(dlg::add_excluded_region::From, lower);
+  ui::wdialoggetreal(dlg::add_excluded_region::To, upper);
   std::vector<int> ticked;
-  ui::wgridgetcheckbox(1228, 3, ticked, rows);
+  ui::wgridgetcheckbox(dlg::add_excluded_region::Grid, 3, ticked, rows);
   ui::wdialogunload();
   if (lower >= upper) {
     message = "ERROR: minimal X value >= maximal X value";

@@ -6,6 +6,8 @@
 
 #include "operations/tvar_dialogs.h"
 #include "plot/tvar_graphics.h"
+#include "resources/dialog_ids.h"
+#include "resources/resource_table.h"
 #include "state/io_messages.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -13,6 +15,7 @@
 namespace tvar_dialogs {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 void show_pfitting(int& status) {
   status = 1;
@@ -28,21 +31,21 @@ void show_pfitting(int& status) {
     io_messages::error_message("ERROR: No peak has been selected!");
     return;
   }
-  ui::wdialogload(108);
-  ui::wdialogputreal(1050, g::FitBkg[0].x, "(f10.2)");
-  ui::wdialogputreal(1051, g::FitBkg[0].y, "(f10.2)");
-  ui::wdialogputdouble(1052, g::FitBkg[1].x, "(f10.2)");
-  ui::wdialogputdouble(1053, g::FitBkg[1].y, "(f10.2)");
-  ui::wgridrows(1035, n);
+  ui::wdialogload(dlg::fitting_start::Id);
+  ui::wdialogputreal(dlg::fitting_start::Xmin, g::FitBkg[0].x, "(f10.2)");
+  ui::wdialogputreal(dlg::fitting_start::LeftBackground, g::FitBkg[0].y, "(f10.2)");
+  ui::wdialogputdouble(dlg::fitting_start::Xmax, g::FitBkg[1].x, "(f10.2)");
+  ui::wdialogputdouble(dlg::fitting_start::RightBackground, g::FitBkg[1].y, "(f10.2)");
+  ui::wgridrows(dlg::fitting_start::PeaksGrid, n);
   for (int j = 1; j <= n; ++j) {
     const g::FitPeak& p = g::FitPeaks[static_cast<std::size_t>(j - 1)];
-    ui::wgridputcellreal(1035, 2, j, p.x);
-    ui::wgridputcellreal(1035, 4, j, p.y);
-    ui::wgridputcellreal(1035, 6, j, p.fwhm);
-    ui::wgridputcellreal(1035, 8, j, 0.0f);
+    ui::wgridputcellreal(dlg::fitting_start::PeaksGrid, 2, j, p.x);
+    ui::wgridputcellreal(dlg::fitting_start::PeaksGrid, 4, j, p.y);
+    ui::wgridputcellreal(dlg::fitting_start::PeaksGrid, 6, j, p.fwhm);
+    ui::wgridputcellreal(dlg::fitting_start::PeaksGrid, 8, j, 0.0f);
   }
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  status = ui::winfodialog(1) == 2 ? 1 : 0;
+  status = ui::winfodialog(ui::EndButton) == dlg::fitting_start::Return ? 1 : 0;
   ui::wdialogunload();
 }
 
@@ -61,17 +64,17 @@ namespace {
 void show_current(int c) {
   for (int k = 1; k <= g::MaxProfiles; ++k) g::ShowProfile[static_cast<std::size_t>(k)] = false;
   g::ShowProfile[static_cast<std::size_t>(c)] = true;
-  ui::wdialogselect(147);
-  ui::wdialogputprogressbar(1221, c);
-  ui::wdialogputstring(1315, g::ProfileAdd[static_cast<std::size_t>(c)].FileName);
-  ui::wdialogputstring(1352, g::ProfileBas[static_cast<std::size_t>(c)].title);
+  ui::wdialogselect(dlg::player::Id);
+  ui::wdialogputprogressbar(dlg::player::Progress, c);
+  ui::wdialogputstring(dlg::player::Profile, g::ProfileAdd[static_cast<std::size_t>(c)].FileName);
+  ui::wdialogputstring(dlg::player::Title, g::ProfileBas[static_cast<std::size_t>(c)].title);
   tvar_graphics::plot_redraw();
 }
 
 void enable_play(int state) {
-  ui::wdialogselect(147);
-  ui::wdialogfieldstate(1348, state);
-  ui::wdialogfieldstate(1354, state);
+  ui::wdialogselect(dlg::player::Id);
+  ui::wdialogfieldstate(dlg::player::Play, state);
+  ui::wdialogfieldstate(dlg::player::Step, state);
 }
 
 }  // namespace
@@ -87,43 +90,43 @@ void playing_graphmulti() {
   for (std::size_t s = 1; s < g::Prefs.ProfStyle.size(); ++s)
     g::Prefs.ProfStyle[s] = g::Prefs.ProfStyle[0];
 
-  ui::wdialogload(147);
-  ui::wdialogputimage(1348, 2002);
-  ui::wdialogputimage(1349, 2004);
-  ui::wdialogputimage(1350, 2003);
-  ui::wdialogputimage(1351, 2005);
-  ui::wdialogputimage(1354, 2006);
-  ui::wdialograngeprogressbar(1221, 1, n);
+  ui::wdialogload(dlg::player::Id);
+  ui::wdialogputimage(dlg::player::Play, resource_table::ImagePlay);
+  ui::wdialogputimage(dlg::player::Pause, resource_table::ImagePause);
+  ui::wdialogputimage(dlg::player::Stop, resource_table::ImageStop);
+  ui::wdialogputimage(dlg::player::Exit, resource_table::ImageExit);
+  ui::wdialogputimage(dlg::player::Step, resource_table::ImageStep);
+  ui::wdialograngeprogressbar(dlg::player::Progress, 1, n);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   ui::wmessageenable(ui::FieldChanged, 1);
 
   int c = 1, interval = 1000;
   bool playing = false, repeat = true, reverse = false;
-  ui::wdialogputtrackbar(1347, 10);
-  ui::wdialogputcheckbox(1353, 1);
-  ui::wdialogputcheckbox(1355, 0);
+  ui::wdialogputtrackbar(dlg::player::SpeedSlider, 10);
+  ui::wdialogputcheckbox(dlg::player::AutoRepeat, 1);
+  ui::wdialogputcheckbox(dlg::player::Reverse, 0);
   show_current(c);
 
   for (;;) {
     ui::wmessage(g::MsgType, g::Msg);
-    if (g::MsgType == ui::PushButtonMsg && g::Msg.win == 147) {
+    if (g::MsgType == ui::PushButtonMsg && g::Msg.win == dlg::player::Id) {
       const int b = g::Msg.value1;
-      if (b == 1348) {
+      if (b == dlg::player::Play) {
         enable_play(0);
         ui::wmessagetimer(interval, 1, 1);
         playing = true;
-      } else if (b == 1349 || b == 1350) {
+      } else if (b == dlg::player::Pause || b == dlg::player::Stop) {
         enable_play(1);
         ui::wmessagetimer(0, 1);
         playing = false;
-        if (b == 1350) {
+        if (b == dlg::player::Stop) {
           c = 1;
           show_current(c);
         }
-      } else if (b == 1354) {
+      } else if (b == dlg::player::Step) {
         c = player_next(c, n, reverse, repeat);
         show_current(c);
-      } else if (b == 1351 || b == 2) {
+      } else if (b == dlg::player::Exit || b == ui::CloseBoxButton) {
         break;
       }
     } else if (g::MsgType == ui::TimerExpired && g::Msg.extra1 == 1) {
@@ -136,21 +139,21 @@ void playing_graphmulti() {
       }
       c = next;
       show_current(c);
-    } else if (g::MsgType == ui::FieldChanged && g::Msg.win == 147 &&
+    } else if (g::MsgType == ui::FieldChanged && g::Msg.win == dlg::player::Id &&
                g::Msg.value1 == g::Msg.value2) {
-      ui::wdialogselect(147);
-      if (g::Msg.value1 == 1347) {
+      ui::wdialogselect(dlg::player::Id);
+      if (g::Msg.value1 == dlg::player::SpeedSlider) {
         int v = 10;
-        ui::wdialoggettrackbar(1347, v);
+        ui::wdialoggettrackbar(dlg::player::SpeedSlider, v);
         interval = 10000 / std::max(v, 1);
         if (playing) ui::wmessagetimer(interval, 1, 1);
-      } else if (g::Msg.value1 == 1353) {
+      } else if (g::Msg.value1 == dlg::player::AutoRepeat) {
         int on = 0;
-        ui::wdialoggetcheckbox(1353, on);
+        ui::wdialoggetcheckbox(dlg::player::AutoRepeat, on);
         repeat = on != 0;
-      } else if (g::Msg.value1 == 1355) {
+      } else if (g::Msg.value1 == dlg::player::Reverse) {
         int on = 0;
-        ui::wdialoggetcheckbox(1355, on);
+        ui::wdialoggetcheckbox(dlg::player::Reverse, on);
         reverse = on != 0;
       }
     } else if (g::MsgType == ui::Expose) {
@@ -160,7 +163,7 @@ void playing_graphmulti() {
   }
   ui::wmessageenable(ui::FieldChanged, 0);
   ui::wmessagetimer(0, 1);
-  ui::wdialogselect(147);
+  ui::wdialogselect(dlg::player::Id);
   ui::wdialogunload();
   g::ShowProfile = shown;
   g::Prefs.ProfStyle = styles;

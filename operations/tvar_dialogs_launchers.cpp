@@ -7,6 +7,7 @@
 #include "plot/tvar_graphics.h"
 #include "profiles/tvar_format_files.h"
 #include "resources/build_variant.h"
+#include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
@@ -16,6 +17,7 @@
 namespace tvar_dialogs {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -50,7 +52,7 @@ void run_mondrake(int& status, std::string& message) {
   std::string chosen = g::fit(g::trim(g::PcrFile), 256);
   ui::wselectfile2(earlier ? "Input PCR File|*.pcr|" : "Input PCR File|*.pcr;*.new|", 42, chosen,
                    "Mondrake Program");
-  if (ui::winfodialog(4) == 0) {
+  if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) {
     message = "Cancelled";
     return;
   }
@@ -79,7 +81,7 @@ void run_mondrake(int& status, std::string& message) {
     } else {
       std::string picked = g::fit(g::DataFile, 256);
       ui::wselectfile2("Input DAT INT Files|*.dat;*.int|", 42, picked, "Mondrake Program");
-      if (ui::winfodialog(4) == 0) {
+      if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) {
         message = "Cancelled";
         return;
       }
@@ -127,8 +129,8 @@ void run_mondrake(int& status, std::string& message) {
 
 void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& message) {
   arguments.clear();
-  ui::wdialogload(151);
-  ui::wdialogshow(-1, -1, 0, 3);
+  ui::wdialogload(dlg::cyclic_refinement::Id);
+  ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
     ui::wmessage(g::MsgType, g::Msg);
     if (g::MsgType == ui::Expose) {
@@ -136,41 +138,43 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
       continue;
     }
     // Only the buttons of this dialog count.
-    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != 151) continue;
-    if (g::Msg.value1 == 1400) {
+    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != dlg::cyclic_refinement::Id) continue;
+    if (g::Msg.value1 == dlg::cyclic_refinement::SelectPcrFile) {
       std::string name;
       ui::wselectfile2("Input PCR File (*.pcr)|*.pcr|", 40, name, "Select PCR file");
-      if (ui::winfodialog(4) == 1) {
+      if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
         name = g::trim(name);
         std::size_t dot = name.rfind('.');
-        ui::wdialogselect(151);
-        ui::wdialogputstring(1326, dot == std::string::npos ? name : name.substr(0, dot));
+        ui::wdialogselect(dlg::cyclic_refinement::Id);
+        ui::wdialogputstring(dlg::cyclic_refinement::PcrFile,
+                             dot == std::string::npos ? name : name.substr(0, dot));
       }
       continue;
     }
-    if (g::Msg.value1 == 2) {
+    if (g::Msg.value1 == dlg::cyclic_refinement::Cancel) {
       status = 1;
       message = "Cancelled";
-      ui::wdialogselect(151);
+      ui::wdialogselect(dlg::cyclic_refinement::Id);
       ui::wdialogunload();
       return;
     }
-    if (g::Msg.value1 == 1) break;
+    if (g::Msg.value1 == dlg::cyclic_refinement::Ok) break;
   }
-  ui::wdialogselect(151);
+  ui::wdialogselect(dlg::cyclic_refinement::Id);
   // Each argument is one word for the refinement program, whatever it holds:
   // the names are handed over whole, never quoted, split again or cut.
   std::string text;
-  ui::wdialoggetstring(1326, text);
+  ui::wdialoggetstring(dlg::cyclic_refinement::PcrFile, text);
   arguments = {"cyc", g::trim(text)};
-  ui::wdialoggetstring(1407, text);
+  ui::wdialoggetstring(dlg::cyclic_refinement::DataCode, text);
   arguments.push_back(g::trim(text));
-  for (int field : {1401, 1402}) {
+  for (int field : {dlg::cyclic_refinement::First, dlg::cyclic_refinement::Last}) {
     int v = 0;
     ui::wdialoggetinteger(field, v);
     arguments.push_back(std::to_string(v));
   }
-  for (int field : {1403, 1404, 1405, 1406}) {
+  for (int field : {dlg::cyclic_refinement::SavePrf, dlg::cyclic_refinement::SaveHkl,
+                    dlg::cyclic_refinement::SaveMicSizStr, dlg::cyclic_refinement::SaveDis}) {
     int checked = 0;
     ui::wdialoggetcheckbox(field, checked);
     arguments.push_back(checked ? "Y" : "N");

@@ -14,6 +14,7 @@
 #include "operations/tvar_math.h"
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_mousebehavior.h"
+#include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_oper_profiles.h"
@@ -24,6 +25,7 @@
 namespace tvar_dialogs {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 namespace op = tvar_oper_profiles;
 
 namespace {
@@ -67,7 +69,7 @@ int wait_button(int dialog) {
 
 // ---------------------------------------------------------------- delete
 
-constexpr int DeleteGrid = 1220;
+namespace del = dlg::delete_profiles;
 
 void delete_marked(const std::vector<int>& ticked, int count) {
   if (count >= g::nperfiles) {
@@ -93,7 +95,8 @@ void delete_marked(const std::vector<int>& ticked, int count) {
 
 // ---------------------------------------------------------------- sort
 
-constexpr int SortGrid = 1290;
+namespace sort = dlg::sort_profiles;
+namespace show = dlg::show_profiles;
 
 // Dense ranks of texts: equal texts get equal keys, so that the sort keeps
 // their order whichever way it runs.
@@ -109,13 +112,13 @@ std::vector<float> text_ranks(const std::vector<std::string>& texts) {
 }
 
 void sortprofile_refresh(const std::vector<float>& custom, int n) {
-  ui::wgridrows(SortGrid, n);
+  ui::wgridrows(sort::Grid, n);
   for (int k = 1; k <= n; ++k) {
-    ui::wgridlabelrow(SortGrid, k, row_label(k));
-    ui::wgridputcellstring(SortGrid, 1, k, g::trim(add(k).FileName));
-    ui::wgridputcellstring(SortGrid, 2, k, g::trim(bas(k).title));
-    ui::wgridputcellreal(SortGrid, 3, k, bas(k).sample_temp);
-    ui::wgridputcellreal(SortGrid, 4, k, custom[static_cast<std::size_t>(k - 1)]);
+    ui::wgridlabelrow(sort::Grid, k, row_label(k));
+    ui::wgridputcellstring(sort::Grid, 1, k, g::trim(add(k).FileName));
+    ui::wgridputcellstring(sort::Grid, 2, k, g::trim(bas(k).title));
+    ui::wgridputcellreal(sort::Grid, 3, k, bas(k).sample_temp);
+    ui::wgridputcellreal(sort::Grid, 4, k, custom[static_cast<std::size_t>(k - 1)]);
   }
 }
 
@@ -133,18 +136,24 @@ struct ChoiceDialog {
 };
 
 const ChoiceDialog& choice_dialog(Change c) {
+  namespace o = dlg::offset_align;
+  namespace x = dlg::scaling_x;
+  namespace y = dlg::scaling_y;
   static const ChoiceDialog offset{
-      105,  1340,
-      1343, {1341, 1342, 0},
-      2,    "No files have been selected for offset/align. Operation cancelled"};
+      o::Id,
+      o::Grid,
+      o::AlignManually,
+      {o::OffsetX, o::OffsetY, 0},
+      2,
+      "No files have been selected for offset/align. Operation cancelled"};
   static const ChoiceDialog scalex{
-      154,  1416,
-      1417, {1418, 1419, 1420},
-      3,    "No files have been selected for scaling X. Operation cancelled"};
+      x::Id,       x::Grid,
+      x::Manually, {x::Reference, x::Present, x::NewValue},
+      3,           "No files have been selected for scaling X. Operation cancelled"};
   static const ChoiceDialog scaley{
-      152,  1412,
-      1411, {1413, 1414, 1415},
-      3,    "No files have been selected for scaling Y. Operation cancelled"};
+      y::Id,       y::Grid,
+      y::Manually, {y::Reference, y::Present, y::NewValue},
+      3,           "No files have been selected for scaling Y. Operation cancelled"};
   return c == Change::Offset ? offset : c == Change::ScaleX ? scalex : scaley;
 }
 
@@ -186,19 +195,27 @@ void choose_profiles(Change change, int& graphical, std::vector<int>& selected, 
       value_fields(d, graphical != 0 ? 0 : 1);
     } else if (g::MsgType == ui::PushButtonMsg && g::Msg.win == d.dialog) {
       ui::wdialogselect(d.dialog);
+      // The buttons are the same in the three dialogs.
+      namespace o = dlg::offset_align;
+      static_assert(o::SelectAll == dlg::scaling_x::SelectAll &&
+                    o::SelectAll == dlg::scaling_y::SelectAll &&
+                    o::DeselectAll == dlg::scaling_x::DeselectAll &&
+                    o::DeselectAll == dlg::scaling_y::DeselectAll && o::Ok == dlg::scaling_x::Ok &&
+                    o::Ok == dlg::scaling_y::Ok && o::Cancel == dlg::scaling_x::Cancel &&
+                    o::Cancel == dlg::scaling_y::Cancel);
       switch (g::Msg.value1) {
-        case 1332:
+        case o::SelectAll:
           for (int k = 1; k <= g::nperfiles; ++k)
             if (!profile_file_kind(k)) ui::wgridputcellcheckbox(d.grid, 3, k, 1);
           break;
-        case 1333:
+        case o::DeselectAll:
           for (int k = 1; k <= g::nperfiles; ++k) ui::wgridputcellcheckbox(d.grid, 3, k, 0);
           break;
-        case 1:
+        case o::Ok:
           ok = true;
           done = true;
           break;
-        case 2:
+        case o::Cancel:
           message = "Cancelled";
           done = true;
           break;
@@ -251,28 +268,28 @@ void choose_profiles(Change change, int& graphical, std::vector<int>& selected, 
 
 void deleteprofile() {
   if (g::nperfiles <= 0) return;
-  ui::wdialogload(138);
-  ui::wgridrows(DeleteGrid, g::nperfiles);
+  ui::wdialogload(del::Id);
+  ui::wgridrows(del::Grid, g::nperfiles);
   for (int k = 1; k <= g::nperfiles; ++k) {
-    ui::wgridlabelrow(DeleteGrid, k, row_label(k));
-    ui::wgridputcellstring(DeleteGrid, 1, k, g::trim(add(k).FileName));
-    ui::wgridputcellcheckbox(DeleteGrid, 2, k, 0);
-    ui::wgridputcellstring(DeleteGrid, 3, k, g::trim(add(k).ProfKind));
-    ui::wgridputcellstring(DeleteGrid, 4, k, g::trim(bas(k).scat_var));
-    ui::wgridputcellstring(DeleteGrid, 5, k, g::trim(bas(k).title));
+    ui::wgridlabelrow(del::Grid, k, row_label(k));
+    ui::wgridputcellstring(del::Grid, 1, k, g::trim(add(k).FileName));
+    ui::wgridputcellcheckbox(del::Grid, 2, k, 0);
+    ui::wgridputcellstring(del::Grid, 3, k, g::trim(add(k).ProfKind));
+    ui::wgridputcellstring(del::Grid, 4, k, g::trim(bas(k).scat_var));
+    ui::wgridputcellstring(del::Grid, 5, k, g::trim(bas(k).title));
   }
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
-    const int button = wait_button(138);
-    if (button == 1409 || button == 1410) {
+    const int button = wait_button(del::Id);
+    if (button == del::SelectAll || button == del::DeselectAll) {
       for (int k = 1; k <= g::nperfiles; ++k)
-        ui::wgridputcellcheckbox(DeleteGrid, 2, k, button == 1409 ? 1 : 0);
+        ui::wgridputcellcheckbox(del::Grid, 2, k, button == del::SelectAll ? 1 : 0);
       continue;
     }
-    if (button == 2) break;
-    if (button != 1) continue;
+    if (button == del::Cancel) break;
+    if (button != del::Ok) continue;
     std::vector<int> ticked;
-    ui::wgridgetcheckbox(DeleteGrid, 2, ticked, g::nperfiles);
+    ui::wgridgetcheckbox(del::Grid, 2, ticked, g::nperfiles);
     const int count = static_cast<int>(std::count(ticked.begin(), ticked.end(), 1));
     if (count == 0) break;
     std::string list;
@@ -280,12 +297,12 @@ void deleteprofile() {
       if (ticked[static_cast<std::size_t>(k - 1)] == 1) list += g::trim(add(k).FileName) + "\r";
     const std::string text = g::fit(
         "The following profiles will be delete:\r\r" + g::fit(list, 460) + "\rAre you sure?", 500);
-    ui::wmessagebox(3, 3, 2, text, "Warning");
-    if (ui::winfodialog(4) == 2) continue;
+    ui::wmessagebox(ui::box::YesNo, ui::icon::Exclamation, 2, text, "Warning");
+    if (ui::winfodialog(ui::ExitButton) == ui::ExitNo) continue;
     delete_marked(ticked, count);
     break;
   }
-  ui::wdialogselect(138);
+  ui::wdialogselect(del::Id);
   ui::wdialogunload();
 }
 
@@ -293,22 +310,22 @@ void sortprofile_config() {
   const int n = g::nperfiles;
   std::vector<float> custom(static_cast<std::size_t>(std::max(n, 0)));
   std::iota(custom.begin(), custom.end(), 1.f);
-  ui::wdialogload(142);
+  ui::wdialogload(sort::Id);
   // Sorting by file name and by title sorts by the texts themselves.
-  ui::wdialogfieldstate(1020, 1);
-  ui::wdialogfieldstate(1021, 1);
+  ui::wdialogfieldstate(sort::ByFilename, 1);
+  ui::wdialogfieldstate(sort::ByTitle, 1);
   sortprofile_refresh(custom, n);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
-    const int button = wait_button(142);
-    if (button == 1 || button == 2) break;
-    if (button != 1320) continue;
+    const int button = wait_button(sort::Id);
+    if (button == sort::Return || button == ui::CloseBoxButton) break;
+    if (button != sort::Apply) continue;
     std::vector<float> temp, typed;
-    ui::wgridgetreal(SortGrid, 3, temp, n);
-    ui::wgridgetreal(SortGrid, 4, typed, n);
+    ui::wgridgetreal(sort::Grid, 3, temp, n);
+    ui::wgridgetreal(sort::Grid, 4, typed, n);
     int by = 0, order = 0;
-    ui::wdialoggetradiobutton(1020, by);
-    ui::wdialoggetradiobutton(1229, order);
+    ui::wdialoggetradiobutton(sort::ByFilename, by);
+    ui::wdialoggetradiobutton(sort::Ascending, order);
     std::vector<float> key;
     if (by == 1 || by == 2) {
       std::vector<std::string> texts;
@@ -323,28 +340,28 @@ void sortprofile_config() {
     sortprofile_refresh(custom, n);
     tvar_graphics::plot_redraw();
   }
-  ui::wdialogselect(142);
+  ui::wdialogselect(sort::Id);
   ui::wdialogunload();
 }
 
 void showprofile_config() {
   if (g::nperfiles <= 0) io_messages::fault_stop("Fault /tvar_dialogs/ShowProfile_Config/017");
-  ui::wdialogload(119);
-  const int checks[3] = {1040, 1042, 1044};
+  ui::wdialogload(show::Id);
+  const int checks[3] = {show::Ycalc, show::YobsMinusYcalc, show::Reflexions};
   bool* flags[3] = {&g::ShowYcalc, &g::ShowYdiff, &g::ShowRefl};
-  ui::wdialogputstring(1032, "File PRF loaded : <<< none >>> ");
-  ui::wdialogfieldstate(1032, 0);
+  ui::wdialogputstring(show::PrfGroup, "File PRF loaded : <<< none >>> ");
+  ui::wdialogfieldstate(show::PrfGroup, 0);
   for (int c : checks) ui::wdialogfieldstate(c, 0);
   if (g::PRFloaded) {
-    ui::wdialogputstring(1032,
+    ui::wdialogputstring(show::PrfGroup,
                          "File PRF loaded : " + g::trim(add(g::ProfilePRFactive).FileName) + " ");
-    ui::wdialogfieldstate(1032, 1);
+    ui::wdialogfieldstate(show::PrfGroup, 1);
     for (int i = 0; i < 3; ++i) {
       ui::wdialogfieldstate(checks[i], 1);
       ui::wdialogputcheckbox(checks[i], *flags[i] ? 1 : 0);
     }
   }
-  constexpr int grid = 1033;
+  constexpr int grid = show::Grid;
   ui::wgridrows(grid, g::nperfiles);
   for (int k = 1; k <= g::nperfiles; ++k) {
     ui::wgridlabelrow(grid, k, row_label(k));
@@ -355,9 +372,9 @@ void showprofile_config() {
   }
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
-    const int button = wait_button(119);
-    if (button == 2) break;
-    if (button == 1) {
+    const int button = wait_button(show::Id);
+    if (button == show::Return) break;
+    if (button == show::Apply) {
       if (g::PRFloaded) {
         for (int i = 0; i < 3; ++i) {
           int on = 0;
@@ -370,16 +387,16 @@ void showprofile_config() {
       for (int k = 1; k <= g::nperfiles; ++k)
         g::ShowProfile[static_cast<std::size_t>(k)] = shown[static_cast<std::size_t>(k - 1)] != 0;
       tvar_graphics::plot_redraw();
-      ui::wdialogselect(119);
-    } else if (button == 1043 || button == 1408) {
-      const bool on = button == 1043;
+      ui::wdialogselect(show::Id);
+    } else if (button == show::SelectAll || button == show::DeselectAll) {
+      const bool on = button == show::SelectAll;
       for (int k = 1; k <= g::nperfiles; ++k) {
         g::ShowProfile[static_cast<std::size_t>(k)] = on;
         ui::wgridputcellcheckbox(grid, 3, k, on ? 1 : 0);
       }
     }
   }
-  ui::wdialogselect(119);
+  ui::wdialogselect(show::Id);
   ui::wdialogunload();
 }
 
@@ -409,20 +426,20 @@ void shift_profiles(int& status, std::string& message) {
     message = "Profile PRF in memory. Operation not permitted";
     return;
   }
-  ui::wdialogload(143);
-  ui::wdialogputreal(1334, g::ShiftStepX);
-  ui::wdialogputreal(1335, g::ShiftStepY);
-  ui::wdialogputreal(1336, g::ShiftStepX);
-  ui::wdialogputreal(1337, g::ShiftStepY);
+  ui::wdialogload(dlg::shift_profiles::Id);
+  ui::wdialogputreal(dlg::shift_profiles::ShiftX, g::ShiftStepX);
+  ui::wdialogputreal(dlg::shift_profiles::ShiftY, g::ShiftStepY);
+  ui::wdialogputreal(dlg::shift_profiles::LastX, g::ShiftStepX);
+  ui::wdialogputreal(dlg::shift_profiles::LastY, g::ShiftStepY);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(1) == 2) {
+  if (ui::winfodialog(ui::EndButton) == dlg::shift_profiles::Cancel) {
     message = "Cancelled";
     ui::wdialogunload();
     return;
   }
   float sx = 0.f, sy = 0.f;
-  ui::wdialoggetreal(1334, sx);
-  ui::wdialoggetreal(1335, sy);
+  ui::wdialoggetreal(dlg::shift_profiles::ShiftX, sx);
+  ui::wdialoggetreal(dlg::shift_profiles::ShiftY, sy);
   ui::wdialogunload();
   for (int k = 1; k <= g::nperfiles; ++k) {
     const float f = static_cast<float>(k - 1);
@@ -487,17 +504,17 @@ void normalize_profiles(int& status, std::string& message) {
   }
   float average = g::nperfiles > 0 ? static_cast<float>(total / g::nperfiles) : 1.0f;
   if (average < 1.0f) average = 1.0f;
-  ui::wdialogload(146);
-  ui::wdialogputreal(1345, average);
-  ui::wdialogputreal(1346, 0.0f);
+  ui::wdialogload(dlg::normalize::Id);
+  ui::wdialogputreal(dlg::normalize::Average, average);
+  ui::wdialogputreal(dlg::normalize::Target, 0.0f);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(1) == 2) {
+  if (ui::winfodialog(ui::EndButton) == dlg::normalize::Cancel) {
     message = "Cancelled";
     ui::wdialogunload();
     return;
   }
   float target = 0.f;
-  ui::wdialoggetreal(1346, target);
+  ui::wdialoggetreal(dlg::normalize::Target, target);
   ui::wdialogunload();
   if (!(target >= 1.0f) || !std::isfinite(target)) target = average;
   normalize_to_monitor(target);

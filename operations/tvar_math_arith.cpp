@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "operations/tvar_math.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_oper_profiles.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -29,6 +30,7 @@
 namespace tvar_math {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 TVAR_POINT_LOOP void add_points(float* __restrict d, const float* __restrict s, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) d[i] += s[i];
@@ -70,9 +72,8 @@ TVAR_POINT_LOOP void scale_points_limits(float* v, float f, std::size_t n, float
 
 namespace {
 
-constexpr int SumDialog = 141;
-constexpr int SumGrid = 1331;
-constexpr int DiffDialog = 139;
+namespace sum = dlg::summation;
+namespace diff = dlg::difference;
 
 bool profile_file_kind(int k) {
   const std::string kind = g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind);
@@ -135,23 +136,23 @@ void set_texts(int slot, const std::string& kind, const std::string& title,
 }
 
 void fill_sum_grid() {
-  ui::wgridrows(SumGrid, g::nperfiles);
+  ui::wgridrows(sum::Grid, g::nperfiles);
   for (int k = 1; k <= g::nperfiles; ++k) {
     const auto& a = g::ProfileAdd[static_cast<std::size_t>(k)];
     // The table names 50 rows; the rows beyond carry their numbers too.
-    if (k > 50) ui::wgridlabelrow(SumGrid, k, std::to_string(k));
-    ui::wgridputcellstring(SumGrid, 1, k, g::trim(a.FileName));
-    ui::wgridputcellstring(SumGrid, 2, k, g::trim(a.ProfKind));
-    ui::wgridputcellinteger(SumGrid, 3, k,
+    if (k > 50) ui::wgridlabelrow(sum::Grid, k, std::to_string(k));
+    ui::wgridputcellstring(sum::Grid, 1, k, g::trim(a.FileName));
+    ui::wgridputcellstring(sum::Grid, 2, k, g::trim(a.ProfKind));
+    ui::wgridputcellinteger(sum::Grid, 3, k,
                             static_cast<int>(g::ProfileBas[static_cast<std::size_t>(k)].x.size()));
-    ui::wgridputcellcheckbox(SumGrid, 4, k, 0);
-    if (profile_file_kind(k)) ui::wgridstatecell(SumGrid, 4, k, 2);
+    ui::wgridputcellcheckbox(sum::Grid, 4, k, 0);
+    if (profile_file_kind(k)) ui::wgridstatecell(sum::Grid, 4, k, 2);
   }
 }
 
 void check_all(int on) {
   for (int k = 1; k <= g::nperfiles; ++k)
-    if (on == 0 || !profile_file_kind(k)) ui::wgridputcellcheckbox(SumGrid, 4, k, on);
+    if (on == 0 || !profile_file_kind(k)) ui::wgridputcellcheckbox(sum::Grid, 4, k, on);
 }
 
 // Waits for OK (true) or Cancel (false) of dialog 141; every other message
@@ -159,17 +160,17 @@ void check_all(int on) {
 bool wait_sum_dialog() {
   for (;;) {
     ui::wmessage(g::MsgType, g::Msg);
-    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != SumDialog) continue;
-    ui::wdialogselect(SumDialog);
+    if (g::MsgType != ui::PushButtonMsg || g::Msg.win != sum::Id) continue;
+    ui::wdialogselect(sum::Id);
     switch (g::Msg.value1) {
-      case 1:
+      case sum::Ok:
         return true;
-      case 2:
+      case sum::Cancel:
         return false;
-      case 1332:
+      case sum::SelectAll:
         check_all(1);
         break;
-      case 1333:
+      case sum::DeselectAll:
         check_all(0);
         break;
       default:
@@ -257,23 +258,23 @@ int append_profile_slot(int& status, std::string& message) {
 void summation_average_profiles(int mode, int& status, std::string& message) {
   status = 1;
   message.clear();
-  ui::wdialogload(SumDialog);
-  ui::wdialogputstring(1338, mode == 0 ? "Sum of profiles" : "Average of profiles");
+  ui::wdialogload(sum::Id);
+  ui::wdialogputstring(sum::Heading, mode == 0 ? "Sum of profiles" : "Average of profiles");
   fill_sum_grid();
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   if (!wait_sum_dialog()) {
     message = "Cancelled";
-    ui::wdialogselect(SumDialog);
+    ui::wdialogselect(sum::Id);
     ui::wdialogunload();
     return;
   }
   std::vector<int> ticks;
-  ui::wgridgetcheckbox(SumGrid, 4, ticks, g::nperfiles);
+  ui::wgridgetcheckbox(sum::Grid, 4, ticks, g::nperfiles);
   std::vector<int> chosen;
   for (int k = 1; k <= g::nperfiles; ++k)
     if (ticks[static_cast<std::size_t>(k - 1)] == 1 && !profile_file_kind(k)) chosen.push_back(k);
   summation_average_slots(mode, chosen, status, message);
-  ui::wdialogselect(SumDialog);
+  ui::wdialogselect(sum::Id);
   ui::wdialogunload();
 }
 
@@ -286,18 +287,18 @@ void difference_profiles(int& status, std::string& message) {
                     g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName);
     entries.push_back(g::fit(e, 20));
   }
-  ui::wdialogload(DiffDialog);
-  ui::wdialogputmenu1(1226, entries, g::nperfiles, 1);
-  ui::wdialogputmenu1(1227, entries, g::nperfiles, 1);
+  ui::wdialogload(diff::Id);
+  ui::wdialogputmenu1(diff::ProfileA, entries, g::nperfiles, 1);
+  ui::wdialogputmenu1(diff::ProfileB, entries, g::nperfiles, 1);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(1) == 2) {
+  if (ui::winfodialog(ui::EndButton) == diff::Cancel) {
     message = "Cancelled";
     ui::wdialogunload();
     return;
   }
   int a = 0, b = 0;
-  ui::wdialoggetmenu1(1226, a);
-  ui::wdialoggetmenu1(1227, b);
+  ui::wdialoggetmenu1(diff::ProfileA, a);
+  ui::wdialoggetmenu1(diff::ProfileB, b);
   ui::wdialogunload();
   if (a < 1 || a > g::nperfiles || b < 1 || b > g::nperfiles) {
     message = "Cancelled";

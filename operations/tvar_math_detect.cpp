@@ -10,12 +10,14 @@
 #include "operations/search_points.h"
 #include "operations/tvar_math.h"
 #include "resources/build_variant.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
 namespace tvar_math {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 namespace sp = search_points;
 
 namespace {
@@ -45,24 +47,24 @@ bool run_search(const std::string& mode, int limit, const std::string& too_many,
 void peak_autodetect2(int& status, std::string& message) {
   status = 1;
   message.clear();
-  ui::wdialogload(148);
-  ui::wdialogputreal(1356, sp::peak_threshold);
-  ui::wdialogputreal(1357, sp::shoulder_threshold);
-  ui::wdialogputreal(1358, sp::bkg_threshold);
-  ui::wdialogputinteger(1359, sp::iterations);
+  ui::wdialogload(dlg::peak_detection::Id);
+  ui::wdialogputreal(dlg::peak_detection::PeakThreshold, sp::peak_threshold);
+  ui::wdialogputreal(dlg::peak_detection::ShoulderThreshold, sp::shoulder_threshold);
+  ui::wdialogputreal(dlg::peak_detection::BkgThreshold, sp::bkg_threshold);
+  ui::wdialogputinteger(dlg::peak_detection::Iterations, sp::iterations);
   const int type = g::PeakSearchType >= 1 && g::PeakSearchType <= 4 ? g::PeakSearchType : 1;
-  ui::wdialogputradiobutton(1019 + type);
+  ui::wdialogputradiobutton(dlg::peak_detection::SinglePeaks + type - 1);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(1) != 1) {
+  if (ui::winfodialog(ui::EndButton) != dlg::peak_detection::Ok) {
     ui::wdialogunload();
     message = "Cancelled";
     return;
   }
-  ui::wdialoggetreal(1356, sp::peak_threshold);
-  ui::wdialoggetreal(1357, sp::shoulder_threshold);
-  ui::wdialoggetreal(1358, sp::bkg_threshold);
-  ui::wdialoggetinteger(1359, sp::iterations);
-  ui::wdialoggetradiobutton(1020, g::PeakSearchType);
+  ui::wdialoggetreal(dlg::peak_detection::PeakThreshold, sp::peak_threshold);
+  ui::wdialoggetreal(dlg::peak_detection::ShoulderThreshold, sp::shoulder_threshold);
+  ui::wdialoggetreal(dlg::peak_detection::BkgThreshold, sp::bkg_threshold);
+  ui::wdialoggetinteger(dlg::peak_detection::Iterations, sp::iterations);
+  ui::wdialoggetradiobutton(dlg::peak_detection::SinglePeaks, g::PeakSearchType);
   ui::wdialogunload();
 
   sp::PkbRecord pkb;
@@ -81,17 +83,17 @@ void peak_autodetect2(int& status, std::string& message) {
 void background_autodetect(int& status, std::string& message) {
   status = 1;
   message.clear();
-  ui::wdialogload(149);
-  ui::wdialogputreal(1358, sp::bkg_threshold);
-  ui::wdialogputinteger(1359, sp::iterations);
+  ui::wdialogload(dlg::background_detection::Id);
+  ui::wdialogputreal(dlg::background_detection::BkgThreshold, sp::bkg_threshold);
+  ui::wdialogputinteger(dlg::background_detection::Iterations, sp::iterations);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(1) != 1) {
+  if (ui::winfodialog(ui::EndButton) != dlg::background_detection::Ok) {
     ui::wdialogunload();
     message = "Cancelled";
     return;
   }
-  ui::wdialoggetreal(1358, sp::bkg_threshold);
-  ui::wdialoggetinteger(1359, sp::iterations);
+  ui::wdialoggetreal(dlg::background_detection::BkgThreshold, sp::bkg_threshold);
+  ui::wdialoggetinteger(dlg::background_detection::Iterations, sp::iterations);
   ui::wdialogunload();
 
   sp::PkbRecord pkb;

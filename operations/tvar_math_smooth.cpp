@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "operations/tvar_math.h"
+#include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_oper_profiles.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_math {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -254,15 +257,10 @@ void smooft(std::span<float> y, int n, float pts) {
 
 namespace {
 
-std::string trimmed(const std::string& s) {
-  std::size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
 enum class Filter { Polynomial, Fourier };
 
 bool accepted(Filter f, const std::string& kind) {
-  const std::string k = trimmed(kind);
+  const std::string k = string_utilities::rtrim(kind);
   if (f == Filter::Polynomial) return k != "PRF" && k != "MONO";
   return k == "DATA" || k == "SMOO";
 }
@@ -304,14 +302,14 @@ void new_smoothed_profile(Filter f, int window) {
 
 void apply(Filter f) {
   int window = 5;
-  ui::wdialoggetinteger(1282, window);
+  ui::wdialoggetinteger(dlg::smoothing::Points, window);
   if (window < 1 || window > 20) {
     io_messages::error_message("Incorrect value of parameter");
     return;
   }
   int which = 0, create = 0;
-  ui::wdialoggetradiobutton(1020, which);
-  ui::wdialoggetcheckbox(1330, create);
+  ui::wdialoggetradiobutton(dlg::smoothing::FirstProfile, which);
+  ui::wdialoggetcheckbox(dlg::smoothing::CreateNew, create);
   if (which == 1) {
     if (g::nperfiles < 1 || !accepted(f, g::ProfileAdd[1].ProfKind)) {
       io_messages::error_message("Operation not permitted over this profile type");
@@ -329,7 +327,8 @@ void apply(Filter f) {
         continue;
       }
       io_messages::error_message(
-          "Profile " + trimmed(g::ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r" +
+          "Profile " +
+          string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r" +
           (f == Filter::Polynomial ? "is of PRF type. It will be ignored"
                                    : "is not of DATA type. It will be ignored"));
     }
@@ -337,35 +336,40 @@ void apply(Filter f) {
 }
 
 void smoothing_dialog(Filter f) {
-  ui::wdialogload(140);
-  ui::wdialogputstring(
-      1329, f == Filter::Polynomial ? "Select order polynomial" : "No. points for Fourier window");
-  const int radios = trimmed(g::PlotMode) == "single" ? 0 : 1;
-  ui::wdialogfieldstate(1020, radios);
-  ui::wdialogfieldstate(1021, radios);
-  if (f == Filter::Polynomial) ui::wdialogfieldstate(1282, 0);
+  ui::wdialogload(dlg::smoothing::Id);
+  ui::wdialogputstring(dlg::smoothing::PointsLabel, f == Filter::Polynomial
+                                                        ? "Select order polynomial"
+                                                        : "No. points for Fourier window");
+  const int radios = string_utilities::rtrim(g::PlotMode) == "single" ? 0 : 1;
+  ui::wdialogfieldstate(dlg::smoothing::FirstProfile, radios);
+  ui::wdialogfieldstate(dlg::smoothing::AllProfiles, radios);
+  if (f == Filter::Polynomial) ui::wdialogfieldstate(dlg::smoothing::Points, 0);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   ui::wmessageenable(ui::FieldChanged, 1);
   for (;;) {
     ui::wmessage(g::MsgType, g::Msg);
-    if (g::MsgType == ui::PushButtonMsg && g::Msg.win == 140) {
-      if (g::Msg.value1 == 1) {
-        ui::wdialogselect(140);
+    if (g::MsgType == ui::PushButtonMsg && g::Msg.win == dlg::smoothing::Id) {
+      if (g::Msg.value1 == dlg::smoothing::Ok) {
+        ui::wdialogselect(dlg::smoothing::Id);
         apply(f);
         break;
       }
-      if (g::Msg.value1 == 2) break;
+      if (g::Msg.value1 == dlg::smoothing::Cancel) break;
     } else if (g::MsgType == ui::Expose) {
       ui::igrselect(1, 0);
       ui::wbitmapput(g::PlotBitmap, 0, 0);
-    } else if (g::MsgType == ui::FieldChanged && g::Msg.win == 140) {
-      ui::wdialogselect(140);
-      if (g::Msg.value1 == 1020 && g::Msg.value2 == 1020) ui::wdialogfieldstate(1330, 1);
-      if (g::Msg.value1 == 1021 && g::Msg.value2 == 1021) ui::wdialogfieldstate(1330, 0);
+    } else if (g::MsgType == ui::FieldChanged && g::Msg.win == dlg::smoothing::Id) {
+      ui::wdialogselect(dlg::smoothing::Id);
+      if (g::Msg.value1 == dlg::smoothing::FirstProfile &&
+          g::Msg.value2 == dlg::smoothing::FirstProfile)
+        ui::wdialogfieldstate(dlg::smoothing::CreateNew, 1);
+      if (g::Msg.value1 == dlg::smoothing::AllProfiles &&
+          g::Msg.value2 == dlg::smoothing::AllProfiles)
+        ui::wdialogfieldstate(dlg::smoothing::CreateNew, 0);
     }
   }
   ui::wmessageenable(ui::FieldChanged, 0);
-  ui::wdialogselect(140);
+  ui::wdialogselect(dlg::smoothing::Id);
   ui::wdialogunload();
 }
 

@@ -110,6 +110,15 @@ class Unit final : public fortran_io::line_source {
   // record to be read again after backspace (read those by records). Records
   // are not counted: tell() and seek() hold again after rewind().
   bool next_bytes(std::string_view& bytes);
+  // The number of records from the next one to the end of the file,
+  // counted without handing them out: the unit is then at the end of the
+  // file (rewind to read them).
+  long long count_rest();
+  // True once a read met a line longer than the bound of the units'
+  // records, or a file that goes on far beyond its length
+  // (string_utilities::past_bound): the unit then reads nothing more, and
+  // the file is refused.
+  bool overrun() const;
 
  protected:
   // The next record (line_source::next); false at the end of the file.
@@ -122,6 +131,7 @@ class Unit final : public fortran_io::line_source {
   std::size_t records_ = 0;
   std::string_view last_;
   bool again_ = false;
+  bool overrun_ = false;  // standard input's line past the bound
 };
 
 // Reads one pattern file into pat with the reader the format keyword mode

@@ -155,11 +155,12 @@ void read_pattern_one(const std::string& filename, typebas& pat,
     set_texts(pat, kind, var, f.code, shown);
     if (f.constant_step) pat.constant_step = true;
   }
+  const bool overrun = refuse_overrun(unit, name);
   if (!close_file(file)) {
     set_error(cut(" Problems closing the data file: " + name, mess_len));
     return;
   }
-  if (!err_diffpatt) refuse_nonfinite(pat, name, fresh_calc);
+  if (!overrun && !err_diffpatt) refuse_nonfinite(pat, name, fresh_calc);
 }
 
 void read_pattern_free(Unit& unit, typebas& pat) {
@@ -169,6 +170,9 @@ void read_pattern_free(Unit& unit, typebas& pat) {
   std::string_view line;
   bool first = true;
   int failed = 0;
+  // The header as read, over the attempts (a target a read leaves
+  // unchanged keeps its value); a BANK header's values are the record's.
+  StepHeader h;
   for (;;) {
     if (!unit.next(line)) {
       set_error(" End of file *.dat");
@@ -189,25 +193,26 @@ void read_pattern_free(Unit& unit, typebas& pat) {
       }
       pat.npts = n;
       pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
+      h = step_header(pat);
       break;
     }
-    if (list_read(line, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) {
+    const Rd r = list_read(line, h);
+    store(pat, h);
+    if (r != Rd::ok) {
       if (++failed == 8) {
         set_error(" Error on Intensity file, check your instr parameter");
         return;
       }
       continue;
     }
-    if (!(pat.step > 1.0e-6f)) {
+    if (!(h.step > 1.0e-6)) {
       set_error(" Error in Intensity file, check your instr parameter!");
       return;
     }
-    // In double precision: single precision cannot hold counts of millions
-    // exactly and would ask for a point more than a valid file has.
-    pat.npts = point_count_dp(pat.xmin, pat.step, pat.xmax, 1.5);
+    pat.npts = point_count(h, 1.5);
     break;
   }
-  if (pat.npts < 11 || pat.xmin > pat.xmax || pat.step > pat.xmax || !std::isfinite(pat.xmax)) {
+  if (pat.npts < 11 || h.xmin > h.xmax || h.step > h.xmax || !std::isfinite(pat.xmax)) {
     set_error(" Error in Intensity file, check your instr parameter!");
     return;
   }

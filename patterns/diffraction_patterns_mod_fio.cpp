@@ -33,6 +33,20 @@ Rd list_read(std::string_view text, const Items& items) {
   return get_all(r, items);
 }
 
+Rd list_read(Unit& unit, std::initializer_list<double*> items) {
+  fortran_io::list_reader r(unit);
+  for (double* p : items)
+    if (!r.get(*p)) break;
+  return status(r.result());
+}
+
+Rd list_read(std::string_view text, std::initializer_list<double*> items) {
+  fortran_io::list_reader r(text);
+  for (double* p : items)
+    if (!r.get(*p)) break;
+  return status(r.result());
+}
+
 namespace {
 
 // The fast path of a list-directed read of reals: plain numbers separated

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -26,10 +27,25 @@ void set_error(std::string_view message);
 // A keyword or mode as compared: upper case, trailing blanks removed.
 std::string keyword(std::string_view text);
 
+// The first n characters of a line (all of a shorter one).
+inline std::string_view head(std::string_view line, std::size_t n) {
+  return std::string_view(line.data(), std::min(line.size(), n));
+}
+
 // The text of a line as a fixed-length field: its first len characters.
 std::string cut(std::string_view text, std::size_t len);
 // Position (1-based) of the last non-blank character; 0 when blank.
 std::size_t last_nonblank(std::string_view text);
+
+// The start, step and stop of an equally spaced pattern as its header
+// gives them, read in double precision: the number of points is computed
+// from them, and single precision holds the stop of a fine scan only to a
+// few steps (at 2theta = 100 its last digit is four steps of 2^-19), so
+// that the count would ask for a point more, or one less, than the file
+// holds.
+struct StepHeader {
+  double xmin = 0.0, step = 0.0, xmax = 0.0;
+};
 
 // Result of one read statement.
 enum class Rd { ok, eof, error };
@@ -43,6 +59,16 @@ using Items = std::vector<Item>;
 Rd list_read(Unit& unit, const Items& items);
 // The same on one line of text (an internal read).
 Rd list_read(std::string_view text, const Items& items);
+// The same for targets in double precision.
+Rd list_read(Unit& unit, std::initializer_list<double*> items);
+Rd list_read(std::string_view text, std::initializer_list<double*> items);
+// The start, step and stop of a header, in this order.
+inline Rd list_read(Unit& unit, StepHeader& h) {
+  return list_read(unit, {&h.xmin, &h.step, &h.xmax});
+}
+inline Rd list_read(std::string_view text, StepHeader& h) {
+  return list_read(text, {&h.xmin, &h.step, &h.xmax});
+}
 // The text b .. e of one number without separators, when it is not a
 // short plain decimal: a sign, digits, a point and an exponent E parsed
 // with std::from_chars, which rounds as the full reader does; false for any
@@ -52,34 +78,34 @@ bool plain_number_general(const char* b, const char* e, float& v);
 // One number without separators (digits, a point, a sign, an exponent E)
 // read as a list-directed read of it would give; false for any other text,
 // which the caller then reads with the full reader.
-// "[-]digits[.digits]" with at most seven significant digits and at most
-// ten decimals is the digits as an integer m below 2^24 over 10^k: one
-// division of two exact single-precision values, so rounded exactly as
-// std::from_chars rounds the text. Everything else takes the general parse.
+// "[-]digits[.digits]" of at most 19 characters, whose digits make an integer m
+// of at most 2^24, with at most ten decimals, is m over 10^k: one division
+// of two exact single-precision values, correctly rounded as std::from_chars
+// rounds the text. Everything else takes the general parse.
 inline bool plain_number(const char* b, const char* e, float& v) {
   static constexpr float pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                     1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   const char* p = b;
   const bool neg = p < e && *p == '-';
   if (neg) ++p;
-  std::uint32_t m = 0;
-  int digits = 0;
-  const char* point = nullptr;
   const char* const first = p;
+  // Nineteen digits at most: m fits 64 bits.
+  if (e - first > 19) return plain_number_general(b, e, v);
+  std::uint64_t m = 0;
+  const char* point = nullptr;
   for (; p < e; ++p) {
     const auto d = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
-    if (d < 10) {
+    if (d < 10)
       m = m * 10 + d;
-      if (m != 0 && ++digits > 7) return plain_number_general(b, e, v);
-    } else if (*p == '.' && !point) {
+    else if (*p == '.' && !point)
       point = p;
-    } else {
+    else
       return plain_number_general(b, e, v);
-    }
   }
   const std::ptrdiff_t decimals = point ? e - point - 1 : 0;
   // Without a digit ("." or "-") it is no number: the general parse decides.
-  if (e - first == (point ? 1 : 0) || decimals > 10) return plain_number_general(b, e, v);
+  if (e - first == (point ? 1 : 0) || decimals > 10 || m > (std::uint64_t{1} << 24))
+    return plain_number_general(b, e, v);
   // Whole numbers, the usual counts, need no division.
   const float x = decimals == 0 ? static_cast<float>(m) : static_cast<float>(m) / pow10[decimals];
   v = neg ? -x : x;
@@ -115,39 +141,18 @@ class LineFields {
   // for any other text or a target of another kind, which the full reader
   // then takes.
   bool get(std::string_view line, std::size_t k, int& v) const {
-    if (k >= fields_.size() || !fields_[k].integer) return false;
-    const std::string_view t = text(line, fields_[k]);
-    std::size_t i = 0;
-    bool neg = false;
-    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
-      neg = t[0] == '-';
-      i = 1;
-      if (t.size() == 1) return false;  // a sign alone is no number
-    }
-    // Nine digits always fit an int; more go to the full reader.
-    if (t.size() - i > 9) return false;
-    int x = 0;
-    for (; i < t.size(); ++i) {
-      const char c = t[i];
-      if (c < '0' || c > '9') return false;
-      x = x * 10 + (c - '0');
-    }
-    v = neg ? -x : x;
-    return true;
+    return k < fields_.size() && field(line, fields_[k], v);
   }
   bool get(std::string_view line, std::size_t k, float& v) const {
-    if (k >= fields_.size() || fields_[k].integer) return false;
-    const std::string_view t = text(line, fields_[k]);
-    if (t.empty()) {
-      v = 0.0f;
-      return true;
-    }
-    // Digits without a point carry the descriptor's decimals: the full
-    // reader scales them.
-    if (fields_[k].decimals != 0 && t.find('.') == std::string_view::npos) return false;
-    return fast_real(t, v);
+    return k < fields_.size() && field(line, fields_[k], v);
   }
   bool get(std::string_view, std::size_t, std::string&) const { return false; }
+  // Fields 0 .. m - 1 of the line into the targets first .. first + m - 1
+  // (on_target), as get gives each: false at the first that get does not
+  // take.
+  template <class Target>
+  bool line_into(std::string_view line, std::size_t first, std::size_t m,
+                 const Target& target) const;
 
  private:
   struct Field {
@@ -155,15 +160,50 @@ class LineFields {
     int decimals;
     bool integer;
   };
-  // The field's text without the blanks around it.
-  static std::string_view text(std::string_view line, const Field& f) {
-    if (f.col >= line.size()) return {};
-    std::string_view t = line.substr(f.col, f.width);
-    std::size_t a = 0, b = t.size();
-    while (a < b && t[a] == ' ') ++a;
-    while (b > a && t[b - 1] == ' ') --b;
-    return t.substr(a, b - a);
+  // The field's text without the blanks around it: [b, e), empty beyond
+  // the line's end.
+  static void bounds(std::string_view line, const Field& f, const char*& b, const char*& e) {
+    b = e = line.data();
+    if (f.col >= line.size()) return;
+    b += f.col;
+    e = b + std::min(f.width, line.size() - f.col);
+    while (b < e && *b == ' ') ++b;
+    while (e > b && e[-1] == ' ') --e;
   }
+  static bool field(std::string_view line, const Field& f, int& v) {
+    if (!f.integer) return false;
+    const char *p, *e;
+    bounds(line, f, p, e);
+    bool neg = false;
+    if (p < e && (*p == '-' || *p == '+')) {
+      neg = *p == '-';
+      if (++p == e) return false;  // a sign alone is no number
+    }
+    // Nine digits always fit an int; more go to the full reader.
+    if (e - p > 9) return false;
+    int x = 0;
+    for (; p < e; ++p) {
+      const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+      if (d > 9) return false;
+      x = x * 10 + static_cast<int>(d);
+    }
+    v = neg ? -x : x;
+    return true;
+  }
+  static bool field(std::string_view line, const Field& f, float& v) {
+    if (f.integer) return false;
+    const char *b, *e;
+    bounds(line, f, b, e);
+    if (b == e) {
+      v = 0.0f;
+      return true;
+    }
+    // Digits without a point carry the descriptor's decimals: the full
+    // reader scales them.
+    if (f.decimals != 0 && !std::memchr(b, '.', static_cast<std::size_t>(e - b))) return false;
+    return plain_number(b, e, v);
+  }
+  static bool field(std::string_view, const Field&, std::string&) { return false; }
   std::vector<Field> fields_;
 };
 
@@ -174,6 +214,26 @@ struct DataFormat {
   LineFields fields;
 };
 
+// Calls f on the k-th target of a read statement: typed, when the targets
+// say their types (reals_of, pairs_of), else through the Item of target(k).
+template <class Target, class F>
+bool on_target(const Target& target, std::size_t k, F&& f) {
+  if constexpr (requires { target.with(k, f); })
+    return target.with(k, f);
+  else
+    return std::visit([&](auto* p) { return f(*p); }, target(k));
+}
+
+template <class Target>
+bool LineFields::line_into(std::string_view line, std::size_t first, std::size_t m,
+                           const Target& target) const {
+  if (m > fields_.size()) return false;
+  const Field* const f = fields_.data();
+  for (std::size_t k = 0; k < m; ++k)
+    if (!on_target(target, first + k, [&](auto& x) { return field(line, f[k], x); })) return false;
+  return true;
+}
+
 // One formatted read statement of count targets (target(k) gives the k-th
 // as an Item) on the next line of the unit: the columns first, the full
 // reader when they do not take the line or the targets need more lines.
@@ -181,10 +241,7 @@ template <class Target>
 Rd fixed_read(Unit& unit, const DataFormat& df, std::size_t count, Target target) {
   std::string_view line;
   if (count <= df.fields.size() && unit.next(line)) {
-    std::size_t k = 0;
-    for (; k < count; ++k)
-      if (!std::visit([&](auto* p) { return df.fields.get(line, k, *p); }, target(k))) break;
-    if (k == count) return Rd::ok;
+    if (df.fields.line_into(line, 0, count, target)) return Rd::ok;
     unit.backspace();
   }
   Items items;
@@ -203,13 +260,7 @@ struct Layout {
 template <class Target>
 Rd fixed_line(std::string_view line, const DataFormat& df, std::size_t first, std::size_t m,
               Target& target) {
-  if (m <= df.fields.size()) {
-    std::size_t k = 0;
-    for (; k < m; ++k)
-      if (!std::visit([&](auto* p) { return df.fields.get(line, k, *p); }, target(first + k)))
-        break;
-    if (k == m) return Rd::ok;
-  }
+  if (df.fields.line_into(line, first, m, target)) return Rd::ok;
   fortran_io::fixed_reader r(df.fmt, line);
   for (std::size_t k = first; k < first + m; ++k)
     if (!std::visit([&](auto* p) { return r.get(*p); }, target(k))) break;
@@ -238,14 +289,28 @@ Rd fixed_lines(Unit& unit, const DataFormat& df, std::size_t count, Target targe
   return Rd::ok;
 }
 
-// Targets of n reals v[0 .. n-1], and of n pairs (a[i], b[i]).
-inline auto reals_of(float* v) {
-  return [v](std::size_t k) { return Item(v + k); };
-}
+// Targets of n reals v[0 .. n-1], and of n pairs (a[i], b[i]): the k-th as
+// an Item, and typed to a function (with), which needs no variant.
+struct reals_of {
+  explicit reals_of(float* values) : v(values) {}
+  float* v;
+  Item operator()(std::size_t k) const { return Item(v + k); }
+  template <class F>
+  bool with(std::size_t k, F& f) const {
+    return f(v[k]);
+  }
+};
 template <class A, class B>
-auto pairs_of(A* a, B* b) {
-  return [a, b](std::size_t k) { return k % 2 == 0 ? Item(a + k / 2) : Item(b + k / 2); };
-}
+struct pairs_of {
+  pairs_of(A* first, B* second) : a(first), b(second) {}
+  A* a;
+  B* b;
+  Item operator()(std::size_t k) const { return k % 2 == 0 ? Item(a + k / 2) : Item(b + k / 2); }
+  template <class F>
+  bool with(std::size_t k, F& f) const {
+    return k % 2 == 0 ? f(a[k / 2]) : f(b[k / 2]);
+  }
+};
 
 // Columns first .. last (1-based, inclusive) of a line; empty when outside.
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
@@ -253,18 +318,22 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t l
 std::string_view shift_left(std::string_view line);
 bool starts_with(std::string_view line, std::string_view key);
 
+// The record's values, what a read that leaves a target unchanged keeps.
+StepHeader step_header(const typebas& pat);
+// The record's single-precision xmin, step and xmax from the header.
+void store(typebas& pat, const StepHeader& h);
+// Number of points (xmax - xmin)/step + add truncated toward zero, in double
+// precision; -1 for a result that is not a number or does not fit an int.
+int point_count(const StepHeader& h, double add);
+
 // Number of points (xmax - xmin)/step + add truncated toward zero, as the
-// readers compute it in single precision; -1 for a result that is not a
-// number or does not fit an int.
+// readers compute it in single precision from values of the record (data
+// values, not a header); -1 as above.
 int point_count(float xmin, float step, float xmax, float add);
 
-// The same in double precision, for counts that single precision cannot
-// hold exactly.
-int point_count_dp(float xmin, float step, float xmax, double add);
-
-// True when the file starts as UTF-16 text (a byte-order mark, or a zero
-// byte in every other place).
-bool utf16_text(const std::string& path);
+// True when the file's first bytes are UTF-16 text (a byte-order mark, or a
+// zero byte in every other place).
+bool utf16_text(std::string_view head);
 
 // Sets the error state, naming the file, when a header value or a point's
 // x, y or variance is not a finite number (NaN, an infinity, or a value
@@ -298,10 +367,14 @@ struct OpenedFile {
 };
 // Opens the trimmed file name on the lowest free unit: false, with the
 // error state set, when the file does not exist (" The file ... doesn't
-// exist") or cannot be opened (open_head followed by the name). The unit is
-// closed by close_file.
+// exist", a dangling link too), cannot be opened (open_head followed by the
+// name: also a FIFO, a device or a directory, which the units do not open)
+// or holds UTF-16 text. The unit is closed by close_file.
 bool open_file(const std::string& filename, OpenedFile& file, std::string_view open_head);
 bool close_file(const OpenedFile& file);
+// Sets the error state, naming the file, when the unit's reading stopped at
+// the bound of its records (Unit::overrun): true when it did.
+bool refuse_overrun(const Unit& unit, const std::string& name);
 
 // x(i) = xmin + (i - 1)*step for the first npts points.
 void equal_steps(typebas& pat);

@@ -26,9 +26,7 @@ bool text_line(Unit& unit, std::string_view& line) {
 // Number of records from the unit's position to its end.
 long long records_left(Unit& unit) {
   const std::size_t here = unit.tell();
-  long long n = 0;
-  std::string_view line;
-  while (unit.next(line)) ++n;
+  const long long n = unit.count_rest();
   unit.seek(here);
   return n;
 }
@@ -98,11 +96,12 @@ void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
   const long long cap_lines = lines > 2.0e8 ? 200000000LL : static_cast<long long>(lines);
   // No more data lines can be read than the file holds: a capacity far
   // beyond them (a step near 0) is cut to them, the read then ending at
-  // the end of the file as it would have.
+  // the end of the file as it would have. A capacity that the file could
+  // nearly fill keeps its room.
   long long lines_cap = cap_lines;
-  if (lines_cap > 100000) {
+  if (lines_cap > 1000) {
     const long long avail = records_left(unit) + 1;
-    if (avail < lines_cap) lines_cap = avail;
+    if (avail + 1000 < lines_cap) lines_cap = avail;
   }
   const int read_lines = static_cast<int>(lines_cap);
   if (!allocate(pat, 10 * read_lines)) return;
@@ -123,10 +122,13 @@ void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
 
 void read_pattern_d1a_d2b_old(Unit& unit, typebas& pat) {
   init_err_diffpatt();
-  if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess);
+  StepHeader h = step_header(pat);
+  const Rd r = list_read(unit, h);
+  store(pat, h);
+  if (r != Rd::ok) return set_error(instr_mess);
   pat.title = " No title: data format -> old D1A";
   zero_counters(pat);
-  pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
+  pat.npts = point_count(h, 1.5);
   if (pat.npts < 1) return set_error(count_mess);
   std::vector<int> counter;
   if (!read_counted_pairs(unit, pat, pairs_i2_f6(), {2, 10, 8}, counter, instr_mess)) return;
@@ -168,10 +170,13 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
   zero_counters(pat);
   if (!text_line(unit, line))
     return set_error(" Error in Intensity file (second line), check your instr parameter!");
-  if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok)
+  StepHeader h = step_header(pat);
+  const Rd r = list_read(unit, h);
+  store(pat, h);
+  if (r != Rd::ok)
     return set_error(
         " Error reading 2theta_min,step,2theta_max (third line), check your instr parameter!");
-  pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.005f);
+  pat.npts = point_count(h, 1.005);
   if (pat.npts < 20) return set_error(" Number of points too low! check your instr parameter!");
   constexpr const char* int_mess =
       " Error in Intensity file (intensities), check your instr parameter!";
@@ -253,8 +258,11 @@ void read_pattern_nls(Unit& unit, typebas& pat) {
     if (!text_line(unit, line)) return set_error(instr_mess2);
     line = shift_left(line);
   } while (!line.empty() && line[0] == '!');
-  if (list_read(line, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(instr_mess2);
-  pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
+  StepHeader h = step_header(pat);
+  const Rd r = list_read(line, h);
+  store(pat, h);
+  if (r != Rd::ok) return set_error(instr_mess2);
+  pat.npts = point_count(h, 1.5);
   if (pat.npts < 1) return set_error(count_mess);
   if (count_exceeds_file(pat.npts, unit, 5.0))
     return set_error(" Error in (NLS) Intensity file, check your instr parameter!1");

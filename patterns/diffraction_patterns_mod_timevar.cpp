@@ -28,8 +28,11 @@ void read_pattern_time_variable(Unit& unit, typebas& pat) {
     if (!unit.next(line)) return set_error(mess);
     if (k == 0) pat.title = cut(line.substr(0, 132), title_len);
   }
-  if (list_read(unit, {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok) return set_error(mess);
-  pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.5f);
+  StepHeader h = step_header(pat);
+  const Rd r = list_read(unit, h);
+  store(pat, h);
+  if (r != Rd::ok) return set_error(mess);
+  pat.npts = point_count(h, 1.5);
   if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 5.0)) return set_error(mess);
   if (!allocate(pat, pat.npts)) return;
   std::vector<float> time(pat.npts, 0.0f);
@@ -71,10 +74,12 @@ void read_background_file(const std::string& filename, std::string_view mode, ty
     c1.push_back(a);
     c2.push_back(b);
   }
+  const std::string& name = file.name;
+  const bool overrun = refuse_overrun(unit, name);
   if (!close_file(file)) set_error(" Problems closing data file");
+  if (overrun) return;
   if (!ok || c1.empty()) return set_error(" Error reading background file!");
   const int n = static_cast<int>(c1.size());
-  const std::string& name = file.name;
   auto nonfinite = [&](int point) {
     set_error(cut(" Not a finite number (point " + std::to_string(point) +
                       ") in the background file: " + name,

@@ -230,8 +230,9 @@ void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, 
       set_error("Invalid Mode");
     }
   }
+  const bool overrun = refuse_overrun(unit, name);
   if (!close_file(file)) return set_error(" Problems closing data file");
-  if (!err_diffpatt && mode && keyword(*mode) == "ISIS")
+  if (!overrun && !err_diffpatt && mode && keyword(*mode) == "ISIS")
     for (const typebas& p : pats)
       if (refuse_nonfinite(p, name)) return;
 }

@@ -23,8 +23,10 @@ Unit::Unit(int number, std::size_t size)
 bool Unit::fetch(std::string_view& line) {
   if (again_) {
     again_ = false;
-  } else if (in_ ? !string_utilities::next_record(*in_, last_)
-                 : string_utilities::read_record(number_, last_) != 0) {
+  } else if (in_) {
+    if (!string_utilities::next_record(*in_, last_)) return false;
+  } else if (const int s = string_utilities::read_record(number_, last_); s != 0) {
+    overrun_ = overrun_ || s == 2;
     return false;
   }
   line = last_;
@@ -56,6 +58,20 @@ bool Unit::next_bytes(std::string_view& bytes) {
   bytes = {};
   return in_ && !again_ && string_utilities::next_bytes(*in_, bytes);
 }
+
+long long Unit::count_rest() {
+  if (in_ && !again_) {
+    const long long n = string_utilities::count_records(*in_);
+    records_ += static_cast<std::size_t>(n);
+    return n;
+  }
+  long long n = 0;
+  std::string_view line;
+  while (next(line)) ++n;
+  return n;
+}
+
+bool Unit::overrun() const { return overrun_ || (in_ && string_utilities::past_bound(*in_)); }
 
 void Unit::backspace() {
   if (records_ > 0 && !again_) {
@@ -147,18 +163,35 @@ int point_count(float xmin, float step, float xmax, float add) {
   return static_cast<int>(v);
 }
 
-int point_count_dp(float xmin, float step, float xmax, double add) {
-  const double v = (static_cast<double>(xmax) - xmin) / step + add;
+StepHeader step_header(const typebas& pat) { return {pat.xmin, pat.step, pat.xmax}; }
+
+namespace {
+
+// A value beyond the real range is an infinity of its sign, as a read of
+// its text in single precision gives it.
+float real_of(double v) {
+  if (!(std::fabs(v) > std::numeric_limits<float>::max())) return static_cast<float>(v);
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  return v > 0 ? inf : -inf;
+}
+
+}  // namespace
+
+void store(typebas& pat, const StepHeader& h) {
+  pat.xmin = real_of(h.xmin);
+  pat.step = real_of(h.step);
+  pat.xmax = real_of(h.xmax);
+}
+
+int point_count(const StepHeader& h, double add) {
+  const double v = (h.xmax - h.xmin) / h.step + add;
   if (!std::isfinite(v) || v >= 2147483647.0 || v <= -2147483648.0) return -1;
   return static_cast<int>(v);
 }
 
-bool utf16_text(const std::string& path) {
-  unsigned char b[256];
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  const std::size_t n = std::fread(b, 1, sizeof b, f);
-  std::fclose(f);
+bool utf16_text(std::string_view head) {
+  const auto* b = reinterpret_cast<const unsigned char*>(head.data());
+  const std::size_t n = head.size();
   if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) return true;
   // Without a byte-order mark: Latin text in UTF-16 has a zero byte in
   // every other place and none between.
@@ -261,16 +294,28 @@ bool open_file(const std::string& filename, OpenedFile& file, std::string_view o
     set_error(cut(" The file " + name.substr(0, 140) + " doesn't exist", mess_len));
     return false;
   }
-  if (utf16_text(name)) {
-    set_error(cut(" UTF-16 text is not read (save the file as ASCII or UTF-8): " + name, mess_len));
-    return false;
-  }
+  // The units open regular files only: a FIFO, a device or a directory
+  // cannot be opened, and nothing waits on it.
   if (!string_utilities::open_lowest_unit(file.number, name, string_utilities::unit_access::read)) {
     set_error(cut(std::string(open_head) + name, mess_len));
     return false;
   }
+  string_utilities::unit_stream* in = string_utilities::unit_input(file.number);
+  if (in && utf16_text(string_utilities::first_bytes(*in, 256))) {
+    string_utilities::close_unit(file.number);
+    set_error(cut(" UTF-16 text is not read (save the file as ASCII or UTF-8): " + name, mess_len));
+    return false;
+  }
   const auto n = std::filesystem::file_size(name, ec);
   file.size = ec ? 0 : static_cast<std::size_t>(n);
+  return true;
+}
+
+bool refuse_overrun(const Unit& unit, const std::string& name) {
+  if (!unit.overrun()) return false;
+  set_error(
+      cut(" A line longer than 256 MB, or a file longer than its length, in the file: " + name,
+          mess_len));
   return true;
 }
 

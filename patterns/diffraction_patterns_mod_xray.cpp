@@ -1,6 +1,7 @@
 // Readers of laboratory X-ray files: PANalytical CSV, JCP and UDF, and
 // SOCABIM UXD (XRDML files have a source of their own).
 #include <cmath>
+#include <cstring>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 
@@ -72,11 +73,10 @@ bool plain_words(std::string_view line, bool theta, std::vector<float>& ys) {
 // One value of a comma-separated field as a list-directed read of the
 // field gives it: blanks and tabs around a plain number. false for any other
 // field, which the full reader then takes.
-bool plain_field(std::string_view f, float& v) {
-  std::size_t a = 0, b = f.size();
-  while (a < b && (f[a] == ' ' || f[a] == '\t')) ++a;
-  while (b > a && (f[b - 1] == ' ' || f[b - 1] == '\t')) --b;
-  return a < b && fast_real(f.substr(a, b - a), v);
+bool plain_field(const char* b, const char* e, float& v) {
+  while (b < e && (*b == ' ' || *b == '\t')) ++b;
+  while (e > b && (e[-1] == ' ' || e[-1] == '\t')) --e;
+  return b < e && plain_number(b, e, v);
 }
 
 }  // namespace
@@ -118,13 +118,15 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
   if (!allocate(pat, cap)) return;
   int n = 0;
   while (n < pat.npts && unit.next(line)) {
-    line = line.substr(0, 132);
-    const std::size_t comma = line.find(',');
-    if (comma != std::string_view::npos && plain_field(line.substr(0, comma), pat.x[n]) &&
-        plain_field(line.substr(comma + 1), pat.y[n])) {
+    line = head(line, 132);
+    const char* const b = line.data();
+    const char* const e = b + line.size();
+    const auto* c = static_cast<const char*>(std::memchr(b, ',', line.size()));
+    if (c && plain_field(b, c, pat.x[n]) && plain_field(c + 1, e, pat.y[n])) {
       ++n;
       continue;
     }
+    const std::size_t comma = c ? static_cast<std::size_t>(c - b) : std::string_view::npos;
     Rd r;
     if (comma != std::string_view::npos)
       r = list_read(line.substr(0, comma), {&pat.x[n]}) == Rd::ok
@@ -203,6 +205,12 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
   init_err_diffpatt();
   std::string_view line;
   bool first = true;
+  // The range and step in double precision, for the count of points.
+  StepHeader h = step_header(pat);
+  auto read_into = [&](std::string_view text, double& v) {
+    list_read(text, {&v});
+    store(pat, h);
+  };
   for (;;) {
     if (!key_line(unit, line, first, pat)) return set_error(eof_mess);
     if (starts_with(line, "LabdaAlpha1,")) {
@@ -215,15 +223,15 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
       const std::string_view t = value_text(line, 16, 2);
       const std::size_t comma = t.find(',');
       if (comma != std::string_view::npos) {
-        list_read(t.substr(0, comma), {&pat.xmin});
+        read_into(t.substr(0, comma), h.xmin);
         const std::string_view rest = t.substr(comma + 1);
-        list_read(rest.substr(0, last_nonblank(rest)), {&pat.xmax});
+        read_into(rest.substr(0, last_nonblank(rest)), h.xmax);
       } else {
-        list_read(t, {&pat.xmin});
+        read_into(t, h.xmin);
       }
     } else if (starts_with(line, "ScanStepSize,")) {
-      list_read(value_text(line, 14, 2), {&pat.step});
-      pat.npts = point_count(pat.xmin, pat.step, pat.xmax, 1.2f);
+      read_into(value_text(line, 14, 2), h.step);
+      pat.npts = point_count(h, 1.2);
       if (pat.npts < 1) return set_error(eof_mess);
     } else if (starts_with(line, "RawScan")) {
       break;

@@ -2,6 +2,7 @@
 // "XYDATA" header that scales the columns, gives the temperature and asks
 // for interpolation onto a constant step.
 #include <cmath>
+#include <cstring>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "utilities/math_gen.h"
@@ -49,34 +50,36 @@ enum class Match { ok, eof, no_match, unreadable };
 // them. false, with v unchanged, for a line with a tab or a word that is
 // not a plain number, which the detector then takes.
 bool plain_three(std::string_view line, float* v) {
-  if (line.find('\t') != std::string_view::npos) return false;
   float w[3] = {0.0f, 0.0f, 0.0f};
-  std::size_t p = 0;
+  const char* p = line.data();
+  const char* const e = p + line.size();
   for (int k = 0; k < 3; ++k) {
-    while (p < line.size() && line[p] == ' ') ++p;
-    if (p == line.size()) break;
-    std::size_t q = line.find(' ', p);
-    if (q == std::string_view::npos) q = line.size();
-    if (!fast_real(line.substr(p, q - p), w[k])) return false;
+    while (p < e && *p == ' ') ++p;
+    if (p == e) break;
+    const char* q = p;
+    while (q < e && *q != ' ' && *q != '\t') ++q;
+    if (q < e && *q == '\t') return false;
+    if (!plain_number(p, q, w[k])) return false;
     p = q;
   }
+  if (std::memchr(p, '\t', static_cast<std::size_t>(e - p))) return false;
   for (int k = 0; k < 3; ++k) v[k] = w[k];
   return true;
 }
 
 // The next data line of the unit as the detector takes it (blank lines and
 // lines beginning with "!" or "#" passed over and counted), matched against
-// the field code and read.
-Match data_line(Unit& unit, std::string_view code, const Items& items, float* three = nullptr) {
+// the field code "fff" and read into v[0 .. 2].
+Match data_line(Unit& unit, float* v) {
   std::string_view rec;
   for (;;) {
     if (!unit.next(rec)) return Match::eof;
-    rec = rec.substr(0, string_utilities::findfmt_text_length);
+    rec = head(rec, string_utilities::findfmt_text_length);
     const std::size_t lt = last_nonblank(rec);
     if (lt > 0 && rec[0] != '!' && rec[0] != '#') break;
     string_utilities::inc_linenum(1);
   }
-  if (three && plain_three(rec, three)) {
+  if (plain_three(rec, v)) {
     // What the detector leaves after a line it matched.
     string_utilities::ierr_findfmt = 0;
     string_utilities::inc_linenum(1);
@@ -84,7 +87,7 @@ Match data_line(Unit& unit, std::string_view code, const Items& items, float* th
   }
   std::string line(rec);
   bool unreadable = false;
-  if (detect(line, code, items, unreadable)) return Match::ok;
+  if (detect(line, "fff", {&v[0], &v[1], &v[2]}, unreadable)) return Match::ok;
   return unreadable ? Match::unreadable : Match::no_match;
 }
 
@@ -103,9 +106,8 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
   string_utilities::init_findfmt(0);
   float fac_x = 1.0f, fac_y = 1.0f, inter_step = 0.0f;
   int interpol = 0;
-  long long count = 0;
+  const long long count = unit.count_rest();
   std::string_view line;
-  while (unit.next(line)) ++count;
   if (count == 0) return set_error(" Error in Intensity file, Number of points negative or zero!");
   if (count > 2147483647LL) return set_error(header_mess);
   unit.rewind();
@@ -148,8 +150,8 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
   double varsum = 0.0, stepsum = 0.0;
   while (n < cap) {
     float v[3] = {0.0f, 0.0f, 0.0f};
-    float &x = v[0], &y = v[1], &s = v[2];
-    const Match m = data_line(unit, "fff", {&x, &y, &s}, v);
+    const float &x = v[0], &y = v[1], &s = v[2];
+    const Match m = data_line(unit, v);
     if (m == Match::eof) break;
     if (m == Match::no_match) return set_error(" Error reading X,Y, Sigma in profile DATA file");
     if (m == Match::unreadable)

@@ -7,26 +7,25 @@
 #include "plot/tvar_3dmodel.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
+#include "resources/resource_table.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_3dmodel {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 namespace cmd = command_ids;
 
 namespace {
 
-constexpr int ObsDialog = 123;
-constexpr int LightDialog = 130;
+namespace obs = dlg::model_observer;
+namespace light = dlg::model_light;
 constexpr int AnimTimer = 1;
-
-std::string trim(const std::string& s) {
-  auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
 
 int trunc(float v) { return static_cast<int>(v); }
 
@@ -48,7 +47,7 @@ void rebuild() {
 }
 
 void put_obs_bar(int field, float value) {
-  ui::wdialogselect(ObsDialog);
+  ui::wdialogselect(obs::Id);
   ui::wdialogputtrackbar(field, trunc(value));
 }
 
@@ -59,23 +58,24 @@ void select_root_units() {
 }
 
 void set_render(int id) {
-  for (int k = cmd::RenderWireframe; k <= cmd::RenderPhong; ++k) ui::wmenusetstate(k, 2, 0);
-  ui::wmenusetstate(id, 2, 1);
+  for (int k = cmd::RenderWireframe; k <= cmd::RenderPhong; ++k)
+    ui::wmenusetstate(k, ui::ItemChecked, 0);
+  ui::wmenusetstate(id, ui::ItemChecked, 1);
   RenderMethod = id - cmd::RenderWireframe;
   model3d_showmodel();
 }
 
 void scale_dialog() {
-  ui::wdialogload(131);
-  ui::wdialogputreal(1308, ScaleFactor[0]);
-  ui::wdialogputreal(1309, ScaleFactor[1]);
-  ui::wdialogputreal(1310, ScaleFactor[2]);
+  ui::wdialogload(dlg::model_scaling::Id);
+  ui::wdialogputreal(dlg::model_scaling::X, ScaleFactor[0]);
+  ui::wdialogputreal(dlg::model_scaling::Y, ScaleFactor[1]);
+  ui::wdialogputreal(dlg::model_scaling::Z, ScaleFactor[2]);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(1) == 1) {
+  if (ui::winfodialog(ui::EndButton) == dlg::model_scaling::Ok) {
     std::array<float, 3> f{};
-    ui::wdialoggetreal(1308, f[0]);
-    ui::wdialoggetreal(1309, f[1]);
-    ui::wdialoggetreal(1310, f[2]);
+    ui::wdialoggetreal(dlg::model_scaling::X, f[0]);
+    ui::wdialoggetreal(dlg::model_scaling::Y, f[1]);
+    ui::wdialoggetreal(dlg::model_scaling::Z, f[2]);
     bool ok = true;
     for (float v : f) ok = ok && v >= 0.2f && v <= 5.0f;
     if (ok) {
@@ -91,26 +91,26 @@ void scale_dialog() {
 void choose_colour(int& colour) {
   int c = colour;
   ui::wselectcolour1(c);
-  if (ui::winfodialog(4) != 1) return;
+  if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) return;
   colour = c;
   rebuild();
 }
 
 void info_dialog() {
-  ui::wdialogload(132);
-  ui::wdialogputinteger(1246, ui::winfo3dinteger(1));
-  ui::wdialogputinteger(1261, ui::winfo3dinteger(2));
-  ui::wdialogputinteger(1312, ui::winfo3dinteger(3));
-  ui::wdialogputinteger(1313, ui::winfo3dinteger(4));
+  ui::wdialogload(dlg::model_info::Id);
+  ui::wdialogputinteger(dlg::model_info::Vertices, ui::winfo3dinteger(1));
+  ui::wdialogputinteger(dlg::model_info::Facets, ui::winfo3dinteger(2));
+  ui::wdialogputinteger(dlg::model_info::MaxVertices, ui::winfo3dinteger(3));
+  ui::wdialogputinteger(dlg::model_info::MaxFacets, ui::winfo3dinteger(4));
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   ui::wdialogunload();
 }
 
 void about_dialog() {
-  ui::wdialogload(103);
-  ui::wdialogputstring(1230, g::ProgName.substr(0, 30));
-  ui::wdialogputstring(1231, g::Version + g::VersionDate);
-  ui::wdialogputimage(1288, 2001, 2);
+  ui::wdialogload(dlg::about::Id);
+  ui::wdialogputstring(dlg::about::ProgramName, g::ProgName.substr(0, 30));
+  ui::wdialogputstring(dlg::about::Version, g::Version + g::VersionDate);
+  ui::wdialogputimage(dlg::about::Icon, resource_table::ImageAboutIcon, resource_table::ImageIcon);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   ui::wdialogunload();
 }
@@ -122,7 +122,7 @@ void web_site() {
   std::istringstream in(g::CmdBrowser);
   for (std::string w; in >> w;) argv.push_back(w);
   if (argv.empty()) return;
-  argv.push_back(trim(g::WebSiteURL));
+  argv.push_back(string_utilities::rtrim(g::WebSiteURL));
   ui::ioscommand(argv, 0);
 }
 
@@ -146,13 +146,13 @@ bool command(int id) {
       set_render(id);
       break;
     case cmd::LightPosition:
-      ui::wdialogselect(LightDialog);
+      ui::wdialogselect(light::Id);
       ui::wdialogshow(-1, -1, 0, ui::Modeless);
       model3d_litcalcpos();
       model3d_litcontrolupdate();
       break;
     case cmd::ViewPosition:
-      ui::wdialogselect(ObsDialog);
+      ui::wdialogselect(obs::Id);
       ui::wdialogshow(-1, -1, 0, ui::Modeless);
       model3d_obscalcpos();
       model3d_obscontrolupdate();
@@ -210,7 +210,7 @@ void mouse_down() {
   } else if (g::Msg.value1 == 4 || g::Msg.value1 == 5) {
     ObsDistance =
         g::Msg.value1 == 4 ? std::min(ObsDistance + 1.f, 30.f) : std::max(ObsDistance - 1.f, 2.f);
-    put_obs_bar(1262, ObsDistance);
+    put_obs_bar(obs::DistanceSlider, ObsDistance);
     refresh_observer();
   }
 }
@@ -228,38 +228,38 @@ void mouse_move() {
   while (ObsRotation < -180.f) ObsRotation += 360.f;
   if (ObsElevation >= 90.f) ObsElevation = 89.9f;
   if (ObsElevation <= -90.f) ObsElevation = -89.9f;
-  put_obs_bar(1265, ObsRotation);
-  put_obs_bar(1263, ObsElevation);
+  put_obs_bar(obs::RotationSlider, ObsRotation);
+  put_obs_bar(obs::ElevationSlider, ObsElevation);
   refresh_observer();
 }
 
 void field_changed() {
   if (g::Msg.value1 != g::Msg.value2) return;
   int v = 0;
-  if (g::Msg.win == ObsDialog) {
-    ui::wdialogselect(ObsDialog);
+  if (g::Msg.win == obs::Id) {
+    ui::wdialogselect(obs::Id);
     ui::wdialoggettrackbar(g::Msg.value1, v);
     const float f = static_cast<float>(v);
     switch (g::Msg.value1) {
-      case 1263:
+      case obs::ElevationSlider:
         ObsElevation = v == -90 ? -89.9f : v == 90 ? 89.9f : f;
         break;
-      case 1265:
+      case obs::RotationSlider:
         ObsRotation = f;
         break;
-      case 1262:
+      case obs::DistanceSlider:
         ObsDistance = f;
         break;
       default:
         return;
     }
     refresh_observer();
-  } else if (g::Msg.win == LightDialog) {
-    ui::wdialogselect(LightDialog);
+  } else if (g::Msg.win == light::Id) {
+    ui::wdialogselect(light::Id);
     ui::wdialoggettrackbar(g::Msg.value1, v);
-    if (g::Msg.value1 == 1258)
+    if (g::Msg.value1 == light::ElevationSlider)
       LightElevation = static_cast<float>(v);
-    else if (g::Msg.value1 == 1259)
+    else if (g::Msg.value1 == light::RotationSlider)
       LightRotation = static_cast<float>(v);
     else
       return;
@@ -271,17 +271,17 @@ void tick() {
   ObsRotation += AnimStep;
   if (ObsRotation > 180.f) ObsRotation = AnimStep - 180.f;
   if (ObsRotation < -180.f) ObsRotation = AnimStep + 180.f;
-  put_obs_bar(1265, ObsRotation);
+  put_obs_bar(obs::RotationSlider, ObsRotation);
   refresh_observer();
 }
 
 void enter() {
   ui::windowselect(0);
-  ui::wmenu(30002);
+  ui::wmenu(resource_table::ModelMenu);
   for (int pos = 1; pos <= 4; ++pos) ui::wmenutoolbar(0, pos);
   ui::windowoutstatusbar(5, "Model 3D");
-  ui::wmenusetstate(cmd::RenderHiddenLines, 1, 0);
-  ui::wmenusetstate(cmd::RenderPhong, 1, 0);
+  ui::wmenusetstate(cmd::RenderHiddenLines, ui::ItemEnabled, 0);
+  ui::wmenusetstate(cmd::RenderPhong, ui::ItemEnabled, 0);
   ui::wmessageenable(ui::FieldChanged, 1);
 
   ui::igrselect(1, 0);
@@ -292,8 +292,9 @@ void enter() {
   ui::igrareaclear();
 
   RenderMethod = 4;
-  for (int k = cmd::RenderWireframe; k <= cmd::RenderPhong; ++k) ui::wmenusetstate(k, 2, 0);
-  ui::wmenusetstate(cmd::RenderGouraud, 2, 1);
+  for (int k = cmd::RenderWireframe; k <= cmd::RenderPhong; ++k)
+    ui::wmenusetstate(k, ui::ItemChecked, 0);
+  ui::wmenusetstate(cmd::RenderGouraud, ui::ItemChecked, 1);
 
   LightElevation = 45.f;
   LightRotation = 0.f;
@@ -304,17 +305,17 @@ void enter() {
   ScaleFactor = {1.f, 1.f, 1.f};
   Dragging = 0;
 
-  ui::wdialogload(ObsDialog);
-  ui::wdialogload(LightDialog);
+  ui::wdialogload(obs::Id);
+  ui::wdialogload(light::Id);
   model3d_obscalcpos();
   model3d_litcalcpos();
-  ui::wdialogselect(ObsDialog);
-  ui::wdialogputtrackbar(1265, trunc(ObsRotation));
-  ui::wdialogputtrackbar(1262, trunc(ObsDistance));
-  ui::wdialogputtrackbar(1263, trunc(ObsElevation));
-  ui::wdialogselect(LightDialog);
-  ui::wdialogputtrackbar(1258, trunc(LightElevation));
-  ui::wdialogputtrackbar(1259, trunc(LightRotation));
+  ui::wdialogselect(obs::Id);
+  ui::wdialogputtrackbar(obs::RotationSlider, trunc(ObsRotation));
+  ui::wdialogputtrackbar(obs::DistanceSlider, trunc(ObsDistance));
+  ui::wdialogputtrackbar(obs::ElevationSlider, trunc(ObsElevation));
+  ui::wdialogselect(light::Id);
+  ui::wdialogputtrackbar(light::ElevationSlider, trunc(LightElevation));
+  ui::wdialogputtrackbar(light::RotationSlider, trunc(LightRotation));
 
   model3d_obscontrolupdate();
   model3d_litcontrolupdate();
@@ -330,8 +331,8 @@ void hide_dialog(int id) {
 }
 
 void leave() {
-  hide_dialog(ObsDialog);
-  hide_dialog(LightDialog);
+  hide_dialog(obs::Id);
+  hide_dialog(light::Id);
   ui::wglselect(0);
   // Timer 1 also drives the multi-profile player: a spin left running would
   // reach it (or the next model) as stray ticks.
@@ -340,13 +341,13 @@ void leave() {
   ui::wmessageenable(ui::MouseButUp, 0);
   ui::wmessageenable(ui::FieldChanged, 0);
   ui::windowselect(0);
-  ui::wmenu(30001);
-  const std::string mode = trim(g::PlotMode);
+  ui::wmenu(resource_table::MainMenu);
+  const std::string mode = string_utilities::rtrim(g::PlotMode);
   if (mode == "multi") {
     tvar_initialize::set_mode_multi();
     // The toolbar rows: position code 0 is the first row here.
-    ui::wmenutoolbar(30103, 1);
-    ui::wmenutoolbar(30104, 4);
+    ui::wmenutoolbar(resource_table::ToolbarMulti, 1);
+    ui::wmenutoolbar(resource_table::ToolbarView, 4);
   } else if (mode == "graph2dcontour") {
     tvar_initialize::set_mode_graph2dcontour();
   } else if (mode == "graph3d") {
@@ -374,7 +375,10 @@ void model3d_main() {
         }
         break;
       case ui::PushButtonMsg:
-        if (g::Msg.value1 == 2 || g::Msg.value1 == 1257) hide_dialog(g::Msg.win);
+        // The two dialogs share their close button.
+        static_assert(obs::Close == light::Close);
+        if (g::Msg.value1 == ui::CloseBoxButton || g::Msg.value1 == obs::Close)
+          hide_dialog(g::Msg.win);
         break;
       case ui::MouseButDown:
         mouse_down();

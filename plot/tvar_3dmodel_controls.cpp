@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plot/tvar_3dmodel.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
@@ -12,6 +13,7 @@
 namespace tvar_3dmodel {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -93,7 +95,12 @@ void model3d_obscalcpos() { ObsPos = position(ObsElevation, ObsRotation, ObsDist
 void model3d_litcalcpos() { LightPos = position(LightElevation, LightRotation, LightDistance); }
 
 void model3d_obscontrolupdate() {
-  const Twin t{123, {1268, 1269, 1270}, 1311, ui::wrgb(194, 162, 156), ui::wrgb(255, 50, 50)};
+  namespace obs = dlg::model_observer;
+  const Twin t{obs::Id,
+               {obs::X, obs::Y, obs::Z},
+               obs::AxesPicture,
+               ui::wrgb(194, 162, 156),
+               ui::wrgb(255, 50, 50)};
   ui::windowselect(0);
   ui::windowoutstatusbar(3, " Rotation : " + f82(ObsRotation));
   ui::windowoutstatusbar(4, " Elevation : " + f82(ObsElevation));
@@ -101,7 +108,12 @@ void model3d_obscontrolupdate() {
 }
 
 void model3d_litcontrolupdate() {
-  const Twin t{130, {1271, 1272, 1293}, 1045, ui::wrgb(100, 162, 80), ui::wrgb(220, 220, 220)};
+  namespace light = dlg::model_light;
+  const Twin t{light::Id,
+               {light::X, light::Y, light::Z},
+               light::AxesPicture,
+               ui::wrgb(100, 162, 80),
+               ui::wrgb(220, 220, 220)};
   control_update(t, LightPos, LightElevation, LightRotation, LightBitmap);
 }
 

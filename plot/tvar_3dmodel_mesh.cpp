@@ -9,17 +9,13 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/math_gen.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_3dmodel {
 
 namespace g = tvar_param_global;
 
 namespace {
-
-std::string trim(const std::string& s) {
-  auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
 
 void revolve_rod(float length) {
   std::vector<float> r, p;
@@ -41,7 +37,7 @@ void axis_profile(float L, std::vector<float>& r, std::vector<float>& p) {
 std::string label_text(float value) {
   std::string s = fortran_io::edit_f(value, 20, 1);
   auto b = s.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : trim(s.substr(b));
+  return b == std::string::npos ? std::string() : string_utilities::rtrim(s.substr(b));
 }
 
 void model3d_smooth() {
@@ -123,7 +119,7 @@ void model3d_buildmodel() {
   ui::w3drotate1(-90.f, 1);
   ui::w3dscale(0.08f, 0.15f, 0.1f);
   ui::w3dtranslate(0.f, -4.6666665f * W, -10.f * Sy / 3);
-  ui::w3dtextstring(trim(g::XTitle));
+  ui::w3dtextstring(string_utilities::rtrim(g::XTitle));
 
   // Z axis rod, left of the mesh along the depth.
   ui::w3dmatrix();
@@ -158,7 +154,7 @@ void model3d_buildmodel() {
   ui::w3dscale(0.08f, 0.15f, 0.1f);
   ui::w3dtranslate(0.f, 0.f, 0.f);
   ui::w3dtranslate(0.f, -4.6666665f * Sx, -10.f * Sy / 3);
-  ui::w3dtextstring(trim(g::ZLabel));
+  ui::w3dtextstring(string_utilities::rtrim(g::ZLabel));
 
   ui::w3dmaterial(1, MaterialColour);
   ui::w3dmaterial(6, ui::wrgb(0, 0, 0));

@@ -15,7 +15,8 @@ namespace detail {
 void begin_picture() {
   ui::igrselect(1, 0);
   ui::wbitmapdestroy(g::PlotBitmap);
-  ui::wbitmapcreate(g::PlotBitmap, ui::winfowindow(1), ui::winfowindow(2));
+  ui::wbitmapcreate(g::PlotBitmap, ui::winfowindow(ui::ClientWidth),
+                    ui::winfowindow(ui::ClientHeight));
   ui::igrselect(2, g::PlotBitmap);
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
   ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);

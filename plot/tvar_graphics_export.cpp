@@ -3,6 +3,7 @@
 // the stamp last.
 
 #include "plot/tvar_graphics.h"
+#include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -10,6 +11,7 @@
 namespace tvar_graphics {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -30,22 +32,22 @@ bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::strin
 
 bool print_options() {
   std::string name = "filename.ps";
-  if (g::OsCode == 4) {
-    ui::igrhardcopyselect(1, 2);
+  if (g::OsCode == ui::OsUnix) {
+    ui::igrhardcopyselect(1, ui::driver::PostScript);
     ui::whardcopyoptions(1, name);
     // A cancelled options dialog stops the print: it would otherwise write
     // over "filename.ps".
-    if (ui::winfodialog(4) != 1) return false;
+    if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) return false;
     if (blank(name)) {
       io_messages::error_message("Incorrect Filename");
       return false;
     }
     return true;
   }
-  if (g::OsCode == 6) {
-    ui::igrhardcopyselect(1, 10);
+  if (g::OsCode == ui::OsWindows) {
+    ui::igrhardcopyselect(1, ui::driver::Printer);
     ui::whardcopyoptions(1);
-    return ui::winfodialog(4) == 1;
+    return ui::winfodialog(ui::ExitButton) == ui::ExitOk;
   }
   io_messages::error_message("Error detecting the Operating System");
   return false;
@@ -56,23 +58,26 @@ void print_graph() {
 }
 
 bool export_dialogs(std::string& name) {
-  ui::wdialogload(122);
-  if (g::OsCode == 4) ui::wdialogfieldstate(1285, 0);
+  ui::wdialogload(dlg::export_format::Id);
+  if (g::OsCode == ui::OsUnix) ui::wdialogfieldstate(dlg::export_format::WindowsMetafile, 0);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(1) != 1) {
+  if (ui::winfodialog(ui::EndButton) != dlg::export_format::Ok) {
     ui::wdialogunload();
     return false;
   }
   int choice = 0;
-  ui::wdialoggetradiobutton(1020, choice);
+  ui::wdialoggetradiobutton(dlg::export_format::PostScript, choice);
   ui::wdialogunload();
-  static const int drivers[6] = {2, 3, 6, 8, 9, 11};
+  // The drivers of the format radio buttons, in their order.
+  static const int drivers[6] = {ui::driver::PostScript, ui::driver::Svg,
+                                 ui::driver::Bitmap,     ui::driver::Dxf,
+                                 ui::driver::Cgm,        ui::driver::WindowsMetafile};
   if (choice < 1 || choice > 6) return false;
   ui::igrhardcopyselect(1, drivers[choice - 1]);
   name = "filename";
   ui::whardcopyoptions(1, name);
   // Cancel in the options dialog stops the command.
-  if (ui::winfodialog(4) != 1) return false;
+  if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) return false;
   if (blank(name)) {
     io_messages::error_message("Incorrect Filename");
     return false;

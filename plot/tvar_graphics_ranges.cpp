@@ -7,6 +7,7 @@
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_graphics_internal.h"
 #include "resources/build_variant.h"
+#include "resources/command_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
@@ -15,6 +16,7 @@
 namespace tvar_graphics {
 
 namespace g = tvar_param_global;
+namespace cmd = command_ids;
 
 namespace detail {
 
@@ -139,7 +141,7 @@ void plot_remake() {
   g::TickBase = lo - g::TickBand;
   g::YminDiff = lo - 0.20f * d;
 
-  ui::wmenusetstate(40016, 1, 1);
+  ui::wmenusetstate(cmd::OpenProfileFile, ui::ItemEnabled, 1);
 
   g::PRFloaded = false;
   for (int k = 1; k <= g::nperfiles; ++k) {
@@ -166,15 +168,15 @@ void plot_remake() {
     }
   }
   if (g::MixedScatVar) {
-    ui::wmenusetstate(40042, 1, 0);
-    ui::wmenusetstate(40043, 1, 0);
+    ui::wmenusetstate(cmd::To2theta, ui::ItemEnabled, 0);
+    ui::wmenusetstate(cmd::ToTof, ui::ItemEnabled, 0);
   } else if (sv1 == "2theta") {
-    ui::wmenusetstate(40042, 1, 1);
+    ui::wmenusetstate(cmd::To2theta, ui::ItemEnabled, 1);
   } else if (sv1 == "TOF") {
-    ui::wmenusetstate(40043, 1, 1);
+    ui::wmenusetstate(cmd::ToTof, ui::ItemEnabled, 1);
   } else {
-    ui::wmenusetstate(40042, 1, 0);
-    ui::wmenusetstate(40043, 1, 0);
+    ui::wmenusetstate(cmd::To2theta, ui::ItemEnabled, 0);
+    ui::wmenusetstate(cmd::ToTof, ui::ItemEnabled, 0);
   }
 
   if (g::nperfiles == 1) {
@@ -184,9 +186,11 @@ void plot_remake() {
     g::NBackground = 0;
     g::NHklRefl = 0;
     if (g::PRFloaded) {
-      for (int id : {40024, 40095, 40099, 40091, 40096, 40097, 40120, 40138, 40139})
-        ui::wmenusetstate(id, 1, 0);
-      if (!build_variant::earlier) ui::wmenusetstate(40154, 1, 0);
+      for (int id : {cmd::MenuProfileFitting, cmd::FittingEnable, cmd::FittingDisable,
+                     cmd::MenuPeakDetection, cmd::PeaksEnable, cmd::PeaksDisable,
+                     cmd::MenuBackground, cmd::BackgroundEnable, cmd::BackgroundDisable})
+        ui::wmenusetstate(id, ui::ItemEnabled, 0);
+      if (!build_variant::earlier) ui::wmenusetstate(cmd::HklGen, ui::ItemEnabled, 0);
     }
   } else {
     tvar_initialize::set_mode_multi();

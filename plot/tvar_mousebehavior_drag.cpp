@@ -8,6 +8,7 @@
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_mousebehavior.h"
 #include "plot/tvar_mousebehavior_internal.h"
+#include "resources/command_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -15,6 +16,7 @@
 namespace tvar_mousebehavior {
 
 namespace g = tvar_param_global;
+namespace cmd = command_ids;
 
 namespace {
 
@@ -77,7 +79,7 @@ void band_rectangle(float x1, float x2) {
 
 void end_band_mode() {
   band().band = false;
-  ui::wmenusetstate(40110, 1, 1);
+  ui::wmenusetstate(cmd::SelectExcludedRegions, ui::ItemEnabled, 1);
   ui::wmessageenable(ui::MouseButUp, 0);
   g::MoveMode = 0;
 }
@@ -130,9 +132,9 @@ void mousemovement_dragplot() {
       }
     } else if (g::Msg.value1 == 3) {
       g::MoveMode = 0;
-      ui::wcursorshape(0);
-      ui::wmenusetstate(40113, 1, 0);
-      ui::wmenusetstate(40105, 1, 1);
+      ui::wcursorshape(ui::CursorNormal);
+      ui::wmenusetstate(cmd::MoveNormal, ui::ItemEnabled, 0);
+      ui::wmenusetstate(cmd::MoveDrag, ui::ItemEnabled, 1);
     }
   } else if (g::MsgType == ui::MouseButUp) {
     ui::wmessageenable(ui::MouseButUp, 0);

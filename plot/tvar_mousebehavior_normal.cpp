@@ -39,7 +39,7 @@ void pointer_in_drawn_units(float gx, float gy, float& x, float& y) {
 
 float pixel_width() {
   ui::windowselect(0);
-  const int w = ui::winfowindow(1);
+  const int w = ui::winfowindow(ui::ClientWidth);
   return (g::DrawArea[2] - g::DrawArea[0]) / static_cast<float>(std::max(w, 1));
 }
 

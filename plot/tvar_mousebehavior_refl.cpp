@@ -7,6 +7,7 @@
 
 #include "plot/tvar_mousebehavior.h"
 #include "resources/build_variant.h"
+#include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -15,6 +16,7 @@
 namespace tvar_mousebehavior {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -99,13 +101,13 @@ void vercoderefle(int count, const std::vector<int>& list) {
   if (count <= 0 && !build_variant::earlier) return;
   if (!g::ReflDlgLoaded) {
     g::ReflDlgLoaded = true;
-    ui::wdialogload(128);
+    ui::wdialogload(dlg::clipboard::Id);
     ui::wdialogshow(200, 100, 0, ui::Modeless);
   }
   if (count <= 0) return;
-  ui::wdialogselect(128);
+  ui::wdialogselect(dlg::clipboard::Id);
   std::string text;
-  ui::wdialoggetstring(1264, text);
+  ui::wdialoggetstring(dlg::clipboard::Text, text);
   text = g::fit(text, 10000);
   if (g::ProfilePRFactive < 1 || g::ProfilePRFactive > g::nperfiles) return;
   const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)];
@@ -123,7 +125,7 @@ void vercoderefle(int count, const std::vector<int>& list) {
   }
   text = g::trim(block) + "---------" + g::LineEnd + g::trim(text);
   if (text.size() > 10000) text.resize(10000);
-  ui::wdialogputstring(1264, g::trim(text));
+  ui::wdialogputstring(dlg::clipboard::Text, g::trim(text));
 }
 
 }  // namespace tvar_mousebehavior

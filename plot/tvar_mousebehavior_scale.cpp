@@ -71,8 +71,8 @@ std::string chosen_names(const std::vector<int>& selected) {
 }
 
 bool confirmed(const std::string& text) {
-  ui::wmessagebox(1, 2, 0, g::fit(text, 500), "Confirmation");
-  return ui::winfodialog(4) == 1;
+  ui::wmessagebox(ui::box::OkCancel, ui::icon::Question, 0, g::fit(text, 500), "Confirmation");
+  return ui::winfodialog(ui::ExitButton) == ui::ExitOk;
 }
 
 void check_plot_mode(const char* routine) {

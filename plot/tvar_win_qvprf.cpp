@@ -8,6 +8,9 @@
 #include <cmath>
 
 #include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
+#include "resources/resource_table.h"
 #include "state/io_messages.h"
 #include "state/tvar_oper_profiles.h"
 #include "state/tvar_param_global.h"
@@ -17,6 +20,8 @@
 namespace tvar_win_qvprf {
 
 namespace g = tvar_param_global;
+namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 namespace op = tvar_oper_profiles;
 
 namespace {
@@ -41,9 +46,9 @@ void draw_band() {
 }
 
 void set_file_buttons(bool prev, bool next, bool transfer) {
-  ui::wmenusetstate(40103, 1, prev ? 1 : 0);
-  ui::wmenusetstate(40131, 1, next ? 1 : 0);
-  ui::wmenusetstate(40126, 1, transfer ? 1 : 0);
+  ui::wmenusetstate(cmd::QuickViewPrevious, ui::ItemEnabled, prev ? 1 : 0);
+  ui::wmenusetstate(cmd::QuickViewNext, ui::ItemEnabled, next ? 1 : 0);
+  ui::wmenusetstate(cmd::QuickViewToMain, ui::ItemEnabled, transfer ? 1 : 0);
 }
 
 // The full path of a listed name; empty when it would be longer than a
@@ -99,7 +104,7 @@ void show_file() {
 void choose_directory() {
   std::string dir = " ";
   ui::wselectdir(8, dir, "Select Directory to Search");
-  if (ui::winfodialog(4) != 1) return;
+  if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) return;
   QvDirectory = g::trim(dir);
   QvBadFiles.clear();
   if (QvDirectory.size() > MaxPath) {
@@ -119,11 +124,11 @@ void choose_directory() {
   ui::iosdirlist(QvDirectory, "*.prf", names, MaxListed, listed);
   QvFileCount = 0;
   QvFileList.clear();
-  ui::wdialogload(120);
-  ui::wdialograngeprogressbar(1221, 1, listed);
+  ui::wdialogload(dlg::quick_view_progress::Id);
+  ui::wdialograngeprogressbar(dlg::quick_view_progress::Progress, 1, listed);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (int k = 1; k <= listed; ++k) {
-    ui::wdialogputprogressbar(1221, k);
+    ui::wdialogputprogressbar(dlg::quick_view_progress::Progress, k);
     const std::string& name = names[static_cast<std::size_t>(k - 1)];
     std::string message;
     if (read_scratch(name, message)) {
@@ -133,13 +138,13 @@ void choose_directory() {
       QvBadFiles = (g::trim(QvBadFiles) + "\r" + g::trim(name)).substr(0, MaxPath);
     }
   }
-  ui::wdialogselect(120);
+  ui::wdialogselect(dlg::quick_view_progress::Id);
   ui::wdialogunload();
   ui::igrselect(1, g::QvWindow);
   ui::wbitmapput(g::QvBitmap, 0, 0);
   if (QvFileCount < listed) {
     std::string text = ("Unknown format files:\r" + QvBadFiles).substr(0, MaxPath);
-    ui::wmessagebox(0, 4, 1, text, "Attention");
+    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1, text, "Attention");
   }
   if (QvFileCount == 0) {
     set_file_buttons(false, false, false);
@@ -157,7 +162,7 @@ void choose_directory() {
 void transfer() {
   const std::string mode = g::trim(g::PlotMode);
   if (mode != "single" && mode != "multi" && mode != "none") {
-    ui::wmessagebox(0, 1, 1,
+    ui::wmessagebox(ui::box::Ok, ui::icon::Stop, 1,
                     "Unable to add profile to main\rwindow in mode 2D contour, 3D, 3D Surf\ror "
                     "fitting",
                     "Warning");
@@ -194,11 +199,11 @@ void transfer() {
   }
   if (g::ProfilePRFactive == 0) io_messages::fault_stop("Fault /tvar_win_qvprf/ihand_winqvprf/20");
   std::string name = g::trim(g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName);
-  ui::wmessagebox(3, 3, 2,
+  ui::wmessagebox(ui::box::YesNo, ui::icon::Exclamation, 2,
                   "The main window contain a PRF profile:\r\r" + name.substr(0, 210) +
                       "\r\rDo you want overwrite this profile?",
                   "Warning");
-  if (ui::winfodialog(4) != 1) return;
+  if (ui::winfodialog(ui::ExitButton) != ui::ExitYes) return;
   op::copy_typebas(bas, g::ProfileBas[static_cast<std::size_t>(g::ProfilePRFactive)]);
   op::copy_typeadd(add, g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)]);
   tvar_graphics::plot_remake();
@@ -207,7 +212,7 @@ void transfer() {
 
 void close_window() {
   ui::windowselect(0);
-  ui::wmenusetstate(40030, 1, 1);
+  ui::wmenusetstate(cmd::QuickViewPrf, ui::ItemEnabled, 1);
   ui::windowclosechild(g::QvWindow);
   g::QvOpen = false;
   band.dragging = false;
@@ -269,7 +274,7 @@ void button_up() {
 
 void quickview_prf() {
   ui::windowopenchild2(g::QvWindow, 39, ui::DefaultPosition, ui::DefaultPosition, 400, 300, 0,
-                       {30105, 0, 0, 0}, "Quick View PRF Window");
+                       {resource_table::ToolbarQuickView, 0, 0, 0}, "Quick View PRF Window");
   ui::windowselect(g::QvWindow);
   // The file and its counter, then the pointer's X and Y.
   ui::windowstatusbarparts({8000, 2000, 2500, -1});
@@ -284,27 +289,28 @@ void ihand_winqvprf() {
   switch (g::MsgType) {
     case ui::CommandMsg:
       switch (g::Msg.value1) {
-        case 40127:
+        case cmd::QuickViewFolder:
           choose_directory();
           break;
-        case 40103:
+        case cmd::QuickViewPrevious:
           if (QvFileIndex <= 1) break;
-          ui::wmenusetstate(40131, 1, 1);
+          ui::wmenusetstate(cmd::QuickViewNext, ui::ItemEnabled, 1);
           --QvFileIndex;
-          ui::wmenusetstate(40103, 1, QvFileIndex == 1 ? 0 : 1);
+          ui::wmenusetstate(cmd::QuickViewPrevious, ui::ItemEnabled, QvFileIndex == 1 ? 0 : 1);
           show_file();
           break;
-        case 40131:
+        case cmd::QuickViewNext:
           if (QvFileIndex >= QvFileCount) break;
-          ui::wmenusetstate(40103, 1, 1);
+          ui::wmenusetstate(cmd::QuickViewPrevious, ui::ItemEnabled, 1);
           ++QvFileIndex;
-          ui::wmenusetstate(40131, 1, QvFileIndex == QvFileCount ? 0 : 1);
+          ui::wmenusetstate(cmd::QuickViewNext, ui::ItemEnabled,
+                            QvFileIndex == QvFileCount ? 0 : 1);
           show_file();
           break;
-        case 40126:
+        case cmd::QuickViewToMain:
           if (QvFileCount > 0) transfer();
           break;
-        case 40114:
+        case cmd::QuickViewClose:
           close_window();
           break;
         default:

@@ -19,7 +19,7 @@ namespace {
 void begin_qv_picture() {
   ui::igrselect(1, g::QvWindow);
   ui::windowselect(g::QvWindow);
-  int w = ui::winfowindow(1), h = ui::winfowindow(2);
+  int w = ui::winfowindow(ui::ClientWidth), h = ui::winfowindow(ui::ClientHeight);
   ui::wbitmapdestroy(g::QvBitmap);
   ui::wbitmapcreate(g::QvBitmap, w, h);
   ui::igrselect(2, g::QvBitmap);

@@ -29,13 +29,13 @@ void open_buf_file(const std::string& name) {
   if (g::trim(b).empty()) {
     b.clear();
     ui::wselectfile2(kFilter, 40, b, "Load Buffer Data File");
-    if (ui::winfodialog(4) == 0) return;
+    if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
   }
   b = g::trim(b);
   std::error_code ec;
   if (!std::filesystem::exists(b, ec)) {
-    ui::wmessagebox(1, 1, 2, "File not exist...", "File not exist");
-    if (ui::winfodialog(4) == 2) return;
+    ui::wmessagebox(ui::box::OkCancel, ui::icon::Stop, 2, "File not exist...", "File not exist");
+    if (ui::winfodialog(ui::ExitButton) == ui::ExitCancel) return;
   }
   menulistfileadd(b);
   tvar_initialize::menulistfileupdate();
@@ -83,7 +83,7 @@ void open_buf_file(const std::string& name) {
 void save_buf_file() {
   std::string name;
   ui::wselectfile2(kFilter, 41, name, "Save Buffer Data File");
-  if (ui::winfodialog(4) == 0) return;
+  if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
   name = g::trim(name);
   if (!detail::may_overwrite(name, "Over Write BUF file?")) return;
   std::vector<std::string> lines;
@@ -108,8 +108,9 @@ namespace detail {
 bool may_overwrite(const std::string& path, const std::string& title) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return true;
-  ui::wmessagebox(3, 1, 2, "The file exist,\rDo you want overwrite it?", title);
-  return ui::winfodialog(4) == 1;
+  ui::wmessagebox(ui::box::YesNo, ui::icon::Stop, 2, "The file exist,\rDo you want overwrite it?",
+                  title);
+  return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
 }
 
 bool write_lines(const std::string& path, const std::vector<std::string>& lines) {

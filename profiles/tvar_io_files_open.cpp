@@ -10,6 +10,7 @@
 #include "profiles/tvar_io_files.h"
 #include "profiles/tvar_io_files_internal.h"
 #include "profiles/tvar_xspace.h"
+#include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_oper_profiles.h"
@@ -20,6 +21,7 @@
 namespace tvar_io_files {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 namespace dp = diffraction_patterns_mod;
 using io_messages::error_message;
 
@@ -63,14 +65,14 @@ void remember(const std::string& path) {
 namespace detail {
 
 bool choose_format() {
-  ui::wdialogload(104);
+  ui::wdialogload(dlg::data_format::Id);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(1) == 2) {
+  if (ui::winfodialog(ui::EndButton) == dlg::data_format::Cancel) {
     ui::wdialogunload();
     return false;
   }
   int index = 1;
-  ui::wdialoggetradiobutton(1002, index);
+  ui::wdialoggetradiobutton(dlg::data_format::FreeFormat, index);
   FormatIndex = index >= 1 && index <= static_cast<int>(DataFormats.size()) ? index : 1;
   ui::wdialogunload();
   return true;
@@ -133,7 +135,7 @@ void open_data_file(const std::string& name) {
   if (g::trim(t).empty()) {
     t.clear();
     ui::wselectfile2("Input Data File (*.dat)|*.dat|", 56, t, "Select data files to open");
-    if (ui::winfodialog(4) == 0) return;
+    if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
   }
   if (!detail::choose_format()) return;
   while (!t.empty() && t.back() == '\0') t.pop_back();
@@ -217,8 +219,8 @@ void open_prf_file(const std::string& name) {
         g::trim(g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName);
     const std::string text = "The main window contain a PRF profile:\r\r" + g::fit(loaded, 210) +
                              "\r\rDo you want overwrite this profile?";
-    ui::wmessagebox(3, 3, 2, g::fit(text, 250), "Warning");
-    if (ui::winfodialog(4) == 1) {
+    ui::wmessagebox(ui::box::YesNo, ui::icon::Exclamation, 2, g::fit(text, 250), "Warning");
+    if (ui::winfodialog(ui::ExitButton) == ui::ExitYes) {
       tvar_oper_profiles::copy_typebas(
           bas, g::ProfileBas[static_cast<std::size_t>(g::ProfilePRFactive)]);
       tvar_oper_profiles::copy_typeadd(

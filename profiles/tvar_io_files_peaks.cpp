@@ -5,6 +5,7 @@
 
 #include "profiles/tvar_io_files.h"
 #include "profiles/tvar_io_files_internal.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
@@ -12,6 +13,7 @@
 namespace tvar_io_files {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 namespace fio = fortran_io;
 
 namespace {
@@ -43,34 +45,37 @@ float start_wavelength() {
 
 // Dialog 150 with its starting values; false when cancelled.
 bool ask_dicvol(DicvolInput& in) {
-  static constexpr int kRadios[4] = {1020, 1021, 1023, 1022};
-  static constexpr int kReals[] = {1366, 1367, 1368, 1369, 1370, 1371, 1372,
-                                   1373, 1374, 1375, 1376, 1377, 1378};
+  namespace d = dlg::dicvol;
+  static constexpr int kReals[] = {
+      d::Amax,       d::Bmax,      d::Cmax,    d::BetaMin,      d::BetaMax, d::VolMin, d::VolMax,
+      d::Wavelength, d::MolWeight, d::Density, d::DensityError, d::Error,   d::Merit};
+  // The six crystal systems, Cubic to Triclinic, have consecutive fields.
+  static_assert(d::Triclinic == d::Cubic + 5);
   float* values[] = {&in.amax, &in.bmax,   &in.cmax, &in.bemin,  &in.bemax, &in.volmin, &in.volmax,
                      &in.wave, &in.poimol, &in.dens, &in.delden, &in.eps,   &in.fom};
   in.wave = start_wavelength();
-  ui::wdialogload(150);
-  ui::wdialogputstring(1386, g::trim(g::ProfileBas[1].title));
-  ui::wdialogputinteger(1384, in.lines);
-  for (int j = 0; j < 6; ++j) ui::wdialogputcheckbox(1360 + j, in.symmetry[j]);
+  ui::wdialogload(d::Id);
+  ui::wdialogputstring(d::Title, g::trim(g::ProfileBas[1].title));
+  ui::wdialogputinteger(d::Lines, in.lines);
+  for (int j = 0; j < 6; ++j) ui::wdialogputcheckbox(d::Cubic + j, in.symmetry[j]);
   for (std::size_t j = 0; j < std::size(kReals); ++j) ui::wdialogputreal(kReals[j], *values[j]);
-  ui::wdialogputinteger(1379, in.nimp);
-  ui::wdialogputcheckbox(1380, in.zero_search);
-  ui::wdialogputcheckbox(1381, in.zero_refinement);
+  ui::wdialogputinteger(d::Impurities, in.nimp);
+  ui::wdialogputcheckbox(d::ZeroSearch, in.zero_search);
+  ui::wdialogputcheckbox(d::ZeroRefinement, in.zero_refinement);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(1) == 2) {
+  if (ui::winfodialog(ui::EndButton) == d::Cancel) {
     ui::wdialogunload();
     return false;
   }
-  ui::wdialoggetstring(1386, in.title);
+  ui::wdialoggetstring(d::Title, in.title);
   in.title = g::fit(in.title, 30);
-  ui::wdialoggetinteger(1384, in.lines);
-  ui::wdialoggetradiobutton(kRadios[0], in.itype);
-  for (int j = 0; j < 6; ++j) ui::wdialoggetcheckbox(1360 + j, in.symmetry[j]);
+  ui::wdialoggetinteger(d::Lines, in.lines);
+  ui::wdialoggetradiobutton(d::ThetaBragg, in.itype);
+  for (int j = 0; j < 6; ++j) ui::wdialoggetcheckbox(d::Cubic + j, in.symmetry[j]);
   for (std::size_t j = 0; j < std::size(kReals); ++j) ui::wdialoggetreal(kReals[j], *values[j]);
-  ui::wdialoggetinteger(1379, in.nimp);
-  ui::wdialoggetcheckbox(1380, in.zero_search);
-  ui::wdialoggetcheckbox(1381, in.zero_refinement);
+  ui::wdialoggetinteger(d::Impurities, in.nimp);
+  ui::wdialoggetcheckbox(d::ZeroSearch, in.zero_search);
+  ui::wdialoggetcheckbox(d::ZeroRefinement, in.zero_refinement);
   ui::wdialogunload();
   return true;
 }
@@ -134,7 +139,7 @@ std::vector<std::string> dicvol_lines(const DicvolInput& in) {
 // existing file is replaced; false when the user cancels either.
 bool choose_target(const char* filter, const char* title, std::string& name) {
   ui::wselectfile2(filter, 41, name, title);
-  if (ui::winfodialog(4) == 0) return false;
+  if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return false;
   name = g::trim(name);
   return detail::may_overwrite(name, "Over Write this file?");
 }

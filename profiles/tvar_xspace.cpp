@@ -7,11 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "ui/ui.h"
 
 namespace tvar_xspace {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
+namespace cmd = command_ids;
 
 namespace {
 
@@ -20,16 +24,14 @@ const std::string CR = "\r";
 using Converter = void (*)(typebas&, typeadd&);
 using Path = std::vector<Converter>;
 
-constexpr int kItem2theta = 40042, kItemTof = 40043, kItemD = 40017, kItemQ = 40089, kItemS = 40081,
-              kItemLambda = 40087, kItemDtt = 40088;
-
 void titles(const char* x, const char* y) {
   g::XTitle = g::fit(x, 30);
   g::YTitle = g::fit(y, 30);
 }
 
 void enable_dqs() {
-  for (int id : {kItemD, kItemQ, kItemS}) ui::wmenusetstate(id, 1, 1);
+  for (int id : {cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace})
+    ui::wmenusetstate(id, ui::ItemEnabled, 1);
 }
 
 bool finite_profile(const typebas& bas, const typeadd& add) {
@@ -68,22 +70,26 @@ bool admit_by_dialog(typebas& bas, typeadd& add, bool tof, int& ierr, std::strin
   std::string m;
   (tof ? check_onedtt1dtt2 : check_onelambda)(bas, add, e, m);
   if (e == 0) return true;
-  ui::wdialogload(tof ? 134 : 124);
-  ui::wdialogputstring(1315, g::trim(add.FileName));
+  namespace dtt = dlg::set_dtt;
+  namespace lambda = dlg::set_lambda;
+  // The file name and the buttons are the same in both dialogs.
+  static_assert(dtt::Filename == lambda::Filename && dtt::Cancel == lambda::Cancel);
+  ui::wdialogload(tof ? dtt::Id : lambda::Id);
+  ui::wdialogputstring(lambda::Filename, g::trim(add.FileName));
   if (tof) {
-    ui::wdialogputreal(1316, bas.xconv[0]);
-    ui::wdialogputreal(1317, bas.xconv[1]);
+    ui::wdialogputreal(dtt::Dtt1, bas.xconv[0]);
+    ui::wdialogputreal(dtt::Dtt2, bas.xconv[1]);
   } else {
-    ui::wdialogputreal(1314, bas.xconv[0]);
+    ui::wdialogputreal(lambda::Lambda, bas.xconv[0]);
   }
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   if (tof) {
-    ui::wdialoggetreal(1316, bas.xconv[0]);
-    ui::wdialoggetreal(1317, bas.xconv[1]);
+    ui::wdialoggetreal(dtt::Dtt1, bas.xconv[0]);
+    ui::wdialoggetreal(dtt::Dtt2, bas.xconv[1]);
   } else {
-    ui::wdialoggetreal(1314, bas.xconv[0]);
+    ui::wdialoggetreal(lambda::Lambda, bas.xconv[0]);
   }
-  const bool cancelled = ui::winfodialog(1) == 2;
+  const bool cancelled = ui::winfodialog(ui::EndButton) == lambda::Cancel;
   ui::wdialogunload();
   if (cancelled) {
     message = "Load profile cancelled";
@@ -102,30 +108,32 @@ bool admit_by_dialog(typebas& bas, typeadd& add, bool tof, int& ierr, std::strin
 
 void set_xspace(const std::string& name) {
   g::XSpace = g::fit(g::trim(name), 20);
-  for (int id : {kItem2theta, kItemTof}) ui::wmenusetstate(id, 2, 0);
-  for (int id : {kItemD, kItemQ, kItemS}) {
-    ui::wmenusetstate(id, 2, 0);
-    ui::wmenusetstate(id, 1, 0);
+  for (int id : {cmd::To2theta, cmd::ToTof}) ui::wmenusetstate(id, ui::ItemChecked, 0);
+  for (int id : {cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace}) {
+    ui::wmenusetstate(id, ui::ItemChecked, 0);
+    ui::wmenusetstate(id, ui::ItemEnabled, 0);
   }
-  ui::wmenusetstate(kItemLambda, 1, 0);
-  ui::wmenusetstate(kItemDtt, 1, 0);
+  ui::wmenusetstate(cmd::ChangeWavelength, ui::ItemEnabled, 0);
+  ui::wmenusetstate(cmd::ChangeDtt, ui::ItemEnabled, 0);
   const std::string n = g::trim(name);
   const char* intensity = "Intensity (arb. units)";
   if (n == "2theta") {
-    ui::wmenusetstate(kItem2theta, 2, 1);
+    ui::wmenusetstate(cmd::To2theta, ui::ItemChecked, 1);
     titles("2theta", intensity);
-    ui::wmenusetstate(kItemLambda, 1, 1);
+    ui::wmenusetstate(cmd::ChangeWavelength, ui::ItemEnabled, 1);
     enable_dqs();
   } else if (n == "TOF") {
-    ui::wmenusetstate(kItemTof, 2, 1);
+    ui::wmenusetstate(cmd::ToTof, ui::ItemChecked, 1);
     titles("TOF (\xB5sec)", intensity);
-    ui::wmenusetstate(kItemDtt, 1, 1);
+    ui::wmenusetstate(cmd::ChangeDtt, ui::ItemEnabled, 1);
     enable_dqs();
   } else if (n == "mono") {
     titles("sin(theta)/lambda", "Fcalc. - Fobs.");
   } else if (n == "d-space" || n == "q-space" || n == "s-space") {
-    const int item = n == "d-space" ? kItemD : n == "q-space" ? kItemQ : kItemS;
-    ui::wmenusetstate(item, 2, 1);
+    const int item = n == "d-space"   ? cmd::ToDSpace
+                     : n == "q-space" ? cmd::ToQSpace
+                                      : cmd::ToSSpace;
+    ui::wmenusetstate(item, ui::ItemChecked, 1);
     titles(n == "d-space"   ? "d-spacing (\xC5)"
            : n == "q-space" ? "Q (\xC5-1)"
                             : "s (\xC5-1)",

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "profiles/tvar_xspace.h"
+#include "resources/dialog_ids.h"
 #include "ui/ui.h"
 
 namespace tvar_xspace {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -19,8 +21,10 @@ constexpr std::size_t kMessageLength = 500;
 struct GridDialog {
   int dialog, grid, set_column2, set_column3;
 };
-constexpr GridDialog kLambdaGrid{129, 1305, 1327, 0};
-constexpr GridDialog kDttGrid{135, 1318, 1306, 1307};
+constexpr GridDialog kLambdaGrid{dlg::convert_xspace::Id, dlg::convert_xspace::Grid,
+                                 dlg::convert_xspace::Wavelength, 0};
+constexpr GridDialog kDttGrid{dlg::convert_tof::Id, dlg::convert_tof::Grid, dlg::convert_tof::Dtt1,
+                              dlg::convert_tof::Dtt2};
 
 void change_all(const GridDialog& g, int& ierr) {
   ierr = 1;
@@ -42,7 +46,11 @@ void change_all(const GridDialog& g, int& ierr) {
     if (g::MsgType == ui::CloseRequest) break;
     if (g::MsgType != ui::PushButtonMsg) continue;
     ui::wdialogselect(g.dialog);
-    if (g::Msg.value1 == 1) {
+    // The buttons are the same in both dialogs.
+    namespace x = dlg::convert_xspace;
+    static_assert(x::Ok == dlg::convert_tof::Ok && x::Cancel == dlg::convert_tof::Cancel &&
+                  x::SetAll == dlg::convert_tof::SetAll);
+    if (g::Msg.value1 == x::Ok) {
       for (int i = 1; i <= g::nperfiles; ++i) {
         auto& bas = g::ProfileBas[static_cast<std::size_t>(i)];
         ui::wgridgetcellreal(g.grid, 2, i, bas.xconv[0]);
@@ -51,8 +59,8 @@ void change_all(const GridDialog& g, int& ierr) {
       ierr = 0;
       break;
     }
-    if (g::Msg.value1 == 2) break;
-    if (g::Msg.value1 == 1328) {
+    if (g::Msg.value1 == x::Cancel) break;
+    if (g::Msg.value1 == x::SetAll) {
       float v2 = 0.0f, v3 = 0.0f;
       ui::wdialoggetreal(g.set_column2, v2);
       if (g.set_column3) ui::wdialoggetreal(g.set_column3, v3);

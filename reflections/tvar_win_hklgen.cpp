@@ -7,6 +7,7 @@
 
 #include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen_internal.h"
+#include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
@@ -15,17 +16,19 @@
 namespace tvar_win_hklgen {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
+namespace hkl = dlg::hkl_generator;
 using reflections_utilities::Cell_Metric;
 
 namespace detail {
 
 const std::array<Param, 6> params = {{
-    {1423, 1426, 1507, 1513, 1524, true},
-    {1425, 1428, 1508, 1514, 1523, true},
-    {1427, 1430, 1510, 1516, 1522, true},
-    {1429, 1431, 1509, 1515, 1521, false},
-    {1432, 1434, 1511, 1518, 1520, false},
-    {1433, 1436, 1512, 1517, 1519, false},
+    {hkl::A, hkl::ASlider, hkl::AFine, hkl::ALower, hkl::AUpper, true},
+    {hkl::B, hkl::BSlider, hkl::BFine, hkl::BLower, hkl::BUpper, true},
+    {hkl::C, hkl::CSlider, hkl::CFine, hkl::CLower, hkl::CUpper, true},
+    {hkl::Alpha, hkl::AlphaSlider, hkl::AlphaFine, hkl::AlphaLower, hkl::AlphaUpper, false},
+    {hkl::Beta, hkl::BetaSlider, hkl::BetaFine, hkl::BetaLower, hkl::BetaUpper, false},
+    {hkl::Gamma, hkl::GammaSlider, hkl::GammaFine, hkl::GammaLower, hkl::GammaUpper, false},
 }};
 
 Cell_Metric metric() {
@@ -127,7 +130,7 @@ void put_range_labels(int i, const std::string& text) {
 }
 
 void close_window() {
-  ui::wdialogselect(156);
+  ui::wdialogselect(hkl::Id);
   ui::wdialogunload();
   g::HklDlgLoaded = false;
   tvar_initialize::set_mode_calculation(0);
@@ -145,7 +148,7 @@ void start() {
   }
   ui::wmessageenable(ui::FieldChanged, 1);
   tvar_graphics::plot_redraw();
-  ui::wdialogselect(156);
+  ui::wdialogselect(hkl::Id);
   HklCellBase = HklCell;
   const auto free = free_parameters(metric());
   for (int i = 0; i < 6; ++i) {
@@ -155,9 +158,9 @@ void start() {
     ui::wdialogfieldstate(params[i].fine, state);
     ui::wdialogfieldstate(params[i].field, 2);
   }
-  ui::wdialogfieldstate(1437, 0);
-  ui::wdialogfieldstate(1438, 1);
-  ui::wdialogfieldstate(1441, 0);
+  ui::wdialogfieldstate(hkl::Start, 0);
+  ui::wdialogfieldstate(hkl::Stop, 1);
+  ui::wdialogfieldstate(hkl::ChangeSpaceGroup, 0);
   hklgen_putdialogvalues();
 }
 
@@ -184,7 +187,7 @@ void change() {
 // Parameter i's slider moved to p: the parameter (and those that follow it
 // in the metric) take p / divisor of their base.
 void slide(int i) {
-  ui::wdialogselect(156);
+  ui::wdialogselect(hkl::Id);
   int p = 0;
   ui::wdialoggettrackbar(params[i].slider, p);
   const Cell_Metric m = metric();
@@ -209,7 +212,7 @@ void slide(int i) {
 
 // Parameter i's Fine box changed: rebase, slider to 0, divisor and labels.
 void fine(int i) {
-  ui::wdialogselect(156);
+  ui::wdialogselect(hkl::Id);
   HklCellBase[i] = HklCell[i];
   ui::wdialogputtrackbar(params[i].slider, 0);
   int ticked = 0;
@@ -227,33 +230,35 @@ void fine(int i) {
 }  // namespace
 
 void hklgen_validspgr(int& status, std::string& message) {
+  namespace sg = dlg::hkl_space_group;
   status = 1;
-  ui::wdialogload(157);
-  ui::wdialogputstring(1424, g::fit(g::trim(g::SpgSymbol), 30));
+  ui::wdialogload(sg::Id);
+  ui::wdialogputstring(sg::Symbol, g::fit(g::trim(g::SpgSymbol), 30));
   auto& p1 = g::ProfileBas[1];
   const std::string space = g::trim(g::XSpace);
   if (space == "2theta") {
-    ui::wdialogfieldstate(1020, 1);
-    ui::wdialogputradiobutton(1020);
-    ui::wdialogfieldstate(1421, 1);
-    ui::wdialogputreal(1421, p1.xconv[0]);
-    for (int f : {1021, 1422, 1435}) ui::wdialogfieldstate(f, 0);
+    ui::wdialogfieldstate(sg::TwoTheta, 1);
+    ui::wdialogputradiobutton(sg::TwoTheta);
+    ui::wdialogfieldstate(sg::Wavelength, 1);
+    ui::wdialogputreal(sg::Wavelength, p1.xconv[0]);
+    for (int f : {sg::Tof, sg::Dtt1, sg::Dtt2}) ui::wdialogfieldstate(f, 0);
   } else if (space == "TOF") {
-    ui::wdialogfieldstate(1020, 0);
-    ui::wdialogfieldstate(1421, 0);
-    ui::wdialogfieldstate(1021, 1);
-    ui::wdialogputradiobutton(1021);
-    ui::wdialogfieldstate(1422, 1);
-    ui::wdialogfieldstate(1435, 1);
-    ui::wdialogputreal(1422, p1.xconv[0]);
-    ui::wdialogputreal(1435, p1.xconv[1]);
+    ui::wdialogfieldstate(sg::TwoTheta, 0);
+    ui::wdialogfieldstate(sg::Wavelength, 0);
+    ui::wdialogfieldstate(sg::Tof, 1);
+    ui::wdialogputradiobutton(sg::Tof);
+    ui::wdialogfieldstate(sg::Dtt1, 1);
+    ui::wdialogfieldstate(sg::Dtt2, 1);
+    ui::wdialogputreal(sg::Dtt1, p1.xconv[0]);
+    ui::wdialogputreal(sg::Dtt2, p1.xconv[1]);
   } else if (space == "d-space" || space == "q-space" || space == "s-space") {
-    for (int f : {1020, 1021, 1421, 1422, 1435}) ui::wdialogfieldstate(f, 0);
+    for (int f : {sg::TwoTheta, sg::Tof, sg::Wavelength, sg::Dtt1, sg::Dtt2})
+      ui::wdialogfieldstate(f, 0);
     const std::string scat = g::trim(p1.scat_var);
-    if (scat == "2theta") ui::wdialogputreal(1421, p1.xconv[0]);
+    if (scat == "2theta") ui::wdialogputreal(sg::Wavelength, p1.xconv[0]);
     if (scat == "TOF") {
-      ui::wdialogputreal(1422, p1.xconv[0]);
-      ui::wdialogputreal(1435, p1.xconv[1]);
+      ui::wdialogputreal(sg::Dtt1, p1.xconv[0]);
+      ui::wdialogputreal(sg::Dtt2, p1.xconv[1]);
     }
   } else {
     message = "xspace not permitted for this operation";
@@ -261,19 +266,19 @@ void hklgen_validspgr(int& status, std::string& message) {
     return;
   }
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(1) == 2) {
+  if (ui::winfodialog(ui::EndButton) == sg::Cancel) {
     message = "Cancelled";
-    ui::wdialogselect(157);
+    ui::wdialogselect(sg::Id);
     ui::wdialogunload();
     return;
   }
-  ui::wdialogselect(157);
+  ui::wdialogselect(sg::Id);
   std::string symbol;
-  ui::wdialoggetstring(1424, symbol);
+  ui::wdialoggetstring(sg::Symbol, symbol);
   symbol = g::fit(symbol, 30);
   if (space == "2theta") {
     float lambda = 0.0f;
-    ui::wdialoggetreal(1421, lambda);
+    ui::wdialoggetreal(sg::Wavelength, lambda);
     if (!(lambda > 0.0f)) {
       message = "Bad wavelenght";
       ui::wdialogunload();
@@ -282,8 +287,8 @@ void hklgen_validspgr(int& status, std::string& message) {
     p1.xconv[0] = lambda;
   } else if (space == "TOF") {
     float dtt1 = 0.0f, dtt2 = 0.0f;
-    ui::wdialoggetreal(1422, dtt1);
-    ui::wdialoggetreal(1435, dtt2);
+    ui::wdialoggetreal(sg::Dtt1, dtt1);
+    ui::wdialoggetreal(sg::Dtt2, dtt2);
     if (std::fabs(dtt2) <= 1.0e-20f && dtt1 <= 0.0f) {
       message = "Error: if dtt2=0 then dtt1 must be > 0";
       ui::wdialogunload();
@@ -317,7 +322,7 @@ void hklgen_validspgr(int& status, std::string& message) {
 }
 
 void hklgen_initvalues() {
-  ui::wdialogselect(156);
+  ui::wdialogselect(hkl::Id);
   for (int i = 0; i < 6; ++i) {
     put_range_labels(i, params[i].length ? CoarseLenText : CoarseAngText);
     ui::wdialogputcheckbox(params[i].fine, 0);
@@ -326,12 +331,12 @@ void hklgen_initvalues() {
 }
 
 void hklgen_configdialog() {
-  ui::wdialogselect(156);
-  ui::wdialogfieldstate(1437, 1);
-  ui::wdialogfieldstate(1438, 0);
-  ui::wdialogfieldstate(1441, 1);
-  ui::wdialogputstring(1439, g::trim(g::SpgSymbol));
-  ui::wdialogputstring(1440, g::trim(g::CrystalSystem));
+  ui::wdialogselect(hkl::Id);
+  ui::wdialogfieldstate(hkl::Start, 1);
+  ui::wdialogfieldstate(hkl::Stop, 0);
+  ui::wdialogfieldstate(hkl::ChangeSpaceGroup, 1);
+  ui::wdialogputstring(hkl::SpaceGroup, g::trim(g::SpgSymbol));
+  ui::wdialogputstring(hkl::CrystalSystem, g::trim(g::CrystalSystem));
   for (const auto& p : params) {
     ui::wdialogfieldstate(p.slider, 0);
     ui::wdialogfieldstate(p.fine, 2);
@@ -344,7 +349,7 @@ void hklgen_configdialog() {
 }
 
 void hklgen_putdialogvalues() {
-  ui::wdialogselect(156);
+  ui::wdialogselect(hkl::Id);
   for (int i = 0; i < 6; ++i) ui::wdialogputreal(params[i].field, HklCell[i]);
 }
 
@@ -352,16 +357,16 @@ void ihand_winhklgen() {
   switch (g::MsgType) {
     case ui::PushButtonMsg:
       switch (g::Msg.value1) {
-        case 2:
+        case hkl::Close:
           close_window();
           break;
-        case 1437:
+        case hkl::Start:
           start();
           break;
-        case 1438:
+        case hkl::Stop:
           stop();
           break;
-        case 1441:
+        case hkl::ChangeSpaceGroup:
           change();
           break;
         default:

@@ -6,6 +6,7 @@
 
 #include "reflections/tvar_win_hklgen.h"
 #include "reflections/tvar_win_hklgen_internal.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/math_gen.h"
@@ -13,6 +14,7 @@
 namespace tvar_win_hklgen {
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -122,7 +124,7 @@ std::string library_text(const std::string& message) {
 void hklgen_getdialogvalues(int& status, std::string& message) {
   status = 1;
   message.clear();
-  ui::wdialogselect(156);
+  ui::wdialogselect(dlg::hkl_generator::Id);
   const std::string space = g::trim(g::XSpace);
   const g::typebas& p1 = g::ProfileBas[1];
   float smin = 0.0f, smax = 0.0f;

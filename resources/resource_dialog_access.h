@@ -12,10 +12,62 @@
 // entry needs. Integer arrays are enlarged to the count when shorter.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace resource_dialogs {
+
+// ---------------------------------------------------------------------------
+// Style bits of the dialog and field records (the layout of Win32 resource
+// scripts), as the accessors return them.
+
+constexpr int to_int(std::uint32_t bits) { return static_cast<int>(bits); }
+
+// Window style bits.
+inline constexpr int ws_popup = to_int(0x80000000u);
+inline constexpr int ws_child = 0x40000000;
+inline constexpr int ws_visible = 0x10000000;
+inline constexpr int ws_disabled = 0x08000000;  // the field starts greyed
+inline constexpr int ws_caption = 0x00C00000;
+inline constexpr int ws_border = 0x00800000;
+inline constexpr int ws_vscroll = 0x00200000;
+inline constexpr int ws_sysmenu = 0x00080000;
+inline constexpr int ws_thickframe = 0x00040000;
+inline constexpr int ws_group = 0x00020000;  // first field of a radio or tab-order group
+inline constexpr int ws_tabstop = 0x00010000;
+
+// Dialog styles in use.
+inline constexpr int style_dialog = to_int(0x80C80084u);  // caption, close box, modal frame
+inline constexpr int style_dialog_no_close = to_int(0x80C00084u);   // caption without close box
+inline constexpr int style_tab_page = 0x40000404;                   // page of a tab field
+inline constexpr int style_row_template = 0x00000004;               // row template of a grid
+inline constexpr int style_dialog_resizable = to_int(0x80CC0004u);  // resizable top-level dialog
+
+// Low-word control styles used by the catalogue.
+inline constexpr int ss_centre = 0x1, ss_right = 0x2, ss_sunken = 0x1000;  // labels
+inline constexpr int ss_icon = 0x3, ss_bitmap = 0xE;                       // pictures
+inline constexpr int bs_groupbox = 0x7;
+inline constexpr int bs_defpushbutton = 0x1, bs_bitmap = 0x80;  // push buttons
+inline constexpr int bs_autocheckbox = 0x3, bs_autoradiobutton = 0x9;
+inline constexpr int es_multiline = 0x4, es_autohscroll = 0x80, es_readonly = 0x800;
+inline constexpr int cbs_dropdown = 0x2, cbs_dropdownlist = 0x3, cbs_hasstrings = 0x200;
+inline constexpr int lbs_notify_strings = 0x41, lbs_extendedsel = 0x800;
+inline constexpr int tbs_autoticks = 0x1, tbs_vertical_both = 0xB;
+inline constexpr int grid_options = 0x600;
+inline constexpr int tree_lines = 0x7;  // buttons and lines, also at the root
+
+// Low-word control styles and masks that the kit tests besides.
+inline constexpr int ss_align = 0x3;           // labels: ss_centre, ss_right or left (0)
+inline constexpr int bs_typemask = 0xF;        // push buttons: bs_defpushbutton, ...
+inline constexpr int bs_lefttext = 0x20;       // check boxes: the text left of the box
+inline constexpr int bs_centre = 0x300;        // group boxes: the caption centred
+inline constexpr int cbs_typemask = 0x3;       // combo boxes: cbs_dropdown (editable), ...
+inline constexpr int tbs_orientation = 0xF;    // track bars: tbs_vertical_both, ...
+inline constexpr int low_style_mask = 0xFFFF;  // the control's own bits of a style word
+
+// Option word of an integer field: shown with spin buttons bounded by its range.
+inline constexpr int option_spin = 32768;
 
 // 1: all fields of the dialog in table order: the ten record columns and the
 // texts in one buffer (text offset -1 for a field without text). Dialog

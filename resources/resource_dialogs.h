@@ -32,7 +32,8 @@
 namespace resource_dialogs {
 
 // ---------------------------------------------------------------------------
-// Codes and style bits (the layout of Win32 resource scripts).
+// Codes and style bits (the layout of Win32 resource scripts; the style bits
+// are declared with the accessors, which hand them to the kit).
 
 // Field type codes 1-17 as stored in the field records.
 enum class FieldType : int {
@@ -54,44 +55,6 @@ enum class FieldType : int {
   trackbar = 16,
   tree_view = 17,
 };
-
-constexpr int to_int(std::uint32_t bits) { return static_cast<int>(bits); }
-
-// Window style bits.
-inline constexpr int ws_popup = to_int(0x80000000u);
-inline constexpr int ws_child = 0x40000000;
-inline constexpr int ws_visible = 0x10000000;
-inline constexpr int ws_disabled = 0x08000000;  // the field starts greyed
-inline constexpr int ws_caption = 0x00C00000;
-inline constexpr int ws_border = 0x00800000;
-inline constexpr int ws_vscroll = 0x00200000;
-inline constexpr int ws_sysmenu = 0x00080000;
-inline constexpr int ws_thickframe = 0x00040000;
-inline constexpr int ws_group = 0x00020000;  // first field of a radio or tab-order group
-inline constexpr int ws_tabstop = 0x00010000;
-
-// Dialog styles in use.
-inline constexpr int style_dialog = to_int(0x80C80084u);  // caption, close box, modal frame
-inline constexpr int style_dialog_no_close = to_int(0x80C00084u);   // caption without close box
-inline constexpr int style_tab_page = 0x40000404;                   // page of a tab field
-inline constexpr int style_row_template = 0x00000004;               // row template of a grid
-inline constexpr int style_dialog_resizable = to_int(0x80CC0004u);  // resizable top-level dialog
-
-// Low-word control styles used by the catalogue.
-inline constexpr int ss_centre = 0x1, ss_right = 0x2, ss_sunken = 0x1000;  // labels
-inline constexpr int ss_icon = 0x3, ss_bitmap = 0xE;                       // pictures
-inline constexpr int bs_groupbox = 0x7;
-inline constexpr int bs_defpushbutton = 0x1, bs_bitmap = 0x80;  // push buttons
-inline constexpr int bs_autocheckbox = 0x3, bs_autoradiobutton = 0x9;
-inline constexpr int es_multiline = 0x4, es_autohscroll = 0x80, es_readonly = 0x800;
-inline constexpr int cbs_dropdown = 0x2, cbs_dropdownlist = 0x3, cbs_hasstrings = 0x200;
-inline constexpr int lbs_notify_strings = 0x41, lbs_extendedsel = 0x800;
-inline constexpr int tbs_autoticks = 0x1, tbs_vertical_both = 0xB;
-inline constexpr int grid_options = 0x600;
-inline constexpr int tree_lines = 0x7;  // buttons and lines, also at the root
-
-// Option word of an integer field: shown with spin buttons bounded by its range.
-inline constexpr int option_spin = 32768;
 
 // A colour component of 256 stands for the default colour.
 inline constexpr int default_colour = 256;
@@ -164,7 +127,7 @@ struct FieldDef {
   std::optional<TreeView> tree;
   std::string format;  // display format of a real or double field, e.g. "(F10.2)"; "" = none
 
-  int low_style() const { return style & 0xFFFF; }
+  int low_style() const { return style & low_style_mask; }
   bool greyed() const { return (style & ws_disabled) != 0; }
   bool starts_group() const { return (style & ws_group) != 0; }
   bool read_only() const;   // edit field that takes no input
@@ -339,35 +302,5 @@ const DialogTables& tables_of(bool earlier);
 // NUL.
 
 // The accessors (entries 1 to 19) are declared where the kit reads them.
-
-// The fields of one curve-style row of the "Profiles Data" page (116), for
-// the dialog's layout and for the code that fills and reads the page.
-struct CurveStyleRow {
-  int number;  // label with the row number
-  int line_swatch;
-  int line_button;
-  int line_type;  // combo
-  int width;      // combo
-  int marker_swatch;
-  int marker_button;
-  int marker;  // combo
-  int size;    // integer with spin buttons
-  int match;   // check box
-};
-
-inline constexpr std::array<CurveStyleRow, 12> curve_style_rows{{
-    {1014, 1107, 1187, 1108, 1109, 1110, 1199, 1213, 1082, 1114},
-    {1015, 1115, 1191, 1205, 1209, 1116, 1200, 1214, 1089, 1117},
-    {1009, 1118, 1195, 1206, 1210, 1119, 1201, 1215, 1094, 1120},
-    {1016, 1121, 1196, 1122, 1123, 1124, 1202, 1216, 1097, 1125},
-    {1025, 1126, 1197, 1207, 1211, 1127, 1203, 1217, 1106, 1128},
-    {1026, 1129, 1198, 1208, 1212, 1130, 1204, 1131, 1132, 1133},
-    {1017, 1134, 1139, 1135, 1136, 1137, 1140, 1218, 1138, 1141},
-    {1028, 1142, 1143, 1144, 1145, 1182, 1147, 1148, 1149, 1150},
-    {1027, 1151, 1152, 1153, 1154, 1146, 1156, 1157, 1158, 1159},
-    {1029, 1160, 1161, 1162, 1163, 1155, 1165, 1166, 1167, 1168},
-    {1018, 1169, 1170, 1171, 1172, 1164, 1174, 1175, 1176, 1177},
-    {1030, 1178, 1179, 1180, 1181, 1173, 1183, 1184, 1185, 1186},
-}};
 
 }  // namespace resource_dialogs

@@ -20,7 +20,7 @@ bool FieldDef::read_only() const { return is_edit(type) && (style & es_readonly)
 bool FieldDef::multi_line() const { return is_edit(type) && (style & es_multiline) != 0; }
 
 bool FieldDef::default_button() const {
-  return type == FieldType::push_button && (style & 0xF) == bs_defpushbutton;
+  return type == FieldType::push_button && (style & bs_typemask) == bs_defpushbutton;
 }
 
 bool FieldDef::image_button() const {
@@ -32,7 +32,7 @@ bool FieldDef::swatch() const {
 }
 
 bool FieldDef::vertical() const {
-  return type == FieldType::trackbar && (style & 0xF) == tbs_vertical_both;
+  return type == FieldType::trackbar && (style & tbs_orientation) == tbs_vertical_both;
 }
 
 DialogKind DialogDef::kind() const {

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "resources/dialog_ids.h"
 #include "resources/resource_dialogs.h"
 
 namespace resource_dialogs::detail {
+
+namespace dlg = dialog_ids;
 
 // Chainable modifiers of one field while its dialog is being written.
 class FieldRef {

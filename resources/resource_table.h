@@ -32,6 +32,14 @@ inline constexpr int ToolbarQuickView = 30105;
 inline constexpr int ImageBitmap = 1;
 inline constexpr int ImageIcon = 2;
 
+// Images the program puts on dialog fields.
+inline constexpr int ImageAboutIcon = 2001;  // the program's icon in the About dialogs
+inline constexpr int ImagePlay = 2002;       // the buttons of the player dialog
+inline constexpr int ImageStop = 2003;
+inline constexpr int ImagePause = 2004;
+inline constexpr int ImageExit = 2005;
+inline constexpr int ImageStep = 2006;
+
 // One record of a menu, as the menu table holds it (1-based offsets and
 // menu-local indices).
 struct MenuRecord {

@@ -25,7 +25,7 @@ void echo(std::ostream* unit, const std::string& item) {
 }  // namespace
 
 void error_message(const std::string& text, std::ostream* unit) {
-  ui::wmessagebox(0, 3, 1, text, "Error Message");
+  ui::wmessagebox(ui::box::Ok, ui::icon::Exclamation, 1, text, "Error Message");
   if (unit) {
     echo(unit, "****");
     echo(unit, "**** ERROR: " + text);
@@ -35,7 +35,7 @@ void error_message(const std::string& text, std::ostream* unit) {
 }
 
 void info_message(const std::string& text, std::ostream* unit, const int* quiet) {
-  if (!quiet) ui::wmessagebox(0, 4, 1, text, "Information Message");
+  if (!quiet) ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1, text, "Information Message");
   if (unit) {
     echo(unit, " ");
     echo(unit, " " + text);
@@ -44,7 +44,7 @@ void info_message(const std::string& text, std::ostream* unit, const int* quiet)
 }
 
 void warning_message(const std::string& text, std::ostream* unit) {
-  ui::wmessagebox(0, 3, 1, text, "Warning Message");
+  ui::wmessagebox(ui::box::Ok, ui::icon::Exclamation, 1, text, "Warning Message");
   if (unit) {
     echo(unit, "****");
     echo(unit, "**** WARNING: " + text);
@@ -52,11 +52,13 @@ void warning_message(const std::string& text, std::ostream* unit) {
   }
 }
 
-void question_message(const std::string& text) { ui::wmessagebox(3, 2, 1, text, "Question"); }
+void question_message(const std::string& text) {
+  ui::wmessagebox(ui::box::YesNo, ui::icon::Question, 1, text, "Question");
+}
 
 void write_scroll_text(const std::string& text) {
   if (!scroll_open) {
-    int height = static_cast<int>(std::lround(ui::winfoscreen(2) * 0.5));
+    int height = static_cast<int>(std::lround(ui::winfoscreen(ui::ScreenHeight) * 0.5));
     ui::windowopenchild2(scroll_window, 0, ui::DefaultPosition, ui::DefaultPosition, 600, height, 0,
                          {0, 0, 0, 0}, "Info Window");
     ui::weditfile(" ", 0x800024, 0, 0, 1);

@@ -4,8 +4,8 @@
 // optionally echoed as text lines to an open text file, and a scrolling
 // "Info Window" to which lines can be appended.
 //
-// This module shows things through the GUI kit (ui/); it is the one module
-// of utilities/ that does.
+// This module shows things through the GUI kit (ui/), so it lives in state/,
+// above the kit: the numeric and text library of utilities/ shows nothing.
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,8 @@
 // Start-up configuration, plot modes and resets.
 
 #include "state/tvar_initialize.h"
+#include "resources/dialog_ids.h"
+#include "resources/resource_table.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +15,7 @@
 
 namespace tvar_initialize {
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 
@@ -119,16 +122,16 @@ constexpr CalcRow kCalcStates[] = {
 void apply_state(int id, char s) {
   switch (s) {
     case '+':
-      ui::wmenusetstate(id, 1, 1);
+      ui::wmenusetstate(id, ui::ItemEnabled, 1);
       break;
     case '-':
-      ui::wmenusetstate(id, 1, 0);
+      ui::wmenusetstate(id, ui::ItemEnabled, 0);
       break;
     case 'c':
-      ui::wmenusetstate(id, 2, 1);
+      ui::wmenusetstate(id, ui::ItemChecked, 1);
       break;
     case 'u':
-      ui::wmenusetstate(id, 2, 0);
+      ui::wmenusetstate(id, ui::ItemChecked, 0);
       break;
     default:
       break;
@@ -155,16 +158,16 @@ void common_messages() {
   ui::wmessageenable(ui::MouseMove, 1);
   ui::wmessageenable(ui::MouseButUp, 0);
   ui::wmessageenable(ui::MouseButDown, 1);
-  ui::wcursorshape(0);
+  ui::wcursorshape(ui::CursorNormal);
 }
 
 void picture_mode(const char* name, Column c, bool pointer_again) {
   g::PlotMode = name;
   g::MoveMode = 0;
   common_messages();
-  ui::wmenutoolbar(30103, 1);
+  ui::wmenutoolbar(resource_table::ToolbarMulti, 1);
   ui::wmenutoolbar(0, 4);
-  if (pointer_again) ui::wcursorshape(0);
+  if (pointer_again) ui::wcursorshape(ui::CursorNormal);
   apply_mode_column(c);
 }
 
@@ -183,8 +186,8 @@ void init_configure() {
   g::DownloadURL = "https://tessivar.example.org/download/";
 
   g::OsCode = ui::infoopsystem(1);
-  if (g::OsCode == 4 || g::OsCode == 6) {
-    bool unix_host = g::OsCode == 4;
+  if (g::OsCode == ui::OsUnix || g::OsCode == ui::OsWindows) {
+    bool unix_host = g::OsCode == ui::OsUnix;
     g::PathSep = unix_host ? "/" : "\\";
     g::LineEnd = "\r\n";
     g::CmdEditor = unix_host ? "kwrite" : "notepad.exe";
@@ -223,7 +226,8 @@ void init_mondrakeenv() {
     const char* env = std::getenv("MONDRAKE");
     g::SuiteDir = g::fit(env ? env : "", 512);
     if (g::trim(g::SuiteDir).empty() || !ui::iosdirexists(g::SuiteDir)) {
-      ui::wmessagebox(0, 3, 1, "Mondrake path not found...", "Warning");
+      ui::wmessagebox(ui::box::Ok, ui::icon::Exclamation, 1, "Mondrake path not found...",
+                      "Warning");
       g::SuiteDir.clear();
     }
   }
@@ -271,20 +275,20 @@ void set_mode_none() {
   g::XSpace = "----";
   g::XTitle.clear();
   g::YTitle.clear();
-  ui::wcursorshape(0);
+  ui::wcursorshape(ui::CursorNormal);
   ui::windowoutstatusbar(5, "none");
   ui::wmessageenable(ui::MouseMove, 0);
   ui::wmessageenable(ui::MouseButUp, 0);
   ui::wmessageenable(ui::MouseButDown, 0);
-  ui::wmenutoolbar(30101, 1);
+  ui::wmenutoolbar(resource_table::ToolbarNone, 1);
   ui::wmenutoolbar(0, 4);
   apply_mode_column(None);
 }
 
 void set_mode_single() {
   if (g::trim(g::PlotMode) != "single") {
-    ui::wmenutoolbar(30102, 1);
-    ui::wmenutoolbar(30104, 4);
+    ui::wmenutoolbar(resource_table::ToolbarSingle, 1);
+    ui::wmenutoolbar(resource_table::ToolbarView, 4);
   }
   g::PlotMode = "single";
   g::MoveMode = 0;
@@ -295,8 +299,8 @@ void set_mode_single() {
 
 void set_mode_multi() {
   if (g::trim(g::PlotMode) != "multi") {
-    ui::wmenutoolbar(30103, 1);
-    ui::wmenutoolbar(30104, 4);
+    ui::wmenutoolbar(resource_table::ToolbarMulti, 1);
+    ui::wmenutoolbar(resource_table::ToolbarView, 4);
   }
   g::PlotMode = "multi";
   g::MoveMode = 0;
@@ -332,7 +336,7 @@ void init_val() {
   g::ShowProfile.fill(true);
   g::ShowYcalc = g::ShowYdiff = g::ShowRefl = true;
   g::ShowTarget = false;
-  ui::wmenusetstate(cmd::ViewTarget, 2, 0);
+  ui::wmenusetstate(cmd::ViewTarget, ui::ItemChecked, 0);
   ui::windowoutstatusbar(3, " ");
   ui::windowoutstatusbar(4, " ");
   g::ShiftStepX = g::ShiftStepY = 0.f;
@@ -341,12 +345,12 @@ void init_val() {
   if (build_variant::earlier) return;
   g::NHklRefl = 0;
   if (g::HklDlgLoaded) {
-    ui::wdialogselect(156);
+    ui::wdialogselect(dlg::hkl_generator::Id);
     ui::wdialogunload();
     g::HklDlgLoaded = false;
   }
   if (g::ReflDlgLoaded) {
-    ui::wdialogselect(128);
+    ui::wdialogselect(dlg::clipboard::Id);
     ui::wdialogunload();
     g::ReflDlgLoaded = false;
   }
@@ -366,10 +370,10 @@ void menulistfileupdate() {
     const std::string entry = g::trim(g::RecentFiles[n - 1]);
     if (entry == "-") {
       ui::wmenusetstring(items[n - 1], std::to_string(n) + ". <Empty>");
-      ui::wmenusetstate(items[n - 1], 1, 0);
+      ui::wmenusetstate(items[n - 1], ui::ItemEnabled, 0);
     } else {
       ui::wmenusetstring(items[n - 1], std::to_string(n) + ". " + entry);
-      ui::wmenusetstate(items[n - 1], 1, 1);
+      ui::wmenusetstate(items[n - 1], ui::ItemEnabled, 1);
     }
   }
 }

@@ -64,6 +64,9 @@ inline Vec3 rot_vec(const Rot& a, const Vec3& v) {
 // Sets the error state with a message (cut to 150 characters).
 void fail(std::string mess);
 std::string trim(const std::string& s);  // without leading and trailing blanks
+// The centring text of a record for a lattice letter P, A, B, C, I, R, F, Z
+// ("?" for another).
+std::string centring_text(char letter);
 // get_symsymbr of the integer matrix m (the text of a position x = m.(x,y,z) + t).
 void position_text(const Rot& m, const Vec3& t, std::string& text);
 }  // namespace detail
@@ -139,7 +142,9 @@ inline int lat_code = 0;
 inline int num_lat = 0;
 inline std::array<Vec3, max_centring> lat_vectors{};  // lat_vectors[0] is (0,0,0)
 
-inline bool use_hexagonal_tables = false;
+// Whether the point-operation tables in use are the hexagonal ones (6/mmm)
+// rather than the cubic ones (m-3m); no routine sets it.
+bool use_hexagonal_tables();
 
 // ---------------------------------------------------------------- operators
 
@@ -281,7 +286,9 @@ inline void set_spacegroup(const std::string& symbol, Space_Group& group,
 }
 
 // The table key ("P 21/C", "F M -3 M") that a compactly written Hermann-Mauguin
-// symbol ("P21/c", "Fm-3m", "P42/mnm") stands for, or "" when it names no row.
+// symbol ("P21/c", "Fm-3m", "P42/mnm") stands for, or a symbol that names a
+// glide plane of a centred cell by its other letter ("A b a m" for
+// "A C A M", "C m m n" for "C M M M"), or "" when it names no row.
 std::string hm_table_key(const std::string& symbol);
 
 // ---------------------------------------------------------------- symbol kinds
@@ -300,7 +307,7 @@ struct Point_Op_Entry {
   std::string jones_text;     // "( x, y, z)", 10 (cubic) or 14 (hexagonal) characters
   std::string element_text;   // 14 characters: " 3+ ( x, x, x)"
   std::string kovalev_label;  // 3 characters: " h9"
-  std::string moment_text;    // 19 characters: "( Mz, Mx, My)      "
+  std::string moment_text;    // 19 characters: "( Mz, Mx, My)      ", det(R).R.M
 };
 extern const std::array<Point_Op_Entry, 48> cubic_op_table;
 extern const std::array<Point_Op_Entry, 24> hexagonal_op_table;
@@ -328,8 +335,9 @@ void get_seitz(int n, const Vec3& tr, std::string& text);
 // Reads "u,v,w,value" (optionally after "msym" or "dsym") into a moment
 // matrix and a value.
 void read_msymm(const std::string& text, Rot& mrot, float& last_value);
-// The moment text "( Mz, Mx, My)      " of a rotation of the tables; blank
-// (with the error state set) for a rotation of neither.
+// The moment text "( Mz, Mx, My)      " of a rotation of the tables: the
+// moment, an axial vector, carried by det(R).R (the inversion leaves it
+// alone); blank (with the error state set) for a rotation of neither.
 void decodmatmag(const Rot& rot, std::string& text);
 
 // ---------------------------------------------------------------- reports
@@ -355,15 +363,26 @@ void write_sym(int iunit, int num, const Rot& rot, const Vec3& tr, float phase, 
 // the row whose Hall symbol it is. " Error in generators" leaves spg as it
 // was. A symbol that does not give the group back (an origin shift it cannot
 // write, translations its letters cannot spell) is written all the same and
-// reported in the error state; one that does leaves the error state clear.
+// reported in the error state, and no table data are copied for it; one that
+// does leaves the error state clear.
 void get_hallsymb_from_gener(Space_Group& spg, std::string* hall = nullptr);
+
+namespace detail {
+// The Hall symbol of a record that must never carry another group's symbol:
+// the writer's symbol when it gives the group back (with the table data of
+// its row when copy_row), "unknown" otherwise, false with the writer's reason
+// in the error state.
+bool hall_symbol_of_group(Space_Group& g, bool copy_row);
+}  // namespace detail
 
 // ---------------------------------------------------------------- subgroups
 
 // The subgroups with the group's translations that one or two of its
 // operators (without centring copies) generate with its centring, the
 // inversion added to each new one of a centrosymmetric group; at most
-// subgroups.size() records, each with its Hall symbol.
+// subgroups.size() records, each with its Hall symbol: one that gives the
+// subgroup back, or "unknown" when the writer has none, and then the error
+// state counts them and gives the last writer's reason.
 void get_t_subgroups(const Space_Group& sg, std::vector<Space_Group>& subgroups,
                      int& num_subgroups);
 // table[i][j] (sized here, n x n) = 1-based number of the operator equal to
@@ -381,7 +400,13 @@ namespace crystallographic_symmetry {
 // convention to another ("IT", "ML", "KO", "BC", "ZA", any case) by the
 // transformations of the setting-equivalence table; table receives the last
 // table text read, inverse the operator text of the inverse of the target's
-// transformation. setting_type becomes "Changed from XX to YY".
+// transformation (blank when that inverse is not integral: no operator text
+// holds it). setting_type becomes "Changed from XX to YY". The changes are
+// exact: through a transformation that changes the cell's volume the
+// operators are rebuilt in the new cell, each once modulo its centring, and
+// the centring fields follow (a smaller cell drops centring vectors, a larger
+// one gains them); a change whose new cell has edges that are no lattice
+// translations of the group is refused, the operators left as they were.
 void setting_change(const std::string& from_code, const std::string& to_code, Space_Group& group,
                     std::string& table, std::string& inverse);
 // "a'=..., b'=..., c'=...  -> Origin: (...)" of a change of basis: the rows
@@ -390,8 +415,10 @@ void get_setting_info(const RMat& mat, const Vec3& origin, std::string& setting,
                       const std::string* form = nullptr);
 // The group in another cell and origin (W' = P^-1 W P, w' = P^-1 (w - (I - W) p)),
 // P = mat with matkind "it"/"IT", its transpose otherwise; latt forces the
-// centring letter of the new cell. A result whose order does not match the
-// volume of the new cell sets the error state.
+// centring letter of the new cell. The new group's Hall symbol is one that
+// gives it back, or "unknown" with the reason in the error state. A result
+// whose order does not match the volume of the new cell sets the error state
+// (over the reason for an unknown symbol).
 void similar_transf_sg(const RMat& mat, const Vec3& orig, const Space_Group& spg, Space_Group& spgn,
                        const std::string* matkind = nullptr, const std::string* latt = nullptr);
 

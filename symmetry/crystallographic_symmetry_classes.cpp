@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "symmetry/crystallographic_symmetry.h"
 
@@ -242,6 +243,132 @@ void get_crystal_system_r_st(int n, const std::vector<std::string>& ops, int& sy
   get_crystal_system_r_op(m, rot, system_code, family_letter);
 }
 
+namespace {
+
+// The rotations of the reduced operators counted by kind: proper[o] and
+// improper[o] for the orders o = 1, 2, 3, 4, 6, with the first 2-fold and the
+// first mirror.
+struct Kind_Counts {
+  std::array<int, 7> proper{}, improper{};
+  int total = 0;
+  int first2 = -1, first_mirror = -1;
+};
+
+// Nothing (error state set) for a rotation of no crystallographic kind.
+std::optional<Kind_Counts> count_kinds(const Space_Group& g) {
+  Kind_Counts c;
+  const int nops = std::min(g.num_ops, static_cast<int>(g.ops.size()));
+  for (int k = 0; k < nops; ++k) {
+    const int kind = axes_rotation(g.ops[k].rot);
+    const int order = std::abs(kind);
+    if (order == 0 || order == 5 || order > 6) {
+      fail(" Rotation Not Determined");
+      return std::nullopt;
+    }
+    ++(kind > 0 ? c.proper : c.improper)[order];
+    if (kind == 2 && c.first2 < 0) c.first2 = k;
+    if (kind == -2 && c.first_mirror < 0) c.first_mirror = k;
+    ++c.total;
+  }
+  return c;
+}
+
+// The entry among the reference rotations (cubic or hexagonal) of operator
+// op, a 2-fold or a mirror, counted as its proper partner's; 0 for none.
+int reference_entry(const Space_Group& g, int op, bool hex) {
+  if (op < 0) return 0;
+  int e = 0;
+  searchop(g.ops[op].rot, hex ? 25 : 1, hex ? 36 : 24, e);
+  if (e < 0) e = hex ? -e - 12 : 24 - e;
+  return e;
+}
+
+struct Classes {
+  std::string laue, pg;
+};
+
+Classes cubic_classes(const Kind_Counts& c, bool acentric) {
+  if (c.total == 12) return {"m-3", acentric ? "23" : "m-3"};
+  if (c.total != 24) return {};
+  if (!acentric) return {"m-3m", "m-3m"};
+  return {"m-3m", c.proper[4] == 6 ? "432" : (c.improper[4] == 6 ? "-43m" : "")};
+}
+
+Classes hexagonal_classes(const Space_Group& g, const Kind_Counts& c, bool acentric) {
+  if (c.total == 6) {
+    if (!acentric) return {"6/m", "6/m"};
+    return {"6/m", c.proper[6] == 2 ? "6" : (c.improper[6] == 2 ? "-6" : "")};
+  }
+  if (c.total != 12) return {};
+  if (!acentric) return {"6/mmm", "6/mmm"};
+  Classes k{"6/mmm", ""};
+  if (c.improper[6] == 2) k.pg = reference_entry(g, c.first2, true) == 31 ? "-62m" : "-6m2";
+  if (c.proper[6] == 2) {
+    if (c.proper[2] == 7)
+      k.pg = "622";
+    else if (c.improper[2] == 6)
+      k.pg = "6mm";
+  }
+  return k;
+}
+
+// Trigonal groups: on hexagonal axes the 2-folds (or mirrors) along a or
+// along a + b tell 312 from 321 (31m from 3m1).
+Classes trigonal_classes(const Space_Group& g, const Kind_Counts& c, bool acentric) {
+  if (c.total == 3) return {"-3", acentric ? "3" : "-3"};
+  if (c.total != 6) return {};
+  if (!g.hexagonal) {
+    if (!acentric) return {"-3m", "-3m"};
+    return {"-3m", c.proper[2] == 3 ? "32" : (c.improper[2] == 3 ? "3m" : "")};
+  }
+  if (!acentric)
+    return reference_entry(g, c.first_mirror, true) == 22 ? Classes{"-31m", "-31m"}
+                                                          : Classes{"-3m", "-3m"};
+  Classes k;
+  if (c.proper[2] == 3)
+    k = reference_entry(g, c.first2, true) == 34 ? Classes{"-31m", "312"} : Classes{"-3m", "32"};
+  if (c.improper[2] == 3)
+    k = reference_entry(g, c.first_mirror, true) == 22 ? Classes{"-31m", "31m"}
+                                                       : Classes{"-3m", "3m"};
+  return k;
+}
+
+Classes tetragonal_classes(const Space_Group& g, const Kind_Counts& c, bool acentric) {
+  if (c.total == 4) {
+    if (!acentric) return {"4/m", "4/m"};
+    return {"4/m", c.proper[4] == 2 ? "4" : (c.improper[4] == 2 ? "-4" : "")};
+  }
+  if (c.total != 8) return {};
+  if (!acentric) return {"4/mmm", "4/mmm"};
+  Classes k{"4/mmm", ""};
+  if (c.improper[4] == 2) k.pg = reference_entry(g, c.first_mirror, false) == 28 ? "-4m2" : "-42m";
+  if (c.proper[4] == 2) {
+    if (c.proper[2] == 5)
+      k.pg = "422";
+    else if (c.improper[2] == 4)
+      k.pg = "4mm";
+  }
+  return k;
+}
+
+// Orthorhombic (mm2 in the orientation its 2-fold gives), monoclinic and
+// triclinic groups.
+Classes lower_classes(const Space_Group& g, const Kind_Counts& c, bool acentric) {
+  const int twofold = c.proper[2] + c.improper[2];
+  if (twofold == 3) {
+    if (!acentric) return {"mmm", "mmm"};
+    if (c.proper[2] == 3) return {"mmm", "222"};
+    if (c.improper[2] != 2) return {"mmm", ""};
+    const int e = reference_entry(g, c.first2, false);
+    return {"mmm", e == 3 ? "m2m" : (e == 4 ? "2mm" : "mm2")};
+  }
+  if (twofold == 1) return {"2/m", acentric ? (c.proper[2] == 1 ? "2" : "m") : "2/m"};
+  if (c.total == 1) return {"-1", acentric ? "1" : "-1"};
+  return {};
+}
+
+}  // namespace
+
 void get_laue_pg(const Space_Group& g, std::string& laue_class, std::string& point_group) {
   laue_class.clear();
   point_group.clear();
@@ -250,167 +377,22 @@ void get_laue_pg(const Space_Group& g, std::string& laue_class, std::string& poi
     fail(" No symmetry operators are given");
     return;
   }
-  // counts by kind: index 0..4 for 1,2,3,4,6 and 5..9 for -1,-2,-3,-4,-6
-  int n1 = 0, n2 = 0, n3 = 0, n4 = 0, n6 = 0, m1 = 0, m2 = 0, m3 = 0, m4 = 0, m6 = 0;
-  int first2 = -1, firstm = -1;
-  const int nops = std::min(g.num_ops, static_cast<int>(g.ops.size()));
-  for (int k = 0; k < nops; ++k) {
-    const int kind = axes_rotation(g.ops[k].rot);
-    switch (kind) {
-      case 1:
-        ++n1;
-        break;
-      case 2:
-        ++n2;
-        if (first2 < 0) first2 = k;
-        break;
-      case 3:
-        ++n3;
-        break;
-      case 4:
-        ++n4;
-        break;
-      case 6:
-        ++n6;
-        break;
-      case -1:
-        ++m1;
-        break;
-      case -2:
-        ++m2;
-        if (firstm < 0) firstm = k;
-        break;
-      case -3:
-        ++m3;
-        break;
-      case -4:
-        ++m4;
-        break;
-      case -6:
-        ++m6;
-        break;
-      default:
-        fail(" Rotation Not Determined");
-        return;
-    }
-  }
-  const int total = n1 + n2 + n3 + n4 + n6 + m1 + m2 + m3 + m4 + m6;
+  const std::optional<Kind_Counts> c = count_kinds(g);
+  if (!c) return;
   const bool acentric = g.centre_code == 1;
-  // Entry of the first 2-fold (or mirror) among the reference rotations.
-  auto entry = [&](int op, bool hex) {
-    if (op < 0) return 0;
-    int e = 0;
-    searchop(g.ops[op].rot, hex ? 25 : 1, hex ? 36 : 24, e);
-    if (e < 0) e = hex ? -e - 12 : 24 - e;
-    return e;
-  };
-  std::string pg, laue;
-  if (n3 + m3 == 8) {
-    if (total == 12) {
-      pg = acentric ? "23" : "m-3";
-      laue = "m-3";
-    } else if (total == 24) {
-      if (acentric)
-        pg = n4 == 6 ? "432" : (m4 == 6 ? "-43m" : "");
-      else
-        pg = "m-3m";
-      laue = "m-3m";
-    }
-  } else if (n6 + m6 == 2) {
-    if (total == 6) {
-      if (acentric)
-        pg = n6 == 2 ? "6" : (m6 == 2 ? "-6" : "");
-      else
-        pg = "6/m";
-      laue = "6/m";
-    } else if (total == 12) {
-      laue = "6/mmm";
-      if (!acentric) {
-        pg = "6/mmm";
-      } else {
-        if (m6 == 2) pg = entry(first2, true) == 31 ? "-62m" : "-6m2";
-        if (n6 == 2) {
-          if (n2 == 7)
-            pg = "622";
-          else if (m2 == 6)
-            pg = "6mm";
-        }
-      }
-    }
-  } else if (n3 + m3 == 2) {
-    if (total == 3) {
-      pg = acentric ? "3" : "-3";
-      laue = "-3";
-    } else if (total == 6) {
-      if (!g.hexagonal) {
-        laue = "-3m";
-        if (acentric)
-          pg = n2 == 3 ? "32" : (m2 == 3 ? "3m" : "");
-        else
-          pg = "-3m";
-      } else if (acentric) {
-        if (n2 == 3) {
-          if (entry(first2, true) == 34)
-            pg = "312", laue = "-31m";
-          else
-            pg = "32", laue = "-3m";
-        }
-        if (m2 == 3) {
-          if (entry(firstm, true) == 22)
-            pg = "31m", laue = "-31m";
-          else
-            pg = "3m", laue = "-3m";
-        }
-      } else {
-        if (entry(firstm, true) == 22)
-          pg = laue = "-31m";
-        else
-          pg = laue = "-3m";
-      }
-    }
-  } else if (n4 + m4 == 2) {
-    if (total == 4) {
-      if (acentric)
-        pg = n4 == 2 ? "4" : (m4 == 2 ? "-4" : "");
-      else
-        pg = "4/m";
-      laue = "4/m";
-    } else if (total == 8) {
-      laue = "4/mmm";
-      if (!acentric) {
-        pg = "4/mmm";
-      } else {
-        if (m4 == 2) pg = entry(firstm, false) == 28 ? "-4m2" : "-42m";
-        if (n4 == 2) {
-          if (n2 == 5)
-            pg = "422";
-          else if (m2 == 4)
-            pg = "4mm";
-        }
-      }
-    }
-  } else if (n2 + m2 == 3) {
-    laue = "mmm";
-    if (!acentric) {
-      pg = "mmm";
-    } else if (n2 == 3) {
-      pg = "222";
-    } else if (m2 == 2) {
-      const int e = entry(first2, false);
-      pg = e == 3 ? "m2m" : (e == 4 ? "2mm" : "mm2");
-    }
-  } else if (n2 + m2 == 1) {
-    if (acentric)
-      pg = n2 == 1 ? "2" : "m";
-    else
-      pg = "2/m";
-    laue = "2/m";
-  } else if (total == 1) {
-    pg = acentric ? "1" : "-1";
-    laue = "-1";
-  }
-  laue_class = laue;
-  point_group = pg;
+  Classes k;
+  if (c->proper[3] + c->improper[3] == 8)
+    k = cubic_classes(*c, acentric);
+  else if (c->proper[6] + c->improper[6] == 2)
+    k = hexagonal_classes(g, *c, acentric);
+  else if (c->proper[3] + c->improper[3] == 2)
+    k = trigonal_classes(g, *c, acentric);
+  else if (c->proper[4] + c->improper[4] == 2)
+    k = tetragonal_classes(g, *c, acentric);
+  else
+    k = lower_classes(g, *c, acentric);
+  laue_class = k.laue;
+  point_group = k.pg;
 }
 
 void get_laue_str(int number, std::string& text) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "symmetry/crystallographic_symmetry.h"
@@ -787,23 +788,270 @@ bool read_origin_shift(std::string_view text, T12& v) {
 
 char upper_char(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-}  // namespace
+// A matrix symbol as written: its sign, order digit, axis symbol, screw
+// digit and the sum of its translation letters.
+struct Matrix_Symbol {
+  bool improper = false;
+  int order = 0;
+  int axis = none;
+  int screw = 0;
+  T12 t{0, 0, 0};
+};
 
-void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int& num_ops,
-                      std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr,
-                      std::string& lattice_symbol, Vec3& centre_at, int& num_matrix_symbols,
-                      const std::string& symbol) {
-  num_ops = 0;
-  lattice_code = 0;
-  centre_code = 1;
-  system_code = 0;
+// The parts of one matrix symbol; the reason in parentheses when a part is
+// wrong.
+std::optional<Matrix_Symbol> read_matrix_symbol(std::string_view s, std::string& why) {
+  Matrix_Symbol m;
+  std::size_t p = 0;
+  m.improper = s[0] == '-';
+  if (m.improper) ++p;
+  if (p >= s.size() || std::string_view("12346").find(s[p]) == std::string_view::npos) {
+    why = " (order of a rotation)";
+    return std::nullopt;
+  }
+  m.order = s[p++] - '0';
+  for (; p < s.size(); ++p) {
+    const char c = s[p];
+    const int a = axis_of(c);
+    if (a != none) {
+      if (m.axis != none) {
+        why = " (two axes in one matrix symbol)";
+        return std::nullopt;
+      }
+      m.axis = a;
+    } else if (c >= '1' && c <= '5') {
+      if (m.screw != 0 || m.order < 3 || c - '0' >= m.order) {
+        why = " (screw translation)";
+        return std::nullopt;
+      }
+      m.screw = c - '0';
+    } else {
+      const T12 v = translation_letter(c);
+      if (v[0] < 0) {
+        why = " (character " + std::string(1, c) + ")";
+        return std::nullopt;
+      }
+      for (int i = 0; i < 3; ++i) m.t[i] += v[i];
+    }
+  }
+  return m;
+}
+
+// The axis of a matrix symbol that writes none: z for the first; x for the
+// second, or the face diagonal ' after a 3- or 6-fold; the body diagonal
+// for a third 3-fold, x for a third 1-fold; x for the fourth. A third 2-,
+// 4- or 6-fold has no default: none.
+int default_axis(int count, int order, int first_order) {
+  if (count == 1) return ax_z;
+  if (count == 2) return (order == 2 && (first_order == 3 || first_order == 6)) ? ax_prime : ax_x;
+  if (count == 3 && order == 3) return ax_body;
+  if (count == 3 && order != 1) return none;
+  return ax_x;
+}
+
+// The rotation of a matrix symbol (the face diagonals chosen by the axis of
+// the first symbol); nothing, with the reason, for an order and axis that
+// Hall's notation does not pair.
+std::optional<Rot> rotation_of(const Matrix_Symbol& m, int first_axis, std::string& why) {
+  Rot r;
+  if (m.order == 1) {
+    if (m.axis > ax_z || m.screw != 0) {
+      why = " (axis of a 1-fold symbol)";
+      return std::nullopt;
+    }
+    r = identity_rot;
+  } else if (m.axis <= ax_z) {
+    r = principal_rotation(m.order, m.axis);
+  } else if (m.axis == ax_body) {
+    if (m.order != 3) {
+      why = " (body diagonal)";
+      return std::nullopt;
+    }
+    r = body_diagonal;
+  } else {
+    if (m.order != 2 || (first_axis == ax_body && m.axis == ax_dprime) ||
+        (first_axis > ax_z && first_axis != ax_body)) {
+      why = " (face diagonal)";
+      return std::nullopt;
+    }
+    r = face_diagonal(m.axis == ax_dprime, first_axis == ax_body ? ax_z : first_axis);
+  }
+  if (m.improper)
+    for (auto& row : r)
+      for (int& e : row) e = -e;
+  return r;
+}
+
+// The translation of a matrix symbol: a screw digit gives d/N of the axis
+// (the translation letters after it still add), else the letters alone.
+std::optional<T12> translation_of(const Matrix_Symbol& m, std::string_view s, std::string& why) {
+  if (m.screw == 0) return m.t;
+  if (m.axis > ax_z) {
+    why = " (screw translation)";
+    return std::nullopt;
+  }
+  T12 t{0, 0, 0};
+  t[m.axis] = 12 * m.screw / m.order;
+  for (std::size_t q = s.find(static_cast<char>('0' + m.screw)) + 1; q < s.size(); ++q) {
+    const T12 v = translation_letter(s[q]);
+    if (v[0] >= 0)
+      for (int i = 0; i < 3; ++i) t[i] += v[i];
+  }
+  return t;
+}
+
+// What a Hall symbol gives the closure: its lattice, the inversions as they
+// are read (the "-" of the lattice part, an explicit -1) and at most four
+// other matrix symbols, all after the change of origin.
+struct Hall_Reading {
+  int lattice_code = 0;
+  std::vector<Op12> inversions;
+  std::array<Op12, 4> gens;
+  int count = 0;  // matrix symbols other than the inversions
+};
+
+// The origin shift "(a b c)" that closes a symbol, taken off the text;
+// false when it cannot be read.
+bool take_origin_shift(std::string_view& text, T12& shift, bool& shifted) {
+  shift = T12{0, 0, 0};
+  shifted = false;
+  const auto paren = text.find('(');
+  if (paren == std::string_view::npos) return true;
+  std::string_view tail = text.substr(paren);
+  while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
+  if (!read_origin_shift(tail, shift)) return false;
+  shifted = true;
+  text = text.substr(0, paren);
+  return true;
+}
+
+// The lattice part: an optional "-" for the centre at the origin, and the
+// letter; its lattice code, 0 for a letter that is none.
+int lattice_part(std::string_view lat, bool& centric_prefix) {
+  centric_prefix = lat.size() == 2 && lat[0] == '-';
+  const char letter = centric_prefix ? lat[1] : lat.size() == 1 ? lat[0] : ' ';
+  constexpr std::string_view letters = "PABCIRF";
+  const auto li = letters.find(letter);
+  return (letter == ' ' || li == std::string_view::npos) ? 0 : static_cast<int>(li) + 1;
+}
+
+// The symbol read, upper case; nothing (error state set) when it is wrong.
+// lattice_code is set as soon as its letter is read.
+std::optional<Hall_Reading> read_hall(std::string_view text, const std::string& symbol,
+                                      int& lattice_code) {
+  auto wrong = [&] { return " Wrong Hall symbol: " + detail::trim(symbol); };
+  Hall_Reading h;
+  T12 shift;
+  bool shifted;
+  if (!take_origin_shift(text, shift, shifted)) {
+    fail(wrong() + " (origin shift)");
+    return std::nullopt;
+  }
+  Words words(text);
+  std::string_view lat;
+  if (!words.next(lat)) {
+    fail(wrong());
+    return std::nullopt;
+  }
+  bool centric_prefix = false;
+  h.lattice_code = lattice_part(lat, centric_prefix);
+  if (h.lattice_code == 0) {
+    fail(" IBRAVL is Equal Zero");
+    return std::nullopt;
+  }
+  lattice_code = h.lattice_code;
+  std::string_view s;
+  if (!words.next(s)) {
+    fail(wrong() + " (no matrix symbol)");
+    return std::nullopt;
+  }
+  // Change of origin: (R|t) becomes (R | t + v - R.v).
+  auto moved = [&](Op12 g) {
+    if (shifted) {
+      const T12 rv = rot_t(g.r, shift);
+      g.t = mod12(
+          T12{g.t[0] + shift[0] - rv[0], g.t[1] + shift[1] - rv[1], g.t[2] + shift[2] - rv[2]});
+    }
+    return g;
+  };
+  // Every generator the symbol gives, to refuse one given twice ("P -1 -1",
+  // "-P -1"): such a text names its group by a generator it repeats, which
+  // no Hall symbol does.
+  std::vector<Op12> given;
+  auto given_once = [&](const Op12& g) {
+    for (const Op12& e : given)
+      if (e.r == g.r && same(e.t, g.t)) {
+        fail(wrong() + " (a generator given twice)");
+        return false;
+      }
+    given.push_back(g);
+    return true;
+  };
+  if (centric_prefix) {
+    const Op12 g = moved(Op12{inversion_rot, T12{0, 0, 0}});
+    given_once(g);
+    h.inversions.push_back(g);
+  }
+  int first_order = 0, first_axis = ax_z;
+  std::string why;
+  do {
+    std::optional<Matrix_Symbol> m = read_matrix_symbol(s, why);
+    if (!m) {
+      fail(wrong() + why);
+      return std::nullopt;
+    }
+    if (m->improper && m->order == 1) {  // an explicit inversion
+      if (m->axis != none || m->screw != 0) {
+        fail(wrong());
+        return std::nullopt;
+      }
+      const Op12 g = moved(Op12{inversion_rot, mod12(m->t)});
+      if (!given_once(g)) return std::nullopt;
+      h.inversions.push_back(g);
+      continue;
+    }
+    if (++h.count > 4) {
+      fail(wrong() + " (more than four matrix symbols)");
+      return std::nullopt;
+    }
+    if (m->axis == none) m->axis = default_axis(h.count, m->order, first_order);
+    if (m->axis == none) {
+      // Hall's notation gives a third 2-, 4- or 6-fold no default axis.
+      fail(wrong() + " (missing axis)");
+      return std::nullopt;
+    }
+    if (h.count == 1) first_order = m->order, first_axis = m->axis;
+    const std::optional<Rot> r = rotation_of(*m, first_axis, why);
+    const std::optional<T12> t = r ? translation_of(*m, s, why) : std::nullopt;
+    if (!t) {
+      fail(wrong() + why);
+      return std::nullopt;
+    }
+    h.gens[h.count - 1] = moved(Op12{*r, mod12(*t)});
+    if (!given_once(h.gens[h.count - 1])) return std::nullopt;
+  } while (words.next(s));
+  return h;
+}
+
+// The outputs of get_so_from_hall but its operators, which go to the
+// caller's arrays.
+struct Hall_Group {
+  int system_code = 0, centre_code = 1, lattice_code = 0, num_ops = 0;
+  std::string lattice_symbol = "  ";
+  Vec3 centre_at{};
+  int num_matrix_symbols = 1;
+};
+
+// The group of a Hall symbol: the symbol read, its generators closed with
+// the centring of its lattice, the reduced list into gen_rot and gen_tr.
+// On a failure the record holds what was found before it.
+Hall_Group group_of_hall_symbol(const std::string& symbol, std::vector<Rot>& gen_rot,
+                                std::vector<Vec3>& gen_tr) {
+  Hall_Group out;
   if (gen_rot.size() < 48) gen_rot.resize(48);
   if (gen_tr.size() < 48) gen_tr.resize(48);
   std::fill(gen_rot.begin(), gen_rot.end(), Rot{});
   std::fill(gen_tr.begin(), gen_tr.end(), Vec3{});
-  centre_at = Vec3{};
-  num_matrix_symbols = 1;
-  lattice_symbol = "  ";
   init_err_symm();
 
   // The symbol upper-cased, on the stack for the symbols of the tables.
@@ -818,189 +1066,42 @@ void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int
     for (char& c : long_text) c = upper_char(c);
     text = long_text;
   }
-  auto wrong = [&] { return " Wrong Hall symbol: " + detail::trim(symbol); };
+  const std::optional<Hall_Reading> h = read_hall(text, symbol, out.lattice_code);
+  if (!h) return out;
+  out.num_matrix_symbols = std::max(h->count, 1);
 
-  // The origin shift, when present, closes the symbol.
-  T12 shift{0, 0, 0};
-  bool shifted = false;
-  const auto paren = text.find('(');
-  if (paren != std::string_view::npos) {
-    std::string_view tail = text.substr(paren);
-    while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
-    if (!read_origin_shift(tail, shift)) {
-      fail(wrong() + " (origin shift)");
-      return;
-    }
-    shifted = true;
-    text = text.substr(0, paren);
-  }
-  Words words(text);
-  std::string_view lat;
-  if (!words.next(lat)) {
-    fail(wrong());
-    return;
-  }
-
-  // Lattice part: an optional "-" for the centre at the origin, and the letter.
-  bool centric_prefix = false;
-  char letter = ' ';
-  if (lat.size() == 2 && lat[0] == '-')
-    centric_prefix = true, letter = lat[1];
-  else if (lat.size() == 1)
-    letter = lat[0];
-  constexpr std::string_view letters = "PABCIRF";
-  const auto li = letters.find(letter);
-  if (letter == ' ' || li == std::string_view::npos) {
-    fail(" IBRAVL is Equal Zero");
-    return;
-  }
-  lattice_code = static_cast<int>(li) + 1;
-  std::string_view s;
-  if (!words.next(s)) {
-    fail(wrong() + " (no matrix symbol)");
-    return;
-  }
-
-  // Change of origin: (R|t) becomes (R | t + v - R.v).
-  auto moved = [&](Op12 g) {
-    if (shifted) {
-      const T12 rv = rot_t(g.r, shift);
-      g.t = mod12(
-          T12{g.t[0] + shift[0] - rv[0], g.t[1] + shift[1] - rv[1], g.t[2] + shift[2] - rv[2]});
-    }
-    return g;
-  };
-  // The inversions go to the closure as they are read, the (at most four)
-  // other matrix symbols after them.
-  Closure& closure = Closure::fresh(lattice_code);
-  std::array<Op12, 4> gens;
-  if (centric_prefix) closure.add_inversion(moved(Op12{inversion_rot, T12{0, 0, 0}}));
-  int first_order = 0, first_axis = ax_z;
-  int count = 0;
-  do {
-    std::size_t p = 0;
-    const bool improper = s[0] == '-';
-    if (improper) ++p;
-    if (p >= s.size() || std::string_view("12346").find(s[p]) == std::string_view::npos) {
-      fail(wrong() + " (order of a rotation)");
-      return;
-    }
-    const int order = s[p] - '0';
-    ++p;
-    int axis = none, screw = 0;
-    T12 t{0, 0, 0};
-    for (; p < s.size(); ++p) {
-      const char c = s[p];
-      const int a = axis_of(c);
-      if (a != none) {
-        if (axis != none) {
-          fail(wrong() + " (two axes in one matrix symbol)");
-          return;
-        }
-        axis = a;
-      } else if (c >= '1' && c <= '5') {
-        if (screw != 0 || order < 3 || c - '0' >= order) {
-          fail(wrong() + " (screw translation)");
-          return;
-        }
-        screw = c - '0';
-      } else {
-        const T12 v = translation_letter(c);
-        if (v[0] < 0) {
-          fail(wrong() + " (character " + std::string(1, c) + ")");
-          return;
-        }
-        for (int i = 0; i < 3; ++i) t[i] += v[i];
-      }
-    }
-    const bool explicit_inversion = improper && order == 1;
-    if (explicit_inversion) {
-      if (axis != none || screw != 0) {
-        fail(wrong());
-        return;
-      }
-      closure.add_inversion(moved(Op12{inversion_rot, mod12(t)}));
-      continue;
-    }
-    ++count;
-    if (count > 4) {
-      fail(wrong() + " (more than four matrix symbols)");
-      return;
-    }
-    if (axis == none) {
-      if (count == 1)
-        axis = ax_z;
-      else if (count == 2)
-        axis = (order == 2 && (first_order == 3 || first_order == 6)) ? ax_prime : ax_x;
-      else if (count == 3 && order == 3)
-        axis = ax_body;
-      else if (count == 3 && order != 1) {
-        // Hall's notation gives a third 2-, 4- or 6-fold no default axis.
-        fail(wrong() + " (missing axis)");
-        return;
-      } else if (count == 3)
-        axis = ax_x;
-      else
-        axis = ax_x;
-    }
-    if (count == 1) first_order = order, first_axis = axis;
-    Rot r;
-    if (order == 1) {
-      if (axis > ax_z || screw != 0) {
-        fail(wrong() + " (axis of a 1-fold symbol)");
-        return;
-      }
-      r = identity_rot;
-    } else if (axis <= ax_z) {
-      r = principal_rotation(order, axis);
-    } else if (axis == ax_body) {
-      if (order != 3) {
-        fail(wrong() + " (body diagonal)");
-        return;
-      }
-      r = body_diagonal;
-    } else {
-      if (order != 2 || (first_axis == ax_body && axis == ax_dprime) ||
-          (first_axis > ax_z && first_axis != ax_body)) {
-        fail(wrong() + " (face diagonal)");
-        return;
-      }
-      r = face_diagonal(axis == ax_dprime, first_axis == ax_body ? ax_z : first_axis);
-    }
-    if (screw != 0) {
-      if (axis > ax_z) {
-        fail(wrong() + " (screw translation)");
-        return;
-      }
-      t = T12{0, 0, 0};
-      t[axis] = 12 * screw / order;
-      // translation letters after the screw digit still add
-      for (std::size_t q = s.find(static_cast<char>('0' + screw)) + 1; q < s.size(); ++q) {
-        const T12 v = translation_letter(s[q]);
-        if (v[0] >= 0)
-          for (int i = 0; i < 3; ++i) t[i] += v[i];
-      }
-    }
-    if (improper)
-      for (auto& row : r)
-        for (int& e : row) e = -e;
-    gens[count - 1] = moved(Op12{r, mod12(t)});
-  } while (words.next(s));
-  num_matrix_symbols = std::max(count, 1);
-  for (int k = 0; k < count; ++k) closure.add_generator(gens[k]);
-
+  Closure& closure = Closure::fresh(h->lattice_code);
+  for (const Op12& g : h->inversions) closure.add_inversion(g);
+  for (int k = 0; k < h->count; ++k) closure.add_generator(h->gens[k]);
   Reduced reps;
-  if (!close_and_reduce(closure, reps)) return;
+  if (!close_and_reduce(closure, reps)) return out;
   const int lc = lattice_code_of(closure.centring());
   int n = 0;
-  output(reps, lc, n, gen_rot, gen_tr, system_code, lattice_symbol);
-  if (err_symm) return;
-  num_ops = n;
-  lattice_code = lc;
-  centre_code = reps.centre_code;
+  output(reps, lc, n, gen_rot, gen_tr, out.system_code, out.lattice_symbol);
+  if (err_symm) return out;
+  out.num_ops = n;
+  out.lattice_code = lc;
+  out.centre_code = reps.centre_code;
   if (reps.centre_code == 0)
-    centre_at = Vec3{reps.inv_t[0] / 24.0f, reps.inv_t[1] / 24.0f, reps.inv_t[2] / 24.0f};
+    out.centre_at = Vec3{reps.inv_t[0] / 24.0f, reps.inv_t[1] / 24.0f, reps.inv_t[2] / 24.0f};
   set_centring(lc, closure.centring());
+  return out;
+}
+
+}  // namespace
+
+void get_so_from_hall(int& system_code, int& centre_code, int& lattice_code, int& num_ops,
+                      std::vector<Rot>& gen_rot, std::vector<Vec3>& gen_tr,
+                      std::string& lattice_symbol, Vec3& centre_at, int& num_matrix_symbols,
+                      const std::string& symbol) {
+  const Hall_Group g = group_of_hall_symbol(symbol, gen_rot, gen_tr);
+  system_code = g.system_code;
+  centre_code = g.centre_code;
+  lattice_code = g.lattice_code;
+  num_ops = g.num_ops;
+  lattice_symbol = g.lattice_symbol;
+  centre_at = g.centre_at;
+  num_matrix_symbols = g.num_matrix_symbols;
 }
 
 }  // namespace crystallographic_symmetry

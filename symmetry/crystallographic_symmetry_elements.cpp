@@ -98,26 +98,33 @@ const Raw hexagonal_raw[24] = {
     {"(  -y,-x  ,-z)", "  2 ( x,-x, 0)", " h8", "(   -My,-Mx   ,-Mz)"},
     {"(-x+y,   y,-z)", "  2 ( x,2x, 0)", "h12", "(-Mx+My,    My,-Mz)"},
     {"( x  , x-y,-z)", "  2 (2x, x, 0)", "h10", "( Mx   , Mx-My,-Mz)"},
-    {"(-x  ,  -y,-z)", " -1           ", "h13", "(-Mx   ,   -My,-Mz)"},
-    {"(   y,-x+y,-z)", "-3+ ( 0, 0, z)", "h15", "(    My,-Mx+My,-Mz)"},
-    {"( x-y, x  ,-z)", "-3- ( 0, 0, z)", "h17", "( Mx-My, Mx   ,-Mz)"},
-    {"( x  ,   y,-z)", "  m ( x, y, 0)", "h16", "( Mx   ,    My,-Mz)"},
-    {"(  -y, x-y,-z)", "-6- ( 0, 0, z)", "h18", "(   -My, Mx-My,-Mz)"},
-    {"(-x+y,-x  ,-z)", "-6+ ( 0, 0, z)", "h14", "(-Mx+My,-Mx   ,-Mz)"},
-    {"(  -y,-x  , z)", "  m ( x,-x, z)", "h23", "(   -My,-Mx   , Mz)"},
-    {"(-x+y,   y, z)", "  m ( x,2x, z)", "h21", "(-Mx+My,    My, Mz)"},
-    {"( x  , x-y, z)", "  m (2x, x, z)", "h19", "( Mx   , Mx-My, Mz)"},
-    {"(   y, x  , z)", "  m ( x, x, z)", "h20", "(    My, Mx   , Mz)"},
-    {"( x-y,  -y, z)", "  m ( x, 0, z)", "h24", "( Mx-My,   -My, Mz)"},
-    {"(-x  ,-x+y, z)", "  m ( 0, y, z)", "h22", "(-Mx   ,-Mx+My, Mz)"},
+    {"(-x  ,  -y,-z)", " -1           ", "h13", nullptr},
+    {"(   y,-x+y,-z)", "-3+ ( 0, 0, z)", "h15", nullptr},
+    {"( x-y, x  ,-z)", "-3- ( 0, 0, z)", "h17", nullptr},
+    {"( x  ,   y,-z)", "  m ( x, y, 0)", "h16", nullptr},
+    {"(  -y, x-y,-z)", "-6- ( 0, 0, z)", "h18", nullptr},
+    {"(-x+y,-x  ,-z)", "-6+ ( 0, 0, z)", "h14", nullptr},
+    {"(  -y,-x  , z)", "  m ( x,-x, z)", "h23", nullptr},
+    {"(-x+y,   y, z)", "  m ( x,2x, z)", "h21", nullptr},
+    {"( x  , x-y, z)", "  m (2x, x, z)", "h19", nullptr},
+    {"(   y, x  , z)", "  m ( x, x, z)", "h20", nullptr},
+    {"( x-y,  -y, z)", "  m ( x, 0, z)", "h24", nullptr},
+    {"(-x  ,-x+y, z)", "  m ( 0, y, z)", "h22", nullptr},
 };
 
+// The second half of each table is the first half times the inversion
+// (entry N/2 + k is minus entry k). A magnetic moment is an axial vector:
+// an operation with rotation R carries it as det(R).R, so the inversion
+// leaves it alone and each improper entry carries it as its proper partner
+// does; the moment texts of the second half are those of the first.
 template <std::size_t N>
 std::array<Point_Op_Entry, N> make_table(const Raw (&raw)[N]) {
   std::array<Point_Op_Entry, N> t;
-  for (std::size_t k = 0; k < N; ++k)
+  for (std::size_t k = 0; k < N; ++k) {
+    const Raw& proper = raw[k % (N / 2)];
     t[k] = Point_Op_Entry{raw[k].jones, raw[k].element, raw[k].kovalev,
-                          raw[k].moment ? raw[k].moment : moment_of(raw[k].jones)};
+                          proper.moment ? proper.moment : moment_of(proper.jones)};
+  }
   return t;
 }
 
@@ -365,19 +372,19 @@ const Point_Op_Entry* point_op(int entry, bool hexagonal_tables) {
 
 void get_symel(const Rot& rot, std::string& text) {
   const Point_Op_Entry* e =
-      point_op(point_op_entry(rot, use_hexagonal_tables), use_hexagonal_tables);
+      point_op(point_op_entry(rot, use_hexagonal_tables()), use_hexagonal_tables());
   // A rotation of neither table: the error state says so, the text is blank.
   text = e ? e->element_text : std::string();
 }
 
 void get_symkov(const Rot& rot, std::string& text) {
   const Point_Op_Entry* e =
-      point_op(point_op_entry(rot, use_hexagonal_tables), use_hexagonal_tables);
+      point_op(point_op_entry(rot, use_hexagonal_tables()), use_hexagonal_tables());
   text = e ? e->element_text + " -> " + e->kovalev_label : std::string();
 }
 
 void get_seitz(int n, const Vec3& tr, std::string& text) {
-  const Point_Op_Entry* e = point_op(n, use_hexagonal_tables);
+  const Point_Op_Entry* e = point_op(n, use_hexagonal_tables());
   if (!e) {
     text.clear();
     return;
@@ -392,6 +399,12 @@ void get_seitz(int n, const Vec3& tr, std::string& text) {
       }
   text = s + "}";
 }
+
+namespace {
+bool hexagonal_tables = false;  // the module's choice of tables; nothing sets it
+}  // namespace
+
+bool use_hexagonal_tables() { return hexagonal_tables; }
 
 void decodmatmag(const Rot& rot, std::string& text) {
   int r = 0;

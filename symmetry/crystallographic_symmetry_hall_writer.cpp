@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,37 +133,29 @@ std::vector<std::array<int, 12>> op_keys(const Space_Group& g) {
   return keys;
 }
 
-}  // namespace
+// An operator kept for the symbol: in its proper form when the group is
+// centrosymmetric (an improper operator written as its product with the
+// inversion, so that the symbol holds no second minus sign).
+struct Kept {
+  int order;
+  int kind;  // axes_rotation: the signed order
+  Sym_Op op;
+  const Reference* ref;
+};
 
-void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
+// The lattice part: "-" for a centre at the origin, then the letter.
+std::string lattice_part(const Space_Group& spg) {
+  return (spg.centre_code == 2 ? "-" : "") + spg.bravais_lattice.substr(0, 1);
+}
+
+// The operators whose rotation, or minus it, is one of the references, by
+// order from the highest (the order among operators of one order kept).
+std::vector<Kept> kept_operators(const Space_Group& spg) {
   const int n_ops = std::clamp(spg.num_ops, 0, static_cast<int>(spg.ops.size()));
-  std::string text;
-  std::vector<Record> recs;
-  bool dropped = false;
-  text = (spg.centre_code == 2 ? "-" : "") + spg.bravais_lattice.substr(0, 1);
-
-  if (spg.centre_code == 0) {
-    T12 t;
-    for (int i = 0; i < 3; ++i) t[i] = static_cast<int>(std::lround(24.0f * spg.centre_at[i]));
-    Record r{-1, ax_z, ax_none, ""};
-    dropped |= !spell(t, r.trans);
-    recs.push_back(r);
-  }
-
-  // The kept operators: proper forms of the operators whose rotation (or
-  // minus it) is a reference. In a centrosymmetric group an improper
-  // operator is written as its product with the inversion, so that the
-  // symbol holds no second minus sign.
-  struct Kept {
-    int order;
-    int kind;
-    Sym_Op op;
-  };
   std::vector<Kept> kept;
   for (int i = 0; i < n_ops; ++i) {
     Sym_Op op = spg.ops[i];
-    const bool improper = detail::determinant(op.rot) < 0;
-    if (improper && spg.centre_code != 1) {
+    if (detail::determinant(op.rot) < 0 && spg.centre_code != 1) {
       op.rot = neg(op.rot);
       for (int c = 0; c < 3; ++c)
         op.tr[c] = (spg.centre_code == 0 ? 2.0f * spg.centre_at[c] : 0.0f) - op.tr[c];
@@ -171,63 +164,90 @@ void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
     const Reference* ref = reference_of(proper);
     if (!ref) continue;
     const int kind = axes_rotation(op.rot);
-    kept.push_back(Kept{std::abs(kind), kind, op});
+    kept.push_back(Kept{std::abs(kind), kind, op, ref});
   }
   std::stable_sort(kept.begin(), kept.end(),
                    [](const Kept& a, const Kept& b) { return a.order > b.order; });
-  const int k = static_cast<int>(kept.size());
+  return kept;
+}
+
+// The translation text of a kept operator: a screw digit for a 3- or
+// 6-fold about x, y or z, then the letters; false when a rest cannot be
+// spelt.
+bool translation_text(const Kept& e, std::string& trans) {
+  T12 t;
+  for (int i = 0; i < 3; ++i) t[i] = mod12(static_cast<int>(std::lround(12.0f * e.op.tr[i])));
+  const Axis axis = e.ref->axis;
+  if (axis >= ax_x && axis <= ax_z) {
+    const int a = axis - ax_x;
+    const bool others_zero = t[(a + 1) % 3] == 0 && t[(a + 2) % 3] == 0;
+    if (e.order == 3 && others_zero && (t[a] == 4 || t[a] == 8)) {
+      trans = t[a] == 4 ? "1" : "2";
+      t[a] = 0;
+    } else if (e.order == 6 && others_zero && (t[a] == 2 || t[a] == 4 || t[a] == 8 || t[a] == 10)) {
+      trans = std::to_string(t[a] == 2 ? 1 : t[a] == 4 ? 2 : t[a] == 8 ? 4 : 5);
+      t[a] = 0;
+    }
+  }
+  return spell(t, trans);
+}
+
+// Whether a kept operator becomes a matrix symbol, by the highest order the
+// group holds (count[o]: kept operators of order o, 3-folds not counted
+// beside a 6-fold).
+bool becomes_symbol(const Kept& e, const std::array<int, 7>& count) {
+  const Axis axis = e.ref->axis;
+  if (count[6] > 0)
+    return (e.order == 6 && axis == ax_z) ||
+           (e.order == 2 && (axis == ax_prime || axis == ax_dprime) && e.ref->diagonal_of == ax_z);
+  if (count[4] > 0)
+    return (e.order == 4 && axis == ax_z) || (e.order == 3 && axis == ax_body) ||
+           (e.order == 2 && axis == ax_x);
+  if (count[3] > 0)
+    return (e.order == 3 && (axis == ax_z || axis == ax_body)) ||
+           (e.order == 2 &&
+            (axis == ax_z || axis == ax_x || axis == ax_prime || axis == ax_dprime));
+  return e.order == 2 && (axis == ax_z || axis == ax_x);
+}
+
+// The matrix symbols: the inversion away from the origin, then the kept
+// operators that become symbols (the only one when there is one). Nothing
+// (error state set) when a fifth would be needed; dropped is raised when a
+// translation cannot be spelt.
+std::optional<std::vector<Record>> matrix_symbols(const Space_Group& spg, bool& dropped) {
+  std::vector<Record> recs;
+  if (spg.centre_code == 0) {
+    T12 t;
+    for (int i = 0; i < 3; ++i) t[i] = static_cast<int>(std::lround(24.0f * spg.centre_at[i]));
+    Record r{-1, ax_z, ax_none, ""};
+    dropped |= !spell(t, r.trans);
+    recs.push_back(r);
+  }
+  const std::vector<Kept> kept = kept_operators(spg);
   std::array<int, 7> count{};
   for (const Kept& e : kept) ++count[e.order];
   if (count[6] > 0) count[3] = 0;
-  if (k == 0) recs.push_back(Record{1, ax_z, ax_none, ""});
-
+  if (kept.empty()) recs.push_back(Record{1, ax_z, ax_none, ""});
   for (const Kept& e : kept) {
     if (count[e.order] == 0) continue;
-    const Rot proper = e.kind < 0 ? neg(e.op.rot) : e.op.rot;
-    const Reference* ref = reference_of(proper);
-    const Axis axis = ref->axis;
-    T12 t;
-    for (int i = 0; i < 3; ++i) t[i] = mod12(static_cast<int>(std::lround(12.0f * e.op.tr[i])));
     std::string trans;
-    if (axis >= ax_x && axis <= ax_z) {
-      const int a = axis - ax_x;
-      const bool others_zero = t[(a + 1) % 3] == 0 && t[(a + 2) % 3] == 0;
-      if (e.order == 3 && others_zero && (t[a] == 4 || t[a] == 8)) {
-        trans = t[a] == 4 ? "1" : "2";
-        t[a] = 0;
-      } else if (e.order == 6 && others_zero &&
-                 (t[a] == 2 || t[a] == 4 || t[a] == 8 || t[a] == 10)) {
-        trans = std::to_string(t[a] == 2 ? 1 : t[a] == 4 ? 2 : t[a] == 8 ? 4 : 5);
-        t[a] = 0;
-      }
-    }
-    const bool spelt = spell(t, trans);
-    bool take = k == 1;
-    if (!take) {
-      if (count[6] > 0)
-        take =
-            (e.order == 6 && axis == ax_z) ||
-            (e.order == 2 && (axis == ax_prime || axis == ax_dprime) && ref->diagonal_of == ax_z);
-      else if (count[4] > 0)
-        take = (e.order == 4 && axis == ax_z) || (e.order == 3 && axis == ax_body) ||
-               (e.order == 2 && axis == ax_x);
-      else if (count[3] > 0)
-        take = (e.order == 3 && (axis == ax_z || axis == ax_body)) ||
-               (e.order == 2 &&
-                (axis == ax_z || axis == ax_x || axis == ax_prime || axis == ax_dprime));
-      else
-        take = e.order == 2 && (axis == ax_z || axis == ax_x);
-    }
-    if (!take) continue;
+    const bool spelt = translation_text(e, trans);
+    if (kept.size() != 1 && !becomes_symbol(e, count)) continue;
     if (recs.size() == 4) {
       detail::fail(" Error in generators");
-      return;
+      return std::nullopt;
     }
     dropped |= !spelt;
-    recs.push_back(Record{e.kind, axis, ref->diagonal_of, trans});
+    recs.push_back(Record{e.kind, e.ref->axis, e.ref->diagonal_of, trans});
   }
+  return recs;
+}
 
-  // A prime and a double prime: one of them goes.
+int order_of(const Record& r) { return std::abs(r.kind); }
+
+// A prime and a double prime: the double prime goes when the prime belongs
+// to z, else the prime.
+void one_face_diagonal(std::vector<Record>& recs) {
   auto find_axis = [&](Axis a) {
     for (std::size_t i = 0; i < recs.size(); ++i)
       if (recs[i].axis == a) return static_cast<int>(i);
@@ -235,8 +255,12 @@ void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
   };
   const int p = find_axis(ax_prime), dp = find_axis(ax_dprime);
   if (p >= 0 && dp >= 0) recs.erase(recs.begin() + (recs[p].diagonal_of == ax_z ? dp : p));
+}
 
-  auto order_of = [](const Record& r) { return std::abs(r.kind); };
+// The order of the symbols: a 1- or 3-fold third of three; a 1-fold fourth
+// of four and a 3-fold third; the first two exchanged when the first is of
+// the lower order, or of the same with the second about z.
+void order_symbols(std::vector<Record>& recs) {
   auto move_to = [&](std::size_t from, std::size_t to) {
     const Record r = recs[from];
     recs.erase(recs.begin() + from);
@@ -263,57 +287,51 @@ void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
   if (recs.size() >= 2 && (order_of(recs[0]) < order_of(recs[1]) ||
                            (order_of(recs[0]) == order_of(recs[1]) && recs[1].axis == ax_z)))
     std::swap(recs[0], recs[1]);
+}
 
+// Whether symbol j writes its axis character, or leaves the default of
+// Hall's notation for its place to the reader.
+bool writes_axis(const std::vector<Record>& recs, std::size_t j) {
+  const int o = order_of(recs[j]);
+  const Axis axis = recs[j].axis;
+  if (j == 0) return axis != ax_z;
+  if (j == 1) {
+    const int first = order_of(recs[0]);
+    if (o == 2)
+      return (first == 2 || first == 4)   ? axis != ax_x
+             : (first == 3 || first == 6) ? axis != ax_prime
+                                          : false;
+    return o != 1;
+  }
+  if (j == 2) return !(o == 1 || o == 3);
+  return false;
+}
+
+// The symbol's text, at most 20 characters.
+std::string symbol_text(const std::string& lattice, const std::vector<Record>& recs) {
+  std::string text = lattice;
   for (std::size_t j = 0; j < recs.size(); ++j) {
-    const Record& r = recs[j];
-    text += " " + std::to_string(r.kind);
-    const int o = order_of(r);
-    bool write_axis = false;
-    if (j == 0) {
-      write_axis = r.axis != ax_z;
-    } else if (j == 1) {
-      const int first = order_of(recs[0]);
-      if (o == 2)
-        write_axis = (first == 2 || first == 4)   ? r.axis != ax_x
-                     : (first == 3 || first == 6) ? r.axis != ax_prime
-                                                  : false;
-      else if (o != 1)
-        write_axis = true;
-    } else if (j == 2) {
-      write_axis = !(o == 1 || o == 3);
-    }
-    if (write_axis && r.axis != ax_none) text += axis_char(r.axis);
-    text += r.trans;
+    text += " " + std::to_string(recs[j].kind);
+    if (writes_axis(recs, j) && recs[j].axis != ax_none) text += axis_char(recs[j].axis);
+    text += recs[j].trans;
   }
   if (text.size() > 20) text.resize(20);
+  return text;
+}
 
-  // The table row of the symbol.
+// The first row of the settings table whose Hall symbol is the text's first
+// 16 characters, exactly.
+const st::Spgr_Info_Entry* table_row(const std::string& text) {
   if (st::Spgr_Info.empty()) st::set_spgr_info();
-  const st::Spgr_Info_Entry* row = nullptr;
   const std::string key = text.substr(0, std::min<std::size_t>(16, text.size()));
   for (const auto& r : st::Spgr_Info)
-    if (r.hall == key) {
-      row = &r;
-      break;
-    }
-  if (text[0] != '-') text = " " + text;
-  if (text.size() > 20) text.resize(20);
-  spg.hall_symbol = text.substr(0, std::min<std::size_t>(16, text.size()));
-  if (row) {
-    spg.number = row->number;
-    spg.hm_symbol = row->hm;
-    get_laue_str(row->laue_index, spg.laue_class);
-    get_pointgroup_str(row->pg_index, spg.point_group);
-    spg.table_setting = row->setting;
-    for (int i = 0; i < 3; ++i) {
-      spg.asym_unit[i][0] = static_cast<float>(row->asu[i]) / 24.0f;
-      spg.asym_unit[i][1] = static_cast<float>(row->asu[i + 3]) / 24.0f;
-    }
-  }
-  if (hall) *hall = text;
+    if (r.hall == key) return &r;
+  return nullptr;
+}
 
-  // The symbol is read back: one that does not give the group (it needed an
-  // origin shift, or translations were left unwritten) is reported.
+// Whether the symbol read back gives the group; the centring state that
+// the reading sets is put back.
+bool gives_group(const std::string& text, const Space_Group& spg) {
   const char saved_letter = lat_letter;
   const int saved_code = lat_code, saved_num = num_lat;
   const auto saved_vectors = lat_vectors;
@@ -322,6 +340,41 @@ void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
   const bool same = !err_symm && op_keys(back) == op_keys(spg);
   lat_letter = saved_letter, lat_code = saved_code, num_lat = saved_num,
   lat_vectors = saved_vectors;
+  return same;
+}
+
+void copy_row(const st::Spgr_Info_Entry& row, Space_Group& spg) {
+  spg.number = row.number;
+  spg.hm_symbol = row.hm;
+  get_laue_str(row.laue_index, spg.laue_class);
+  get_pointgroup_str(row.pg_index, spg.point_group);
+  spg.table_setting = row.setting;
+  for (int i = 0; i < 3; ++i) {
+    spg.asym_unit[i][0] = static_cast<float>(row.asu[i]) / 24.0f;
+    spg.asym_unit[i][1] = static_cast<float>(row.asu[i + 3]) / 24.0f;
+  }
+}
+
+}  // namespace
+
+void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
+  bool dropped = false;
+  std::optional<std::vector<Record>> recs = matrix_symbols(spg, dropped);
+  if (!recs) return;
+  one_face_diagonal(*recs);
+  order_symbols(*recs);
+  std::string text = symbol_text(lattice_part(spg), *recs);
+  const st::Spgr_Info_Entry* row = table_row(text);
+  if (text[0] != '-') text = " " + text;
+  if (text.size() > 20) text.resize(20);
+
+  // The symbol is read back: one that does not give the group (it needed an
+  // origin shift, or translations were left unwritten) is reported, and the
+  // table row it names, another group's, is not copied.
+  const bool same = gives_group(text, spg);
+  spg.hall_symbol = text.substr(0, std::min<std::size_t>(16, text.size()));
+  if (row && same) copy_row(*row, spg);
+  if (hall) *hall = text;
   if (same) {
     init_err_symm();
   } else {
@@ -330,6 +383,20 @@ void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
                       ? "translations that its letters cannot write are left out"
                       : "it would need an origin shift or axes that the symbol does not write"));
   }
+}
+
+bool detail::hall_symbol_of_group(Space_Group& g, bool copy_row) {
+  Space_Group w = g;
+  get_hallsymb_from_gener(w);
+  if (err_symm) {
+    g.hall_symbol = "unknown";
+    return false;
+  }
+  if (copy_row)
+    g = std::move(w);
+  else
+    g.hall_symbol = w.hall_symbol;
+  return true;
 }
 
 }  // namespace crystallographic_symmetry

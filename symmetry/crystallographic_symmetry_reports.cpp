@@ -150,10 +150,10 @@ void write_sym(int iunit, int num, const Rot& rot, const Vec3& tr, float phase, 
   std::string jones;
   get_symsymbi(rot, tr, jones);
   jones = pad(jones, 35);
-  const int entry = point_op_entry(rot, use_hexagonal_tables);
+  const int entry = point_op_entry(rot, use_hexagonal_tables());
   const Point_Op_Entry* e = nullptr;
   if (entry > 0)
-    e = use_hexagonal_tables ? &hexagonal_op_table[entry - 1] : &cubic_op_table[entry - 1];
+    e = use_hexagonal_tables() ? &hexagonal_op_table[entry - 1] : &cubic_op_table[entry - 1];
   if (!e) {
     // No table entry: the operator is named and nothing of a table is read.
     write_record(iunit, edit_i(num, 4) + " :: " + detail::trim(jones) +
@@ -167,7 +167,7 @@ void write_sym(int iunit, int num, const Rot& rot, const Vec3& tr, float phase, 
                           " :: " + detail::trim(pad(seitz, 40)));
   if (magnetic)
     write_record(iunit, "      (" + edit_i(num, 2) +
-                            "): " + e->moment_text.substr(0, use_hexagonal_tables ? 19 : 13) +
+                            "): " + e->moment_text.substr(0, use_hexagonal_tables() ? 19 : 13) +
                             " MPhas: " + edit_f(phase, 12, 4));
 }
 

@@ -34,6 +34,15 @@ void get_t_subgroups(const Space_Group& sg, std::vector<Space_Group>& subgroups,
     centring.push_back(text30(sg, n * k));
   const bool centric = sg.centre_code != 1;
   const std::string inversion = centric ? text30(sg, sg.num_ops) : std::string();
+  // Subgroups whose written Hall symbol names another group: they keep
+  // "unknown", and the caller hears of them when the search ends.
+  int unnamed = 0;
+  std::string reason;
+  auto report = [&] {
+    if (unnamed == 0) return;
+    detail::fail(" " + std::to_string(unnamed) +
+                 " subgroups have no Hall symbol that gives them; the last:" + reason);
+  };
 
   // Builds the group of one list into the next free record; true when the
   // routine must end (the output is full).
@@ -50,13 +59,10 @@ void get_t_subgroups(const Space_Group& sg, std::vector<Space_Group>& subgroups,
       for (int j = 0; j < num_subgroups && fresh; ++j)
         if (spgr_equal(rec, subgroups[j])) fresh = false;
       if (fresh) {
-        // The Hall symbol of the subgroup; whether it names its group exactly
-        // is the writer's report, not a failure of the search.
-        const bool e = err_symm;
-        const std::string m = err_symm_mess;
-        get_hallsymb_from_gener(rec);
-        err_symm = e;
-        err_symm_mess = m;
+        if (!detail::hall_symbol_of_group(rec, true)) {
+          ++unnamed;
+          reason = detail::trim(err_symm_mess);
+        }
         ++num_subgroups;
       }
       if (centric && fresh && !inversion_added) {
@@ -71,15 +77,16 @@ void get_t_subgroups(const Space_Group& sg, std::vector<Space_Group>& subgroups,
   for (int i = 1; i < n; ++i) {
     std::vector<std::string> gens = centring;
     gens.push_back(text30(sg, i));
-    if (try_list(gens)) return;
+    if (try_list(gens)) return report();
   }
   for (int i = 1; i < n - 1; ++i)
     for (int j = i + 1; j < n; ++j) {
       std::vector<std::string> gens = centring;
       gens.push_back(text30(sg, i));
       gens.push_back(text30(sg, j));
-      if (try_list(gens)) return;
+      if (try_list(gens)) return report();
     }
+  report();
 }
 
 void set_spg_mult_table(const Space_Group& sg, std::vector<std::vector<int>>& table,

@@ -41,7 +41,7 @@ struct KitMessage {
   int extra2 = 0;
   float gx = 0.f;  // pointer position in graphics user units
   float gy = 0.f;
-  int extra3 = 0;
+  int extra3 = 0;  // the buttons held during a pointer move (1 left, 2 middle, 4 right)
 };
 
 // Message types.
@@ -64,10 +64,16 @@ void winitialise();
 
 // Blocks until a message is available and returns it. Re-entrant: nested
 // wait loops of the program call it while an outer call is not waiting.
+// Messages come in the order the user made them; pointer moves that pile up
+// while the program is busy come as the last of them (moves of one window
+// and held buttons with nothing else between them).
 void wmessage(int& type, KitMessage& msg);
 
 // Enables (1) or disables (0) the delivery of a message type. All types
 // start enabled except the mouse types 4, 5, 6 and field-changed messages (10).
+// A message is delivered when its type is enabled at its turn, however it was
+// when the user made it: a press's handler may switch on its release after
+// the release was queued.
 void wmessageenable(int type, int onoff);
 
 // Starts (ms > 0) or stops (ms = 0) timer `id`; a repeating timer fires
@@ -88,6 +94,10 @@ struct ProgramStop {
 
 // item 1: operating-system code (4 Unix, 6 Windows).
 int infoopsystem(int item);
+enum OsCode : int {
+  OsUnix = 4,
+  OsWindows = 6,
+};
 // The current directory.
 void iosdirname(std::string& dir);
 // True when `dir` names an existing directory; a blank name does not.
@@ -141,11 +151,25 @@ void windowstatusbarparts(const std::vector<int>& widths);
 void windowoutstatusbar(int part, const std::string& text);
 // Information on the current window: 1 client width, 2 client height (pixels).
 int winfowindow(int item);
+enum WindowInfoItem : int {
+  ClientWidth = 1,
+  ClientHeight = 2,
+};
 // Screen information: 1 width, 2 height (pixels).
 int winfoscreen(int item);
+enum ScreenInfoItem : int {
+  ScreenWidth = 1,
+  ScreenHeight = 2,
+};
 // Pointer shape of the current window: 0 normal, 3 cross-hair, 6 four-way move,
 // 1 busy.
 void wcursorshape(int shape);
+enum CursorShape : int {
+  CursorNormal = 0,
+  CursorBusy = 1,
+  CursorCrossHair = 3,
+  CursorMove = 6,
+};
 
 // The text editor of a child window.
 // Opens an editor in the current child window on `file` (blank: empty).
@@ -164,6 +188,10 @@ std::string editor_text(int handle);
 // The toolbar button of the same identifier shares the state, also when its
 // toolbar is loaded later.
 void wmenusetstate(int id, int what, int value);
+enum MenuStateWhat : int {
+  ItemEnabled = 1,
+  ItemChecked = 2,
+};
 // Replaces the text of a menu item.
 void wmenusetstring(int id, const std::string& text);
 // Loads toolbar `toolbar` into position 1..4 of the current window; 0 removes.
@@ -174,14 +202,37 @@ void wmenu(int menu);
 // ---------------------------------------------------------------------------
 // Boxes
 
-// Button sets: 0 OK, 1 OK and Cancel, 3 Yes and No. Icons: 1 stop sign,
+// Button sets: 0 OK, 1 OK and Cancel, 3 Yes and No, 4 Yes, No and Cancel. Icons: 1 stop sign,
 // 2 question, 3 exclamation, 4 information. defbutton: 1-based default.
 void wmessagebox(int buttons, int icon, int defbutton, const std::string& text,
                  const std::string& title);
+namespace box {
+inline constexpr int Ok = 0;
+inline constexpr int OkCancel = 1;
+inline constexpr int YesNo = 3;
+inline constexpr int YesNoCancel = 4;
+}  // namespace box
+namespace icon {
+inline constexpr int Stop = 1;
+inline constexpr int Question = 2;
+inline constexpr int Exclamation = 3;
+inline constexpr int Information = 4;
+}  // namespace icon
 // item 1: the push button that ended the last modal dialog;
 // item 4: exit button of the last box, dialog or chooser
 // (1 OK or Yes, 2 Cancel or No, 0 a file dialog cancelled).
 int winfodialog(int item);
+enum DialogInfoItem : int {
+  EndButton = 1,   // the push button (a field identifier) that ended the last modal dialog
+  ExitButton = 4,  // how the last box, dialog or chooser ended: an ExitButtonValue
+};
+enum ExitButtonValue : int {
+  ExitNone = 0,  // a file or directory chooser, or a hardcopy options dialog, cancelled
+  ExitOk = 1,
+  ExitYes = 1,
+  ExitCancel = 2,
+  ExitNo = 2,
+};
 
 // ---------------------------------------------------------------------------
 // Colours

@@ -46,6 +46,10 @@ enum DialogShowType : int {
   SemiModeless = 3,  // returns at once; the other windows take no input while it is up
 };
 
+// The button that ends a modal dialog closed by its close box (field 2 of a
+// dialog that has one).
+inline constexpr int CloseBoxButton = 2;
+
 // Loads dialog `id` of the resource table and makes it the current dialog;
 // a dialog already loaded is loaded afresh. An identifier the table does not
 // hold loads nothing (dialog_loaded stays false).
@@ -132,6 +136,11 @@ void wdialograngeprogressbar(int field, int minimum, int maximum);
 // (reference 0: last at the top level); 3: as the last child of `reference`.
 void wdialoginserttreeviewitem(int field, int reference, int code, int item,
                                const std::string& text);
+enum TreeInsertCode : int {
+  TreeFirst = 1,  // first at the top level
+  TreeAfter = 2,  // after `reference` at its level
+  TreeChild = 3,  // last child of `reference`
+};
 // The selected item (0 when none).
 void wdialoggettreeview(int field, int& item);
 // The items as (identifier, parent, text), in display order.

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource_dialog_access.h"
+
 namespace ui::detail {
+
+namespace rd = resource_dialogs;
 
 // Field type codes of the resource table.
 enum FieldKind : int {
@@ -33,9 +37,9 @@ enum FieldKind : int {
 };
 
 // Style bits of the resource table's field records.
-inline constexpr int StyleDisabled = 0x08000000;
-inline constexpr int StyleGroup = 0x00020000;
-inline constexpr int OptionSpin = 32768;
+inline constexpr int StyleDisabled = rd::ws_disabled;
+inline constexpr int StyleGroup = rd::ws_group;
+inline constexpr int OptionSpin = rd::option_spin;
 
 struct DialogInfo;
 
@@ -67,17 +71,25 @@ struct FieldInfo {
   int tree_menu = 0;
   std::string format;  // "(F10.2)" or empty
 
-  int low_style() const { return style & 0xFFFF; }
+  int low_style() const { return style & rd::low_style_mask; }
   bool greyed() const { return (style & StyleDisabled) != 0; }
   bool has_range() const { return range_min <= range_max; }
   bool spin() const { return type == FInteger && (options & OptionSpin) != 0; }
-  bool read_only() const { return type >= FString && type <= FDouble && (low_style() & 0x800); }
-  bool multi_line() const { return type == FString && (low_style() & 0x4); }
-  bool default_button() const { return type == FButton && (low_style() & 0xF) == 1; }
-  bool image_button() const { return type == FButton && (low_style() & 0x80); }
-  bool swatch() const { return type == FLabel && text.empty() && (low_style() & 0x1000); }
-  bool editable_combo() const { return type == FCombo && (low_style() & 0x3) == 2; }
-  bool vertical() const { return type == FTrackbar && (low_style() & 0xF) == 0xB; }
+  bool read_only() const {
+    return type >= FString && type <= FDouble && (low_style() & rd::es_readonly);
+  }
+  bool multi_line() const { return type == FString && (low_style() & rd::es_multiline); }
+  bool default_button() const {
+    return type == FButton && (low_style() & rd::bs_typemask) == rd::bs_defpushbutton;
+  }
+  bool image_button() const { return type == FButton && (low_style() & rd::bs_bitmap); }
+  bool swatch() const { return type == FLabel && text.empty() && (low_style() & rd::ss_sunken); }
+  bool editable_combo() const {
+    return type == FCombo && (low_style() & rd::cbs_typemask) == rd::cbs_dropdown;
+  }
+  bool vertical() const {
+    return type == FTrackbar && (low_style() & rd::tbs_orientation) == rd::tbs_vertical_both;
+  }
 };
 
 struct DialogInfo {
@@ -89,9 +101,9 @@ struct DialogInfo {
   std::string title;
   std::vector<FieldInfo> fields;
 
-  int index_of(int field) const;                               // -1 when absent
-  bool closable() const { return (style & 0x00080000) != 0; }  // has a close box
-  bool is_page() const { return (style & 0x40000000) != 0; }
+  int index_of(int field) const;                                   // -1 when absent
+  bool closable() const { return (style & rd::ws_sysmenu) != 0; }  // has a close box
+  bool is_page() const { return (style & rd::ws_child) != 0; }
 };
 
 // The info of dialog `id`, read from the resource table on first use and kept

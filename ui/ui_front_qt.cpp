@@ -42,6 +42,12 @@ QString qs(const std::string& s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The buttons held, as a pointer move carries them in KitMessage::extra3.
+int held_buttons(Qt::MouseButtons b) {
+  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::MiddleButton ? 2 : 0) |
+         (b & Qt::RightButton ? 4 : 0);
+}
+
 // The client area of a window: paints the window's backing image and reports
 // the pointer.
 class PlotWidget : public QWidget {
@@ -90,6 +96,7 @@ class PlotWidget : public QWidget {
     if (btn == Qt::MiddleButton) b = 2;
     if (btn == Qt::RightButton) b = 3;
     m.value1 = b;
+    if (type == ui::MouseMove) m.extra3 = held_buttons(e->buttons());
     QPointF pos = e->position();
     m.x = static_cast<int>(pos.x());
     m.y = static_cast<int>(pos.y());
@@ -180,16 +187,16 @@ class QtFront : public ui::detail::Front {
     t.replace('\r', '\n');
     box.setText(t);
     switch (icon) {
-      case 1:
+      case ui::icon::Stop:
         box.setIcon(QMessageBox::Critical);
         break;
-      case 2:
+      case ui::icon::Question:
         box.setIcon(QMessageBox::Question);
         break;
-      case 3:
+      case ui::icon::Exclamation:
         box.setIcon(QMessageBox::Warning);
         break;
-      case 4:
+      case ui::icon::Information:
         box.setIcon(QMessageBox::Information);
         break;
       default:
@@ -199,14 +206,14 @@ class QtFront : public ui::detail::Front {
     QPushButton* b1 = nullptr;
     QPushButton* b2 = nullptr;
     QPushButton* b3 = nullptr;
-    if (buttons == 4) {
+    if (buttons == ui::box::YesNoCancel) {
       b1 = box.addButton(QMessageBox::Yes);
       b2 = box.addButton(QMessageBox::No);
       b3 = box.addButton(QMessageBox::Cancel);
-    } else if (buttons == 3) {
+    } else if (buttons == ui::box::YesNo) {
       b1 = box.addButton(QMessageBox::Yes);
       b2 = box.addButton(QMessageBox::No);
-    } else if (buttons == 1) {
+    } else if (buttons == ui::box::OkCancel) {
       b1 = box.addButton(QMessageBox::Ok);
       b2 = box.addButton(QMessageBox::Cancel);
     } else {
@@ -270,9 +277,9 @@ class QtFront : public ui::detail::Front {
     if (qw.cursor != w.cursor) {
       qw.cursor = w.cursor;
       Qt::CursorShape shape = Qt::ArrowCursor;
-      if (w.cursor == 1) shape = Qt::WaitCursor;
-      if (w.cursor == 3) shape = Qt::CrossCursor;
-      if (w.cursor == 6) shape = Qt::SizeAllCursor;
+      if (w.cursor == ui::CursorBusy) shape = Qt::WaitCursor;
+      if (w.cursor == ui::CursorCrossHair) shape = Qt::CrossCursor;
+      if (w.cursor == ui::CursorMove) shape = Qt::SizeAllCursor;
       qw.plot->setCursor(shape);
     }
   }

@@ -183,13 +183,14 @@ QWidget* QtDialogs::Impl::make(const FieldInfo& f, Dialog& d, QWidget* into, QtD
     case FPicture: {
       auto* l = new QLabel(into);
       l->setTextFormat(Qt::PlainText);
-      int align = f.low_style() & 0x3;
-      l->setAlignment((align == 1   ? Qt::AlignHCenter
-                       : align == 2 ? Qt::AlignRight
-                                    : Qt::AlignLeft) |
+      int align = f.low_style() & resource_dialogs::ss_align;
+      l->setAlignment((align == resource_dialogs::ss_centre  ? Qt::AlignHCenter
+                       : align == resource_dialogs::ss_right ? Qt::AlignRight
+                                                             : Qt::AlignLeft) |
                       Qt::AlignVCenter);
       if (f.type == FPicture) l->setAlignment(Qt::AlignCenter);
-      if (f.low_style() & 0x1000) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      if (f.low_style() & resource_dialogs::ss_sunken)
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       const auto& c = f.colour;
       QPalette pal = l->palette();
       if (c[0] < 256) pal.setColor(QPalette::WindowText, QColor(c[0], c[1], c[2]));
@@ -202,7 +203,8 @@ QWidget* QtDialogs::Impl::make(const FieldInfo& f, Dialog& d, QWidget* into, QtD
     }
     case FGroup: {
       auto* g = new QGroupBox(into);
-      if ((f.low_style() & 0x300) == 0x300) g->setAlignment(Qt::AlignHCenter);
+      if ((f.low_style() & resource_dialogs::bs_centre) == resource_dialogs::bs_centre)
+        g->setAlignment(Qt::AlignHCenter);
       return g;
     }
     case FString: {
@@ -272,7 +274,7 @@ QWidget* QtDialogs::Impl::make(const FieldInfo& f, Dialog& d, QWidget* into, QtD
     }
     case FCheckBox: {
       auto* c = new QCheckBox(into);
-      if (f.low_style() & 0x20) c->setLayoutDirection(Qt::RightToLeft);
+      if (f.low_style() & resource_dialogs::bs_lefttext) c->setLayoutDirection(Qt::RightToLeft);
       QObject::connect(c, &QCheckBox::clicked, [self, dlg, fid, reapply](bool on) {
         if (self->syncing) return;
         user_check(dlg, fid, on);

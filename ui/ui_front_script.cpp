@@ -100,7 +100,8 @@ class ScriptFront : public ui::detail::Front {
       answer = s.box_answers.front();
       s.box_answers.pop_front();
     }
-    if (buttons == 0) answer = 1;  // a box with only OK can only be closed with OK
+    if (buttons == ui::box::Ok)
+      answer = ui::ExitOk;  // a box with only OK can only be closed with OK
     s.boxes.push_back(BoxRecord{buttons, icon, defbutton, text, title, answer});
     return answer;
   }
@@ -181,20 +182,27 @@ void expose(int win) {
 
 void resize(int width, int height, int win) { add(Resize{win, width, height}); }
 
+namespace now {
+void post(int type, const ui::KitMessage& msg) { ui::detail::post(type, msg); }
+
+void mouse(int type, int button, float gx, float gy, int win, int buttons) {
+  ui::KitMessage m;
+  m.win = win;
+  m.value1 = button;
+  m.extra3 = buttons;
+  m.gx = gx;
+  m.gy = gy;
+  ui::GPoint p = ui::user_to_device(gx, gy);
+  m.x = static_cast<int>(p.x);
+  m.y = static_cast<int>(p.y);
+  post(type, m);
+}
+}  // namespace now
+
 void mouse(int type, int button, float gx, float gy, int win) {
   // The pixel position is worked out when the message is due, from the
   // graphics units in force then, as a real pointer would be.
-  step([=] {
-    ui::KitMessage m;
-    m.win = win;
-    m.value1 = button;
-    m.gx = gx;
-    m.gy = gy;
-    ui::GPoint p = ui::user_to_device(gx, gy);
-    m.x = static_cast<int>(p.x);
-    m.y = static_cast<int>(p.y);
-    ui::detail::post(type, m);
-  });
+  step([=] { now::mouse(type, button, gx, gy, win); });
 }
 
 void step(std::function<void()> fn) { add(std::move(fn)); }

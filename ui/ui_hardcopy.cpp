@@ -10,16 +10,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "resources/dialog_ids.h"
 #include "ui/ui_hardcopy_internal.h"
 
 namespace ui {
 
 namespace detail {
 
+namespace dlg = dialog_ids;
+
 namespace {
 
 struct HardcopyState {
-  int driver = 2;
+  int driver = ui::driver::PostScript;
   HardcopyOptions options;
   bool open = false;
   std::string file;  // the name the open hardcopy writes
@@ -56,17 +59,17 @@ std::string extension_of(const std::string& path) {
 std::string format_for(int driver, const std::string& name, const HardcopyOptions& o) {
   std::string ext = extension_of(name);
   switch (driver) {
-    case 2:
+    case ui::driver::PostScript:
       if (ext == "pdf" || ext == "eps" || ext == "ps") return ext;
       return o.encapsulated ? "eps" : "ps";
-    case 3:
+    case ui::driver::Svg:
       return "svg";
-    case 6:
+    case ui::driver::Bitmap:
       if (ext == "png" || ext == "bmp" || ext == "pcx") return ext;
       return o.bitmap_format == 1 ? "pcx" : o.bitmap_format == 2 ? "bmp" : "png";
-    case 8:
+    case ui::driver::Dxf:
       return "dxf";
-    case 9:
+    case ui::driver::Cgm:
       return "cgm";
     default:
       return {};
@@ -80,20 +83,20 @@ std::uint32_t grey_of(std::uint32_t c) {
 
 int dialog_of(int driver) {
   switch (driver) {
-    case 2:
-      return 32014;
-    case 3:
-      return 32015;
-    case 6:
-      return 32016;
-    case 8:
-      return 32017;
-    case 9:
-      return 32018;
-    case 10:
-      return 32011;
-    case 11:
-      return 32019;
+    case ui::driver::PostScript:
+      return dlg::postscript_options::Id;
+    case ui::driver::Svg:
+      return dlg::svg_options::Id;
+    case ui::driver::Bitmap:
+      return dlg::bitmap_options::Id;
+    case ui::driver::Dxf:
+      return dlg::dxf_options::Id;
+    case ui::driver::Cgm:
+      return dlg::cgm_options::Id;
+    case ui::driver::Printer:
+      return dlg::print_options::Id;
+    case ui::driver::WindowsMetafile:
+      return dlg::metafile_options::Id;
     default:
       return 0;
   }
@@ -108,66 +111,71 @@ bool options_dialog(std::string* name) {
   int before = dialog_current();
   std::string file = name ? rtrim(*name) : std::string();
   bool ok = false;
+  namespace common = dlg::driver_options;
+  namespace ps = dlg::postscript_options;
+  namespace svg = dlg::svg_options;
+  namespace bmp = dlg::bitmap_options;
+  namespace cgm = dlg::cgm_options;
   if (id != 0) {
     wdialogload(id);
     for (;;) {
-      if (id != 32011) {
-        wdialogputstring(1002, file);
-        if (!name) wdialogfieldstate(1002, 0);
-        wdialogputradiobutton(o.landscape ? 1006 : 1005);
+      if (id != dlg::print_options::Id) {
+        wdialogputstring(common::FileName, file);
+        if (!name) wdialogfieldstate(common::FileName, 0);
+        wdialogputradiobutton(o.landscape ? common::Landscape : common::Portrait);
       }
-      if (id == 32014) {
-        wdialogputcheckbox(1007, o.encapsulated ? 1 : 0);
-        wdialogputcheckbox(1008, o.colour ? 1 : 0);
-      } else if (id == 32015) {
-        wdialogputinteger(1008, o.svg_width);
-        wdialogputinteger(1010, o.svg_height);
-      } else if (id == 32016) {
-        wdialogputmenu1(1008, {"PCX", "BMP", "PNG"}, 3, o.bitmap_format);
-        wdialogputinteger(1012, o.bitmap_width);
-        wdialogputinteger(1014, o.bitmap_height);
-      } else if (id == 32018) {
-        wdialogputmenu1(1008, {"Binary", "Clear text"}, 2, o.cgm_binary ? 1 : 2);
-        wdialogputmenu1(1010, {"256", "True colour"}, 2, o.cgm_true_colour ? 2 : 1);
+      if (id == ps::Id) {
+        wdialogputcheckbox(ps::Encapsulated, o.encapsulated ? 1 : 0);
+        wdialogputcheckbox(ps::Colour, o.colour ? 1 : 0);
+      } else if (id == svg::Id) {
+        wdialogputinteger(svg::Width, o.svg_width);
+        wdialogputinteger(svg::Height, o.svg_height);
+      } else if (id == bmp::Id) {
+        wdialogputmenu1(bmp::Format, {"PCX", "BMP", "PNG"}, 3, o.bitmap_format);
+        wdialogputinteger(bmp::Width, o.bitmap_width);
+        wdialogputinteger(bmp::Height, o.bitmap_height);
+      } else if (id == cgm::Id) {
+        wdialogputmenu1(cgm::Encoding, {"Binary", "Clear text"}, 2, o.cgm_binary ? 1 : 2);
+        wdialogputmenu1(cgm::Colours, {"256", "True colour"}, 2, o.cgm_true_colour ? 2 : 1);
       }
       wdialogshow(-1, -1, 0, Modal);
-      int button = winfodialog(1);
-      if (button != 1 && button != 1003) break;
-      if (id != 32011) {
-        wdialoggetstring(1002, file);
+      int button = winfodialog(EndButton);
+      if (button != common::Ok && button != common::Browse) break;
+      if (id != dlg::print_options::Id) {
+        wdialoggetstring(common::FileName, file);
         int r = 0;
-        wdialoggetradiobutton(1005, r);
+        wdialoggetradiobutton(common::Portrait, r);
         o.landscape = r != 1;
       }
-      if (id == 32014) {
+      if (id == ps::Id) {
         int c = 0;
-        wdialoggetcheckbox(1007, c);
+        wdialoggetcheckbox(ps::Encapsulated, c);
         o.encapsulated = c == 1;
-        wdialoggetcheckbox(1008, c);
+        wdialoggetcheckbox(ps::Colour, c);
         o.colour = c == 1;
-      } else if (id == 32015) {
-        wdialoggetinteger(1008, o.svg_width);
-        wdialoggetinteger(1010, o.svg_height);
-      } else if (id == 32016) {
-        wdialoggetmenu1(1008, o.bitmap_format);
-        wdialoggetinteger(1012, o.bitmap_width);
-        wdialoggetinteger(1014, o.bitmap_height);
-      } else if (id == 32018) {
+      } else if (id == svg::Id) {
+        wdialoggetinteger(svg::Width, o.svg_width);
+        wdialoggetinteger(svg::Height, o.svg_height);
+      } else if (id == bmp::Id) {
+        wdialoggetmenu1(bmp::Format, o.bitmap_format);
+        wdialoggetinteger(bmp::Width, o.bitmap_width);
+        wdialoggetinteger(bmp::Height, o.bitmap_height);
+      } else if (id == cgm::Id) {
         int e = 1;
-        wdialoggetmenu1(1008, e);
+        wdialoggetmenu1(cgm::Encoding, e);
         o.cgm_binary = e != 2;
         e = 2;
-        wdialoggetmenu1(1010, e);
+        wdialoggetmenu1(cgm::Colours, e);
         o.cgm_true_colour = e != 1;
       }
-      if (button == 1) {
+      if (button == common::Ok) {
         ok = true;
         break;
       }
       // Browse: the file chooser proposes the name; the dialog comes back.
       std::string chosen = file;
       wselectfile2("All files (*.*)|*|", 2, chosen, "Output file");
-      if (model().last_exit_button == 1) file = chosen;
+      if (model().last_exit_button == ExitOk) file = chosen;
     }
     wdialogselect(id);
     wdialogunload();
@@ -182,7 +190,7 @@ bool options_dialog(std::string* name) {
     *name = file;
     o.name = rtrim(file);
   }
-  model().last_exit_button = ok ? 1 : 0;
+  model().last_exit_button = ok ? ExitOk : ExitNone;
   return ok;
 }
 

@@ -38,6 +38,16 @@ namespace ui {
 
 // Selects the driver of the next hardcopy (code 1).
 void igrhardcopyselect(int code, int driver);
+// The drivers (see above).
+namespace driver {
+inline constexpr int PostScript = 2;  // also EPS and PDF
+inline constexpr int Svg = 3;
+inline constexpr int Bitmap = 6;  // PNG, BMP or PCX
+inline constexpr int Dxf = 8;
+inline constexpr int Cgm = 9;
+inline constexpr int Printer = 10;          // the system printer: not on this host
+inline constexpr int WindowsMetafile = 11;  // not on this host
+}  // namespace driver
 // The options dialog of the selected driver with the output file name,
 // which the user may edit. winfodialog(4) is 1 after OK, 0 after Cancel
 // (the name then stays as it was). "Browse..." opens the file chooser.

@@ -138,6 +138,7 @@ struct Model {
 
   std::deque<std::pair<int, KitMessage>> queue;
   std::array<bool, 32> enabled{};
+  bool waiting = false;  // the program waits in wmessage for the front
   std::vector<Timer> timers;
 
   std::map<int, Window> windows;  // by handle
@@ -165,8 +166,13 @@ Window* find_window(int handle);
 Window& current_window();
 ItemState& item(int id);
 
-// Queues a message from the front, dropping types that are disabled.
+// Queues a message from the front. A message of a type switched off is
+// kept while something pending ahead of it may switch it on, and delivered
+// only if its type is on at its turn. A pointer move replaces a move of the
+// same window and buttons that is the last pending message.
 void post(int type, const KitMessage& msg);
+// True when messages of `type` are delivered now.
+bool wanted(int type);
 // The surface drawing goes to now (never null after winitialise).
 Surface* target_surface();
 // Installs a front (the previous one is dropped) and resets the model.

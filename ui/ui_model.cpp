@@ -49,9 +49,32 @@ ItemState& item(int id) { return model().items[id]; }
 
 std::string rtrim(const std::string& s) { return std::string(string_utilities::trim_right(s)); }
 
+bool wanted(int type) {
+  auto& m = model();
+  return type <= 0 || type >= static_cast<int>(m.enabled.size()) || m.enabled[type];
+}
+
 void post(int type, const KitMessage& msg) {
   auto& m = model();
-  if (type > 0 && type < static_cast<int>(m.enabled.size()) && !m.enabled[type]) return;
+  // Whether a message is wanted is decided when its turn comes (wmessage):
+  // a handler switches the release on when it handles the press, and the
+  // release of a short click is often queued before that. Only while the
+  // program waits with nothing wanted pending can no handler run before
+  // this message's turn, so an unwanted one is dropped at once then.
+  if (!wanted(type) && m.waiting &&
+      std::none_of(m.queue.begin(), m.queue.end(), [](const auto& e) { return wanted(e.first); }))
+    return;
+  // A move after a pending move of the same window and buttons replaces it:
+  // the program draws the latest position, not each one it has missed.
+  // Anything else pending after a move is a barrier, so no gesture changes.
+  if (type == MouseMove && !m.queue.empty()) {
+    auto& [t, last] = m.queue.back();
+    if (t == MouseMove && last.win == msg.win && last.value1 == msg.value1 &&
+        last.extra3 == msg.extra3) {
+      last = msg;
+      return;
+    }
+  }
   m.queue.emplace_back(type, msg);
 }
 
@@ -89,6 +112,7 @@ void reset_model() {
   auto& m = model();
   m.initialised = false;
   m.queue.clear();
+  m.waiting = false;
   m.enabled.fill(true);
   m.enabled[MouseButDown] = m.enabled[MouseButUp] = m.enabled[MouseMove] = false;
   m.enabled[FieldChanged] = false;
@@ -151,6 +175,17 @@ void winitialise() {
   m.front->start();
 }
 
+namespace {
+// Marks the time the program waits for the front; nested waits keep the mark
+// of the outer one when they end.
+struct Waiting {
+  Model& m;
+  bool outer;
+  explicit Waiting(Model& model) : m(model), outer(model.waiting) { m.waiting = true; }
+  ~Waiting() { m.waiting = outer; }
+};
+}  // namespace
+
 void wmessage(int& type, KitMessage& msg) {
   auto& m = model();
   for (;;) {
@@ -159,14 +194,20 @@ void wmessage(int& type, KitMessage& msg) {
     while (!m.queue.empty()) {
       auto [t, mm] = m.queue.front();
       m.queue.pop_front();
-      // A message queued before its type was switched off is not delivered.
-      if (t > 0 && t < static_cast<int>(m.enabled.size()) && !m.enabled[t]) continue;
+      // Delivered only when its type is switched on now, however it was
+      // when the message was queued.
+      if (!wanted(t)) continue;
       type = t;
       msg = mm;
       return;
     }
     flush_dirty_windows();
-    if (!m.front->wait_for_message(next_timer_due())) program_stop(0);
+    bool more = false;
+    {
+      Waiting waiting(m);
+      more = m.front->wait_for_message(next_timer_due());
+    }
+    if (!more) program_stop(0);
   }
 }
 
@@ -194,7 +235,7 @@ void program_stop(int code) { throw ProgramStop{code}; }
 // Operating-system services
 
 int infoopsystem(int item) {
-  if (item == 1) return 4;  // this kit runs on Unix hosts only
+  if (item == 1) return OsUnix;  // this kit runs on Unix hosts only
   return 0;
 }
 
@@ -346,16 +387,16 @@ void windowoutstatusbar(int part, const std::string& text) {
 
 int winfowindow(int item) {
   Window& w = current_window();
-  if (item == 1) return w.width;
-  if (item == 2) return w.height;
+  if (item == ClientWidth) return w.width;
+  if (item == ClientHeight) return w.height;
   return 0;
 }
 
 int winfoscreen(int item) {
   // The fronts keep the model's window sizes; the screen is taken as a
   // common desktop size when the front has no better answer.
-  if (item == 1) return 1920;
-  if (item == 2) return 1080;
+  if (item == ScreenWidth) return 1920;
+  if (item == ScreenHeight) return 1080;
   return 0;
 }
 
@@ -408,9 +449,9 @@ std::string editor_text(int handle) {
 
 void wmenusetstate(int id, int what, int value) {
   ItemState& s = item(id);
-  if (what == 1) {
+  if (what == ItemEnabled) {
     s.enabled = value != 0;
-  } else if (what == 2) {
+  } else if (what == ItemChecked) {
     s.checked = value != 0;
   } else {
     return;
@@ -446,8 +487,8 @@ void wmessagebox(int buttons, int icon, int defbutton, const std::string& text,
 }
 
 int winfodialog(int item) {
-  if (item == 1) return dialog_model().exit_button;
-  if (item == 4) return model().last_exit_button;
+  if (item == EndButton) return dialog_model().exit_button;
+  if (item == ExitButton) return model().last_exit_button;
   return 0;
 }
 

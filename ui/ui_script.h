@@ -80,6 +80,13 @@ namespace now {
 void type_text(int dialog, int field, const std::string& text);
 void click_check(int dialog, int field, bool on);
 void choose_item(int dialog, int field, int item);
+// A message queued at once behind what is pending, as the window system
+// queues what the user does while the program is busy: called from one
+// step, several reach the queue before the program handles any. mouse is a
+// mouse message as above, with the `buttons` held during a move as in
+// KitMessage::extra3.
+void post(int type, const ui::KitMessage& msg);
+void mouse(int type, int button, float gx, float gy, int win = 0, int buttons = 0);
 }  // namespace now
 
 // A dialog as it was shown: modal (with the button that ended it),

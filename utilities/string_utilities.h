@@ -58,6 +58,8 @@ inline std::string_view trim_right(std::string_view text) {
   const std::size_t n = text.find_last_not_of(' ');
   return n == std::string_view::npos ? std::string_view() : text.substr(0, n + 1);
 }
+// The same as a string of its own.
+inline std::string rtrim(std::string_view text) { return std::string(trim_right(text)); }
 
 // Within the trimmed length a..z become A..Z (l_case: A..Z become a..z);
 // every other byte is copied; the length stays.
@@ -118,9 +120,19 @@ void setnum_std(float value, float deviation, std::string& line);
 // reports write to unit 6 by default), so get_logunit never gives 5 or 6.
 // A file opened for reading is read through a buffer, never held whole;
 // records are its lines ('\n', '\r\n' or a '\r' alone ends a record), and a
-// UTF-8 byte-order mark at the start of the file is skipped.
+// UTF-8 byte-order mark at the start of the file is skipped. Only a regular
+// file (a link to one included) is opened for reading: a FIFO, a device or a
+// directory is refused as a file that cannot be opened, never waited on.
+// A record is at most max_record_length bytes long: a longer one, or more
+// than that read beyond the length the file had when it was opened, ends
+// the reading of the unit for good (past_bound tells).
 
 enum class unit_access { read, write, append };
+
+// 256 MB: a data file of tens of millions of values on one line is read;
+// XRDML documents, whose counts stand on one line of many megabytes, are
+// read in pieces (next_bytes) and not by records.
+inline constexpr std::size_t max_record_length = std::size_t{1} << 28;
 
 // The lowest unit from 1 to 499 with no file connected; -1 when all are.
 void get_logunit(int& unit);
@@ -139,8 +151,9 @@ bool unit_connected(int unit);
 // The unit the named file is connected to (the same file by any path), or -1.
 int unit_of_file(const std::string& path);
 // The next record of a unit: 0 when read, -1 at the end of the file, 1 when
-// the unit is not connected for reading. The view stays valid until the
-// unit's next read or its closing.
+// the unit is not connected for reading, 2 past the bound of the records
+// (then always). The view stays valid until the unit's next read or its
+// closing.
 int read_record(int unit, std::string_view& line);
 int read_record(int unit, std::string& line);
 // Writes one record (the text and a line end); false when the unit is not
@@ -154,9 +167,22 @@ void rewind_unit(int unit);
 // unit not connected for reading a file (standard input included).
 struct unit_stream;
 unit_stream* unit_input(int unit);
-// The next record (as read_record gives it); false at the end of the file.
+// The next record (as read_record gives it); false at the end of the file
+// and past the bound.
 bool next_record(unit_stream& in, std::string_view& line);
 void rewind_records(unit_stream& in);
+// The number of records from the next one to the end of the file, as
+// next_record would give them, counted without handing them out (the
+// stream is then at the end; rewind_records goes back).
+long long count_records(unit_stream& in);
+// True once the stream met a record longer than max_record_length, or read
+// more than that beyond the file's length at opening: it reads nothing more
+// (until rewound).
+bool past_bound(const unit_stream& in);
+// The file's first bytes, at most n of them (fewer in a shorter file), a
+// byte-order mark included, for a stream of which nothing has been read:
+// the records are not moved on.
+std::string_view first_bytes(unit_stream& in, std::size_t n);
 // Everything from the next record to the end of the file, as the file holds
 // it (line ends unchanged), into out: its length. The unit is then at the
 // end of the file.

@@ -10,9 +10,14 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "utilities/string_utilities.h"
 
@@ -43,13 +48,18 @@ int usable_processors() {
 
 // A file read record by record through a buffer of its own: only the
 // buffer is held, never the whole file (a record longer than the buffer
-// grows it to that record). The buffer is never cleared: only the bytes read
-// into it are looked at, so that a small file touches no more of the buffer
-// than its own size. (The buffer is always of the full size: the C library
-// maps such a block apart, and smaller blocks of each file would stand
-// between the arrays the program frees and takes again.)
+// grows it to that record, up to max_record_length). The buffer is never
+// cleared: only the bytes read into it are looked at. A file of a megabyte
+// and more is read through a buffer of the full size (the C library maps
+// such a block apart, so that it never stands between the arrays the
+// program frees and takes again); a smaller file through a buffer of its
+// own size, so that opening a file of a few lines costs no mapping of a
+// megabyte.
 struct unit_stream {
   static constexpr std::size_t chunk = 1 << 20;
+  // The first buffer of a file whose length is not known (a file of the
+  // kernel's, or an empty one); it grows as the file gives more.
+  static constexpr std::size_t small = 1 << 12;
   std::FILE* f = nullptr;
   std::unique_ptr<char[]> buf;
   std::size_t cap = 0;
@@ -58,6 +68,9 @@ struct unit_stream {
   std::size_t size = 0;          // the file's length when opened (0: unknown)
   std::size_t taken = 0;         // bytes read from the file so far
   bool eof = false, at_start = true;
+  // A record longer than max_record_length, or more than that read beyond
+  // the file's length at opening, was met: nothing more is read.
+  bool overrun = false;
 
   explicit unit_stream(std::FILE* file) : f(file) {
     struct stat st {};
@@ -70,6 +83,8 @@ struct unit_stream {
     // A record longer than the buffer: room for the rest of the file at
     // once when its length is known, so that it is not copied again and again.
     if (size > taken && cap > 0) c = std::max(c, end - pos + (size - taken) + 1);
+    // No more than the longest record and its line end.
+    c = std::max(need, std::min(c, max_record_length + 2));
     std::unique_ptr<char[]> b(new char[c]);
     if (c >= (std::size_t{4} << 20)) ask_huge_pages(b.get(), c);
     if (end > pos) std::memcpy(b.get(), buf.get() + pos, end - pos);
@@ -78,11 +93,22 @@ struct unit_stream {
     buf = std::move(b);
     cap = c;
   }
+  // Stops the reading for good.
+  bool stop() {
+    overrun = true;
+    eof = true;
+    pos = end;
+    return false;
+  }
   // Reads more bytes after the unread ones; false when the file has none.
   bool fill() {
     if (eof) return false;
+    // A file that goes on far beyond its length (a file of the kernel's
+    // that gives no length, or one written without end as it is read).
+    if (taken > size + max_record_length) return stop();
     if (!buf) {
-      grow(chunk);
+      // Room for the whole file and the read that finds its end.
+      grow(size == 0 ? small : std::min(chunk, size + 1));
     } else if (pos > 0) {
       std::memmove(buf.get(), buf.get() + pos, end - pos);
       end -= pos;
@@ -100,6 +126,22 @@ struct unit_stream {
     }
     return n > 0;
   }
+  // Position of the first '\n' or '\r' in b[from, n), or n: sixteen bytes
+  // at a time, so that a short record costs no calls.
+  static std::size_t line_end(const char* b, std::size_t from, std::size_t n) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, nl), _mm_cmpeq_epi8(c, cr)));
+      if (hit != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit)));
+    }
+#endif
+    for (; i < n; ++i)
+      if (b[i] == '\n' || b[i] == '\r') return i;
+    return n;
+  }
   // The next record, the same lines as fortran_io::text_lines gives.
   bool next(std::string_view& line) {
     if (at_start) fill();
@@ -108,36 +150,76 @@ struct unit_stream {
       const char* b = buf.get() + pos;
       const std::size_t left = end - pos;
       scanned = std::min(scanned, left);
-      const void* nl = std::memchr(b + scanned, '\n', left - scanned);
-      const std::size_t len =
-          nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : left;
-      const void* cr = std::memchr(b, '\r', len);
-      if (cr) {
-        const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(cr) - b);
-        if (k + 1 < left || eof) {
-          // "\r\n" is one line end, a '\r' alone another.
-          pos += k + 1 + (k + 1 < left && b[k + 1] == '\n' ? 1 : 0);
-          line = std::string_view(b, k);
-          return true;
-        }
-      } else if (nl) {
-        pos += len + 1;
-        line = std::string_view(b, len);
+      // k: the length of the record, or of what was read of it.
+      const std::size_t k = line_end(b, scanned, left);
+      if (k > max_record_length) return stop();
+      if (k < left && b[k] == '\n') {
+        pos += k + 1;
+        line = std::string_view(b, k);
         return true;
-      } else if (eof) {
-        if (left == 0) return false;
+      }
+      if (k < left && (k + 1 < left || eof)) {
+        // "\r\n" is one line end, a '\r' alone another.
+        pos += k + 1 + (k + 1 < left && b[k + 1] == '\n' ? 1 : 0);
+        line = std::string_view(b, k);
+        return true;
+      }
+      if (k == left && eof) {
+        if (left == 0 || overrun) return false;
         pos = end;
         line = std::string_view(b, left);
         return true;
       }
-      scanned = left;
+      // The rest of the record, or the byte after a '\r' that ends what was
+      // read: only the '\r' is looked at again.
+      scanned = k;
+      fill();
+    }
+  }
+  // The number of records from the position to the end of the file, as
+  // next would give them, counted without handing them out; the stream is
+  // then at the end.
+  long long count_rest() {
+    if (at_start) fill();
+    long long n = 0;
+    std::size_t run = 0;  // bytes of a record whose line end is not read yet
+    for (;;) {
+      const char* b = buf.get() + pos;
+      const std::size_t left = end - pos;
+      std::size_t i = 0;
+      while (i < left) {
+        const std::size_t k = line_end(b, i, left);
+        if (run + (k - i) > max_record_length) {
+          stop();
+          return n;
+        }
+        if (k == left) {
+          run += k - i;
+          i = k;
+        } else if (b[k] == '\r' && k + 1 == left && !eof) {
+          // Whether a '\n' follows is known after the next read.
+          run += k - i;
+          i = k;
+          break;
+        } else {
+          ++n;
+          run = 0;
+          i = k + 1 + (b[k] == '\r' && k + 1 < left && b[k + 1] == '\n' ? 1 : 0);
+        }
+      }
+      pos += i;
+      if (eof) {
+        const bool last = run > 0 && !overrun;
+        pos = end;
+        return n + (last ? 1 : 0);
+      }
       fill();
     }
   }
   void rewind() {
     std::rewind(f);
     pos = end = taken = 0;
-    eof = false;
+    eof = overrun = false;
     at_start = true;
   }
 };
@@ -145,6 +227,34 @@ struct unit_stream {
 namespace {
 
 using stream_in = unit_stream;
+
+// Opens a regular file for reading, and nothing else: a FIFO would block
+// the open and every read, a device (/dev/zero, a terminal) or a directory
+// gives no file's lines. The path is looked at before it is opened, and the
+// file opened without waiting and looked at again, so that a path changed
+// in between is refused all the same. Null when it is not a regular file or
+// cannot be opened.
+std::FILE* open_regular(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    ::close(fd);
+    return nullptr;
+  }
+  // The streams read into buffers of their own: the C library's buffer of
+  // the file would only be one more copy (and one more allocation a file).
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  return f;
+}
 
 struct connected_file {
   std::string path;
@@ -180,20 +290,6 @@ connected_file* find(int unit) {
   return it == t.end() ? nullptr : &it->second;
 }
 
-bool read_whole(const std::string& path, std::string& data) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  data.clear();
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  // A UTF-8 byte-order mark is no part of the first line.
-  if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
-  return ok;
-}
-
 std::filesystem::path canonical_or_same(const std::string& p) {
   std::error_code ec;
   auto c = std::filesystem::weakly_canonical(p, ec);
@@ -205,13 +301,18 @@ bool file_exists(const std::string& p) {
   return std::filesystem::is_regular_file(p, ec);
 }
 
-// Counts records: a last line without a line end counts too.
-int count_records(std::string_view data) {
-  fortran_io::text_lines lines(data);
-  std::string_view l;
-  int n = 0;
-  while (lines.next(l)) ++n;
-  return n;
+// Calls take(line) for the records of the file, opened apart from the
+// units, while it returns true: false when the file cannot be read.
+template <class Take>
+bool each_record(const std::string& path, Take take) {
+  std::FILE* f = open_regular(path);
+  if (!f) return false;
+  unit_stream in(f);
+  std::string_view line;
+  while (in.next(line) && take(line)) {
+  }
+  std::fclose(f);
+  return true;
 }
 
 }  // namespace
@@ -234,8 +335,7 @@ bool open_unit(int unit, const std::string& path, unit_access access) {
   f.path = path;
   f.access = access;
   if (access == unit_access::read) {
-    if (!file_exists(path)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = open_regular(path);
     if (!file) return false;
     f.in = std::make_shared<stream_in>(file);
   } else {
@@ -270,8 +370,13 @@ std::size_t read_rest(unit_stream& in, std::unique_ptr<char[]>& out) {
   std::memcpy(out.get(), in.buf.get() + in.pos, unread);
   std::size_t n = unread;
   in.pos = in.end;
-  // A file that grew since it was opened is read to its end all the same.
+  // A file that grew since it was opened is read to its end all the same,
+  // up to max_record_length beyond its length.
   for (;;) {
+    if (in.taken > in.size + max_record_length) {
+      in.overrun = true;
+      break;
+    }
     if (n == cap) {
       std::unique_ptr<char[]> b(new char[cap * 2]);
       std::memcpy(b.get(), out.get(), n);
@@ -297,6 +402,15 @@ bool next_bytes(unit_stream& in, std::string_view& bytes) {
 }
 
 void rewind_records(unit_stream& in) { in.rewind(); }
+
+long long count_records(unit_stream& in) { return in.count_rest(); }
+
+bool past_bound(const unit_stream& in) { return in.overrun; }
+
+std::string_view first_bytes(unit_stream& in, std::size_t n) {
+  if (in.at_start) in.fill();
+  return std::string_view(in.buf.get(), std::min(n, in.end));
+}
 
 bool close_unit(int unit) {
   std::lock_guard lock(registry_lock());
@@ -341,6 +455,7 @@ int read_record(int unit, std::string_view& line) {
     while ((c = std::fgetc(stdin)) != EOF) {
       any = true;
       if (c == '\n') break;
+      if (f->scratch.size() > max_record_length) return 2;
       f->scratch += static_cast<char>(c);
     }
     if (!any) return -1;
@@ -350,7 +465,8 @@ int read_record(int unit, std::string_view& line) {
   }
   unit_stream* in = f->in.get();
   lock.unlock();
-  return in->next(line) ? 0 : -1;
+  if (in->next(line)) return 0;
+  return in->overrun ? 2 : -1;
 }
 
 int read_record(int unit, std::string& line) {
@@ -390,8 +506,8 @@ void number_lines(const std::string& filename, int& n) {
   if (f && f->in) f->in->rewind();  // rewound, as it is left
   if (f && f->out) std::fflush(f->out);
   lock.unlock();
-  std::string data;
-  if (read_whole(filename, data)) n = count_records(data);
+  int count = 0;
+  if (each_record(filename, [&](std::string_view) { return ++count < INT32_MAX; })) n = count;
 }
 
 void reading_lines(const std::string& filename, int nlines, std::span<std::string> lines,
@@ -405,24 +521,24 @@ void reading_lines(const std::string& filename, int nlines, std::span<std::strin
   std::unique_lock lock(registry_lock());
   const int u = unit_of_file(filename);
   connected_file* f = u >= 0 ? find(u) : nullptr;
-  std::string own;
   if (f && f->in) f->in->rewind();  // rewound, as it is left
   if (f && f->out) std::fflush(f->out);
   lock.unlock();
-  if (!read_whole(filename, own)) {
+  const std::size_t n = std::min<std::size_t>(nlines < 0 ? 0 : nlines, lines.size());
+  std::size_t i = 0;
+  const bool read = each_record(filename, [&](std::string_view l) {
+    if (i == n) return false;
+    lines[i++].assign(l);
+    return i < n;
+  });
+  if (!read) {
     err_string = true;
     err_string_mess = "Not exist the file";
     return;
   }
-  const std::string_view data = own;
-  fortran_io::text_lines src(data);
-  const std::size_t n = std::min<std::size_t>(nlines < 0 ? 0 : nlines, lines.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    std::string_view l;
-    if (!src.next(l)) l = {};
-    lines[i].assign(l);
-    if (line_length >= 0) lines[i].resize(static_cast<std::size_t>(line_length), ' ');
-  }
+  for (std::size_t k = i; k < n; ++k) lines[k].clear();
+  for (std::size_t k = 0; k < n; ++k)
+    if (line_length >= 0) lines[k].resize(static_cast<std::size_t>(line_length), ' ');
 }
 
 }  // namespace string_utilities

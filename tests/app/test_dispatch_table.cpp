@@ -12,6 +12,7 @@
 #include "plot/tvar_graphics.h"
 #include "profiles/tvar_xspace.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "resources/resource_table.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
@@ -20,6 +21,7 @@
 #include "ui/ui.h"
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 namespace ti = tvar_initialize;
 namespace cmd = command_ids;
 
@@ -93,19 +95,21 @@ std::map<int, Expect> expectations() {
       {cmd::OpenRawDataFile, {chooser("Select RawData file to open")}},
       {cmd::SaveBufferFile, {chooser("Save Buffer Data File")}},
       {cmd::SaveGraphic, {[](const Seen& s, const StandIns&) {
-         return s.dialog(122) && s.dialog(32014) && !s.error_box();
+         return s.dialog(dlg::export_format::Id) && s.dialog(dlg::postscript_options::Id) &&
+                !s.error_box();
        }}},
       {cmd::QuickViewPrf, {[](const Seen& s, const StandIns&) {
          return g::QvOpen && !ui::menu_item(cmd::QuickViewPrf).enabled && !s.error_box();
        }}},
-      {cmd::Print,
-       {[](const Seen& s, const StandIns&) { return s.dialog(32014) && !s.error_box(); }}},
+      {cmd::Print, {[](const Seen& s, const StandIns&) {
+         return s.dialog(dlg::postscript_options::Id) && !s.error_box();
+       }}},
       {cmd::Reset, {state([] { return g::nperfiles == 0 && g::trim(g::PlotMode) == "none"; })}},
       // Offered in every mode, acted on only where the open commands are.
       {cmd::RecentFile1, {[](const Seen& s, const StandIns& st) {
          const std::string m = g::trim(g::PlotMode);
          if (m == "none" || m == "single" || m == "multi")
-           return s.dialog(104) && !s.box("Unknown file extension");
+           return s.dialog(dlg::data_format::Id) && !s.box("Unknown file extension");
          return nothing()(s, st);
        }}},
       {cmd::Exit, {box("Are you sure?")}},
@@ -119,42 +123,47 @@ std::map<int, Expect> expectations() {
       // The table's two profiles are too few for the Z matrix.
       {cmd::Graph2DContour, {box("ERROR: Numero de datos en Y < 3")}},
       {cmd::Graph3DSurface, {box("ERROR: Numero de datos en Y < 3")}},
-      // The model window, while it is not in this build, answers so first.
-      {cmd::OpenGLModel, {[](const Seen& s, const StandIns&) {
-         return s.box("ERROR: Numero de datos en Y < 3") ||
-                s.box("is not available in this build yet");
-       }}},
+      {cmd::OpenGLModel, {box("ERROR: Numero de datos en Y < 3")}},
       // Profiles
-      {cmd::Shift, {dialog(143)}},
-      {cmd::OffsetAlign, {dialog(105), close(105)}},
-      {cmd::ScalingX, {dialog(154), close(154)}},
-      {cmd::ScalingY, {dialog(152), close(152)}},
+      {cmd::Shift, {dialog(dlg::shift_profiles::Id)}},
+      {cmd::OffsetAlign, {dialog(dlg::offset_align::Id), close(dlg::offset_align::Id)}},
+      {cmd::ScalingX, {dialog(dlg::scaling_x::Id), close(dlg::scaling_x::Id)}},
+      {cmd::ScalingY, {dialog(dlg::scaling_y::Id), close(dlg::scaling_y::Id)}},
       {cmd::Normalize, {box("Normalization impossible")}},
       {cmd::CopyProfile,
        {state([] { return g::trim(g::ProfileAdd[g::nperfiles].ProfKind) == "COPY"; })}},
-      {cmd::ShowProfiles, {dialog(119), close(119)}},
-      {cmd::SortProfiles, {dialog(142), [] { ui_script::push_button(142, 1); }}},  // "Return"
-      {cmd::DeleteProfiles, {dialog(138), close(138)}},
+      {cmd::ShowProfiles, {dialog(dlg::show_profiles::Id), close(dlg::show_profiles::Id)}},
+      {cmd::SortProfiles,
+       {dialog(dlg::sort_profiles::Id),
+        [] {
+          ui_script::push_button(dlg::sort_profiles::Id, dlg::sort_profiles::Return);
+        }}},  // "Return"
+      {cmd::DeleteProfiles, {dialog(dlg::delete_profiles::Id), close(dlg::delete_profiles::Id)}},
       // Options
       {cmd::SelectExcludedRegions, {state([] {
          return g::MoveMode == 2 && !ui::menu_item(cmd::SelectExcludedRegions).enabled;
        })}},
-      {cmd::InsertExcludedRegion, {dialog(121), close(121)}},
-      {cmd::AdminExcludedRegions, {dialog(110), [] { ui_script::push_button(110, 1); }}},
-      {cmd::Playing, {dialog(147), [] { ui_script::push_button(147, 1351); }}},
-      {cmd::Preferences, {dialog(115), close(115)}},
+      {cmd::InsertExcludedRegion,
+       {dialog(dlg::add_excluded_region::Id), close(dlg::add_excluded_region::Id)}},
+      {cmd::AdminExcludedRegions,
+       {dialog(dlg::excluded_regions::Id),
+        [] { ui_script::push_button(dlg::excluded_regions::Id, dlg::excluded_regions::Return); }}},
+      {cmd::Playing,
+       {dialog(dlg::player::Id),
+        [] { ui_script::push_button(dlg::player::Id, dlg::player::Exit); }}},
+      {cmd::Preferences, {dialog(dlg::preferences::Id), close(dlg::preferences::Id)}},
       // X space
       {cmd::To2theta, {state([] { return g::trim(g::XSpace) == "2theta"; })}},
       {cmd::ToDSpace, {state([] { return g::trim(g::XSpace) == "d-space"; })}},
       {cmd::ToQSpace, {state([] { return g::trim(g::XSpace) == "q-space"; })}},
       {cmd::ToSSpace, {state([] { return g::trim(g::XSpace) == "s-space"; })}},
-      {cmd::ChangeWavelength, {dialog(129), close(129)}},
+      {cmd::ChangeWavelength, {dialog(dlg::convert_xspace::Id), close(dlg::convert_xspace::Id)}},
       // Calculations
-      {cmd::Summation, {dialog(141), close(141)}},
-      {cmd::Difference, {dialog(139)}},
-      {cmd::Average, {dialog(141), close(141)}},
-      {cmd::FourierFiltering, {dialog(140), close(140)}},
-      {cmd::PolynomialFiltering, {dialog(140), close(140)}},
+      {cmd::Summation, {dialog(dlg::summation::Id), close(dlg::summation::Id)}},
+      {cmd::Difference, {dialog(dlg::difference::Id)}},
+      {cmd::Average, {dialog(dlg::summation::Id), close(dlg::summation::Id)}},
+      {cmd::FourierFiltering, {dialog(dlg::smoothing::Id), close(dlg::smoothing::Id)}},
+      {cmd::PolynomialFiltering, {dialog(dlg::smoothing::Id), close(dlg::smoothing::Id)}},
       {cmd::FittingEnable, {state([] { return g::CalcMode == 1; })}},
       {cmd::FittingDisable,
        {state([] { return g::CalcMode == 0 && g::trim(g::PlotMode) == "single"; })}},
@@ -163,7 +172,7 @@ std::map<int, Expect> expectations() {
       {cmd::PeaksEnable, {state([] { return g::CalcMode == 2; })}},
       {cmd::PeaksDisable,
        {state([] { return g::CalcMode == 0 && g::trim(g::PlotMode) == "single"; })}},
-      {cmd::PeaksAutoDetect, {dialog(148)}},
+      {cmd::PeaksAutoDetect, {dialog(dlg::peak_detection::Id)}},
       {cmd::PeaksClear, {state([] { return g::NPeaks == 0; })}},
       {cmd::PeaksInsert, {state([] { return g::PeakInsert && !g::PeakDelete; })}},
       {cmd::PeaksDelete, {state([] { return g::PeakDelete && !g::PeakInsert; })}},
@@ -172,7 +181,7 @@ std::map<int, Expect> expectations() {
       {cmd::BackgroundEnable, {state([] { return g::CalcMode == 3; })}},
       {cmd::BackgroundDisable,
        {state([] { return g::CalcMode == 0 && g::trim(g::PlotMode) == "single"; })}},
-      {cmd::BackgroundAutoDetect, {dialog(149)}},
+      {cmd::BackgroundAutoDetect, {dialog(dlg::background_detection::Id)}},
       {cmd::BackgroundClear, {state([] { return g::NBackground == 0; })}},
       {cmd::BackgroundInsert, {state([] { return g::BkgInsert && !g::BkgDelete; })}},
       {cmd::BackgroundDelete, {state([] { return g::BkgDelete && !g::BkgInsert; })}},
@@ -191,10 +200,11 @@ std::map<int, Expect> expectations() {
       {cmd::RunDensMap, {program("densmap")}},
       {cmd::RunMondrakePrism, {program("mprism")}},
       {cmd::RunDicvol, {chooser("Run DICVOL04 program")}},
-      {cmd::RunSequentialRefinement, {dialog(151), close(151)}},
+      {cmd::RunSequentialRefinement,
+       {dialog(dlg::cyclic_refinement::Id), close(dlg::cyclic_refinement::Id)}},
       // Tools and Help
       {cmd::CrystallographicCalc, {nothing()}},
-      {cmd::HklGen, {dialog(157), close(156)}},
+      {cmd::HklGen, {dialog(dlg::hkl_space_group::Id), close(dlg::hkl_generator::Id)}},
       {cmd::GuideAscii, {program("kwrite")}},
       {cmd::ManualPdf, {program("acroread")}},
       {cmd::ManualHtml, {program("mozilla")}},
@@ -205,7 +215,7 @@ std::map<int, Expect> expectations() {
       {cmd::WebSite, {program("mozilla")}},
       {cmd::DownloadTessivar, {program("mozilla")}},
       {cmd::DownloadMondrake, {program("mozilla")}},
-      {cmd::About, {dialog(103)}},
+      {cmd::About, {dialog(dlg::about::Id)}},
       // View and move-mode buttons
       {cmd::ViewAllLeft, {state([] { return g::ViewXmin == g::DataXmin; })}},
       {cmd::ViewLeft,
@@ -232,7 +242,7 @@ std::map<int, Expect> expectations() {
   for (int id : {cmd::RecentFile2, cmd::RecentFile3, cmd::RecentFile4, cmd::RecentFile5})
     e[id] = e[cmd::RecentFile1];
   e[cmd::ToTof] = e[cmd::To2theta];
-  e[cmd::ChangeDtt] = {dialog(135), close(135)};
+  e[cmd::ChangeDtt] = {dialog(dlg::convert_tof::Id), close(dlg::convert_tof::Id)};
   return e;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
@@ -15,6 +16,7 @@
 #include "ui/ui.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 
@@ -255,10 +257,10 @@ TEST(ExternalPrograms, SequentialRefinementWaitsWithTheDialogsArguments) {
   StandIns standins(run.dir(), 0.3);
   setenv("MONDRAKE", standins.suite_dir().c_str(), 1);
   ui_script::command(cmd::RunSequentialRefinement);
-  ui_script::type_text(151, 1326, "/d/x y");
-  ui_script::type_text(151, 1407, "y");
-  ui_script::click_check(151, 1404, true);
-  ui_script::push_button(151, 1);
+  ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::PcrFile, "/d/x y");
+  ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::DataCode, "y");
+  ui_script::click_check(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::SaveHkl, true);
+  ui_script::push_button(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::Ok);
   ui_script::step([&] { EXPECT_TRUE(standins.ran("mdxq")) << "the refinement was waited for"; });
   run.run();
   unsetenv("MONDRAKE");
@@ -281,7 +283,7 @@ TEST(ExternalPrograms, SequentialRefinementCancelledStartsNothing) {
   ProgramRun run;
   StandIns standins(run.dir(), 0.0);
   ui_script::command(cmd::RunSequentialRefinement);
-  ui_script::push_button(151, 2);
+  ui_script::push_button(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::Cancel);
   run.run();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(standins.ran("mdxq"));
@@ -397,7 +399,7 @@ TEST(ExternalPrograms, DicvolAfterSavingItsInputIsWaitedFor) {
     ui_script::answer_box(1);  // after the start-up boxes: "Do you want to run DICVOL04?" Yes
   });
   const std::string file = (run.dir() / "my peaks.dic04").string();
-  ui_script::answer_dialog(150, 1);
+  ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
   ui_script::answer_file(file);
   ui_script::command(cmd::SavePeaksDicvol);
   ui_script::step([&] { EXPECT_TRUE(standins.ran("dicvol04")) << "waited for"; });
@@ -448,9 +450,9 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
     setenv("MONDRAKE", suite.c_str(), 1);
     setenv("TESSIVAR_ARGDUMP_DIR", dump.c_str(), 1);
     ui_script::command(cmd::RunSequentialRefinement);
-    ui_script::type_text(151, 1326, control);
-    ui_script::type_text(151, 1407, data);
-    ui_script::push_button(151, 1);
+    ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::PcrFile, control);
+    ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::DataCode, data);
+    ui_script::push_button(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::Ok);
     run.run();
     unsetenv("MONDRAKE");
     unsetenv("TESSIVAR_ARGDUMP_DIR");
@@ -466,7 +468,7 @@ TEST(ExternalPrograms, ProgramThatCannotStartIsNamed) {
   std::filesystem::create_directories(suite);
   setenv("MONDRAKE", suite.c_str(), 1);
   ui_script::command(cmd::RunSequentialRefinement);
-  ui_script::push_button(151, 1);
+  ui_script::push_button(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::Ok);
   run.run();
   unsetenv("MONDRAKE");
   bool named = false;

@@ -14,6 +14,7 @@
 #include "profiles/tvar_io_files.h"
 #include "resources/build_variant.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/preferences_fields.h"
@@ -21,6 +22,7 @@
 #include "ui/ui.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 namespace tp = tvar_preferences;
@@ -32,7 +34,7 @@ const int kOpen = cmd::Preferences;  // "Preferences..."
 // While the dialog is open: runs `fn` with the page of `page` selected.
 void on_page(int page, std::function<void()> fn) {
   ui_script::step([page, fn] {
-    ASSERT_TRUE(ui::dialog_shown(115)) << "the Preferences dialog is open";
+    ASSERT_TRUE(ui::dialog_shown(dlg::preferences::Id)) << "the Preferences dialog is open";
     ui::wdialogselect(page);
     fn();
   });
@@ -68,30 +70,35 @@ TEST(Preferences, EditsEachPageAppliesAndSavesLocallyAndGlobally) {
   ui_script::answer_colour(green);  // frame background, page 111
   ui_script::answer_colour(blue);   // quick-view background, page 113
   ui_script::command(kOpen);
-  ui_script::type_text(118, 1234, "firefox");
-  ui_script::click_check(118, 1236, false);
-  ui_script::choose_item(111, 1079, 3);
-  ui_script::push_button(111, 1059);
-  ui_script::type_text(112, 1284, "My 3D");
-  ui_script::choose_item(114, 1222, 2);
-  ui_script::choose_item(116, 1108, 3);
-  ui_script::type_text(116, 1082, "9");
-  ui_script::click_check(117, 1397, false);
-  ui_script::choose_item(117, 1243, 2);
-  ui_script::push_button(113, 1071);
-  ui_script::choose_item(125, 1442, 5);
-  ui_script::type_text(125, 1484, "12");
-  on_page(118, [] {
+  ui_script::type_text(dlg::pref_environment::Id, dlg::pref_environment::WebNavigator, "firefox");
+  ui_script::click_check(dlg::pref_environment::Id, dlg::pref_environment::UseInternalEditor,
+                         false);
+  ui_script::choose_item(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::TitleFont, 3);
+  ui_script::push_button(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::BackgroundButton);
+  ui_script::type_text(dlg::pref_graphic_3d::Id, dlg::pref_graphic_3d::Title, "My 3D");
+  ui_script::choose_item(dlg::pref_surface::Id, dlg::pref_surface::Type, 2);
+  ui_script::choose_item(dlg::pref_profiles::Id, dlg::pref_profiles::CurveStyleRows[0].line_type,
+                         3);
+  ui_script::type_text(dlg::pref_profiles::Id, dlg::pref_profiles::CurveStyleRows[0].size, "9");
+  ui_script::click_check(dlg::pref_profile_prf::Id, dlg::pref_profile_prf::HideNegative, false);
+  ui_script::choose_item(dlg::pref_profile_prf::Id, dlg::pref_profile_prf::YcalcLine, 2);
+  ui_script::push_button(dlg::pref_quick_view::Id, dlg::pref_quick_view::BackgroundButton);
+  ui_script::choose_item(dlg::pref_contour::Id, dlg::pref_contour::Levels, 5);
+  ui_script::type_text(dlg::pref_contour::Id, dlg::pref_contour::Granularity, "12");
+  on_page(dlg::pref_environment::Id, [] {
     // Only the two environment boxes take effect before Apply.
     EXPECT_FALSE(g::UseInternalEditor);
-    EXPECT_EQ(state_of(118, 1233), 1) << "the editor field is enabled with the box cleared";
+    EXPECT_EQ(state_of(dlg::pref_environment::Id, dlg::pref_environment::TextEditor), 1)
+        << "the editor field is enabled with the box cleared";
     EXPECT_EQ(g::CmdBrowser, "mozilla");
     EXPECT_EQ(g::Prefs.TitleFont, 1);
-    EXPECT_EQ(colour_of(111, 1057), ui::wrgb(0, 200, 0)) << "the swatch shows the choice";
+    EXPECT_EQ(colour_of(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::BackgroundSwatch),
+              ui::wrgb(0, 200, 0))
+        << "the swatch shows the choice";
     EXPECT_EQ(g::Prefs.G2dBackColour, ui::wrgb(150, 200, 150));
   });
-  ui_script::push_button(115, 1);
-  on_page(115, [=] {
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Apply);
+  on_page(dlg::preferences::Id, [=] {
     EXPECT_EQ(g::CmdBrowser, "firefox");
     EXPECT_EQ(g::Prefs.TitleFont, 3);
     EXPECT_EQ(g::Prefs.G2dBackColour, green);
@@ -104,14 +111,14 @@ TEST(Preferences, EditsEachPageAppliesAndSavesLocallyAndGlobally) {
     EXPECT_EQ(g::Prefs.QvBackColour, blue);
     EXPECT_EQ(g::Prefs.ContLevels, 20);
     EXPECT_EQ(g::Prefs.ContGranularity, 12);
-    EXPECT_TRUE(ui::dialog_shown(115)) << "Apply leaves the dialog open";
+    EXPECT_TRUE(ui::dialog_shown(dlg::preferences::Id)) << "Apply leaves the dialog open";
   });
-  ui_script::push_button(115, 1321);
-  ui_script::push_button(115, 1076);
-  ui_script::push_button(115, 2);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::SaveLocal);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::SaveGlobal);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
   std::vector<std::pair<std::string, std::string>> applied;
   ui_script::step([&] {
-    EXPECT_FALSE(ui::dialog_loaded(115));
+    EXPECT_FALSE(ui::dialog_loaded(dlg::preferences::Id));
     EXPECT_FALSE(ui::message_enabled(ui::FieldChanged)) << "switched off again";
     applied = fields_of(g::Prefs);
   });
@@ -140,19 +147,20 @@ TEST(Preferences, ExitAndCloseLeaveTheRecordAsItWas) {
     ui_script::answer_colour(ui::wrgb(1, 2, 3));
     ui_script::answer_dir(run.dir().string());
     ui_script::command(kOpen);
-    ui_script::push_button(111, 1078);
-    ui_script::choose_item(111, 1081, 4);
-    ui_script::type_text(111, 1301, "a title");
-    ui_script::click_check(118, 1235, true);
-    ui_script::push_button(118, 1237);
-    ui_script::choose_item(116, 1189, 7);
+    ui_script::push_button(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::TitleButton);
+    ui_script::choose_item(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::TitleStyle, 4);
+    ui_script::type_text(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::Single, "a title");
+    ui_script::click_check(dlg::pref_environment::Id, dlg::pref_environment::AlwaysSaveContext,
+                           true);
+    ui_script::push_button(dlg::pref_environment::Id, dlg::pref_environment::SearchSuitePath);
+    ui_script::choose_item(dlg::pref_profiles::Id, dlg::pref_profiles::AllLineType, 7);
     if (by_close) {
       ui_script::close_request(0);  // the root window's close box
     } else {
-      ui_script::push_button(115, 2);
+      ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
     }
     ui_script::step([&] {
-      EXPECT_FALSE(ui::dialog_loaded(115));
+      EXPECT_FALSE(ui::dialog_loaded(dlg::preferences::Id));
       EXPECT_EQ(fields_of(g::Prefs), before);
       EXPECT_TRUE(g::AlwaysSaveContext);
       EXPECT_EQ(g::SuiteDir, run.dir().string());
@@ -172,36 +180,40 @@ TEST(Preferences, TheLoopServesOnlyItsOwnDialog) {
     ui_script::command(kOpen);
     ui_script::step([earlier] {
       if (!earlier) {
-        ui::wdialogload(156);
+        ui::wdialogload(dlg::hkl_generator::Id);
         ui::wdialogshow(-1, -1, 0, ui::Modeless);
       }
-      ui::wdialogload(128);
+      ui::wdialogload(dlg::clipboard::Id);
       ui::wdialogshow(200, 100, 0, ui::Modeless);
-      ui::wdialogselect(111);
-      ui::wdialogputinteger(1088, 33);  // would be applied by a stray Apply
+      ui::wdialogselect(dlg::pref_graphic_2d::Id);
+      ui::wdialogputinteger(dlg::pref_graphic_2d::TitleSize,
+                            33);  // would be applied by a stray Apply
     });
     if (!earlier) {
-      ui_script::push_button(156, 2);  // "Close" of the HKL generator
-      ui_script::click_check(156, 1507, true);
+      ui_script::push_button(dlg::hkl_generator::Id,
+                             dlg::hkl_generator::Close);  // "Close" of the HKL generator
+      ui_script::click_check(dlg::hkl_generator::Id, dlg::hkl_generator::AFine, true);
     }
     ui::KitMessage m;
-    m.win = 128;
-    for (int button : {1, 2}) {
+    m.win = dlg::clipboard::Id;
+    // The Preferences' own Apply and Exit, and one of its combos, from another dialog.
+    for (int button : {dlg::preferences::Apply, dlg::preferences::Exit}) {
       m.value1 = button;
       ui_script::post(ui::PushButtonMsg, m);
     }
-    m.value1 = m.value2 = 1222;
+    m.value1 = m.value2 = dlg::pref_surface::Type;
     ui_script::post(ui::FieldChanged, m);
     ui_script::step([] {
-      EXPECT_TRUE(ui::dialog_shown(115)) << "still open";
+      EXPECT_TRUE(ui::dialog_shown(dlg::preferences::Id)) << "still open";
       EXPECT_EQ(g::Prefs.TitleSize, 20) << "nothing applied";
       EXPECT_EQ(tp::WorkPrefs.SurfType, 1);
-      EXPECT_TRUE(ui::dialog_loaded(128)) << "the main loop never saw the clipboard's messages";
+      EXPECT_TRUE(ui::dialog_loaded(dlg::clipboard::Id))
+          << "the main loop never saw the clipboard's messages";
     });
-    ui_script::push_button(115, 1);
-    ui_script::push_button(115, 2);
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::Apply);
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
     ui_script::step([] {
-      EXPECT_FALSE(ui::dialog_loaded(115));
+      EXPECT_FALSE(ui::dialog_loaded(dlg::preferences::Id));
       EXPECT_EQ(g::Prefs.TitleSize, 33);
     });
     run.run();
@@ -215,10 +227,13 @@ TEST(Preferences, FirstPageFollowsThePlotMode) {
     int page;
     bool profile_tabs;  // pages 116 and 117 can be chosen
   };
-  for (const Case c : {Case{"none", false, 118, true}, Case{"single", false, 111, true},
-                       Case{"multi", true, 117, true}, Case{"graph2dcontour", false, 125, false},
-                       Case{"graph3d", false, 112, false}, Case{"graph3dsurf", false, 114, false},
-                       Case{"calculation", false, 118, true}}) {
+  for (const Case c : {Case{"none", false, dlg::pref_environment::Id, true},
+                       Case{"single", false, dlg::pref_graphic_2d::Id, true},
+                       Case{"multi", true, dlg::pref_profile_prf::Id, true},
+                       Case{"graph2dcontour", false, dlg::pref_contour::Id, false},
+                       Case{"graph3d", false, dlg::pref_graphic_3d::Id, false},
+                       Case{"graph3dsurf", false, dlg::pref_surface::Id, false},
+                       Case{"calculation", false, dlg::pref_environment::Id, true}}) {
     SCOPED_TRACE(c.mode);
     ProgramRun run;
     ui_script::step([c] {
@@ -232,21 +247,25 @@ TEST(Preferences, FirstPageFollowsThePlotMode) {
       }
     });
     ui_script::command(kOpen);
-    on_page(115, [c] {
-      EXPECT_EQ(ui::dialog_tab_page(1075), c.page);
+    on_page(dlg::preferences::Id, [c] {
+      EXPECT_EQ(ui::dialog_tab_page(dlg::preferences::Tabs), c.page);
       if (c.prf) {
         std::string s;
-        ui::wdialogselect(117);
-        ui::wdialoggetstring(1241, s);
+        ui::wdialogselect(dlg::pref_profile_prf::Id);
+        ui::wdialoggetstring(dlg::pref_profile_prf::Filename, s);
         EXPECT_EQ(s, "run.prf");
-        ui::wdialoggetstring(1240, s);
+        ui::wdialoggetstring(dlg::pref_profile_prf::ProfileNumber, s);
         EXPECT_EQ(s, "    2") << "profile 14 is drawn with style 2";
-        EXPECT_EQ(ui::dialog_field_state(1243), 0) << "greyed for a MONO profile";
+        EXPECT_EQ(ui::dialog_field_state(dlg::pref_profile_prf::YcalcLine), 0)
+            << "greyed for a MONO profile";
       }
     });
-    ui_script::choose_tab(115, 1075, 116);
-    on_page(115, [c] { EXPECT_EQ(ui::dialog_tab_page(1075) == 116, c.profile_tabs); });
-    ui_script::push_button(115, 2);
+    ui_script::choose_tab(dlg::preferences::Id, dlg::preferences::Tabs, dlg::pref_profiles::Id);
+    on_page(dlg::preferences::Id, [c] {
+      EXPECT_EQ(ui::dialog_tab_page(dlg::preferences::Tabs) == dlg::pref_profiles::Id,
+                c.profile_tabs);
+    });
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
     run.run();
     g::PRFloaded = false;
     g::nperfiles = 0;
@@ -278,50 +297,55 @@ TEST(Preferences, CurveStyleRows) {
   ProgramRun run;
   ui_script::command(kOpen);
   // Row 9's match box cleared: only row 9 changes, its button is enabled.
-  ui_script::click_check(116, 1159, false);
-  on_page(116, [] {
+  ui_script::click_check(dlg::pref_profiles::Id, dlg::pref_profiles::CurveStyleRows[8].match,
+                         false);
+  on_page(dlg::pref_profiles::Id, [] {
     EXPECT_FALSE(tp::WorkPrefs.ProfStyle[8].MarkerMatch);
-    EXPECT_EQ(ui::dialog_field_state(1156), 1);
-    EXPECT_EQ(ui::dialog_field_state(1147), 0) << "row 8 untouched";
+    EXPECT_EQ(ui::dialog_field_state(dlg::pref_profiles::CurveStyleRows[8].marker_button), 1);
+    EXPECT_EQ(ui::dialog_field_state(dlg::pref_profiles::CurveStyleRows[7].marker_button), 0)
+        << "row 8 untouched";
     EXPECT_TRUE(tp::WorkPrefs.ProfStyle[7].MarkerMatch);
   });
   // First items of the all-rows combos change nothing.
-  ui_script::choose_item(116, 1190, 2);
-  ui_script::choose_item(116, 1190, 1);
-  ui_script::choose_item(116, 1189, 1);
-  on_page(116, [] {
+  ui_script::choose_item(dlg::pref_profiles::Id, dlg::pref_profiles::AllWidth, 2);
+  ui_script::choose_item(dlg::pref_profiles::Id, dlg::pref_profiles::AllWidth, 1);
+  ui_script::choose_item(dlg::pref_profiles::Id, dlg::pref_profiles::AllLineType, 1);
+  on_page(dlg::pref_profiles::Id, [] {
     for (const auto& s : tp::WorkPrefs.ProfStyle) {
       EXPECT_EQ(s.LineWidth, 1);
       EXPECT_EQ(s.LineType, 0);
     }
-    EXPECT_EQ(menu_of(116, 1190), 1) << "reset to its first item";
+    EXPECT_EQ(menu_of(dlg::pref_profiles::Id, dlg::pref_profiles::AllWidth), 1)
+        << "reset to its first item";
   });
   // "-None-" for all rows greys the twelve width combos and the all-rows one.
-  ui_script::choose_item(116, 1189, 2);
-  on_page(116, [] {
+  ui_script::choose_item(dlg::pref_profiles::Id, dlg::pref_profiles::AllLineType, 2);
+  on_page(dlg::pref_profiles::Id, [] {
     for (const auto& r : tvar_preferences::detail::kCurveRows)
       EXPECT_EQ(ui::dialog_field_state(r.width), 0);
-    EXPECT_EQ(ui::dialog_field_state(1190), 0);
+    EXPECT_EQ(ui::dialog_field_state(dlg::pref_profiles::AllWidth), 0);
     EXPECT_EQ(tp::WorkPrefs.ProfStyle[5].LineType, -1);
   });
   // "DotDotDash" for all rows: LineType 4; the row combos offer six types.
-  ui_script::choose_item(116, 1189, 7);
-  on_page(116, [] {
+  ui_script::choose_item(dlg::pref_profiles::Id, dlg::pref_profiles::AllLineType, 7);
+  on_page(dlg::pref_profiles::Id, [] {
     for (const auto& s : tp::WorkPrefs.ProfStyle) EXPECT_EQ(s.LineType, 4);
-    EXPECT_EQ(ui::dialog_menu_items(1108).size(), 6u);
-    EXPECT_EQ(menu_of(116, 1108), 6);
-    EXPECT_EQ(ui::dialog_field_state(1109), 1);
+    EXPECT_EQ(ui::dialog_menu_items(dlg::pref_profiles::CurveStyleRows[0].line_type).size(), 6u);
+    EXPECT_EQ(menu_of(dlg::pref_profiles::Id, dlg::pref_profiles::CurveStyleRows[0].line_type), 6);
+    EXPECT_EQ(ui::dialog_field_state(dlg::pref_profiles::CurveStyleRows[0].width), 1);
   });
   // All markers "custom5": every row, combos of all eight markers.
-  ui_script::choose_item(116, 1193, 8);
+  ui_script::choose_item(dlg::pref_profiles::Id, dlg::pref_profiles::AllMarker, 8);
   // A row's line colour with its marker matched: the marker follows.
   ui_script::answer_colour(ui::wrgb(9, 9, 9));
-  ui_script::push_button(116, 1191);
-  ui_script::push_button(115, 1);
-  on_page(116, [] {
+  ui_script::push_button(dlg::pref_profiles::Id, dlg::pref_profiles::CurveStyleRows[1].line_button);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Apply);
+  on_page(dlg::pref_profiles::Id, [] {
     EXPECT_EQ(g::Prefs.ProfStyle[1].LineColour, ui::wrgb(9, 9, 9));
     EXPECT_EQ(g::Prefs.ProfStyle[1].MarkerColour, ui::wrgb(9, 9, 9));
-    EXPECT_EQ(colour_of(116, 1116), ui::wrgb(9, 9, 9));
+    EXPECT_EQ(
+        colour_of(dlg::pref_profiles::Id, dlg::pref_profiles::CurveStyleRows[1].marker_swatch),
+        ui::wrgb(9, 9, 9));
     for (const auto& s : g::Prefs.ProfStyle) {
       EXPECT_EQ(s.LineType, 4);
       EXPECT_EQ(s.MarkerType, 7);
@@ -329,17 +353,18 @@ TEST(Preferences, CurveStyleRows) {
   });
   // Reopened: rows other than 7 offer six markers, so "custom5" cannot be
   // shown; Apply keeps it rather than storing no marker at all.
-  ui_script::push_button(115, 2);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
   ui_script::command(kOpen);
-  on_page(116, [] {
-    EXPECT_EQ(menu_of(116, 1213), 0);
-    EXPECT_EQ(menu_of(116, 1218), 7) << "row 7 offers all eight";
+  on_page(dlg::pref_profiles::Id, [] {
+    EXPECT_EQ(menu_of(dlg::pref_profiles::Id, dlg::pref_profiles::CurveStyleRows[0].marker), 0);
+    EXPECT_EQ(menu_of(dlg::pref_profiles::Id, dlg::pref_profiles::CurveStyleRows[6].marker), 7)
+        << "row 7 offers all eight";
   });
-  ui_script::push_button(115, 1);
-  on_page(116, [] {
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Apply);
+  on_page(dlg::pref_profiles::Id, [] {
     for (const auto& s : g::Prefs.ProfStyle) EXPECT_EQ(s.MarkerType, 7);
   });
-  ui_script::push_button(115, 2);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
   run.run();
 }
 
@@ -350,42 +375,45 @@ TEST(Preferences, ContourPageLevelsGranularityAndPalette) {
     g::Prefs.ContLevels = 10;
   });
   ui_script::command(kOpen);
-  on_page(125, [] {
+  on_page(dlg::pref_contour::Id, [] {
     int g = 0;
-    ui::wdialoggetinteger(1484, g);
+    ui::wdialoggetinteger(dlg::pref_contour::Granularity, g);
     EXPECT_EQ(g, 3);
     EXPECT_EQ(g::Prefs.ContGranularity, 3) << "corrected in the record at once";
-    EXPECT_EQ(menu_of(125, 1442), 2) << "10 levels are shown as 8";
+    EXPECT_EQ(menu_of(dlg::pref_contour::Id, dlg::pref_contour::Levels), 2)
+        << "10 levels are shown as 8";
     for (int k = 1; k <= 20; ++k) {
-      EXPECT_EQ(ui::dialog_field_state(1463 + k), k <= 8 ? 1 : 0) << k;
+      EXPECT_EQ(ui::dialog_field_state(dlg::pref_contour::LevelButtons[k - 1]), k <= 8 ? 1 : 0)
+          << k;
       if (k > 8) {
-        EXPECT_EQ(colour_of(125, 1443 + k), ui::wrgb(192, 192, 192)) << k;
+        EXPECT_EQ(colour_of(dlg::pref_contour::Id, 1443 + k), ui::wrgb(192, 192, 192)) << k;
       }
     }
     tp::WorkPrefs.ContLevelColour.fill(7);
   });
-  ui_script::push_button(125, 1506);
-  on_page(125, [] {
+  ui_script::push_button(dlg::pref_contour::Id, dlg::pref_contour::PaletteA);
+  on_page(dlg::pref_contour::Id, [] {
     const auto& c = tp::WorkPrefs.ContLevelColour;
     EXPECT_EQ(c[0], ui::wrgb(255, 255, 192));
     EXPECT_EQ(c[7], ui::wrgb(255, 0, 0));
     EXPECT_EQ(c[8], 7) << "palette A sets levels 1 to 8 only";
-    EXPECT_EQ(colour_of(125, 1444), ui::wrgb(255, 255, 192));
+    EXPECT_EQ(colour_of(dlg::pref_contour::Id, dlg::pref_contour::LevelSwatches[0]),
+              ui::wrgb(255, 255, 192));
   });
-  ui_script::choose_item(125, 1442, 3);
-  on_page(125, [] {
+  ui_script::choose_item(dlg::pref_contour::Id, dlg::pref_contour::Levels, 3);
+  on_page(dlg::pref_contour::Id, [] {
     EXPECT_EQ(tp::WorkPrefs.ContLevels, 12);
-    EXPECT_EQ(ui::dialog_field_state(1464 + 9), 1);
-    EXPECT_EQ(ui::dialog_field_state(1464 + 12), 0);
+    EXPECT_EQ(ui::dialog_field_state(dlg::pref_contour::LevelButtons[9]), 1);
+    EXPECT_EQ(ui::dialog_field_state(dlg::pref_contour::LevelButtons[12]), 0);
   });
-  ui_script::push_button(115, 2);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
   ui_script::step([] {
     EXPECT_EQ(g::Prefs.ContGranularity, 3) << "kept after Exit";
     EXPECT_EQ(g::Prefs.ContLevels, 10);
   });
   ui_script::command(kOpen);
-  ui_script::push_button(115, 1);
-  ui_script::push_button(115, 2);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Apply);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
   ui_script::step([] { EXPECT_EQ(g::Prefs.ContLevels, 8) << "Apply stores the 8 shown"; });
   run.run();
 }
@@ -418,20 +446,23 @@ TEST(Preferences, SaveWritesTheRecordInForceAndLoadLocalReplacesIt) {
   ProgramRun run;
   ui_script::step([] { ui_script::clear_boxes(); });  // those of the start
   ui_script::command(kOpen);
-  ui_script::choose_item(111, 1079, 4);
-  ui_script::push_button(115, 1321);  // saved before Apply: the old font
-  ui_script::push_button(115, 1393);  // the file exists now: read back
-  on_page(111, [] {
+  ui_script::choose_item(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::TitleFont, 4);
+  ui_script::push_button(dlg::preferences::Id,
+                         dlg::preferences::SaveLocal);  // saved before Apply: the old font
+  ui_script::push_button(dlg::preferences::Id,
+                         dlg::preferences::LoadLocal);  // the file exists now: read back
+  on_page(dlg::pref_graphic_2d::Id, [] {
     EXPECT_EQ(g::Prefs.TitleFont, 1);
-    EXPECT_EQ(menu_of(111, 1079), 1) << "the dialog shows the file's preferences";
+    EXPECT_EQ(menu_of(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::TitleFont), 1)
+        << "the dialog shows the file's preferences";
     EXPECT_TRUE(ui_script::boxes().empty());
   });
   ui_script::step([&] {
     std::filesystem::remove(run.dir() / "tvpref036.set");
     g::Prefs.TitleSize = 44;
   });
-  ui_script::push_button(115, 1393);
-  on_page(111, [] {
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::LoadLocal);
+  on_page(dlg::pref_graphic_2d::Id, [] {
     ASSERT_EQ(ui_script::boxes().size(), 1u);
     EXPECT_EQ(ui_script::boxes()[0].text, "ERROR: Local preferences file not found");
     EXPECT_EQ(ui_script::boxes()[0].title, "Loading preferences file");
@@ -439,27 +470,27 @@ TEST(Preferences, SaveWritesTheRecordInForceAndLoadLocalReplacesIt) {
     ui_script::clear_boxes();
   });
   ui_script::step([&] { run.write("tvpref036.set", "<<<<< Preferences setting file >>>>>\n"); });
-  ui_script::push_button(115, 1393);
-  on_page(111, [] {
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::LoadLocal);
+  on_page(dlg::pref_graphic_2d::Id, [] {
     ASSERT_EQ(ui_script::boxes().size(), 1u);
     EXPECT_EQ(ui_script::boxes()[0].text,
               "ERROR: Reading local preferences file.\rError reading line 2 of header"
               "The preferences default will be restore");
     EXPECT_EQ(g::Prefs.TitleSize, 20) << "the defaults";
     int size = 0;
-    ui::wdialoggetinteger(1088, size);
+    ui::wdialoggetinteger(dlg::pref_graphic_2d::TitleSize, size);
     EXPECT_EQ(size, 20);
     ui_script::clear_boxes();
   });
   // A save that fails is reported with the dialog's own box.
   ui_script::step([] { g::PrefFileName = "no/such/dir/x.set"; });
-  ui_script::push_button(115, 1076);
-  on_page(115, [] {
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::SaveGlobal);
+  on_page(dlg::preferences::Id, [] {
     ASSERT_EQ(ui_script::boxes().size(), 1u);
     EXPECT_EQ(ui_script::boxes()[0].text, "Trouble saving preferences! Check file!");
-    EXPECT_TRUE(ui::dialog_shown(115));
+    EXPECT_TRUE(ui::dialog_shown(dlg::preferences::Id));
   });
-  ui_script::push_button(115, 2);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
   run.run();
 }
 
@@ -469,13 +500,14 @@ TEST(Preferences, ChoosersForTheSuiteDirectoryAndTheCommands) {
   ui_script::answer_file(bin);
   ui_script::answer_cancel();
   ui_script::command(kOpen);
-  ui_script::click_check(118, 1236, false);
-  ui_script::push_button(118, 1238);
-  ui_script::push_button(118, 1239);
-  on_page(118, [&] {
+  ui_script::click_check(dlg::pref_environment::Id, dlg::pref_environment::UseInternalEditor,
+                         false);
+  ui_script::push_button(dlg::pref_environment::Id, dlg::pref_environment::SelectTextEditor);
+  ui_script::push_button(dlg::pref_environment::Id, dlg::pref_environment::SelectWebNavigator);
+  on_page(dlg::pref_environment::Id, [&] {
     EXPECT_EQ(g::CmdEditor, bin) << "taken at once";
     std::string s;
-    ui::wdialoggetstring(1233, s);
+    ui::wdialoggetstring(dlg::pref_environment::TextEditor, s);
     EXPECT_EQ(s, bin);
     EXPECT_EQ(g::CmdBrowser, "mozilla") << "cancelled";
     const auto& rec = ui_script::choosers();
@@ -487,21 +519,21 @@ TEST(Preferences, ChoosersForTheSuiteDirectoryAndTheCommands) {
     EXPECT_EQ(rec[1].title, "Select web navigator program");
     EXPECT_EQ(std::filesystem::current_path(), run.dir() / "bin") << "the chooser's directory";
   });
-  ui_script::push_button(115, 2);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
   run.run();
 }
 
 TEST(Preferences, EarlierBuildHasTheSmallContourPage) {
   ProgramRun run(true);
   ui_script::command(kOpen);
-  on_page(125, [] {
-    EXPECT_EQ(ui::dialog_field_state(1442), -1) << "no levels combo";
-    EXPECT_EQ(ui::dialog_field_state(1506), -1) << "no palette button";
-    EXPECT_EQ(ui::dialog_menu_items(1281).size(), 5u);
+  on_page(dlg::pref_contour::Id, [] {
+    EXPECT_EQ(ui::dialog_field_state(dlg::pref_contour::Levels), -1) << "no levels combo";
+    EXPECT_EQ(ui::dialog_field_state(dlg::pref_contour::PaletteA), -1) << "no palette button";
+    EXPECT_EQ(ui::dialog_menu_items(dlg::pref_contour::Type).size(), 5u);
   });
-  ui_script::choose_item(125, 1281, 4);
-  ui_script::push_button(115, 1);
-  ui_script::push_button(115, 2);
+  ui_script::choose_item(dlg::pref_contour::Id, dlg::pref_contour::Type, 4);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Apply);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
   ui_script::step([] { EXPECT_EQ(g::Prefs.ContType, 4); });
   run.run();
 }

@@ -8,12 +8,14 @@
 #include <functional>
 
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 namespace ti = tvar_initialize;
@@ -291,12 +293,13 @@ TEST(RootCommands, ExposeRepaintsAndResizeRedraws) {
 TEST(RootCommands, AboutShowsTheIdentity) {
   ProgramRun run;
   std::string name, version;
-  ui_script::answer_dialog(103, 1, [&] {
-    ui::wdialoggetstring(1230, name);
-    ui::wdialoggetstring(1231, version);
+  ui_script::answer_dialog(dlg::about::Id, dlg::about::Ok, [&] {
+    ui::wdialoggetstring(dlg::about::ProgramName, name);
+    ui::wdialoggetstring(dlg::about::Version, version);
   });
   ui_script::command(cmd::About);
-  ui_script::step([] { EXPECT_FALSE(ui::dialog_loaded(103)) << "unloaded when it returns"; });
+  ui_script::step(
+      [] { EXPECT_FALSE(ui::dialog_loaded(dlg::about::Id)) << "unloaded when it returns"; });
   run.run();
   EXPECT_EQ(name, "Tessivar-2006");
   // The version keeps its 30 columns, so the date stands apart from it.

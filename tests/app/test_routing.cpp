@@ -5,12 +5,14 @@
 
 #include "app/tvar_main.h"
 #include "app/tvar_win_root.h"
+#include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 
 TEST(Routing, MessagesOfUnknownWindowsAreDropped) {
   ProgramRun run;
@@ -29,26 +31,26 @@ TEST(Routing, ClipboardDialogClearAndClose) {
   for (int closing : {1267, -1}) {
     ProgramRun run;
     ui_script::step([] {
-      ui::wdialogload(128);
-      ui::wdialogputstring(1264, "1 1 0\r\n2 0 0");
+      ui::wdialogload(dlg::clipboard::Id);
+      ui::wdialogputstring(dlg::clipboard::Text, "1 1 0\r\n2 0 0");
       g::ReflDlgLoaded = true;
     });
-    ui_script::push_button(128, 1266);
+    ui_script::push_button(dlg::clipboard::Id, dlg::clipboard::Clear);
     ui_script::step([] {
       EXPECT_TRUE(g::ReflDlgLoaded) << "Clear leaves the dialog loaded";
-      ui::wdialogselect(128);
+      ui::wdialogselect(dlg::clipboard::Id);
       std::string text;
-      ui::wdialoggetstring(1264, text);
+      ui::wdialoggetstring(dlg::clipboard::Text, text);
       EXPECT_EQ(text, " ");
     });
     if (closing > 0) {
-      ui_script::push_button(128, closing);
+      ui_script::push_button(dlg::clipboard::Id, closing);
     } else {
       ui_script::close_request(128);
     }
     ui_script::step([] {
       EXPECT_FALSE(g::ReflDlgLoaded);
-      EXPECT_FALSE(ui::dialog_loaded(128));
+      EXPECT_FALSE(ui::dialog_loaded(dlg::clipboard::Id));
     });
     run.run();
   }

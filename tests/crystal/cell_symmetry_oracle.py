@@ -10,7 +10,16 @@ reflections_dump held against cctbx and numpy:
   the numpy null space of their invariance equations, and at special sites
   against cctbx site_symmetry(...).adp_constraints().n_independent_params();
 - similarity transformations (unimodular, determinant 2 and 3, origin
-  shifts) against cctbx space_group.change_basis.
+  shifts) against cctbx space_group.change_basis, and the new group's Hall
+  symbol read back by gemmi: it gives the group, or it is "unknown" and the
+  library says why; so for the group of every row of the settings table
+  under the unit matrix;
+- setting changes of the group of every number from IT to ML, KO, BC and ZA
+  (and back again) against cctbx space_group.change_basis of the table's
+  transformation: the same operators, whatever the determinant, each text
+  read back by the library; or, where the new cell's edges are no lattice
+  translations of the group (cctbx's result then holds translations that are
+  no symmetry of it), refused with a message.
 
 Usage: cell_symmetry_oracle.py REFLECTIONS_DUMP"""
 import math
@@ -18,6 +27,7 @@ import subprocess
 import sys
 from fractions import Fraction
 
+import gemmi
 import numpy as np
 from cctbx import adptbx, sgtbx, uctbx
 
@@ -247,14 +257,151 @@ def cb_op(m, orig):
 def op_set(texts):
     out = set()
     for t in texts:
-        r = sgtbx.rt_mx(t).mod_positive()
-        out.add(r.as_xyz())
+        try:
+            out.add(sgtbx.rt_mx(t, r_den=12, t_den=144).mod_positive().as_xyz())
+        except (RuntimeError, ValueError):
+            out.add("unreadable: " + t)
     return out
+
+
+def hall_ops(hall):
+    """The operators that gemmi reads from a Hall symbol, as op_set texts;
+    None when gemmi refuses the symbol."""
+    try:
+        return op_set(op.triplet() for op in gemmi.symops_from_hall(hall))
+    except (RuntimeError, ValueError):
+        return None
+
+
+def check_hall(f, mine, what):
+    """The Hall symbol of a transformed group gives the group, or it is
+    "unknown" and the library reports why."""
+    hall = f["hall"][0]
+    if hall == "unknown":
+        check("error" in f, "%s: Hall symbol unknown without a report" % what)
+    else:
+        check(hall_ops(hall) == mine, "%s: Hall symbol %r names another group" % (what, hall))
+
+
+def transform_table():
+    """The unit matrix on the group of every row: the same group again, with
+    a Hall symbol that gives it. Only rows whose symbol needs an origin
+    shift, or whose axes are rhombohedral (whose conventional generators the
+    transformation does not all offer), may come out without one."""
+    out = subprocess.run([DUMP, "--transform-table"] +
+                         [str(a) for a in (1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0)],
+                         capture_output=True, text=True, timeout=300, check=True).stdout
+    rows, cur = [], None
+    for line in out.splitlines():
+        key, _, rest = line.partition(" ")
+        if key == "row":
+            cur = {"row": rest}
+            rows.append(cur)
+        else:
+            cur.setdefault(key, []).append(rest)
+    check(len(rows) == 612, "transform table: %d rows" % len(rows))
+    unknown = 0
+    for r in rows:
+        number, hall = r["row"].split(" ", 1)
+        what = "unit matrix on row %s %r" % (number, hall)
+        mine = op_set(r.get("op", []))
+        check_hall(r, mine, what)
+        if r["hall"][0] == "unknown":
+            unknown += 1
+            check("(" in hall or "*" in hall, "%s: no Hall symbol for it" % what)
+        elif "error" not in r:
+            check(mine == hall_ops(hall), "%s: another group" % what)
+        if hall == "-P 2ac 2n":
+            check(r["hall"][0] == "-P 2ac 2n", "%s: Hall symbol %r" % (what, r["hall"][0]))
+    print("unit matrix on %d rows: %d without a Hall symbol" % (len(rows), unknown))
+
+
+def blocks(args, key):
+    """The records of a batch run of the dump, split at each line KEY."""
+    out = subprocess.run([DUMP] + args, capture_output=True, text=True, timeout=300,
+                         check=True).stdout
+    recs, cur = [], None
+    for line in out.splitlines():
+        k, _, rest = line.partition(" ")
+        if k == key:
+            cur = {key: rest}
+            recs.append(cur)
+        else:
+            cur.setdefault(k, []).append(rest)
+    return recs
+
+
+def lattice_translation(g, v):
+    """Whether v (fractions) is a lattice translation of the cctbx group g."""
+    for t in g.ltr():
+        c = [Fraction(x).limit_denominator(48) for x in t.as_double()]
+        if all((a - b).denominator == 1 for a, b in zip(v, c)):
+            return True
+    return False
+
+
+def settings():
+    equiv = subprocess.run([DUMP.replace("reflections_dump", "symtab_dump"), "equiv"],
+                           capture_output=True, text=True, check=True).stdout.splitlines()
+    texts = {int(r.split("\t")[1]): r.split("\t")[3:7] for r in equiv}
+    halls = {}
+    table = subprocess.run([DUMP.replace("reflections_dump", "spacegroup_dump"), "--table"],
+                           capture_output=True, text=True, check=True).stdout
+    for line in table.splitlines():
+        number, _, hall = line.split("|")
+        halls.setdefault(int(number), hall)
+    counts = {"same": 0, "refused": 0, "volume changed": 0}
+    for k, code in enumerate(("ML", "KO", "BC", "ZA")):
+        there = {int(r["number"]): r for r in blocks(["--setting-all", "IT", code], "number")}
+        back = {int(r["number"]): r for r in blocks(["--setting-all", "IT", code, code, "IT"],
+                                                     "number")}
+        readback = []
+        for n in range(1, 231):
+            text = texts[n][k].strip()
+            what = "setting IT to %s of %d (%s)" % (code, n, text)
+            g = sgtbx.space_group(halls[n])
+            rt = sgtbx.rt_mx(text, r_den=12, t_den=144)
+            m = [[Fraction(int(v), 12) for v in rt.r().num()[3 * i:3 * i + 3]] for i in range(3)]
+            inv = np.linalg.inv(np.array(m, dtype=float))
+            cols = [[Fraction(inv[i][j]).limit_denominator(48) for i in range(3)]
+                    for j in range(3)]
+            valid = all(lattice_translation(g, c) for c in cols)
+            mine = there[n]
+            if not valid:
+                check("error" in mine, "%s: accepted, though the new cell's edges are no lattice "
+                      "translations" % what)
+                counts["refused"] += 1
+                continue
+            theirs = op_set(o.as_xyz() for o in g.change_basis(sgtbx.change_of_basis_op(rt))
+                            .all_ops())
+            got = op_set(mine.get("op", []))
+            check("error" not in mine, "%s: %s" % (what, mine.get("error")))
+            check(got == theirs, "%s: ours %d ops, cctbx %d; only ours %s; only cctbx %s" %
+                  (what, len(got), len(theirs), sorted(got - theirs)[:3],
+                   sorted(theirs - got)[:3]))
+            original = op_set(o.as_xyz() for o in g.all_ops())
+            check(op_set(back[n].get("op", [])) == original,
+                  "%s: and back to IT, another group" % what)
+            counts["same"] += 1
+            counts["volume changed"] += abs(rt.r().determinant()) != 1
+            readback.append("gen: " + "; ".join(mine.get("op", [])))
+        # The library reads every text it wrote (a text it cannot read is
+        # refused as the generator it is; what the build says of the group
+        # after reading them, in a cell of no conventional axes, is not asked).
+        out = subprocess.run([DUMP.replace("reflections_dump", "spacegroup_dump"), "-"],
+                             input="\n".join(readback) + "\n", capture_output=True, text=True,
+                             check=True).stdout
+        bad = [line for line in out.splitlines()
+               if line.startswith("error: ") and "(generator " in line]
+        check(not bad, "setting IT to %s: texts the library cannot read: %s" % (code, bad[:3]))
+    print("setting changes: %(same)d as cctbx's (%(volume changed)d of another volume), "
+          "%(refused)d refused" % counts)
 
 
 def transforms():
     # (group, rows of the matrix, origin shift)
     cases = [("P 1 2/m 1", (1, 0, 0, 0, 1, 0, 0, 0, 1), (0, 0, 0)),
+             ("P 1 21/c 1", (1, 0, 1, 0, 1, 0, 0, 0, 1), (0, 0, 0)),  # a' = a + c
              ("P n m a", (0, 1, 0, 0, 0, 1, 1, 0, 0), (0, 0, 0)),
              ("P 1 21/c 1", (0, 0, 1, 0, -1, 0, 1, 0, 0), (0, 0, 0)),
              ("P 42/m n m", (1, 0, 0, 0, 1, 0, 0, 0, 1), (0.5, 0, 0)),
@@ -275,7 +422,9 @@ def transforms():
         sgi = sgtbx.space_group_info("R -3 m :R" if symbol == "R -3 m:R" else symbol)
         theirs = op_set(o.as_xyz() for o in sgi.group().change_basis(cb_op(m, orig)).all_ops())
         what = "transform %s %s %s" % (symbol, m, orig)
-        check("error" not in f, "%s: %s" % (what, f.get("error")))
+        check("error" not in f or (f["hall"][0] == "unknown" and "Hall symbol" in f["error"][0]),
+              "%s: %s" % (what, f.get("error")))
+        check_hall(f, mine, what)
         check(mine == theirs, "%s: ours %d ops, cctbx %d; only ours %s; only cctbx %s" %
               (what, len(mine), len(theirs), sorted(mine - theirs)[:4], sorted(theirs - mine)[:4]))
 
@@ -283,7 +432,7 @@ def transforms():
 def main():
     global DUMP
     DUMP = sys.argv[1]
-    parts = [adp, cells, derivatives, bfactors, transforms]
+    parts = [adp, cells, derivatives, bfactors, transforms, transform_table, settings]
     if len(sys.argv) > 2:
         parts = [p for p in parts if p.__name__ in sys.argv[2:]]
     for part in parts:

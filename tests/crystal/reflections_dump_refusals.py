@@ -16,6 +16,13 @@ CASES = [
     (["P 1", "5", "nan", "7", "90", "90", "90", "0", "0.5"], ("edge", "bad number")),
     (["P 1", "5", "6", "inf", "90", "90", "90", "0", "0.5"], ("edge", "bad number")),
     (["P 1", "20", "20", "20", "90", "90", "90", "0", "10"], "Too many reflections: up to 134"),
+    # Limits that bound no window: one that is not a number, and a window
+    # whose lower limit lies above its upper one.
+    (["P 1", "5", "6", "7", "90", "90", "90", "0.1", "nan"], "not a number"),
+    (["P 1", "5", "6", "7", "90", "90", "90", "nan", "0.5"], "not a number"),
+    (["P 1", "5", "6", "7", "90", "90", "90", "0.5", "0.1"], "reversed window"),
+    # A text that repeats a generator is no symbol of a group.
+    (["P -1 -1 -1 -1", "5", "6", "7", "90", "90", "90", "0.1", "0.5"], "given twice"),
 ]
 
 

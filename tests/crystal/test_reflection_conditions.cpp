@@ -82,7 +82,7 @@ TEST(ReflectionConditions, TableFilledOnFirstUseAndSilentWithoutUnit) {
   for (const auto& l : lines) EXPECT_EQ(l.find('\0'), std::string::npos);
   EXPECT_EQ(entries(lines), (std::set<int>{4}));
   ru::search_extinctions(g);  // no unit: nothing to look at, and no crash
-  EXPECT_EQ(ru::ref_cond_texts[3].size(), 80u);
+  EXPECT_EQ(ru::ref_cond_texts()[3].size(), 80u);
 }
 
 }  // namespace

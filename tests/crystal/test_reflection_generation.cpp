@@ -204,7 +204,10 @@ TEST(ReflectionGeneration, UnboundedRangesAreRefused) {
   };
   const Case cases[] = {{0.1f, inf, "s", "Unbounded"},
                         {0.0f, 2.0f, "r", "Unbounded"},  // d reaching 0
-                        {std::nanf(""), 0.5f, "s", "Unbounded"},
+                        // a limit that is not a number bounds nothing
+                        {std::nanf(""), 0.5f, "s", "not a number"},
+                        {0.1f, std::nanf(""), "s", "not a number"},
+                        {std::nanf(""), 2.0f, "r", "not a number"},
                         {0.1f, 3000.0f, "s", "Too many reflections"}};
   for (const auto& c : cases) {
     std::vector<ru::Hkl_Reflect> list(100, ru::Hkl_Reflect{{7, 7, 7}, 1, 1.0f});
@@ -221,6 +224,11 @@ TEST(ReflectionGeneration, UnboundedRangesAreRefused) {
       EXPECT_TRUE(ru::err_refl);
     }
   }
+  std::vector<ru::Hkl_Reflect> list(10);
+  int n = -1;
+  ru::hkl_gen_sxtal(x, g, std::nanf(""), n, list);
+  EXPECT_EQ(n, 0);
+  EXPECT_NE(ru::err_refl_mess.find("not a number"), std::string::npos) << ru::err_refl_mess;
 }
 
 // A request past what a plot can show is refused before anything is

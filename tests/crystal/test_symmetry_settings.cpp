@@ -81,6 +81,31 @@ TEST(SettingChange, CodesAndRoundTrip) {
   EXPECT_EQ(cs::err_symm_mess, " Space Group Not Defined...");
 }
 
+TEST(SettingChange, AnotherVolumeIsExact) {
+  // C 1 2 1 to the primitive cell of BC (z,-x+y,-x-y, determinant 2): the
+  // centring copies drop out; back to IT they return.
+  auto g = group("5");
+  std::string table, inverse;
+  cs::setting_change("IT", "BC", g, table, inverse);
+  ASSERT_FALSE(cs::err_symm) << cs::err_symm_mess;
+  EXPECT_EQ(g.multiplicity, 2);
+  EXPECT_EQ(g.num_centring, 1);
+  EXPECT_EQ(g.bravais_lattice, "P");
+  EXPECT_EQ(g.op_symbols[1], "-x,-z,-y");
+  cs::setting_change("BC", "IT", g, table, inverse);
+  ASSERT_FALSE(cs::err_symm) << cs::err_symm_mess;
+  EXPECT_EQ(g.multiplicity, 4);
+  EXPECT_EQ(g.bravais_lattice, "C");
+  EXPECT_TRUE(cs::spgr_equal(g, group("5")));
+  // R 3 to ZA (y,-x+y,3z): a cell whose edge c/3 is no lattice translation.
+  auto r = group("146");
+  const auto before = r.op_symbols;
+  cs::setting_change("IT", "ZA", r, table, inverse);
+  EXPECT_TRUE(cs::err_symm);
+  EXPECT_NE(cs::err_symm_mess.find("not lattice translations"), std::string::npos);
+  EXPECT_EQ(r.op_symbols, before);
+}
+
 TEST(SettingChange, SettingText) {
   std::string text;
   const cs::RMat one = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};

@@ -36,6 +36,7 @@
 
 #include "app/tvar_preferences.h"
 #include "resources/build_variant.h"
+#include "resources/dialog_ids.h"
 #include "resources/resource_dialogs.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
@@ -47,6 +48,8 @@ namespace rd = resource_dialogs;
 using rd::FieldType;
 
 using namespace window_checks;
+
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -421,16 +424,17 @@ int main(int argc, char** argv) {
   check_catalogue();
 
   // Dialog 104 modal: the user picks "GSAS" and presses OK.
-  ui::wdialogload(104);
+  ui::wdialogload(dlg::data_format::Id);
   ui_qt::run_later(300, [&] {
-    check(ui_qt::save_dialog_screenshot(104, out + "/dialog104_" + program + ".png"),
-          "screenshot of 104");
-    if (auto* r = field<QRadioButton>(104, 1011)) r->click();
-    if (auto* ok = field<QPushButton>(104, 1)) ok->click();
+    check(
+        ui_qt::save_dialog_screenshot(dlg::data_format::Id, out + "/dialog104_" + program + ".png"),
+        "screenshot of 104");
+    if (auto* r = field<QRadioButton>(dlg::data_format::Id, dlg::data_format::Gsas)) r->click();
+    if (auto* ok = field<QPushButton>(dlg::data_format::Id, dlg::data_format::Ok)) ok->click();
   });
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   int index = 0;
-  ui::wdialoggetradiobutton(1002, index);
+  ui::wdialoggetradiobutton(dlg::data_format::FreeFormat, index);
   check(ui::winfodialog(1) == 1, "dialog 104 ended with OK");
   check(index == 10, "GSAS chosen in dialog 104, got " + std::to_string(index));
   ui::wdialogunload();
@@ -439,29 +443,33 @@ int main(int argc, char** argv) {
   // and of "Graphic 2D", a size changed in its widget and applied, then Exit.
   using tvar_param_global::Prefs;
   ui_qt::run_later(400, [&] {
-    check(ui_qt::save_dialog_screenshot(115, out + "/preferences118_" + program + ".png"),
+    check(ui_qt::save_dialog_screenshot(dlg::preferences::Id,
+                                        out + "/preferences118_" + program + ".png"),
           "screenshot of page 118");
-    auto* tabs = field<QTabWidget>(115, 1075);
+    auto* tabs = field<QTabWidget>(dlg::preferences::Id, dlg::preferences::Tabs);
     check(tabs && tabs->currentIndex() == 0, "page 118 shown first");
     if (tabs) tabs->setCurrentIndex(1);
   });
   ui_qt::run_later(800, [&] {
-    check(ui_qt::save_dialog_screenshot(115, out + "/preferences111_" + program + ".png"),
+    check(ui_qt::save_dialog_screenshot(dlg::preferences::Id,
+                                        out + "/preferences111_" + program + ".png"),
           "screenshot of page 111");
-    auto* size = field<QSpinBox>(111, 1088);
-    auto* swatch = field<QLabel>(111, 1057);
+    auto* size = field<QSpinBox>(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::TitleSize);
+    auto* swatch = field<QLabel>(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::BackgroundSwatch);
     check(swatch && swatch->palette().color(QPalette::Window) == QColor(150, 200, 150),
           "frame background swatch painted");
     check(size && size->value() == 20, "title size shown");
     if (size) size->setValue(33);
-    if (auto* apply = field<QPushButton>(115, 1)) apply->click();
+    if (auto* apply = field<QPushButton>(dlg::preferences::Id, dlg::preferences::Apply))
+      apply->click();
   });
   ui_qt::run_later(1200, [&] {
     check(Prefs.TitleSize == 33, "Apply took the new title size");
-    if (auto* exit = field<QPushButton>(115, 2)) exit->click();
+    if (auto* exit = field<QPushButton>(dlg::preferences::Id, dlg::preferences::Exit))
+      exit->click();
   });
   tvar_preferences::change_preferences();
-  check(!ui::dialog_loaded(115), "Exit closed the Preferences dialog");
+  check(!ui::dialog_loaded(dlg::preferences::Id), "Exit closed the Preferences dialog");
 
   ui::windowclose();
   QCoreApplication::processEvents();

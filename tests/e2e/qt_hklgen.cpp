@@ -17,6 +17,7 @@
 #include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
@@ -28,6 +29,7 @@
 #include <QSlider>
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 using namespace window_checks;
 
@@ -77,16 +79,17 @@ int main(int argc, char** argv) {
   });
   // Dialog 157 (modal): the group; the wavelength stays that of profile 1.
   ui_qt::run_later(3300, [&] {
-    check(ui_qt::dialog_widget(157) != nullptr, "the space-group dialog is open");
-    type(157, 1424, "F d -3 m");
-    click(157, 1);
+    check(ui_qt::dialog_widget(dlg::hkl_space_group::Id) != nullptr,
+          "the space-group dialog is open");
+    type(dlg::hkl_space_group::Id, dlg::hkl_space_group::Symbol, "F d -3 m");
+    click(dlg::hkl_space_group::Id, dlg::hkl_space_group::Ok);
   });
   // Dialog 156: the cell, then Start.
   ui_qt::run_later(4100, [&] {
-    check(g::HklDlgLoaded && ui_qt::dialog_widget(156) != nullptr,
+    check(g::HklDlgLoaded && ui_qt::dialog_widget(dlg::hkl_generator::Id) != nullptr,
           "the generator's window is open");
-    type(156, 1423, "5.431");
-    click(156, 1437);
+    type(dlg::hkl_generator::Id, dlg::hkl_generator::A, "5.431");
+    click(dlg::hkl_generator::Id, dlg::hkl_generator::Start);
   });
   int ticks_before = 0;
   float first_before = 0.f;
@@ -99,7 +102,7 @@ int main(int argc, char** argv) {
     ticks_before = green_pixels(ui::window_image(0));
     check(ticks_before > 60, "the ticks show on the window");
     first_before = g::NHklRefl > 0 ? g::hkl_refl[0].x : 0.f;
-    auto* slider = field<QSlider>(156, 1426);
+    auto* slider = field<QSlider>(dlg::hkl_generator::Id, dlg::hkl_generator::ASlider);
     check(slider && slider->isEnabled(), "the a slider is live");
     if (slider) slider->setValue(4);  // a + 2 %
   });
@@ -108,13 +111,15 @@ int main(int argc, char** argv) {
     check(g::NHklRefl > 0 && g::hkl_refl[0].x < first_before - 0.3f,
           "the ticks followed the slider");
     check(green_pixels(ui::window_image(0)) > 60, "the moved ticks show");
-    if (auto* slider = field<QSlider>(156, 1426)) slider->setValue(0);
+    if (auto* slider = field<QSlider>(dlg::hkl_generator::Id, dlg::hkl_generator::ASlider))
+      slider->setValue(0);
   });
   ui_qt::run_later(6500, [&] {
     check(std::abs(hk::HklCell[0] - 5.431f) < 1e-3f, "back to the typed cell");
     check(ui_qt::save_screenshot(0, plot_shot), "screenshot saved to " + plot_shot);
-    check(ui_qt::save_dialog_screenshot(156, dialog_shot), "screenshot saved to " + dialog_shot);
-    click(156, 2);  // Close
+    check(ui_qt::save_dialog_screenshot(dlg::hkl_generator::Id, dialog_shot),
+          "screenshot saved to " + dialog_shot);
+    click(dlg::hkl_generator::Id, dlg::hkl_generator::Close);  // Close
   });
   ui_qt::run_later(7300, [&] {
     check(!g::HklDlgLoaded && g::trim(g::PlotMode) == "single", "Close returns to the single plot");

@@ -1,9 +1,10 @@
 // Starts the real program in the Qt front on a (virtual) display, loads a
 // profile-file profile, and drives the plot with real mouse events on the
 // plot widget: a zoom box (checked against its corners, the box leaving no
-// trace), the pointer over reflection ticks (highlight and list box), and a
-// drag in move mode 1. Screenshots before and after the zoom, of the list
-// box and after the drag.
+// trace), the pointer over reflection ticks (highlight and list box), a
+// drag in move mode 1 and then a zoom box, both made faster than the program
+// handles them (each release queued before its press is handled).
+// Screenshots before and after the zoom, of the list box and after the drag.
 //
 //   qt_mouse BEFORE.png AFTER.png REFLECTIONS.png DRAG.png
 
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
          check(ui_qt::save_screenshot(0, refl_shot), "screenshot saved to " + refl_shot);
          post_command(cmd::MoveDrag);  // move mode 1 for the drag
        }},
+      // The drag, made at once: press, two moves and the release all reach
+      // the program before it has handled the press.
       {[] { return g::MoveMode == 1; },
        [&] {
          check(g::MoveMode == 1, "drag mode");
@@ -131,7 +134,39 @@ int main(int argc, char** argv) {
                "the view follows the pointer to the right: " + std::to_string(drag_start) + " -> " +
                    std::to_string(g::ViewXmin));
          check(shows_bitmap(), "the dragged plot is drawn again");
+         check(!ui::message_enabled(ui::MouseButUp), "the drag ended at its release");
          check(ui_qt::save_screenshot(0, drag_shot), "screenshot saved to " + drag_shot);
+         drag_start = g::ViewXmin;
+         move_to(a + QPoint(160, 20));  // no button held: no drag
+       }},
+      // A right click of no hold leaves the drag mode; then a zoom box made
+      // at once: move, press, move and release before any is handled.
+      {[] { return true; },
+       [&] {
+         check(g::ViewXmin == drag_start, "a move after the release drags nothing");
+         click_at(a, Qt::RightButton);
+       }},
+      {[] { return g::MoveMode == 0; },
+       [&] {
+         view_before = g::ViewXmin;
+         a = pixel_of(30.f, 2500.f);
+         b = pixel_of(50.f, 0.f);
+         const DataPoint da = data_of(a), db = data_of(b);
+         want[0] = std::min(da.x, db.x);
+         want[1] = std::max(da.x, db.x);
+         move_to(a);
+         press_at(a);
+         move_to(b);
+         release_at(b);
+       }},
+      {[&] { return g::ViewXmin != view_before && shows_bitmap(); },
+       [&] {
+         const float tx = 0.002f * (want[1] - want[0]) + 0.01f;
+         check(std::abs(g::ViewXmin - want[0]) < tx && std::abs(g::ViewXmax - want[1]) < tx,
+               "the box made at once zooms to its corners: " + std::to_string(g::ViewXmin) +
+                   " .. " + std::to_string(g::ViewXmax));
+         check(!ui::message_enabled(ui::MouseButUp), "the box ended at its release");
+         check(shows_bitmap(), "no trace of the box made at once");
          exit_program();
        }},
   };

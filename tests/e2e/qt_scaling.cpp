@@ -23,12 +23,14 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 using namespace window_checks;
@@ -70,9 +72,14 @@ std::string status_x() { return status_part(3); }
 
 QMessageBox* open_box() { return open_modal<QMessageBox>(); }
 
-// Presses the dialog's button 1332 (every profile), then OK.
+// Presses the dialog's "Select all" (every profile), then OK; the profile
+// choosers of offset and scaling share them.
 void all_profiles_ok(int dialog) {
-  for (int button : {1332, 1}) {
+  static_assert(dlg::scaling_x::SelectAll == dlg::scaling_y::SelectAll &&
+                dlg::scaling_x::SelectAll == dlg::offset_align::SelectAll &&
+                dlg::scaling_x::Ok == dlg::scaling_y::Ok &&
+                dlg::scaling_x::Ok == dlg::offset_align::Ok);
+  for (int button : {dlg::scaling_x::SelectAll, dlg::scaling_x::Ok}) {
     ui::KitMessage m;
     m.win = dialog;
     m.value1 = button;
@@ -127,8 +134,8 @@ int main(int argc, char** argv) {
                         post_command(cmd::ScalingX);
                       }});
     // The dialog: every profile chosen, left to the mouse (its default).
-    stages.push_back(
-        {[] { return ui_qt::dialog_widget(154) != nullptr; }, [&] { all_profiles_ok(154); }});
+    stages.push_back({[] { return ui_qt::dialog_widget(dlg::scaling_x::Id) != nullptr; },
+                      [&] { all_profiles_ok(dlg::scaling_x::Id); }});
     stages.push_back({[] { return g::MoveMode == 5 && shows_bitmap(); },
                       [&] {
                         y_row = 0.5f * (g::DrawnYmin + g::DrawnYmax);
@@ -267,8 +274,8 @@ int main(int argc, char** argv) {
                       y_before = g::ProfileBas[2].y[100];
                       post_command(cmd::OffsetAlign);
                     }});
-  stages.push_back(
-      {[] { return ui_qt::dialog_widget(105) != nullptr; }, [&] { all_profiles_ok(105); }});
+  stages.push_back({[] { return ui_qt::dialog_widget(dlg::offset_align::Id) != nullptr; },
+                    [&] { all_profiles_ok(dlg::offset_align::Id); }});
   stages.push_back({[] { return g::MoveMode == 3 && shows_bitmap(); },
                     [&] {
                       const float xm = 0.5f * (g::DrawnXmin + g::DrawnXmax);

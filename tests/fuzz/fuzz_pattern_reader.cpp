@@ -3,8 +3,11 @@
 // the file name the data are written to (its extension chooses the
 // PANalytical reader). FUZZ_KEYWORD "ISIS" reads multi-bank files, and
 // "BACKGROUND" background-point files.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -16,29 +19,51 @@ namespace dp = diffraction_patterns_mod;
 
 namespace {
 
+// The file of an input: in memory (/dev/shm) where the system has it, so
+// that writing an input costs no disk's work. It is removed after each read.
 const std::string& path() {
-  static const std::string p = "/tmp/tv_fuzz_" + std::to_string(getpid()) + "_" + FUZZ_NAME;
+  static const std::string p = [] {
+    struct stat st {};
+    const bool shm = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode);
+    return std::string(shm ? "/dev/shm" : "/tmp") + "/tv_fuzz_" + std::to_string(getpid()) + "_" +
+           FUZZ_NAME;
+  }();
   return p;
 }
 
+// The input as the file's whole content (written without a buffer of the
+// C library's: one allocation less an input).
 void write(const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path().c_str(), "wb");
-  if (!f) __builtin_trap();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const int fd = open(path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) __builtin_trap();
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n <= 0) __builtin_trap();
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
 }
 
-// What every read leaves: the error state, or a record whose arrays hold
-// its points.
+bool finite(const std::vector<float>& v, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+// What every read leaves: the error state with a message, or a record whose
+// arrays hold its points, every x, y, variance and range of them a finite
+// number.
 void check(const dp::typebas& p) {
   if (dp::err_diffpatt) {
     if (dp::err_diffpatt_mess.empty()) __builtin_trap();
     return;
   }
-  if (p.npts > 0 &&
-      (p.x.size() < static_cast<size_t>(p.npts) || p.y.size() < static_cast<size_t>(p.npts) ||
-       p.sigma.size() < static_cast<size_t>(p.npts)))
-    __builtin_trap();
+  if (p.npts <= 0) return;
+  const size_t n = static_cast<size_t>(p.npts);
+  if (p.x.size() < n || p.y.size() < n || p.sigma.size() < n) __builtin_trap();
+  if (!finite(p.x, n) || !finite(p.y, n) || !finite(p.sigma, n)) __builtin_trap();
+  for (float v : {p.xmin, p.xmax, p.ymin, p.ymax, p.step})
+    if (!std::isfinite(v)) __builtin_trap();
 }
 
 }  // namespace
@@ -61,11 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.step = 0.5f;
     p.constant_step = (size & 1) != 0;
     dp::read_background_file(path(), (size & 2) ? "POL" : "INT", p);
-    if (p.bgr.size() < 21) __builtin_trap();
+    if (p.bgr.size() < 21 || !finite(p.bgr, 21)) __builtin_trap();
   } else {
     dp::typebas p;
     dp::read_pattern_one(path(), p, keyword);
     check(p);
   }
+  unlink(path().c_str());
   return 0;
 }

@@ -7,12 +7,14 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "support/program_run.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_script.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -42,12 +44,12 @@ TEST(ProfileFittingResult, RefusalsAndTheGrid) {
     g::FitPeaks[1] = {"", 50.f, 700.f, true, 0.f, 0.f, 0.f, false};
     g::FitPeaks[2] = {"", 60.f, 800.f, true, 59.f, 400.f, 2.f, true};
   });
-  ui_script::answer_dialog(108, 2, [] {
-    EXPECT_EQ(ui::grid_rows(1035), 1);
+  ui_script::answer_dialog(dlg::fitting_start::Id, dlg::fitting_start::Return, [] {
+    EXPECT_EQ(ui::grid_rows(dlg::fitting_start::PeaksGrid), 1);
     float v = 0.f;
     const std::pair<int, float> cells[] = {{2, 30.f}, {4, 900.f}, {6, 0.4f}, {8, 0.f}};
     for (auto [col, want] : cells) {
-      ui::wgridgetcellreal(1035, col, 1, v);
+      ui::wgridgetcellreal(dlg::fitting_start::PeaksGrid, col, 1, v);
       EXPECT_NEAR(v, want, 1e-3f) << "column " << col;
     }
     const std::pair<int, float> fields[] = {
@@ -65,7 +67,7 @@ TEST(ProfileFittingResult, RefusalsAndTheGrid) {
     td::show_pfitting(status);
     EXPECT_EQ(status, 1) << "Return";
   });
-  ui_script::answer_dialog(108, 1);
+  ui_script::answer_dialog(dlg::fitting_start::Id, dlg::fitting_start::Ok);
   ui_script::step([] {
     int status = 1;
     td::show_pfitting(status);
@@ -127,24 +129,24 @@ TEST(Player, PlaysStepsAndRestoresTheShowFlagsAndStyles) {
     EXPECT_EQ(g::Prefs.ProfStyle[2].LineColour, g::Prefs.ProfStyle[0].LineColour)
         << "one style for all";
     std::string t;
-    ui::wdialoggetstring(1315, t);
+    ui::wdialoggetstring(dlg::player::Profile, t);
     EXPECT_EQ(t, "pattern1.dat");
   });
-  ui_script::push_button(147, 1354);  // step
+  ui_script::push_button(dlg::player::Id, dlg::player::Step);  // step
   ui_script::step([] { EXPECT_EQ(shown(), 2); });
-  ui_script::push_button(147, 1348);  // play
+  ui_script::push_button(dlg::player::Id, dlg::player::Play);  // play
   ui_script::step([] {
     EXPECT_EQ(timer_ms(), 1000);
-    EXPECT_EQ(ui::dialog_field_state(1348), 0);
+    EXPECT_EQ(ui::dialog_field_state(dlg::player::Play), 0);
   });
-  ui_script::move_trackbar(147, 1347, 2);
+  ui_script::move_trackbar(dlg::player::Id, dlg::player::SpeedSlider, 2);
   ui_script::step([] { EXPECT_EQ(timer_ms(), 5000); });
-  ui_script::move_trackbar(147, 1347, 40);
+  ui_script::move_trackbar(dlg::player::Id, dlg::player::SpeedSlider, 40);
   ui_script::step([] { EXPECT_EQ(timer_ms(), 250); });
   // Back to the slowest speed, so that the timer's own ticks do not come in
   // between the ticks posted here.
-  ui_script::move_trackbar(147, 1347, 2);
-  ui_script::click_check(147, 1353, false);  // no auto repeat
+  ui_script::move_trackbar(dlg::player::Id, dlg::player::SpeedSlider, 2);
+  ui_script::click_check(dlg::player::Id, dlg::player::AutoRepeat, false);  // no auto repeat
   tick();
   tick();
   tick();
@@ -156,21 +158,21 @@ TEST(Player, PlaysStepsAndRestoresTheShowFlagsAndStyles) {
   ui_script::step([] {
     EXPECT_EQ(shown(), 5);
     EXPECT_EQ(timer_ms(), 0);
-    EXPECT_EQ(ui::dialog_field_state(1348), 1);
-    EXPECT_EQ(ui::dialog_field_state(1354), 1);
+    EXPECT_EQ(ui::dialog_field_state(dlg::player::Play), 1);
+    EXPECT_EQ(ui::dialog_field_state(dlg::player::Step), 1);
   });
-  ui_script::click_check(147, 1355, true);  // reverse
-  ui_script::push_button(147, 1354);
+  ui_script::click_check(dlg::player::Id, dlg::player::Reverse, true);  // reverse
+  ui_script::push_button(dlg::player::Id, dlg::player::Step);
   ui_script::step([] { EXPECT_EQ(shown(), 4); });
-  ui_script::push_button(147, 1350);  // stop: back to the first
+  ui_script::push_button(dlg::player::Id, dlg::player::Stop);  // stop: back to the first
   ui_script::step([] { EXPECT_EQ(shown(), 1); });
-  ui_script::push_button(147, 1351);  // exit
+  ui_script::push_button(dlg::player::Id, dlg::player::Exit);  // exit
   ui_script::step([] {
     for (int k : {1, 2, 4, 5}) EXPECT_TRUE(g::ShowProfile[static_cast<std::size_t>(k)]) << k;
     EXPECT_FALSE(g::ShowProfile[3]) << "the hidden profile stays hidden";
     EXPECT_EQ(g::Prefs.ProfStyle[2].LineColour, 12345);
     EXPECT_EQ(timer_ms(), 0);
-    EXPECT_FALSE(ui::dialog_loaded(147));
+    EXPECT_FALSE(ui::dialog_loaded(dlg::player::Id));
   });
   EXPECT_EQ(run.run(), 0);
 }
@@ -182,16 +184,16 @@ TEST(Player, OneProfileAndNoProfile) {
     tvar_graphics::plot_remake();
   });
   ui_script::command(cmd::Playing);
-  ui_script::push_button(147, 1354);
+  ui_script::push_button(dlg::player::Id, dlg::player::Step);
   tick();
   ui_script::step([] { EXPECT_EQ(shown(), 1); });
-  ui_script::push_button(147, 1351);
+  ui_script::push_button(dlg::player::Id, dlg::player::Exit);
   ui_script::step([] {
     tvar_initialize::set_mode_none();
     ui_script::clear_boxes();
     td::playing_graphmulti();
     ASSERT_EQ(ui_script::boxes().size(), 1u);
-    EXPECT_FALSE(ui::dialog_loaded(147));
+    EXPECT_FALSE(ui::dialog_loaded(dlg::player::Id));
   });
   EXPECT_EQ(run.run(), 0);
 }

@@ -15,12 +15,14 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 namespace pf = profile_fixtures;
@@ -48,14 +50,14 @@ void data_table(int n, int points = 1000) {
 }
 
 void tick_sum_rows(std::initializer_list<int> rows) {
-  for (int r : rows) ui_script::click_cell(141, 1331, 4, r, true);
-  ui_script::push_button(141, 1);
+  for (int r : rows) ui_script::click_cell(dlg::summation::Id, dlg::summation::Grid, 4, r, true);
+  ui_script::push_button(dlg::summation::Id, dlg::summation::Ok);
 }
 
 void choose_difference(int a, int b, int button = 1) {
-  ui_script::answer_dialog(139, button, [a, b] {
-    ui_script::now::choose_item(139, 1226, a);
-    ui_script::now::choose_item(139, 1227, b);
+  ui_script::answer_dialog(dlg::difference::Id, button, [a, b] {
+    ui_script::now::choose_item(dlg::difference::Id, dlg::difference::ProfileA, a);
+    ui_script::now::choose_item(dlg::difference::Id, dlg::difference::ProfileB, b);
   });
 }
 
@@ -91,8 +93,8 @@ TEST(ProfileArith, SumAndAverageOfThreeWithAProfileFileInSlotOne) {
         tvar_graphics::plot_remake();
         g::ShowProfile[5] = false;  // the new profile's slot, hidden before
         ui_script::command(mode == 0 ? cmd::Summation : cmd::Average);
-        ui_script::push_button(141, 1332);  // "Selec. All"
-        ui_script::push_button(141, 1);
+        ui_script::push_button(dlg::summation::Id, dlg::summation::SelectAll);  // "Selec. All"
+        ui_script::push_button(dlg::summation::Id, dlg::summation::Ok);
         ui_script::step([mode] {
           ASSERT_EQ(g::nperfiles, 5);
           const auto& r = g::ProfileBas[5];
@@ -186,12 +188,13 @@ TEST(ProfileArith, SumRefusals) {
       c.alter();
       const int before = g::nperfiles;
       ui_script::command(cmd::Summation);
-      for (int r : c.rows) ui_script::click_cell(141, 1331, 4, r, true);
-      ui_script::push_button(141, 1);
+      for (int r : c.rows)
+        ui_script::click_cell(dlg::summation::Id, dlg::summation::Grid, 4, r, true);
+      ui_script::push_button(dlg::summation::Id, dlg::summation::Ok);
       ui_script::step([&c, before] {
         EXPECT_EQ(g::nperfiles, before) << c.error;
         EXPECT_EQ(last_error(), c.error);
-        EXPECT_FALSE(ui::dialog_loaded(141));
+        EXPECT_FALSE(ui::dialog_loaded(dlg::summation::Id));
         EXPECT_TRUE(g::ProfileBas[g::QuickViewSlot].y.empty())
             << "the scratch slot stays untouched";
       });
@@ -202,8 +205,8 @@ TEST(ProfileArith, SumRefusals) {
   ui_script::step([] {
     data_table(3);
     ui_script::command(cmd::Average);
-    ui_script::click_cell(141, 1331, 4, 1, true);
-    ui_script::push_button(141, 2);
+    ui_script::click_cell(dlg::summation::Id, dlg::summation::Grid, 4, 1, true);
+    ui_script::push_button(dlg::summation::Id, dlg::summation::Cancel);
     ui_script::step([] {
       EXPECT_EQ(g::nperfiles, 3);
       EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes().front().text;
@@ -298,14 +301,14 @@ TEST(ProfileArith, EveryStepAgreesWithNumpy) {
   });
   at("difference 2 1");
   ui_script::step([] {
-    ui_script::answer_dialog(146, 1);
+    ui_script::answer_dialog(dlg::normalize::Id, dlg::normalize::Ok);
     ui_script::command(cmd::Normalize);
   });
   at("normalize 0");
   ui_script::step([] {
-    ui_script::answer_dialog(143, 1, [] {
-      ui_script::now::type_text(143, 1334, "0.5");
-      ui_script::now::type_text(143, 1335, "100");
+    ui_script::answer_dialog(dlg::shift_profiles::Id, dlg::shift_profiles::Ok, [] {
+      ui_script::now::type_text(dlg::shift_profiles::Id, dlg::shift_profiles::ShiftX, "0.5");
+      ui_script::now::type_text(dlg::shift_profiles::Id, dlg::shift_profiles::ShiftY, "100");
     });
     ui_script::command(cmd::Shift);
   });
@@ -339,11 +342,11 @@ TEST(ProfileArith, EveryStepAgreesWithNumpy) {
   }
   ui_script::step([] {
     ui_script::command(cmd::OffsetAlign);
-    ui_script::click_check(105, 1343, false);
-    ui_script::type_text(105, 1341, "0.5");
-    ui_script::type_text(105, 1342, "-10");
-    ui_script::click_cell(105, 1340, 3, 3, true);
-    ui_script::push_button(105, 1);
+    ui_script::click_check(dlg::offset_align::Id, dlg::offset_align::AlignManually, false);
+    ui_script::type_text(dlg::offset_align::Id, dlg::offset_align::OffsetX, "0.5");
+    ui_script::type_text(dlg::offset_align::Id, dlg::offset_align::OffsetY, "-10");
+    ui_script::click_cell(dlg::offset_align::Id, dlg::offset_align::Grid, 3, 3, true);
+    ui_script::push_button(dlg::offset_align::Id, dlg::offset_align::Ok);
   });
   at("offset 0.5 -10 3");
   run.run();

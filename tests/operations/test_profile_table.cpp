@@ -6,12 +6,14 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 namespace pf = profile_fixtures;
@@ -64,11 +66,13 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
         tvar_graphics::plot_remake();
         ASSERT_EQ(g::ProfilePRFactive, 5);
         ui_script::command(cmd::DeleteProfiles);
-        ui_script::click_cell(138, 1220, 2, 2, true);
-        ui_script::click_cell(138, 1220, 2, 4, true);
+        ui_script::click_cell(dlg::delete_profiles::Id, dlg::delete_profiles::Grid, 2, 2, true);
+        ui_script::click_cell(dlg::delete_profiles::Id, dlg::delete_profiles::Grid, 2, 4, true);
         ui_script::answer_box(answer);
-        ui_script::push_button(138, 1);
-        if (answer == 2) ui_script::push_button(138, 2);  // No, then Cancel
+        ui_script::push_button(dlg::delete_profiles::Id, dlg::delete_profiles::Ok);
+        if (answer == 2)
+          ui_script::push_button(dlg::delete_profiles::Id,
+                                 dlg::delete_profiles::Cancel);  // No, then Cancel
         ui_script::step([answer] {
           ASSERT_FALSE(ui_script::boxes().empty());
           const auto& box = ui_script::boxes().back();
@@ -85,7 +89,7 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
           EXPECT_EQ(g::ProfilePRFactive, 3);
           EXPECT_EQ(g::trim(g::ProfileAdd[3].ProfKind), "PRF");
           EXPECT_TRUE(g::ProfileBas[4].x.empty() && g::ProfileBas[5].x.empty());
-          EXPECT_FALSE(ui::dialog_loaded(138));
+          EXPECT_FALSE(ui::dialog_loaded(dlg::delete_profiles::Id));
         });
       });
       run.run();
@@ -95,9 +99,9 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
   ui_script::step([] {
     table(2);
     ui_script::command(cmd::DeleteProfiles);
-    ui_script::push_button(138, 1409);
+    ui_script::push_button(dlg::delete_profiles::Id, dlg::delete_profiles::SelectAll);
     ui_script::answer_box(1);
-    ui_script::push_button(138, 1);
+    ui_script::push_button(dlg::delete_profiles::Id, dlg::delete_profiles::Ok);
     ui_script::step([] {
       EXPECT_EQ(g::nperfiles, 0);
       EXPECT_EQ(g::trim(g::PlotMode), "none");
@@ -130,13 +134,14 @@ TEST(ProfileTable, SortByEachKeyKeepsEqualKeysInOrder) {
       tvar_graphics::plot_remake();
       ASSERT_EQ(g::ProfilePRFactive, 5);
       ui_script::command(cmd::SortProfiles);
-      ui_script::click_check(142, c.radio, true);
-      ui_script::click_check(142, c.order, true);
+      ui_script::click_check(dlg::sort_profiles::Id, c.radio, true);
+      ui_script::click_check(dlg::sort_profiles::Id, c.order, true);
       if (c.radio == 1023) {
         for (int r = 1; r <= 5; ++r)
-          ui_script::type_cell(142, 1290, 4, r, std::to_string(std::vector{3, 1, 2, 4, 5}[r - 1]));
+          ui_script::type_cell(dlg::sort_profiles::Id, dlg::sort_profiles::Grid, 4, r,
+                               std::to_string(std::vector{3, 1, 2, 4, 5}[r - 1]));
       }
-      ui_script::push_button(142, 1320);
+      ui_script::push_button(dlg::sort_profiles::Id, dlg::sort_profiles::Apply);
       ui_script::step([&c] {
         std::vector<int> o = order();
         std::vector<int> want = c.expected;
@@ -149,10 +154,10 @@ TEST(ProfileTable, SortByEachKeyKeepsEqualKeysInOrder) {
         EXPECT_FALSE(g::ShowProfile[static_cast<std::size_t>(at2)]) << "hidden profile 2 moved";
         EXPECT_EQ(g::trim(g::ProfileAdd[g::ProfilePRFactive].ProfKind), "PRF");
         float custom = 0.f;
-        ui::wdialogselect(142);
-        ui::wgridgetcellreal(1290, 4, 1, custom);
+        ui::wdialogselect(dlg::sort_profiles::Id);
+        ui::wgridgetcellreal(dlg::sort_profiles::Grid, 4, 1, custom);
         EXPECT_EQ(custom, 1.f) << "the custom column reads 1, 2, 3 again";
-        ui_script::push_button(142, 1);
+        ui_script::push_button(dlg::sort_profiles::Id, dlg::sort_profiles::Return);
       });
     });
     run.run();
@@ -164,16 +169,17 @@ TEST(ProfileTable, ShowAndHide) {
   ui_script::step([] {
     table(3);
     ui_script::command(cmd::ShowProfiles);
-    ui_script::click_cell(119, 1033, 3, 2, false);
-    ui_script::push_button(119, 1);
+    ui_script::click_cell(dlg::show_profiles::Id, dlg::show_profiles::Grid, 3, 2, false);
+    ui_script::push_button(dlg::show_profiles::Id, dlg::show_profiles::Apply);
     ui_script::step([] {
       EXPECT_TRUE(g::ShowProfile[1] && !g::ShowProfile[2] && g::ShowProfile[3]);
-      EXPECT_EQ(ui::dialog_field_state(1040), 0) << "no profile file: greyed";
-      ui_script::push_button(119, 1408);  // Deselect all, then Return
-      ui_script::push_button(119, 2);
+      EXPECT_EQ(ui::dialog_field_state(dlg::show_profiles::Ycalc), 0) << "no profile file: greyed";
+      ui_script::push_button(dlg::show_profiles::Id,
+                             dlg::show_profiles::DeselectAll);  // Deselect all, then Return
+      ui_script::push_button(dlg::show_profiles::Id, dlg::show_profiles::Return);
       ui_script::step([] {
         EXPECT_TRUE(!g::ShowProfile[1] && !g::ShowProfile[2] && !g::ShowProfile[3]);
-        EXPECT_FALSE(ui::dialog_loaded(119));
+        EXPECT_FALSE(ui::dialog_loaded(dlg::show_profiles::Id));
       });
     });
   });
@@ -183,9 +189,9 @@ TEST(ProfileTable, ShowAndHide) {
 TEST(ProfileTable, ShiftOutAndBack) {
   ProgramRun run;
   auto shift = [](const char* sx, const char* sy) {
-    ui_script::answer_dialog(143, 1, [sx, sy] {
-      ui_script::now::type_text(143, 1334, sx);
-      ui_script::now::type_text(143, 1335, sy);
+    ui_script::answer_dialog(dlg::shift_profiles::Id, dlg::shift_profiles::Ok, [sx, sy] {
+      ui_script::now::type_text(dlg::shift_profiles::Id, dlg::shift_profiles::ShiftX, sx);
+      ui_script::now::type_text(dlg::shift_profiles::Id, dlg::shift_profiles::ShiftY, sy);
     });
     ui_script::command(cmd::Shift);
   };
@@ -218,7 +224,7 @@ TEST(ProfileTable, ShiftOutAndBack) {
 TEST(ProfileTable, NormalisationIsIdempotentAndRefusesBadMonitors) {
   ProgramRun run;
   auto normalize = [] {
-    ui_script::answer_dialog(146, 1);
+    ui_script::answer_dialog(dlg::normalize::Id, dlg::normalize::Ok);
     ui_script::command(cmd::Normalize);
   };
   ui_script::step([normalize] {

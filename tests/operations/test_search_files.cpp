@@ -14,10 +14,12 @@
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_mousebehavior.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "support/program_run.h"
 #include "ui/ui_script.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -239,17 +241,17 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
     ui_script::clear_boxes();
   });
   // Cancel: nothing changes.
-  ui_script::answer_dialog(148, 2);
+  ui_script::answer_dialog(dlg::peak_detection::Id, dlg::peak_detection::Cancel);
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
     EXPECT_EQ(g::NPeaks, 5);
     EXPECT_TRUE(ui_script::boxes().empty()) << "a cancel is not shown";
   });
-  ui_script::answer_dialog(148, 1, [] {
+  ui_script::answer_dialog(dlg::peak_detection::Id, dlg::peak_detection::Ok, [] {
     EXPECT_FLOAT_EQ(ui::dialog_current() == 148 ? 1.f : 0.f, 1.f);
-    ui_script::now::type_text(148, 1356, "0.05");
-    ui_script::now::type_text(148, 1359, "2");
-    ui_script::now::click_check(148, 1021, true);
+    ui_script::now::type_text(dlg::peak_detection::Id, dlg::peak_detection::PeakThreshold, "0.05");
+    ui_script::now::type_text(dlg::peak_detection::Id, dlg::peak_detection::Iterations, "2");
+    ui_script::now::click_check(dlg::peak_detection::Id, dlg::peak_detection::DoubletsCu, true);
   });
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
@@ -263,11 +265,11 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
     EXPECT_TRUE(fs::exists("peak.aps"));
   });
   // The background dialog shows the shared parameters.
-  ui_script::answer_dialog(149, 1, [] {
+  ui_script::answer_dialog(dlg::background_detection::Id, dlg::background_detection::Ok, [] {
     float t = 0.f;
     int it = 0;
-    ui::wdialoggetreal(1358, t);
-    ui::wdialoggetinteger(1359, it);
+    ui::wdialoggetreal(dlg::background_detection::BkgThreshold, t);
+    ui::wdialoggetinteger(dlg::background_detection::Iterations, it);
     EXPECT_FLOAT_EQ(t, 0.05f);
     EXPECT_EQ(it, 2);
   });
@@ -282,7 +284,7 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
     g::ViewXmax = 20.05f;
     ui_script::clear_boxes();
   });
-  ui_script::answer_dialog(148, 1);
+  ui_script::answer_dialog(dlg::peak_detection::Id, dlg::peak_detection::Ok);
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
     EXPECT_EQ(g::NPeaks, 3) << "list unchanged";
@@ -299,9 +301,9 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
 TEST(DetectionCommands, TheFoundPeaksGoToTheDicvolFile) {
   ProgramRun run;
   ui_script::step([] { one_profile(); });
-  ui_script::answer_dialog(148, 1);
+  ui_script::answer_dialog(dlg::peak_detection::Id, dlg::peak_detection::Ok);
   ui_script::command(cmd::PeaksAutoDetect);
-  ui_script::answer_dialog(150, 1);
+  ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
   ui_script::answer_file((run.dir() / "clean.dic04").string());
   ui_script::command(cmd::SavePeaksDicvol);
   ui_script::step([&] {
@@ -337,7 +339,7 @@ TEST(DetectionCommands, EarlierBuildPeaksHoldNoBackground) {
     EXPECT_EQ(r.x.size(), 4u);
     EXPECT_TRUE(r.bkg.empty());
   });
-  ui_script::answer_dialog(148, 1);
+  ui_script::answer_dialog(dlg::peak_detection::Id, dlg::peak_detection::Ok);
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
     ASSERT_EQ(g::NPeaks, 4);

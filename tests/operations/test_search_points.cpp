@@ -258,7 +258,7 @@ TEST(SearchPoints, FindsTheSamePeaksAsScipyOnCleanData) {
 }
 
 TEST(SearchPoints, RealScanPeaksAreTheStrongestMaximaOfTheRawData) {
-  const std::string path = "/work/shared/data/real/BT86.UXD";
+  const std::string path = TESSIVAR_REAL_DATA "/BT86.UXD";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
   InTempDir tmp;
   Params keep;

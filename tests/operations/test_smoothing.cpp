@@ -11,11 +11,13 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui_script.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -219,7 +221,7 @@ TEST(SmoothingCommands, PolynomialFilterMakesANewProfileFromTheFirst) {
     before = g::ProfileBas[1].y;
   });
   ui_script::command(cmd::PolynomialFiltering);
-  ui_script::push_button(140, 1);
+  ui_script::push_button(dlg::smoothing::Id, dlg::smoothing::Ok);
   ui_script::step([&] {
     ASSERT_EQ(g::nperfiles, 3);
     EXPECT_EQ(g::ProfileBas[1].y, before) << "slot 1 unchanged";
@@ -247,7 +249,7 @@ TEST(SmoothingCommands, RefusalsAndAllProfiles) {
     ui_script::clear_boxes();
   });
   ui_script::command(cmd::PolynomialFiltering);
-  ui_script::push_button(140, 1);
+  ui_script::push_button(dlg::smoothing::Id, dlg::smoothing::Ok);
   ui_script::step([&] {
     EXPECT_EQ(g::nperfiles, g::MaxProfiles);
     EXPECT_EQ(g::ProfileBas[g::QuickViewSlot].y.size(), 3u);
@@ -259,7 +261,7 @@ TEST(SmoothingCommands, RefusalsAndAllProfiles) {
   });
   // Fourier filtering refuses a SUMM profile in slot 1.
   ui_script::command(cmd::FourierFiltering);
-  ui_script::push_button(140, 1);
+  ui_script::push_button(dlg::smoothing::Id, dlg::smoothing::Ok);
   ui_script::step([&] {
     EXPECT_EQ(g::nperfiles, 2);
     ASSERT_EQ(ui_script::boxes().size(), 1u);
@@ -271,9 +273,11 @@ TEST(SmoothingCommands, RefusalsAndAllProfiles) {
   });
   // All profiles: the PRF one is skipped with its box, the other smoothed in place.
   ui_script::command(cmd::PolynomialFiltering);
-  ui_script::click_check(140, 1021, true);
-  ui_script::step([&] { EXPECT_EQ(ui::dialog_field_state(1330), 0) << "no new profile for all"; });
-  ui_script::push_button(140, 1);
+  ui_script::click_check(dlg::smoothing::Id, dlg::smoothing::AllProfiles, true);
+  ui_script::step([&] {
+    EXPECT_EQ(ui::dialog_field_state(dlg::smoothing::CreateNew), 0) << "no new profile for all";
+  });
+  ui_script::push_button(dlg::smoothing::Id, dlg::smoothing::Ok);
   ui_script::step([&] {
     EXPECT_EQ(g::nperfiles, 2);
     auto want = y1;

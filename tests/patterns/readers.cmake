@@ -23,3 +23,11 @@ if(EXISTS ${_real_xrdml})
   set_tests_properties(pattern_dump.real_xrdml PROPERTIES LABELS patterns PASS_REGULAR_EXPRESSION
     "npts: 3998\nxmin: 15.02343\nxmax: 119.9869\n.*\n15.02343 10704 10704\n.*\n119.9869 [0-9]+ [0-9]+\n$")
 endif()
+# A FIFO given as a data file is refused at once with the message of a file
+# that cannot be opened and exit status 1 (the timeout ends a read that waits).
+add_test(NAME pattern_dump.fifo
+  COMMAND sh -c "rm -f fifo.dat && mkfifo fifo.dat && timeout 10 \"$1\" FreeFormat fifo.dat; echo \"status $?\"; rm -f fifo.dat"
+    sh $<TARGET_FILE:pattern_dump>
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(pattern_dump.fifo PROPERTIES LABELS patterns TIMEOUT 30 PASS_REGULAR_EXPRESSION
+  "^error: Error opening the file: fifo.dat\nstatus 1\n$")

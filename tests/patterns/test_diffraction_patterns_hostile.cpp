@@ -1,10 +1,19 @@
 // Input a hostile or careless writer gives: numbers that are not finite,
-// byte-order marks, CR-only line ends, UTF-16 text, and point counts too
-// large for single precision.
+// byte-order marks, CR-only line ends, UTF-16 text, point counts too large
+// for single precision, special files and lines without end.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "patterns/diffraction_patterns_mod_internal.h"
 #include "patterns/pattern_files.h"
 
 using namespace pattern_files;
@@ -183,17 +192,125 @@ TEST(PatternEncodings, Utf16IsRefusedAsSuch) {
   }
 }
 
-// The point count of a free-format header in double precision: single
-// precision rounds (419432.9 - 0)/0.09 + 1.5 up to one point more than the
-// file holds.
+// A free-format file of millions of points whose stop is its last point
+// (4,660,365 steps of 0.09) reads them all, and no more.
 TEST(PatternFreeFormat, LargeCountsInDoublePrecision) {
   const int n = 4660366;
-  std::string t = "t\n0 0.09 419432.9\n";
+  std::string t = "t\n0 0.09 419432.85\n";
   t.reserve(t.size() + 2 * static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) t += (i % 40 == 39) ? "1\n" : "1 ";
   const Read r = read_text("FreeFormat", t, "large.dat");
   ASSERT_FALSE(r.err) << r.mess;
   EXPECT_EQ(r.pat.npts, n);
+}
+
+namespace {
+
+// A scan from xmin of `steps` steps of 2^-19 (written exactly), in the
+// layout of a reader that counts its points from start, step and stop.
+std::string fine_scan(const std::string& keyword, double xmin, int steps) {
+  char head[96];
+  std::snprintf(head, sizeof head, "%.1f 0.0000019073486328125 %.19f", xmin,
+                xmin + steps * 0x1p-19);
+  const int n = steps + 1;
+  char b[32];
+  std::string t;
+  auto lines = [&](const char* f, int per_line, int value) {
+    for (int i = 0; i < n; ++i) {
+      std::snprintf(b, sizeof b, f, value + i % 7);
+      t += b;
+      if (i % per_line == per_line - 1 || i == n - 1) t += "\n";
+    }
+  };
+  if (keyword == "FreeFormat") {
+    t = "t\n" + std::string(head) + "\n";
+    lines("%d ", 8, 100);
+  } else if (keyword == "D1AOLD") {
+    t = std::string(head) + "\n";
+    lines(" 1%6d", 10, 100);
+  } else if (keyword == "DMC") {
+    t = "t\nx\n" + std::string(head) + "\n";
+    lines("%8d", 10, 100);
+  } else if (keyword == "NLS") {
+    t = "t\n" + std::string(head) + "\n";
+    for (int i = 0; i < n; i += 10) {
+      for (int pass = 0; pass < 2; ++pass) {
+        for (int j = i; j < i + 10; ++j) {
+          std::snprintf(b, sizeof b, "%8d", pass == 0 ? 100 + j % 7 : 10);
+          t += b;
+        }
+        t += "\n";
+      }
+    }
+  } else if (keyword == "TIMEVARIABLE") {
+    t = "t\n2\n3\n4\n" + std::string(head) + "\n";
+    lines("   1.0%10d", 5, 100);
+  } else {  // PANALYTICAL, a .udf file
+    std::snprintf(head, sizeof head, "DataAngleRange,  %.1f, %.19f,/\n", xmin,
+                  xmin + steps * 0x1p-19);
+    t = "u ,/\n" + std::string(head) + "ScanStepSize, 0.0000019073486328125 ,/\nRawScan\n";
+    for (int i = 0; i < n; ++i) {
+      std::snprintf(b, sizeof b, "%8d", 100 + i % 7);
+      t += b;
+      t += (i % 8 == 7 || i == n - 1) ? "/\n" : ",";
+    }
+  }
+  return t;
+}
+
+}  // namespace
+
+// Start, step and stop are read in double precision: in single precision a
+// stop near 2theta = 100 is rounded to four steps of 2^-19, so that 23 steps
+// asked for a point more than the file holds (refused) and 21 steps gave one
+// point less (the last point lost).
+TEST(PatternStepCounts, FineStepsGiveThePointsTheFileHolds) {
+  for (const char* keyword :
+       {"FreeFormat", "D1AOLD", "DMC", "NLS", "TIMEVARIABLE", "PANALYTICAL"}) {
+    for (int steps : {23, 21, 24}) {
+      SCOPED_TRACE(std::string(keyword) + " " + std::to_string(steps) + " steps");
+      const Read r = read_text(keyword, fine_scan(keyword, 100.0, steps), "fine.udf");
+      EXPECT_FALSE(r.err) << r.mess;
+      EXPECT_EQ(r.pat.npts, steps + 1);
+      if (r.err || r.pat.npts != steps + 1) continue;
+      EXPECT_EQ(r.pat.xmin, 100.0f);
+      EXPECT_EQ(r.pat.step, 0x1p-19f);
+      EXPECT_EQ(r.pat.x[steps], 100.0f + static_cast<float>(steps) * 0x1p-19f);
+    }
+  }
+  // A time-of-flight scan of 100,001 points from 16384 with a step of
+  // 2^-10, a stop that single precision rounds by a step.
+  std::string t = "t\n16384 0.0009765625 16481.65625\n";
+  for (int i = 0; i < 100000; ++i) t += (i % 10 == 9) ? "7\n" : "7 ";
+  t += "8\n";
+  const Read r = read_text("FreeFormat", t, "tof.dat");
+  ASSERT_FALSE(r.err) << r.mess;
+  ASSERT_EQ(r.pat.npts, 100001);
+  EXPECT_EQ(r.pat.y[100000], 8.0f);
+  EXPECT_EQ(r.pat.scat_var, "TOF");
+}
+
+// The count of the headers of long scans, without writing the files: a
+// 500 MB file of 54,794,520 points of 2^-19 from 10, and 20,000,000 points
+// of 2^-10 from 0 (the stop as written in full and as a short decimal).
+TEST(PatternStepCounts, HeadersOfLongScans) {
+  namespace d = dp::detail;
+  const struct {
+    const char* header;
+    int count;
+  } cases[] = {
+      {"10 0.0000019073486328125 114.5122509002685546875", 54794520},
+      {"10 1.9073486328125e-06 114.51225090", 54794520},
+      {"0 0.0009765625 19531.2490234375", 20000000},
+      {"0,9.765625E-4,19531.249", 20000000},
+      {"10 0.05 100", 1801},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    d::StepHeader h;
+    ASSERT_EQ(d::list_read(c.header, h), d::Rd::ok);
+    EXPECT_EQ(d::point_count(h, 1.5), c.count);
+  }
 }
 
 // Files are read through a buffer: line ends of every kind that fall on the
@@ -260,4 +377,98 @@ TEST(PatternFreeFormat, FastPathReadsAsTheFullReader) {
     ASSERT_EQ(r.pat.npts, 11);
     for (int i = 0; i < 11; ++i) EXPECT_EQ(r.pat.y[i], want[i]) << "value " << i + 1;
   }
+}
+
+namespace {
+
+// The outcome of one read of `path` in a child process that is ended
+// after five seconds: "error:" and the message, "read" for a read without
+// error, or "hung" when the read did not end.
+std::string read_in_child(const std::function<void()>& read) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    alarm(5);
+    read();
+    const std::string out = dp::err_diffpatt ? "error:" + dp::err_diffpatt_mess : "read";
+    if (write(fds[1], out.data(), out.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char b[256];
+  for (ssize_t n; (n = ::read(fds[0], b, sizeof b)) > 0;) out.append(b, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGALRM ? "hung" : "crashed";
+  return out;
+}
+
+}  // namespace
+
+// A FIFO, a directory, a link to /dev/zero and a dangling link given as a
+// data file are refused at once by every reader, as a file that cannot be
+// opened (a dangling link: as a file that does not exist), and nothing
+// waits on them.
+TEST(PatternSpecialFiles, RefusedAtOnceByEveryReader) {
+  const std::string dir = ::testing::TempDir() + "tv_special_" + std::to_string(getpid()) + "/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const char* const keywords[] = {"FreeFormat", "XYSIGMA", "D1A",  "D1AOLD",  "D1B",         "DMC",
+                                  "G41",        "NLS",     "GSAS", "SOCABIM", "TIMEVARIABLE"};
+  struct Reader {
+    std::string keyword, ext;
+  };
+  std::vector<Reader> readers;
+  for (const char* k : keywords) readers.push_back({k, ".dat"});
+  for (const char* e : {".csv", ".udf", ".jcp", ".xrdml"}) readers.push_back({"PANALYTICAL", e});
+  readers.push_back({"ISIS", ".dat"});        // read_pattern_mult
+  readers.push_back({"BACKGROUND", ".bgr"});  // read_background_file
+  const std::string kinds[] = {"fifo", "directory", "zero", "dangling"};
+  for (const Reader& r : readers) {
+    for (const std::string& kind : kinds) {
+      const std::string path = dir + r.keyword + "_" + kind + r.ext;
+      if (kind == "fifo") ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      if (kind == "directory") std::filesystem::create_directory(path);
+      if (kind == "zero") std::filesystem::create_symlink("/dev/zero", path);
+      if (kind == "dangling") std::filesystem::create_symlink(dir + "nothing", path);
+      SCOPED_TRACE(path);
+      const std::string got = read_in_child([&] {
+        if (r.keyword == "ISIS") {
+          std::vector<dp::typebas> pats(2);
+          for (auto& p : pats) p.npts = 10;
+          dp::read_pattern_mult(path, pats, 2, "ISIS");
+        } else if (r.keyword == "BACKGROUND") {
+          dp::typebas p;
+          dp::allocate_diffraction_pattern(p, 11);
+          dp::read_background_file(path, "INT", p);
+        } else {
+          dp::typebas p;
+          dp::read_pattern_one(path, p, r.keyword);
+        }
+      });
+      const std::string want = kind == "dangling"    ? " The file " + path + " doesn't exist"
+                               : r.keyword == "ISIS" ? " Error opening the file " + path
+                                                     : " Error opening the file: " + path;
+      EXPECT_EQ(got, "error:" + want.substr(0, dp::mess_len));
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A line longer than the units' bound (a sparse file of 256 MB and more
+// without a line end) is refused with its own message, not read into a
+// buffer without end.
+TEST(PatternSpecialFiles, LineBeyondTheBound) {
+  const std::string path = temp_file("", "long.dat");
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(string_utilities::max_record_length + 2)), 0);
+  const Read r = read_path("FreeFormat", path);
+  EXPECT_TRUE(r.err);
+  EXPECT_EQ(r.mess,
+            (" A line longer than 256 MB, or a file longer than its length, in the file: " + path)
+                .substr(0, dp::mess_len));
+  std::filesystem::remove(path);
 }

@@ -18,8 +18,8 @@ std::string fmt(const char* f, double a) {
 // A D1A file: monitors m1, m2, step 0.05 from 10; `lines` data lines whose
 // points hold (counter, intensity) from point(k); then the terminator.
 std::string d1a_file(float m1, float m2, int lines, std::pair<int, int> (*point)(int),
-                     bool terminator = true) {
-  std::string t = "D1A edge cases\n" + std::string(16, ' ') + fmt("%8.3f", 0.05) + "\n" +
+                     bool terminator = true, double step = 0.05) {
+  std::string t = "D1A edge cases\n" + std::string(16, ' ') + fmt("%8.3f", step) + "\n" +
                   fmt("%8.3f", 10.0) + "\n" + fmt("%8.0f", m1) + fmt("%8.0f", m2) + "\n";
   for (int l = 0; l < lines; ++l) {
     for (int j = 0; j < 10; ++j) {
@@ -69,6 +69,14 @@ TEST(PatternD1A, CapacityTerminatorAndPointCount) {
   r = read_text("D1A", d1a_file(1000, 1000, 5, plain, false));
   EXPECT_TRUE(r.err);
   EXPECT_EQ(r.mess, " Error in Intensity file, check your instr parameter!");
+  // A step of 0.001 asks for room for 18,000 lines: a file of a few lines
+  // gives its points without arrays of 180,000 (the room is cut to the
+  // lines the file holds).
+  r = read_text("D1A", d1a_file(1000, 1000, 3, plain, true, 0.001));
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_EQ(r.pat.npts, 20);
+  EXPECT_FLOAT_EQ(r.pat.y[19], 119.0f);
+  EXPECT_LE(r.pat.y.size(), 100u);
 }
 
 TEST(PatternD1A, MonitorRatioAndCounterNumbers) {

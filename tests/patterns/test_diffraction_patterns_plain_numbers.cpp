@@ -244,6 +244,16 @@ TEST(PatternPlainNumbers, GeneratedWordsMatchTheFullReader) {
   }
   // Most of the words are plain numbers and take the fast path.
   EXPECT_GT(taken, 100000);
+  // Mantissas about 2^24, the largest the fast path takes, and words of
+  // about 19 characters, the longest.
+  for (const char* w : {"16777216", "16777217", "-16777215", "1677721.6", "1677721.7", "0.16777216",
+                        "0.16777217", "99999999", "12345678.", ".12345678", "0000000000000000001",
+                        "0.00000000000000001", "00000000000000000001", "1.000000000000000000"}) {
+    float fast = unset, full = unset;
+    const bool ok = dd::fast_real(w, fast);
+    ASSERT_TRUE(fortran_io::read_list(w, std::span<float>(&full, 1)).ok()) << w;
+    if (ok) EXPECT_EQ(bits({fast}), bits({full})) << w;
+  }
 }
 
 }  // namespace

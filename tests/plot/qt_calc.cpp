@@ -1,16 +1,25 @@
 // Starts the real program in the Qt front on a (virtual) display, loads a
-// pattern and picks points with real mouse events in three calculation
-// sub-modes: three background points, two peaks of the peak list, and the
+// pattern and picks points with real mouse clicks of no hold (the release
+// comes at once, before the program has handled the press) in three
+// calculation sub-modes: three background points, ten peaks of the peak list,
+// saved to a peaks file through the menu and its file chooser, and the
 // profile-fitting picks (two background points, a peak and its half-height
 // point). After each, checks the lists and the overlay's pixels and saves a
 // screenshot.
 //
 //   qt_calc BACKGROUND.png PEAKS.png FITTING.png
 
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,16 +54,24 @@ int main(int argc, char** argv) {
   };
   static const Picks background{{{20.f, 600.f}, {60.f, 400.f}, {100.f, 500.f}},
                                 [] { return g::NBackground; }};
-  static const Picks peaks{{{28.4f, 2600.f}, {47.3f, 1500.f}}, [] { return g::NPeaks; }};
+  // Ten peaks, 9 degrees apart, each higher than the one before.
+  static const Picks peaks{[] {
+                             std::vector<std::pair<float, float>> at;
+                             for (int k = 0; k < 10; ++k)
+                               at.emplace_back(15.f + 9.f * static_cast<float>(k),
+                                               1000.f + 150.f * static_cast<float>(k));
+                             return at;
+                           }(),
+                           [] { return g::NPeaks; }};
   static const Picks fitting{{{40.f, 300.f}, {60.f, 250.f}, {47.3f, 1776.f}, {47.54f, 990.f}}, [] {
                                int n = g::FitBkg[0].set + g::FitBkg[1].set;
                                if (n == 2) n += g::FitPeaks[0].set + g::FitPeaks[0].sethalf;
                                return n;
                              }};
 
-  // Each click: the pointer moves there and presses; the release follows
-  // once the press has been handled (it switches button-up messages on),
-  // and the next click once the pick is in its list.
+  // Each click: the pointer moves there and clicks without holding the
+  // button; the next click comes once the pick is in its list (or after
+  // five seconds, when the check of the list tells what was lost).
   static std::function<void(const Picks&, std::size_t, std::function<void()>)> click;
   click = [](const Picks& picks, std::size_t k, std::function<void()> done) {
     if (k >= picks.at.size()) return done();
@@ -63,22 +80,20 @@ int main(int argc, char** argv) {
     if (!w) return done();
     const QPoint p = pixel_of(picks.at[k].first, picks.at[k].second);
     move_to(p);
-    press_at(p);
-    auto release = std::make_shared<std::function<void(int)>>();
-    *release = [&picks, k, p, release, done](int tries) {
-      if (!ui::message_enabled(ui::MouseButUp) && tries > 0)
-        return ui_qt::run_later(50, [release, tries] { (*release)(tries - 1); });
-      if (plot_widget()) release_at(p);
-      auto next = std::make_shared<std::function<void(int)>>();
-      *next = [&picks, k, next, done](int t) {
-        if (picks.taken() < static_cast<int>(k) + 1 && t > 0)
-          return ui_qt::run_later(50, [next, t] { (*next)(t - 1); });
-        click(picks, k + 1, done);
-      };
-      ui_qt::run_later(50, [next] { (*next)(100); });
+    click_at(p);
+    auto next = std::make_shared<std::function<void(int)>>();
+    *next = [&picks, k, next, done](int t) {
+      if (picks.taken() < static_cast<int>(k) + 1 && t > 0)
+        return ui_qt::run_later(50, [next, t] { (*next)(t - 1); });
+      click(picks, k + 1, done);
     };
-    ui_qt::run_later(50, [release] { (*release)(100); });
+    ui_qt::run_later(50, [next] { (*next)(100); });
   };
+
+  // The peaks file goes into a folder of the run's own.
+  char dir_template[] = "/tmp/tessivar-qtcalc-XXXXXX";
+  const std::filesystem::path out_dir = mkdtemp(dir_template);
+  const std::string peaks_file = (out_dir / "peak.aps").string();
 
   ui_qt::run_later(2500, [&] {
     closer->stop();
@@ -116,25 +131,59 @@ int main(int argc, char** argv) {
   after_peaks = [&] {
     ui_qt::run_later(500, [&] {
       check(g::CalcMode == 2, "peak picking is on");
-      check(g::NPeaks == 2, "two clicks give two peaks: " + std::to_string(g::NPeaks));
-      if (g::NPeaks == 2)
-        check(std::abs(g::Peaks[0].x - 28.4f) < 0.3f && std::abs(g::Peaks[1].x - 47.3f) < 0.3f,
-              "the peaks lie where the clicks were");
-      // The bars are black, two pixels wide, from the bottom of the view.
+      check(g::NPeaks == 10, "ten clicks give ten peaks: " + std::to_string(g::NPeaks));
+      for (int k = 0; k < std::min(g::NPeaks, 10); ++k)
+        check(std::abs(g::Peaks[static_cast<std::size_t>(k)].x -
+                       peaks.at[static_cast<std::size_t>(k)].first) < 0.3f,
+              "peak " + std::to_string(k + 1) + " lies where its click was");
+      check(!ui::message_enabled(ui::MouseButUp), "no click is left half made");
+      // Ten bars, black, two pixels wide, from the bottom of the view, on
+      // the window and not in the bitmap.
+      int bars = 0;
+      const auto& prims = ui::window_picture(0).prims;
+      for (std::size_t i = ui::bitmap_picture(g::PlotBitmap).prims.size(); i < prims.size(); ++i)
+        if (prims[i].type == ui::PrimType::Polyline && prims[i].colour == 0u) ++bars;
+      check(bars == 10, "ten bars drawn: " + std::to_string(bars));
       const QImage& img = ui::window_image(0);
-      const QPoint bottom =
-          pixel_of(g::Peaks[0].x, g::DrawnYmin + 0.02f * (g::DrawnYmax - g::DrawnYmin));
-      int dark = 0;
-      for (int dx = -2; dx <= 2; ++dx) {
-        const QRgb c = img.pixel(bottom.x() + dx, bottom.y());
-        if (qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60) ++dark;
+      int reaching = 0;
+      for (int k = 0; k < std::min(g::NPeaks, 10); ++k) {
+        const QPoint bottom = pixel_of(g::Peaks[static_cast<std::size_t>(k)].x,
+                                       g::DrawnYmin + 0.02f * (g::DrawnYmax - g::DrawnYmin));
+        int dark = 0;
+        for (int dx = -2; dx <= 2; ++dx) {
+          const QRgb c = img.pixel(bottom.x() + dx, bottom.y());
+          if (qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60) ++dark;
+        }
+        if (dark >= 2) ++reaching;
       }
-      check(dark >= 2, "the bar of the first peak reaches the bottom of the view");
+      check(reaching == 10,
+            "every bar reaches the bottom of the view: " + std::to_string(reaching) + " do");
       check(ui::bitmap_image(g::PlotBitmap) != img,
             "the bars are on the window, not in the bitmap");
       check(ui_qt::save_screenshot(0, peaks_shot), "screenshot saved to " + peaks_shot);
-      post_command(cmd::FittingEnable);
-      ui_qt::run_later(500, [] { click(fitting, 0, after_fitting); });
+      // Saved as the user saves them: the menu item, then the name typed
+      // into the chooser's name field and Enter.
+      ui_qt::run_later(400, [&] {
+        auto* fd = open_modal<QFileDialog>();
+        check(fd != nullptr, "saving the peaks opens a chooser");
+        if (!fd) return;
+        auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
+        check(name != nullptr, "the chooser has a name field");
+        if (!name) return fd->reject();
+        name->setText(QString::fromStdString(peaks_file));
+        QTest::keyClick(name, Qt::Key_Return);
+      });
+      post_command(cmd::SavePeaksFree);
+      ui_qt::run_later(1500, [&] {
+        std::ifstream in(peaks_file);
+        check(static_cast<bool>(in), "the peaks file is written: " + peaks_file);
+        int entries = 0;
+        for (std::string line; std::getline(in, line);)
+          if (line.find_first_not_of(' ') != std::string::npos && line[0] != '!') ++entries;
+        check(entries == 10, "ten entries in the peaks file: " + std::to_string(entries));
+        post_command(cmd::FittingEnable);
+        ui_qt::run_later(500, [] { click(fitting, 0, after_fitting); });
+      });
     });
   };
   after_fitting = [&] {
@@ -166,9 +215,11 @@ int main(int argc, char** argv) {
     });
   };
   ui_qt::run_later(3500, [] { click(background, 0, after_background); });
-  end_within(45000);
+  end_within(60000);
 
   int rc = tvar_main::run();
   delete closer;
+  std::error_code ec;
+  std::filesystem::remove_all(out_dir, ec);
   return run_result(rc);
 }

@@ -10,6 +10,7 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
@@ -17,6 +18,7 @@
 #include "ui/ui_script.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -239,14 +241,14 @@ TEST(CalcPicking, ProfileFittingPicksInOrderAndTheResultDialog) {
     EXPECT_TRUE(box_texts().empty());
   });
   // The result table holds the one complete peak.
-  ui_script::answer_dialog(108, 1, [] {
-    EXPECT_EQ(ui::grid_rows(1035), 1);
+  ui_script::answer_dialog(dlg::fitting_start::Id, dlg::fitting_start::Ok, [] {
+    EXPECT_EQ(ui::grid_rows(dlg::fitting_start::PeaksGrid), 1);
     float v = 0.f;
-    ui::wgridgetcellreal(1035, 2, 1, v);
+    ui::wgridgetcellreal(dlg::fitting_start::PeaksGrid, 2, 1, v);
     EXPECT_NEAR(v, 47.3f, 1e-2f);
-    ui::wgridgetcellreal(1035, 6, 1, v);
+    ui::wgridgetcellreal(dlg::fitting_start::PeaksGrid, 6, 1, v);
     EXPECT_NEAR(v, 0.4f, 1e-2f);
-    ui::wdialoggetreal(1050, v);
+    ui::wdialoggetreal(dlg::fitting_start::Xmin, v);
     EXPECT_NEAR(v, 30.f, 1e-2f);
   });
   ui_script::command(cmd::FittingOk);

@@ -22,11 +22,13 @@
 #include "plot/tvar_3dmodel.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -217,8 +219,8 @@ TEST(Model3DControls, PositionsFieldsStatusAndDiagrams) {
   profile_fixtures::start_program();
   reset_model_state();
   ui::windowstatusbarparts({2000, 2000, 3000, 3000, -1});
-  ui::wdialogload(123);
-  ui::wdialogload(130);
+  ui::wdialogload(dlg::model_observer::Id);
+  ui::wdialogload(dlg::model_light::Id);
   m3::ObsElevation = 22.5f;
   m3::ObsRotation = -45.f;
   m3::ObsDistance = 20.f;
@@ -238,15 +240,15 @@ TEST(Model3DControls, PositionsFieldsStatusAndDiagrams) {
   m3::model3d_obscontrolupdate();
   m3::model3d_litcontrolupdate();
   std::string s;
-  ui::wdialogselect(123);
+  ui::wdialogselect(dlg::model_observer::Id);
   const char* obs[3] = {"  -13.07", "    7.65", "   13.07"};
   const int obs_fields[3] = {1268, 1269, 1270};
   for (int k = 0; k < 3; ++k) {
     ui::wdialoggetstring(obs_fields[k], s);
     EXPECT_EQ(s, obs[k]);
   }
-  ui::wdialogselect(130);
-  ui::wdialoggetstring(1293, s);
+  ui::wdialogselect(dlg::model_light::Id);
+  ui::wdialoggetstring(dlg::model_light::Z, s);
   EXPECT_EQ(s, "    8.49");
   auto st = ui::window_status(0);
   EXPECT_EQ(st[2], " Rotation :   -45.00");
@@ -330,9 +332,11 @@ class Model3DExport : public ::testing::Test {
     if (!std::getenv("TESSIVAR_KEEP_EXPORT")) fs::remove_all(dir_, ec);
   }
   void export_as(int field, int button, const char* name) {
-    ui_script::answer_dialog(122, 1, [field] { ui_script::now::click_check(122, field, true); });
+    ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Ok, [field] {
+      ui_script::now::click_check(dlg::export_format::Id, field, true);
+    });
     ui_script::answer_dialog(0, button, [name] {
-      if (name) ui::wdialogputstring(1002, name);
+      if (name) ui::wdialogputstring(dlg::driver_options::FileName, name);
     });
     m3::m3d_saveasfile();
   }
@@ -349,7 +353,7 @@ class Model3DExport : public ::testing::Test {
 
 TEST_F(Model3DExport, CancelWritesNothingAndWriteErrorsAreShown) {
   export_as(1021, 2, nullptr);  // options dialog cancelled
-  ui_script::answer_dialog(122, 2);
+  ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Cancel);
   m3::m3d_saveasfile();  // format dialog cancelled
   ui_script::answer_dialog(0, 2);
   m3::m3d_printmodel();  // print options cancelled
@@ -428,9 +432,9 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
     EXPECT_TRUE(ui::menu_item(cmd::RenderGouraud).checked);
     EXPECT_EQ(m3::RenderMethod, 4);
     EXPECT_TRUE(ui::gl_state().selected);
-    EXPECT_EQ(bar(123, 1265), -45);
-    EXPECT_EQ(bar(123, 1263), 22);
-    EXPECT_EQ(bar(130, 1258), 45);
+    EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), -45);
+    EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::ElevationSlider), 22);
+    EXPECT_EQ(bar(dlg::model_light::Id, dlg::model_light::ElevationSlider), 45);
     // Shown in the window by the software path: the facets and the texts.
     const std::size_t cells = (g::zdata[0].size() - 1) * (g::zdata.size() - 1);
     EXPECT_EQ(ui::winfo3dinteger(2), static_cast<int>(cells) + 2 * 152);
@@ -448,7 +452,7 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
   });
   ui_script::step([] {
     EXPECT_FLOAT_EQ(m3::ObsRotation, 135.f);
-    EXPECT_EQ(bar(123, 1265), 135);
+    EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), 135);
     EXPECT_EQ(ui::window_status(0)[2], " Rotation :   135.00");
     // Pushed down 580 units the elevation would reach 22.5 + 130.5: held.
     ui_script::mouse(ui::MouseMove, 0, 1200.f, -180.f);
@@ -465,21 +469,21 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
   });
   ui_script::step([] {
     EXPECT_FLOAT_EQ(m3::ObsDistance, 30.f);
-    EXPECT_EQ(bar(123, 1262), 30);
+    EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::DistanceSlider), 30);
     for (int k = 0; k < 40; ++k) ui_script::mouse(ui::MouseButDown, 5, 600.f, 400.f);
   });
   ui_script::step([] {
     EXPECT_FLOAT_EQ(m3::ObsDistance, 2.f);
-    EXPECT_EQ(bar(123, 1262), 2);
+    EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::DistanceSlider), 2);
     ui_script::command(cmd::ViewPosition);
     ui_script::command(cmd::LightPosition);
   });
   ui_script::step([] {
-    EXPECT_TRUE(ui::dialog_shown(130));
+    EXPECT_TRUE(ui::dialog_shown(dlg::model_light::Id));
     // Track bars: the observer's and the light's.
-    ui_script::move_trackbar(123, 1263, -89);
-    ui_script::move_trackbar(130, 1259, 90);
-    ui_script::move_trackbar(123, 1262, 20);
+    ui_script::move_trackbar(dlg::model_observer::Id, dlg::model_observer::ElevationSlider, -89);
+    ui_script::move_trackbar(dlg::model_light::Id, dlg::model_light::RotationSlider, 90);
+    ui_script::move_trackbar(dlg::model_observer::Id, dlg::model_observer::DistanceSlider, 20);
   });
   ui_script::step([] {
     EXPECT_FLOAT_EQ(m3::ObsElevation, -89.f);  // the bar's own end
@@ -487,20 +491,20 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
     EXPECT_FLOAT_EQ(m3::LightRotation, 90.f);
     EXPECT_NEAR(m3::LightPos[0], 12.f * std::cos(45.f * 0.0174533f), 1e-4);
     // The scale dialog: one value out of range refuses all three.
-    ui_script::answer_dialog(131, 1, [] {
-      ui::wdialogputreal(1308, 0.19f);
-      ui::wdialogputreal(1309, 2.f);
-      ui::wdialogputreal(1310, 2.f);
+    ui_script::answer_dialog(dlg::model_scaling::Id, dlg::model_scaling::Ok, [] {
+      ui::wdialogputreal(dlg::model_scaling::X, 0.19f);
+      ui::wdialogputreal(dlg::model_scaling::Y, 2.f);
+      ui::wdialogputreal(dlg::model_scaling::Z, 2.f);
     });
     ui_script::command(cmd::ModelScaleFactor);
   });
   ui_script::step([] {
     EXPECT_TRUE(box_shown("Invalid value. Try again."));
     EXPECT_EQ(m3::ScaleFactor, (std::array<float, 3>{1.f, 1.f, 1.f}));
-    ui_script::answer_dialog(131, 1, [] {
-      ui::wdialogputreal(1308, 0.2f);
-      ui::wdialogputreal(1309, 5.f);
-      ui::wdialogputreal(1310, 1.f);
+    ui_script::answer_dialog(dlg::model_scaling::Id, dlg::model_scaling::Ok, [] {
+      ui::wdialogputreal(dlg::model_scaling::X, 0.2f);
+      ui::wdialogputreal(dlg::model_scaling::Y, 5.f);
+      ui::wdialogputreal(dlg::model_scaling::Z, 1.f);
     });
     ui_script::command(cmd::ModelScaleFactor);
   });
@@ -522,7 +526,7 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
   });
   ui_script::step([&] {
     EXPECT_FLOAT_EQ(m3::ObsRotation, -175.f);
-    EXPECT_EQ(bar(123, 1265), -175);
+    EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), -175);
     ui_script::command(cmd::ModelLowPass);
   });
   ui_script::step([&] {
@@ -536,15 +540,15 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
   ui_script::step([] {
     EXPECT_EQ(m3::MaterialColour, ui::wrgb(96, 50, 192));
     EXPECT_EQ(m3::EdgeColour, ui::wrgb(10, 200, 30));
-    EXPECT_TRUE(ui::dialog_shown(123));
-    ui_script::push_button(123, 1257);
+    EXPECT_TRUE(ui::dialog_shown(dlg::model_observer::Id));
+    ui_script::push_button(dlg::model_observer::Id, dlg::model_observer::Close);
   });
   ui_script::step([] {
-    EXPECT_FALSE(ui::dialog_shown(123));
-    EXPECT_TRUE(ui::dialog_loaded(123));
-    ui_script::answer_dialog(132, 1, [] {
+    EXPECT_FALSE(ui::dialog_shown(dlg::model_observer::Id));
+    EXPECT_TRUE(ui::dialog_loaded(dlg::model_observer::Id));
+    ui_script::answer_dialog(dlg::model_info::Id, dlg::model_info::Ok, [] {
       int v = 0;
-      ui::wdialoggetinteger(1261, v);
+      ui::wdialoggetinteger(dlg::model_info::Facets, v);
       EXPECT_EQ(v, static_cast<int>((g::zdata[0].size() - 1) * (g::zdata.size() - 1)) + 2 * 152);
     });
     ui_script::command(cmd::ModelInfo);

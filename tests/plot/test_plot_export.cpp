@@ -21,6 +21,7 @@
 #include "plot/tvar_graphics.h"
 #include "profiles/tvar_io_files.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
@@ -31,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
 using namespace profile_fixtures;
 
 class Export : public ::testing::Test {
@@ -63,9 +65,11 @@ class Export : public ::testing::Test {
   // answered with `button` and, when given, the name typed.
   void export_as(int field, int button = 1, const char* name = nullptr,
                  std::function<void()> more = {}) {
-    ui_script::answer_dialog(122, 1, [field] { ui_script::now::click_check(122, field, true); });
+    ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Ok, [field] {
+      ui_script::now::click_check(dlg::export_format::Id, field, true);
+    });
     ui_script::answer_dialog(0, button, [name, more] {
-      if (name) ui::wdialogputstring(1002, name);
+      if (name) ui::wdialogputstring(dlg::driver_options::FileName, name);
       if (more) more();
     });
     tvar_graphics::exporttofile();
@@ -101,7 +105,7 @@ TEST_F(Export, EachChoiceGoesToItsDriverWithTheDefaultName) {
 }
 
 TEST_F(Export, PrintOnUnixWritesFilenamePsAndTheStampComesLast) {
-  ui_script::answer_dialog(32014, 1);
+  ui_script::answer_dialog(dlg::postscript_options::Id, dlg::postscript_options::Ok);
   tvar_graphics::print_graph();
   ASSERT_EQ(files(), std::vector<std::string>{"filename.ps"});
   std::ifstream f(dir_ / "filename.ps");
@@ -133,7 +137,7 @@ TEST_F(Export, ThePageIsTheWindowsPictureWithItsOverlaysThenTheStamp) {
   const ui::Picture window = ui::window_picture(0);
   const std::size_t bitmap = ui::bitmap_picture(g::PlotBitmap).prims.size();
   ASSERT_EQ(window.prims.size(), bitmap + 2) << "the two bars over the bitmap's picture";
-  ui_script::answer_dialog(32014, 1);
+  ui_script::answer_dialog(dlg::postscript_options::Id, dlg::postscript_options::Ok);
   tvar_graphics::print_graph();
   const ui::Picture& page = ui::hardcopy_last_page();
   ASSERT_EQ(page.prims.size(), window.prims.size() + 1);
@@ -159,20 +163,23 @@ TEST_F(Export, ThePageIsTheWindowsPictureWithItsOverlaysThenTheStamp) {
 TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
   // Field 1285 is greyed on Unix.
   int state = -1;
-  ui_script::answer_dialog(122, 2, [&] { state = ui::dialog_field_state(1285); });
+  ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Cancel, [&] {
+    state = ui::dialog_field_state(dlg::export_format::WindowsMetafile);
+  });
   tvar_graphics::exporttofile();
   EXPECT_EQ(state, 0);
   EXPECT_TRUE(ui_script::boxes().empty());
   // Cancel in the options dialog stops too.
   export_as(1020, 2);
-  ui_script::answer_dialog(32014, 2);
+  ui_script::answer_dialog(dlg::postscript_options::Id, dlg::postscript_options::Cancel);
   tvar_graphics::print_graph();
   EXPECT_TRUE(ui_script::boxes().empty());
   // A blank name.
   export_as(1021, 1, "   ");
   EXPECT_TRUE(error_box("Incorrect Filename"));
   ui_script::clear_boxes();
-  ui_script::answer_dialog(32014, 1, [] { ui::wdialogputstring(1002, ""); });
+  ui_script::answer_dialog(dlg::postscript_options::Id, dlg::postscript_options::Ok,
+                           [] { ui::wdialogputstring(dlg::postscript_options::FileName, ""); });
   tvar_graphics::print_graph();
   EXPECT_TRUE(error_box("Incorrect Filename"));
   EXPECT_TRUE(files().empty());
@@ -208,7 +215,7 @@ TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
 TEST_F(Export, WindowsAndUnknownHosts) {
   g::OsCode = 6;
   std::size_t before = ui_script::dialogs().size();
-  ui_script::answer_dialog(32011, 1);
+  ui_script::answer_dialog(dlg::print_options::Id, dlg::print_options::Ok);
   tvar_graphics::print_graph();
   EXPECT_EQ(ui::hardcopy_driver(), 10);
   ASSERT_EQ(ui_script::dialogs().size(), before + 1);
@@ -216,11 +223,11 @@ TEST_F(Export, WindowsAndUnknownHosts) {
   EXPECT_TRUE(error_box("not available on this system"));
   int state = -1;
   ui_script::clear_boxes();
-  ui_script::answer_dialog(122, 1, [&] {
-    state = ui::dialog_field_state(1285);
-    ui_script::now::click_check(122, 1285, true);
+  ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Ok, [&] {
+    state = ui::dialog_field_state(dlg::export_format::WindowsMetafile);
+    ui_script::now::click_check(dlg::export_format::Id, dlg::export_format::WindowsMetafile, true);
   });
-  ui_script::answer_dialog(32019, 1);
+  ui_script::answer_dialog(dlg::metafile_options::Id, dlg::metafile_options::Ok);
   tvar_graphics::exporttofile();
   EXPECT_EQ(state, 1) << "offered on Windows";
   EXPECT_EQ(ui::hardcopy_driver(), 11);
@@ -254,10 +261,14 @@ TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
       {1021, "plot.svg", {}},
       {1022, "plot.png", {}},
       {1022, "plot.bmp", {}},
-      {1022, "plot", [] { ui_script::now::choose_item(32016, 1008, 1); }},
+      {1022, "plot",
+       [] {
+         ui_script::now::choose_item(dlg::bitmap_options::Id, dlg::bitmap_options::Format, 1);
+       }},
       {1023, "plot.dxf", {}},
       {1024, "plot.cgm", {}},
-      {1024, "plot_text.cgm", [] { ui_script::now::choose_item(32018, 1008, 2); }}};
+      {1024, "plot_text.cgm",
+       [] { ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Encoding, 2); }}};
   struct rlimit old {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
@@ -364,8 +375,8 @@ const char* const cgm_binary_direct = "\"encoding\": \"binary\", \"colours\": \"
 const char* const cgm_binary_indexed = "\"encoding\": \"binary\", \"colours\": \"256\"";
 
 void cgm_options(int encoding, int colours) {
-  ui_script::now::choose_item(32018, 1008, encoding);
-  ui_script::now::choose_item(32018, 1010, colours);
+  ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Encoding, encoding);
+  ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Colours, colours);
 }
 
 // Every format written from a profile file's plot, read back by the
@@ -378,7 +389,10 @@ TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
       {1021, "plot.svg", {}},
       {1022, "plot.png", {}},
       {1022, "plot.bmp", {}},
-      {1022, "plot", [] { ui_script::now::choose_item(32016, 1008, 1); }},  // PCX
+      {1022, "plot",
+       [] {
+         ui_script::now::choose_item(dlg::bitmap_options::Id, dlg::bitmap_options::Format, 1);
+       }},  // PCX
       {1023, "plot.dxf", {}},
       {1024, "plot.cgm", {}, cgm_binary_direct},
       {1024, "plot_text.cgm", [] { cgm_options(2, 1); },
@@ -431,7 +445,7 @@ TEST_F(ExportOracle, CgmOpensInLibreOffice) {
 
 namespace {
 
-const char* const real_uxd = "/work/shared/data/real/BT86.UXD";
+const char* const real_uxd = TESSIVAR_REAL_DATA "/BT86.UXD";
 
 // A profile file of the refinement program over the real scan: its counts
 // as the observed curve, a seven-point running mean as the calculated one,
@@ -525,7 +539,10 @@ TEST_F(ExportRealOracle, EveryFormatOfARealScanOpensInAnIndependentReader) {
       {1021, "plot.svg", {}},
       {1022, "plot.png", {}},
       {1022, "plot.bmp", {}},
-      {1022, "plot", [] { ui_script::now::choose_item(32016, 1008, 1); }},  // PCX
+      {1022, "plot",
+       [] {
+         ui_script::now::choose_item(dlg::bitmap_options::Id, dlg::bitmap_options::Format, 1);
+       }},  // PCX
       {1023, "plot.dxf", {}},
       {1024, "plot.cgm", {}, cgm_binary_direct},
       {1024, "plot_text.cgm", [] { cgm_options(2, 1); },
@@ -584,26 +601,32 @@ TEST(ExportBothPrograms, PrintAndExportThroughTheRootWindow) {
       put_prf_profile(1);
       tvar_graphics::plot_remake();
       // Both cancels first: dialog 122, then the options dialog.
-      ui_script::answer_dialog(122, 2, [&] { state = ui::dialog_field_state(1285); });
+      ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Cancel, [&] {
+        state = ui::dialog_field_state(dlg::export_format::WindowsMetafile);
+      });
       ui_script::command(cmd::SaveGraphic);
-      ui_script::answer_dialog(122, 1, [] { ui_script::now::click_check(122, 1021, true); });
-      ui_script::answer_dialog(32015, 2);
+      ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Ok, [] {
+        ui_script::now::click_check(dlg::export_format::Id, dlg::export_format::Svg, true);
+      });
+      ui_script::answer_dialog(dlg::svg_options::Id, dlg::svg_options::Cancel);
       ui_script::command(cmd::SaveGraphic);
-      ui_script::answer_dialog(32014, 2);
+      ui_script::answer_dialog(dlg::postscript_options::Id, dlg::postscript_options::Cancel);
       ui_script::command(cmd::Print);
     });
     ui_script::step([&] {
       EXPECT_EQ(state, 0) << "the Windows metafile choice is greyed";
       EXPECT_TRUE(listing().empty()) << earlier;
       for (const auto& b : ui_script::boxes()) ADD_FAILURE() << b.title << ": " << b.text;
-      ui_script::answer_dialog(32014, 1);
+      ui_script::answer_dialog(dlg::postscript_options::Id, dlg::postscript_options::Ok);
       ui_script::command(cmd::Print);
     });
     ui_script::step([&] {
       EXPECT_EQ(listing(), std::vector<std::string>{"filename.ps"}) << earlier;
       EXPECT_EQ(ui::hardcopy_last_page().prims.back().text, stamp);
-      ui_script::answer_dialog(122, 1, [] { ui_script::now::click_check(122, 1021, true); });
-      ui_script::answer_dialog(32015, 1);
+      ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Ok, [] {
+        ui_script::now::click_check(dlg::export_format::Id, dlg::export_format::Svg, true);
+      });
+      ui_script::answer_dialog(dlg::svg_options::Id, dlg::svg_options::Ok);
       ui_script::command(cmd::SaveGraphic);
     });
     ui_script::step([&] {

@@ -6,14 +6,17 @@
 
 #include <QImage>
 
+#include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_mousebehavior.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
@@ -22,6 +25,7 @@
 #include "utilities/fortran_io.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -264,6 +268,94 @@ TEST(PlotMouse, CalculationClickNeedsThePressInsideThePlot) {
   EXPECT_EQ(run.run(), 0);
 }
 
+// ------------------------------------------------------- instant gestures
+
+// A gesture made faster than the program handles it: each press, move and
+// release reaches the kit's queue before the program has handled the one
+// before (a short click, a quick flick), so each press's handler switches
+// button-up messages on only after its release is queued.
+void at_once(std::vector<std::pair<int, std::pair<float, float>>> gesture) {
+  script::step([gesture] {
+    int held = 0;
+    for (const auto& [type, at] : gesture) {
+      script::now::mouse(type, type == ui::MouseMove ? 0 : 1, at.first, at.second, 0, held);
+      if (type == ui::MouseButDown) held = 1;
+      if (type == ui::MouseButUp) held = 0;
+    }
+  });
+}
+
+TEST(PlotMouse, EveryInstantClickPicksAPeakAndTheSavedListHoldsThemAll) {
+  ProgramRun run;
+  script::resize(1200, 800);
+  script::step([] { load(); });
+  script::command(cmd::PeaksEnable);
+  script::command(cmd::PeaksInsert);
+  for (int k = 0; k < 10; ++k) {
+    const float gx = 250.f + 70.f * static_cast<float>(k),
+                gy = 300.f + 10.f * static_cast<float>(k);
+    at_once({{ui::MouseMove, {gx, gy}}, {ui::MouseButDown, {gx, gy}}, {ui::MouseButUp, {gx, gy}}});
+  }
+  script::step([] {
+    EXPECT_EQ(g::NPeaks, 10) << "each click is one peak";
+    EXPECT_FALSE(ui::message_enabled(ui::MouseButUp)) << "no gesture left half made";
+    int bars = 0;
+    for (const auto& p : overlay())
+      if (p.type == ui::PrimType::Polyline && p.colour == 0u) ++bars;
+    EXPECT_EQ(bars, 10) << "one bar a peak";
+  });
+  const std::string file = (run.dir() / "peak.aps").string();
+  script::answer_file(file);
+  script::command(cmd::SavePeaksFree);
+  script::step([&] {
+    std::ifstream in(file);
+    int entries = 0;
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] != '!' && line.find_first_not_of(' ') != std::string::npos)
+        ++entries;
+    EXPECT_EQ(entries, 10) << "the saved list";
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(PlotMouse, InstantGesturesEndAtTheirRelease) {
+  // A zoom box and a drag each made at once; afterwards a move with no
+  // button held changes nothing, as it does after a slow gesture.
+  struct Case {
+    const char* what;
+    int command;  // the move mode's command, or 0
+    float x0, y0, x1, y1;
+    float view_xmin;  // after the gesture
+  };
+  const Case cases[] = {{"zoom box", 0, 300.f, 250.f, 720.f, 500.f, 10.f + 100.f * 120.f / 840.f},
+                        {"drag", cmd::MoveDrag, 600.f, 400.f, 684.f, 456.f, 5.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    script::resize(1200, 800);
+    script::step([] { load(); });
+    if (c.command) script::command(c.command);
+    at_once({{ui::MouseMove, {c.x0, c.y0}},
+             {ui::MouseButDown, {c.x0, c.y0}},
+             {ui::MouseMove, {c.x1, c.y1}},
+             {ui::MouseButUp, {c.x1, c.y1}}});
+    float xmin = 0.f;
+    script::step([&] {
+      EXPECT_NEAR(g::ViewXmin, c.view_xmin, 1e-3f);
+      EXPECT_FLOAT_EQ(g::DrawnXmin, g::ViewXmin) << "drawn with the new view";
+      EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
+      EXPECT_TRUE(window_equals_bitmap()) << "no rubber box left";
+      xmin = g::ViewXmin;
+    });
+    move(300.f, 300.f);
+    script::step([&] {
+      EXPECT_FLOAT_EQ(g::ViewXmin, xmin);
+      EXPECT_TRUE(window_equals_bitmap());
+    });
+    EXPECT_EQ(run.run(), 0);
+  }
+}
+
 // --------------------------------------------------------------------- drag
 
 TEST(PlotMouse, DragPansByHalfThePointerStep) {
@@ -427,15 +519,15 @@ TEST(PlotMouse, BandWithSeveralProfilesGoesThroughTheInsertionDialog) {
     release(1, graphics_x(30.f), 400.f);
   });
   script::step([] {
-    ui::wdialogselect(121);
+    ui::wdialogselect(dlg::add_excluded_region::Id);
     float lo = 0.f, hi = 0.f;
-    ui::wdialoggetreal(1225, lo);
-    ui::wdialoggetreal(1224, hi);
+    ui::wdialoggetreal(dlg::add_excluded_region::From, lo);
+    ui::wdialoggetreal(dlg::add_excluded_region::To, hi);
     EXPECT_NEAR(lo, 30.f, 0.01f) << "the limits come ordered";
     EXPECT_NEAR(hi, 60.f, 0.01f);
-    EXPECT_EQ(ui::grid_rows(1228), 3);
+    EXPECT_EQ(ui::grid_rows(dlg::add_excluded_region::Grid), 3);
     std::string name;
-    ui::wgridgetcellstring(1228, 1, 2, name);
+    ui::wgridgetcellstring(dlg::add_excluded_region::Grid, 1, 2, name);
     EXPECT_EQ(name, "pattern2.dat");
   });
   script::click_cell(121, 1228, 3, 2, true);
@@ -448,7 +540,7 @@ TEST(PlotMouse, BandWithSeveralProfilesGoesThroughTheInsertionDialog) {
     EXPECT_NEAR(g::ProfileAdd[2].ExclRegMax[0], 60.f, 0.01f);
     EXPECT_EQ(g::ProfileAdd[3].NExclReg, 10);
     EXPECT_TRUE(has_box("Profile No     3 has too many Excluded Regions"));
-    EXPECT_FALSE(ui::dialog_loaded(121));
+    EXPECT_FALSE(ui::dialog_loaded(dlg::add_excluded_region::Id));
   });
   EXPECT_EQ(run.run(), 0);
 }
@@ -537,8 +629,8 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
   script::command(cmd::AdminExcludedRegions);
   script::step([] {
     script::clear_boxes();
-    ui::wdialogselect(110);
-    auto items = ui::dialog_tree_items(1319);
+    ui::wdialogselect(dlg::excluded_regions::Id);
+    auto items = ui::dialog_tree_items(dlg::excluded_regions::Tree);
     ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0].item, 100);
     EXPECT_EQ(items[0].text, "pattern1.dat");
@@ -564,8 +656,9 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
     EXPECT_EQ(script::boxes()[0].title, "Confirmation....");
     ASSERT_EQ(g::ProfileAdd[1].NExclReg, 2);
     EXPECT_FLOAT_EQ(g::ProfileAdd[1].ExclRegMin[1], 31.f);
-    ui::wdialogselect(110);
-    EXPECT_EQ(ui::dialog_tree_items(1319)[2].text, "( 2)     31.0000 /     32.5000");
+    ui::wdialogselect(dlg::excluded_regions::Id);
+    EXPECT_EQ(ui::dialog_tree_items(dlg::excluded_regions::Tree)[2].text,
+              "( 2)     31.0000 /     32.5000");
   });
   // Insert through dialog 121 into profile 2.
   script::push_button(110, 1324);
@@ -576,8 +669,8 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
   script::step([] {
     ASSERT_EQ(g::ProfileAdd[2].NExclReg, 1);
     EXPECT_FLOAT_EQ(g::ProfileAdd[2].ExclRegMax[0], 45.f);
-    ui::wdialogselect(110);
-    EXPECT_EQ(ui::dialog_tree_items(1319).size(), 5u);
+    ui::wdialogselect(dlg::excluded_regions::Id);
+    EXPECT_EQ(ui::dialog_tree_items(dlg::excluded_regions::Tree).size(), 5u);
   });
   script::step([] {
     script::answer_box(2);  // "Delete all" not confirmed
@@ -592,7 +685,7 @@ TEST(ExclRegDialogs, AdminTreeDeletesAndInserts) {
   script::step([] {
     EXPECT_EQ(g::ProfileAdd[1].NExclReg + g::ProfileAdd[2].NExclReg, 0);
     EXPECT_FLOAT_EQ(g::ProfileAdd[1].ExclRegMax[0], 0.f);
-    EXPECT_FALSE(ui::dialog_loaded(110));
+    EXPECT_FALSE(ui::dialog_loaded(dlg::excluded_regions::Id));
   });
   EXPECT_EQ(run.run(), 0);
 }
@@ -778,9 +871,9 @@ TEST(PlotMouse, ClickCopiesTheHoveredReflectionsIntoTheClipboard) {
   });
   script::step([&] {
     EXPECT_TRUE(g::ReflDlgLoaded);
-    ui::wdialogselect(128);
+    ui::wdialogselect(dlg::clipboard::Id);
     std::string t;
-    ui::wdialoggetstring(1264, t);
+    ui::wdialoggetstring(dlg::clipboard::Text, t);
     const std::string e = g::LineEnd;
     const std::string first = "   1)    12.0000( 1 1 1)", second = "   2)    13.0000( 2 0 0)";
     EXPECT_EQ(t, second + e + first + e + "---------" + e);
@@ -791,9 +884,9 @@ TEST(PlotMouse, ClickCopiesTheHoveredReflectionsIntoTheClipboard) {
     release(1, gx, gy);
   });
   script::step([] {
-    ui::wdialogselect(128);
+    ui::wdialogselect(dlg::clipboard::Id);
     std::string t;
-    ui::wdialoggetstring(1264, t);
+    ui::wdialoggetstring(dlg::clipboard::Text, t);
     const std::string e = g::LineEnd;
     const std::string block = std::string("   2)    13.0000( 2 0 0)") + e +
                               "   1)    12.0000( 1 1 1)" + e + "---------" + e;
@@ -879,14 +972,14 @@ TEST(ReflectionClipboard, BlocksAreCutAtTheirLengthsAndTheEarlierBuildOpensOnAny
   // (first found) lines at its end.
   tvar_mousebehavior::vercoderefle(28, list);
   ASSERT_TRUE(g::ReflDlgLoaded);
-  ui::wdialogselect(128);
+  ui::wdialogselect(dlg::clipboard::Id);
   std::string t;
-  ui::wdialoggetstring(1264, t);
+  ui::wdialoggetstring(dlg::clipboard::Text, t);
   EXPECT_EQ(t.rfind("  28)", 0), 0u) << "the last found on top";
   EXPECT_EQ(t.size(), 2000u + 9u + 2u);
   EXPECT_EQ(t.substr(2000, 11), "---------\r\n");
   for (int i = 0; i < 6; ++i) tvar_mousebehavior::vercoderefle(28, list);
-  ui::wdialoggetstring(1264, t);
+  ui::wdialoggetstring(dlg::clipboard::Text, t);
   // Cut at 10000 (trailing blanks of the cut then go).
   EXPECT_LE(t.size(), 10000u) << "the oldest text is lost first";
   EXPECT_GT(t.size(), 9990u);
@@ -897,8 +990,8 @@ TEST(ReflectionClipboard, BlocksAreCutAtTheirLengthsAndTheEarlierBuildOpensOnAny
   build_variant::earlier = true;
   tvar_mousebehavior::vercoderefle(0, list);
   EXPECT_TRUE(g::ReflDlgLoaded) << "the earlier build opens the clipboard at any click";
-  ui::wdialogselect(128);
-  ui::wdialoggetstring(1264, t);
+  ui::wdialogselect(dlg::clipboard::Id);
+  ui::wdialoggetstring(dlg::clipboard::Text, t);
   EXPECT_EQ(t, "");
   build_variant::earlier = false;
   ui::wdialogunload();

@@ -10,6 +10,7 @@
 
 #include "plot/tvar_win_qvprf.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
@@ -17,6 +18,7 @@
 #include "utilities/fortran_io.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
     bool progress = false;
     for (const auto& d : ui_script::dialogs()) progress |= d.dialog == 120;
     EXPECT_TRUE(progress);
-    EXPECT_FALSE(ui::dialog_loaded(120));
+    EXPECT_FALSE(ui::dialog_loaded(dlg::quick_view_progress::Id));
     // The preview: the file's window with room below for the difference.
     EXPECT_FLOAT_EQ(g::QvDrawnXmin, g::QvDataXmin);
     EXPECT_NEAR(g::QvDataXmin, 20.f, 0.1f);

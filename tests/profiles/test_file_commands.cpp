@@ -10,11 +10,13 @@
 
 #include "profiles/tvar_io_files.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 using namespace file_commands;
@@ -145,7 +147,9 @@ TEST(OpenDataFiles, FormatChosenInTheDialog) {
                                   "11.5 130 11\n12.0 110 10\n12.5 105 10\n13.0 100 10\n13.5 90 9\n"
                                   "14.0 95 9\n14.5 99 10\n15.0 101 10\n15.5 102 10\n");
   ui_script::answer_file(x);
-  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1010, true); });
+  ui_script::answer_dialog(dlg::data_format::Id, dlg::data_format::Ok, [] {
+    ui_script::now::click_check(dlg::data_format::Id, dlg::data_format::XySigma, true);
+  });
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     EXPECT_EQ(tvar_io_files::FormatIndex, 9);
@@ -166,7 +170,7 @@ TEST(OpenDataFiles, CancelsLoadNothing) {
       ui_script::answer_cancel();
     } else {
       ui_script::answer_file(a);
-      ui_script::answer_dialog(104, 2);
+      ui_script::answer_dialog(dlg::data_format::Id, dlg::data_format::Cancel);
     }
     ui_script::command(cmd::OpenPatternFile);
     ui_script::step([&] {
@@ -372,7 +376,9 @@ TEST(OpenDataFiles, RangeChecksRefuseTheFile) {
   for (int i = 0; i < 12; ++i) text += std::to_string(20.0 - 0.5 * i) + " 100 10\n";
   const std::string x = run.write("down.dat", text);
   ui_script::answer_file(x);
-  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1010, true); });
+  ui_script::answer_dialog(dlg::data_format::Id, dlg::data_format::Ok, [] {
+    ui_script::now::click_check(dlg::data_format::Id, dlg::data_format::XySigma, true);
+  });
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     EXPECT_EQ(g::nperfiles, 0);

@@ -9,11 +9,13 @@
 
 #include "patterns/diffraction_patterns_mod.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 using namespace file_commands;
@@ -96,7 +98,9 @@ TEST(BufferFiles, ListedFilesAreTrimmedLikeDataFiles) {
   ASSERT_GT(direct.x.size(), static_cast<std::size_t>(direct.npts)) << "the reader's capacity";
   const std::string buf = run.write("set.buf", d1a + "\n");
   ui_script::answer_file(buf);
-  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1006, true); });
+  ui_script::answer_dialog(dlg::data_format::Id, dlg::data_format::Ok, [] {
+    ui_script::now::click_check(dlg::data_format::Id, dlg::data_format::D2b3t2G42, true);
+  });
   ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
     ASSERT_EQ(g::nperfiles, 1) << (boxes_after_start().empty() ? "" : boxes_after_start()[0]);

@@ -16,10 +16,12 @@
 #include "profiles/tvar_io_files.h"
 #include "profiles/tvar_io_files_internal.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 namespace g = tvar_param_global;
 using namespace file_commands;
 namespace fs = std::filesystem;
@@ -107,7 +109,9 @@ Outcome open_selection(int threads) {
                                           "4missing.csv", "5plain.xrdml", "6decreasing.csv",
                                           "7last.xrdml"};
   ui_script::answer_files(d.string(), std::vector<std::string>(taken.rbegin(), taken.rend()));
-  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1012, true); });
+  ui_script::answer_dialog(dlg::data_format::Id, dlg::data_format::Ok, [] {
+    ui_script::now::click_check(dlg::data_format::Id, dlg::data_format::Panalytical, true);
+  });
   tvar_io_files::detail::set_reader_threads(threads);
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
@@ -169,7 +173,9 @@ TEST(OpenDataFilesInParallel, XysigmaFilesReadSideBySide) {
       run.write("xy/" + names.back(), t);
     }
     ui_script::answer_files((run.dir() / "xy").string(), names);
-    ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1010, true); });
+    ui_script::answer_dialog(dlg::data_format::Id, dlg::data_format::Ok, [] {
+      ui_script::now::click_check(dlg::data_format::Id, dlg::data_format::XySigma, true);
+    });
     tvar_io_files::detail::set_reader_threads(threads);
     ui_script::command(cmd::OpenPatternFile);
     ui_script::step([&] {

@@ -11,12 +11,14 @@
 #include "operations/search_points.h"
 #include "profiles/tvar_io_files.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 using namespace file_commands;
@@ -99,9 +101,9 @@ TEST(PeakFiles, DicvolInputAsLaidOut) {
   run_command(
       cmd::SavePeaksDicvol,
       [&](ProgramRun& r) {
-        ui_script::answer_dialog(150, 1, [&] {
+        ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok, [&] {
           std::string title;
-          ui::wdialoggetstring(1386, title);
+          ui::wdialoggetstring(dlg::dicvol::Title, title);
           EXPECT_EQ(title, "Sample of ours");
           ++shown;
         });
@@ -148,12 +150,12 @@ TEST(PeakFiles, DicvolDialogValues) {
           search_points::PeakSearchType = c.search_type;
           g::ProfileBas[1].xconv[0] = c.search_type == 1 ? 1.5406f : 2.5f;
           g::ProfileAdd[1].FileName = c.file_name;
-          ui_script::answer_dialog(150, 1, [&] {
-            ui::wdialoggetreal(1373, wave);
+          ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok, [&] {
+            ui::wdialoggetreal(dlg::dicvol::Wavelength, wave);
             // All six systems and the d-spacing button.
-            ui_script::now::click_check(150, 1364, true);
-            ui_script::now::click_check(150, 1365, true);
-            ui_script::now::click_check(150, 1023, true);
+            ui_script::now::click_check(dlg::dicvol::Id, dlg::dicvol::Monoclinic, true);
+            ui_script::now::click_check(dlg::dicvol::Id, dlg::dicvol::Triclinic, true);
+            ui_script::now::click_check(dlg::dicvol::Id, dlg::dicvol::DSpacing, true);
           });
           ui_script::answer_file((r.dir() / "out.dic04").string());
           ui_script::answer_box(2);
@@ -205,7 +207,9 @@ TEST(PeakFiles, RefusalsAndCancels) {
       {cmd::SaveBackground, [](ProgramRun&) { g::NBackground = 0; },
        "No background points has been selected", false},
       {cmd::SavePeaksFree, [](ProgramRun&) { ui_script::answer_cancel(); }, "", false},
-      {cmd::SavePeaksDicvol, [](ProgramRun&) { ui_script::answer_dialog(150, 2); }, "", true},
+      {cmd::SavePeaksDicvol,
+       [](ProgramRun&) { ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Cancel); }, "",
+       true},
       {cmd::SaveBackground,
        [&](ProgramRun& r) {
          r.write("kept.xy", "kept\n");

@@ -8,12 +8,14 @@
 
 #include "profiles/tvar_xspace.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
 namespace xs = tvar_xspace;
@@ -64,10 +66,10 @@ TEST(XSpaceDialogs, WavelengthAskedWhenAProfileWithoutOneJoinsAQPlot) {
     ProgramRun run;
     std::string shown_name;
     float shown_lambda = -1.0f;
-    ui_script::answer_dialog(124, c.button, [&] {
-      ui::wdialoggetstring(1315, shown_name);
-      ui::wdialoggetreal(1314, shown_lambda);
-      if (c.typed) ui_script::now::type_text(124, 1314, c.typed);
+    ui_script::answer_dialog(dlg::set_lambda::Id, c.button, [&] {
+      ui::wdialoggetstring(dlg::set_lambda::Filename, shown_name);
+      ui::wdialoggetreal(dlg::set_lambda::Lambda, shown_lambda);
+      if (c.typed) ui_script::now::type_text(dlg::set_lambda::Id, dlg::set_lambda::Lambda, c.typed);
     });
     ui_script::step([&] {
       simple_profile(1, "2theta", 0.0f, 0.0f);
@@ -114,8 +116,9 @@ TEST(XSpaceDialogs, ConstantsAskedWhenTheyGiveNoD) {
   };
   for (const Case& c : cases) {
     ProgramRun run;
-    ui_script::answer_dialog(134, 1, [&] {
-      if (c.typed_dtt1) ui_script::now::type_text(134, 1316, c.typed_dtt1);
+    ui_script::answer_dialog(dlg::set_dtt::Id, dlg::set_dtt::Ok, [&] {
+      if (c.typed_dtt1)
+        ui_script::now::type_text(dlg::set_dtt::Id, dlg::set_dtt::Dtt1, c.typed_dtt1);
     });
     ui_script::step([&] {
       simple_profile(1, "TOF", c.dtt1, c.dtt2);
@@ -139,12 +142,12 @@ TEST(XSpaceDialogs, WavelengthGridSetAllAndOk) {
   ui_script::step([] { table("2theta", {{1.0f, 1.1f}, {0.0f, 1.2f}, {2.0f, 1.3f}}); });
   ui_script::command(cmd::ChangeWavelength);
   ui_script::step([] {
-    ASSERT_TRUE(ui::dialog_shown(129));
-    EXPECT_EQ(ui::grid_rows(1305), 3);
+    ASSERT_TRUE(ui::dialog_shown(dlg::convert_xspace::Id));
+    EXPECT_EQ(ui::grid_rows(dlg::convert_xspace::Grid), 3);
     std::string name;
     float v = 0;
-    ui::wgridgetcellstring(1305, 1, 2, name);
-    ui::wgridgetcellreal(1305, 2, 3, v);
+    ui::wgridgetcellstring(dlg::convert_xspace::Grid, 1, 2, name);
+    ui::wgridgetcellreal(dlg::convert_xspace::Grid, 2, 3, v);
     EXPECT_EQ(name, "p2.dat");
     EXPECT_FLOAT_EQ(v, 2.0f);
   });
@@ -154,11 +157,11 @@ TEST(XSpaceDialogs, WavelengthGridSetAllAndOk) {
   ui_script::post(ui::PushButtonMsg, other);
   other.value1 = 2;
   ui_script::post(ui::PushButtonMsg, other);
-  ui_script::type_text(129, 1327, "1.5406");
-  ui_script::push_button(129, 1328);
-  ui_script::push_button(129, 1);
+  ui_script::type_text(dlg::convert_xspace::Id, dlg::convert_xspace::Wavelength, "1.5406");
+  ui_script::push_button(dlg::convert_xspace::Id, dlg::convert_xspace::SetAll);
+  ui_script::push_button(dlg::convert_xspace::Id, dlg::convert_xspace::Ok);
   ui_script::step([] {
-    EXPECT_FALSE(ui::dialog_loaded(129));
+    EXPECT_FALSE(ui::dialog_loaded(dlg::convert_xspace::Id));
     for (int k = 1; k <= 3; ++k) EXPECT_NEAR(g::ProfileBas[k].xconv[0], 1.5406f, 1e-4f) << k;
     EXPECT_NEAR(g::ProfileBas[1].xconv[1], 1.1f, 1e-4f) << "lambda2 read back unchanged";
     EXPECT_NEAR(g::ProfileBas[3].xconv[1], 1.3f, 1e-4f);
@@ -173,15 +176,15 @@ TEST(XSpaceDialogs, GridCancelOrCloseChangesNothing) {
     ProgramRun run;
     ui_script::step([] { table("TOF", {{5000.0f, 1.0f}, {6000.0f, 2.0f}}); });
     ui_script::command(cmd::ChangeDtt);
-    ui_script::type_cell(135, 1318, 2, 1, "7000");
-    ui_script::type_text(135, 1306, "9000");
-    ui_script::push_button(135, 1328);
+    ui_script::type_cell(dlg::convert_tof::Id, dlg::convert_tof::Grid, 2, 1, "7000");
+    ui_script::type_text(dlg::convert_tof::Id, dlg::convert_tof::Dtt1, "9000");
+    ui_script::push_button(dlg::convert_tof::Id, dlg::convert_tof::SetAll);
     if (close)
       ui_script::close_request(135);
     else
-      ui_script::push_button(135, 2);
+      ui_script::push_button(dlg::convert_tof::Id, dlg::convert_tof::Cancel);
     ui_script::step([] {
-      EXPECT_FALSE(ui::dialog_loaded(135));
+      EXPECT_FALSE(ui::dialog_loaded(dlg::convert_tof::Id));
       EXPECT_FLOAT_EQ(g::ProfileBas[1].xconv[0], 5000.0f);
       EXPECT_FLOAT_EQ(g::ProfileBas[2].xconv[0], 6000.0f);
       EXPECT_FLOAT_EQ(g::ProfileBas[2].xconv[1], 2.0f);
@@ -194,10 +197,10 @@ TEST(XSpaceDialogs, ConstantsGridSetAllPutsBothColumns) {
   ProgramRun run;
   ui_script::step([] { table("TOF", {{5000.0f, 1.0f}, {6000.0f, 2.0f}}); });
   ui_script::command(cmd::ChangeDtt);
-  ui_script::type_text(135, 1306, "7000");
-  ui_script::type_text(135, 1307, "-1.5");
-  ui_script::push_button(135, 1328);
-  ui_script::push_button(135, 1);
+  ui_script::type_text(dlg::convert_tof::Id, dlg::convert_tof::Dtt1, "7000");
+  ui_script::type_text(dlg::convert_tof::Id, dlg::convert_tof::Dtt2, "-1.5");
+  ui_script::push_button(dlg::convert_tof::Id, dlg::convert_tof::SetAll);
+  ui_script::push_button(dlg::convert_tof::Id, dlg::convert_tof::Ok);
   ui_script::step([] {
     for (int k = 1; k <= 2; ++k) {
       EXPECT_FLOAT_EQ(g::ProfileBas[k].xconv[0], 7000.0f);
@@ -231,10 +234,10 @@ TEST(XSpaceDialogs, ConversionChecksAllWavelengthsFirst) {
     ui_script::command(cmd::ToDSpace);
     if (c.button) {
       if (c.set_all) {
-        ui_script::type_text(129, 1327, "1.5406");
-        ui_script::push_button(129, 1328);
+        ui_script::type_text(dlg::convert_xspace::Id, dlg::convert_xspace::Wavelength, "1.5406");
+        ui_script::push_button(dlg::convert_xspace::Id, dlg::convert_xspace::SetAll);
       }
-      ui_script::push_button(129, c.button);
+      ui_script::push_button(dlg::convert_xspace::Id, c.button);
     }
     ui_script::step([&] {
       const auto boxes = file_commands::boxes_after_start();
@@ -259,7 +262,7 @@ TEST(XSpaceDialogs, ConversionOutOfTofRefusesConstantsWithoutD) {
   ProgramRun run;
   ui_script::step([] { table("TOF", {{0.0f, 0.0f}, {5000.0f, 0.0f}}); });
   ui_script::command(cmd::ToQSpace);
-  ui_script::push_button(135, 1);
+  ui_script::push_button(dlg::convert_tof::Id, dlg::convert_tof::Ok);
   ui_script::step([] {
     EXPECT_EQ(file_commands::boxes_after_start(),
               std::vector<std::string>{"Invalid values of ddt1/dtt2 found for:\rp1.dat\r"});
@@ -277,7 +280,9 @@ TEST(XSpaceDialogs, ConstantWavelengthGsasConvertsWithTheWavelengthAskedFor) {
   ProgramRun run;
   const std::string path = std::string(TESSIVAR_FIXTURES) + "/patterns/gsas_std.gsa";
   ui_script::answer_file(path);
-  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1011, true); });
+  ui_script::answer_dialog(dlg::data_format::Id, dlg::data_format::Ok, [] {
+    ui_script::now::click_check(dlg::data_format::Id, dlg::data_format::Gsas, true);
+  });
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     ASSERT_EQ(g::nperfiles, 1) << file_commands::boxes_after_start()[0];
@@ -287,9 +292,9 @@ TEST(XSpaceDialogs, ConstantWavelengthGsasConvertsWithTheWavelengthAskedFor) {
     EXPECT_EQ(g::trim(g::XTitle), "2theta");
   });
   ui_script::command(cmd::ToDSpace);
-  ui_script::type_text(129, 1327, "1.54");
-  ui_script::push_button(129, 1328);
-  ui_script::push_button(129, 1);
+  ui_script::type_text(dlg::convert_xspace::Id, dlg::convert_xspace::Wavelength, "1.54");
+  ui_script::push_button(dlg::convert_xspace::Id, dlg::convert_xspace::SetAll);
+  ui_script::push_button(dlg::convert_xspace::Id, dlg::convert_xspace::Ok);
   ui_script::step([&] {
     EXPECT_TRUE(file_commands::boxes_after_start().empty());
     ASSERT_EQ(ui_script::dialogs().size(), 2u);

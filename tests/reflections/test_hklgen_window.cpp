@@ -15,6 +15,7 @@
 #include "plot/tvar_graphics.h"
 #include "reflections/tvar_win_hklgen.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
@@ -24,15 +25,19 @@ namespace cmd = command_ids;
 
 namespace {
 
+namespace hkl = dialog_ids::hkl_generator;
+namespace sg = dialog_ids::hkl_space_group;
+
 namespace g = tvar_param_global;
 namespace hk = tvar_win_hklgen;
 namespace script = ui_script;
 
 constexpr float cu_ka1 = 1.5406f;
-constexpr int dlg = 156;
-constexpr int sliders[6] = {1426, 1428, 1430, 1431, 1434, 1436};
-constexpr int fields[6] = {1423, 1425, 1427, 1429, 1432, 1433};
-constexpr int fines[6] = {1507, 1508, 1510, 1509, 1511, 1512};
+constexpr int sliders[6] = {hkl::ASlider,     hkl::BSlider,    hkl::CSlider,
+                            hkl::AlphaSlider, hkl::BetaSlider, hkl::GammaSlider};
+constexpr int fields[6] = {hkl::A, hkl::B, hkl::C, hkl::Alpha, hkl::Beta, hkl::Gamma};
+constexpr int fines[6] = {hkl::AFine,     hkl::BFine,    hkl::CFine,
+                          hkl::AlphaFine, hkl::BetaFine, hkl::GammaFine};
 
 // The generator's state as at the program's start (it lives for the run).
 void fresh_program() {
@@ -60,31 +65,31 @@ void load_pattern(float x0 = 10.0f) {
 // The command "HKL Gen" with dialog 157 answered: the symbol, and the
 // wavelength when it is given.
 void open_generator(const std::string& symbol, float lambda = 0.0f, int button = 1) {
-  script::answer_dialog(157, button, [symbol, lambda] {
-    ui::wdialogputstring(1424, symbol);
-    if (lambda > 0.0f) ui::wdialogputreal(1421, lambda);
+  script::answer_dialog(sg::Id, button, [symbol, lambda] {
+    ui::wdialogputstring(sg::Symbol, symbol);
+    if (lambda > 0.0f) ui::wdialogputreal(sg::Wavelength, lambda);
   });
   script::command(cmd::HklGen);
 }
 
-void type_real(int field, float v) { script::type_text(dlg, field, std::to_string(v)); }
+void type_real(int field, float v) { script::type_text(hkl::Id, field, std::to_string(v)); }
 
 std::string text_of(int field) {
-  ui::wdialogselect(dlg);
+  ui::wdialogselect(hkl::Id);
   std::string t;
   ui::wdialoggetstring(field, t);
   return t;
 }
 
 float real_of(int field) {
-  ui::wdialogselect(dlg);
+  ui::wdialogselect(hkl::Id);
   float v = 0;
   ui::wdialoggetreal(field, v);
   return v;
 }
 
 int state_of(int field) {
-  ui::wdialogselect(dlg);
+  ui::wdialogselect(hkl::Id);
   return ui::dialog_field_state(field);
 }
 
@@ -114,22 +119,23 @@ TEST(HklGenWindow, CopperFromStartToClose) {
   open_generator("F m -3 m", cu_ka1);
   script::step([] {
     EXPECT_TRUE(g::HklDlgLoaded);
-    EXPECT_TRUE(ui::dialog_shown(dlg));
+    EXPECT_TRUE(ui::dialog_shown(hkl::Id));
     EXPECT_EQ(g::trim(g::PlotMode), "calculation");
     EXPECT_EQ(g::CalcMode, 4);
-    EXPECT_EQ(text_of(1439), "F m -3 m");
-    EXPECT_EQ(text_of(1440), "Cubic");
-    EXPECT_EQ(text_of(1513), "-20%");
-    EXPECT_EQ(text_of(1524), "+20%");
-    EXPECT_EQ(state_of(1423), 1);
-    for (int f : {1425, 1427, 1429, 1432, 1433}) EXPECT_EQ(state_of(f), 2) << f;
+    EXPECT_EQ(text_of(hkl::SpaceGroup), "F m -3 m");
+    EXPECT_EQ(text_of(hkl::CrystalSystem), "Cubic");
+    EXPECT_EQ(text_of(hkl::ALower), "-20%");
+    EXPECT_EQ(text_of(hkl::AUpper), "+20%");
+    EXPECT_EQ(state_of(hkl::A), 1);
+    for (int f : {hkl::B, hkl::C, hkl::Alpha, hkl::Beta, hkl::Gamma})
+      EXPECT_EQ(state_of(f), 2) << f;
     for (int s : sliders) EXPECT_EQ(state_of(s), 0);
-    EXPECT_EQ(state_of(1437), 1);
-    EXPECT_EQ(state_of(1438), 0);
+    EXPECT_EQ(state_of(hkl::Start), 1);
+    EXPECT_EQ(state_of(hkl::Stop), 0);
     EXPECT_EQ(g::NHklRefl, 0);
   });
-  type_real(1423, 3.615f);
-  script::push_button(dlg, 1437);  // Start
+  type_real(hkl::A, 3.615f);
+  script::push_button(hkl::Id, hkl::Start);  // Start
   script::step([] {
     EXPECT_EQ(labels(), (std::vector<std::string>{" 1 1 1", " 2 0 0", " 2 2 0", " 3 1 1", " 2 2 2",
                                                   " 4 0 0"}));
@@ -140,74 +146,75 @@ TEST(HklGenWindow, CopperFromStartToClose) {
     const int j = static_cast<int>((g::hkl_refl[0].x - 10.0f) / 0.1f);
     EXPECT_EQ(g::hkl_refl[0].height, p1.y[j]);
     EXPECT_EQ(green_ticks().size(), 6u);
-    EXPECT_EQ(state_of(1426), 1);
-    for (int s : {1428, 1430, 1431, 1434, 1436}) EXPECT_EQ(state_of(s), 2);
-    EXPECT_EQ(state_of(1507), 1);
-    EXPECT_EQ(state_of(1423), 2);
-    EXPECT_EQ(state_of(1437), 0);
-    EXPECT_EQ(state_of(1438), 1);
-    EXPECT_EQ(state_of(1441), 0);
+    EXPECT_EQ(state_of(hkl::ASlider), 1);
+    for (int s : {hkl::BSlider, hkl::CSlider, hkl::AlphaSlider, hkl::BetaSlider, hkl::GammaSlider})
+      EXPECT_EQ(state_of(s), 2);
+    EXPECT_EQ(state_of(hkl::AFine), 1);
+    EXPECT_EQ(state_of(hkl::A), 2);
+    EXPECT_EQ(state_of(hkl::Start), 0);
+    EXPECT_EQ(state_of(hkl::Stop), 1);
+    EXPECT_EQ(state_of(hkl::ChangeSpaceGroup), 0);
   });
   std::vector<float> before;
   script::step([&] { before = green_ticks(); });
-  script::move_trackbar(dlg, 1426, 40);  // a up by the full travel: b and c follow
+  script::move_trackbar(hkl::Id, hkl::ASlider, 40);  // a up by the full travel: b and c follow
   script::step([&] {
     EXPECT_NEAR(hk::HklCell[0], 3.615f * 1.2f, 1e-3f);
     EXPECT_EQ(hk::HklCell[1], hk::HklCell[0]);
     EXPECT_EQ(hk::HklCell[2], hk::HklCell[0]);
-    EXPECT_NEAR(real_of(1425), 4.338f, 1e-3f);
-    ui::wdialogselect(dlg);
+    EXPECT_NEAR(real_of(hkl::B), 4.338f, 1e-3f);
+    ui::wdialogselect(hkl::Id);
     int p = 0;
-    ui::wdialoggettrackbar(1428, p);
+    ui::wdialoggettrackbar(hkl::BSlider, p);
     EXPECT_EQ(p, 40);
-    ui::wdialoggettrackbar(1430, p);
+    ui::wdialoggettrackbar(hkl::CSlider, p);
     EXPECT_EQ(p, 40);
     EXPECT_NEAR(g::hkl_refl[0].x, two_theta(4.338f / std::sqrt(3.0f)), 2e-3f);
     const auto after = green_ticks();
     ASSERT_FALSE(after.empty());
     EXPECT_LT(after[0], before[0]) << "the ticks follow the slider";
   });
-  script::click_check(dlg, 1507, true);  // Fine on a
+  script::click_check(hkl::Id, hkl::AFine, true);  // Fine on a
   script::step([] {
-    EXPECT_EQ(text_of(1513), "-0.4%");
-    EXPECT_EQ(text_of(1524), "+0.4%");
+    EXPECT_EQ(text_of(hkl::ALower), "-0.4%");
+    EXPECT_EQ(text_of(hkl::AUpper), "+0.4%");
     EXPECT_EQ(hk::SliderDivisor[0], 10000.0f);
     EXPECT_NEAR(hk::HklCellBase[0], 4.338f, 1e-3f);
-    ui::wdialogselect(dlg);
+    ui::wdialogselect(hkl::Id);
     int p = 1;
-    ui::wdialoggettrackbar(1426, p);
+    ui::wdialoggettrackbar(hkl::ASlider, p);
     EXPECT_EQ(p, 0);
   });
-  script::move_trackbar(dlg, 1426, -40);
+  script::move_trackbar(hkl::Id, hkl::ASlider, -40);
   auto live = std::make_shared<int>();
   script::step([live] {
     EXPECT_NEAR(hk::HklCell[0], 4.338f * 0.996f, 1e-3f);
     *live = g::NHklRefl;
     EXPECT_EQ(labels().back(), " 4 2 0") << "the larger cell brings 331 and 420 in";
   });
-  script::push_button(dlg, 1438);  // Stop
+  script::push_button(hkl::Id, hkl::Stop);  // Stop
   script::step([live] {
     for (int s : sliders) EXPECT_EQ(state_of(s), 0);
-    EXPECT_EQ(state_of(1423), 1);
-    EXPECT_EQ(state_of(1437), 1);
+    EXPECT_EQ(state_of(hkl::A), 1);
+    EXPECT_EQ(state_of(hkl::Start), 1);
     EXPECT_EQ(g::NHklRefl, *live) << "the list stays";
     EXPECT_EQ(green_ticks().size(), static_cast<std::size_t>(*live));
   });
-  script::answer_dialog(157, 1, [] { ui::wdialogputstring(1424, "P 63/m m c"); });
-  script::push_button(dlg, 1441);  // Change
+  script::answer_dialog(sg::Id, sg::Ok, [] { ui::wdialogputstring(sg::Symbol, "P 63/m m c"); });
+  script::push_button(hkl::Id, hkl::ChangeSpaceGroup);  // Change
   script::step([live] {
-    EXPECT_EQ(text_of(1439), "P 63/m m c");
-    EXPECT_EQ(text_of(1440), "Hexagonal");
+    EXPECT_EQ(text_of(hkl::SpaceGroup), "P 63/m m c");
+    EXPECT_EQ(text_of(hkl::CrystalSystem), "Hexagonal");
     EXPECT_EQ(hk::HklCell[5], 120.0f);
-    EXPECT_EQ(state_of(1423), 1);
-    EXPECT_EQ(state_of(1427), 1);
-    EXPECT_EQ(state_of(1425), 2);
+    EXPECT_EQ(state_of(hkl::A), 1);
+    EXPECT_EQ(state_of(hkl::C), 1);
+    EXPECT_EQ(state_of(hkl::B), 2);
     EXPECT_EQ(g::NHklRefl, *live) << "no generation before Start";
   });
-  script::push_button(dlg, 2);  // Close
+  script::push_button(hkl::Id, 2);  // Close
   script::step([live] {
     EXPECT_FALSE(g::HklDlgLoaded);
-    EXPECT_FALSE(ui::dialog_loaded(dlg));
+    EXPECT_FALSE(ui::dialog_loaded(hkl::Id));
     EXPECT_EQ(g::trim(g::PlotMode), "single");
     EXPECT_EQ(g::CalcMode, 0);
     EXPECT_EQ(g::NHklRefl, *live);
@@ -217,14 +224,14 @@ TEST(HklGenWindow, CopperFromStartToClose) {
   open_generator("F m -3 m", cu_ka1);
   script::step([] {
     EXPECT_EQ(g::NHklRefl, 0);
-    EXPECT_NEAR(real_of(1423), 4.338f * 0.996f, 2e-3f);
-    ui::wdialogselect(dlg);
+    EXPECT_NEAR(real_of(hkl::A), 4.338f * 0.996f, 2e-3f);
+    ui::wdialogselect(hkl::Id);
     int fine = 1;
-    ui::wdialoggetcheckbox(1507, fine);
+    ui::wdialoggetcheckbox(hkl::AFine, fine);
     EXPECT_EQ(fine, 0);
-    EXPECT_EQ(text_of(1524), "+20%");
+    EXPECT_EQ(text_of(hkl::AUpper), "+20%");
   });
-  script::close_request(dlg);
+  script::close_request(hkl::Id);
   script::step([] { EXPECT_FALSE(g::HklDlgLoaded); });
   run.run();
 }
@@ -258,7 +265,7 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
     hk::HklCell = c.cell;
     load_pattern();
     open_generator(c.symbol, cu_ka1);
-    script::push_button(dlg, 1437);
+    script::push_button(hkl::Id, hkl::Start);
     script::step([&c] {
       ASSERT_GT(g::NHklRefl, 0);
       for (int i = 0; i < 6; ++i) {
@@ -277,7 +284,7 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
         *base = hk::HklCell;
         *count = g::NHklRefl;
       });
-      script::move_trackbar(dlg, sliders[i], 20);
+      script::move_trackbar(hkl::Id, sliders[i], 20);
       script::step([&c, k, i, base] {
         for (int j = 0; j < 6; ++j) {
           const bool moves = std::find(c.moves[k].begin(), c.moves[k].end(), j) != c.moves[k].end();
@@ -289,7 +296,7 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
           EXPECT_NEAR(real_of(fields[j]), hk::HklCell[j], 1e-3f);
         }
       });
-      script::move_trackbar(dlg, sliders[i], 0);
+      script::move_trackbar(hkl::Id, sliders[i], 0);
     }
     run.run();
   }
@@ -302,26 +309,26 @@ TEST(HklGenWindow, RangeLabelsStateTheTravel) {
   hk::HklCell = {5.0f, 6.0f, 7.0f, 80, 95, 103};  // bases the fields' three decimals hold
   load_pattern();
   open_generator("P 1", cu_ka1);
-  script::push_button(dlg, 1437);
+  script::push_button(hkl::Id, hkl::Start);
   struct Case {
     int index;
     bool fine;
   };
   for (const Case c : {Case{0, false}, Case{0, true}, Case{3, false}, Case{3, true}}) {
-    if (c.fine) script::click_check(dlg, fines[c.index], true);
+    if (c.fine) script::click_check(hkl::Id, fines[c.index], true);
     auto base = std::make_shared<float>();
     script::step([c, base] { *base = hk::HklCell[c.index]; });
-    script::move_trackbar(dlg, sliders[c.index], 40);
+    script::move_trackbar(hkl::Id, sliders[c.index], 40);
     script::step([c, base] {
       const double travel = 100.0 * (hk::HklCell[c.index] / *base - 1.0);
       char want[16];
       std::snprintf(want, sizeof want, "+%.3g%%", travel);
-      const int right = c.index == 0 ? 1524 : 1521;
-      const int left = c.index == 0 ? 1513 : 1515;
+      const int right = c.index == 0 ? hkl::AUpper : hkl::AlphaUpper;
+      const int left = c.index == 0 ? hkl::ALower : hkl::AlphaLower;
       EXPECT_EQ(text_of(right), want);
       EXPECT_EQ(text_of(left), "-" + std::string(want + 1));
     });
-    script::move_trackbar(dlg, sliders[c.index], 0);
+    script::move_trackbar(hkl::Id, sliders[c.index], 0);
   }
   run.run();
 }
@@ -333,21 +340,21 @@ TEST(HklGenWindow, RefusedChangeKeepsGroupAndTypedCell) {
   hk::HklCell = {5.1f, 6.2f, 7.3f, 90, 90, 90};
   load_pattern();
   open_generator("P m m m", cu_ka1);
-  type_real(1423, 6.5f);
-  script::answer_dialog(157, 1, [] { ui::wdialogputstring(1424, "X Y Z"); });
-  script::push_button(dlg, 1441);
+  type_real(hkl::A, 6.5f);
+  script::answer_dialog(sg::Id, sg::Ok, [] { ui::wdialogputstring(sg::Symbol, "X Y Z"); });
+  script::push_button(hkl::Id, hkl::ChangeSpaceGroup);
   script::step([] {
     ASSERT_FALSE(script::boxes().empty());
     EXPECT_EQ(script::boxes().back().text, "Bad SPGR, unknow CrystalSys");
     EXPECT_EQ(g::trim(g::SpgSymbol), "P m m m");
     EXPECT_EQ(g::trim(g::CrystalSystem), "Orthorhombic");
   });
-  script::push_button(dlg, 1437);
+  script::push_button(hkl::Id, hkl::Start);
   script::step([] {
     EXPECT_NEAR(hk::HklCell[0], 6.5f, 1e-4f);
-    EXPECT_NEAR(real_of(1423), 6.5f, 1e-4f);
+    EXPECT_NEAR(real_of(hkl::A), 6.5f, 1e-4f);
     EXPECT_GT(g::NHklRefl, 0);
-    EXPECT_EQ(state_of(1428), 1) << "the sliders of the orthorhombic group";
+    EXPECT_EQ(state_of(hkl::BSlider), 1) << "the sliders of the orthorhombic group";
   });
   run.run();
 }
@@ -360,7 +367,7 @@ TEST(HklGenWindow, TickBeforeTheFirstPointTakesTheFirstHeight) {
   load_pattern(50.0f);
   script::step([] { g::ViewXmin = 10.0f; });
   open_generator("F m -3 m", cu_ka1);
-  script::push_button(dlg, 1437);
+  script::push_button(hkl::Id, hkl::Start);
   script::step([] {
     ASSERT_EQ(g::NHklRefl, 6);
     ASSERT_LT(g::hkl_refl[0].x, 50.0f);
@@ -449,12 +456,12 @@ TEST(HklGenWindow, FailuresShowTheirMessageAndGenerateNothing) {
       script::clear_boxes();
     });
     const bool tof = std::string(c.name).find("time") != std::string::npos;
-    script::answer_dialog(157, 1, [&c, tof] {
-      ui::wdialogputstring(1424, c.symbol);
-      if (tof) ui::wdialogputreal(1422, 5000.0f);
+    script::answer_dialog(sg::Id, sg::Ok, [&c, tof] {
+      ui::wdialogputstring(sg::Symbol, c.symbol);
+      if (tof) ui::wdialogputreal(sg::Dtt1, 5000.0f);
     });
     script::command(cmd::HklGen);
-    if (c.at_start) script::push_button(dlg, 1437);
+    if (c.at_start) script::push_button(hkl::Id, hkl::Start);
     script::step([&c] {
       ASSERT_EQ(script::boxes().size(), 1u);
       if (c.message.back() == '*') {
@@ -467,7 +474,7 @@ TEST(HklGenWindow, FailuresShowTheirMessageAndGenerateNothing) {
       EXPECT_EQ(script::boxes()[0].title, "Error Message");
       EXPECT_EQ(g::NHklRefl, 0);
       EXPECT_EQ(g::HklDlgLoaded, c.at_start);
-      if (c.at_start) EXPECT_EQ(state_of(1437), 1) << "the window stays idle";
+      if (c.at_start) EXPECT_EQ(state_of(hkl::Start), 1) << "the window stays idle";
     });
     run.run();
   }

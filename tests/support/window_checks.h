@@ -266,6 +266,11 @@ inline void release_at(QPoint p) {
   QTest::mouseRelease(plot_widget()->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       in_window(p));
 }
+// A click of no hold: the release follows the press at once, before the
+// program has handled the press.
+inline void click_at(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+  QTest::mouseClick(plot_widget()->window()->windowHandle(), button, Qt::NoModifier, in_window(p));
+}
 
 // A drag from `from` of `steps` moves by (dx, dy) pixels each, then the
 // release; each event comes 60 ms after the one before, as a hand would

@@ -2,10 +2,15 @@
 """Every setting name that gemmi knows (its extended Hermann-Mauguin symbol,
 in upper and lower case, and the short symbol with its origin or axes suffix),
 given to set_spacegroup as a symbol. Each is either refused with a message or
-built as gemmi's group of that name: the same operators, or, for a symbol of
-no row of our settings table, the same operators after a shift of origin (the
-Hermann-Mauguin builder puts a centre of symmetry at the origin, which does
-not always fix the origin the Tables chose). A different group is a failure.
+built as gemmi's group of that name: the same operators, at the same origin
+(a symbol names a setting, and the setting's origin is the Tables'). A
+different group, or the same group moved to another origin, is a failure.
+
+More names of the same settings: in a centred cell a glide plane normal to an
+axis that holds a centring vector has two letters (m and n, and the two axes
+of the plane: "A b a m" is "A c a m", "C m m n" is "C m m m"). Each such
+other name of an orthorhombic or full monoclinic setting that gemmi does not
+list must be refused or build gemmi's group of the setting it names.
 The symbols that must build are listed; the refused ones are printed.
 
 usage: hm_symbols_oracle.py SPACEGROUP_DUMP
@@ -17,17 +22,38 @@ import gemmi
 
 from crystallographic_symmetry_oracle import oracle_ops, ours_ops, run_dump
 
-DEN = 24
-MUST_BUILD = {"B b m b", "C -4 2 m", "I 1 21 1", "C 1 21 1", "A b a m", "C 1 1 2"}
+MUST_BUILD = {"B b m b", "C -4 2 m", "I 1 21 1", "C 1 21 1", "A b a m", "C 1 1 2", "A n 2 m",
+              "C m m n", "B b n b"}
+# The two letters of a glide plane normal to axis a, b, c that holds a
+# centring vector, and the axes whose planes hold one for each lattice.
+OTHER_LETTER = [{"m": "n", "n": "m", "b": "c", "c": "b"},
+                {"m": "n", "n": "m", "a": "c", "c": "a"},
+                {"m": "n", "n": "m", "a": "b", "b": "a"}]
+CENTRED_PLANES = {"A": [0], "B": [1], "C": [2], "F": [0, 1, 2]}
 
 
-def shifted(ops, s):
-    """The operators (rot, tran in 1/24) after moving the origin by s."""
-    out = set()
-    for rot, tran in ops:
-        rs = [sum(rot[i][j] * s[j] for j in range(3)) for i in range(3)]
-        out.add((rot, tuple((tran[i] + s[i] - rs[i] // DEN) % DEN for i in range(3))))
-    return out
+def other_names(known):
+    """Names of the orthorhombic and full monoclinic settings with their
+    glide letters changed as above, each with the Hall symbol of the
+    setting it names."""
+    names = {}
+    for sg in gemmi.spacegroup_table():
+        base, _, ext = sg.xhm().partition(":")
+        lattice, *dirs = base.split()
+        if lattice not in CENTRED_PLANES or len(dirs) != 3 or any(c in base for c in "346"):
+            continue
+        choices = []
+        for i, d in enumerate(dirs):
+            c = [d]
+            if i in CENTRED_PLANES[lattice] and d[-1] in OTHER_LETTER[i] and \
+                    (len(d) == 1 or d[-2] == "/"):
+                c.append(d[:-1] + OTHER_LETTER[i][d[-1]])
+            choices.append(c)
+        for combo in itertools.product(*choices):
+            name = " ".join([lattice, *combo]) + (":" + ext if ext else "")
+            if name.upper() not in known:
+                names.setdefault(name, sg.hall)
+    return names
 
 
 def main():
@@ -40,9 +66,10 @@ def main():
         for n in names:
             reqs.setdefault(n, sg.hall)
     reqs.update({"C 1 1 2": "C 2"})  # gemmi's name for it is "C 1 1 2" too, kept explicit
+    others = other_names({n.upper() for n in reqs})
+    reqs.update(others)
     records = run_dump(dump, sorted(reqs))
-    failures, refused, shifted_ok = [], [], []
-    grid = [DEN * k // 8 for k in range(8)]
+    failures, refused = [], []
     for rec in records:
         req, hall = rec["request"], reqs[rec["request"]]
         if "error" in rec:
@@ -52,16 +79,11 @@ def main():
             continue
         mine, count = ours_ops(rec)
         theirs = oracle_ops(gemmi.symops_from_hall(hall))
-        if mine == theirs:
-            continue
-        # (rot in units of 1/DEN as gemmi keeps it; op_key holds rot in 1/24)
-        if rec["number"] == "0" and count == len(theirs) and any(
-                shifted(theirs, s) == mine for s in itertools.product(grid, repeat=3)):
-            shifted_ok.append(req)
-            continue
-        failures.append(f"{req!r}: a different group: {count} operators vs {len(theirs)} of {hall!r}")
-    print(f"{len(records)} names, {len(refused)} refused, {len(shifted_ok)} equal after an origin "
-          f"shift: {shifted_ok}")
+        if mine != theirs:
+            failures.append(f"{req!r}: a different group: {count} operators vs {len(theirs)} "
+                            f"of {hall!r}")
+    print(f"{len(records)} names ({len(others)} other names of glide planes), "
+          f"{len(refused)} refused")
     for r in refused:
         print("  refused", r)
     for f in failures:

@@ -6,7 +6,9 @@ centrosymmetric group, adds the inversion to each new subgroup. So the
 subgroups found (with the trivial group of the centring translations, which
 no operator list generates) are exactly cctbx's subgroups in the parent
 setting together with each of them extended by the parent's inversion, each
-found once. Every
+found once. Each subgroup's Hall symbol, read by gemmi, gives that subgroup,
+or it is "unknown" and the search reports so; never another group's symbol.
+Every
 multiplication table is closed: each row and column a permutation, and each
 entry the operator that gemmi's product of the two gives modulo the lattice.
 
@@ -46,6 +48,8 @@ def main():
         elif line.startswith("subgroup: "):
             hall, _, ops = line[10:].partition("|")
             cur["subs"].append((hall, ops.split(";")))
+        elif line.startswith("subgroups_report: "):
+            cur["report"] = line[len("subgroups_report: "):]
         elif line.startswith("table: "):
             cur["table"] = [list(map(int, next(lines).split())) for _ in range(int(line[7:]))]
         elif line.startswith("closed: "):
@@ -55,9 +59,28 @@ def main():
         elif line.startswith("error: "):
             raise SystemExit(f"{line}")
     failures = []
+    named = unknown = 0
     for sym in GROUPS:
         d = data[sym]
         ours = [group_key(ops) for _, ops in d["subs"]]
+        # The Hall symbols: the subgroup's own, or "unknown" and reported.
+        unnamed_here = 0
+        for (hall, ops), k in zip(d["subs"], ours):
+            if hall == "unknown":
+                unnamed_here += 1
+                continue
+            named += 1
+            try:
+                theirs = group_key(op.triplet() for op in gemmi.symops_from_hall(hall))
+            except (RuntimeError, ValueError):
+                theirs = None
+            if theirs != k:
+                failures.append(f"{sym}: subgroup {hall!r} names another group than its "
+                                f"{len(ops)} operators")
+        unknown += unnamed_here
+        if (unnamed_here > 0) != (d.get("report", "none") != "none"):
+            failures.append(f"{sym}: {unnamed_here} subgroups without a symbol, "
+                            f"report {d.get('report')!r}")
         if len(set(ours)) != len(ours):
             failures.append(f"{sym}: a subgroup found twice")
         info = sgtbx.space_group_info(sym)
@@ -98,6 +121,7 @@ def main():
                     break
         del cen_keys
         print(f"{sym}: {len(mine)} subgroups, table {n} x {n}")
+    print(f"{named} subgroup Hall symbols that give their subgroups, {unknown} unknown")
     for f in failures:
         print("FAIL", f)
     return 1 if failures else 0

@@ -9,7 +9,9 @@ table, held against cctbx:
   the glide letter follows from it (a, b, c, n, d or g as the Tables name it);
 - the printed locus satisfies the operator at two values of its parameters
   (the axis or plane of a rotation, screw, mirror or glide, the centre of an
-  inversion, the axis and the inversion point of a rotoinversion).
+  inversion, the axis and the inversion point of a rotoinversion);
+- the moment text of each rotation of m-3m and 6/mmm (decodmatmag) carries
+  (Mx, My, Mz) as an axial vector, by det(R).R of cctbx's rotation.
 
 usage: symmetry_elements_oracle.py SPACEGROUP_DUMP
 """
@@ -172,11 +174,52 @@ def check(jones, sym, failures):
             fail(f"sense {sense} along {direction}, cctbx {info.sense()} along {info.ev()}")
 
 
+def moment_matrix(text):
+    """The rows of a moment text "( Mx-My, Mx   , Mz)": the coefficients of
+    Mx, My and Mz in each field."""
+    fields = text.strip().strip("()").split(",")
+    out = []
+    for f in fields:
+        f = f.replace(" ", "")
+        row = [0, 0, 0]
+        for sign, letter in re.findall(r"([+-]?)M([xyz])", f):
+            row["xyz".index(letter)] = -1 if sign == "-" else 1
+        if re.sub(r"[+-]?M[xyz]", "", f):
+            raise ValueError(f"unread {f!r}")
+        out.append(row)
+    return out
+
+
+def moments(dump, failures):
+    rots = {}
+    for symbol in ("P m -3 m", "P 6/m m m"):
+        for op in sgtbx.space_group_info(symbol).group().all_ops():
+            r = op.r()
+            rots.setdefault(sgtbx.rt_mx(r).as_xyz(), ([int(v) for v in r.num()], r.determinant()))
+    reqs = "".join(f"moment: {xyz}\n" for xyz in rots)
+    out = subprocess.run([dump, "-"], input=reqs, capture_output=True, text=True, check=True).stdout
+    texts = [line[len("moment: "):] for line in out.splitlines() if line.startswith("moment: ")]
+    if len(texts) != len(rots):
+        failures.append(f"{len(texts)} moment texts for {len(rots)} rotations")
+        return 0
+    for (xyz, (r, det)), text in zip(rots.items(), texts):
+        want = [[det * r[3 * i + j] for j in range(3)] for i in range(3)]
+        try:
+            got = moment_matrix(text)
+        except ValueError as e:
+            failures.append(f"moment of {xyz}: {text!r} unreadable ({e})")
+            continue
+        if got != want:
+            failures.append(f"moment of {xyz}: {text!r}, axial rule det(R).R gives {want}")
+    return len(rots)
+
+
 def main():
     dump = sys.argv[1]
     halls = rows(dump)
     seen = elements(dump, halls)
     failures = []
+    print(f"{moments(dump, failures)} rotations of m-3m and 6/mmm with their moment texts")
     for jones, sym in seen.items():
         try:
             check(jones, sym, failures)

@@ -57,18 +57,24 @@ TEST(SymmetryElements, TableLookupsAndSeitz) {
   EXPECT_TRUE(s.empty());
 }
 
-TEST(MagneticOperators, MomentTextsAreTheEntriesMatricesApplied) {
-  // Every entry's moment text is its own rotation applied to (Mx, My, Mz).
+TEST(MagneticOperators, MomentTextsAreTheEntriesAxialImages) {
+  // Every entry's moment text is det(R).R applied to (Mx, My, Mz): an
+  // improper entry carries the moment as its proper partner -R does.
   for (int k = 1; k <= 72; ++k) {
     const bool hex = k > 48;
     const cs::Point_Op_Entry& e = hex ? cs::hexagonal_op_table[k - 49] : cs::cubic_op_table[k - 1];
+    const bool improper = hex ? k - 48 > 12 : k > 24;
+    const cs::Point_Op_Entry& proper = !improper ? e
+                                       : hex     ? cs::hexagonal_op_table[k - 49 - 12]
+                                                 : cs::cubic_op_table[k - 25];
     std::string jones = e.jones_text.substr(1, e.jones_text.size() - 2), m;
     cs::Rot r;
     cs::read_xsym(jones, 1, r);
     ASSERT_FALSE(cs::err_symm) << jones;
+    ASSERT_EQ(cs::detail::determinant(r), improper ? -1 : 1) << jones;
     cs::decodmatmag(r, m);
     std::string expect;
-    for (char c : e.jones_text) {
+    for (char c : proper.jones_text) {
       if (c == 'x' || c == 'y' || c == 'z') expect += 'M';
       expect += c;
     }
@@ -89,8 +95,12 @@ TEST(MagneticOperators, MomentTextsAreTheEntriesMatricesApplied) {
   std::string m;
   cs::decodmatmag(cs::Rot{{{0, -1, 0}, {1, -1, 0}, {0, 0, 1}}}, m);
   EXPECT_EQ(m, "(   -My, Mx-My, Mz)");
+  // The inversion leaves a moment as it is; a mirror normal to z turns Mx
+  // and My over and keeps Mz.
   cs::decodmatmag(cs::Rot{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}, m);
-  EXPECT_EQ(m, "(-Mx,-My,-Mz)      ");
+  EXPECT_EQ(m, "( Mx, My, Mz)      ");
+  cs::decodmatmag(cs::Rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}, m);
+  EXPECT_EQ(m, "(-Mx,-My, Mz)      ");
 }
 
 TEST(MagneticOperators, ReadMsymm) {

@@ -203,6 +203,12 @@ TEST(SymmetryHall, MalformedSymbolsFailWithAMessage) {
       {"P 2xy", " Wrong Hall symbol"},
       {"P 4*", " Wrong Hall symbol"},
       {"P 4 3x", " Dimension of Table exceeded"},
+      // A generator given twice: the inversion of the prefix, of an
+      // explicit -1, or of several.
+      {"P -1 -1 -1 -1", " Wrong Hall symbol: P -1 -1 -1 -1 (a generator given twice)"},
+      {"P -1 -1", " Wrong Hall symbol: P -1 -1 (a generator given twice)"},
+      {"-P -1", " Wrong Hall symbol: -P -1 (a generator given twice)"},
+      {"P 2 2 -1n -1n", " Wrong Hall symbol: P 2 2 -1n -1n (a generator given twice)"},
   };
   for (const Case& c : cases) {
     const Hall h(c.symbol);
@@ -343,6 +349,27 @@ TEST(SymmetryConstruction, WaysToTheRecord) {
   EXPECT_EQ(m.num_ops, 4);
   EXPECT_EQ(m.crystal_system, "Orthorhombic");
   EXPECT_EQ(op_set(m), op_set(group_of("P 21 21 21")));
+  // A whole list whose centre lies off the origin names its own inversion
+  // (the list holds no product with it after its end): 8 and 192 operators.
+  for (const char* s : {"P N N N:1", "F D -3 M:1"}) {
+    const auto whole = group_of(s);
+    const std::vector<std::string> texts(whole.op_symbols.begin(),
+                                         whole.op_symbols.begin() + whole.multiplicity);
+    cs::set_spacegroup("", m, texts, whole.multiplicity, "FIX");
+    EXPECT_FALSE(cs::err_symm) << s;
+    EXPECT_EQ(m.multiplicity, whole.multiplicity) << s;
+    // The inversion named is the one through the centre found.
+    const std::string head = "Centric (-1 not at origin)  Gen(-1):";
+    ASSERT_EQ(m.centrosymmetry.rfind(head, 0), 0u) << m.centrosymmetry;
+    cs::Rot r;
+    cs::Vec3 t;
+    cs::read_xsym(m.centrosymmetry.substr(head.size()), 1, r, t);
+    ASSERT_FALSE(cs::err_symm) << m.centrosymmetry;
+    EXPECT_EQ(r, (cs::Rot{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}})) << s;
+    const cs::Vec3 twice =
+        cs::detail::reduce_cell({2 * m.centre_at[0], 2 * m.centre_at[1], 2 * m.centre_at[2]});
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(cs::detail::reduce_cell(t)[i], twice[i], 1e-5f) << s;
+  }
 
   const auto f = group_of("F M -3 M");
   EXPECT_EQ(f.multiplicity, 192);

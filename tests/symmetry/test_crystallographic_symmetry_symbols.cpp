@@ -34,7 +34,9 @@ TEST(SymbolKinds, NonStandardHermannMauguinSettingsBuild) {
   };
   for (const Case& c : {Case{"B b m b", 16, "x,-y,z"}, Case{"C -4 2 m", 16, "y,-x,-z"},
                         Case{"I 1 21 1", 4, "-x,y+1/2,-z"}, Case{"C 1 21 1", 4, "-x,y+1/2,-z"},
-                        Case{"A b a m", 16, "x,y,-z+1/2"}}) {
+                        // Another name of a glide plane of a centred cell builds the
+                        // setting's group at the Tables' origin, the mirror through it.
+                        Case{"A b a m", 16, "x,y,-z"}, Case{"B b n b", 16, "x,-y,z"}}) {
     std::string error;
     const auto ops = ops_of(c.symbol, &error);
     EXPECT_EQ(ops.size(), c.operators) << c.symbol << ": " << error;

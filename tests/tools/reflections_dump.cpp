@@ -5,7 +5,9 @@
 //
 // One reflection per line, in the library's order (ascending s):
 // "h k l mult s". The Friedel law holds, as in the reflection generator's
-// window. On failure the library's message and exit status 1.
+// window. On failure the library's message and exit status 1; a window
+// whose SMIN is above its SMAX is refused the same way (the library takes
+// its two limits in either order, the window's are named).
 //
 // Further facts of the cell, reflection and symmetry libraries, one per line:
 //
@@ -31,9 +33,17 @@
 //   reflections_dump --bfactors-op OPERATOR...
 //       the B-factor relations of each operator's rotation, after "operator OP"
 //   reflections_dump --transform SYMBOL m11 .. m33 o1 o2 o3 [it]
-//       the group after a similarity transformation: its operators
-//   reflections_dump --setting SYMBOL FROM TO
-//       the group's operators after a change of setting convention
+//       the group after a similarity transformation: its symbols, setting
+//       text, the library's report ("error ...") and operators
+//   reflections_dump --transform-table m11 .. m33 o1 o2 o3 [it]
+//       the same for the group of every row of the settings table, each
+//       after "row N HALL"
+//   reflections_dump --setting SYMBOL FROM TO [FROM2 TO2]
+//       the group's lattice and operator texts after one or two changes of
+//       setting convention
+//   reflections_dump --setting-all FROM TO [FROM2 TO2]
+//       the same for the group of every number, each after "number N", a
+//       refusal as "error MESSAGE"
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -230,33 +240,79 @@ int option(int argc, char** argv) {
     }
     return 0;
   }
-  if (opt == "--transform") {
-    if (argc < 15 || !numbers(argv, 3, 12, v))
-      return failure("usage: --transform SYMBOL m(9) o(3)");
-    cs::Space_Group g, out;
-    cs::set_spacegroup(argv[2], g);
-    if (cs::err_symm || g.multiplicity <= 0) return failure(cs::err_symm_mess);
+  if (opt == "--transform" || opt == "--transform-table") {
+    const bool table = opt == "--transform-table";
+    const int first = table ? 2 : 3;
+    if (argc < first + 12 || !numbers(argv, first, 12, v))
+      return failure("usage: " + opt + (table ? "" : " SYMBOL") + " m(9) o(3)");
     cs::RMat m{};
     for (int i = 0; i < 9; ++i) m[i / 3][i % 3] = v[i];
-    const std::string kind = argc > 15 ? argv[15] : "";
-    cs::similar_transf_sg(m, {v[9], v[10], v[11]}, g, out, &kind);
-    std::printf("hm %s\n", out.hm_symbol.c_str());
-    std::printf("setting %s\n", out.setting_type.c_str());
-    if (cs::err_symm) std::printf("error %s\n", cs::err_symm_mess.c_str());
-    print_ops(out);
+    const std::string kind = argc > first + 12 ? argv[first + 12] : "";
+    auto transform = [&](const cs::Space_Group& g) {
+      cs::Space_Group out;
+      cs::similar_transf_sg(m, {v[9], v[10], v[11]}, g, out, &kind);
+      std::printf("hm %s\n", out.hm_symbol.c_str());
+      std::printf("hall %s\n", out.hall_symbol.c_str());
+      std::printf("setting %s\n", out.setting_type.c_str());
+      if (cs::err_symm) std::printf("error %s\n", cs::err_symm_mess.c_str());
+      print_ops(out);
+    };
+    if (!table) {
+      cs::Space_Group g;
+      cs::set_spacegroup(argv[2], g);
+      if (cs::err_symm || g.multiplicity <= 0) return failure(cs::err_symm_mess);
+      transform(g);
+      return 0;
+    }
+    symmetry_tables::set_spgr_info();
+    for (std::size_t i = 0; i < symmetry_tables::Spgr_Info.size(); ++i) {
+      const std::string hall = symmetry_tables::Spgr_Info[i].hall;
+      cs::Space_Group g;
+      cs::set_spacegroup(hall, g, nullptr, nullptr, "HAL");
+      std::printf("row %zu %s\n", i + 1, hall.c_str());
+      if (cs::err_symm || g.multiplicity <= 0) {
+        std::printf("error %s\n", cs::err_symm_mess.c_str());
+        continue;
+      }
+      transform(g);
+    }
     return 0;
   }
-  if (opt == "--setting") {
-    if (argc != 5) return failure("usage: --setting SYMBOL FROM TO");
-    cs::Space_Group g;
-    cs::set_spacegroup(argv[2], g);
-    if (cs::err_symm || g.multiplicity <= 0) return failure(cs::err_symm_mess);
-    std::string table, inverse;
-    cs::setting_change(argv[3], argv[4], g, table, inverse);
-    if (cs::err_symm) return failure(cs::err_symm_mess);
-    std::printf("table %s\ninverse %s\nsetting %s\n", table.c_str(), inverse.c_str(),
-                g.setting_type.c_str());
-    print_ops(g);
+  if (opt == "--setting" || opt == "--setting-all") {
+    // The changes FROM TO [FROM2 TO2] one after the other; false (with the
+    // message printed) when the library refuses one.
+    const bool all = opt == "--setting-all";
+    const int first = all ? 2 : 3;
+    if ((argc != first + 2 && argc != first + 4))
+      return failure("usage: " + opt + (all ? "" : " SYMBOL") + " FROM TO [FROM2 TO2]");
+    auto change = [&](cs::Space_Group& g, bool report) {
+      std::string table, inverse;
+      for (int a = first; a + 1 < argc; a += 2) {
+        cs::setting_change(argv[a], argv[a + 1], g, table, inverse);
+        if (cs::err_symm) {
+          if (report) std::printf("error %s\n", cs::err_symm_mess.c_str());
+          return false;
+        }
+      }
+      std::printf("table %s\ninverse %s\nsetting %s\n", table.c_str(), inverse.c_str(),
+                  g.setting_type.c_str());
+      std::printf("lattice %s %d\n", g.bravais_lattice.c_str(), g.num_centring);
+      std::printf("multiplicity %d\n", g.multiplicity);
+      for (int i = 0; i < g.multiplicity; ++i) std::printf("op %s\n", g.op_symbols[i].c_str());
+      return true;
+    };
+    if (!all) {
+      cs::Space_Group g;
+      cs::set_spacegroup(argv[2], g);
+      if (cs::err_symm || g.multiplicity <= 0) return failure(cs::err_symm_mess);
+      return change(g, false) ? 0 : failure(cs::err_symm_mess);
+    }
+    for (int n = 1; n <= 230; ++n) {
+      cs::Space_Group g;
+      cs::set_spacegroup(std::to_string(n), g);
+      std::printf("number %d\n", n);
+      change(g, true);
+    }
     return 0;
   }
   return -1;
@@ -278,6 +334,9 @@ int main(int argc, char** argv) {
     const auto r = fortran_io::read_list(std::string_view(argv[i + 2]), v[i]);
     if (!r) return failure("bad number: " + std::string(argv[i + 2]));
   }
+  if (v[6] > v[7])
+    return failure("reversed window: SMIN " + std::string(argv[8]) + " is above SMAX " +
+                   std::string(argv[9]));
   cs::Space_Group g;
   cs::set_spacegroup(argv[1], g);
   if (cs::err_symm || g.multiplicity <= 0) return failure(cs::err_symm_mess);

@@ -19,7 +19,8 @@
 //   hall: HALL-SYMBOL   (the group built from the Hall symbol) "written: HALL", "row: NUMBER HM"
 //   and "reported: MESSAGE"
 //                       (or "reported: none") of the Hall symbol from generators
-//   subgroups: SYMBOL   "subgroup: HALL|OP;OP;..." for each subgroup found, then
+//   subgroups: SYMBOL   "subgroup: HALL|OP;OP;..." for each subgroup found,
+//                       "subgroups_report: MESSAGE" (or "none") of the search, then
 //                       "table: N" and N rows of the multiplication table
 //                       (operators without centring copies), "closed: yes|no"
 //   sym: JONES          write_sym of the operator, magnetic, phase 0.25
@@ -147,12 +148,14 @@ bool extra(const std::string& request, cs::Space_Group& g) {
     std::vector<cs::Space_Group> subs(200);
     int n = 0;
     cs::get_t_subgroups(g, subs, n);
+    const std::string report = cs::err_symm ? trim(cs::err_symm_mess) : "none";
     for (int k = 0; k < n; ++k) {
       std::fprintf(stdout, "subgroup: %s|", trim(subs[k].hall_symbol).c_str());
       for (int i = 0; i < subs[k].multiplicity; ++i)
         std::fprintf(stdout, "%s%s", i ? ";" : "", subs[k].op_symbols[i].c_str());
       std::fprintf(stdout, "\n");
     }
+    std::fprintf(stdout, "subgroups_report: %s\n", report.c_str());
     std::vector<std::vector<int>> table;
     cs::set_spg_mult_table(g, table);
     std::fprintf(stdout, "table: %zu\n", table.size());

@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "resources/build_variant.h"
+#include "resources/dialog_ids.h"
 #include "resources/resource_dialogs.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 
 namespace rd = resource_dialogs;
 using rd::FieldType;
+
+namespace dlg = dialog_ids;
 
 namespace {
 
@@ -141,8 +144,9 @@ TEST_P(EveryDialog, LoadsAsTheTableGivesIt) {
   EXPECT_FALSE(ui::dialog_loaded(155)) << "not in the table";
   ui::wdialogload(155);
   EXPECT_FALSE(ui::dialog_loaded(155));
-  ui::wdialogload(156);
-  EXPECT_EQ(ui::dialog_loaded(156), !GetParam()) << "the earlier build has no dialog 156";
+  ui::wdialogload(dlg::hkl_generator::Id);
+  EXPECT_EQ(ui::dialog_loaded(dlg::hkl_generator::Id), !GetParam())
+      << "the earlier build has no dialog 156";
 }
 
 // Every field of every dialog takes a value and gives it back.
@@ -272,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, EveryDialog, ::testing::Values(false, true),
 
 TEST(DialogFields, RealsShowInTheirFormats) {
   start();
-  ui::wdialogload(129);  // 1327 "(F12.4)"
+  ui::wdialogload(dlg::convert_xspace::Id);  // 1327 "(F12.4)"
   struct Case {
     int field;
     float value;
@@ -293,39 +297,39 @@ TEST(DialogFields, RealsShowInTheirFormats) {
     EXPECT_FLOAT_EQ(v, c.back) << c.shown;
   }
   // A format given once stays the field's format.
-  ui::wdialogputreal(1327, 3.14159f);
+  ui::wdialogputreal(dlg::convert_xspace::Wavelength, 3.14159f);
   std::string s;
-  ui::wdialoggetstring(1327, s);
+  ui::wdialoggetstring(dlg::convert_xspace::Wavelength, s);
   EXPECT_EQ(s, "3.1");
   // A real field without a format shows the shortest text of the value.
-  ui::wdialogload(143);
-  ui::wdialogputreal(1334, 0.1f);
-  ui::wdialoggetstring(1334, s);
+  ui::wdialogload(dlg::shift_profiles::Id);
+  ui::wdialogputreal(dlg::shift_profiles::ShiftX, 0.1f);
+  ui::wdialoggetstring(dlg::shift_profiles::ShiftX, s);
   EXPECT_EQ(s, "0.1");
 }
 
 TEST(DialogFields, RadioGroupsAndSpinRanges) {
   start();
-  ui::wdialogload(142);  // two groups: 1020..1023 and 1229, 1291
+  ui::wdialogload(dlg::sort_profiles::Id);  // two groups: 1020..1023 and 1229, 1291
   int index = 0;
-  ui::wdialoggetradiobutton(1020, index);
+  ui::wdialoggetradiobutton(dlg::sort_profiles::ByFilename, index);
   EXPECT_EQ(index, 3) << "Temperature starts checked";
-  ui::wdialogputradiobutton(1023);
-  ui::wdialoggetradiobutton(1020, index);
+  ui::wdialogputradiobutton(dlg::sort_profiles::ByCustom);
+  ui::wdialoggetradiobutton(dlg::sort_profiles::ByFilename, index);
   EXPECT_EQ(index, 4);
-  ui::wdialoggetradiobutton(1229, index);
+  ui::wdialoggetradiobutton(dlg::sort_profiles::Ascending, index);
   EXPECT_EQ(index, 1) << "the other group is untouched";
-  ui::wdialogputradiobutton(1291);
-  ui::wdialoggetradiobutton(1291, index);
+  ui::wdialogputradiobutton(dlg::sort_profiles::Descending);
+  ui::wdialoggetradiobutton(dlg::sort_profiles::Descending, index);
   EXPECT_EQ(index, 2);
-  ui::wdialoggetradiobutton(1022, index);
+  ui::wdialoggetradiobutton(dlg::sort_profiles::ByTemperature, index);
   EXPECT_EQ(index, 4);
 
-  ui::wdialogload(140);  // 1282: spin buttons, 1 to 20
+  ui::wdialogload(dlg::smoothing::Id);  // 1282: spin buttons, 1 to 20
   int v = 0;
   for (auto [put, got] : {std::pair{25, 20}, {0, 1}, {7, 7}}) {
-    ui::wdialogputinteger(1282, put);
-    ui::wdialoggetinteger(1282, v);
+    ui::wdialogputinteger(dlg::smoothing::Points, put);
+    ui::wdialoggetinteger(dlg::smoothing::Points, v);
     EXPECT_EQ(v, got);
   }
 }
@@ -333,98 +337,102 @@ TEST(DialogFields, RadioGroupsAndSpinRanges) {
 // Grids take the row count callers set, far beyond the table's maximum.
 TEST(DialogGrids, RowsFollowTheCountSet) {
   start();
-  ui::wdialogload(129);  // grid 1305: 100 rows in the table, labels "1".."50"
-  EXPECT_EQ(ui::grid_rows(1305), 100);
-  ui::wgridrows(1305, 2000);
-  EXPECT_EQ(ui::grid_rows(1305), 2000);
+  ui::wdialogload(dlg::convert_xspace::Id);  // grid 1305: 100 rows in the table, labels "1".."50"
+  EXPECT_EQ(ui::grid_rows(dlg::convert_xspace::Grid), 100);
+  ui::wgridrows(dlg::convert_xspace::Grid, 2000);
+  EXPECT_EQ(ui::grid_rows(dlg::convert_xspace::Grid), 2000);
   for (int row : {1, 100, 101, 2000}) {
-    ui::wgridputcellstring(1305, 1, row, "file" + std::to_string(row));
-    ui::wgridputcellreal(1305, 2, row, 1.5406f);
+    ui::wgridputcellstring(dlg::convert_xspace::Grid, 1, row, "file" + std::to_string(row));
+    ui::wgridputcellreal(dlg::convert_xspace::Grid, 2, row, 1.5406f);
   }
   std::vector<float> lambdas;
-  ui::wgridgetreal(1305, 2, lambdas);
+  ui::wgridgetreal(dlg::convert_xspace::Grid, 2, lambdas);
   ASSERT_EQ(lambdas.size(), 2000u);
   EXPECT_FLOAT_EQ(lambdas[1999], 1.5406f);
   EXPECT_FLOAT_EQ(lambdas[100], 1.5406f);
   EXPECT_FLOAT_EQ(lambdas[101], 0.f);
   std::string s;
-  ui::wgridgetcellstring(1305, 1, 2000, s);
+  ui::wgridgetcellstring(dlg::convert_xspace::Grid, 1, 2000, s);
   EXPECT_EQ(s, "file2000");
   // Fewer rows: what was beyond is gone; the row after the last is no cell.
-  ui::wgridrows(1305, 3);
-  ui::wgridgetcellstring(1305, 1, 100, s);
+  ui::wgridrows(dlg::convert_xspace::Grid, 3);
+  ui::wgridgetcellstring(dlg::convert_xspace::Grid, 1, 100, s);
   EXPECT_EQ(s, "");
-  ui::wgridputcellstring(1305, 1, 4, "x");
-  ui::wgridrows(1305, 4);
-  ui::wgridgetcellstring(1305, 1, 4, s);
+  ui::wgridputcellstring(dlg::convert_xspace::Grid, 1, 4, "x");
+  ui::wgridrows(dlg::convert_xspace::Grid, 4);
+  ui::wgridgetcellstring(dlg::convert_xspace::Grid, 1, 4, s);
   EXPECT_EQ(s, "");
 
   // Check-box columns and cell states (dialog 141: grid 1331, column 4 "Sel").
-  ui::wdialogload(141);
-  ui::wgridrows(1331, 5);
-  ui::wgridputcellcheckbox(1331, 4, 2, 1);
-  ui::wgridputcellcheckbox(1331, 4, 5, 1);
+  ui::wdialogload(dlg::summation::Id);
+  ui::wgridrows(dlg::summation::Grid, 5);
+  ui::wgridputcellcheckbox(dlg::summation::Grid, 4, 2, 1);
+  ui::wgridputcellcheckbox(dlg::summation::Grid, 4, 5, 1);
   std::vector<int> sel;
-  ui::wgridgetcheckbox(1331, 4, sel, 5);
+  ui::wgridgetcheckbox(dlg::summation::Grid, 4, sel, 5);
   EXPECT_EQ(sel, (std::vector<int>{0, 1, 0, 0, 1}));
-  ui::wgridstatecell(1331, 4, 3, 2);
+  ui::wgridstatecell(dlg::summation::Grid, 4, 3, 2);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
-  ui_script::click_cell(141, 1331, 4, 3, true);  // read-only: the user cannot tick it
-  ui_script::click_cell(141, 1331, 4, 1, true);
-  ui_script::push_button(141, 1);
+  ui_script::click_cell(dlg::summation::Id, dlg::summation::Grid, 4, 3,
+                        true);  // read-only: the user cannot tick it
+  ui_script::click_cell(dlg::summation::Id, dlg::summation::Grid, 4, 1, true);
+  ui_script::push_button(dlg::summation::Id, dlg::summation::Ok);
   next_message();
-  ui::wdialogselect(141);
-  ui::wgridgetcheckbox(1331, 4, sel);
+  ui::wdialogselect(dlg::summation::Id);
+  ui::wgridgetcheckbox(dlg::summation::Grid, 4, sel);
   EXPECT_EQ(sel, (std::vector<int>{1, 1, 0, 0, 1}));
 }
 
 TEST(DialogTrees, ItemsGoWhereTheCodeSays) {
   start();
-  ui::wdialogload(110);
-  ui::wdialoginserttreeviewitem(1319, 0, 2, 100, "profile 1");
-  ui::wdialoginserttreeviewitem(1319, 100, 3, 101, "region 1");
-  ui::wdialoginserttreeviewitem(1319, 100, 2, 200, "profile 2");
-  ui::wdialoginserttreeviewitem(1319, 100, 3, 102, "region 2");
-  ui::wdialoginserttreeviewitem(1319, 200, 3, 201, "No exclude regions  ");
-  ui::wdialoginserttreeviewitem(1319, 0, 1, 50, "first");
+  ui::wdialogload(dlg::excluded_regions::Id);
+  ui::wdialoginserttreeviewitem(dlg::excluded_regions::Tree, 0, 2, 100, "profile 1");
+  ui::wdialoginserttreeviewitem(dlg::excluded_regions::Tree, 100, 3, 101, "region 1");
+  ui::wdialoginserttreeviewitem(dlg::excluded_regions::Tree, 100, 2, 200, "profile 2");
+  ui::wdialoginserttreeviewitem(dlg::excluded_regions::Tree, 100, 3, 102, "region 2");
+  ui::wdialoginserttreeviewitem(dlg::excluded_regions::Tree, 200, 3, 201, "No exclude regions  ");
+  ui::wdialoginserttreeviewitem(dlg::excluded_regions::Tree, 0, 1, 50, "first");
   std::vector<std::pair<int, int>> got;
-  for (const auto& e : ui::dialog_tree_items(1319)) got.emplace_back(e.item, e.parent);
+  for (const auto& e : ui::dialog_tree_items(dlg::excluded_regions::Tree))
+    got.emplace_back(e.item, e.parent);
   EXPECT_EQ(got, (std::vector<std::pair<int, int>>{
                      {50, 0}, {100, 0}, {101, 100}, {102, 100}, {200, 0}, {201, 200}}));
-  EXPECT_EQ(ui::dialog_tree_items(1319).back().text, "No exclude regions");
+  EXPECT_EQ(ui::dialog_tree_items(dlg::excluded_regions::Tree).back().text, "No exclude regions");
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
-  ui_script::choose_tree_item(110, 1319, 102);
-  ui_script::push_button(110, 1322);
+  ui_script::choose_tree_item(dlg::excluded_regions::Id, dlg::excluded_regions::Tree, 102);
+  ui_script::push_button(dlg::excluded_regions::Id, dlg::excluded_regions::Delete);
   next_message();
   int item = 0;
-  ui::wdialoggettreeview(1319, item);
+  ui::wdialoggettreeview(dlg::excluded_regions::Tree, item);
   EXPECT_EQ(item, 102);
-  ui::wdialogclearfield(1319);
-  EXPECT_TRUE(ui::dialog_tree_items(1319).empty());
+  ui::wdialogclearfield(dlg::excluded_regions::Tree);
+  EXPECT_TRUE(ui::dialog_tree_items(dlg::excluded_regions::Tree).empty());
 }
 
 TEST(DialogMessages, ShownDialogsSendButtonsClosesAndFieldChanges) {
   start();
-  ui::wdialogload(140);
-  ui::wdialogputcheckbox(1330, 1);
+  ui::wdialogload(dlg::smoothing::Id);
+  ui::wdialogputcheckbox(dlg::smoothing::CreateNew, 1);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
-  ui_script::click_check(140, 1330, false);  // field changes are off: no message
-  ui_script::push_button(140, 1333);         // no such field: nothing
-  ui_script::push_button(140, 2);
+  ui_script::click_check(dlg::smoothing::Id, dlg::smoothing::CreateNew,
+                         false);                     // field changes are off: no message
+  ui_script::push_button(dlg::smoothing::Id, 1333);  // no such field: nothing
+  ui_script::push_button(dlg::smoothing::Id, dlg::smoothing::Cancel);
   auto [t1, m1] = next_message();
   EXPECT_EQ(t1, ui::PushButtonMsg);
   EXPECT_EQ(m1.win, 140);
   EXPECT_EQ(m1.value1, 2);
   int on = 1;
-  ui::wdialoggetcheckbox(1330, on);
+  ui::wdialoggetcheckbox(dlg::smoothing::CreateNew, on);
   EXPECT_EQ(on, 0) << "the click changed the box";
 
   ui::wmessageenable(ui::FieldChanged, 1);
-  ui_script::click_check(140, 1021, true);
-  ui_script::move_focus(140, 1282, 1330);
-  ui_script::type_text(140, 1282, "12");
-  ui::wdialogfieldstate(1330, 0);
-  ui_script::click_check(140, 1330, true);  // greyed: nothing happens
+  ui_script::click_check(dlg::smoothing::Id, dlg::smoothing::AllProfiles, true);
+  ui_script::move_focus(dlg::smoothing::Id, dlg::smoothing::Points, dlg::smoothing::CreateNew);
+  ui_script::type_text(dlg::smoothing::Id, dlg::smoothing::Points, "12");
+  ui::wdialogfieldstate(dlg::smoothing::CreateNew, 0);
+  ui_script::click_check(dlg::smoothing::Id, dlg::smoothing::CreateNew,
+                         true);  // greyed: nothing happens
   ui_script::close_request(140);
   auto [t2, m2] = next_message();
   EXPECT_EQ(t2, ui::FieldChanged);
@@ -436,9 +444,9 @@ TEST(DialogMessages, ShownDialogsSendButtonsClosesAndFieldChanges) {
   EXPECT_EQ(t4, ui::CloseRequest);
   EXPECT_EQ(m4.win, 140);
   int index = 0, value = 0;
-  ui::wdialoggetradiobutton(1020, index);
-  ui::wdialoggetinteger(1282, value);
-  ui::wdialoggetcheckbox(1330, on);
+  ui::wdialoggetradiobutton(dlg::smoothing::FirstProfile, index);
+  ui::wdialoggetinteger(dlg::smoothing::Points, value);
+  ui::wdialoggetcheckbox(dlg::smoothing::CreateNew, on);
   EXPECT_EQ(index, 2);
   EXPECT_EQ(value, 12);
   EXPECT_EQ(on, 0);
@@ -448,14 +456,14 @@ TEST(DialogMessages, ShownDialogsSendButtonsClosesAndFieldChanges) {
 
 TEST(DialogMessages, TabPagesSpeakForTheirDialog) {
   start();
-  ui::wdialogload(115);
+  ui::wdialogload(dlg::preferences::Id);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   ui::wmessageenable(ui::FieldChanged, 1);
-  ui::wdialogselect(111);
-  ui::wdialogputmenu1(1079, {"Courier", "Helvetica/Arial"}, 2, 1);
-  ui_script::choose_item(111, 1079, 2);
-  ui_script::push_button(118, 1237);
-  ui_script::choose_tab(115, 1075, 116);
+  ui::wdialogselect(dlg::pref_graphic_2d::Id);
+  ui::wdialogputmenu1(dlg::pref_graphic_2d::TitleFont, {"Courier", "Helvetica/Arial"}, 2, 1);
+  ui_script::choose_item(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::TitleFont, 2);
+  ui_script::push_button(dlg::pref_environment::Id, dlg::pref_environment::SearchSuitePath);
+  ui_script::choose_tab(dlg::preferences::Id, dlg::preferences::Tabs, dlg::pref_profiles::Id);
   auto [t1, m1] = next_message();
   EXPECT_EQ(t1, ui::FieldChanged);
   EXPECT_EQ(m1.win, 115);
@@ -467,41 +475,43 @@ TEST(DialogMessages, TabPagesSpeakForTheirDialog) {
   EXPECT_EQ(m2.value1, 1237);
   auto [t3, m3] = next_message();
   EXPECT_EQ(std::pair(m3.value1, m3.value2), std::pair(1075, 1075));
-  ui::wdialogselect(115);
-  EXPECT_EQ(ui::dialog_tab_page(1075), 116);
+  ui::wdialogselect(dlg::preferences::Id);
+  EXPECT_EQ(ui::dialog_tab_page(dlg::preferences::Tabs), 116);
   // A greyed tab cannot be chosen.
-  ui::wdialogtabstate(1075, 117, 0);
-  ui_script::choose_tab(115, 1075, 117);
-  ui_script::push_button(115, 2);
+  ui::wdialogtabstate(dlg::preferences::Tabs, dlg::pref_profile_prf::Id, 0);
+  ui_script::choose_tab(dlg::preferences::Id, dlg::preferences::Tabs, dlg::pref_profile_prf::Id);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
   next_message();
-  EXPECT_EQ(ui::dialog_tab_page(1075), 116);
+  EXPECT_EQ(ui::dialog_tab_page(dlg::preferences::Tabs), 116);
   // Unloading the dialog unloads its pages.
-  ui::wdialogselect(118);
+  ui::wdialogselect(dlg::pref_environment::Id);
   ui::wdialogunload();
-  EXPECT_FALSE(ui::dialog_loaded(115));
-  EXPECT_FALSE(ui::dialog_loaded(111));
+  EXPECT_FALSE(ui::dialog_loaded(dlg::preferences::Id));
+  EXPECT_FALSE(ui::dialog_loaded(dlg::pref_graphic_2d::Id));
 }
 
 TEST(DialogModal, AnswersFillFieldsAndEndWithTheirButton) {
   start();
-  ui_script::answer_dialog(104, 1, [] { ui_script::now::click_check(104, 1011, true); });
+  ui_script::answer_dialog(dlg::data_format::Id, dlg::data_format::Ok, [] {
+    ui_script::now::click_check(dlg::data_format::Id, dlg::data_format::Gsas, true);
+  });
   ui_script::answer_dialog(0, 2);
-  ui::wdialogload(104);
+  ui::wdialogload(dlg::data_format::Id);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   EXPECT_EQ(ui::winfodialog(1), 1);
   int index = 0;
-  ui::wdialoggetradiobutton(1002, index);
+  ui::wdialoggetradiobutton(dlg::data_format::FreeFormat, index);
   EXPECT_EQ(index, 10) << "GSAS";
-  EXPECT_FALSE(ui::dialog_shown(104));
-  EXPECT_TRUE(ui::dialog_loaded(104));
+  EXPECT_FALSE(ui::dialog_shown(dlg::data_format::Id));
+  EXPECT_TRUE(ui::dialog_loaded(dlg::data_format::Id));
   ui::wdialogunload();
 
-  ui::wdialogload(124);
+  ui::wdialogload(dlg::set_lambda::Id);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   EXPECT_EQ(ui::winfodialog(1), 2) << "the answer for any dialog";
   ui::wdialogunload();
   // No answer left: the default button ends it.
-  ui::wdialogload(103);
+  ui::wdialogload(dlg::about::Id);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   EXPECT_EQ(ui::winfodialog(1), 1);
   ASSERT_EQ(ui_script::dialogs().size(), 3u);
@@ -585,25 +595,25 @@ TEST(DialogChoosers, FilesDirectoriesAndColours) {
 
 TEST(DialogFields, SwatchesImagesAndTabStates) {
   start();
-  ui::wdialogload(115);
-  ui::wdialogselect(111);
-  ui::wdialogcolour1(1057, ui::wrgb(150, 200, 150));
+  ui::wdialogload(dlg::preferences::Id);
+  ui::wdialogselect(dlg::pref_graphic_2d::Id);
+  ui::wdialogcolour1(dlg::pref_graphic_2d::BackgroundSwatch, ui::wrgb(150, 200, 150));
   int back = 0, text = 0;
-  ui::dialog_field_colour(1057, back, text);
+  ui::dialog_field_colour(dlg::pref_graphic_2d::BackgroundSwatch, back, text);
   EXPECT_EQ(back, ui::wrgb(150, 200, 150));
   EXPECT_EQ(text, -1);
-  ui::dialog_field_colour(1058, back, text);
+  ui::dialog_field_colour(dlg::pref_graphic_2d::ForegroundSwatch, back, text);
   EXPECT_EQ(back, -1);
-  ui::wdialogselect(115);
-  ui::wdialogsettab(1075, 999);  // no such page: unchanged
-  EXPECT_EQ(ui::dialog_tab_page(1075), 118);
-  ui::wdialogsettab(1075, 125);
-  EXPECT_EQ(ui::dialog_tab_page(1075), 125);
+  ui::wdialogselect(dlg::preferences::Id);
+  ui::wdialogsettab(dlg::preferences::Tabs, 999);  // no such page: unchanged
+  EXPECT_EQ(ui::dialog_tab_page(dlg::preferences::Tabs), 118);
+  ui::wdialogsettab(dlg::preferences::Tabs, dlg::pref_contour::Id);
+  EXPECT_EQ(ui::dialog_tab_page(dlg::preferences::Tabs), 125);
   // Operations on a field of another type do nothing.
-  ui::wdialogputinteger(1075, 3);
-  ui::wdialogputstring(1075, "x");
+  ui::wdialogputinteger(dlg::preferences::Tabs, 3);
+  ui::wdialogputstring(dlg::preferences::Tabs, "x");
   std::string s = "y";
-  ui::wdialoggetstring(1075, s);
+  ui::wdialoggetstring(dlg::preferences::Tabs, s);
   EXPECT_EQ(s, "");
 }
 

@@ -8,6 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "resources/command_ids.h"
 #include "ui/ui.h"
@@ -54,6 +58,138 @@ TEST(KitMessages, DisabledTypesAreNotDelivered) {
   EXPECT_EQ(msg.x, 400) << "pointer pixels follow the graphics units";
   EXPECT_THROW(ui::wmessage(type, msg), ui::ProgramStop) << "an exhausted script ends the run";
   EXPECT_TRUE(ui_script::exhausted());
+}
+
+// The messages that reach the program, in order, while `handle` plays its
+// handler (switching types on and off) for each, until the script ends.
+struct Delivered {
+  int type;
+  int button;
+  float gx;
+};
+std::vector<Delivered> deliver_all(const std::function<void(int, const ui::KitMessage&)>& handle) {
+  std::vector<Delivered> got;
+  for (;;) {
+    int type = 0;
+    ui::KitMessage msg;
+    try {
+      ui::wmessage(type, msg);
+    } catch (const ui::ProgramStop&) {
+      return got;
+    }
+    got.push_back({type, msg.value1, msg.gx});
+    if (handle) handle(type, msg);
+  }
+}
+
+std::string listed(const std::vector<Delivered>& got) {
+  std::string s;
+  for (const auto& d : got)
+    s += std::to_string(d.type) + "/" + std::to_string(d.button) + "@" +
+         std::to_string(static_cast<int>(d.gx)) + " ";
+  return s;
+}
+
+void start_kit() {
+  ui_script::use();
+  ui::winitialise();
+  ui::windowopen2(39, -1, -1, 1200, 800, 0, {0, 0, 0, 0}, "t");
+  ui::igrarea(0, 0, 1, 1);
+  ui::igrunits(0, 0, 1200, 800);
+}
+
+ui::KitMessage message_of(int win) {
+  ui::KitMessage m;
+  m.win = win;
+  return m;
+}
+
+TEST(KitMessages, ClicksQueuedBeforeTheirPressIsHandledKeepTheirRelease) {
+  // Three short clicks queued at once, as a window system queues them while
+  // the program is busy. The handler switches button-up messages on at a
+  // left press and off at the release, as the plot's handlers do; the right
+  // click's release is not wanted and goes, every left click keeps its own.
+  start_kit();
+  ui::wmessageenable(ui::MouseButDown, 1);
+  namespace now = ui_script::now;
+  ui_script::step([] {
+    for (auto [button, at] : {std::pair{1, 100.f}, {3, 200.f}, {1, 300.f}}) {
+      now::mouse(ui::MouseButDown, button, at, 400.f);
+      now::mouse(ui::MouseButUp, button, at, 400.f);
+    }
+  });
+  ui_script::command(cmd::OpenPatternFile);
+  const auto got = deliver_all([](int type, const ui::KitMessage& m) {
+    if (type == ui::MouseButDown && m.value1 == 1) ui::wmessageenable(ui::MouseButUp, 1);
+    if (type == ui::MouseButUp) ui::wmessageenable(ui::MouseButUp, 0);
+  });
+  EXPECT_EQ(listed(got), "4/1@100 5/1@100 4/3@200 4/1@300 5/1@300 2/" +
+                             std::to_string(cmd::OpenPatternFile) + "@0 ");
+}
+
+TEST(KitMessages, UnwantedMessagesGoAtTheirTurnAndDoNotPileUp) {
+  start_kit();
+  namespace now = ui_script::now;
+  // Moves while mouse messages are off and the program waits with nothing
+  // pending: none is kept, even when moves are switched on afterwards.
+  ui_script::step([] {
+    for (int i = 0; i < 1000; ++i) now::mouse(ui::MouseMove, 0, static_cast<float>(i), 400.f);
+  });
+  ui_script::step([] { ui::wmessageenable(ui::MouseMove, 1); });
+  ui_script::step([] { ui::wmessageenable(ui::MouseMove, 0); });
+  // Behind a pending command they wait for its turn as one move; the
+  // command's handler switches moves on, so the last position arrives.
+  ui_script::step([] {
+    now::post(ui::CommandMsg, message_of(0));
+    for (int i = 0; i < 1000; ++i) now::mouse(ui::MouseMove, 0, static_cast<float>(i), 400.f);
+  });
+  // A move queued while moves were on goes when they are off at its turn.
+  ui_script::step([] {
+    ui::wmessageenable(ui::MouseMove, 1);
+    now::post(ui::Expose, message_of(0));
+    now::mouse(ui::MouseMove, 0, 5.f, 400.f);
+    now::post(ui::Expose, message_of(0));
+  });
+  const auto got = deliver_all([](int type, const ui::KitMessage&) {
+    if (type == ui::CommandMsg) ui::wmessageenable(ui::MouseMove, 1);
+    if (type == ui::Expose) ui::wmessageenable(ui::MouseMove, 0);
+  });
+  EXPECT_EQ(listed(got), "2/0@0 6/0@999 7/0@0 7/0@0 ");
+}
+
+TEST(KitMessages, PendingMovesMergeUpToAnyOtherMessage) {
+  // Consecutive pending moves of one window and one set of held buttons
+  // become the last of them; a press, a release, another window's move or
+  // any other message between moves keeps them apart, and order is kept.
+  start_kit();
+  for (int t : {ui::MouseButDown, ui::MouseButUp, ui::MouseMove}) ui::wmessageenable(t, 1);
+  namespace now = ui_script::now;
+  ui_script::step([] {
+    auto move = [](float at, int win = 0, int held = 0) {
+      now::mouse(ui::MouseMove, 0, at, 400.f, win, held);
+    };
+    move(1);
+    move(2);
+    move(3);
+    now::post(ui::Expose, message_of(0));
+    move(4);
+    move(5, 1);  // another window
+    move(6);
+    now::mouse(ui::MouseButDown, 1, 7, 400.f);
+    move(8, 0, 1);
+    move(9, 0, 1);
+    now::mouse(ui::MouseButUp, 1, 10, 400.f);
+    move(11);
+    move(12, 0, 4);  // the right button held, its press not seen here
+    move(13, 0, 4);
+    now::post(ui::CommandMsg, message_of(0));
+  });
+  ui_script::mouse(ui::MouseMove, 0, 14.f, 400.f);
+  ui_script::mouse(ui::MouseMove, 0, 15.f, 400.f);
+  const auto got = deliver_all({});
+  EXPECT_EQ(listed(got),
+            "6/0@3 7/0@0 6/0@4 6/0@5 6/0@6 4/1@7 6/0@9 5/1@10 6/0@11 6/0@13 2/0@0 6/0@14 6/0@15 ")
+      << "moves handled one by one are never merged";
 }
 
 TEST(KitMessages, TimersComeAsMessages) {

@@ -455,7 +455,15 @@ TEST(StringUtilities, UnitRecordsAcrossTheBuffer) {
   su::rewind_unit(u);
   su::unit_stream* in = su::unit_input(u);
   ASSERT_NE(in, nullptr);
+  // Counted without handing them out, from the start and from the third.
+  EXPECT_EQ(su::count_records(*in), static_cast<long long>(want.size()));
+  su::rewind_records(*in);
   std::string_view rec;
+  ASSERT_TRUE(su::next_record(*in, rec));
+  ASSERT_TRUE(su::next_record(*in, rec));
+  EXPECT_EQ(su::count_records(*in), static_cast<long long>(want.size()) - 2);
+  EXPECT_FALSE(su::next_record(*in, rec));
+  su::rewind_records(*in);
   ASSERT_TRUE(su::next_record(*in, rec));
   ASSERT_TRUE(su::next_record(*in, rec));
   std::unique_ptr<char[]> rest;
@@ -473,6 +481,100 @@ TEST(StringUtilities, UnitRecordsAcrossTheBuffer) {
   EXPECT_FALSE(su::next_record(*in, rec));
   EXPECT_TRUE(su::close_unit(u));
   EXPECT_EQ(su::unit_input(5), nullptr);  // standard input has no file buffer
+  std::filesystem::remove_all(dir);
+}
+
+// A file is read through a buffer of its own length (a megabyte at most),
+// and one whose length was 0 when opened through a small buffer that grows:
+// the records are the file's lines whatever the length, with or without a
+// last line end.
+TEST(StringUtilities, UnitRecordsOfFilesOfEveryLength) {
+  const auto dir = std::filesystem::temp_directory_path() / "tessivar_unit_lengths";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "f.txt").string();
+  const std::size_t mb = std::size_t{1} << 20;
+  std::string lines_of;
+  for (int k = 0; lines_of.size() <= 2 * mb; ++k)
+    lines_of += std::string(k % 97, static_cast<char>('a' + k % 26)) + "\n";
+  for (std::size_t length : {std::size_t{1}, std::size_t{2}, std::size_t{4095}, std::size_t{4096},
+                             std::size_t{4097}, mb - 1, mb, mb + 1}) {
+    for (bool last_end : {true, false}) {
+      std::string text = lines_of.substr(0, length);
+      if (last_end) text.back() = '\n';
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_TRUE(f);
+      std::fwrite(text.data(), 1, text.size(), f);
+      std::fclose(f);
+      std::vector<std::string> want;
+      fortran_io::text_lines lines(text);
+      for (std::string_view l; lines.next(l);) want.emplace_back(l);
+      int u = 0;
+      ASSERT_TRUE(su::open_lowest_unit(u, path, su::unit_access::read));
+      std::vector<std::string> got;
+      for (std::string_view rec; su::read_record(u, rec) == 0;) got.emplace_back(rec);
+      EXPECT_EQ(got, want) << length << (last_end ? " with" : " without") << " a last line end";
+      su::rewind_unit(u);
+      EXPECT_EQ(su::count_records(*su::unit_input(u)), static_cast<long long>(want.size()));
+      EXPECT_TRUE(su::close_unit(u));
+    }
+  }
+  // A file empty when opened and written afterwards, as a file of the
+  // kernel's whose length reads 0: read through the small first buffer.
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fclose(f);
+  int u = 0;
+  ASSERT_TRUE(su::open_lowest_unit(u, path, su::unit_access::read));
+  f = std::fopen(path.c_str(), "ab");
+  std::vector<std::string> want;
+  for (int k = 0; k < 2000; ++k) {
+    want.push_back(std::string(k % 61, 'a' + k % 26));
+    std::fprintf(f, "%s\n", want.back().c_str());
+  }
+  std::fclose(f);
+  std::vector<std::string> got;
+  for (std::string_view rec; su::read_record(u, rec) == 0;) got.emplace_back(rec);
+  EXPECT_TRUE(su::close_unit(u));
+  EXPECT_EQ(got, want);
+  std::filesystem::remove_all(dir);
+}
+
+// A record of max_record_length bytes is read; a longer one ends the
+// reading of the unit (status 2 from then on) instead of growing the buffer
+// to it. The file is sparse: its zero bytes take no room on the disk.
+TEST(StringUtilities, RecordsHaveABound) {
+  const auto dir = std::filesystem::temp_directory_path() / "tessivar_unit_bound";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "long.txt").string();
+  const std::size_t max = su::max_record_length;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fputs("ok\n", f);
+  std::fclose(f);
+  // "ok", max zero bytes and a line end, then max + 2 bytes without one.
+  std::filesystem::resize_file(path, 3 + max);
+  f = std::fopen(path.c_str(), "ab");
+  std::fputc('\n', f);
+  std::fclose(f);
+  std::filesystem::resize_file(path, 3 + max + 1 + max + 2);
+  int u = 0;
+  ASSERT_TRUE(su::open_lowest_unit(u, path, su::unit_access::read));
+  std::string_view rec;
+  EXPECT_EQ(su::read_record(u, rec), 0);
+  EXPECT_EQ(rec, "ok");
+  ASSERT_EQ(su::read_record(u, rec), 0);
+  EXPECT_EQ(rec.size(), max);
+  EXPECT_EQ(su::read_record(u, rec), 2);
+  EXPECT_EQ(su::read_record(u, rec), 2);
+  EXPECT_TRUE(su::past_bound(*su::unit_input(u)));
+  su::rewind_unit(u);
+  EXPECT_EQ(su::count_records(*su::unit_input(u)), 2);
+  EXPECT_TRUE(su::past_bound(*su::unit_input(u)));
+  su::rewind_unit(u);
+  EXPECT_EQ(su::read_record(u, rec), 0);
+  EXPECT_EQ(rec, "ok");
+  EXPECT_FALSE(su::past_bound(*su::unit_input(u)));
+  EXPECT_TRUE(su::close_unit(u));
   std::filesystem::remove_all(dir);
 }
 

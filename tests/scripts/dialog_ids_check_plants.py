@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""The dialog-identifier check fails on every form of a bare identifier.
+
+Copies the product folders of the tree into a temporary directory, checks
+that the copy passes, then plants one call at a time and requires the check
+to fail naming the planted line: a dialog, a field, a grid, a tab page and a
+focus field given as numbers, a literal base with an offset, a call that
+spans lines, and an unqualified call inside the kit. Calls that name their
+identifiers, or pass numbers that are no identifiers (grid columns and rows,
+the focus 0, numbers in comments and strings), must pass.
+Usage: dialog_ids_check_plants.py ROOT
+"""
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+root = pathlib.Path(sys.argv[1]).resolve()
+script = root / "scripts" / "check-dialog-ids.py"
+FOLDERS = ["app", "operations", "plot", "profiles", "reflections", "state", "ui"]
+
+# (file, planted text, line of the call within the plant)
+FAILING = [
+    ("plot/planted.cpp", "void f() { ui::wdialogload(124); }", 1),
+    ("app/planted.cpp", "void f() { ui::wdialogputreal(1314, 0.5f); }", 1),
+    ("operations/planted.cpp", "void f() { ui::wgridrows(1228, 3); }", 1),
+    ("app/planted.cpp", "void f() { ui::wdialogsettab(dlg::preferences::Tabs, 118); }", 1),
+    ("plot/planted.cpp", "void f() { ui::wdialogshow(-1, -1, 1314, ui::Modal); }", 1),
+    ("app/planted.cpp", "void f(int k) { ui::wdialogfieldstate(1463 + k, 0); }", 1),
+    ("reflections/planted.cpp", "void f() {\n  ui::wgridputcellstring(\n      1305, 1, 1, \"x\");\n}", 3),
+    ("state/planted.h", "inline bool f() { return ui::dialog_loaded(0x9C); }", 1),
+    ("ui/planted.cpp", "namespace ui {\nvoid f() { wdialogputstring(1002, \"name\"); }\n}", 2),
+]
+PASSING = [
+    ("plot/planted.cpp",
+     "void f() { ui::wgridputcellstring(dlg::convert_xspace::Grid, 1, 2, \"1314\"); }"),
+    ("app/planted.cpp", "void f() { ui::wdialogshow(-1, -1, 0, ui::Modal); }"),
+    ("operations/planted.cpp", "// ui::wdialogload(124);\n/* ui::wdialogselect(125); */"),
+    ("ui/planted.cpp", "namespace ui {\nvoid wdialogplanted(int field);\n}"),
+    ("ui/planted.cpp", "namespace ui {\nvoid f(Model& m) { m.wdialogload(124); }\n}"),
+]
+
+
+def run(tree):
+    r = subprocess.run([sys.executable, str(script), str(tree)], capture_output=True, text=True)
+    return r.returncode, r.stdout + r.stderr
+
+
+failures = []
+with tempfile.TemporaryDirectory() as tmp:
+    tree = pathlib.Path(tmp) / "tree"
+    for f in FOLDERS:
+        shutil.copytree(root / f, tree / f, ignore=shutil.ignore_patterns("*.txt", "*.cmake"))
+    code, out = run(tree)
+    if code != 0:
+        failures.append(f"the untouched copy fails:\n{out}")
+    for rel, text, line in FAILING:
+        target = tree / rel
+        target.write_text(text + "\n")
+        code, out = run(tree)
+        if code != 1 or f"{rel}:{line}:" not in out:
+            failures.append(f"planted {text!r} in {rel}: exit {code}\n{out}")
+        target.unlink()
+    for rel, text in PASSING:
+        target = tree / rel
+        target.write_text(text + "\n")
+        code, out = run(tree)
+        if code != 0:
+            failures.append(f"planted {text!r} in {rel} (named or no identifier): exit {code}\n{out}")
+        target.unlink()
+    code, out = run(tree)
+    if code != 0:
+        failures.append(f"the copy fails after the plants are removed:\n{out}")
+
+if failures:
+    print("\n\n".join(failures))
+    sys.exit(1)
+print(f"dialog-id check: {len(FAILING)} planted bare identifiers found, {len(PASSING)} named calls pass")
