@@ -152,16 +152,23 @@ void mousemovement_graph3d() {
     ui::wmessageenable(ui::MouseButUp, 0);
     drag3d.dragging = false;
   } else if (g::MsgType == ui::MouseMove && drag3d.dragging) {
-    // One degree per message; an unchanged coordinate counts as a decrease.
-    if (g::Msg.gx > drag3d.x) {
-      if (g::ViewRotation < 180.f) g::ViewRotation += 1.f;
-    } else if (g::ViewRotation > -180.f) {
-      g::ViewRotation -= 1.f;
-    }
-    if (g::Msg.gy > drag3d.y) {
-      if (g::ViewElevation < 45.f) g::ViewElevation += 1.f;
-    } else if (g::ViewElevation > 0.f) {
-      g::ViewElevation -= 1.f;
+    // One degree per pointer move; an unchanged coordinate counts as a
+    // decrease. Moves that piled up while a frame was drawn come merged into
+    // one message that counts them, and each of them turns the picture, in
+    // the direction the pointer went since the last handled one: a drag
+    // turns as far however fast its frames are drawn.
+    const bool right = g::Msg.gx > drag3d.x, up = g::Msg.gy > drag3d.y;
+    for (int k = 0; k < std::max(g::Msg.moves, 1); ++k) {
+      if (right) {
+        if (g::ViewRotation < 180.f) g::ViewRotation += 1.f;
+      } else if (g::ViewRotation > -180.f) {
+        g::ViewRotation -= 1.f;
+      }
+      if (up) {
+        if (g::ViewElevation < 45.f) g::ViewElevation += 1.f;
+      } else if (g::ViewElevation > 0.f) {
+        g::ViewElevation -= 1.f;
+      }
     }
     ui::windowoutstatusbar(3, angle_text(" Rotation : ", g::ViewRotation));
     ui::windowoutstatusbar(4, angle_text(" Elevation : ", g::ViewElevation));

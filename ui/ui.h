@@ -42,6 +42,9 @@ struct KitMessage {
   float gx = 0.f;  // pointer position in graphics user units
   float gy = 0.f;
   int extra3 = 0;  // the buttons held during a pointer move (1 left, 2 middle, 4 right)
+  // The pointer moves this message stands for: more than one when moves
+  // that piled up while the program was busy were merged into the latest.
+  int moves = 1;
 };
 
 // Message types.

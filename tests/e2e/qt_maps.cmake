@@ -3,9 +3,7 @@
 # 3-D pictures. A second run draws the map and the surface of a series made
 # of the real scan of the shared data folder beside the source tree (skipped
 # without it). Screenshots go into the build folder.
-set(TESSIVAR_REAL_DATA "${CMAKE_SOURCE_DIR}/../shared/data/real" CACHE PATH
-    "Folder of the real instrument files")
-tessivar_window_program(qt_maps QTEST DEFINES TESSIVAR_REAL_DATA="${TESSIVAR_REAL_DATA}")
+tessivar_window_program(qt_maps QTEST)
 tessivar_window_run(qt_maps PROGRAM qt_maps TIMEOUT 240
   ARGS ${CMAKE_BINARY_DIR}/screenshot_contour.png ${CMAKE_BINARY_DIR}/screenshot_contour_zoom.png
        ${CMAKE_BINARY_DIR}/screenshot_graph3d.png ${CMAKE_BINARY_DIR}/screenshot_surface.png)

@@ -671,4 +671,69 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   EXPECT_TRUE(ui_script::exhausted());
 }
 
+TEST(MapCommands, MergedDragEndsWhereTheSameDragDeliveredMoveByMoveEnds) {
+  // A drag made faster than the frames are drawn reaches the program as one
+  // merged move; it must leave the picture where the same drag handled move
+  // by move leaves it: the stacked and surface pictures turned as far, the
+  // contour box over the same ranges.
+  struct Case {
+    const char* what;
+    int command;
+  } cases[] = {{"stacked 3-D", cmd::Graph3D},
+               {"surface", cmd::Graph3DSurface},
+               {"contour zoom box", cmd::Graph2DContour}};
+  struct End {
+    float rotation, elevation, xmin, xmax;
+    int first, last;
+  };
+  for (const Case& c : cases)
+    for (bool merged : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (merged ? ", merged" : ", move by move"));
+      unsetenv("MONDRAKE");
+      ui_script::use();
+      ui_script::step([] {
+        g::XSpace = "2theta";
+        series_fixture::put_series(10, 301);
+        tg::plot_remake();
+      });
+      ui_script::command(c.command);
+      // 20 moves right and up: on the contour map from its point (25, 2.6)
+      // to (35, 7.4), on the 3-D pictures by 4.5 and 3 graphics units each.
+      const bool contour = c.command == cmd::Graph2DContour;
+      ui_script::step([merged, contour] {
+        float ax = 600.f, ay = 400.f, bx = 690.f, by = 460.f;
+        if (contour) {
+          at_map(25.f, 2.6f, ax, ay);
+          at_map(35.f, 7.4f, bx, by);
+        }
+        ui_script::now::mouse(ui::MouseButDown, 1, ax, ay);
+        for (int i = 1; i <= 20; ++i) {
+          const float gx = ax + (bx - ax) * i / 20.f, gy = ay + (by - ay) * i / 20.f;
+          if (merged)
+            ui_script::now::mouse(ui::MouseMove, 0, gx, gy);  // all pending at once
+          else
+            ui_script::mouse(ui::MouseMove, 0, gx, gy);  // each handled before the next
+        }
+        ui_script::mouse(ui::MouseButUp, 1, bx, by);
+      });
+      End end{};
+      ui_script::step([&end] {
+        end = {g::ViewRotation, g::ViewElevation, g::ViewXmin,
+               g::ViewXmax,     g::PatFirst,      g::PatLast};
+      });
+      EXPECT_EQ(tvar_main::run(), 0);
+      EXPECT_TRUE(ui_script::exhausted());
+      if (contour) {
+        EXPECT_NEAR(end.xmin, 25.f, 0.05f);
+        EXPECT_NEAR(end.xmax, 35.f, 0.05f);
+        EXPECT_EQ(end.first, 3);
+        EXPECT_EQ(end.last, 7);
+      } else {
+        // One degree a move from the commands' 0 and 22 degrees.
+        EXPECT_FLOAT_EQ(end.rotation, 20.f);
+        EXPECT_FLOAT_EQ(end.elevation, 42.f);
+      }
+    }
+}
+
 }  // namespace
