@@ -1,13 +1,14 @@
 // The pictures of a series as the user meets them: one drag move of the
-// surface and of the stacked 3-D picture, the contour map in every style,
-// each drawn into a 1200 x 800 bitmap and rendered to its image. The series
-// is 200 copies of the real scan of the shared data folder (2,374 points,
-// a Z matrix of 200 x 2,372); without that file a synthetic series of the
-// same size stands in (counter "real" 0). Beside it: the contour map of
-// 2,000 scans of 5,000 points and the custom fill of small and large grids
-// at several granularities. With TESSIVAR_PICTURES naming a folder, each
-// benchmark writes the image it drew last there as a PNG file named after
-// it, so that the pictures of two builds can be compared pixel for pixel.
+// surface (its draft, and the full frame of the release) and of the stacked
+// 3-D picture, the contour map in every style, each drawn into a 1200 x 800
+// bitmap and rendered to its image. The series is 200 copies of the real
+// scan of the shared data folder (2,374 points, a Z matrix of 200 x 2,372);
+// without that file a synthetic series of the same size stands in (counter
+// "real" 0). Beside it: the contour map of 2,000 scans of 5,000 points and
+// the custom fill of small and large grids at several granularities. With
+// TESSIVAR_PICTURES naming a folder, each benchmark writes the image it drew
+// last there as a PNG file named after it, so that the pictures of two
+// builds can be compared pixel for pixel.
 
 #include <benchmark/benchmark.h>
 
@@ -67,26 +68,32 @@ void keep_picture(const std::string& name) {
       .save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
 }
 
-// One move of a drag over the surface: one degree of rotation and a redraw.
-void BM_SurfaceDragMove(benchmark::State& state) {
+// One move of a drag over the surface: one degree of rotation and a redraw,
+// the draft drawn while the button is held (`turning`) or the full surface
+// drawn at the release and at rest.
+void surface_frames(benchmark::State& state, bool turning) {
   const bool real = use_series("real200");
   g::Prefs.SurfType = static_cast<int>(state.range(0));
-  tg::plot_graph3dsurf(0.f, 22.f);
+  tg::plot_graph3dsurf(0.f, 22.f, turning);
   render();
   float rot = 0.f;
   for (auto _ : state) {
     rot = rot >= 60.f ? -60.f : rot + 1.f;
-    tg::plot_graph3dsurf(rot, 22.f);
+    tg::plot_graph3dsurf(rot, 22.f, turning);
     render();
   }
   // The picture kept: the same whatever the number of moves.
-  tg::plot_graph3dsurf(30.f, 22.f);
-  keep_picture("surface_" + std::to_string(state.range(0)));
+  tg::plot_graph3dsurf(30.f, 22.f, turning);
+  keep_picture(std::string(turning ? "surface_draft_" : "surface_") +
+               std::to_string(state.range(0)));
   state.counters["real"] = real;
   state.counters["primitives"] =
       static_cast<double>(ui::bitmap_picture(g::PlotBitmap).prims.size());
 }
+void BM_SurfaceDragMove(benchmark::State& state) { surface_frames(state, true); }
 BENCHMARK(BM_SurfaceDragMove)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+void BM_SurfaceFullFrame(benchmark::State& state) { surface_frames(state, false); }
+BENCHMARK(BM_SurfaceFullFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 void BM_StackedDragMove(benchmark::State& state) {
   const bool real = use_series("real200");

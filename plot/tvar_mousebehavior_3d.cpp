@@ -30,6 +30,7 @@ ContourDrag cdrag;
 struct Drag3D {
   bool dragging = false;
   float x = 0.f, y = 0.f;
+  bool turned = false;  // the surface was drawn as a draft during this drag
 };
 Drag3D drag3d;
 
@@ -147,10 +148,14 @@ void mousemovement_graph2dcontour() {
 void mousemovement_graph3d() {
   if (g::MsgType == ui::MouseButDown) {
     ui::wmessageenable(ui::MouseButUp, 1);
-    drag3d = {true, g::Msg.gx, g::Msg.gy};
+    drag3d = {true, g::Msg.gx, g::Msg.gy, false};
   } else if (g::MsgType == ui::MouseButUp) {
     ui::wmessageenable(ui::MouseButUp, 0);
     drag3d.dragging = false;
+    // The hand has stopped: the surface in full where the drag left it.
+    if (drag3d.turned && g::trim(g::PlotMode) == "graph3dsurf")
+      tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation);
+    drag3d.turned = false;
   } else if (g::MsgType == ui::MouseMove && drag3d.dragging) {
     // One degree per pointer move; an unchanged coordinate counts as a
     // decrease. Moves that piled up while a frame was drawn come merged into
@@ -178,8 +183,10 @@ void mousemovement_graph3d() {
     if (mode == "graph3d")
       tg::plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax,
                        g::ViewRotation, g::ViewElevation);
-    else if (mode == "graph3dsurf")
-      tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation);
+    else if (mode == "graph3dsurf") {
+      tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation, true);
+      drag3d.turned = true;
+    }
   }
 }
 

@@ -392,8 +392,10 @@ void ipgxyztriplets(int set, std::span<const float> x, std::span<const float> y,
 // The surface of the grid (nx x ny values, Z in the Z units). A grid with
 // more columns or rows than a picture of facets some pixels wide shows is
 // drawn from two per bin of them, the smallest and the largest value, so that
-// every peak keeps its height.
-void ipgsurf3data(std::span<const float> z, int nx, int ny);
+// every peak keeps its height. A draft (for the frames drawn while the
+// pointer turns the picture) takes bins twice as wide each way, a quarter of
+// the facets, every peak still at its height.
+void ipgsurf3data(std::span<const float> z, int nx, int ny, bool draft = false);
 // Device position of a point of the current 3-D plot.
 GPoint pg3d_project(float x, float y, float z);
 

@@ -116,12 +116,12 @@ Edge edge_of(int axis) {
 // side.
 constexpr int SurfaceBinPixels = 9;
 
-ReducedGrid surface_grid(std::span<const float> z, int nx, int ny) {
+ReducedGrid surface_grid(std::span<const float> z, int nx, int ny, bool draft) {
   int w = 0, h = 0;
   target_size(w, h);
   const DeviceRect r = pg_area_px(w, h);
-  const int bins =
-      std::max(2, static_cast<int>(std::min(r.width(), r.height())) / SurfaceBinPixels);
+  const int pixels = draft ? 2 * SurfaceBinPixels : SurfaceBinPixels;
+  const int bins = std::max(2, static_cast<int>(std::min(r.width(), r.height())) / pixels);
   return envelope_grid(z, nx, ny, bins, bins);
 }
 
@@ -333,12 +333,12 @@ void ipgxyztriplets(int set, std::span<const float> x, std::span<const float> y,
   append(std::move(p));
 }
 
-void ipgsurf3data(std::span<const float> z, int nx, int ny) {
+void ipgsurf3data(std::span<const float> z, int nx, int ny, bool draft) {
   if (nx < 2 || ny < 2 || z.size() < static_cast<std::size_t>(nx) * ny) return;
   Projection pr;
   // The grid as drawn: the facets no smaller than the picture shows them,
   // every extreme of the grid kept.
-  const ReducedGrid grid = surface_grid(z, nx, ny);
+  const ReducedGrid grid = surface_grid(z, nx, ny, draft);
   const std::span<const float> zv = grid.values(z);
   const std::size_t mx = static_cast<std::size_t>(grid.nx), my = static_cast<std::size_t>(grid.ny);
   std::vector<double> U(mx), V(my);
