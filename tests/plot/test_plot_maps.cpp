@@ -408,53 +408,6 @@ TEST(Surface3D, OnePointPeaksKeepTheirHeight) {
   }
 }
 
-TEST(Surface3D, ADragDrawsDraftsAndTheReleaseTheFullSurface) {
-  // While the button is held each move draws the surface from bins twice as
-  // wide; the release draws it in full, the same as drawn at rest at the
-  // angles the drag reached.
-  auto surface_count = [] { return with_role(picture(), ui::Role::Surface).size(); };
-  unsetenv("MONDRAKE");
-  ui_script::use();
-  ui_script::step([] {
-    g::XSpace = "2theta";
-    series_fixture::put_series(200, 2374);
-    tg::plot_remake();
-    g::Prefs.SurfType = 3;
-  });
-  ui_script::command(cmd::Graph3DSurface);
-  std::size_t at_rest = 0, draft = 0;
-  ui_script::step([&] {
-    at_rest = surface_count();
-    ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
-    for (int i = 1; i <= 3; ++i) ui_script::mouse(ui::MouseMove, 0, 600.f + i, 400.f + i);
-  });
-  ui_script::step([&] {
-    draft = surface_count();
-    ui_script::mouse(ui::MouseButUp, 1, 603.f, 403.f);
-  });
-  std::vector<ui::Primitive> released;
-  ui_script::step([&] {
-    released = picture().prims;
-    tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation);
-  });
-  ui_script::step([&] {
-    EXPECT_FLOAT_EQ(g::ViewRotation, 3.f);
-    EXPECT_GT(at_rest, 0u);
-    EXPECT_LT(draft, at_rest / 2) << "a draft while the button is held";
-    const auto& full = picture().prims;
-    ASSERT_EQ(released.size(), full.size()) << "the release draws the surface in full";
-    for (std::size_t i = 0; i < full.size(); ++i) {
-      ASSERT_EQ(released[i].pts.size(), full[i].pts.size()) << i;
-      for (std::size_t k = 0; k < full[i].pts.size(); ++k) {
-        EXPECT_EQ(released[i].pts[k].x, full[i].pts[k].x);
-        EXPECT_EQ(released[i].pts[k].y, full[i].pts[k].y);
-      }
-    }
-  });
-  EXPECT_EQ(tvar_main::run(), 0);
-  EXPECT_TRUE(ui_script::exhausted());
-}
-
 // Whether a device point lies in the box of a text primitive, the box's
 // sides shrunk to `f` of the estimated size (character width times length,
 // character height), turned by the text's angle.
@@ -784,6 +737,53 @@ TEST(MapCommands, MergedDragEndsWhereTheSameDragDeliveredMoveByMoveEnds) {
         EXPECT_FLOAT_EQ(end.elevation, 42.f);
       }
     }
+}
+
+TEST(Surface3D, ADragDrawsDraftsAndTheReleaseTheFullSurface) {
+  // While the button is held each move draws the surface from bins twice as
+  // wide; the release draws it in full, the same as drawn at rest at the
+  // angles the drag reached.
+  auto surface_count = [] { return with_role(picture(), ui::Role::Surface).size(); };
+  unsetenv("MONDRAKE");
+  ui_script::use();
+  ui_script::step([] {
+    g::XSpace = "2theta";
+    series_fixture::put_series(200, 2374);
+    tg::plot_remake();
+    g::Prefs.SurfType = 3;
+  });
+  ui_script::command(cmd::Graph3DSurface);
+  std::size_t at_rest = 0, draft = 0;
+  ui_script::step([&] {
+    at_rest = surface_count();
+    ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
+    for (int i = 1; i <= 3; ++i) ui_script::mouse(ui::MouseMove, 0, 600.f + i, 400.f + i);
+  });
+  ui_script::step([&] {
+    draft = surface_count();
+    ui_script::mouse(ui::MouseButUp, 1, 603.f, 403.f);
+  });
+  std::vector<ui::Primitive> released;
+  ui_script::step([&] {
+    released = picture().prims;
+    tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation);
+  });
+  ui_script::step([&] {
+    EXPECT_FLOAT_EQ(g::ViewRotation, 3.f);
+    EXPECT_GT(at_rest, 0u);
+    EXPECT_LT(draft, at_rest / 2) << "a draft while the button is held";
+    const auto& full = picture().prims;
+    ASSERT_EQ(released.size(), full.size()) << "the release draws the surface in full";
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      ASSERT_EQ(released[i].pts.size(), full[i].pts.size()) << i;
+      for (std::size_t k = 0; k < full[i].pts.size(); ++k) {
+        EXPECT_EQ(released[i].pts[k].x, full[i].pts[k].x);
+        EXPECT_EQ(released[i].pts[k].y, full[i].pts[k].y);
+      }
+    }
+  });
+  EXPECT_EQ(tvar_main::run(), 0);
+  EXPECT_TRUE(ui_script::exhausted());
 }
 
 }  // namespace
