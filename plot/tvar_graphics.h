@@ -67,7 +67,10 @@ void plot_data_3d(int count, float xmin, float xmax, float zmin, float zmax, flo
 // when built, 1 with the reason.
 void prep_zmatrix(float xmin, float xmax, int first, int last, int& status, std::string& message);
 void plot_graph2dcontour(int count, float xmin, float xmax, int first, int last);
-void plot_graph3dsurf(float rotation, float elevation);
+// The surface at the given angles; `turning` while the pointer turns it: a
+// draft of a quarter of the facets, every peak kept, until the button is
+// released and the picture is drawn in full.
+void plot_graph3dsurf(float rotation, float elevation, bool turning = false);
 void print_graph();
 void exporttofile();
 // The export dialogs (format, dialog 122, then the driver's options): true

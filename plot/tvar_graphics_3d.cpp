@@ -82,7 +82,7 @@ void plot_data_3d(int nprof, float xfrom, float xto, float zfrom, float zto, flo
   end_picture();
 }
 
-void plot_graph3dsurf(float rotation, float elevation) {
+void plot_graph3dsurf(float rotation, float elevation, bool turning) {
   begin_picture();
   ui::igrpalette(0, g::Prefs.SurfBackColour);
   ui::igrcolourn(0);
@@ -113,7 +113,7 @@ void plot_graph3dsurf(float rotation, float elevation) {
   ui::irealmaxmin2(z, nx, ny, zmin, zmax);
   ui::ipgunitsz(zmin, zmax);
   ui::ipgaxes();
-  ui::ipgsurf3data(z, nx, ny);
+  ui::ipgsurf3data(z, nx, ny, turning);
   ui::igrcolour("Blue");
   ui::wgrtextfont(103, 0, 0.02f, 0.04f);
   ui::ipgtitle(g::fit(g::Prefs.SurfTitle, 50));

@@ -7,6 +7,7 @@
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_graphics_internal.h"
 #include "resources/build_variant.h"
+#include "state/tvar_fieldmenu_defs.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
@@ -137,14 +138,21 @@ void text_item(int colour, int font, int style, int size, float factor = 1.f) {
                   factor * ch(size));
 }
 
+// The justification code of a title or X-label position and the code of a
+// Y-label position, from the Preferences lists ("-none-" gives "N" and "--"
+// there, as does a value outside them).
 std::string title_just(int pos) {
-  static const char* const codes[] = {"N", "L", "C", "R"};
-  return pos >= 1 && pos <= 4 ? codes[pos - 1] : "N";
+  const auto& codes = tvar_fieldmenu_defs::JustifyCode;
+  return std::string(pos >= 1 && pos <= static_cast<int>(codes.size())
+                         ? codes[static_cast<std::size_t>(pos - 1)]
+                         : codes[0]);
 }
 
 std::string label_code(int pos) {
-  static const char* const codes[] = {"--", "TV", "TR", "T9", "CV", "CR", "C9", "BV", "BR", "B9"};
-  return pos >= 1 && pos <= 10 ? codes[pos - 1] : "--";
+  const auto& codes = tvar_fieldmenu_defs::LabelPosCode;
+  return std::string(pos >= 1 && pos <= static_cast<int>(codes.size())
+                         ? codes[static_cast<std::size_t>(pos - 1)]
+                         : codes[0]);
 }
 
 // The custom fill: levels from the preferences (clamped and written back),

@@ -30,6 +30,7 @@ ContourDrag cdrag;
 struct Drag3D {
   bool dragging = false;
   float x = 0.f, y = 0.f;
+  bool turned = false;  // the surface was drawn as a draft during this drag
 };
 Drag3D drag3d;
 
@@ -147,21 +148,32 @@ void mousemovement_graph2dcontour() {
 void mousemovement_graph3d() {
   if (g::MsgType == ui::MouseButDown) {
     ui::wmessageenable(ui::MouseButUp, 1);
-    drag3d = {true, g::Msg.gx, g::Msg.gy};
+    drag3d = {true, g::Msg.gx, g::Msg.gy, false};
   } else if (g::MsgType == ui::MouseButUp) {
     ui::wmessageenable(ui::MouseButUp, 0);
     drag3d.dragging = false;
+    // The hand has stopped: the surface in full where the drag left it.
+    if (drag3d.turned && g::trim(g::PlotMode) == "graph3dsurf")
+      tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation);
+    drag3d.turned = false;
   } else if (g::MsgType == ui::MouseMove && drag3d.dragging) {
-    // One degree per message; an unchanged coordinate counts as a decrease.
-    if (g::Msg.gx > drag3d.x) {
-      if (g::ViewRotation < 180.f) g::ViewRotation += 1.f;
-    } else if (g::ViewRotation > -180.f) {
-      g::ViewRotation -= 1.f;
-    }
-    if (g::Msg.gy > drag3d.y) {
-      if (g::ViewElevation < 45.f) g::ViewElevation += 1.f;
-    } else if (g::ViewElevation > 0.f) {
-      g::ViewElevation -= 1.f;
+    // One degree per pointer move; an unchanged coordinate counts as a
+    // decrease. Moves that piled up while a frame was drawn come merged into
+    // one message that counts them, and each of them turns the picture, in
+    // the direction the pointer went since the last handled one: a drag
+    // turns as far however fast its frames are drawn.
+    const bool right = g::Msg.gx > drag3d.x, up = g::Msg.gy > drag3d.y;
+    for (int k = 0; k < std::max(g::Msg.moves, 1); ++k) {
+      if (right) {
+        if (g::ViewRotation < 180.f) g::ViewRotation += 1.f;
+      } else if (g::ViewRotation > -180.f) {
+        g::ViewRotation -= 1.f;
+      }
+      if (up) {
+        if (g::ViewElevation < 45.f) g::ViewElevation += 1.f;
+      } else if (g::ViewElevation > 0.f) {
+        g::ViewElevation -= 1.f;
+      }
     }
     ui::windowoutstatusbar(3, angle_text(" Rotation : ", g::ViewRotation));
     ui::windowoutstatusbar(4, angle_text(" Elevation : ", g::ViewElevation));
@@ -171,8 +183,10 @@ void mousemovement_graph3d() {
     if (mode == "graph3d")
       tg::plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax,
                        g::ViewRotation, g::ViewElevation);
-    else if (mode == "graph3dsurf")
-      tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation);
+    else if (mode == "graph3dsurf") {
+      tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation, true);
+      drag3d.turned = true;
+    }
   }
 }
 

@@ -42,6 +42,9 @@ struct KitMessage {
   float gx = 0.f;  // pointer position in graphics user units
   float gy = 0.f;
   int extra3 = 0;  // the buttons held during a pointer move (1 left, 2 middle, 4 right)
+  // The pointer moves this message stands for: more than one when moves
+  // that piled up while the program was busy were merged into the latest.
+  int moves = 1;
 };
 
 // Message types.
@@ -284,9 +287,15 @@ bool timer_running(int id);
 // are decided by the cell's mean (the average of its four corners): when the
 // mean is at or above the level the high corners are joined, otherwise the
 // low corners. A corner at or above the level counts as high. Filled bands
-// follow the same rule: a saddle cell is filled as four triangles around its
-// centre, which takes the mean. A grid denser than the pixels of the
-// presentation area is drawn from its bilinear values at one point per pixel
+// are painted from these lines: the area in the lowest band, then the inside
+// of each closed line (lines reaching the edge close along it) in the band on
+// its inner side, the larger insides first, so that a band's connected
+// region is one polygon. contour_bands below gives the same bands as a tiling
+// of the grid, a saddle cell as four triangles around its centre, which
+// takes the mean. A grid with more columns (rows) than twice the
+// pixel columns (rows) of the presentation area is drawn from two columns
+// (rows) per pixel: the smallest and the largest value under that pixel, in
+// the order in which they come, so that no peak or dip is lost
 // (contour_segments and contour_bands below always work on the whole grid).
 namespace ui {
 
@@ -314,8 +323,9 @@ void ipgxtickpos2(int where);
 void ipgcontour2(std::span<const float> z, int nx, int ny);
 // A colour gradient from the lowest to the highest Z as filled bands.
 void ipgcongrad2(std::span<const float> z, int nx, int ny);
-// Granularity (3..50) of ipgconfill2: each grid cell is divided into up to
-// that many parts each way (never finer than a pixel) with bilinear values.
+// Granularity (3..50) of ipgconfill2: across each grid cell a band's edge
+// follows the curve of the bilinear surface with up to that many segments
+// (never shorter than a pixel).
 void ipgconfill2granul(int granularity);
 // Bands between levels: band k (k = 1..n) runs from level k-1 (the lowest Z
 // for k = 1) to level k, filled in data set k's primary colour.
@@ -344,8 +354,12 @@ struct BandPolygons {
   std::vector<std::size_t> start;  // first vertex of each polygon, and one past the last
   std::vector<int> band;           // band of each polygon
 };
+// With a granularity g > 1 the crossed cells are cut into g slabs side by
+// side, along whose sides the bilinear values are exact, so that the edges
+// of the bands follow the curves of the bilinear surface within 1/g of a
+// cell; the cost grows with g, not g squared.
 BandPolygons contour_bands(std::span<const float> z, int nx, int ny,
-                           std::span<const double> thresholds);
+                           std::span<const double> thresholds, int granularity = 1);
 
 // 3-D presentation graphics. A plot becomes three-dimensional with
 // ipgrotation or ipgelevation and stays so until the next ipgnewplot1; the
@@ -375,9 +389,13 @@ void ipgzlabelpos(float pos);
 // The line of data set `set` through the 3-D points (data units).
 void ipgxyztriplets(int set, std::span<const float> x, std::span<const float> y,
                     std::span<const float> z);
-// The surface of the grid (nx x ny values, Z in the Z units). Grids of more
-// than 250 facets a side are drawn on every k-th column or row.
-void ipgsurf3data(std::span<const float> z, int nx, int ny);
+// The surface of the grid (nx x ny values, Z in the Z units). A grid with
+// more columns or rows than a picture of facets some pixels wide shows is
+// drawn from two per bin of them, the smallest and the largest value, so that
+// every peak keeps its height. A draft (for the frames drawn while the
+// pointer turns the picture) takes bins twice as wide each way, a quarter of
+// the facets, every peak still at its height.
+void ipgsurf3data(std::span<const float> z, int nx, int ny, bool draft = false);
 // Device position of a point of the current 3-D plot.
 GPoint pg3d_project(float x, float y, float z);
 

@@ -661,7 +661,13 @@ QApplication* app = nullptr;
 }  // namespace
 
 void use(int& argc, char** argv) {
-  if (!QCoreApplication::instance()) app = new QApplication(argc, argv);
+  // Every pointer move reaches the kit, which merges those that pile up and
+  // counts them (a drag turns the 3-D pictures one degree per move); Qt's own
+  // merging would drop the count.
+  if (!QCoreApplication::instance()) {
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    app = new QApplication(argc, argv);
+  }
   auto f = std::make_unique<QtFront>();
   front_ptr = f.get();
   ui::detail::install_front(std::move(f));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,15 @@ GPoint to_device(int w, int h, float ux, float uy);
 // and marks (roles Curve and Marks) are also clipped to the presentation
 // area when its clipping is on.
 Primitive make_prim(PrimType t, Role role = Role::None);
+// A text primitive in the current font and colour at a device position:
+// alignment (0 starting at the point, 1 centred, 2 ending at it) and angle.
+Primitive text_prim(Role role, const GPoint& at, const std::string& text, int align, float angle);
+// The colour a fraction t (held to 0..1) of the way from c0 to c1, each
+// channel rounded.
+std::uint32_t blend_colour(std::uint32_t c0, std::uint32_t c1, double t);
+// The primary colour of data set `set` of the presentation graphics (black
+// for a set that does not exist).
+std::uint32_t set_colour(int set);
 // Appends a primitive to the selected target's picture. An exclusive-or
 // primitive that repeats the last one erases it: both leave the picture and
 // the image is restored.
@@ -107,6 +117,26 @@ struct GridPlot {
   std::uint32_t lattice = 0;  // palette entry 0 at ipgnewplot2
 };
 GridPlot& grid_plot();
+
+// A grid of nx x ny values (row after row) as a picture can show it: where
+// it has more than 2 * bins_x columns, each of bins_x bins of neighbouring
+// columns is reduced to two columns, the smallest and the largest value of
+// each row over the bin in the order in which they come; the same for the
+// rows with bins_y. Every extreme of the grid is kept. The kept columns
+// stand at the first and the last source column of their bin (xs, ys: the
+// positions on the source grid).
+struct ReducedGrid {
+  int source_nx = 0, source_ny = 0;
+  int nx = 0, ny = 0;
+  bool reduced_x = false, reduced_y = false;
+  std::vector<float> z;  // the values when reduced
+  std::vector<double> xs, ys;
+  // The values to draw: the reduced ones, or the source grid itself.
+  std::span<const float> values(std::span<const float> source) const {
+    return reduced_x || reduced_y ? std::span<const float>(z) : source;
+  }
+};
+ReducedGrid envelope_grid(std::span<const float> z, int nx, int ny, int bins_x, int bins_y);
 bool pg3d_active();
 void pg3d_reset();
 // axis 0 X, 1 Y, 2 Z.

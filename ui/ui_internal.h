@@ -171,7 +171,8 @@ ItemState& item(int id);
 // Queues a message from the front. A message of a type switched off is
 // kept while something pending ahead of it may switch it on, and delivered
 // only if its type is on at its turn. A pointer move replaces a move of the
-// same window and buttons that is the last pending message.
+// same window and buttons that is the last pending message, and adds its
+// count of moves (KitMessage::moves).
 void post(int type, const KitMessage& msg);
 // True when messages of `type` are delivered now.
 bool wanted(int type);

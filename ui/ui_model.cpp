@@ -71,7 +71,9 @@ void post(int type, const KitMessage& msg) {
     auto& [t, last] = m.queue.back();
     if (t == MouseMove && last.win == msg.win && last.value1 == msg.value1 &&
         last.extra3 == msg.extra3) {
+      const int before = last.moves;
       last = msg;
+      last.moves += before;  // a handler that counts moves still sees all
       return;
     }
   }

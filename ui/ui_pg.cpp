@@ -86,7 +86,18 @@ std::size_t value_count(std::span<const float> x, std::span<const float> y) {
   return n;
 }
 
-// A text primitive in the current font and colour at a device position.
+void line_prim(Role role, GPoint a, GPoint b) {
+  Primitive p = make_prim(PrimType::Polyline, role);
+  p.fill = FillOutline;
+  p.line_type = 0;
+  p.pts = {a, b};
+  append(std::move(p));
+}
+
+float tick_length(int h) { return std::max(3.f, 0.01f * static_cast<float>(h)); }
+
+}  // namespace
+
 Primitive text_prim(Role role, const GPoint& at, const std::string& text, int align, float angle) {
   int w = 0, h = 0;
   target_size(w, h);
@@ -103,17 +114,19 @@ Primitive text_prim(Role role, const GPoint& at, const std::string& text, int al
   return p;
 }
 
-void line_prim(Role role, GPoint a, GPoint b) {
-  Primitive p = make_prim(PrimType::Polyline, role);
-  p.fill = FillOutline;
-  p.line_type = 0;
-  p.pts = {a, b};
-  append(std::move(p));
+std::uint32_t blend_colour(std::uint32_t c0, std::uint32_t c1, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+  return static_cast<std::uint32_t>(mix(red_of(c0), red_of(c1)) +
+                                    256 * mix(green_of(c0), green_of(c1)) +
+                                    65536 * mix(blue_of(c0), blue_of(c1)));
 }
 
-float tick_length(int h) { return std::max(3.f, 0.01f * static_cast<float>(h)); }
-
-}  // namespace
+std::uint32_t set_colour(int set) {
+  const auto& sets = gs().plot.sets;
+  if (set < 1 || static_cast<std::size_t>(set) > sets.size()) return 0;
+  return sets[static_cast<std::size_t>(set) - 1].primary;
+}
 
 }  // namespace detail
 

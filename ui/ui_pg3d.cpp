@@ -72,23 +72,9 @@ double fu(double x) { return unit_fraction(static_cast<float>(x), gs().dxl, gs()
 double fv(double y) { return unit_fraction(static_cast<float>(y), gs().dyb, gs().dyt) - 0.5; }
 double fw(double z) { return unit_fraction(static_cast<float>(z), gs().dzmin, gs().dzmax) - 0.5; }
 
-std::uint32_t blend(std::uint32_t c0, std::uint32_t c1, double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-  return static_cast<std::uint32_t>(mix(red_of(c0), red_of(c1)) +
-                                    256 * mix(green_of(c0), green_of(c1)) +
-                                    65536 * mix(blue_of(c0), blue_of(c1)));
-}
-
 std::uint32_t shade(std::uint32_t c, double f) {
   auto s = [f](int v) { return std::clamp(static_cast<int>(std::lround(v * f)), 0, 255); };
   return static_cast<std::uint32_t>(s(red_of(c)) + 256 * s(green_of(c)) + 65536 * s(blue_of(c)));
-}
-
-std::uint32_t set_colour(int set) {
-  const auto& sets = gs().plot.sets;
-  if (set < 1 || static_cast<std::size_t>(set) > sets.size()) return 0;
-  return sets[static_cast<std::size_t>(set) - 1].primary;
 }
 
 void line(Role role, GPoint a, GPoint b, std::uint32_t colour) {
@@ -97,22 +83,6 @@ void line(Role role, GPoint a, GPoint b, std::uint32_t colour) {
   p.line_type = 0;
   p.fill = FillOutline;
   p.pts = {a, b};
-  append(std::move(p));
-}
-
-void text(Role role, GPoint at, const std::string& s, int align, float angle) {
-  int w = 0, h = 0;
-  target_size(w, h);
-  const auto& g = gs();
-  Primitive p = make_prim(PrimType::Text, role);
-  p.pts = {at};
-  p.text = rtrim(s);
-  p.font_family = g.font_family;
-  p.font_style = g.font_style;
-  p.char_width = g.font_w * static_cast<float>(w);
-  p.char_height = g.font_h * static_cast<float>(h);
-  p.align = align;
-  p.angle = angle;
   append(std::move(p));
 }
 
@@ -139,6 +109,20 @@ Edge edge_of(int axis) {
       e = {{ub, -vb, -0.5}, {ub, -vb, 0.5}, {0, -vb, 0}};
   }
   return e;
+}
+
+// The grid of a surface as drawn: at most twice as many columns and rows as
+// bins, one bin per this many pixels of the presentation area's smaller
+// side.
+constexpr int SurfaceBinPixels = 9;
+
+ReducedGrid surface_grid(std::span<const float> z, int nx, int ny, bool draft) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  const DeviceRect r = pg_area_px(w, h);
+  const int pixels = draft ? 2 * SurfaceBinPixels : SurfaceBinPixels;
+  const int bins = std::max(2, static_cast<int>(std::min(r.width(), r.height())) / pixels);
+  return envelope_grid(z, nx, ny, bins, bins);
 }
 
 }  // namespace
@@ -182,7 +166,7 @@ void pg3d_scale(int axis, const std::string& options) {
       GPoint at{tip.x + static_cast<float>(dx * 0.8 * ch),
                 tip.y + static_cast<float>(dy * 0.8 * ch)};
       int align = dx < -0.3 ? 2 : dx > 0.3 ? 0 : 1;
-      text(role, at, scale_number(v, st), align, angle);
+      append(text_prim(role, at, scale_number(v, st), align, angle));
     }
   }
 }
@@ -262,7 +246,8 @@ void pg3d_label(int axis, const std::string& s, const std::string&) {
   const double hx = 0.5 * label_w * ca + 0.5 * ch * sa, hy = 0.5 * label_w * sa + 0.5 * ch * ca;
   cx = std::clamp(cx, std::min(hx + 2.0, 0.5 * w), std::max(w - hx - 2.0, 0.5 * w));
   cy = std::clamp(cy, std::min(hy + 2.0, 0.5 * h), std::max(h - hy - 2.0, 0.5 * h));
-  text(role, {static_cast<float>(cx), static_cast<float>(cy)}, s, 1, static_cast<float>(angle));
+  append(text_prim(role, {static_cast<float>(cx), static_cast<float>(cy)}, s, 1,
+                   static_cast<float>(angle)));
 }
 
 }  // namespace detail
@@ -348,26 +333,18 @@ void ipgxyztriplets(int set, std::span<const float> x, std::span<const float> y,
   append(std::move(p));
 }
 
-void ipgsurf3data(std::span<const float> z, int nx, int ny) {
+void ipgsurf3data(std::span<const float> z, int nx, int ny, bool draft) {
   if (nx < 2 || ny < 2 || z.size() < static_cast<std::size_t>(nx) * ny) return;
   Projection pr;
-  // The columns and rows drawn: every k-th, the last always.
-  auto picks = [](int n) {
-    const int most = 250;
-    int step = (n - 1 + most - 1) / most;
-    std::vector<int> out;
-    for (int i = 0; i < n - 1; i += step) out.push_back(i);
-    out.push_back(n - 1);
-    return out;
-  };
-  const std::vector<int> cols = picks(nx), rows = picks(ny);
-  const std::size_t mx = cols.size(), my = rows.size();
+  // The grid as drawn: the facets no smaller than the picture shows them,
+  // every extreme of the grid kept.
+  const ReducedGrid grid = surface_grid(z, nx, ny, draft);
+  const std::span<const float> zv = grid.values(z);
+  const std::size_t mx = static_cast<std::size_t>(grid.nx), my = static_cast<std::size_t>(grid.ny);
   std::vector<double> U(mx), V(my);
-  for (std::size_t i = 0; i < mx; ++i) U[i] = cols[i] / (nx - 1.0) - 0.5;
-  for (std::size_t j = 0; j < my; ++j) V[j] = rows[j] / (ny - 1.0) - 0.5;
-  auto W = [&](std::size_t i, std::size_t j) {
-    return fw(z[static_cast<std::size_t>(rows[j]) * nx + cols[i]]);
-  };
+  for (std::size_t i = 0; i < mx; ++i) U[i] = grid.xs[i] / (nx - 1.0) - 0.5;
+  for (std::size_t j = 0; j < my; ++j) V[j] = grid.ys[j] / (ny - 1.0) - 0.5;
+  auto W = [&](std::size_t i, std::size_t j) { return fw(zv[j * mx + i]); };
   std::vector<GPoint> P(mx * my);
   std::vector<double> Wv(mx * my);
   for (std::size_t j = 0; j < my; ++j)
@@ -406,7 +383,7 @@ void ipgsurf3data(std::span<const float> z, int nx, int ny) {
     std::size_t j = c / (mx - 1), i = c % (mx - 1);
     std::size_t k0 = j * mx + i, k1 = k0 + 1, k2 = k0 + mx + 1, k3 = k0 + mx;
     double wm = 0.25 * (Wv[k0] + Wv[k1] + Wv[k2] + Wv[k3]);
-    std::uint32_t colour = uniform ? c_lo : blend(c_lo, c_hi, wm + 0.5);
+    std::uint32_t colour = uniform ? c_lo : blend_colour(c_lo, c_hi, wm + 0.5);
     if (shaded) {
       // The facet's normal from its diagonals.
       double a[3] = {U[i + 1] - U[i], V[j + 1] - V[j], Wv[k2] - Wv[k0]};

@@ -2,15 +2,20 @@
 // series of 300 scans whose peak moves with the temperature, draws the
 // contour map and zooms it with a box dragged by real mouse events, then
 // turns the stacked 3-D picture and the surface by dragging, saving a
-// screenshot of each picture.
+// screenshot of each picture. With "real" first, the series is made of 24
+// copies of the real scan of the shared data folder, scaled and shifted, and
+// its contour map and surface are saved; without the scan the run is
+// skipped (status 77).
 //
 //   qt_maps CONTOUR.png ZOOM.png GRAPH3D.png SURFACE.png
+//   qt_maps real CONTOUR.png SURFACE.png
 
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/tvar_main.h"
@@ -37,9 +42,54 @@ QPoint map_pixel(float x, float pattern) {
   return {static_cast<int>(d.x), static_cast<int>(d.y)};
 }
 
+// The real series: the contour lines and the surface, each checked for the
+// peaks of the scan.
+int real_series_run(int argc, char** argv) {
+  const std::string scan = series_fixture::real_scan_path(TESSIVAR_REAL_DATA);
+  if (scan.empty()) {
+    std::printf("skipped: no real scan in %s\n", TESSIVAR_REAL_DATA);
+    return 77;
+  }
+  const std::string contour_shot = argv[2], surf_shot = argv[3];
+  auto* closer = start_program(argc, argv);
+  ui_qt::run_later(2500, [&] {
+    closer->stop();
+    two_theta_axes();
+    check(series_fixture::put_real_series(24, scan), "the real series is made");
+    tvar_graphics::plot_remake();
+    g::Prefs.ContType = 1;  // fine lines
+    post_command(cmd::Graph2DContour);
+  });
+  ui_qt::run_later(6000, [&] {
+    check(g::trim(g::PlotMode) == "graph2dcontour", "the map of the real series is drawn");
+    check(g::zdata.size() == 24 && g::xdata.size() > 2300, "24 scans of the whole range");
+    // Lines of all ten levels, the top one at the strongest peaks.
+    const auto& pic = ui::bitmap_picture(g::PlotBitmap);
+    std::set<std::uint32_t> levels;
+    for (const auto& p : pic.prims)
+      if (p.role == ui::Role::Contour) levels.insert(p.colour);
+    check(levels.size() == 10 &&
+              levels.count(static_cast<std::uint32_t>(g::Prefs.ContMaxZColour)) == 1,
+          "lines of the ten levels: " + std::to_string(levels.size()));
+    check(ui_qt::save_screenshot(0, contour_shot), "screenshot saved to " + contour_shot);
+    g::Prefs.SurfType = 1;
+    post_command(cmd::Graph3DSurface);
+  });
+  ui_qt::run_later(10000, [&] {
+    check(g::trim(g::PlotMode) == "graph3dsurf", "the surface of the real series is drawn");
+    check(ui_qt::save_screenshot(0, surf_shot), "screenshot saved to " + surf_shot);
+    exit_program();
+  });
+  end_within(100000);
+  const int rc = tvar_main::run();
+  delete closer;
+  return run_result(rc);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "real") return real_series_run(argc, argv);
   const auto args = arguments(argc, argv, "contour.png zoom.png graph3d.png surface.png");
   if (args.empty()) return 2;
   const std::string contour_shot = args[0], zoom_shot = args[1], g3d_shot = args[2],

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -205,17 +208,24 @@ TEST(ContourMap, CustomFillBandsRunBetweenTheLevels) {
     ui::ipgunitstogrunits(x, 3.f, gx, gy);
     return ui::user_to_device(gx, gy).x;
   };
+  // On the image, along the middle pattern: each band's colour from its
+  // lower level to its upper one, and nothing else there.
+  const QImage& img = ui::bitmap_image(g::PlotBitmap);
+  float gx = 0.f, gy = 0.f;
+  ui::ipgunitstogrunits(30.f, 3.f, gx, gy);
+  const int row = static_cast<int>(ui::user_to_device(gx, gy).y);
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE("band " + std::to_string(k + 1));
-    float lo = 1e9f, hi = -1e9f;
-    for (auto* p : with_role(picture(), ui::Role::Band))
-      if (p->colour == static_cast<std::uint32_t>(colours[k]))
-        for (const auto& q : p->pts) {
-          lo = std::min(lo, q.x);
-          hi = std::max(hi, q.x);
-        }
-    EXPECT_NEAR(lo, device_x(25.f + 7.5f * static_cast<float>(k)), 1.f);
-    EXPECT_NEAR(hi, device_x(32.5f + 7.5f * static_cast<float>(k)), 1.f);
+    const float lo = device_x(25.f + 7.5f * static_cast<float>(k)),
+                hi = device_x(32.5f + 7.5f * static_cast<float>(k));
+    const QColor want(colours[k] & 0xFF, (colours[k] >> 8) & 0xFF, (colours[k] >> 16) & 0xFF);
+    int px = 0, right = 0;
+    for (int x = static_cast<int>(lo) + 2; x <= static_cast<int>(hi) - 2; ++x, ++px)
+      right += img.pixelColor(x, row) == want;
+    EXPECT_GT(px, 50);
+    EXPECT_EQ(right, px);
+    EXPECT_NE(img.pixelColor(static_cast<int>(lo) - 3, row), want);
+    EXPECT_NE(img.pixelColor(static_cast<int>(hi) + 3, row), want);
   }
 }
 
@@ -240,6 +250,68 @@ TEST(ContourMap, FlatMatrixAndTheEarlierBuild) {
   draw_contour(4);
   EXPECT_FALSE(with_role(picture(), ui::Role::Band).empty());
   build_variant::earlier = false;
+}
+
+// n profiles of npts points on a flat background, each with one point far
+// above it, the point moving by 7 columns from one profile to the next.
+void put_one_point_ridge(int n, int npts, int first_column) {
+  series_fixture::put_series(n, npts);
+  for (int k = 1; k <= n; ++k) {
+    auto& y = g::ProfileBas[static_cast<std::size_t>(k)].y;
+    std::fill(y.begin(), y.end(), 100.f);
+    y[static_cast<std::size_t>(first_column + 7 * (k - 1))] = 5000.f + 10.f * static_cast<float>(k);
+    profile_fixtures::set_limits(g::ProfileBas[static_cast<std::size_t>(k)]);
+  }
+}
+
+TEST(ContourMap, AOnePointPeakOfAWideSeriesShowsInEveryRow) {
+  // 2,401 points on a plot 840 pixels wide: the top level (or band) of each
+  // style must appear at every pattern's peak, through the command.
+  struct Case {
+    int type;
+    ui::Role role;
+  } cases[] = {{1, ui::Role::Contour},
+               {2, ui::Role::Contour},
+               {3, ui::Role::Band},
+               {4, ui::Role::Band},
+               {5, ui::Role::Band}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ContType " + std::to_string(c.type));
+    unsetenv("MONDRAKE");
+    ui_script::use();
+    ui_script::step([&] {
+      g::XSpace = "2theta";
+      g::XTitle = "2Theta (degrees)";
+      put_one_point_ridge(12, 2401, 1001);
+      g::Prefs.ContType = c.type;
+      g::Prefs.ContLevels = 8;
+      tg::plot_remake();
+    });
+    ui_script::command(cmd::Graph2DContour);
+    ui_script::step([&] {
+      ASSERT_EQ(g::trim(g::PlotMode), "graph2dcontour");
+      const std::uint32_t top = c.type == 5
+                                    ? static_cast<std::uint32_t>(g::Prefs.ContLevelColour[7])
+                                    : static_cast<std::uint32_t>(g::Prefs.ContMaxZColour);
+      for (int k = 1; k <= 12; ++k) {
+        SCOPED_TRACE("pattern " + std::to_string(k));
+        // The peak's place on the map, and half a row's height.
+        const float x = g::ProfileBas[1].x[static_cast<std::size_t>(1001 + 7 * (k - 1))];
+        float gx = 0.f, gy = 0.f, gx1 = 0.f, gy1 = 0.f;
+        ui::ipgunitstogrunits(x, static_cast<float>(k), gx, gy);
+        ui::ipgunitstogrunits(x, static_cast<float>(k) + 0.5f, gx1, gy1);
+        const ui::GPoint at = ui::user_to_device(gx, gy), half = ui::user_to_device(gx1, gy1);
+        const float dy = std::fabs(half.y - at.y);
+        bool seen = false;
+        for (auto* p : with_role(picture(), c.role))
+          if (p->colour == top)
+            for (const auto& q : p->pts)
+              seen = seen || (std::fabs(q.x - at.x) < 3.f && std::fabs(q.y - at.y) <= dy);
+        EXPECT_TRUE(seen);
+      }
+    });
+    EXPECT_EQ(tvar_main::run(), 0);
+  }
 }
 
 TEST(Stacked3D, ShortestProfileColoursAndOneProfile) {
@@ -295,6 +367,45 @@ TEST(Surface3D, StyleCodesLabelsAndUnits) {
   tg::prep_zmatrix(0.f, 100.f, 1, 3, status, message);
   tg::plot_graph3dsurf(0.f, 22.f);
   EXPECT_EQ(texts(ui::Role::YLabel), (std::vector<std::string>{"Pattern"}));
+}
+
+TEST(Surface3D, OnePointPeaksKeepTheirHeight) {
+  // The highest drawn vertex of each pattern's row stands at the height of
+  // that row's peak: a single peak in a series of 2,000 points, and a
+  // one-point ridge through 12 profiles of 2,401 points.
+  struct Case {
+    int n, npts, column;
+  } cases[] = {{3, 2000, 1203}, {12, 2401, 1001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + " x " + std::to_string(c.npts));
+    profile_fixtures::start_program();
+    put_one_point_ridge(c.n, c.npts, c.column);
+    int status = 1;
+    std::string message;
+    tg::prep_zmatrix(0.f, 100.f, 1, c.n, status, message);
+    ASSERT_EQ(status, 0);
+    g::Prefs.SurfType = 3;
+    for (bool turning : {false, true}) {
+      SCOPED_TRACE(turning ? "draft while turning" : "at rest");
+      tg::plot_graph3dsurf(0.f, 22.f, turning);
+      std::vector<ui::GPoint> vertices;
+      for (auto* p : with_role(picture(), ui::Role::Surface))
+        if (p->type == ui::PrimType::Polygon)
+          for (const auto& q : p->pts) vertices.push_back(q);
+      ASSERT_FALSE(vertices.empty());
+      // At rotation 0 a point's height on the screen does not depend on its
+      // abscissa.
+      for (int k = 1; k <= c.n; ++k) {
+        const auto& b = g::ProfileBas[static_cast<std::size_t>(k)];
+        const float peak = b.y[static_cast<std::size_t>(c.column + 7 * (k - 1))];
+        const ui::GPoint want =
+            ui::pg3d_project(b.x[0], g::ydata[static_cast<std::size_t>(k - 1)], peak);
+        bool reached = false;
+        for (const auto& q : vertices) reached = reached || std::fabs(q.y - want.y) < 0.01f;
+        EXPECT_TRUE(reached) << "pattern " << k;
+      }
+    }
+  }
 }
 
 // Whether a device point lies in the box of a text primitive, the box's
@@ -558,6 +669,118 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   ui_script::step([] {
     EXPECT_FLOAT_EQ(g::ViewRotation, 1.f);
     EXPECT_FLOAT_EQ(g::ViewElevation, 23.f);
+  });
+  EXPECT_EQ(tvar_main::run(), 0);
+  EXPECT_TRUE(ui_script::exhausted());
+}
+
+TEST(MapCommands, MergedDragEndsWhereTheSameDragDeliveredMoveByMoveEnds) {
+  // A drag made faster than the frames are drawn reaches the program as one
+  // merged move; it must leave the picture where the same drag handled move
+  // by move leaves it: the stacked and surface pictures turned as far, the
+  // contour box over the same ranges.
+  struct Case {
+    const char* what;
+    int command;
+  } cases[] = {{"stacked 3-D", cmd::Graph3D},
+               {"surface", cmd::Graph3DSurface},
+               {"contour zoom box", cmd::Graph2DContour}};
+  struct End {
+    float rotation, elevation, xmin, xmax;
+    int first, last;
+  };
+  for (const Case& c : cases)
+    for (bool merged : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (merged ? ", merged" : ", move by move"));
+      unsetenv("MONDRAKE");
+      ui_script::use();
+      ui_script::step([] {
+        g::XSpace = "2theta";
+        series_fixture::put_series(10, 301);
+        tg::plot_remake();
+      });
+      ui_script::command(c.command);
+      // 20 moves right and up: on the contour map from its point (25, 2.6)
+      // to (35, 7.4), on the 3-D pictures by 4.5 and 3 graphics units each.
+      const bool contour = c.command == cmd::Graph2DContour;
+      ui_script::step([merged, contour] {
+        float ax = 600.f, ay = 400.f, bx = 690.f, by = 460.f;
+        if (contour) {
+          at_map(25.f, 2.6f, ax, ay);
+          at_map(35.f, 7.4f, bx, by);
+        }
+        ui_script::now::mouse(ui::MouseButDown, 1, ax, ay);
+        for (int i = 1; i <= 20; ++i) {
+          const float gx = ax + (bx - ax) * i / 20.f, gy = ay + (by - ay) * i / 20.f;
+          if (merged)
+            ui_script::now::mouse(ui::MouseMove, 0, gx, gy);  // all pending at once
+          else
+            ui_script::mouse(ui::MouseMove, 0, gx, gy);  // each handled before the next
+        }
+        ui_script::mouse(ui::MouseButUp, 1, bx, by);
+      });
+      End end{};
+      ui_script::step([&end] {
+        end = {g::ViewRotation, g::ViewElevation, g::ViewXmin,
+               g::ViewXmax,     g::PatFirst,      g::PatLast};
+      });
+      EXPECT_EQ(tvar_main::run(), 0);
+      EXPECT_TRUE(ui_script::exhausted());
+      if (contour) {
+        EXPECT_NEAR(end.xmin, 25.f, 0.05f);
+        EXPECT_NEAR(end.xmax, 35.f, 0.05f);
+        EXPECT_EQ(end.first, 3);
+        EXPECT_EQ(end.last, 7);
+      } else {
+        // One degree a move from the commands' 0 and 22 degrees.
+        EXPECT_FLOAT_EQ(end.rotation, 20.f);
+        EXPECT_FLOAT_EQ(end.elevation, 42.f);
+      }
+    }
+}
+
+TEST(Surface3D, ADragDrawsDraftsAndTheReleaseTheFullSurface) {
+  // While the button is held each move draws the surface from bins twice as
+  // wide; the release draws it in full, the same as drawn at rest at the
+  // angles the drag reached.
+  auto surface_count = [] { return with_role(picture(), ui::Role::Surface).size(); };
+  unsetenv("MONDRAKE");
+  ui_script::use();
+  ui_script::step([] {
+    g::XSpace = "2theta";
+    series_fixture::put_series(200, 2374);
+    tg::plot_remake();
+    g::Prefs.SurfType = 3;
+  });
+  ui_script::command(cmd::Graph3DSurface);
+  std::size_t at_rest = 0, draft = 0;
+  ui_script::step([&] {
+    at_rest = surface_count();
+    ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
+    for (int i = 1; i <= 3; ++i) ui_script::mouse(ui::MouseMove, 0, 600.f + i, 400.f + i);
+  });
+  ui_script::step([&] {
+    draft = surface_count();
+    ui_script::mouse(ui::MouseButUp, 1, 603.f, 403.f);
+  });
+  std::vector<ui::Primitive> released;
+  ui_script::step([&] {
+    released = picture().prims;
+    tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation);
+  });
+  ui_script::step([&] {
+    EXPECT_FLOAT_EQ(g::ViewRotation, 3.f);
+    EXPECT_GT(at_rest, 0u);
+    EXPECT_LT(draft, at_rest / 2) << "a draft while the button is held";
+    const auto& full = picture().prims;
+    ASSERT_EQ(released.size(), full.size()) << "the release draws the surface in full";
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      ASSERT_EQ(released[i].pts.size(), full[i].pts.size()) << i;
+      for (std::size_t k = 0; k < full[i].pts.size(); ++k) {
+        EXPECT_EQ(released[i].pts[k].x, full[i].pts[k].x);
+        EXPECT_EQ(released[i].pts[k].y, full[i].pts[k].y);
+      }
+    }
   });
   EXPECT_EQ(tvar_main::run(), 0);
   EXPECT_TRUE(ui_script::exhausted());

@@ -66,6 +66,7 @@ struct Delivered {
   int type;
   int button;
   float gx;
+  int moves;
 };
 std::vector<Delivered> deliver_all(const std::function<void(int, const ui::KitMessage&)>& handle) {
   std::vector<Delivered> got;
@@ -77,7 +78,7 @@ std::vector<Delivered> deliver_all(const std::function<void(int, const ui::KitMe
     } catch (const ui::ProgramStop&) {
       return got;
     }
-    got.push_back({type, msg.value1, msg.gx});
+    got.push_back({type, msg.value1, msg.gx, msg.moves});
     if (handle) handle(type, msg);
   }
 }
@@ -190,6 +191,10 @@ TEST(KitMessages, PendingMovesMergeUpToAnyOtherMessage) {
   EXPECT_EQ(listed(got),
             "6/0@3 7/0@0 6/0@4 6/0@5 6/0@6 4/1@7 6/0@9 5/1@10 6/0@11 6/0@13 2/0@0 6/0@14 6/0@15 ")
       << "moves handled one by one are never merged";
+  std::string counts;
+  for (const auto& d : got)
+    if (d.type == ui::MouseMove) counts += std::to_string(d.moves) + " ";
+  EXPECT_EQ(counts, "3 1 1 1 2 1 2 1 1 ") << "a merged move counts the moves it stands for";
 }
 
 TEST(KitMessages, TimersComeAsMessages) {
