@@ -13,6 +13,7 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
 
 namespace tvar_3dmodel {
@@ -108,8 +109,11 @@ void info_dialog() {
 
 void about_dialog() {
   ui::wdialogload(dlg::about::Id);
-  ui::wdialogputstring(dlg::about::ProgramName, g::ProgName.substr(0, 30));
-  ui::wdialogputstring(dlg::about::Version, g::Version + g::VersionDate);
+  ui::wdialogputstring(dlg::about::ProgramName, g::fit(g::ProgName, 30));
+  // Version is a 30-character field: its blanks keep the date apart.
+  std::string version = g::fit(g::Version, 30);
+  version.resize(30, ' ');
+  ui::wdialogputstring(dlg::about::Version, g::fit(version + g::VersionDate, 60));
   ui::wdialogputimage(dlg::about::Icon, resource_table::ImageAboutIcon, resource_table::ImageIcon);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   ui::wdialogunload();
@@ -330,6 +334,25 @@ void hide_dialog(int id) {
   ui::wdialoghide();
 }
 
+// The model smoothed the matrix and built it over every profile: the
+// contour map gets its own range back, unsmoothed.
+void contour_matrix_back() {
+  int status = 1;
+  std::string message;
+  tvar_graphics::prep_zmatrix(g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast, status, message);
+  if (status != 0) io_messages::error_message("ERROR: " + g::fit(message, 500));
+}
+
+// Status parts 3 and 4 held the observer's angles: the 3-D plots show
+// their own view there, the other plots nothing until the pointer moves.
+void status_angles_back(bool view_angles) {
+  auto angle = [](const char* label, float v) {
+    return g::trim(std::string(label) + fortran_io::edit_f(v, 8, 2));
+  };
+  ui::windowoutstatusbar(3, view_angles ? angle(" Rotation : ", g::ViewRotation) : " ");
+  ui::windowoutstatusbar(4, view_angles ? angle(" Elevation : ", g::ViewElevation) : " ");
+}
+
 void leave() {
   hide_dialog(obs::Id);
   hide_dialog(light::Id);
@@ -350,6 +373,7 @@ void leave() {
     ui::wmenutoolbar(resource_table::ToolbarView, 4);
   } else if (mode == "graph2dcontour") {
     tvar_initialize::set_mode_graph2dcontour();
+    contour_matrix_back();
   } else if (mode == "graph3d") {
     tvar_initialize::set_mode_graph3d();
   } else if (mode == "graph3dsurf") {
@@ -357,6 +381,7 @@ void leave() {
   } else {
     io_messages::fault_stop("Fault: /tvar_3dmodel/Model3D_Main/019");
   }
+  status_angles_back(mode == "graph3d" || mode == "graph3dsurf");
   tvar_initialize::menulistfileupdate();
   tvar_graphics::plot_redraw();
 }

@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "app/tvar_main.h"
 #include "operations/tvar_math.h"
@@ -408,48 +411,141 @@ TEST_F(Model3DExport, PagesHoldTheFacetsAndTheStampAndIndependentReadersAgree) {
   std::cout << text.str();
 }
 
-TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
-  unsetenv("MONDRAKE");
-  ui_script::use();
-  std::array<int, 4> bars_before{};
-  ui_script::step([&] {
-    g::XSpace = "2theta";
-    g::XTitle = "2Theta (degrees)";
-    series_fixture::put_series(6, 101);
-    tvar_graphics::plot_remake();
-    bars_before = ui::window_toolbars(0);
-    m3::AnimStep = 4.f;
-    m3::MaterialColour = ui::wrgb(96, 50, 192);
-  });
-  ui_script::command(cmd::OpenGLModel);
-  std::vector<std::vector<float>> entered;
-  ui_script::step([&] {
+// The program's state a window run changes (the run starts the whole
+// program), put back when the test ends: every test leaves the program as
+// it found it.
+template <class... T>
+std::function<void()> keep(T&... r) {
+  auto saved = std::make_shared<std::tuple<T...>>(r...);
+  return [saved, &r...] { std::tie(r...) = *saved; };
+}
+
+std::function<void()> keep_program() {
+  auto run = keep(g::ProgName, g::Version, g::VersionDate, g::Slogan1, g::Slogan2, g::WebSiteURL,
+                  g::DownloadURL, g::PrefFileName, g::RecentFileName, g::OsCode, g::StartDir,
+                  g::WorkDir, g::RecentFiles, g::PathSep, g::LineEnd, g::CmdEditor, g::CmdExplorer,
+                  g::CmdBrowser, g::CmdPdfReader, g::CmdCifViewer, g::CmdPsViewer, g::CmdConsole,
+                  g::SuiteDir, g::Prefs, g::MsgType, g::Msg, g::MsgWindow);
+  auto plot = keep(g::PlotMode, g::XSpace, g::XTitle, g::YTitle, g::ZLabel, g::ViewRotation,
+                   g::ViewElevation, g::zdata, g::xdata, g::ydata, g::nperfiles, g::CalcMode,
+                   g::MoveMode, g::PRFloaded, g::ProfilePRFactive, g::ShiftStepX, g::ShiftStepY,
+                   g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, g::ViewXmin, g::ViewXmax,
+                   g::ViewYmin, g::ViewYmax, g::YminDiff, g::DrawnXmin, g::DrawnXmax, g::DrawnYmin,
+                   g::DrawnYmax, g::PatFirst, g::PatLast, g::DrawnPatFirst, g::DrawnPatLast,
+                   g::PlotBitmap, g::ShowProfile, g::ShowYcalc, g::ShowYdiff, g::ShowRefl,
+                   g::ShowTarget, g::MixedScatVar, g::QvOpen, g::UniformSet);
+  auto profiles = keep(g::ProfileBas, g::ProfileAdd);
+  auto model =
+      keep(m3::ObsElevation, m3::ObsRotation, m3::ObsDistance, m3::ObsPos, m3::LightElevation,
+           m3::LightRotation, m3::LightDistance, m3::LightPos, m3::ScaleFactor, m3::RenderMethod,
+           m3::AnimStep, m3::MaterialColour, m3::EdgeColour, m3::Dragging, m3::DragLastX,
+           m3::DragLastY, m3::xx, m3::yy, m3::zz, m3::ObsBitmap, m3::LightBitmap);
+  return [=] {
+    run();
+    plot();
+    profiles();
+    model();
+  };
+}
+
+// The real program through the script front: a series of six scans shown
+// overlaid, then the model entered by its command; the steps of a test run
+// inside the model.
+class Model3DWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    restore_ = keep_program();
+    unsetenv("MONDRAKE");
+    ui_script::use();
+  }
+  void TearDown() override { restore_(); }
+
+  void enter() {
+    ui_script::step([this] {
+      g::XSpace = "2theta";
+      g::XTitle = "2Theta (degrees)";
+      series_fixture::put_series(6, 101);
+      tvar_graphics::plot_remake();
+      bars_before_ = ui::window_toolbars(0);
+      m3::AnimStep = 4.f;
+      m3::MaterialColour = ui::wrgb(96, 50, 192);
+      m3::EdgeColour = 0;
+    });
+    ui_script::command(cmd::OpenGLModel);
+  }
+  void run() {
+    EXPECT_EQ(tvar_main::run(), 0);
+    EXPECT_TRUE(ui_script::exhausted());
+  }
+  static int mesh_facets() {
+    return static_cast<int>((g::zdata[0].size() - 1) * (g::zdata.size() - 1)) + 2 * 152;
+  }
+
+  std::array<int, 4> bars_before_{};
+
+ private:
+  std::function<void()> restore_;
+};
+
+TEST_F(Model3DWindow, EnteringShowsTheLitModelWithItsMenu) {
+  enter();
+  ui_script::step([] {
     EXPECT_EQ(ui::window_menu(0), 30002);
     EXPECT_EQ(ui::window_toolbars(0), (std::array<int, 4>{}));
     EXPECT_EQ(ui::window_status(0)[4], "Model 3D");
+    EXPECT_EQ(ui::window_status(0)[2], " Rotation :   -45.00");
     EXPECT_FALSE(ui::menu_item(cmd::RenderHiddenLines).enabled);
     EXPECT_FALSE(ui::menu_item(cmd::RenderPhong).enabled);
     EXPECT_TRUE(ui::menu_item(cmd::RenderGouraud).checked);
     EXPECT_EQ(m3::RenderMethod, 4);
     EXPECT_TRUE(ui::gl_state().selected);
+    EXPECT_TRUE(ui::message_enabled(ui::FieldChanged));
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), -45);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::ElevationSlider), 22);
     EXPECT_EQ(bar(dlg::model_light::Id, dlg::model_light::ElevationSlider), 45);
     // Shown in the window by the software path: the facets and the texts.
-    const std::size_t cells = (g::zdata[0].size() - 1) * (g::zdata.size() - 1);
-    EXPECT_EQ(ui::winfo3dinteger(2), static_cast<int>(cells) + 2 * 152);
-    EXPECT_GE(ui::window_picture(0).prims.size(), cells);
-    entered = g::zdata;
-    ui_script::command(cmd::RenderFlat);
+    EXPECT_EQ(ui::winfo3dinteger(2), mesh_facets());
+    EXPECT_GE(ui::window_picture(0).prims.size(), (g::zdata[0].size() - 1) * (g::zdata.size() - 1));
   });
+  run();
+}
+
+TEST_F(Model3DWindow, LeavingGivesTheMenuToolbarsAndMessagesBack) {
+  enter();
+  ui_script::command(cmd::ModelExit);
+  ui_script::step([this] {
+    EXPECT_EQ(ui::window_menu(0), 30001);
+    EXPECT_EQ(ui::window_toolbars(0), bars_before_);
+    EXPECT_EQ(g::trim(g::PlotMode), "multi");
+    EXPECT_FALSE(ui::gl_state().selected);
+    EXPECT_FALSE(ui::message_enabled(ui::FieldChanged));
+    EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
+  });
+  run();
+}
+
+TEST_F(Model3DWindow, RenderMethodCommandsCheckTheirItemOnly) {
+  enter();
+  ui_script::command(cmd::RenderFlat);
   ui_script::step([] {
     EXPECT_TRUE(ui::menu_item(cmd::RenderFlat).checked);
     EXPECT_FALSE(ui::menu_item(cmd::RenderGouraud).checked);
     EXPECT_EQ(m3::RenderMethod, 3);
-    // A drag over the whole width turns 180 degrees: -45 - 180 wraps to 135.
-    ui_script::mouse(ui::MouseButDown, 1, 0.f, 400.f);
-    ui_script::mouse(ui::MouseMove, 0, 1200.f, 400.f);
+    ui_script::command(cmd::RenderWireframe);
   });
+  ui_script::step([] {
+    EXPECT_TRUE(ui::menu_item(cmd::RenderWireframe).checked);
+    EXPECT_FALSE(ui::menu_item(cmd::RenderFlat).checked);
+    EXPECT_EQ(m3::RenderMethod, 0);
+  });
+  run();
+}
+
+TEST_F(Model3DWindow, DragTurnsTheObserverAndHoldsTheElevation) {
+  enter();
+  // A drag over the whole width turns 180 degrees: -45 - 180 wraps to 135.
+  ui_script::mouse(ui::MouseButDown, 1, 0.f, 400.f);
+  ui_script::mouse(ui::MouseMove, 0, 1200.f, 400.f);
   ui_script::step([] {
     EXPECT_FLOAT_EQ(m3::ObsRotation, 135.f);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), 135);
@@ -465,6 +561,15 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
   ui_script::step([] {
     EXPECT_EQ(m3::Dragging, 0);
     EXPECT_FLOAT_EQ(m3::ObsRotation, 135.f);  // moves without the button do nothing
+  });
+  run();
+}
+
+TEST_F(Model3DWindow, WheelMovesTheObserverBetweenTwoAndThirty) {
+  enter();
+  // Near the eye the lit mesh fills the window: the wire frame draws fast.
+  ui_script::command(cmd::RenderWireframe);
+  ui_script::step([] {
     for (int k = 0; k < 12; ++k) ui_script::mouse(ui::MouseButDown, 4, 600.f, 400.f);
   });
   ui_script::step([] {
@@ -475,12 +580,17 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
   ui_script::step([] {
     EXPECT_FLOAT_EQ(m3::ObsDistance, 2.f);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::DistanceSlider), 2);
-    ui_script::command(cmd::ViewPosition);
-    ui_script::command(cmd::LightPosition);
   });
+  run();
+}
+
+TEST_F(Model3DWindow, TrackBarsMoveTheObserverAndTheLight) {
+  enter();
+  ui_script::command(cmd::ViewPosition);
+  ui_script::command(cmd::LightPosition);
   ui_script::step([] {
+    EXPECT_TRUE(ui::dialog_shown(dlg::model_observer::Id));
     EXPECT_TRUE(ui::dialog_shown(dlg::model_light::Id));
-    // Track bars: the observer's and the light's.
     ui_script::move_trackbar(dlg::model_observer::Id, dlg::model_observer::ElevationSlider, -89);
     ui_script::move_trackbar(dlg::model_light::Id, dlg::model_light::RotationSlider, 90);
     ui_script::move_trackbar(dlg::model_observer::Id, dlg::model_observer::DistanceSlider, 20);
@@ -490,14 +600,24 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
     EXPECT_FLOAT_EQ(m3::ObsDistance, 20.f);
     EXPECT_FLOAT_EQ(m3::LightRotation, 90.f);
     EXPECT_NEAR(m3::LightPos[0], 12.f * std::cos(45.f * 0.0174533f), 1e-4);
-    // The scale dialog: one value out of range refuses all three.
-    ui_script::answer_dialog(dlg::model_scaling::Id, dlg::model_scaling::Ok, [] {
-      ui::wdialogputreal(dlg::model_scaling::X, 0.19f);
-      ui::wdialogputreal(dlg::model_scaling::Y, 2.f);
-      ui::wdialogputreal(dlg::model_scaling::Z, 2.f);
-    });
-    ui_script::command(cmd::ModelScaleFactor);
+    // The close button hides the dialog; it stays loaded.
+    ui_script::push_button(dlg::model_observer::Id, dlg::model_observer::Close);
   });
+  ui_script::step([] {
+    EXPECT_FALSE(ui::dialog_shown(dlg::model_observer::Id));
+    EXPECT_TRUE(ui::dialog_loaded(dlg::model_observer::Id));
+  });
+  run();
+}
+
+TEST_F(Model3DWindow, ScaleDialogRefusesAllThreeForOneValueOutOfRange) {
+  enter();
+  ui_script::answer_dialog(dlg::model_scaling::Id, dlg::model_scaling::Ok, [] {
+    ui::wdialogputreal(dlg::model_scaling::X, 0.19f);
+    ui::wdialogputreal(dlg::model_scaling::Y, 2.f);
+    ui::wdialogputreal(dlg::model_scaling::Z, 2.f);
+  });
+  ui_script::command(cmd::ModelScaleFactor);
   ui_script::step([] {
     EXPECT_TRUE(box_shown("Invalid value. Try again."));
     EXPECT_EQ(m3::ScaleFactor, (std::array<float, 3>{1.f, 1.f, 1.f}));
@@ -511,9 +631,14 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
   ui_script::step([] {
     EXPECT_EQ(m3::ScaleFactor, (std::array<float, 3>{0.2f, 5.f, 1.f}));
     EXPECT_NEAR(m3::xx.front(), -0.3f, 1e-6);  // rebuilt at the new width
-    ui_script::command(cmd::AnimateAntiClockwise);
-    ui_script::command(cmd::AnimateHigh);
   });
+  run();
+}
+
+TEST_F(Model3DWindow, AnimationStartsStopsWrapsAndEndsWithTheModel) {
+  enter();
+  ui_script::command(cmd::AnimateAntiClockwise);
+  ui_script::command(cmd::AnimateHigh);
   ui_script::step([] {
     EXPECT_FLOAT_EQ(m3::AnimStep, 5.f);
     EXPECT_TRUE(ui::timer_running(1));
@@ -524,9 +649,25 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
     m3::ObsRotation = 178.f;
     timer_tick();
   });
-  ui_script::step([&] {
+  ui_script::step([] {
     EXPECT_FLOAT_EQ(m3::ObsRotation, -175.f);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), -175);
+    ui_script::command(cmd::AnimateLow);
+    ui_script::command(cmd::ModelExit);
+  });
+  ui_script::step([] {
+    // The spin does not go on behind the plot.
+    EXPECT_FLOAT_EQ(m3::AnimStep, 1.f);
+    EXPECT_FALSE(ui::timer_running(1));
+  });
+  run();
+}
+
+TEST_F(Model3DWindow, LowPassSmoothsInPlaceAndColoursRebuild) {
+  std::vector<std::vector<float>> entered;
+  enter();
+  ui_script::step([&] {
+    entered = g::zdata;
     ui_script::command(cmd::ModelLowPass);
   });
   ui_script::step([&] {
@@ -535,38 +676,129 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
     ui_script::command(cmd::ModelMaterialColour);
     ui_script::answer_colour(ui::wrgb(10, 200, 30));
     ui_script::command(cmd::ModelEdgeColour);
-    ui_script::command(cmd::ViewPosition);
   });
   ui_script::step([] {
     EXPECT_EQ(m3::MaterialColour, ui::wrgb(96, 50, 192));
     EXPECT_EQ(m3::EdgeColour, ui::wrgb(10, 200, 30));
-    EXPECT_TRUE(ui::dialog_shown(dlg::model_observer::Id));
-    ui_script::push_button(dlg::model_observer::Id, dlg::model_observer::Close);
   });
-  ui_script::step([] {
-    EXPECT_FALSE(ui::dialog_shown(dlg::model_observer::Id));
-    EXPECT_TRUE(ui::dialog_loaded(dlg::model_observer::Id));
-    ui_script::answer_dialog(dlg::model_info::Id, dlg::model_info::Ok, [] {
-      int v = 0;
-      ui::wdialoggetinteger(dlg::model_info::Facets, v);
-      EXPECT_EQ(v, static_cast<int>((g::zdata[0].size() - 1) * (g::zdata.size() - 1)) + 2 * 152);
-    });
-    ui_script::command(cmd::ModelInfo);
-    ui_script::command(cmd::AnimateLow);
-    ui_script::command(cmd::ModelExit);
+  run();
+}
+
+TEST_F(Model3DWindow, InfoCountsTheSceneAndAboutKeepsVersionAndDateApart) {
+  enter();
+  ui_script::answer_dialog(dlg::model_info::Id, dlg::model_info::Ok, [] {
+    int v = 0;
+    ui::wdialoggetinteger(dlg::model_info::Facets, v);
+    EXPECT_EQ(v, mesh_facets());
   });
+  ui_script::command(cmd::ModelInfo);
+  std::string in_model, in_main;
+  auto read_version = [](std::string& out) {
+    return [&out] { ui::wdialoggetstring(dlg::about::Version, out); };
+  };
+  ui_script::answer_dialog(dlg::about::Id, 1, read_version(in_model));
+  ui_script::command(cmd::ModelAbout);
+  ui_script::command(cmd::ModelExit);
+  ui_script::answer_dialog(dlg::about::Id, 1, read_version(in_main));
+  ui_script::command(cmd::About);
+  run();
+  // "Version: 0.36b" in its 30-character field, then the date.
+  EXPECT_EQ(in_model.substr(0, 30).find("February"), std::string::npos) << in_model;
+  EXPECT_NE(in_model.find(g::VersionDate), std::string::npos) << in_model;
+  EXPECT_EQ(in_model, in_main);
+}
+
+// Status parts 3 and 4 showed the observer's angles: after the model the
+// overlaid and contour plots show nothing there until the pointer moves,
+// the 3-D plots their own view.
+TEST_F(Model3DWindow, LeavingGivesTheStatusPartsBackToThePlot) {
+  struct Case {
+    int command;  // the plot the model is entered from
+    const char* part3;
+    const char* part4;
+  } cases[] = {{0, "", ""},
+               {cmd::Graph2DContour, "", ""},
+               {cmd::Graph3DSurface, " Rotation :     0.00", " Elevation :    22.00"},
+               {cmd::Graph3D, " Rotation :     0.00", " Elevation :    22.00"}};
+  std::vector<std::array<std::string, 2>> seen;
   ui_script::step([&] {
-    EXPECT_EQ(ui::window_menu(0), 30001);
-    EXPECT_EQ(ui::window_toolbars(0), bars_before);
-    EXPECT_EQ(g::trim(g::PlotMode), "multi");
-    EXPECT_FALSE(ui::gl_state().selected);
-    EXPECT_FALSE(ui::message_enabled(ui::FieldChanged));
-    // The spin does not go on behind the plot.
-    EXPECT_FLOAT_EQ(m3::AnimStep, 1.f);
-    EXPECT_FALSE(ui::timer_running(1));
+    g::XSpace = "2theta";
+    g::XTitle = "2Theta (degrees)";
+    series_fixture::put_series(6, 101);
+    tvar_graphics::plot_remake();
   });
-  EXPECT_EQ(tvar_main::run(), 0);
-  EXPECT_TRUE(ui_script::exhausted());
+  for (const Case& c : cases) {
+    if (c.command) ui_script::command(c.command);
+    ui_script::command(cmd::OpenGLModel);
+    ui_script::command(cmd::ModelExit);
+    ui_script::step([&] {
+      const auto st = ui::window_status(0);
+      seen.push_back({st[2], st[3]});
+    });
+  }
+  run();
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    SCOPED_TRACE(cases[k].command);
+    EXPECT_EQ(seen[k][0], cases[k].part3);
+    EXPECT_EQ(seen[k][1], cases[k].part4);
+  }
+}
+
+// Whether two pictures hold the same primitives at the same places.
+void expect_same_picture(const std::vector<ui::Primitive>& a, const std::vector<ui::Primitive>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(a[k].type, b[k].type);
+    EXPECT_EQ(a[k].colour, b[k].colour);
+    EXPECT_EQ(a[k].text, b[k].text);
+    ASSERT_EQ(a[k].pts.size(), b[k].pts.size());
+    for (std::size_t q = 0; q < a[k].pts.size(); ++q) {
+      EXPECT_FLOAT_EQ(a[k].pts[q].x, b[k].pts[q].x);
+      EXPECT_FLOAT_EQ(a[k].pts[q].y, b[k].pts[q].y);
+    }
+  }
+}
+
+// The model builds the matrix over every profile and smooths it: a zoomed
+// contour map gets its own range back and is drawn as before the model.
+TEST_F(Model3DWindow, LeavingGivesAZoomedContourMapItsOwnMatrix) {
+  std::vector<std::vector<float>> zoomed, after;
+  std::vector<ui::Primitive> drawn_before, drawn_after;
+  ui_script::step([] {
+    g::XSpace = "2theta";
+    g::XTitle = "2Theta (degrees)";
+    series_fixture::put_series(12, 101);
+    tvar_graphics::plot_remake();
+  });
+  ui_script::command(cmd::Graph2DContour);
+  ui_script::step([&] {
+    // What the zoom box over patterns 5..10 and 30..40 degrees does.
+    g::ViewXmin = 30.f;
+    g::ViewXmax = 40.f;
+    g::PatFirst = 5;
+    g::PatLast = 10;
+    int status = 1;
+    std::string message;
+    tvar_graphics::prep_zmatrix(g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast, status, message);
+    ASSERT_EQ(status, 0) << message;
+    tvar_graphics::plot_redraw();
+    zoomed = g::zdata;
+    drawn_before = ui::window_picture(0).prims;
+  });
+  ui_script::command(cmd::OpenGLModel);
+  ui_script::step([] { EXPECT_EQ(g::zdata.size(), 12u); });  // the model's own
+  ui_script::command(cmd::ModelExit);
+  ui_script::step([&] {
+    EXPECT_EQ(g::trim(g::PlotMode), "graph2dcontour");
+    after = g::zdata;
+    drawn_after = ui::window_picture(0).prims;
+  });
+  run();
+  ASSERT_EQ(zoomed.size(), 6u);
+  EXPECT_EQ(after, zoomed);
+  expect_same_picture(drawn_after, drawn_before);
 }
 
 }  // namespace
