@@ -60,7 +60,55 @@ void reset_model_state() {
   m3::EdgeColour = 0;
 }
 
-TEST(Model3DMesh, VerticesFacetsAndCapacities) {
+// Program state put back when a test ends: every test leaves the program
+// as it found it (a window run starts the whole program).
+template <class... T>
+std::function<void()> keep(T&... r) {
+  auto saved = std::make_shared<std::tuple<T...>>(r...);
+  return [saved, &r...] { std::tie(r...) = *saved; };
+}
+
+std::function<void()> keep_program() {
+  auto run = keep(g::ProgName, g::Version, g::VersionDate, g::Slogan1, g::Slogan2, g::WebSiteURL,
+                  g::DownloadURL, g::PrefFileName, g::RecentFileName, g::OsCode, g::StartDir,
+                  g::WorkDir, g::RecentFiles, g::PathSep, g::LineEnd, g::CmdEditor, g::CmdExplorer,
+                  g::CmdBrowser, g::CmdPdfReader, g::CmdCifViewer, g::CmdPsViewer, g::CmdConsole,
+                  g::SuiteDir, g::Prefs, g::MsgType, g::Msg, g::MsgWindow);
+  auto plot = keep(g::PlotMode, g::XSpace, g::XTitle, g::YTitle, g::ZLabel, g::ViewRotation,
+                   g::ViewElevation, g::zdata, g::xdata, g::ydata, g::nperfiles, g::CalcMode,
+                   g::MoveMode, g::PRFloaded, g::ProfilePRFactive, g::ShiftStepX, g::ShiftStepY,
+                   g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, g::ViewXmin, g::ViewXmax,
+                   g::ViewYmin, g::ViewYmax, g::YminDiff, g::DrawnXmin, g::DrawnXmax, g::DrawnYmin,
+                   g::DrawnYmax, g::PatFirst, g::PatLast, g::DrawnPatFirst, g::DrawnPatLast,
+                   g::PlotBitmap, g::ShowProfile, g::ShowYcalc, g::ShowYdiff, g::ShowRefl,
+                   g::ShowTarget, g::MixedScatVar, g::QvOpen, g::UniformSet);
+  auto profiles = keep(g::ProfileBas, g::ProfileAdd);
+  auto model =
+      keep(m3::ObsElevation, m3::ObsRotation, m3::ObsDistance, m3::ObsPos, m3::LightElevation,
+           m3::LightRotation, m3::LightDistance, m3::LightPos, m3::ScaleFactor, m3::RenderMethod,
+           m3::AnimStep, m3::MaterialColour, m3::EdgeColour, m3::Dragging, m3::DragLastX,
+           m3::DragLastY, m3::xx, m3::yy, m3::zz, m3::ObsBitmap, m3::LightBitmap);
+  return [=] {
+    run();
+    plot();
+    profiles();
+    model();
+  };
+}
+
+class KeepsProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { restore_ = keep_program(); }
+  void TearDown() override { restore_(); }
+
+ private:
+  std::function<void()> restore_;
+};
+
+class Model3DMesh : public KeepsProgram {};
+class Model3DControls : public KeepsProgram {};
+
+TEST_F(Model3DMesh, VerticesFacetsAndCapacities) {
   profile_fixtures::start_program();
   reset_model_state();
   put_matrix(11, 3);
@@ -105,7 +153,7 @@ TEST(Model3DMesh, VerticesFacetsAndCapacities) {
   EXPECT_EQ(ui::winfo3dinteger(2), 199 * 99 + 2 * 152);
 }
 
-TEST(Model3DMesh, AxisRodsFollowTheFoldingProfile) {
+TEST_F(Model3DMesh, AxisRodsFollowTheFoldingProfile) {
   profile_fixtures::start_program();
   reset_model_state();
   put_matrix(11, 3);
@@ -136,7 +184,7 @@ TEST(Model3DMesh, AxisRodsFollowTheFoldingProfile) {
   EXPECT_FLOAT_EQ(p[5], -W / 4);
 }
 
-TEST(Model3DMesh, LabelTextsAndTheirPlaces) {
+TEST_F(Model3DMesh, LabelTextsAndTheirPlaces) {
   profile_fixtures::start_program();
   reset_model_state();
   struct Case {
@@ -187,7 +235,7 @@ TEST(Model3DMesh, LabelTextsAndTheirPlaces) {
   EXPECT_EQ(m3::label_text(0.04f), "0.0");
 }
 
-TEST(Model3DMesh, FlatMatrixLiesOnTheFloorAndSmoothingIsTheProfileFilter) {
+TEST_F(Model3DMesh, FlatMatrixLiesOnTheFloorAndSmoothingIsTheProfileFilter) {
   profile_fixtures::start_program();
   reset_model_state();
   put_matrix(12, 7);
@@ -218,7 +266,7 @@ QRgb diagram_pixel(int bitmap, float x, float y) {
   return img.pixel(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(100.f - y)));
 }
 
-TEST(Model3DControls, PositionsFieldsStatusAndDiagrams) {
+TEST_F(Model3DControls, PositionsFieldsStatusAndDiagrams) {
   profile_fixtures::start_program();
   reset_model_state();
   ui::windowstatusbarparts({2000, 2000, 3000, 3000, -1});
@@ -304,9 +352,10 @@ void timer_tick() {
   ui_script::post(ui::TimerExpired, m);
 }
 
-class Model3DExport : public ::testing::Test {
+class Model3DExport : public KeepsProgram {
  protected:
   void SetUp() override {
+    KeepsProgram::SetUp();
     char tmpl[] = "/tmp/tessivar-model3d-XXXXXX";
     dir_ = mkdtemp(tmpl);
     old_ = fs::current_path();
@@ -333,6 +382,7 @@ class Model3DExport : public ::testing::Test {
     std::error_code ec;
     fs::current_path(old_, ec);
     if (!std::getenv("TESSIVAR_KEEP_EXPORT")) fs::remove_all(dir_, ec);
+    KeepsProgram::TearDown();
   }
   void export_as(int field, int button, const char* name) {
     ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Ok, [field] {
@@ -411,54 +461,16 @@ TEST_F(Model3DExport, PagesHoldTheFacetsAndTheStampAndIndependentReadersAgree) {
   std::cout << text.str();
 }
 
-// The program's state a window run changes (the run starts the whole
-// program), put back when the test ends: every test leaves the program as
-// it found it.
-template <class... T>
-std::function<void()> keep(T&... r) {
-  auto saved = std::make_shared<std::tuple<T...>>(r...);
-  return [saved, &r...] { std::tie(r...) = *saved; };
-}
-
-std::function<void()> keep_program() {
-  auto run = keep(g::ProgName, g::Version, g::VersionDate, g::Slogan1, g::Slogan2, g::WebSiteURL,
-                  g::DownloadURL, g::PrefFileName, g::RecentFileName, g::OsCode, g::StartDir,
-                  g::WorkDir, g::RecentFiles, g::PathSep, g::LineEnd, g::CmdEditor, g::CmdExplorer,
-                  g::CmdBrowser, g::CmdPdfReader, g::CmdCifViewer, g::CmdPsViewer, g::CmdConsole,
-                  g::SuiteDir, g::Prefs, g::MsgType, g::Msg, g::MsgWindow);
-  auto plot = keep(g::PlotMode, g::XSpace, g::XTitle, g::YTitle, g::ZLabel, g::ViewRotation,
-                   g::ViewElevation, g::zdata, g::xdata, g::ydata, g::nperfiles, g::CalcMode,
-                   g::MoveMode, g::PRFloaded, g::ProfilePRFactive, g::ShiftStepX, g::ShiftStepY,
-                   g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, g::ViewXmin, g::ViewXmax,
-                   g::ViewYmin, g::ViewYmax, g::YminDiff, g::DrawnXmin, g::DrawnXmax, g::DrawnYmin,
-                   g::DrawnYmax, g::PatFirst, g::PatLast, g::DrawnPatFirst, g::DrawnPatLast,
-                   g::PlotBitmap, g::ShowProfile, g::ShowYcalc, g::ShowYdiff, g::ShowRefl,
-                   g::ShowTarget, g::MixedScatVar, g::QvOpen, g::UniformSet);
-  auto profiles = keep(g::ProfileBas, g::ProfileAdd);
-  auto model =
-      keep(m3::ObsElevation, m3::ObsRotation, m3::ObsDistance, m3::ObsPos, m3::LightElevation,
-           m3::LightRotation, m3::LightDistance, m3::LightPos, m3::ScaleFactor, m3::RenderMethod,
-           m3::AnimStep, m3::MaterialColour, m3::EdgeColour, m3::Dragging, m3::DragLastX,
-           m3::DragLastY, m3::xx, m3::yy, m3::zz, m3::ObsBitmap, m3::LightBitmap);
-  return [=] {
-    run();
-    plot();
-    profiles();
-    model();
-  };
-}
-
 // The real program through the script front: a series of six scans shown
 // overlaid, then the model entered by its command; the steps of a test run
 // inside the model.
-class Model3DWindow : public ::testing::Test {
+class Model3DWindow : public KeepsProgram {
  protected:
   void SetUp() override {
-    restore_ = keep_program();
+    KeepsProgram::SetUp();
     unsetenv("MONDRAKE");
     ui_script::use();
   }
-  void TearDown() override { restore_(); }
 
   void enter() {
     ui_script::step([this] {
@@ -482,9 +494,6 @@ class Model3DWindow : public ::testing::Test {
   }
 
   std::array<int, 4> bars_before_{};
-
- private:
-  std::function<void()> restore_;
 };
 
 TEST_F(Model3DWindow, EnteringShowsTheLitModelWithItsMenu) {
