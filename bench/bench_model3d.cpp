@@ -83,9 +83,9 @@ void BM_Model3DExportSvg_30x401(benchmark::State& state) {
   ui::windowopen2(32, -1, -1, 1200, 800, 0, {0, 0, 0, 0}, "bench");
   put_matrix(401, 30);
   m3::model3d_buildmodel();
-  m3::ObsElevation = 22.5f;
-  m3::ObsRotation = -45.f;
-  m3::ObsDistance = 20.f;
+  m3::state().ObsElevation = 22.5f;
+  m3::state().ObsRotation = -45.f;
+  m3::state().ObsDistance = 20.f;
   m3::model3d_obscalcpos();
   m3::model3d_litcalcpos();
   const std::string path = "/tmp/bench_model3d_" + std::to_string(getpid()) + ".svg";
@@ -95,8 +95,8 @@ void BM_Model3DExportSvg_30x401(benchmark::State& state) {
     ui::igrselect(1, 0);
     ui::igrarea(0.f, 0.f, 1.f, 1.f);
     ui::igrunits(0.f, 0.f, 1200.f, 800.f);
-    ui::w3dlight1(m3::LightPos[0], m3::LightPos[1], m3::LightPos[2]);
-    ui::w3deye(m3::ObsPos[0], m3::ObsPos[1], m3::ObsPos[2]);
+    ui::w3dlight1(m3::state().LightPos[0], m3::state().LightPos[1], m3::state().LightPos[2]);
+    ui::w3deye(m3::state().ObsPos[0], m3::state().ObsPos[1], m3::state().ObsPos[2]);
     ui::w3dshow(static_cast<int>(state.range(0)));
     ui::igrhardcopy("S");
   }
@@ -141,11 +141,11 @@ void BM_Model3DFrame_200x2372_1200x800(benchmark::State& state) {
   ui::windowopen2(32, -1, -1, 1200, 800, 0, {0, 0, 0, 0}, "bench");
   put_matrix(2372, 200);
   m3::model3d_buildmodel();
-  m3::ObsElevation = 22.5f;
-  m3::ObsDistance = 20.f;
-  m3::LightElevation = 45.f;
+  m3::state().ObsElevation = 22.5f;
+  m3::state().ObsDistance = 20.f;
+  m3::state().LightElevation = 45.f;
   m3::model3d_litcalcpos();
-  m3::RenderMethod = static_cast<int>(state.range(0));
+  m3::state().RenderMethod = static_cast<int>(state.range(0));
   ui::igrpalette(0, ui::wrgb(192, 192, 192));
   ui::igrareaclear();
   m3::model3d_obscalcpos();
@@ -158,8 +158,8 @@ void BM_Model3DFrame_200x2372_1200x800(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    m3::ObsRotation += 4.f;
-    if (m3::ObsRotation > 180.f) m3::ObsRotation -= 360.f;
+    m3::state().ObsRotation += 4.f;
+    if (m3::state().ObsRotation > 180.f) m3::state().ObsRotation -= 360.f;
     m3::model3d_obscalcpos();
     if (!show_and_wait(gl)) {
       state.SkipWithError("no frame came");

@@ -55,9 +55,9 @@ void put_matrix(int nx, int ny) {
 }
 
 void reset_model_state() {
-  m3::ScaleFactor = {1.f, 1.f, 1.f};
-  m3::MaterialColour = ui::wrgb(96, 50, 192);
-  m3::EdgeColour = 0;
+  m3::state().ScaleFactor = {1.f, 1.f, 1.f};
+  m3::state().MaterialColour = ui::wrgb(96, 50, 192);
+  m3::state().EdgeColour = 0;
 }
 
 // Program state put back when a test ends: every test leaves the program
@@ -83,11 +83,7 @@ std::function<void()> keep_program() {
                    g::PlotBitmap, g::ShowProfile, g::ShowYcalc, g::ShowYdiff, g::ShowRefl,
                    g::ShowTarget, g::MixedScatVar, g::QvOpen, g::UniformSet);
   auto profiles = keep(g::ProfileBas, g::ProfileAdd);
-  auto model =
-      keep(m3::ObsElevation, m3::ObsRotation, m3::ObsDistance, m3::ObsPos, m3::LightElevation,
-           m3::LightRotation, m3::LightDistance, m3::LightPos, m3::ScaleFactor, m3::RenderMethod,
-           m3::AnimStep, m3::MaterialColour, m3::EdgeColour, m3::Dragging, m3::DragLastX,
-           m3::DragLastY, m3::xx, m3::yy, m3::zz, m3::ObsBitmap, m3::LightBitmap);
+  auto model = keep(m3::state());
   return [=] {
     run();
     plot();
@@ -124,13 +120,13 @@ TEST_F(Model3DMesh, VerticesFacetsAndCapacities) {
     SCOPED_TRACE(i * 100 + j);
     const auto k = static_cast<std::size_t>((j - 1) * 11 + i - 1);
     const float want_y = (10.f * i + j * j - 11.f) * Sy / 108.f - Sy / 3;
-    EXPECT_FLOAT_EQ(m3::xx[k], -Sx / 2 + (i - 1) * Sx / 10);
-    EXPECT_FLOAT_EQ(m3::zz[k], -W / 2 + (j - 1) * W / 2);
-    EXPECT_NEAR(m3::yy[k], want_y, 1e-6);
-    EXPECT_FLOAT_EQ(s.xyz[3 * k + 1], m3::yy[k]);
+    EXPECT_FLOAT_EQ(m3::state().xx[k], -Sx / 2 + (i - 1) * Sx / 10);
+    EXPECT_FLOAT_EQ(m3::state().zz[k], -W / 2 + (j - 1) * W / 2);
+    EXPECT_NEAR(m3::state().yy[k], want_y, 1e-6);
+    EXPECT_FLOAT_EQ(s.xyz[3 * k + 1], m3::state().yy[k]);
   }
-  EXPECT_FLOAT_EQ(m3::yy[0], -Sy / 3);
-  EXPECT_NEAR(m3::yy[32], 2 * Sy / 3, 1e-6);
+  EXPECT_FLOAT_EQ(m3::state().yy[0], -Sy / 3);
+  EXPECT_NEAR(m3::state().yy[32], 2 * Sy / 3, 1e-6);
   EXPECT_EQ(s.mesh_vertices, 33);
   // (nx - 1)(ny - 1) mesh facets k, k+1, k+1+nx, k+nx, then the two rods of
   // 19 rings x 8 segments each.
@@ -196,7 +192,7 @@ TEST_F(Model3DMesh, LabelTextsAndTheirPlaces) {
     put_matrix(11, 9);
     g::ydata = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     g::nperfiles = c.profiles;
-    m3::ScaleFactor = {2.f, 1.5f, 0.5f};
+    m3::state().ScaleFactor = {2.f, 1.5f, 0.5f};
     m3::model3d_buildmodel();
     const float Sx = 6.f, Sy = 3.75f, W = 1.f;
     const auto& t = ui::scene3d().texts;
@@ -241,7 +237,7 @@ TEST_F(Model3DMesh, FlatMatrixLiesOnTheFloorAndSmoothingIsTheProfileFilter) {
   put_matrix(12, 7);
   for (auto& row : g::zdata) std::fill(row.begin(), row.end(), 5.f);
   m3::model3d_buildmodel();
-  for (float y : m3::yy) EXPECT_FLOAT_EQ(y, -2.5f / 3);
+  for (float y : m3::state().yy) EXPECT_FLOAT_EQ(y, -2.5f / 3);
   for (float c : ui::scene3d().xyz) ASSERT_TRUE(std::isfinite(c));
 
   put_matrix(12, 7);
@@ -272,22 +268,22 @@ TEST_F(Model3DControls, PositionsFieldsStatusAndDiagrams) {
   ui::windowstatusbarparts({2000, 2000, 3000, 3000, -1});
   ui::wdialogload(dlg::model_observer::Id);
   ui::wdialogload(dlg::model_light::Id);
-  m3::ObsElevation = 22.5f;
-  m3::ObsRotation = -45.f;
-  m3::ObsDistance = 20.f;
-  m3::LightElevation = 45.f;
-  m3::LightRotation = 0.f;
-  m3::LightDistance = 12.f;
+  m3::state().ObsElevation = 22.5f;
+  m3::state().ObsRotation = -45.f;
+  m3::state().ObsDistance = 20.f;
+  m3::state().LightElevation = 45.f;
+  m3::state().LightRotation = 0.f;
+  m3::state().LightDistance = 12.f;
   m3::model3d_obscalcpos();
   m3::model3d_litcalcpos();
-  EXPECT_NEAR(m3::ObsPos[0], -13.07f, 0.005f);
-  EXPECT_NEAR(m3::ObsPos[1], 7.65f, 0.005f);
-  EXPECT_NEAR(m3::ObsPos[2], 13.07f, 0.005f);
+  EXPECT_NEAR(m3::state().ObsPos[0], -13.07f, 0.005f);
+  EXPECT_NEAR(m3::state().ObsPos[1], 7.65f, 0.005f);
+  EXPECT_NEAR(m3::state().ObsPos[2], 13.07f, 0.005f);
   // The degree constant 0.0174533, not pi/180.
-  EXPECT_FLOAT_EQ(m3::ObsPos[1], 20.f * std::sin(22.5f * 0.0174533f));
-  EXPECT_NEAR(m3::LightPos[0], 0.f, 1e-6);
-  EXPECT_NEAR(m3::LightPos[1], 8.49f, 0.005f);
-  EXPECT_NEAR(m3::LightPos[2], 8.49f, 0.005f);
+  EXPECT_FLOAT_EQ(m3::state().ObsPos[1], 20.f * std::sin(22.5f * 0.0174533f));
+  EXPECT_NEAR(m3::state().LightPos[0], 0.f, 1e-6);
+  EXPECT_NEAR(m3::state().LightPos[1], 8.49f, 0.005f);
+  EXPECT_NEAR(m3::state().LightPos[2], 8.49f, 0.005f);
   m3::model3d_obscontrolupdate();
   m3::model3d_litcontrolupdate();
   std::string s;
@@ -307,29 +303,29 @@ TEST_F(Model3DControls, PositionsFieldsStatusAndDiagrams) {
 
   // Markers: the observer's in red, the light's in light grey, at the
   // places of the angles; the model squares in the material colour.
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 46.7f, 21.7f), qRgb(255, 50, 50));
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 262.0f, 65.3f), qRgb(255, 50, 50));
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 75.f, 50.f), qRgb(96, 50, 192));
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 10.f, 90.f), qRgb(194, 162, 156));
-  EXPECT_EQ(diagram_pixel(m3::LightBitmap, 75.f, 10.f), qRgb(220, 220, 220));
-  EXPECT_EQ(diagram_pixel(m3::LightBitmap, 225.f + 40.f * std::cos(45.f * 0.0174533f),
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 46.7f, 21.7f), qRgb(255, 50, 50));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 262.0f, 65.3f), qRgb(255, 50, 50));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 75.f, 50.f), qRgb(96, 50, 192));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 10.f, 90.f), qRgb(194, 162, 156));
+  EXPECT_EQ(diagram_pixel(m3::state().LightBitmap, 75.f, 10.f), qRgb(220, 220, 220));
+  EXPECT_EQ(diagram_pixel(m3::state().LightBitmap, 225.f + 40.f * std::cos(45.f * 0.0174533f),
                           50.f + 40.f * std::sin(45.f * 0.0174533f)),
             qRgb(220, 220, 220));
-  EXPECT_EQ(diagram_pixel(m3::LightBitmap, 10.f, 90.f), qRgb(100, 162, 80));
+  EXPECT_EQ(diagram_pixel(m3::state().LightBitmap, 10.f, 90.f), qRgb(100, 162, 80));
   // The picture field shows the same bitmap.
   EXPECT_EQ(ui::dialog_field_image(123, 1311).pixel(47, 78), qRgb(255, 50, 50));
   EXPECT_FALSE(ui::dialog_field_picture(130, 1045).prims.empty());
 
-  m3::ObsRotation = 90.f;
-  m3::ObsElevation = 89.9f;
-  m3::MaterialColour = ui::wrgb(0, 200, 0);
+  m3::state().ObsRotation = 90.f;
+  m3::state().ObsElevation = 89.9f;
+  m3::state().MaterialColour = ui::wrgb(0, 200, 0);
   m3::model3d_obscalcpos();
   m3::model3d_obscontrolupdate();
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 115.f, 50.f), qRgb(255, 50, 50));
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 225.f, 90.f), qRgb(255, 50, 50));
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 75.f, 50.f), qRgb(0, 200, 0));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 115.f, 50.f), qRgb(255, 50, 50));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 225.f, 90.f), qRgb(255, 50, 50));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 75.f, 50.f), qRgb(0, 200, 0));
   // The light diagram keeps the old colour until its own update.
-  EXPECT_EQ(diagram_pixel(m3::LightBitmap, 75.f, 50.f), qRgb(96, 50, 192));
+  EXPECT_EQ(diagram_pixel(m3::state().LightBitmap, 75.f, 50.f), qRgb(96, 50, 192));
 }
 
 bool box_shown(const std::string& text) {
@@ -367,16 +363,16 @@ class Model3DExport : public KeepsProgram {
     g::Version = "2.1";
     // A 3 x 11 series in green, lit and flat-shaded, from the entry view.
     put_matrix(11, 3);
-    m3::MaterialColour = ui::wrgb(50, 180, 60);
+    m3::state().MaterialColour = ui::wrgb(50, 180, 60);
     m3::model3d_buildmodel();
-    m3::ObsElevation = 22.5f;
-    m3::ObsRotation = -45.f;
-    m3::ObsDistance = 20.f;
-    m3::LightElevation = 45.f;
-    m3::LightRotation = 0.f;
+    m3::state().ObsElevation = 22.5f;
+    m3::state().ObsRotation = -45.f;
+    m3::state().ObsDistance = 20.f;
+    m3::state().LightElevation = 45.f;
+    m3::state().LightRotation = 0.f;
     m3::model3d_obscalcpos();
     m3::model3d_litcalcpos();
-    m3::RenderMethod = 3;
+    m3::state().RenderMethod = 3;
   }
   void TearDown() override {
     std::error_code ec;
@@ -436,11 +432,11 @@ TEST_F(Model3DExport, PagesHoldTheFacetsAndTheStampAndIndependentReadersAgree) {
   export_as(1023, 1, "model.dxf");
   EXPECT_EQ(polygons(ui::hardcopy_last_page()), page_polys);
   // A changed render method reaches the print: wireframe has no fills.
-  m3::RenderMethod = 0;
+  m3::state().RenderMethod = 0;
   export_as(1022, 1, "wire.png");
   for (const auto& p : ui::hardcopy_last_page().prims)
     if (p.type == ui::PrimType::Polygon) ASSERT_EQ(p.fill, ui::FillOutline);
-  m3::RenderMethod = 3;
+  m3::state().RenderMethod = 3;
   ui_script::answer_dialog(0, 1);
   m3::m3d_printmodel();
   ASSERT_TRUE(fs::exists(dir_ / "filename.ps"));
@@ -479,9 +475,9 @@ class Model3DWindow : public KeepsProgram {
       series_fixture::put_series(6, 101);
       tvar_graphics::plot_remake();
       bars_before_ = ui::window_toolbars(0);
-      m3::AnimStep = 4.f;
-      m3::MaterialColour = ui::wrgb(96, 50, 192);
-      m3::EdgeColour = 0;
+      m3::state().AnimStep = 4.f;
+      m3::state().MaterialColour = ui::wrgb(96, 50, 192);
+      m3::state().EdgeColour = 0;
     });
     ui_script::command(cmd::OpenGLModel);
   }
@@ -506,7 +502,7 @@ TEST_F(Model3DWindow, EnteringShowsTheLitModelWithItsMenu) {
     EXPECT_FALSE(ui::menu_item(cmd::RenderHiddenLines).enabled);
     EXPECT_FALSE(ui::menu_item(cmd::RenderPhong).enabled);
     EXPECT_TRUE(ui::menu_item(cmd::RenderGouraud).checked);
-    EXPECT_EQ(m3::RenderMethod, 4);
+    EXPECT_EQ(m3::state().RenderMethod, 4);
     EXPECT_TRUE(ui::gl_state().selected);
     EXPECT_TRUE(ui::message_enabled(ui::FieldChanged));
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), -45);
@@ -539,13 +535,13 @@ TEST_F(Model3DWindow, RenderMethodCommandsCheckTheirItemOnly) {
   ui_script::step([] {
     EXPECT_TRUE(ui::menu_item(cmd::RenderFlat).checked);
     EXPECT_FALSE(ui::menu_item(cmd::RenderGouraud).checked);
-    EXPECT_EQ(m3::RenderMethod, 3);
+    EXPECT_EQ(m3::state().RenderMethod, 3);
     ui_script::command(cmd::RenderWireframe);
   });
   ui_script::step([] {
     EXPECT_TRUE(ui::menu_item(cmd::RenderWireframe).checked);
     EXPECT_FALSE(ui::menu_item(cmd::RenderFlat).checked);
-    EXPECT_EQ(m3::RenderMethod, 0);
+    EXPECT_EQ(m3::state().RenderMethod, 0);
   });
   run();
 }
@@ -556,20 +552,20 @@ TEST_F(Model3DWindow, DragTurnsTheObserverAndHoldsTheElevation) {
   ui_script::mouse(ui::MouseButDown, 1, 0.f, 400.f);
   ui_script::mouse(ui::MouseMove, 0, 1200.f, 400.f);
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::ObsRotation, 135.f);
+    EXPECT_FLOAT_EQ(m3::state().ObsRotation, 135.f);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), 135);
     EXPECT_EQ(ui::window_status(0)[2], " Rotation :   135.00");
     // Pushed down 580 units the elevation would reach 22.5 + 130.5: held.
     ui_script::mouse(ui::MouseMove, 0, 1200.f, -180.f);
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::ObsElevation, 89.9f);
+    EXPECT_FLOAT_EQ(m3::state().ObsElevation, 89.9f);
     ui_script::mouse(ui::MouseButUp, 1, 1200.f, -180.f);
     ui_script::mouse(ui::MouseMove, 0, 0.f, 0.f);
   });
   ui_script::step([] {
-    EXPECT_EQ(m3::Dragging, 0);
-    EXPECT_FLOAT_EQ(m3::ObsRotation, 135.f);  // moves without the button do nothing
+    EXPECT_EQ(m3::state().Dragging, 0);
+    EXPECT_FLOAT_EQ(m3::state().ObsRotation, 135.f);  // moves without the button do nothing
   });
   run();
 }
@@ -582,12 +578,12 @@ TEST_F(Model3DWindow, WheelMovesTheObserverBetweenTwoAndThirty) {
     for (int k = 0; k < 12; ++k) ui_script::mouse(ui::MouseButDown, 4, 600.f, 400.f);
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::ObsDistance, 30.f);
+    EXPECT_FLOAT_EQ(m3::state().ObsDistance, 30.f);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::DistanceSlider), 30);
     for (int k = 0; k < 40; ++k) ui_script::mouse(ui::MouseButDown, 5, 600.f, 400.f);
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::ObsDistance, 2.f);
+    EXPECT_FLOAT_EQ(m3::state().ObsDistance, 2.f);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::DistanceSlider), 2);
   });
   run();
@@ -605,10 +601,10 @@ TEST_F(Model3DWindow, TrackBarsMoveTheObserverAndTheLight) {
     ui_script::move_trackbar(dlg::model_observer::Id, dlg::model_observer::DistanceSlider, 20);
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::ObsElevation, -89.f);  // the bar's own end
-    EXPECT_FLOAT_EQ(m3::ObsDistance, 20.f);
-    EXPECT_FLOAT_EQ(m3::LightRotation, 90.f);
-    EXPECT_NEAR(m3::LightPos[0], 12.f * std::cos(45.f * 0.0174533f), 1e-4);
+    EXPECT_FLOAT_EQ(m3::state().ObsElevation, -89.f);  // the bar's own end
+    EXPECT_FLOAT_EQ(m3::state().ObsDistance, 20.f);
+    EXPECT_FLOAT_EQ(m3::state().LightRotation, 90.f);
+    EXPECT_NEAR(m3::state().LightPos[0], 12.f * std::cos(45.f * 0.0174533f), 1e-4);
     // The close button hides the dialog; it stays loaded.
     ui_script::push_button(dlg::model_observer::Id, dlg::model_observer::Close);
   });
@@ -629,7 +625,7 @@ TEST_F(Model3DWindow, ScaleDialogRefusesAllThreeForOneValueOutOfRange) {
   ui_script::command(cmd::ModelScaleFactor);
   ui_script::step([] {
     EXPECT_TRUE(box_shown("Invalid value. Try again."));
-    EXPECT_EQ(m3::ScaleFactor, (std::array<float, 3>{1.f, 1.f, 1.f}));
+    EXPECT_EQ(m3::state().ScaleFactor, (std::array<float, 3>{1.f, 1.f, 1.f}));
     ui_script::answer_dialog(dlg::model_scaling::Id, dlg::model_scaling::Ok, [] {
       ui::wdialogputreal(dlg::model_scaling::X, 0.2f);
       ui::wdialogputreal(dlg::model_scaling::Y, 5.f);
@@ -638,8 +634,8 @@ TEST_F(Model3DWindow, ScaleDialogRefusesAllThreeForOneValueOutOfRange) {
     ui_script::command(cmd::ModelScaleFactor);
   });
   ui_script::step([] {
-    EXPECT_EQ(m3::ScaleFactor, (std::array<float, 3>{0.2f, 5.f, 1.f}));
-    EXPECT_NEAR(m3::xx.front(), -0.3f, 1e-6);  // rebuilt at the new width
+    EXPECT_EQ(m3::state().ScaleFactor, (std::array<float, 3>{0.2f, 5.f, 1.f}));
+    EXPECT_NEAR(m3::state().xx.front(), -0.3f, 1e-6);  // rebuilt at the new width
   });
   run();
 }
@@ -649,24 +645,24 @@ TEST_F(Model3DWindow, AnimationStartsStopsWrapsAndEndsWithTheModel) {
   ui_script::command(cmd::AnimateAntiClockwise);
   ui_script::command(cmd::AnimateHigh);
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::AnimStep, 5.f);
+    EXPECT_FLOAT_EQ(m3::state().AnimStep, 5.f);
     EXPECT_TRUE(ui::timer_running(1));
     ui_script::command(cmd::AnimateStop);
   });
   ui_script::step([] {
     EXPECT_FALSE(ui::timer_running(1));
-    m3::ObsRotation = 178.f;
+    m3::state().ObsRotation = 178.f;
     timer_tick();
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::ObsRotation, -175.f);
+    EXPECT_FLOAT_EQ(m3::state().ObsRotation, -175.f);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), -175);
     ui_script::command(cmd::AnimateLow);
     ui_script::command(cmd::ModelExit);
   });
   ui_script::step([] {
     // The spin does not go on behind the plot.
-    EXPECT_FLOAT_EQ(m3::AnimStep, 1.f);
+    EXPECT_FLOAT_EQ(m3::state().AnimStep, 1.f);
     EXPECT_FALSE(ui::timer_running(1));
   });
   run();
@@ -687,8 +683,8 @@ TEST_F(Model3DWindow, LowPassSmoothsInPlaceAndColoursRebuild) {
     ui_script::command(cmd::ModelEdgeColour);
   });
   ui_script::step([] {
-    EXPECT_EQ(m3::MaterialColour, ui::wrgb(96, 50, 192));
-    EXPECT_EQ(m3::EdgeColour, ui::wrgb(10, 200, 30));
+    EXPECT_EQ(m3::state().MaterialColour, ui::wrgb(96, 50, 192));
+    EXPECT_EQ(m3::state().EdgeColour, ui::wrgb(10, 200, 30));
   });
   run();
 }
