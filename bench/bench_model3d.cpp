@@ -1,23 +1,35 @@
 // The 3-D model: building the mesh of a 200 x 5000 Z matrix (the scene of
-// one million vertices with its facets, rods and labels), and the frames per
-// second of a 200 x 2000 mesh turning in the OpenGL view of a 1200 x 800
-// window (needs a display: run under xvfb-run for Mesa's software renderer;
-// the renderer's name is the benchmark's label). Each frame is drawn into the
-// view's framebuffer at once and waited for (glFinish).
+// one million vertices with its facets, rods and labels), its export, and,
+// on a display (run under xvfb-run for Mesa's software renderer; the
+// renderer's name and the machine's threads are the label): one frame of the
+// model of 200 scans of 2,372 points in the OpenGL view of a 1200 x 800
+// window by render method, from the show to the frame on the screen, and
+// the entering of the model in the real program.
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMainWindow>
+#include <QOpenGLWidget>
+#include <QTimer>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
+#include "app/tvar_main.h"
 #include "plot/series_fixture.h"
 #include "plot/tvar_3dmodel.h"
+#include "plot/tvar_graphics.h"
+#include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -28,6 +40,14 @@ namespace {
 
 namespace g = tvar_param_global;
 namespace m3 = tvar_3dmodel;
+namespace cmd = command_ids;
+
+// A menu command of the root window, as if chosen by the user.
+void post_command(int id) {
+  ui::KitMessage m;
+  m.value1 = id;
+  ui_qt::post_message(ui::CommandMsg, m);
+}
 
 void put_matrix(int nx, int ny) {
   g::xdata.resize(static_cast<std::size_t>(nx));
@@ -63,9 +83,9 @@ void BM_Model3DExportSvg_30x401(benchmark::State& state) {
   ui::windowopen2(32, -1, -1, 1200, 800, 0, {0, 0, 0, 0}, "bench");
   put_matrix(401, 30);
   m3::model3d_buildmodel();
-  m3::ObsElevation = 22.5f;
-  m3::ObsRotation = -45.f;
-  m3::ObsDistance = 20.f;
+  m3::state().ObsElevation = 22.5f;
+  m3::state().ObsRotation = -45.f;
+  m3::state().ObsDistance = 20.f;
   m3::model3d_obscalcpos();
   m3::model3d_litcalcpos();
   const std::string path = "/tmp/bench_model3d_" + std::to_string(getpid()) + ".svg";
@@ -75,8 +95,8 @@ void BM_Model3DExportSvg_30x401(benchmark::State& state) {
     ui::igrselect(1, 0);
     ui::igrarea(0.f, 0.f, 1.f, 1.f);
     ui::igrunits(0.f, 0.f, 1200.f, 800.f);
-    ui::w3dlight1(m3::LightPos[0], m3::LightPos[1], m3::LightPos[2]);
-    ui::w3deye(m3::ObsPos[0], m3::ObsPos[1], m3::ObsPos[2]);
+    ui::w3dlight1(m3::state().LightPos[0], m3::state().LightPos[1], m3::state().LightPos[2]);
+    ui::w3deye(m3::state().ObsPos[0], m3::state().ObsPos[1], m3::state().ObsPos[2]);
     ui::w3dshow(static_cast<int>(state.range(0)));
     ui::igrhardcopy("S");
   }
@@ -86,7 +106,29 @@ void BM_Model3DExportSvg_30x401(benchmark::State& state) {
 }
 BENCHMARK(BM_Model3DExportSvg_30x401)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
-void BM_Model3DSpin_200x2000_1200x800(benchmark::State& state) {
+// The OpenGL view of the root window, once it is there.
+QOpenGLWidget* gl_view() {
+  auto* main = qobject_cast<QMainWindow*>(ui_qt::window_widget(0));
+  return main ? qobject_cast<QOpenGLWidget*>(main->centralWidget()) : nullptr;
+}
+
+// Shows the model and waits until its frame is on the screen (the view's
+// swap): the time a user waits for one picture.
+bool show_and_wait(QOpenGLWidget* gl) {
+  bool swapped = false;
+  auto c = QObject::connect(gl, &QOpenGLWidget::frameSwapped, [&] { swapped = true; });
+  m3::model3d_showmodel();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!swapped && std::chrono::steady_clock::now() < until)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QObject::disconnect(c);
+  return swapped;
+}
+
+// One frame of the model of 200 scans of 2,372 points (474,720 vertices) in
+// a 1200 x 800 window, turned 4 degrees each time, by render method
+// (argument 0..5), from the command to the frame on the screen.
+void BM_Model3DFrame_200x2372_1200x800(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
@@ -97,35 +139,35 @@ void BM_Model3DSpin_200x2000_1200x800(benchmark::State& state) {
   ui_qt::use(argc, argv);  // a fresh front; the application stays
   ui::winitialise();
   ui::windowopen2(32, -1, -1, 1200, 800, 0, {0, 0, 0, 0}, "bench");
-  put_matrix(2000, 200);
+  put_matrix(2372, 200);
   m3::model3d_buildmodel();
-  m3::ObsElevation = 22.5f;
-  m3::ObsDistance = 20.f;
-  m3::LightElevation = 45.f;
+  m3::state().ObsElevation = 22.5f;
+  m3::state().ObsDistance = 20.f;
+  m3::state().LightElevation = 45.f;
   m3::model3d_litcalcpos();
-  m3::RenderMethod = 4;
+  m3::state().RenderMethod = static_cast<int>(state.range(0));
   ui::igrpalette(0, ui::wrgb(192, 192, 192));
   ui::igrareaclear();
   m3::model3d_obscalcpos();
-  m3::model3d_showmodel();
+  ui::wglselect(1, 0, 2);
   for (int k = 0; k < 20; ++k) QCoreApplication::processEvents();
-  ui_qt::gl_frame_now();
-  if (ui_qt::gl_renderer().empty()) {
+  QOpenGLWidget* gl = gl_view();
+  // The first frame uploads the mesh and compiles the shaders.
+  if (!gl || !show_and_wait(gl) || ui_qt::gl_renderer().empty()) {
     state.SkipWithError("no OpenGL context");
     return;
   }
-  long frames = 0;
   for (auto _ : state) {
-    m3::ObsRotation += 4.f;
-    if (m3::ObsRotation > 180.f) m3::ObsRotation -= 360.f;
+    m3::state().ObsRotation += 4.f;
+    if (m3::state().ObsRotation > 180.f) m3::state().ObsRotation -= 360.f;
     m3::model3d_obscalcpos();
-    m3::model3d_showmodel();
-    ui_qt::gl_frame_now();
-    ++frames;
+    if (!show_and_wait(gl)) {
+      state.SkipWithError("no frame came");
+      break;
+    }
   }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  state.SetLabel(ui_qt::gl_renderer());
+  state.SetLabel(ui_qt::gl_renderer() + ", " + std::to_string(std::thread::hardware_concurrency()) +
+                 " threads");
   // The OpenGL view and the window go while the application is there: left
   // to the static destructors, the window would be torn down after Qt's own
   // statics and crash at exit.
@@ -133,7 +175,83 @@ void BM_Model3DSpin_200x2000_1200x800(benchmark::State& state) {
   ui::windowclose();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(BM_Model3DSpin_200x2000_1200x800)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Model3DFrame_200x2372_1200x800)
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Entering the model in the real program: from the command "OpenGL 3D
+// model" over 200 scans of 2,372 points shown in the overlaid plot to its
+// first frame on the screen.
+void BM_Model3DEnter_200x2372(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  struct Shown : QObject {
+    Clock::time_point first{};
+    bool seen = false;
+    // The view is connected to when it is shown, before its first paint.
+    bool eventFilter(QObject* o, QEvent* e) override {
+      auto* gl = qobject_cast<QOpenGLWidget*>(o);
+      if (gl && e->type() == QEvent::Show)
+        QObject::connect(gl, &QOpenGLWidget::frameSwapped, this, [this] {
+          if (!seen) first = Clock::now();
+          seen = true;
+        });
+      return false;
+    }
+  };
+  for (auto _ : state) {
+    static int argc = 1;
+    static char name[] = "bench_model3d";
+    static char* argv[] = {name, nullptr};
+    unsetenv("MONDRAKE");
+    ui_qt::use(argc, argv);
+    auto* closer = new QTimer;
+    QObject::connect(closer, &QTimer::timeout, [] { ui_qt::answer_open_box(1); });
+    closer->start(200);
+    Shown shown;
+    qApp->installEventFilter(&shown);
+    Clock::time_point posted{};
+    ui_qt::run_later(2500, [&] {
+      closer->stop();
+      g::XSpace = "2theta";
+      g::XTitle = "2Theta (degrees)";
+      g::YTitle = "Intensity (arb. units)";
+      series_fixture::put_series(200, 2372);
+      tvar_graphics::plot_remake();
+      // Once the plot is on the screen.
+      ui_qt::run_later(1000, [&] {
+        posted = Clock::now();
+        post_command(cmd::OpenGLModel);
+      });
+    });
+    // The end: leave the model and the program once the frame came.
+    auto finish = std::make_shared<std::function<void(int)>>();
+    std::weak_ptr<std::function<void(int)>> weak = finish;
+    *finish = [&, weak](int tries) {
+      auto self = weak.lock();
+      if (!shown.seen && tries > 0)
+        return ui_qt::run_later(100, [self, tries] { (*self)(tries - 1); });
+      post_command(cmd::ModelExit);
+      ui_qt::run_later(300, [] { ui_qt::answer_open_box(1); });
+      ui_qt::run_later(200, [] { post_command(cmd::Exit); });
+    };
+    ui_qt::run_later(3600, [finish] { (*finish)(300); });
+    tvar_main::run();
+    qApp->removeEventFilter(&shown);
+    delete closer;
+    if (!shown.seen) {
+      state.SkipWithError("the model was not shown");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(shown.first - posted).count());
+  }
+  state.SetLabel(std::to_string(std::thread::hardware_concurrency()) + " threads");
+}
+BENCHMARK(BM_Model3DEnter_200x2372)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

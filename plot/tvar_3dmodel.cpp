@@ -13,6 +13,7 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
 
 namespace tvar_3dmodel {
@@ -61,15 +62,15 @@ void set_render(int id) {
   for (int k = cmd::RenderWireframe; k <= cmd::RenderPhong; ++k)
     ui::wmenusetstate(k, ui::ItemChecked, 0);
   ui::wmenusetstate(id, ui::ItemChecked, 1);
-  RenderMethod = id - cmd::RenderWireframe;
+  state().RenderMethod = id - cmd::RenderWireframe;
   model3d_showmodel();
 }
 
 void scale_dialog() {
   ui::wdialogload(dlg::model_scaling::Id);
-  ui::wdialogputreal(dlg::model_scaling::X, ScaleFactor[0]);
-  ui::wdialogputreal(dlg::model_scaling::Y, ScaleFactor[1]);
-  ui::wdialogputreal(dlg::model_scaling::Z, ScaleFactor[2]);
+  ui::wdialogputreal(dlg::model_scaling::X, state().ScaleFactor[0]);
+  ui::wdialogputreal(dlg::model_scaling::Y, state().ScaleFactor[1]);
+  ui::wdialogputreal(dlg::model_scaling::Z, state().ScaleFactor[2]);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   if (ui::winfodialog(ui::EndButton) == dlg::model_scaling::Ok) {
     std::array<float, 3> f{};
@@ -79,7 +80,7 @@ void scale_dialog() {
     bool ok = true;
     for (float v : f) ok = ok && v >= 0.2f && v <= 5.0f;
     if (ok) {
-      ScaleFactor = f;
+      state().ScaleFactor = f;
       rebuild();
     } else {
       io_messages::error_message("Invalid value. Try again.");
@@ -108,8 +109,11 @@ void info_dialog() {
 
 void about_dialog() {
   ui::wdialogload(dlg::about::Id);
-  ui::wdialogputstring(dlg::about::ProgramName, g::ProgName.substr(0, 30));
-  ui::wdialogputstring(dlg::about::Version, g::Version + g::VersionDate);
+  ui::wdialogputstring(dlg::about::ProgramName, g::fit(g::ProgName, 30));
+  // Version is a 30-character field: its blanks keep the date apart.
+  std::string version = g::fit(g::Version, 30);
+  version.resize(30, ' ');
+  ui::wdialogputstring(dlg::about::Version, g::fit(version + g::VersionDate, 60));
   ui::wdialogputimage(dlg::about::Icon, resource_table::ImageAboutIcon, resource_table::ImageIcon);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   ui::wdialogunload();
@@ -165,22 +169,22 @@ bool command(int id) {
       rebuild();
       break;
     case cmd::ModelMaterialColour:
-      choose_colour(MaterialColour);
+      choose_colour(state().MaterialColour);
       break;
     case cmd::ModelEdgeColour:
-      choose_colour(EdgeColour);
+      choose_colour(state().EdgeColour);
       break;
     case cmd::AnimateHigh:
     case cmd::AnimateMedium:
     case cmd::AnimateLow:
-      AnimStep = id == cmd::AnimateHigh ? 5.f : id == cmd::AnimateMedium ? 2.f : 1.f;
+      state().AnimStep = id == cmd::AnimateHigh ? 5.f : id == cmd::AnimateMedium ? 2.f : 1.f;
       ui::wmessagetimer(30, AnimTimer, 1);
       break;
     case cmd::AnimateClockwise:
-      AnimStep = std::fabs(AnimStep);
+      state().AnimStep = std::fabs(state().AnimStep);
       break;
     case cmd::AnimateAntiClockwise:
-      AnimStep = -std::fabs(AnimStep);
+      state().AnimStep = -std::fabs(state().AnimStep);
       break;
     case cmd::AnimateStop:
       ui::wmessagetimer(0, AnimTimer, 0);
@@ -204,32 +208,32 @@ void mouse_down() {
   if (g::Msg.value1 == 1) {
     select_root_units();
     ui::wmessageenable(ui::MouseButUp, 1);
-    Dragging = 1;
-    DragLastX = g::Msg.gx;
-    DragLastY = g::Msg.gy;
+    state().Dragging = 1;
+    state().DragLastX = g::Msg.gx;
+    state().DragLastY = g::Msg.gy;
   } else if (g::Msg.value1 == 4 || g::Msg.value1 == 5) {
-    ObsDistance =
-        g::Msg.value1 == 4 ? std::min(ObsDistance + 1.f, 30.f) : std::max(ObsDistance - 1.f, 2.f);
-    put_obs_bar(obs::DistanceSlider, ObsDistance);
+    state().ObsDistance = g::Msg.value1 == 4 ? std::min(state().ObsDistance + 1.f, 30.f)
+                                             : std::max(state().ObsDistance - 1.f, 2.f);
+    put_obs_bar(obs::DistanceSlider, state().ObsDistance);
     refresh_observer();
   }
 }
 
 void mouse_move() {
-  if (!Dragging) return;
+  if (!state().Dragging) return;
   select_root_units();
-  const float dR = (DragLastX - g::Msg.gx) * 180.f / (g::DrawArea[2] - g::DrawArea[0]);
-  const float dE = (DragLastY - g::Msg.gy) * 180.f / (g::DrawArea[3] - g::DrawArea[1]);
-  DragLastX = g::Msg.gx;
-  DragLastY = g::Msg.gy;
-  ObsRotation += dR;
-  ObsElevation += dE;
-  while (ObsRotation > 180.f) ObsRotation -= 360.f;
-  while (ObsRotation < -180.f) ObsRotation += 360.f;
-  if (ObsElevation >= 90.f) ObsElevation = 89.9f;
-  if (ObsElevation <= -90.f) ObsElevation = -89.9f;
-  put_obs_bar(obs::RotationSlider, ObsRotation);
-  put_obs_bar(obs::ElevationSlider, ObsElevation);
+  const float dR = (state().DragLastX - g::Msg.gx) * 180.f / (g::DrawArea[2] - g::DrawArea[0]);
+  const float dE = (state().DragLastY - g::Msg.gy) * 180.f / (g::DrawArea[3] - g::DrawArea[1]);
+  state().DragLastX = g::Msg.gx;
+  state().DragLastY = g::Msg.gy;
+  state().ObsRotation += dR;
+  state().ObsElevation += dE;
+  while (state().ObsRotation > 180.f) state().ObsRotation -= 360.f;
+  while (state().ObsRotation < -180.f) state().ObsRotation += 360.f;
+  if (state().ObsElevation >= 90.f) state().ObsElevation = 89.9f;
+  if (state().ObsElevation <= -90.f) state().ObsElevation = -89.9f;
+  put_obs_bar(obs::RotationSlider, state().ObsRotation);
+  put_obs_bar(obs::ElevationSlider, state().ObsElevation);
   refresh_observer();
 }
 
@@ -242,13 +246,13 @@ void field_changed() {
     const float f = static_cast<float>(v);
     switch (g::Msg.value1) {
       case obs::ElevationSlider:
-        ObsElevation = v == -90 ? -89.9f : v == 90 ? 89.9f : f;
+        state().ObsElevation = v == -90 ? -89.9f : v == 90 ? 89.9f : f;
         break;
       case obs::RotationSlider:
-        ObsRotation = f;
+        state().ObsRotation = f;
         break;
       case obs::DistanceSlider:
-        ObsDistance = f;
+        state().ObsDistance = f;
         break;
       default:
         return;
@@ -258,9 +262,9 @@ void field_changed() {
     ui::wdialogselect(light::Id);
     ui::wdialoggettrackbar(g::Msg.value1, v);
     if (g::Msg.value1 == light::ElevationSlider)
-      LightElevation = static_cast<float>(v);
+      state().LightElevation = static_cast<float>(v);
     else if (g::Msg.value1 == light::RotationSlider)
-      LightRotation = static_cast<float>(v);
+      state().LightRotation = static_cast<float>(v);
     else
       return;
     refresh_light();
@@ -268,10 +272,10 @@ void field_changed() {
 }
 
 void tick() {
-  ObsRotation += AnimStep;
-  if (ObsRotation > 180.f) ObsRotation = AnimStep - 180.f;
-  if (ObsRotation < -180.f) ObsRotation = AnimStep + 180.f;
-  put_obs_bar(obs::RotationSlider, ObsRotation);
+  state().ObsRotation += state().AnimStep;
+  if (state().ObsRotation > 180.f) state().ObsRotation = state().AnimStep - 180.f;
+  if (state().ObsRotation < -180.f) state().ObsRotation = state().AnimStep + 180.f;
+  put_obs_bar(obs::RotationSlider, state().ObsRotation);
   refresh_observer();
 }
 
@@ -291,31 +295,31 @@ void enter() {
   ui::igrpalette(0, ui::wrgb(192, 192, 192));
   ui::igrareaclear();
 
-  RenderMethod = 4;
+  state().RenderMethod = 4;
   for (int k = cmd::RenderWireframe; k <= cmd::RenderPhong; ++k)
     ui::wmenusetstate(k, ui::ItemChecked, 0);
   ui::wmenusetstate(cmd::RenderGouraud, ui::ItemChecked, 1);
 
-  LightElevation = 45.f;
-  LightRotation = 0.f;
-  LightDistance = 12.f;
-  ObsElevation = 22.5f;
-  ObsRotation = -45.f;
-  ObsDistance = 20.f;
-  ScaleFactor = {1.f, 1.f, 1.f};
-  Dragging = 0;
+  state().LightElevation = 45.f;
+  state().LightRotation = 0.f;
+  state().LightDistance = 12.f;
+  state().ObsElevation = 22.5f;
+  state().ObsRotation = -45.f;
+  state().ObsDistance = 20.f;
+  state().ScaleFactor = {1.f, 1.f, 1.f};
+  state().Dragging = 0;
 
   ui::wdialogload(obs::Id);
   ui::wdialogload(light::Id);
   model3d_obscalcpos();
   model3d_litcalcpos();
   ui::wdialogselect(obs::Id);
-  ui::wdialogputtrackbar(obs::RotationSlider, trunc(ObsRotation));
-  ui::wdialogputtrackbar(obs::DistanceSlider, trunc(ObsDistance));
-  ui::wdialogputtrackbar(obs::ElevationSlider, trunc(ObsElevation));
+  ui::wdialogputtrackbar(obs::RotationSlider, trunc(state().ObsRotation));
+  ui::wdialogputtrackbar(obs::DistanceSlider, trunc(state().ObsDistance));
+  ui::wdialogputtrackbar(obs::ElevationSlider, trunc(state().ObsElevation));
   ui::wdialogselect(light::Id);
-  ui::wdialogputtrackbar(light::ElevationSlider, trunc(LightElevation));
-  ui::wdialogputtrackbar(light::RotationSlider, trunc(LightRotation));
+  ui::wdialogputtrackbar(light::ElevationSlider, trunc(state().LightElevation));
+  ui::wdialogputtrackbar(light::RotationSlider, trunc(state().LightRotation));
 
   model3d_obscontrolupdate();
   model3d_litcontrolupdate();
@@ -330,6 +334,25 @@ void hide_dialog(int id) {
   ui::wdialoghide();
 }
 
+// The model smoothed the matrix and built it over every profile: the
+// contour map gets its own range back, unsmoothed.
+void contour_matrix_back() {
+  int status = 1;
+  std::string message;
+  tvar_graphics::prep_zmatrix(g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast, status, message);
+  if (status != 0) io_messages::error_message("ERROR: " + g::fit(message, 500));
+}
+
+// Status parts 3 and 4 held the observer's angles: the 3-D plots show
+// their own view there, the other plots nothing until the pointer moves.
+void status_angles_back(bool view_angles) {
+  auto angle = [](const char* label, float v) {
+    return g::trim(std::string(label) + fortran_io::edit_f(v, 8, 2));
+  };
+  ui::windowoutstatusbar(3, view_angles ? angle(" Rotation : ", g::ViewRotation) : " ");
+  ui::windowoutstatusbar(4, view_angles ? angle(" Elevation : ", g::ViewElevation) : " ");
+}
+
 void leave() {
   hide_dialog(obs::Id);
   hide_dialog(light::Id);
@@ -337,7 +360,7 @@ void leave() {
   // Timer 1 also drives the multi-profile player: a spin left running would
   // reach it (or the next model) as stray ticks.
   ui::wmessagetimer(0, AnimTimer, 0);
-  Dragging = 0;
+  state().Dragging = 0;
   ui::wmessageenable(ui::MouseButUp, 0);
   ui::wmessageenable(ui::FieldChanged, 0);
   ui::windowselect(0);
@@ -350,6 +373,7 @@ void leave() {
     ui::wmenutoolbar(resource_table::ToolbarView, 4);
   } else if (mode == "graph2dcontour") {
     tvar_initialize::set_mode_graph2dcontour();
+    contour_matrix_back();
   } else if (mode == "graph3d") {
     tvar_initialize::set_mode_graph3d();
   } else if (mode == "graph3dsurf") {
@@ -357,11 +381,17 @@ void leave() {
   } else {
     io_messages::fault_stop("Fault: /tvar_3dmodel/Model3D_Main/019");
   }
+  status_angles_back(mode == "graph3d" || mode == "graph3dsurf");
   tvar_initialize::menulistfileupdate();
   tvar_graphics::plot_redraw();
 }
 
 }  // namespace
+
+ModelState& state() {
+  static ModelState s;
+  return s;
+}
 
 void model3d_main() {
   enter();
@@ -385,7 +415,7 @@ void model3d_main() {
         break;
       case ui::MouseButUp:
         ui::wmessageenable(ui::MouseButUp, 0);
-        Dragging = 0;
+        state().Dragging = 0;
         break;
       case ui::MouseMove:
         mouse_move();

@@ -33,28 +33,33 @@ void model3d_showmodel();
 void m3d_printmodel();
 void m3d_saveasfile();
 
-// Module state.
-inline float ObsElevation = 22.5f;
-inline float ObsRotation = -45.0f;
-inline float ObsDistance = 20.0f;
-inline std::array<float, 3> ObsPos{};
-inline float LightElevation = 45.0f;
-inline float LightRotation = 0.0f;
-inline float LightDistance = 12.0f;
-inline std::array<float, 3> LightPos{};
-inline std::array<float, 3> ScaleFactor{1.f, 1.f, 1.f};
-inline int RenderMethod = 4;
-inline float AnimStep = 4.0f;
-inline int MaterialColour = 96 + 256 * 50 + 65536 * 192;
-inline int EdgeColour = 0;
-inline int Dragging = 0;
-inline float DragLastX = 0.f, DragLastY = 0.f;
-// The vertex arrays of the last build; element k = j * nx + i (0-based)
-// belongs to matrix element (i, j).
-inline std::vector<float> xx, yy, zz;
-// The diagram bitmaps of the two control dialogs (0 none).
-inline int ObsBitmap = 0;
-inline int LightBitmap = 0;
+// The module's state, kept in tvar_3dmodel.cpp for the whole run: the
+// observer and the light, the scale and render method, the colours, the
+// drag, the vertex arrays of the last build and the control diagrams.
+struct ModelState {
+  float ObsElevation = 22.5f;
+  float ObsRotation = -45.0f;
+  float ObsDistance = 20.0f;
+  std::array<float, 3> ObsPos{};
+  float LightElevation = 45.0f;
+  float LightRotation = 0.0f;
+  float LightDistance = 12.0f;
+  std::array<float, 3> LightPos{};
+  std::array<float, 3> ScaleFactor{1.f, 1.f, 1.f};
+  int RenderMethod = 4;
+  float AnimStep = 4.0f;
+  int MaterialColour = 96 + 256 * 50 + 65536 * 192;
+  int EdgeColour = 0;
+  int Dragging = 0;
+  float DragLastX = 0.f, DragLastY = 0.f;
+  // The vertex arrays of the last build; element k = j * nx + i (0-based)
+  // belongs to matrix element (i, j).
+  std::vector<float> xx, yy, zz;
+  // The diagram bitmaps of the two control dialogs (0 none).
+  int ObsBitmap = 0;
+  int LightBitmap = 0;
+};
+ModelState& state();
 
 // The axis profile of the rods (radius, position) for a rod of length L.
 void axis_profile(float length, std::vector<float>& radius, std::vector<float>& position);

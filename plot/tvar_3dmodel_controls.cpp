@@ -66,7 +66,7 @@ void control_update(const Twin& t, const std::array<float, 3>& pos, float elevat
   ui::igrcircle(75.f, 50.f, 40.f);
   ui::igrarc(225.f, 50.f, 40.f, 270.f, 180.f);
   for (int pass = 0; pass < 2; ++pass) {
-    ui::igrcolourn(pass == 0 ? MaterialColour : ui::wrgb(0, 0, 255));
+    ui::igrcolourn(pass == 0 ? state().MaterialColour : ui::wrgb(0, 0, 255));
     ui::igrfillpattern(pass == 0 ? 4 : 0);
     ui::igrrectangle(69.f, 46.f, 81.f, 54.f);
     ui::igrrectangle(219.f, 46.f, 231.f, 54.f);
@@ -91,8 +91,12 @@ void control_update(const Twin& t, const std::array<float, 3>& pos, float elevat
 
 }  // namespace
 
-void model3d_obscalcpos() { ObsPos = position(ObsElevation, ObsRotation, ObsDistance); }
-void model3d_litcalcpos() { LightPos = position(LightElevation, LightRotation, LightDistance); }
+void model3d_obscalcpos() {
+  state().ObsPos = position(state().ObsElevation, state().ObsRotation, state().ObsDistance);
+}
+void model3d_litcalcpos() {
+  state().LightPos = position(state().LightElevation, state().LightRotation, state().LightDistance);
+}
 
 void model3d_obscontrolupdate() {
   namespace obs = dlg::model_observer;
@@ -102,9 +106,9 @@ void model3d_obscontrolupdate() {
                ui::wrgb(194, 162, 156),
                ui::wrgb(255, 50, 50)};
   ui::windowselect(0);
-  ui::windowoutstatusbar(3, " Rotation : " + f82(ObsRotation));
-  ui::windowoutstatusbar(4, " Elevation : " + f82(ObsElevation));
-  control_update(t, ObsPos, ObsElevation, ObsRotation, ObsBitmap);
+  ui::windowoutstatusbar(3, " Rotation : " + f82(state().ObsRotation));
+  ui::windowoutstatusbar(4, " Elevation : " + f82(state().ObsElevation));
+  control_update(t, state().ObsPos, state().ObsElevation, state().ObsRotation, state().ObsBitmap);
 }
 
 void model3d_litcontrolupdate() {
@@ -114,15 +118,16 @@ void model3d_litcontrolupdate() {
                light::AxesPicture,
                ui::wrgb(100, 162, 80),
                ui::wrgb(220, 220, 220)};
-  control_update(t, LightPos, LightElevation, LightRotation, LightBitmap);
+  control_update(t, state().LightPos, state().LightElevation, state().LightRotation,
+                 state().LightBitmap);
 }
 
 void model3d_showmodel() {
-  ui::igrcolourn(EdgeColour);
+  ui::igrcolourn(state().EdgeColour);
   ui::wglselect(1, 0, 2);
-  ui::w3dlight1(LightPos[0], LightPos[1], LightPos[2]);
-  ui::w3deye(ObsPos[0], ObsPos[1], ObsPos[2]);
-  ui::wglshow(RenderMethod);
+  ui::w3dlight1(state().LightPos[0], state().LightPos[1], state().LightPos[2]);
+  ui::w3deye(state().ObsPos[0], state().ObsPos[1], state().ObsPos[2]);
+  ui::wglshow(state().RenderMethod);
   ui::wglswapbuffers();
 }
 

@@ -20,10 +20,10 @@ void draw_hardcopy(const std::string& start) {
   ui::igrselect(1, 0);
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
   ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
-  ui::w3dlight1(LightPos[0], LightPos[1], LightPos[2]);
-  ui::w3deye(ObsPos[0], ObsPos[1], ObsPos[2]);
-  ui::igrcolourn(EdgeColour);
-  ui::w3dshow(RenderMethod);
+  ui::w3dlight1(state().LightPos[0], state().LightPos[1], state().LightPos[2]);
+  ui::w3deye(state().ObsPos[0], state().ObsPos[1], state().ObsPos[2]);
+  ui::igrcolourn(state().EdgeColour);
+  ui::w3dshow(state().RenderMethod);
   tvar_graphics::plot_stamp();
   if (!ui::igrhardcopy("S")) io_messages::error_message(ui::hardcopy_error());
   // What went onto the window on the way is covered by the scene again.

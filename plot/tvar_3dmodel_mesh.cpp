@@ -54,6 +54,8 @@ void model3d_smooth() {
 }
 
 void model3d_buildmodel() {
+  ModelState& st = state();
+  auto &xx = st.xx, &yy = st.yy, &zz = st.zz;
   const int ny = static_cast<int>(g::zdata.size());
   const int nx = ny > 0 ? static_cast<int>(g::zdata[0].size()) : 0;
   const int n = nx * ny;
@@ -62,9 +64,9 @@ void model3d_buildmodel() {
   zz.assign(static_cast<std::size_t>(n), 0.f);
   if (nx < 2 || ny < 2) return;
 
-  const float Sx = 3.0f * ScaleFactor[0];
-  const float Sy = 2.5f * ScaleFactor[1];
-  const float W = 2.0f * ScaleFactor[2];
+  const float Sx = 3.0f * st.ScaleFactor[0];
+  const float Sy = 2.5f * st.ScaleFactor[1];
+  const float W = 2.0f * st.ScaleFactor[2];
   const float dX = Sx / static_cast<float>(nx - 1);
   const float dZ = W / static_cast<float>(ny - 1);
 
@@ -88,7 +90,7 @@ void model3d_buildmodel() {
   const int F = 3 * V <= 50000 ? 50000 : 3 * V;
   ui::w3dnew(V, F, 30);
   ui::w3dvertices(xx, yy, zz, n);
-  ui::igrcolourn(EdgeColour);
+  ui::igrcolourn(st.EdgeColour);
   ui::w3dmaterialn(1);
   // One facet per cell, k, k + 1, k + 1 + nx, k + nx, in one call.
   ui::w3dfacetgrid(1, nx, ny, 1);
@@ -156,7 +158,7 @@ void model3d_buildmodel() {
   ui::w3dtranslate(0.f, -4.6666665f * Sx, -10.f * Sy / 3);
   ui::w3dtextstring(string_utilities::rtrim(g::ZLabel));
 
-  ui::w3dmaterial(1, MaterialColour);
+  ui::w3dmaterial(1, st.MaterialColour);
   ui::w3dmaterial(6, ui::wrgb(0, 0, 0));
 }
 

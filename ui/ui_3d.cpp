@@ -411,28 +411,38 @@ std::uint32_t scene3d_lit(std::uint32_t rgb, const std::array<float, 3>& normal,
   return c(detail::red_of(rgb)) | c(detail::green_of(rgb)) << 8 | c(detail::blue_of(rgb)) << 16;
 }
 
-// The software path: the scene as 2-D primitives over the graphics area of
-// the selected target (and the open hardcopy, through append).
-void w3dshow(int method) {
-  const auto& s = scene();
-  int tw = 0, th = 0;
-  detail::target_size(tw, th);
-  detail::DeviceRect r = detail::graphics_area_px(tw, th);
-  const float left = r.left, top = r.top, w = r.width(), h = r.height();
-  const Mat view = scene3d_view(s.eye);
-  const std::uint32_t edge = detail::gs().colour;
-  const std::uint32_t back = gl().background;
-  const V3 light = scene3d_light_direction(s.light);
-  const float near = 0.05f;
+namespace {
 
+// What the software path draws with: the view, the rectangle in device
+// pixels, the eye and the light, the edge and background colours.
+struct SoftView {
+  Mat view;
+  float left, top, w, h;
+  V3 eye, light;
+  std::uint32_t edge, back;
+  static constexpr float Near = 0.05f;
+  Projected project(float x, float y, float z) const {
+    return scene3d_project(view, left, top, w, h, x, y, z);
+  }
+};
+
+V3 vertex_of(const Scene3D& s, int i) { return {s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]}; }
+
+V3 facet_normal_of(const Scene3D& s, const Scene3D::Facet& fc) {
+  return normalised(cross(sub(vertex_of(s, fc.idx[1]), vertex_of(s, fc.idx[0])),
+                          sub(vertex_of(s, fc.idx[2]), vertex_of(s, fc.idx[0]))));
+}
+
+std::vector<Projected> project_vertices(const Scene3D& s, const SoftView& v) {
   const int nv = vertex_count();
   std::vector<Projected> pv(static_cast<std::size_t>(nv));
-  for (int k = 0; k < nv; ++k)
-    pv[k] =
-        scene3d_project(view, left, top, w, h, s.xyz[3 * k], s.xyz[3 * k + 1], s.xyz[3 * k + 2]);
+  for (int k = 0; k < nv; ++k) pv[k] = v.project(s.xyz[3 * k], s.xyz[3 * k + 1], s.xyz[3 * k + 2]);
+  return pv;
+}
 
-  // Facets from the farthest to the nearest (by their mean depth); facets
-  // reaching behind the eye are left out.
+// Facets from the farthest to the nearest (by their mean depth); facets
+// reaching behind the eye are left out.
+std::vector<std::pair<float, int>> far_to_near(const Scene3D& s, const std::vector<Projected>& pv) {
   std::vector<std::pair<float, int>> order;
   order.reserve(s.facets.size());
   for (int f = 0; f < static_cast<int>(s.facets.size()); ++f) {
@@ -440,149 +450,153 @@ void w3dshow(int method) {
     bool behind = false;
     for (int i : s.facets[f].idx) {
       sum += pv[i].depth;
-      behind = behind || pv[i].depth < near;
+      behind = behind || pv[i].depth < SoftView::Near;
     }
     if (!behind) order.emplace_back(sum / static_cast<float>(s.facets[f].idx.size()), f);
   }
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  return order;
+}
 
-  auto vertex = [&](int i) -> V3 { return {s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]}; };
-  auto facet_normal = [&](const Scene3D::Facet& fc) {
-    return normalised(cross(sub(vertex(fc.idx[1]), vertex(fc.idx[0])),
-                            sub(vertex(fc.idx[2]), vertex(fc.idx[0]))));
-  };
-
-  // The smooth methods: the vertex normals (the sum of the normals of the
-  // facets around), the cells of each facet and their number.
-  const bool smooth = method == 4 || method == 5;
-  std::vector<V3> vnormal;
-  std::vector<int> cells;
-  if (smooth) {
-    vnormal.assign(static_cast<std::size_t>(nv), V3{});
-    for (std::size_t f = 0; f < s.facets.size(); ++f) {
-      const auto fc = s.facets[f];
-      const V3 n = facet_normal(fc);
-      for (int i : fc.idx) vnormal[i] = add(vnormal[i], n);
-    }
-    // Cells of a 300th of the drawing's larger side (4 pixels of a
-    // 1200-pixel window), counted along each side of a facet, so that a
-    // long thin facet gets a row of cells; larger cells when the whole would
-    // pass 40000 of them.
-    cells.assign(2 * s.facets.size(), 1);
-    std::vector<float> along(2 * s.facets.size(), 0.f);
-    auto length = [&](int a, int b) { return std::hypot(pv[b].x - pv[a].x, pv[b].y - pv[a].y); };
-    float cell = std::max(1.f, std::max(w, h) / 300.f);
-    double total = 0.0;
-    for (const auto& [depth, f] : order) {
-      const auto fc = s.facets[f];
-      const int n = static_cast<int>(fc.idx.size());
-      if (n == 4) {
-        along[2 * f] = std::max(length(fc.idx[0], fc.idx[1]), length(fc.idx[3], fc.idx[2]));
-        along[2 * f + 1] = std::max(length(fc.idx[0], fc.idx[3]), length(fc.idx[1], fc.idx[2]));
-      } else {
-        float e = 0.f;
-        for (int c = 0; c < n; ++c) e = std::max(e, length(fc.idx[c], fc.idx[(c + 1) % n]));
-        along[2 * f] = along[2 * f + 1] = e;
-      }
-      const double ku = std::max(1.f, std::ceil(along[2 * f] / cell));
-      const double kv = std::max(1.f, std::ceil(along[2 * f + 1] / cell));
-      total += n == 4 ? ku * kv : ku * ku * (n - 2);
-    }
-    if (total > 4e4) cell *= static_cast<float>(std::sqrt(total / 4e4));
-    for (const auto& [depth, f] : order)
-      for (int d = 0; d < 2; ++d)
-        cells[2 * f + d] =
-            static_cast<int>(std::clamp(std::ceil(along[2 * f + d] / cell), 1.f, 64.f));
+// The vertex normals of the smooth methods: the sum of the normals of the
+// facets around.
+std::vector<V3> vertex_normals(const Scene3D& s) {
+  std::vector<V3> vnormal(static_cast<std::size_t>(vertex_count()), V3{});
+  for (std::size_t f = 0; f < s.facets.size(); ++f) {
+    const auto fc = s.facets[f];
+    const V3 n = facet_normal_of(s, fc);
+    for (int i : fc.idx) vnormal[i] = add(vnormal[i], n);
   }
+  return vnormal;
+}
 
+// The cells of each facet of the smooth methods along its two directions:
+// cells of a 300th of the drawing's larger side (4 pixels of a 1200-pixel
+// window), counted along each side of a facet, so that a long thin facet
+// gets a row of cells; larger cells when the whole would pass 40000 of them.
+std::vector<int> facet_cells(const Scene3D& s, const std::vector<Projected>& pv,
+                             const std::vector<std::pair<float, int>>& order, float w, float h) {
+  std::vector<int> cells(2 * s.facets.size(), 1);
+  std::vector<float> along(2 * s.facets.size(), 0.f);
+  auto length = [&](int a, int b) { return std::hypot(pv[b].x - pv[a].x, pv[b].y - pv[a].y); };
+  float cell = std::max(1.f, std::max(w, h) / 300.f);
+  double total = 0.0;
   for (const auto& [depth, f] : order) {
     const auto fc = s.facets[f];
-    const std::uint32_t mat = s.materials[fc.material];
-    Primitive p = detail::make_prim(PrimType::Polygon, Role::Surface);
-    p.line_width = 1.f;
-    p.line_type = 0;
-    if (smooth) {
-      p.fill = FillSolid;
-      const int n = static_cast<int>(fc.idx.size());
-      std::array<std::uint32_t, Scene3D::MaxCorners> corner_colour{};
-      if (method == 4)
-        for (int c = 0; c < n; ++c)
-          corner_colour[c] = scene3d_lit(mat, vnormal[fc.idx[c]], vertex(fc.idx[c]), s.eye, light);
-      cut_facet(n, cells[2 * f], cells[2 * f + 1],
-                [&](const std::array<Weights, 4>& corners, int count, const Weights& centre) {
-                  Primitive q = p;
-                  q.pts.resize(static_cast<std::size_t>(count));
-                  // The cell's corners are points of the facet in the scene,
-                  // projected: the cells follow the perspective.
-                  for (int c = 0; c < count; ++c) {
-                    V3 at{};
-                    for (int v = 0; v < n; ++v)
-                      at = add(at, scaled(vertex(fc.idx[v]), corners[c].w[v]));
-                    const Projected pr =
-                        scene3d_project(view, left, top, w, h, at[0], at[1], at[2]);
-                    q.pts[c] = {pr.x, pr.y};
-                  }
-                  if (method == 4) {
-                    float rgb[3] = {0.f, 0.f, 0.f};
-                    for (int v = 0; v < n; ++v) {
-                      const std::uint32_t cc = corner_colour[v];
-                      rgb[0] += centre.w[v] * detail::red_of(cc);
-                      rgb[1] += centre.w[v] * detail::green_of(cc);
-                      rgb[2] += centre.w[v] * detail::blue_of(cc);
-                    }
-                    auto ch = [](float x) {
-                      return static_cast<std::uint32_t>(std::clamp(x + 0.5f, 0.f, 255.f));
-                    };
-                    q.colour = ch(rgb[0]) | ch(rgb[1]) << 8 | ch(rgb[2]) << 16;
-                  } else {
-                    V3 pn{}, pp{};
-                    for (int v = 0; v < n; ++v) {
-                      pn = add(pn, scaled(vnormal[fc.idx[v]], centre.w[v]));
-                      pp = add(pp, scaled(vertex(fc.idx[v]), centre.w[v]));
-                    }
-                    q.colour = scene3d_lit(mat, pn, pp, s.eye, light);
-                  }
-                  detail::append(std::move(q));
-                });
-      continue;
-    }
-    p.pts.reserve(fc.idx.size());
-    for (int i : fc.idx) p.pts.push_back({pv[i].x, pv[i].y});
-    if (method == 0) {
-      p.colour = edge;
-      p.fill = FillOutline;
-      detail::append(std::move(p));
-      continue;
-    }
-    Primitive outline = p;
-    outline.colour = edge;
-    outline.fill = FillOutline;
-    p.fill = FillSolid;
-    if (method == 1) {
-      p.colour = back;
-    } else if (method == 2) {
-      p.colour = mat;
+    const int n = static_cast<int>(fc.idx.size());
+    if (n == 4) {
+      along[2 * f] = std::max(length(fc.idx[0], fc.idx[1]), length(fc.idx[3], fc.idx[2]));
+      along[2 * f + 1] = std::max(length(fc.idx[0], fc.idx[3]), length(fc.idx[1], fc.idx[2]));
     } else {
-      V3 centre{};
-      for (int i : fc.idx) centre = add(centre, vertex(i));
-      p.colour = scene3d_lit(mat, facet_normal(fc),
-                             scaled(centre, 1.f / static_cast<float>(fc.idx.size())), s.eye, light);
+      float e = 0.f;
+      for (int c = 0; c < n; ++c) e = std::max(e, length(fc.idx[c], fc.idx[(c + 1) % n]));
+      along[2 * f] = along[2 * f + 1] = e;
     }
-    detail::append(std::move(p));
-    if (method <= 2) detail::append(std::move(outline));
+    const double ku = std::max(1.f, std::ceil(along[2 * f] / cell));
+    const double kv = std::max(1.f, std::ceil(along[2 * f + 1] / cell));
+    total += n == 4 ? ku * kv : ku * ku * (n - 2);
   }
+  if (total > 4e4) cell *= static_cast<float>(std::sqrt(total / 4e4));
+  for (const auto& [depth, f] : order)
+    for (int d = 0; d < 2; ++d)
+      cells[2 * f + d] =
+          static_cast<int>(std::clamp(std::ceil(along[2 * f + d] / cell), 1.f, 64.f));
+  return cells;
+}
 
+// A facet of the smooth methods (4 Gouraud, 5 Phong), cut into cells, each
+// filled with the colour at its centre.
+void draw_smooth_facet(const Scene3D& s, const SoftView& v, int method, const Scene3D::Facet& fc,
+                       int ku, int kv, const std::vector<V3>& vnormal, const Primitive& p) {
+  const std::uint32_t mat = s.materials[fc.material];
+  const int n = static_cast<int>(fc.idx.size());
+  std::array<std::uint32_t, Scene3D::MaxCorners> corner_colour{};
+  if (method == 4)
+    for (int c = 0; c < n; ++c)
+      corner_colour[c] =
+          scene3d_lit(mat, vnormal[fc.idx[c]], vertex_of(s, fc.idx[c]), v.eye, v.light);
+  cut_facet(n, ku, kv,
+            [&](const std::array<Weights, 4>& corners, int count, const Weights& centre) {
+              Primitive q = p;
+              q.pts.resize(static_cast<std::size_t>(count));
+              // The cell's corners are points of the facet in the scene, projected:
+              // the cells follow the perspective.
+              for (int c = 0; c < count; ++c) {
+                V3 at{};
+                for (int k = 0; k < n; ++k)
+                  at = add(at, scaled(vertex_of(s, fc.idx[k]), corners[c].w[k]));
+                const Projected pr = v.project(at[0], at[1], at[2]);
+                q.pts[c] = {pr.x, pr.y};
+              }
+              if (method == 4) {
+                float rgb[3] = {0.f, 0.f, 0.f};
+                for (int k = 0; k < n; ++k) {
+                  const std::uint32_t cc = corner_colour[k];
+                  rgb[0] += centre.w[k] * detail::red_of(cc);
+                  rgb[1] += centre.w[k] * detail::green_of(cc);
+                  rgb[2] += centre.w[k] * detail::blue_of(cc);
+                }
+                auto ch = [](float x) {
+                  return static_cast<std::uint32_t>(std::clamp(x + 0.5f, 0.f, 255.f));
+                };
+                q.colour = ch(rgb[0]) | ch(rgb[1]) << 8 | ch(rgb[2]) << 16;
+              } else {
+                V3 pn{}, pp{};
+                for (int k = 0; k < n; ++k) {
+                  pn = add(pn, scaled(vnormal[fc.idx[k]], centre.w[k]));
+                  pp = add(pp, scaled(vertex_of(s, fc.idx[k]), centre.w[k]));
+                }
+                q.colour = scene3d_lit(mat, pn, pp, v.eye, v.light);
+              }
+              detail::append(std::move(q));
+            });
+}
+
+// A facet of methods 0..3: the outline, the background or material fill
+// with the outline, or the fill lit once at the facet's centre.
+void draw_plain_facet(const Scene3D& s, const SoftView& v, int method, const Scene3D::Facet& fc,
+                      const std::vector<Projected>& pv, Primitive p) {
+  const std::uint32_t mat = s.materials[fc.material];
+  p.pts.reserve(fc.idx.size());
+  for (int i : fc.idx) p.pts.push_back({pv[i].x, pv[i].y});
+  if (method == 0) {
+    p.colour = v.edge;
+    p.fill = FillOutline;
+    detail::append(std::move(p));
+    return;
+  }
+  Primitive outline = p;
+  outline.colour = v.edge;
+  outline.fill = FillOutline;
+  p.fill = FillSolid;
+  if (method == 1) {
+    p.colour = v.back;
+  } else if (method == 2) {
+    p.colour = mat;
+  } else {
+    V3 centre{};
+    for (int i : fc.idx) centre = add(centre, vertex_of(s, i));
+    p.colour = scene3d_lit(mat, facet_normal_of(s, fc),
+                           scaled(centre, 1.f / static_cast<float>(fc.idx.size())), v.eye, v.light);
+  }
+  detail::append(std::move(p));
+  if (method <= 2) detail::append(std::move(outline));
+}
+
+// The texts as text primitives at their projected places, turned and sized
+// as the scene shows them.
+void draw_texts(const Scene3D& s, const SoftView& v) {
   for (const auto& t : s.texts) {
     if (t.text.empty()) continue;
     const float len = static_cast<float>(t.text.size());
     const float x0 = t.justification == 1 ? -len / 2.f : t.justification == 2 ? -len : 0.f;
     auto at = [&](float fx, float fy) {
       auto q = apply(t.frame, fx, fy, 0.f);
-      return scene3d_project(view, left, top, w, h, q[0], q[1], q[2]);
+      return v.project(q[0], q[1], q[2]);
     };
     Projected a = at(x0, 0.f), b = at(x0 + len, 0.f), u = at(x0, 1.f);
-    if (a.depth < near || b.depth < near) continue;
+    if (a.depth < SoftView::Near || b.depth < SoftView::Near) continue;
     Primitive p = detail::make_prim(PrimType::Text, Role::None);
     p.colour = s.materials[t.material];
     p.text = t.text;
@@ -596,6 +610,50 @@ void w3dshow(int method) {
     p.angle = static_cast<float>(std::atan2(-(b.y - a.y), b.x - a.x) * 180.0 / 3.14159265358979);
     detail::append(std::move(p));
   }
+}
+
+}  // namespace
+
+// The software path: the scene as 2-D primitives over the graphics area of
+// the selected target (and the open hardcopy, through append): the vertices
+// projected, the facets sorted from the farthest, each drawn by its method,
+// then the texts.
+void w3dshow(int method) {
+  const auto& s = scene();
+  int tw = 0, th = 0;
+  detail::target_size(tw, th);
+  detail::DeviceRect r = detail::graphics_area_px(tw, th);
+  const SoftView v{scene3d_view(s.eye),
+                   r.left,
+                   r.top,
+                   r.width(),
+                   r.height(),
+                   s.eye,
+                   scene3d_light_direction(s.light),
+                   detail::gs().colour,
+                   gl().background};
+  const std::vector<Projected> pv = project_vertices(s, v);
+  const auto order = far_to_near(s, pv);
+  const bool smooth = method == 4 || method == 5;
+  std::vector<V3> vnormal;
+  std::vector<int> cells;
+  if (smooth) {
+    vnormal = vertex_normals(s);
+    cells = facet_cells(s, pv, order, v.w, v.h);
+  }
+  for (const auto& [depth, f] : order) {
+    const auto fc = s.facets[f];
+    Primitive p = detail::make_prim(PrimType::Polygon, Role::Surface);
+    p.line_width = 1.f;
+    p.line_type = 0;
+    if (smooth) {
+      p.fill = FillSolid;
+      draw_smooth_facet(s, v, method, fc, cells[2 * f], cells[2 * f + 1], vnormal, p);
+    } else {
+      draw_plain_facet(s, v, method, fc, pv, std::move(p));
+    }
+  }
+  draw_texts(s, v);
 }
 
 void wglselect(int target, int, int) {

@@ -90,8 +90,8 @@ QString with_light(const char* inputs, const char* main) {
 }
 
 // The scene in buffer objects: shared vertices with their summed facet
-// normals (Gouraud, Phong, unlit) and index lists of the triangles and the
-// edges; the unshared triangles of the flat method are made when first
+// normals (Gouraud, Phong, unlit) and the index list of the triangles; the
+// edges and the unshared triangles of the flat method are made when first
 // needed.
 struct SceneBuffers {
   unsigned version = NoVersion;
@@ -99,6 +99,7 @@ struct SceneBuffers {
       rgb{QOpenGLBuffer::VertexBuffer};
   QOpenGLBuffer triangles{QOpenGLBuffer::IndexBuffer}, edges{QOpenGLBuffer::IndexBuffer};
   int ntriangles = 0, nedges = 0;  // index counts
+  unsigned edges_version = NoVersion;
   unsigned flat_version = NoVersion;
   QOpenGLBuffer flat_pos{QOpenGLBuffer::VertexBuffer}, flat_normal{QOpenGLBuffer::VertexBuffer},
       flat_rgb{QOpenGLBuffer::VertexBuffer};
@@ -108,7 +109,7 @@ struct SceneBuffers {
     for (QOpenGLBuffer* b :
          {&pos, &normal, &rgb, &triangles, &edges, &flat_pos, &flat_normal, &flat_rgb})
       b->destroy();
-    version = flat_version = NoVersion;
+    version = edges_version = flat_version = NoVersion;
   }
 };
 
@@ -138,10 +139,8 @@ void build(SceneBuffers& b, const Scene3D& s) {
   const std::size_t nv = s.xyz.size() / 3;
   std::vector<float> normal(3 * nv, 0.f);
   std::vector<unsigned char> rgb(3 * nv, 0);
-  std::vector<unsigned> triangles, edges;
-  std::vector<std::uint64_t> keys;  // edges, the lower index in the high half
+  std::vector<unsigned> triangles;
   triangles.reserve(6 * s.facets.size());
-  keys.reserve(4 * s.facets.size());
   for (std::size_t fi = 0; fi < s.facets.size(); ++fi) {
     const Scene3D::Facet f = s.facets[fi];
     auto n = facet_normal(s, f);
@@ -158,26 +157,38 @@ void build(SceneBuffers& b, const Scene3D& s) {
       triangles.insert(triangles.end(),
                        {static_cast<unsigned>(f.idx[0]), static_cast<unsigned>(f.idx[k]),
                         static_cast<unsigned>(f.idx[k + 1])});
-    for (std::size_t k = 0; k < f.idx.size(); ++k) {
-      const auto a = static_cast<std::uint64_t>(f.idx[k]);
-      const auto b = static_cast<std::uint64_t>(f.idx[(k + 1) % f.idx.size()]);
-      keys.push_back(a < b ? a << 32 | b : b << 32 | a);
-    }
   }
-  // An edge shared by two facets is drawn once.
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  edges.reserve(2 * keys.size());
-  for (std::uint64_t k : keys)
-    edges.insert(edges.end(), {static_cast<unsigned>(k >> 32), static_cast<unsigned>(k)});
   upload(b.pos, s.xyz.data(), s.xyz.size() * sizeof(float));
   upload(b.normal, normal.data(), normal.size() * sizeof(float));
   upload(b.rgb, rgb.data(), rgb.size());
   upload(b.triangles, triangles.data(), triangles.size() * sizeof(unsigned));
-  upload(b.edges, edges.data(), edges.size() * sizeof(unsigned));
   b.ntriangles = static_cast<int>(triangles.size());
-  b.nedges = static_cast<int>(edges.size());
   b.version = s.version;
+}
+
+// The edge lines, one index pair per edge: an edge shared by two facets is
+// drawn once. Only the wire frames and the unlit method draw them, so they
+// are made when one of those is first shown.
+void build_edges(SceneBuffers& b, const Scene3D& s) {
+  std::vector<std::uint64_t> keys;  // edges, the lower index in the high half
+  keys.reserve(4 * s.facets.size());
+  for (std::size_t fi = 0; fi < s.facets.size(); ++fi) {
+    const Scene3D::Facet f = s.facets[fi];
+    for (std::size_t k = 0; k < f.idx.size(); ++k) {
+      const auto a = static_cast<std::uint64_t>(f.idx[k]);
+      const auto c = static_cast<std::uint64_t>(f.idx[(k + 1) % f.idx.size()]);
+      keys.push_back(a < c ? a << 32 | c : c << 32 | a);
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::vector<unsigned> edges;
+  edges.reserve(2 * keys.size());
+  for (std::uint64_t k : keys)
+    edges.insert(edges.end(), {static_cast<unsigned>(k >> 32), static_cast<unsigned>(k)});
+  upload(b.edges, edges.data(), edges.size() * sizeof(unsigned));
+  b.nedges = static_cast<int>(edges.size());
+  b.edges_version = s.version;
 }
 
 void build_flat(SceneBuffers& b, const Scene3D& s) {
@@ -242,7 +253,7 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     if (gl2_ && !gl2_->initializeOpenGLFunctions()) gl2_ = nullptr;
     // A new context (the widget moved to another window) starts without
     // buffers.
-    buffers_.version = buffers_.flat_version = NoVersion;
+    buffers_.version = buffers_.edges_version = buffers_.flat_version = NoVersion;
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlView::release_gl,
             Qt::DirectConnection);
     program_ = std::make_unique<QOpenGLShaderProgram>();
@@ -409,6 +420,7 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     if (buffers_.version != s.version) build(buffers_, s);
     const int method = g.method;
     if (method == 3 && buffers_.flat_version != s.version) build_flat(buffers_, s);
+    if (method <= 2 && buffers_.edges_version != s.version) build_edges(buffers_, s);
 
     // Projection and view, the same perspective as the software path.
     const float t = std::tan(Scene3DFovDegrees * 0.5f * 3.14159265f / 180.f);

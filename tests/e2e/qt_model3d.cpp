@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   wired = [&] {
     QImage wire = frame();
     const double d = differing(lit, wire);
-    check(m3::RenderMethod == 0, "the wireframe is chosen");
+    check(m3::state().RenderMethod == 0, "the wireframe is chosen");
     check(d > 0.05, "the wireframe differs from the lit model in " + std::to_string(d * 100) +
                         " % of the pixels");
     check(shades(wire) < shades(lit) / 4, "the wireframe has no shading");
@@ -107,12 +107,12 @@ int main(int argc, char** argv) {
     QTimer::singleShot(1500, left);
   };
   wheeled = [&] {
-    check(m3::ObsDistance == 21.f,
-          "the wheel moved the eye one unit away: " + std::to_string(m3::ObsDistance));
+    check(m3::state().ObsDistance == 21.f,
+          "the wheel moved the eye one unit away: " + std::to_string(m3::state().ObsDistance));
     lit = frame();
     // Phong (greyed in the menu, reached here directly) lights each pixel:
     // the highlights differ from Gouraud's, taken at the vertices.
-    m3::RenderMethod = 5;
+    m3::state().RenderMethod = 5;
     m3::model3d_showmodel();
     QTimer::singleShot(1000, phonged);
   };
@@ -122,14 +122,14 @@ int main(int argc, char** argv) {
     std::printf("Phong differs from Gouraud in %.2f %% of the pixels\n", d * 100);
     check(d > 0.005,
           "Phong differs from Gouraud in " + std::to_string(d * 100) + " % of the pixels");
-    m3::RenderMethod = 4;
+    m3::state().RenderMethod = 4;
     post_command(cmd::RenderWireframe);
     QTimer::singleShot(1500, wired);
   };
   dragged = [&] {
-    check(m3::ObsRotation < rotation_before - 5.f,
+    check(m3::state().ObsRotation < rotation_before - 5.f,
           "the drag to the right turned the model: " + std::to_string(rotation_before) + " -> " +
-              std::to_string(m3::ObsRotation));
+              std::to_string(m3::state().ObsRotation));
     QWidget* w = plot_widget();
     QPointF at(w->width() / 2.0, w->height() / 2.0);
     QCoreApplication::postEvent(
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     const int n = shades(img);
     check(n >= 30, "the lit model shows " + std::to_string(n) + " shades of its colour");
     check(ui_qt::save_screenshot(0, model_shot), "screenshot saved to " + model_shot);
-    rotation_before = m3::ObsRotation;
+    rotation_before = m3::state().ObsRotation;
     drag(QPoint(gl->width() / 3, gl->height() / 2), 10, 15, 0, dragged);
   });
   end_within(100000);

@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "app/tvar_main.h"
 #include "operations/tvar_math.h"
@@ -52,12 +55,56 @@ void put_matrix(int nx, int ny) {
 }
 
 void reset_model_state() {
-  m3::ScaleFactor = {1.f, 1.f, 1.f};
-  m3::MaterialColour = ui::wrgb(96, 50, 192);
-  m3::EdgeColour = 0;
+  m3::state().ScaleFactor = {1.f, 1.f, 1.f};
+  m3::state().MaterialColour = ui::wrgb(96, 50, 192);
+  m3::state().EdgeColour = 0;
 }
 
-TEST(Model3DMesh, VerticesFacetsAndCapacities) {
+// Program state put back when a test ends: every test leaves the program
+// as it found it (a window run starts the whole program).
+template <class... T>
+std::function<void()> keep(T&... r) {
+  auto saved = std::make_shared<std::tuple<T...>>(r...);
+  return [saved, &r...] { std::tie(r...) = *saved; };
+}
+
+std::function<void()> keep_program() {
+  auto run = keep(g::ProgName, g::Version, g::VersionDate, g::Slogan1, g::Slogan2, g::WebSiteURL,
+                  g::DownloadURL, g::PrefFileName, g::RecentFileName, g::OsCode, g::StartDir,
+                  g::WorkDir, g::RecentFiles, g::PathSep, g::LineEnd, g::CmdEditor, g::CmdExplorer,
+                  g::CmdBrowser, g::CmdPdfReader, g::CmdCifViewer, g::CmdPsViewer, g::CmdConsole,
+                  g::SuiteDir, g::Prefs, g::MsgType, g::Msg, g::MsgWindow);
+  auto plot = keep(g::PlotMode, g::XSpace, g::XTitle, g::YTitle, g::ZLabel, g::ViewRotation,
+                   g::ViewElevation, g::zdata, g::xdata, g::ydata, g::nperfiles, g::CalcMode,
+                   g::MoveMode, g::PRFloaded, g::ProfilePRFactive, g::ShiftStepX, g::ShiftStepY,
+                   g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, g::ViewXmin, g::ViewXmax,
+                   g::ViewYmin, g::ViewYmax, g::YminDiff, g::DrawnXmin, g::DrawnXmax, g::DrawnYmin,
+                   g::DrawnYmax, g::PatFirst, g::PatLast, g::DrawnPatFirst, g::DrawnPatLast,
+                   g::PlotBitmap, g::ShowProfile, g::ShowYcalc, g::ShowYdiff, g::ShowRefl,
+                   g::ShowTarget, g::MixedScatVar, g::QvOpen, g::UniformSet);
+  auto profiles = keep(g::ProfileBas, g::ProfileAdd);
+  auto model = keep(m3::state());
+  return [=] {
+    run();
+    plot();
+    profiles();
+    model();
+  };
+}
+
+class KeepsProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { restore_ = keep_program(); }
+  void TearDown() override { restore_(); }
+
+ private:
+  std::function<void()> restore_;
+};
+
+class Model3DMesh : public KeepsProgram {};
+class Model3DControls : public KeepsProgram {};
+
+TEST_F(Model3DMesh, VerticesFacetsAndCapacities) {
   profile_fixtures::start_program();
   reset_model_state();
   put_matrix(11, 3);
@@ -73,13 +120,13 @@ TEST(Model3DMesh, VerticesFacetsAndCapacities) {
     SCOPED_TRACE(i * 100 + j);
     const auto k = static_cast<std::size_t>((j - 1) * 11 + i - 1);
     const float want_y = (10.f * i + j * j - 11.f) * Sy / 108.f - Sy / 3;
-    EXPECT_FLOAT_EQ(m3::xx[k], -Sx / 2 + (i - 1) * Sx / 10);
-    EXPECT_FLOAT_EQ(m3::zz[k], -W / 2 + (j - 1) * W / 2);
-    EXPECT_NEAR(m3::yy[k], want_y, 1e-6);
-    EXPECT_FLOAT_EQ(s.xyz[3 * k + 1], m3::yy[k]);
+    EXPECT_FLOAT_EQ(m3::state().xx[k], -Sx / 2 + (i - 1) * Sx / 10);
+    EXPECT_FLOAT_EQ(m3::state().zz[k], -W / 2 + (j - 1) * W / 2);
+    EXPECT_NEAR(m3::state().yy[k], want_y, 1e-6);
+    EXPECT_FLOAT_EQ(s.xyz[3 * k + 1], m3::state().yy[k]);
   }
-  EXPECT_FLOAT_EQ(m3::yy[0], -Sy / 3);
-  EXPECT_NEAR(m3::yy[32], 2 * Sy / 3, 1e-6);
+  EXPECT_FLOAT_EQ(m3::state().yy[0], -Sy / 3);
+  EXPECT_NEAR(m3::state().yy[32], 2 * Sy / 3, 1e-6);
   EXPECT_EQ(s.mesh_vertices, 33);
   // (nx - 1)(ny - 1) mesh facets k, k+1, k+1+nx, k+nx, then the two rods of
   // 19 rings x 8 segments each.
@@ -102,7 +149,7 @@ TEST(Model3DMesh, VerticesFacetsAndCapacities) {
   EXPECT_EQ(ui::winfo3dinteger(2), 199 * 99 + 2 * 152);
 }
 
-TEST(Model3DMesh, AxisRodsFollowTheFoldingProfile) {
+TEST_F(Model3DMesh, AxisRodsFollowTheFoldingProfile) {
   profile_fixtures::start_program();
   reset_model_state();
   put_matrix(11, 3);
@@ -133,7 +180,7 @@ TEST(Model3DMesh, AxisRodsFollowTheFoldingProfile) {
   EXPECT_FLOAT_EQ(p[5], -W / 4);
 }
 
-TEST(Model3DMesh, LabelTextsAndTheirPlaces) {
+TEST_F(Model3DMesh, LabelTextsAndTheirPlaces) {
   profile_fixtures::start_program();
   reset_model_state();
   struct Case {
@@ -145,7 +192,7 @@ TEST(Model3DMesh, LabelTextsAndTheirPlaces) {
     put_matrix(11, 9);
     g::ydata = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     g::nperfiles = c.profiles;
-    m3::ScaleFactor = {2.f, 1.5f, 0.5f};
+    m3::state().ScaleFactor = {2.f, 1.5f, 0.5f};
     m3::model3d_buildmodel();
     const float Sx = 6.f, Sy = 3.75f, W = 1.f;
     const auto& t = ui::scene3d().texts;
@@ -184,13 +231,13 @@ TEST(Model3DMesh, LabelTextsAndTheirPlaces) {
   EXPECT_EQ(m3::label_text(0.04f), "0.0");
 }
 
-TEST(Model3DMesh, FlatMatrixLiesOnTheFloorAndSmoothingIsTheProfileFilter) {
+TEST_F(Model3DMesh, FlatMatrixLiesOnTheFloorAndSmoothingIsTheProfileFilter) {
   profile_fixtures::start_program();
   reset_model_state();
   put_matrix(12, 7);
   for (auto& row : g::zdata) std::fill(row.begin(), row.end(), 5.f);
   m3::model3d_buildmodel();
-  for (float y : m3::yy) EXPECT_FLOAT_EQ(y, -2.5f / 3);
+  for (float y : m3::state().yy) EXPECT_FLOAT_EQ(y, -2.5f / 3);
   for (float c : ui::scene3d().xyz) ASSERT_TRUE(std::isfinite(c));
 
   put_matrix(12, 7);
@@ -215,28 +262,28 @@ QRgb diagram_pixel(int bitmap, float x, float y) {
   return img.pixel(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(100.f - y)));
 }
 
-TEST(Model3DControls, PositionsFieldsStatusAndDiagrams) {
+TEST_F(Model3DControls, PositionsFieldsStatusAndDiagrams) {
   profile_fixtures::start_program();
   reset_model_state();
   ui::windowstatusbarparts({2000, 2000, 3000, 3000, -1});
   ui::wdialogload(dlg::model_observer::Id);
   ui::wdialogload(dlg::model_light::Id);
-  m3::ObsElevation = 22.5f;
-  m3::ObsRotation = -45.f;
-  m3::ObsDistance = 20.f;
-  m3::LightElevation = 45.f;
-  m3::LightRotation = 0.f;
-  m3::LightDistance = 12.f;
+  m3::state().ObsElevation = 22.5f;
+  m3::state().ObsRotation = -45.f;
+  m3::state().ObsDistance = 20.f;
+  m3::state().LightElevation = 45.f;
+  m3::state().LightRotation = 0.f;
+  m3::state().LightDistance = 12.f;
   m3::model3d_obscalcpos();
   m3::model3d_litcalcpos();
-  EXPECT_NEAR(m3::ObsPos[0], -13.07f, 0.005f);
-  EXPECT_NEAR(m3::ObsPos[1], 7.65f, 0.005f);
-  EXPECT_NEAR(m3::ObsPos[2], 13.07f, 0.005f);
+  EXPECT_NEAR(m3::state().ObsPos[0], -13.07f, 0.005f);
+  EXPECT_NEAR(m3::state().ObsPos[1], 7.65f, 0.005f);
+  EXPECT_NEAR(m3::state().ObsPos[2], 13.07f, 0.005f);
   // The degree constant 0.0174533, not pi/180.
-  EXPECT_FLOAT_EQ(m3::ObsPos[1], 20.f * std::sin(22.5f * 0.0174533f));
-  EXPECT_NEAR(m3::LightPos[0], 0.f, 1e-6);
-  EXPECT_NEAR(m3::LightPos[1], 8.49f, 0.005f);
-  EXPECT_NEAR(m3::LightPos[2], 8.49f, 0.005f);
+  EXPECT_FLOAT_EQ(m3::state().ObsPos[1], 20.f * std::sin(22.5f * 0.0174533f));
+  EXPECT_NEAR(m3::state().LightPos[0], 0.f, 1e-6);
+  EXPECT_NEAR(m3::state().LightPos[1], 8.49f, 0.005f);
+  EXPECT_NEAR(m3::state().LightPos[2], 8.49f, 0.005f);
   m3::model3d_obscontrolupdate();
   m3::model3d_litcontrolupdate();
   std::string s;
@@ -256,29 +303,29 @@ TEST(Model3DControls, PositionsFieldsStatusAndDiagrams) {
 
   // Markers: the observer's in red, the light's in light grey, at the
   // places of the angles; the model squares in the material colour.
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 46.7f, 21.7f), qRgb(255, 50, 50));
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 262.0f, 65.3f), qRgb(255, 50, 50));
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 75.f, 50.f), qRgb(96, 50, 192));
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 10.f, 90.f), qRgb(194, 162, 156));
-  EXPECT_EQ(diagram_pixel(m3::LightBitmap, 75.f, 10.f), qRgb(220, 220, 220));
-  EXPECT_EQ(diagram_pixel(m3::LightBitmap, 225.f + 40.f * std::cos(45.f * 0.0174533f),
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 46.7f, 21.7f), qRgb(255, 50, 50));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 262.0f, 65.3f), qRgb(255, 50, 50));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 75.f, 50.f), qRgb(96, 50, 192));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 10.f, 90.f), qRgb(194, 162, 156));
+  EXPECT_EQ(diagram_pixel(m3::state().LightBitmap, 75.f, 10.f), qRgb(220, 220, 220));
+  EXPECT_EQ(diagram_pixel(m3::state().LightBitmap, 225.f + 40.f * std::cos(45.f * 0.0174533f),
                           50.f + 40.f * std::sin(45.f * 0.0174533f)),
             qRgb(220, 220, 220));
-  EXPECT_EQ(diagram_pixel(m3::LightBitmap, 10.f, 90.f), qRgb(100, 162, 80));
+  EXPECT_EQ(diagram_pixel(m3::state().LightBitmap, 10.f, 90.f), qRgb(100, 162, 80));
   // The picture field shows the same bitmap.
   EXPECT_EQ(ui::dialog_field_image(123, 1311).pixel(47, 78), qRgb(255, 50, 50));
   EXPECT_FALSE(ui::dialog_field_picture(130, 1045).prims.empty());
 
-  m3::ObsRotation = 90.f;
-  m3::ObsElevation = 89.9f;
-  m3::MaterialColour = ui::wrgb(0, 200, 0);
+  m3::state().ObsRotation = 90.f;
+  m3::state().ObsElevation = 89.9f;
+  m3::state().MaterialColour = ui::wrgb(0, 200, 0);
   m3::model3d_obscalcpos();
   m3::model3d_obscontrolupdate();
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 115.f, 50.f), qRgb(255, 50, 50));
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 225.f, 90.f), qRgb(255, 50, 50));
-  EXPECT_EQ(diagram_pixel(m3::ObsBitmap, 75.f, 50.f), qRgb(0, 200, 0));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 115.f, 50.f), qRgb(255, 50, 50));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 225.f, 90.f), qRgb(255, 50, 50));
+  EXPECT_EQ(diagram_pixel(m3::state().ObsBitmap, 75.f, 50.f), qRgb(0, 200, 0));
   // The light diagram keeps the old colour until its own update.
-  EXPECT_EQ(diagram_pixel(m3::LightBitmap, 75.f, 50.f), qRgb(96, 50, 192));
+  EXPECT_EQ(diagram_pixel(m3::state().LightBitmap, 75.f, 50.f), qRgb(96, 50, 192));
 }
 
 bool box_shown(const std::string& text) {
@@ -301,9 +348,10 @@ void timer_tick() {
   ui_script::post(ui::TimerExpired, m);
 }
 
-class Model3DExport : public ::testing::Test {
+class Model3DExport : public KeepsProgram {
  protected:
   void SetUp() override {
+    KeepsProgram::SetUp();
     char tmpl[] = "/tmp/tessivar-model3d-XXXXXX";
     dir_ = mkdtemp(tmpl);
     old_ = fs::current_path();
@@ -315,21 +363,22 @@ class Model3DExport : public ::testing::Test {
     g::Version = "2.1";
     // A 3 x 11 series in green, lit and flat-shaded, from the entry view.
     put_matrix(11, 3);
-    m3::MaterialColour = ui::wrgb(50, 180, 60);
+    m3::state().MaterialColour = ui::wrgb(50, 180, 60);
     m3::model3d_buildmodel();
-    m3::ObsElevation = 22.5f;
-    m3::ObsRotation = -45.f;
-    m3::ObsDistance = 20.f;
-    m3::LightElevation = 45.f;
-    m3::LightRotation = 0.f;
+    m3::state().ObsElevation = 22.5f;
+    m3::state().ObsRotation = -45.f;
+    m3::state().ObsDistance = 20.f;
+    m3::state().LightElevation = 45.f;
+    m3::state().LightRotation = 0.f;
     m3::model3d_obscalcpos();
     m3::model3d_litcalcpos();
-    m3::RenderMethod = 3;
+    m3::state().RenderMethod = 3;
   }
   void TearDown() override {
     std::error_code ec;
     fs::current_path(old_, ec);
     if (!std::getenv("TESSIVAR_KEEP_EXPORT")) fs::remove_all(dir_, ec);
+    KeepsProgram::TearDown();
   }
   void export_as(int field, int button, const char* name) {
     ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Ok, [field] {
@@ -383,11 +432,11 @@ TEST_F(Model3DExport, PagesHoldTheFacetsAndTheStampAndIndependentReadersAgree) {
   export_as(1023, 1, "model.dxf");
   EXPECT_EQ(polygons(ui::hardcopy_last_page()), page_polys);
   // A changed render method reaches the print: wireframe has no fills.
-  m3::RenderMethod = 0;
+  m3::state().RenderMethod = 0;
   export_as(1022, 1, "wire.png");
   for (const auto& p : ui::hardcopy_last_page().prims)
     if (p.type == ui::PrimType::Polygon) ASSERT_EQ(p.fill, ui::FillOutline);
-  m3::RenderMethod = 3;
+  m3::state().RenderMethod = 3;
   ui_script::answer_dialog(0, 1);
   m3::m3d_printmodel();
   ASSERT_TRUE(fs::exists(dir_ / "filename.ps"));
@@ -408,99 +457,175 @@ TEST_F(Model3DExport, PagesHoldTheFacetsAndTheStampAndIndependentReadersAgree) {
   std::cout << text.str();
 }
 
-TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
-  unsetenv("MONDRAKE");
-  ui_script::use();
-  std::array<int, 4> bars_before{};
-  ui_script::step([&] {
-    g::XSpace = "2theta";
-    g::XTitle = "2Theta (degrees)";
-    series_fixture::put_series(6, 101);
-    tvar_graphics::plot_remake();
-    bars_before = ui::window_toolbars(0);
-    m3::AnimStep = 4.f;
-    m3::MaterialColour = ui::wrgb(96, 50, 192);
-  });
-  ui_script::command(cmd::OpenGLModel);
-  std::vector<std::vector<float>> entered;
-  ui_script::step([&] {
+// The real program through the script front: a series of six scans shown
+// overlaid, then the model entered by its command; the steps of a test run
+// inside the model.
+class Model3DWindow : public KeepsProgram {
+ protected:
+  void SetUp() override {
+    KeepsProgram::SetUp();
+    unsetenv("MONDRAKE");
+    ui_script::use();
+  }
+
+  void enter() {
+    ui_script::step([this] {
+      g::XSpace = "2theta";
+      g::XTitle = "2Theta (degrees)";
+      series_fixture::put_series(6, 101);
+      tvar_graphics::plot_remake();
+      bars_before_ = ui::window_toolbars(0);
+      m3::state().AnimStep = 4.f;
+      m3::state().MaterialColour = ui::wrgb(96, 50, 192);
+      m3::state().EdgeColour = 0;
+    });
+    ui_script::command(cmd::OpenGLModel);
+  }
+  void run() {
+    EXPECT_EQ(tvar_main::run(), 0);
+    EXPECT_TRUE(ui_script::exhausted());
+  }
+  static int mesh_facets() {
+    return static_cast<int>((g::zdata[0].size() - 1) * (g::zdata.size() - 1)) + 2 * 152;
+  }
+
+  std::array<int, 4> bars_before_{};
+};
+
+TEST_F(Model3DWindow, EnteringShowsTheLitModelWithItsMenu) {
+  enter();
+  ui_script::step([] {
     EXPECT_EQ(ui::window_menu(0), 30002);
     EXPECT_EQ(ui::window_toolbars(0), (std::array<int, 4>{}));
     EXPECT_EQ(ui::window_status(0)[4], "Model 3D");
+    EXPECT_EQ(ui::window_status(0)[2], " Rotation :   -45.00");
     EXPECT_FALSE(ui::menu_item(cmd::RenderHiddenLines).enabled);
     EXPECT_FALSE(ui::menu_item(cmd::RenderPhong).enabled);
     EXPECT_TRUE(ui::menu_item(cmd::RenderGouraud).checked);
-    EXPECT_EQ(m3::RenderMethod, 4);
+    EXPECT_EQ(m3::state().RenderMethod, 4);
     EXPECT_TRUE(ui::gl_state().selected);
+    EXPECT_TRUE(ui::message_enabled(ui::FieldChanged));
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), -45);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::ElevationSlider), 22);
     EXPECT_EQ(bar(dlg::model_light::Id, dlg::model_light::ElevationSlider), 45);
     // Shown in the window by the software path: the facets and the texts.
-    const std::size_t cells = (g::zdata[0].size() - 1) * (g::zdata.size() - 1);
-    EXPECT_EQ(ui::winfo3dinteger(2), static_cast<int>(cells) + 2 * 152);
-    EXPECT_GE(ui::window_picture(0).prims.size(), cells);
-    entered = g::zdata;
-    ui_script::command(cmd::RenderFlat);
+    EXPECT_EQ(ui::winfo3dinteger(2), mesh_facets());
+    EXPECT_GE(ui::window_picture(0).prims.size(), (g::zdata[0].size() - 1) * (g::zdata.size() - 1));
   });
+  run();
+}
+
+TEST_F(Model3DWindow, LeavingGivesTheMenuToolbarsAndMessagesBack) {
+  enter();
+  ui_script::command(cmd::ModelExit);
+  ui_script::step([this] {
+    EXPECT_EQ(ui::window_menu(0), 30001);
+    EXPECT_EQ(ui::window_toolbars(0), bars_before_);
+    EXPECT_EQ(g::trim(g::PlotMode), "multi");
+    EXPECT_FALSE(ui::gl_state().selected);
+    EXPECT_FALSE(ui::message_enabled(ui::FieldChanged));
+    EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
+  });
+  run();
+}
+
+TEST_F(Model3DWindow, RenderMethodCommandsCheckTheirItemOnly) {
+  enter();
+  ui_script::command(cmd::RenderFlat);
   ui_script::step([] {
     EXPECT_TRUE(ui::menu_item(cmd::RenderFlat).checked);
     EXPECT_FALSE(ui::menu_item(cmd::RenderGouraud).checked);
-    EXPECT_EQ(m3::RenderMethod, 3);
-    // A drag over the whole width turns 180 degrees: -45 - 180 wraps to 135.
-    ui_script::mouse(ui::MouseButDown, 1, 0.f, 400.f);
-    ui_script::mouse(ui::MouseMove, 0, 1200.f, 400.f);
+    EXPECT_EQ(m3::state().RenderMethod, 3);
+    ui_script::command(cmd::RenderWireframe);
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::ObsRotation, 135.f);
+    EXPECT_TRUE(ui::menu_item(cmd::RenderWireframe).checked);
+    EXPECT_FALSE(ui::menu_item(cmd::RenderFlat).checked);
+    EXPECT_EQ(m3::state().RenderMethod, 0);
+  });
+  run();
+}
+
+TEST_F(Model3DWindow, DragTurnsTheObserverAndHoldsTheElevation) {
+  enter();
+  // A drag over the whole width turns 180 degrees: -45 - 180 wraps to 135.
+  ui_script::mouse(ui::MouseButDown, 1, 0.f, 400.f);
+  ui_script::mouse(ui::MouseMove, 0, 1200.f, 400.f);
+  ui_script::step([] {
+    EXPECT_FLOAT_EQ(m3::state().ObsRotation, 135.f);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), 135);
     EXPECT_EQ(ui::window_status(0)[2], " Rotation :   135.00");
     // Pushed down 580 units the elevation would reach 22.5 + 130.5: held.
     ui_script::mouse(ui::MouseMove, 0, 1200.f, -180.f);
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::ObsElevation, 89.9f);
+    EXPECT_FLOAT_EQ(m3::state().ObsElevation, 89.9f);
     ui_script::mouse(ui::MouseButUp, 1, 1200.f, -180.f);
     ui_script::mouse(ui::MouseMove, 0, 0.f, 0.f);
   });
   ui_script::step([] {
-    EXPECT_EQ(m3::Dragging, 0);
-    EXPECT_FLOAT_EQ(m3::ObsRotation, 135.f);  // moves without the button do nothing
+    EXPECT_EQ(m3::state().Dragging, 0);
+    EXPECT_FLOAT_EQ(m3::state().ObsRotation, 135.f);  // moves without the button do nothing
+  });
+  run();
+}
+
+TEST_F(Model3DWindow, WheelMovesTheObserverBetweenTwoAndThirty) {
+  enter();
+  // Near the eye the lit mesh fills the window: the wire frame draws fast.
+  ui_script::command(cmd::RenderWireframe);
+  ui_script::step([] {
     for (int k = 0; k < 12; ++k) ui_script::mouse(ui::MouseButDown, 4, 600.f, 400.f);
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::ObsDistance, 30.f);
+    EXPECT_FLOAT_EQ(m3::state().ObsDistance, 30.f);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::DistanceSlider), 30);
     for (int k = 0; k < 40; ++k) ui_script::mouse(ui::MouseButDown, 5, 600.f, 400.f);
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::ObsDistance, 2.f);
+    EXPECT_FLOAT_EQ(m3::state().ObsDistance, 2.f);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::DistanceSlider), 2);
-    ui_script::command(cmd::ViewPosition);
-    ui_script::command(cmd::LightPosition);
   });
+  run();
+}
+
+TEST_F(Model3DWindow, TrackBarsMoveTheObserverAndTheLight) {
+  enter();
+  ui_script::command(cmd::ViewPosition);
+  ui_script::command(cmd::LightPosition);
   ui_script::step([] {
+    EXPECT_TRUE(ui::dialog_shown(dlg::model_observer::Id));
     EXPECT_TRUE(ui::dialog_shown(dlg::model_light::Id));
-    // Track bars: the observer's and the light's.
     ui_script::move_trackbar(dlg::model_observer::Id, dlg::model_observer::ElevationSlider, -89);
     ui_script::move_trackbar(dlg::model_light::Id, dlg::model_light::RotationSlider, 90);
     ui_script::move_trackbar(dlg::model_observer::Id, dlg::model_observer::DistanceSlider, 20);
   });
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::ObsElevation, -89.f);  // the bar's own end
-    EXPECT_FLOAT_EQ(m3::ObsDistance, 20.f);
-    EXPECT_FLOAT_EQ(m3::LightRotation, 90.f);
-    EXPECT_NEAR(m3::LightPos[0], 12.f * std::cos(45.f * 0.0174533f), 1e-4);
-    // The scale dialog: one value out of range refuses all three.
-    ui_script::answer_dialog(dlg::model_scaling::Id, dlg::model_scaling::Ok, [] {
-      ui::wdialogputreal(dlg::model_scaling::X, 0.19f);
-      ui::wdialogputreal(dlg::model_scaling::Y, 2.f);
-      ui::wdialogputreal(dlg::model_scaling::Z, 2.f);
-    });
-    ui_script::command(cmd::ModelScaleFactor);
+    EXPECT_FLOAT_EQ(m3::state().ObsElevation, -89.f);  // the bar's own end
+    EXPECT_FLOAT_EQ(m3::state().ObsDistance, 20.f);
+    EXPECT_FLOAT_EQ(m3::state().LightRotation, 90.f);
+    EXPECT_NEAR(m3::state().LightPos[0], 12.f * std::cos(45.f * 0.0174533f), 1e-4);
+    // The close button hides the dialog; it stays loaded.
+    ui_script::push_button(dlg::model_observer::Id, dlg::model_observer::Close);
   });
   ui_script::step([] {
+    EXPECT_FALSE(ui::dialog_shown(dlg::model_observer::Id));
+    EXPECT_TRUE(ui::dialog_loaded(dlg::model_observer::Id));
+  });
+  run();
+}
+
+TEST_F(Model3DWindow, ScaleDialogRefusesAllThreeForOneValueOutOfRange) {
+  enter();
+  ui_script::answer_dialog(dlg::model_scaling::Id, dlg::model_scaling::Ok, [] {
+    ui::wdialogputreal(dlg::model_scaling::X, 0.19f);
+    ui::wdialogputreal(dlg::model_scaling::Y, 2.f);
+    ui::wdialogputreal(dlg::model_scaling::Z, 2.f);
+  });
+  ui_script::command(cmd::ModelScaleFactor);
+  ui_script::step([] {
     EXPECT_TRUE(box_shown("Invalid value. Try again."));
-    EXPECT_EQ(m3::ScaleFactor, (std::array<float, 3>{1.f, 1.f, 1.f}));
+    EXPECT_EQ(m3::state().ScaleFactor, (std::array<float, 3>{1.f, 1.f, 1.f}));
     ui_script::answer_dialog(dlg::model_scaling::Id, dlg::model_scaling::Ok, [] {
       ui::wdialogputreal(dlg::model_scaling::X, 0.2f);
       ui::wdialogputreal(dlg::model_scaling::Y, 5.f);
@@ -509,24 +634,45 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
     ui_script::command(cmd::ModelScaleFactor);
   });
   ui_script::step([] {
-    EXPECT_EQ(m3::ScaleFactor, (std::array<float, 3>{0.2f, 5.f, 1.f}));
-    EXPECT_NEAR(m3::xx.front(), -0.3f, 1e-6);  // rebuilt at the new width
-    ui_script::command(cmd::AnimateAntiClockwise);
-    ui_script::command(cmd::AnimateHigh);
+    EXPECT_EQ(m3::state().ScaleFactor, (std::array<float, 3>{0.2f, 5.f, 1.f}));
+    EXPECT_NEAR(m3::state().xx.front(), -0.3f, 1e-6);  // rebuilt at the new width
   });
+  run();
+}
+
+TEST_F(Model3DWindow, AnimationStartsStopsWrapsAndEndsWithTheModel) {
+  enter();
+  ui_script::command(cmd::AnimateAntiClockwise);
+  ui_script::command(cmd::AnimateHigh);
   ui_script::step([] {
-    EXPECT_FLOAT_EQ(m3::AnimStep, 5.f);
+    EXPECT_FLOAT_EQ(m3::state().AnimStep, 5.f);
     EXPECT_TRUE(ui::timer_running(1));
     ui_script::command(cmd::AnimateStop);
   });
   ui_script::step([] {
     EXPECT_FALSE(ui::timer_running(1));
-    m3::ObsRotation = 178.f;
+    m3::state().ObsRotation = 178.f;
     timer_tick();
   });
-  ui_script::step([&] {
-    EXPECT_FLOAT_EQ(m3::ObsRotation, -175.f);
+  ui_script::step([] {
+    EXPECT_FLOAT_EQ(m3::state().ObsRotation, -175.f);
     EXPECT_EQ(bar(dlg::model_observer::Id, dlg::model_observer::RotationSlider), -175);
+    ui_script::command(cmd::AnimateLow);
+    ui_script::command(cmd::ModelExit);
+  });
+  ui_script::step([] {
+    // The spin does not go on behind the plot.
+    EXPECT_FLOAT_EQ(m3::state().AnimStep, 1.f);
+    EXPECT_FALSE(ui::timer_running(1));
+  });
+  run();
+}
+
+TEST_F(Model3DWindow, LowPassSmoothsInPlaceAndColoursRebuild) {
+  std::vector<std::vector<float>> entered;
+  enter();
+  ui_script::step([&] {
+    entered = g::zdata;
     ui_script::command(cmd::ModelLowPass);
   });
   ui_script::step([&] {
@@ -535,38 +681,129 @@ TEST(Model3DWindow, LoopCommandsMouseBarsTimerAndLeaving) {
     ui_script::command(cmd::ModelMaterialColour);
     ui_script::answer_colour(ui::wrgb(10, 200, 30));
     ui_script::command(cmd::ModelEdgeColour);
-    ui_script::command(cmd::ViewPosition);
   });
   ui_script::step([] {
-    EXPECT_EQ(m3::MaterialColour, ui::wrgb(96, 50, 192));
-    EXPECT_EQ(m3::EdgeColour, ui::wrgb(10, 200, 30));
-    EXPECT_TRUE(ui::dialog_shown(dlg::model_observer::Id));
-    ui_script::push_button(dlg::model_observer::Id, dlg::model_observer::Close);
+    EXPECT_EQ(m3::state().MaterialColour, ui::wrgb(96, 50, 192));
+    EXPECT_EQ(m3::state().EdgeColour, ui::wrgb(10, 200, 30));
   });
-  ui_script::step([] {
-    EXPECT_FALSE(ui::dialog_shown(dlg::model_observer::Id));
-    EXPECT_TRUE(ui::dialog_loaded(dlg::model_observer::Id));
-    ui_script::answer_dialog(dlg::model_info::Id, dlg::model_info::Ok, [] {
-      int v = 0;
-      ui::wdialoggetinteger(dlg::model_info::Facets, v);
-      EXPECT_EQ(v, static_cast<int>((g::zdata[0].size() - 1) * (g::zdata.size() - 1)) + 2 * 152);
-    });
-    ui_script::command(cmd::ModelInfo);
-    ui_script::command(cmd::AnimateLow);
-    ui_script::command(cmd::ModelExit);
+  run();
+}
+
+TEST_F(Model3DWindow, InfoCountsTheSceneAndAboutKeepsVersionAndDateApart) {
+  enter();
+  ui_script::answer_dialog(dlg::model_info::Id, dlg::model_info::Ok, [] {
+    int v = 0;
+    ui::wdialoggetinteger(dlg::model_info::Facets, v);
+    EXPECT_EQ(v, mesh_facets());
   });
+  ui_script::command(cmd::ModelInfo);
+  std::string in_model, in_main;
+  auto read_version = [](std::string& out) {
+    return [&out] { ui::wdialoggetstring(dlg::about::Version, out); };
+  };
+  ui_script::answer_dialog(dlg::about::Id, 1, read_version(in_model));
+  ui_script::command(cmd::ModelAbout);
+  ui_script::command(cmd::ModelExit);
+  ui_script::answer_dialog(dlg::about::Id, 1, read_version(in_main));
+  ui_script::command(cmd::About);
+  run();
+  // "Version: 0.36b" in its 30-character field, then the date.
+  EXPECT_EQ(in_model.substr(0, 30).find("February"), std::string::npos) << in_model;
+  EXPECT_NE(in_model.find(g::VersionDate), std::string::npos) << in_model;
+  EXPECT_EQ(in_model, in_main);
+}
+
+// Status parts 3 and 4 showed the observer's angles: after the model the
+// overlaid and contour plots show nothing there until the pointer moves,
+// the 3-D plots their own view.
+TEST_F(Model3DWindow, LeavingGivesTheStatusPartsBackToThePlot) {
+  struct Case {
+    int command;  // the plot the model is entered from
+    const char* part3;
+    const char* part4;
+  } cases[] = {{0, "", ""},
+               {cmd::Graph2DContour, "", ""},
+               {cmd::Graph3DSurface, " Rotation :     0.00", " Elevation :    22.00"},
+               {cmd::Graph3D, " Rotation :     0.00", " Elevation :    22.00"}};
+  std::vector<std::array<std::string, 2>> seen;
   ui_script::step([&] {
-    EXPECT_EQ(ui::window_menu(0), 30001);
-    EXPECT_EQ(ui::window_toolbars(0), bars_before);
-    EXPECT_EQ(g::trim(g::PlotMode), "multi");
-    EXPECT_FALSE(ui::gl_state().selected);
-    EXPECT_FALSE(ui::message_enabled(ui::FieldChanged));
-    // The spin does not go on behind the plot.
-    EXPECT_FLOAT_EQ(m3::AnimStep, 1.f);
-    EXPECT_FALSE(ui::timer_running(1));
+    g::XSpace = "2theta";
+    g::XTitle = "2Theta (degrees)";
+    series_fixture::put_series(6, 101);
+    tvar_graphics::plot_remake();
   });
-  EXPECT_EQ(tvar_main::run(), 0);
-  EXPECT_TRUE(ui_script::exhausted());
+  for (const Case& c : cases) {
+    if (c.command) ui_script::command(c.command);
+    ui_script::command(cmd::OpenGLModel);
+    ui_script::command(cmd::ModelExit);
+    ui_script::step([&] {
+      const auto st = ui::window_status(0);
+      seen.push_back({st[2], st[3]});
+    });
+  }
+  run();
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    SCOPED_TRACE(cases[k].command);
+    EXPECT_EQ(seen[k][0], cases[k].part3);
+    EXPECT_EQ(seen[k][1], cases[k].part4);
+  }
+}
+
+// Whether two pictures hold the same primitives at the same places.
+void expect_same_picture(const std::vector<ui::Primitive>& a, const std::vector<ui::Primitive>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(a[k].type, b[k].type);
+    EXPECT_EQ(a[k].colour, b[k].colour);
+    EXPECT_EQ(a[k].text, b[k].text);
+    ASSERT_EQ(a[k].pts.size(), b[k].pts.size());
+    for (std::size_t q = 0; q < a[k].pts.size(); ++q) {
+      EXPECT_FLOAT_EQ(a[k].pts[q].x, b[k].pts[q].x);
+      EXPECT_FLOAT_EQ(a[k].pts[q].y, b[k].pts[q].y);
+    }
+  }
+}
+
+// The model builds the matrix over every profile and smooths it: a zoomed
+// contour map gets its own range back and is drawn as before the model.
+TEST_F(Model3DWindow, LeavingGivesAZoomedContourMapItsOwnMatrix) {
+  std::vector<std::vector<float>> zoomed, after;
+  std::vector<ui::Primitive> drawn_before, drawn_after;
+  ui_script::step([] {
+    g::XSpace = "2theta";
+    g::XTitle = "2Theta (degrees)";
+    series_fixture::put_series(12, 101);
+    tvar_graphics::plot_remake();
+  });
+  ui_script::command(cmd::Graph2DContour);
+  ui_script::step([&] {
+    // What the zoom box over patterns 5..10 and 30..40 degrees does.
+    g::ViewXmin = 30.f;
+    g::ViewXmax = 40.f;
+    g::PatFirst = 5;
+    g::PatLast = 10;
+    int status = 1;
+    std::string message;
+    tvar_graphics::prep_zmatrix(g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast, status, message);
+    ASSERT_EQ(status, 0) << message;
+    tvar_graphics::plot_redraw();
+    zoomed = g::zdata;
+    drawn_before = ui::window_picture(0).prims;
+  });
+  ui_script::command(cmd::OpenGLModel);
+  ui_script::step([] { EXPECT_EQ(g::zdata.size(), 12u); });  // the model's own
+  ui_script::command(cmd::ModelExit);
+  ui_script::step([&] {
+    EXPECT_EQ(g::trim(g::PlotMode), "graph2dcontour");
+    after = g::zdata;
+    drawn_after = ui::window_picture(0).prims;
+  });
+  run();
+  ASSERT_EQ(zoomed.size(), 6u);
+  EXPECT_EQ(after, zoomed);
+  expect_same_picture(drawn_after, drawn_before);
 }
 
 }  // namespace
