@@ -45,8 +45,8 @@ void plot_remake();
 void calc_xmaxmin();
 // A new view computed in double precision from the present one (a pan, a
 // zoom, a drag): taken when all four limits are reals (within the range of a
-// float) and each range rises, else the view stays as it was (data near the
-// range of a real, where a step of the view would overflow). True when taken.
+// float), else the view stays as it was (data near the range of a real, where
+// a step of the view would overflow). True when taken.
 bool move_view(double xmin, double xmax, double ymin, double ymax);
 // The X range of all loaded profiles with the excluded regions that touch
 // either end of each profile cut off; status 0 when it is not empty, else 1.

@@ -89,13 +89,10 @@ void adjustxwithoutexclreg(float& xmin, float& xmax, int& status) {
 bool move_view(double xmin, double xmax, double ymin, double ymax) {
   for (double v : {xmin, xmax, ymin, ymax})
     if (!(std::fabs(v) <= FLT_MAX)) return false;
-  const auto x0 = static_cast<float>(xmin), x1 = static_cast<float>(xmax);
-  const auto y0 = static_cast<float>(ymin), y1 = static_cast<float>(ymax);
-  if (!(x0 < x1) || !(y0 < y1)) return false;
-  g::ViewXmin = x0;
-  g::ViewXmax = x1;
-  g::ViewYmin = y0;
-  g::ViewYmax = y1;
+  g::ViewXmin = static_cast<float>(xmin);
+  g::ViewXmax = static_cast<float>(xmax);
+  g::ViewYmin = static_cast<float>(ymin);
+  g::ViewYmax = static_cast<float>(ymax);
   return true;
 }
 
