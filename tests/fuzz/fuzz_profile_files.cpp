@@ -178,6 +178,13 @@ void fuzz_buffer() {
     const auto& b = g::ProfileBas[static_cast<size_t>(k)];
     require(finite_n(b.x, b.npts) && finite_n(b.y, b.npts) && b.npts >= 1 && b.xmin < b.xmax);
   }
+  // The profiles go with their input: an input that frees what it took is
+  // one the fuzzer does not run again to look for a leak.
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    g::ProfileBas[static_cast<size_t>(k)] = g::typebas{};
+    g::ProfileAdd[static_cast<size_t>(k)] = g::typeadd{};
+  }
+  g::nperfiles = 0;
 }
 
 }  // namespace
