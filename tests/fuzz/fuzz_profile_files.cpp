@@ -204,8 +204,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// A buffer file of more lines only repeats the reading of one listed file:
+// the first kBufferLines lines of an input make the file, so that each input
+// costs a few reads of data files and not hundreds.
+constexpr int kBufferLines = 16;
+
+static size_t buffer_prefix(const uint8_t* data, size_t size) {
+  int lines = 0;
+  for (size_t i = 0; i < size; ++i)
+    if (data[i] == '\n' && ++lines == kBufferLines) return i + 1;
+  return size;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  write_input(data, size);
+  write_input(data, kReader == "buffer" ? buffer_prefix(data, size) : size);
   if (kReader == "prf")
     fuzz_prf();
   else if (kReader == "raw")
