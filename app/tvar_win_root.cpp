@@ -227,45 +227,39 @@ void about() {
 
 // The eight view buttons of toolbar 30104.
 void view_button(int id) {
-  const float w = g::ViewXmax - g::ViewXmin;
-  const float h = g::ViewYmax - g::ViewYmin;
-  const float tenth = 0.1f * w, x20 = 0.05f * w, y20 = 0.05f * h;
+  // In double precision: the width of data near the range of a real does
+  // not overflow, and a step that would leave that range is not taken.
+  const double x0 = g::ViewXmin, x1 = g::ViewXmax, y0 = g::ViewYmin, y1 = g::ViewYmax;
+  const double w = x1 - x0, h = y1 - y0;
+  const double tenth = 0.1 * w, x20 = 0.05 * w, y20 = 0.05 * h;
   bool horizontal = true;
   switch (id) {
     case cmd::ViewAllLeft:
-      g::ViewXmin = g::DataXmin;
-      g::ViewXmax = g::DataXmin + w;
+      tg::move_view(g::DataXmin, g::DataXmin + w, y0, y1);
       break;
     case cmd::ViewLeft:
-      g::ViewXmin = g::ViewXmin - tenth;
-      g::ViewXmax = g::ViewXmax - tenth;
+      tg::move_view(x0 - tenth, x1 - tenth, y0, y1);
       break;
     case cmd::ViewRight:
-      g::ViewXmin = g::ViewXmin + tenth;
-      g::ViewXmax = g::ViewXmax + tenth;
+      tg::move_view(x0 + tenth, x1 + tenth, y0, y1);
       break;
     case cmd::ViewAllRight:
-      g::ViewXmin = g::DataXmax - w;
-      g::ViewXmax = g::DataXmax;
+      tg::move_view(g::DataXmax - w, g::DataXmax, y0, y1);
       break;
     case cmd::ViewUp:
-      g::ViewYmin = g::ViewYmin - y20;
-      g::ViewYmax = g::ViewYmax - y20;
+      tg::move_view(x0, x1, y0 - y20, y1 - y20);
       horizontal = false;
       break;
     case cmd::ViewDown:
-      g::ViewYmin = g::ViewYmin + y20;
-      g::ViewYmax = g::ViewYmax + y20;
+      tg::move_view(x0, x1, y0 + y20, y1 + y20);
       horizontal = false;
       break;
     case cmd::ViewContract:
-      g::ViewXmin = g::ViewXmin - x20;
-      g::ViewXmax = g::ViewXmax + x20;
+      tg::move_view(x0 - x20, x1 + x20, y0, y1);
       horizontal = false;
       break;
     case cmd::ViewExpand:
-      g::ViewXmin = g::ViewXmin + x20;
-      g::ViewXmax = g::ViewXmax - x20;
+      tg::move_view(x0 + x20, x1 - x20, y0, y1);
       horizontal = false;
       break;
     default:

@@ -43,6 +43,11 @@ void plot_remake();
 // (trimmed by the excluded regions at the ends when IgnoreExclSides is set),
 // and the X view to match. A range of zero width gets a view around it.
 void calc_xmaxmin();
+// A new view computed in double precision from the present one (a pan, a
+// zoom, a drag): taken when all four limits are reals (within the range of a
+// float), else the view stays as it was (data near the range of a real, where
+// a step of the view would overflow). True when taken.
+bool move_view(double xmin, double xmax, double ymin, double ymax);
 // The X range of all loaded profiles with the excluded regions that touch
 // either end of each profile cut off; status 0 when it is not empty, else 1.
 void adjustxwithoutexclreg(float& xmin, float& xmax, int& status);

@@ -86,6 +86,16 @@ void adjustxwithoutexclreg(float& xmin, float& xmax, int& status) {
   status = any && xmin < xmax ? 0 : 1;
 }
 
+bool move_view(double xmin, double xmax, double ymin, double ymax) {
+  for (double v : {xmin, xmax, ymin, ymax})
+    if (!(std::fabs(v) <= FLT_MAX)) return false;
+  g::ViewXmin = static_cast<float>(xmin);
+  g::ViewXmax = static_cast<float>(xmax);
+  g::ViewYmin = static_cast<float>(ymin);
+  g::ViewYmax = static_cast<float>(ymax);
+  return true;
+}
+
 void calc_xmaxmin() {
   data_x_from_points();
   if (g::Prefs.IgnoreExclSides) {

@@ -142,11 +142,10 @@ void mousemovement_dragplot() {
   } else if (g::MsgType == ui::MouseMove) {
     ui::ipgunitsfromgrunits(g::Msg.gx, g::Msg.gy, x, y);
     if (strictly_in_view(x, y) && s.dragging) {
-      const float dx = 0.5f * (s.lx - x), dy = 0.5f * (s.ly - y);
-      g::ViewXmin += dx;
-      g::ViewXmax += dx;
-      g::ViewYmin += dy;
-      g::ViewYmax += dy;
+      const double dx = 0.5 * (static_cast<double>(s.lx) - x);
+      const double dy = 0.5 * (static_cast<double>(s.ly) - y);
+      tvar_graphics::move_view(g::ViewXmin + dx, g::ViewXmax + dx, g::ViewYmin + dy,
+                               g::ViewYmax + dy);
       const std::string mode = g::trim(g::PlotMode);
       if (mode != "single" && mode != "multi")
         io_messages::fault_stop(

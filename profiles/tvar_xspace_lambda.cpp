@@ -114,7 +114,10 @@ void check_all(OneCheck one, const GridDialog& g, const char* heading, int& ierr
 
 void check_onelambda(const typebas& bas, const typeadd& add, int& ierr, std::string& message) {
   ierr = 0;
-  if (bas.xconv[0] > 0.0f) return;
+  // A wavelength beyond the range of a real (typed as 1e39 or inf) or no
+  // number at all would put every converted point at 0 or make it NaN: it is
+  // refused as 0 is.
+  if (bas.xconv[0] > 0.0f && std::isfinite(bas.xconv[0])) return;
   ierr = 1;
   message = "lambda<=0 - Value incorrect for " + g::trim(add.FileName) + "\rOperation cancelled.";
 }

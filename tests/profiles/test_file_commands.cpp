@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -446,6 +447,64 @@ TEST(OpenDataFiles, NonFiniteNumbersKeepTheFileOut) {
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[1], "Error reading profile for Prf=+3");
+  });
+  run.run();
+}
+
+// Data files whose x reach near the range of a real: every view button keeps
+// the view finite and rising (a step that would leave the range is not
+// taken), and the contour map is then built from the same x.
+TEST(OpenDataFiles, XNearTheRangeOfARealKeepTheViewFinite) {
+  for (const auto& [lo, hi] : {std::pair{-3.0e38, 3.0e38}, {-3.4e38, 3.4e38}, {1.0e38, 3.3e38}}) {
+    SCOPED_TRACE(lo);
+    ProgramRun run;
+    std::string text = "! XYSIGMA of ours\n";
+    for (int i = 0; i < 20; ++i) text += std::to_string(lo + (hi - lo) / 19 * i) + " 100 10\n";
+    for (const char* n : {"a.dat", "b.dat", "c.dat"}) run.write(n, text);
+    ui_script::answer_files(run.dir().string(), {"a.dat", "b.dat", "c.dat"});
+    ui_script::answer_dialog(dlg::data_format::Id, dlg::data_format::Ok, [] {
+      ui_script::now::click_check(dlg::data_format::Id, dlg::data_format::XySigma, true);
+    });
+    ui_script::command(cmd::OpenPatternFile);
+    for (int c :
+         {cmd::ViewLeft, cmd::ViewRight, cmd::ViewRight, cmd::ViewExpand, cmd::ViewContract,
+          cmd::ViewContract, cmd::ViewAllLeft, cmd::ViewAllRight, cmd::ViewUp, cmd::ViewDown}) {
+      ui_script::command(c);
+      ui_script::step([c] {
+        SCOPED_TRACE(c);
+        ASSERT_EQ(g::nperfiles, 3);
+        for (float v : {g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax})
+          EXPECT_TRUE(std::isfinite(v));
+        EXPECT_LT(g::ViewXmin, g::ViewXmax);
+        EXPECT_LT(g::ViewYmin, g::ViewYmax);
+      });
+    }
+    ui_script::command(cmd::Graph2DContour);
+    ui_script::step([] {
+      EXPECT_EQ(g::trim(g::PlotMode), "graph2dcontour");
+      EXPECT_EQ(boxes_after_start(), std::vector<std::string>{});
+      EXPECT_GE(g::xdata.size(), 10u);
+    });
+    run.run();
+  }
+}
+
+// Away from the range's end the buttons move the view as before: a tenth of
+// its width.
+TEST(OpenDataFiles, ViewButtonsMoveByATenthOfTheWidth) {
+  ProgramRun run;
+  run.write("a.dat", free_data(10.0f, 0.5f, 21));
+  ui_script::answer_file((run.dir() / "a.dat").string());
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::command(cmd::ViewLeft);
+  ui_script::step([] {
+    EXPECT_FLOAT_EQ(g::ViewXmin, 9.0f);
+    EXPECT_FLOAT_EQ(g::ViewXmax, 19.0f);
+  });
+  ui_script::command(cmd::ViewExpand);
+  ui_script::step([] {
+    EXPECT_FLOAT_EQ(g::ViewXmin, 9.5f);
+    EXPECT_FLOAT_EQ(g::ViewXmax, 18.5f);
   });
   run.run();
 }

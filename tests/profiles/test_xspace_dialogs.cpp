@@ -258,6 +258,36 @@ TEST(XSpaceDialogs, ConversionChecksAllWavelengthsFirst) {
   }
 }
 
+// A wavelength typed into the grid from the menu that is no finite positive
+// number is refused at the conversion as 0 is: the grid offered again, its
+// OK answered by the list of the files, the points left where they were.
+TEST(XSpaceDialogs, WavelengthsNotFiniteAndPositiveRefusedAsZeroIs) {
+  for (const char* typed : {"0", "-1.54", "1e39", "inf", "-inf", "nan"}) {
+    SCOPED_TRACE(typed);
+    ProgramRun run;
+    ui_script::step([] { table("2theta", {{1.54f, 0}, {1.54f, 0}}); });
+    ui_script::command(cmd::ChangeWavelength);
+    ui_script::type_cell(dlg::convert_xspace::Id, dlg::convert_xspace::Grid, 2, 2, typed);
+    ui_script::push_button(dlg::convert_xspace::Id, dlg::convert_xspace::Ok);
+    for (int to : {cmd::ToQSpace, cmd::ToSSpace}) {
+      ui_script::command(to);
+      ui_script::push_button(dlg::convert_xspace::Id, dlg::convert_xspace::Ok);
+    }
+    ui_script::step([&] {
+      EXPECT_EQ(file_commands::boxes_after_start(),
+                std::vector<std::string>(2, "Invalid value of wavelength found in:\rp2.dat\r"));
+      EXPECT_EQ(g::trim(g::XSpace), "2theta");
+      for (int k = 1; k <= 2; ++k) EXPECT_EQ(g::ProfileBas[k].x, (std::vector<float>{20, 30, 40}));
+      int ierr = 0;
+      std::string message;
+      xs::check_onelambda(g::ProfileBas[2], g::ProfileAdd[2], ierr, message);
+      EXPECT_EQ(ierr, 1);
+      EXPECT_EQ(message, "lambda<=0 - Value incorrect for p2.dat\rOperation cancelled.");
+    });
+    run.run();
+  }
+}
+
 TEST(XSpaceDialogs, ConversionOutOfTofRefusesConstantsWithoutD) {
   ProgramRun run;
   ui_script::step([] { table("TOF", {{0.0f, 0.0f}, {5000.0f, 0.0f}}); });

@@ -1,0 +1,233 @@
+// libFuzzer target: one reader of the file commands fed arbitrary file
+// contents. FUZZ_READER names it: "prf" (profile files), "raw" (raw
+// multidetector files), "settings" (the settings file), "recent" (the
+// recent-files list) or "buffer" (a buffer file opened by its command, its
+// lines naming the pattern fixtures beside it or anything else). Each read
+// must leave a refusal with its message, or records whose arrays hold their
+// points and whose numbers are all finite; a profile read is also put
+// through the admission of the profile table.
+//
+// The buffer-file command shows dialogs and boxes: it runs on the kit's
+// script front, which answers every one with its default button.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "profiles/tvar_format_files.h"
+#include "profiles/tvar_io_files.h"
+#include "profiles/tvar_xspace.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui_script.h"
+
+namespace g = tvar_param_global;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kReader = FUZZ_READER;
+
+// A folder of this process: the file written for each input, and for buffer
+// files the pattern fixtures that relative lines name. In memory (/dev/shm)
+// where the system has it: a file of a disk's system emptied and written
+// again for every input waits for the disk at each close.
+const fs::path& folder() {
+  static const fs::path dir = [] {
+    std::error_code ec;
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path d = base / ("tv_fuzz_" + kReader + "_" + std::to_string(getpid()));
+    fs::create_directories(d);
+    std::atexit([] {
+      std::error_code e;
+      fs::remove_all(folder(), e);
+    });
+    return d;
+  }();
+  return dir;
+}
+
+const std::string& input_path() {
+  static const std::string path = (folder() / (kReader == "settings" ? "tvpref036.set"
+                                               : kReader == "recent" ? "tessivar.mlf"
+                                               : kReader == "buffer" ? "set.buf"
+                                               : kReader == "raw"    ? "scan.3t2"
+                                                                     : "scan.prf"))
+                                      .string();
+  return path;
+}
+
+// The input as the file's whole content, written without a buffer of the C
+// library's; the file is removed after each read.
+void write_input(const uint8_t* data, size_t size) {
+  const int fd = open(input_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) __builtin_trap();
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n <= 0) __builtin_trap();
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+}
+
+void require(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+bool finite_n(const std::vector<float>& v, int n) {
+  if (n < 0 || v.size() < static_cast<size_t>(n)) return false;
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[static_cast<size_t>(i)])) return false;
+  return true;
+}
+
+// A profile as a reader leaves it after success.
+void check_profile(const g::typebas& b, const g::typeadd& a, bool ycalc) {
+  require(b.npts >= 0 && finite_n(b.x, b.npts) && finite_n(b.y, b.npts));
+  if (ycalc) require(finite_n(b.ycalc, b.npts));
+  if (b.npts > 0)
+    for (float r : {b.xmin, b.xmax, b.ymin, b.ymax}) require(std::isfinite(r));
+  require(std::isfinite(b.xconv[0]) && std::isfinite(b.xconv[1]));
+  require(a.NExclReg >= 0 && a.NExclReg <= g::MaxExclRegions);
+  for (int r = 0; r < a.NExclReg; ++r)
+    require(std::isfinite(a.ExclRegMin[static_cast<size_t>(r)]) &&
+            std::isfinite(a.ExclRegMax[static_cast<size_t>(r)]));
+  require(a.NRefl >= 0 && finite_n(a.ReflXpos, a.NRefl));
+  if (a.NRefl > 0)
+    require(a.ReflCode.size() >= static_cast<size_t>(a.NRefl) &&
+            a.ReflNPhase.size() >= static_cast<size_t>(a.NRefl) &&
+            a.ReflIndiceText.size() >= static_cast<size_t>(a.NRefl));
+  for (const auto& phase : a.Vk)
+    for (const auto& v : phase)
+      for (float c : v) require(std::isfinite(c));
+}
+
+// The admission of the profile table, as every path into it applies it: a
+// profile admitted is one the plot can take.
+void admit(g::typebas& b, g::typeadd& a) {
+  std::string message;
+  if (!tvar_xspace::admission_refusal(b, a, message)) {
+    require(b.npts >= 1 && b.xmin < b.xmax && b.x[0] < b.x[static_cast<size_t>(b.npts - 1)]);
+  } else {
+    require(!message.empty());
+  }
+}
+
+void fuzz_prf() {
+  static g::typebas bas;
+  static g::typeadd add;
+  int ierr = -1;
+  std::string message;
+  tvar_format_files::read_format_prf(input_path(), bas, add, ierr, message);
+  if (ierr != 0) return require(ierr == 1 && !message.empty());
+  check_profile(bas, add, true);
+  admit(bas, add);
+}
+
+void fuzz_raw() {
+  int ndet = 50, n = 0, ierr = -1;
+  std::string message;
+  tvar_format_files::read_format_rawdata_3t2(input_path(), ndet, n, ierr, message);
+  if (ierr != 0) return require(ierr == 1 && !message.empty() && n == 0);
+  require((ndet == 20 || ndet == 50) && n == ndet);
+  for (int j = 1; j <= ndet; ++j) {
+    check_profile(g::ProfileBas[static_cast<size_t>(j)], g::ProfileAdd[static_cast<size_t>(j)],
+                  false);
+    require(g::ProfileBas[static_cast<size_t>(j)].npts >= 1);
+  }
+  admit(g::ProfileBas[1], g::ProfileAdd[1]);
+}
+
+void fuzz_settings() {
+  int ierr = -1;
+  std::string message;
+  tvar_io_files::open_pref_file(input_path(), ierr, message);
+  require(ierr == 0 ? message.empty() : ierr == 1 && !message.empty());
+  // Texts are kept to the lengths of their fields.
+  require(g::SuiteDir.size() <= 512 && g::CmdEditor.size() <= 200 && g::CmdPsViewer.size() <= 200 &&
+          g::Prefs.TitleSingle.size() <= 50 && g::Prefs.SurfTitle.size() <= 50);
+}
+
+void fuzz_recent() {
+  g::RecentFiles.fill("-");
+  tvar_io_files::load_menulistfile();
+  for (const auto& e : g::RecentFiles)
+    require(e.size() <= 200 && e.find('\n') == std::string::npos);
+}
+
+void fuzz_buffer() {
+  // The kit's model is made anew only now and then: it keeps the dialogs'
+  // descriptions it has read, and what the script front records of each
+  // input (boxes, dialogs shown) stays small between two resets.
+  static unsigned inputs = 0;
+  if (inputs++ % 512 == 0) ui_script::use();
+  ui_script::clear_boxes();
+  g::nperfiles = 0;
+  g::XSpace = "----";
+  g::PRFloaded = false;
+  g::RecentFiles.fill("-");
+  tvar_io_files::open_buf_file(input_path());
+  require(g::nperfiles >= 0 && g::nperfiles <= g::MaxProfiles);
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    const auto& b = g::ProfileBas[static_cast<size_t>(k)];
+    require(finite_n(b.x, b.npts) && finite_n(b.y, b.npts) && b.npts >= 1 && b.xmin < b.xmax);
+  }
+  // The profiles go with their input: an input that frees what it took is
+  // one the fuzzer does not run again to look for a leak.
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    g::ProfileBas[static_cast<size_t>(k)] = g::typebas{};
+    g::ProfileAdd[static_cast<size_t>(k)] = g::typeadd{};
+  }
+  g::nperfiles = 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  g::PathSep = "/";
+  g::StartDir = folder().string();
+  g::RecentFileName = "tessivar.mlf";
+  g::ProgName = "Tessivar";
+  if (kReader == "buffer") {
+    // The pattern fixtures beside the buffer file, for its relative lines.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(FUZZ_FIXTURES "/patterns", ec))
+      fs::copy_file(e.path(), folder() / e.path().filename(), fs::copy_options::skip_existing, ec);
+  }
+  return 0;
+}
+
+// A buffer file of more lines only repeats the reading of one listed file:
+// the first kBufferLines lines of an input make the file, so that each input
+// costs a few reads of data files and not hundreds.
+constexpr int kBufferLines = 16;
+
+static size_t buffer_prefix(const uint8_t* data, size_t size) {
+  int lines = 0;
+  for (size_t i = 0; i < size; ++i)
+    if (data[i] == '\n' && ++lines == kBufferLines) return i + 1;
+  return size;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  write_input(data, kReader == "buffer" ? buffer_prefix(data, size) : size);
+  if (kReader == "prf")
+    fuzz_prf();
+  else if (kReader == "raw")
+    fuzz_raw();
+  else if (kReader == "settings")
+    fuzz_settings();
+  else if (kReader == "recent")
+    fuzz_recent();
+  else
+    fuzz_buffer();
+  unlink(input_path().c_str());
+  return 0;
+}
