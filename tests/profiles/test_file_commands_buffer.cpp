@@ -170,8 +170,9 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
     EXPECT_EQ(c.flags, 41);
     EXPECT_EQ(c.title, "Save Buffer Data File");
     ui_script::answer_file(saved.string());
+    ui_script::answer_box(1);  // Yes: Reset asks, as the table holds a sum
   });
-  ui_script::command(cmd::Reset);  // Reset
+  ui_script::command(cmd::Reset);
   ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
     ASSERT_EQ(g::nperfiles, 2);
