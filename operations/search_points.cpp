@@ -31,10 +31,6 @@ std::string err_search_mess;
 
 namespace {
 
-// Working arrays of the last search.
-std::vector<float> background_X, background_Y;
-std::vector<float> peak_position, peak_intensity, peak_background;
-
 void fail(const std::string& text) {
   err_search = true;
   err_search_mess = tvar_param_global::fit(text, 120);
@@ -81,6 +77,37 @@ bool write_result(const std::string& name, const typebas& pat, const std::string
 inline float& A(std::vector<float>& v, int i) { return v[static_cast<std::size_t>(i - 1)]; }
 inline float A(const std::vector<float>& v, int i) { return v[static_cast<std::size_t>(i - 1)]; }
 
+// The points of the searched range.
+struct Range {
+  std::vector<float> xs, ys;
+  int m = 0;
+};
+
+// The range resampled at half steps (G = 2m - 1 points) with its first
+// derivative D1 on the first N = 2m - 2 of them and the spline's second
+// derivatives D2.
+struct Grid {
+  std::vector<float> X, Y, D1, D2;
+  int N = 0;
+};
+
+// Background points by increasing abscissa.
+struct BackgroundPoints {
+  std::vector<float> x, y;
+  int n() const { return static_cast<int>(x.size()); }
+};
+
+// Peak candidates, and once background_peak has run the background under
+// each.
+struct PeakList {
+  std::vector<float> position, intensity, background;
+  int n() const { return static_cast<int>(position.size()); }
+  void add(float x, float y) {
+    position.push_back(x);
+    intensity.push_back(y);
+  }
+};
+
 // The spline value of math_gen::splint for abscissae that rise from call to
 // call: the interval is walked from the last one instead of bisected, which
 // finds the same interval (xa rises strictly) and evaluates the same formula.
@@ -108,8 +135,9 @@ struct SplineWalk {
 };
 
 // math_gen::first_derivative over the first n grid points, with the walk.
-void grid_first_derivative(const std::vector<float>& x, const std::vector<float>& y, int n,
-                           const std::vector<float>& d2, std::vector<float>& d1) {
+std::vector<float> grid_first_derivative(const std::vector<float>& x, const std::vector<float>& y,
+                                         int n, const std::vector<float>& d2) {
+  std::vector<float> d1(static_cast<std::size_t>(n), 0.f);
   SplineWalk ahead{x, y, d2, n}, behind{x, y, d2, n};
   for (int i = 1; i <= n; ++i) {
     const int node = i < n ? i : n - 1;
@@ -119,6 +147,7 @@ void grid_first_derivative(const std::vector<float>& x, const std::vector<float>
     const float y1 = ahead(xi + 0.5f * h);
     d1[static_cast<std::size_t>(i - 1)] = float((double(y1) - y0) / h);
   }
+  return d1;
 }
 
 // The first 1-based grid index g in lo..hi with X(g) > v, or 0 when none
@@ -129,17 +158,61 @@ int first_above(const std::vector<float>& X, int lo, int hi, float v) {
   return it == X.begin() + hi ? 0 : static_cast<int>(it - X.begin()) + 1;
 }
 
-// Lowest point of each of nb equal blocks of the range, kept when the first
-// derivative is flat there.
-void look_for_background(const std::vector<float>& xs, const std::vector<float>& ys, int m,
-                         const std::vector<float>& D1, int N, int& nb) {
+// From the first point at or beyond xmin, the points up to xmax; false
+// when they are too few for the spline, the resampling and the derivative
+// smoothing, or span a single abscissa (no step).
+bool select_range(const typebas& pat, float xmin, float xmax, Range& r) {
+  const int npts = std::min<int>(pat.npts, static_cast<int>(std::min(pat.x.size(), pat.y.size())));
+  int i1 = 0;
+  while (i1 < npts && pat.x[static_cast<std::size_t>(i1)] < xmin) ++i1;
+  if (i1 == npts) i1 = 0;
+  int m = 0;
+  while (i1 + m < npts && pat.x[static_cast<std::size_t>(i1 + m)] <= xmax) ++m;
+  if (m < 4 || !(pat.x[static_cast<std::size_t>(i1 + m - 1)] > pat.x[static_cast<std::size_t>(i1)]))
+    return false;
+  r.m = m;
+  r.xs.assign(pat.x.begin() + i1, pat.x.begin() + i1 + m);
+  r.ys.assign(pat.y.begin() + i1, pat.y.begin() + i1 + m);
+  return true;
+}
+
+// The range resampled at half steps on its spline, with the derivatives on
+// the grid; D1 smoothed with the search's passes.
+Grid resample(const Range& r) {
+  const int m = r.m;
+  std::vector<float> y2;
+  mg::second_derivative(r.xs, r.ys, m, y2);
+  const int G = 2 * m - 1;
+  const float h = 0.5f * (A(r.xs, m) - A(r.xs, 1)) / static_cast<float>(m - 1);
+  Grid g;
+  g.N = 2 * m - 2;
+  g.X.resize(static_cast<std::size_t>(G));
+  g.Y.resize(static_cast<std::size_t>(G));
+  SplineWalk on_range{r.xs, r.ys, y2, m};
+  for (int k = 1; k <= G - 1; ++k) {
+    A(g.X, k) = A(r.xs, 1) + static_cast<float>(k - 1) * h;
+    A(g.Y, k) = on_range(A(g.X, k));
+  }
+  A(g.X, G) = A(r.xs, m);
+  A(g.Y, G) = A(r.ys, m);
+  g.D2.assign(static_cast<std::size_t>(G), 0.f);
+  mg::second_derivative(g.X, g.Y, G, g.D2);
+  g.D1 = grid_first_derivative(g.X, g.Y, g.N, g.D2);
+  if (iterations > 0) mg::smoothing_proc(g.D1, g.N, iterations);
+  return g;
+}
+
+// Lowest point of each of the integer part of sqrt(m) equal blocks of the
+// range, kept when the first derivative is flat there.
+BackgroundPoints look_for_background(const Range& r, const Grid& g) {
+  const std::vector<float>&xs = r.xs, &ys = r.ys, &D1 = g.D1;
+  const int m = r.m, nb = static_cast<int>(std::sqrt(static_cast<double>(m)));
   float big = 0.f;
-  for (int k = 1; k <= N - 2; ++k) big = std::max(big, std::fabs(A(D1, k) - A(D1, k + 2)));
+  for (int k = 1; k <= g.N - 2; ++k) big = std::max(big, std::fabs(A(D1, k) - A(D1, k + 2)));
   const float T = bkg_threshold * big;
   const float width = A(xs, m) - A(xs, 1);
   const float frac = 1.0f / static_cast<float>(nb);
-  background_X.clear();
-  background_Y.clear();
+  BackgroundPoints out;
   int j = 2, c = 2;
   for (int b = 1; b <= nb; ++b) {
     const float L = A(xs, 1) + frac * width * static_cast<float>(b);
@@ -162,43 +235,40 @@ void look_for_background(const std::vector<float>& xs, const std::vector<float>&
     const float d0 = A(D1, 2 * c - 2), d1 = A(D1, 2 * c - 1), d2 = A(D1, 2 * c);
     const float spread = std::max({d0, d1, d2}) - std::min({d0, d1, d2});
     if (spread < T) {
-      background_X.push_back(A(xs, c));
-      background_Y.push_back((A(ys, c - 1) + A(ys, c) + A(ys, c + 1)) / 3.0f);
+      out.x.push_back(A(xs, c));
+      out.y.push_back((A(ys, c - 1) + A(ys, c) + A(ys, c + 1)) / 3.0f);
     }
   }
-  nb = static_cast<int>(background_X.size());
-}
-
-void add_candidate(float x, float y) {
-  peak_position.push_back(x);
-  peak_intensity.push_back(y);
+  return out;
 }
 
 // The candidates in the order of sort_by_increasing_order, in n log n: the
 // exchange sort and an ordinary sort agree except on equal positions with
 // different intensities, for which the exchange sort itself runs.
-void sort_candidates(int npk) {
+void sort_candidates(PeakList& p) {
+  const int npk = p.n();
   std::vector<std::pair<float, float>> v(static_cast<std::size_t>(npk));
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = {peak_position[i], peak_intensity[i]};
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = {p.position[i], p.intensity[i]};
   std::stable_sort(v.begin(), v.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 1; i < v.size(); ++i)
     if (v[i].first == v[i - 1].first && v[i].second != v[i - 1].second) {
-      sort_by_increasing_order(peak_position, peak_intensity, npk);
+      sort_by_increasing_order(p.position, p.intensity, npk);
       return;
     }
   for (std::size_t i = 0; i < v.size(); ++i) {
-    peak_position[i] = v[i].first;
-    peak_intensity[i] = v[i].second;
+    p.position[i] = v[i].first;
+    p.intensity[i] = v[i].second;
   }
 }
 
-void look_for_peaks(const std::vector<float>& X, const std::vector<float>& Y,
-                    const std::vector<float>& D1, const std::vector<float>& D2, int N, int& npk,
-                    int nb) {
-  peak_position.clear();
-  peak_intensity.clear();
-  // Swings of the downward zero crossings of D1.
+// The downward zero crossings of D1 whose swing (the climb of D1 to their
+// left and its fall to their right) exceeds peak_threshold of the largest
+// swing: the position is the zero of the straight line between the two
+// grid points, the intensity Y interpolated there.
+void crossing_peaks(const Grid& g, PeakList& out) {
+  const std::vector<float>&X = g.X, &Y = g.Y, &D1 = g.D1;
+  const int N = g.N;
   std::vector<int> cross;
   std::vector<float> swing;
   float S = -1.0e30f;
@@ -218,21 +288,34 @@ void look_for_peaks(const std::vector<float>& X, const std::vector<float>& Y,
     const float x0 = A(X, i), x1 = A(X, i + 1);
     const float pos = x0 - A(D1, i) * (x1 - x0) / (A(D1, i + 1) - A(D1, i));
     const float t = (pos - x0) / (x1 - x0);
-    add_candidate(pos, A(Y, i) + t * (A(Y, i + 1) - A(Y, i)));
+    out.add(pos, A(Y, i) + t * (A(Y, i + 1) - A(Y, i)));
   }
-  // Spread of D1 near the background points: the derivative's noise.
+}
+
+// The largest spread of D1 over seven grid points beside each background
+// point: the derivative's noise.
+float noise_spread(const Grid& g, const BackgroundPoints& bkg) {
+  const int N = g.N;
   float R = -1.0e30f;
-  for (int b = 0; b < nb; ++b) {
-    int j = first_above(X, 4, N - 3, background_X[static_cast<std::size_t>(b)]);
+  for (float bx : bkg.x) {
+    int j = first_above(g.X, 4, N - 3, bx);
     if (j == 0) j = N - 3;
-    float lo = A(D1, j - 3), hi = lo;
-    for (int g = j - 2; g <= j + 3; ++g) {
-      lo = std::min(lo, A(D1, g));
-      hi = std::max(hi, A(D1, g));
+    float lo = A(g.D1, j - 3), hi = lo;
+    for (int k = j - 2; k <= j + 3; ++k) {
+      lo = std::min(lo, A(g.D1, k));
+      hi = std::max(hi, A(g.D1, k));
     }
     R = std::max(R, hi - lo);
   }
-  // Shoulders on the falling side: a local maximum of a negative D1.
+  return R;
+}
+
+// Shoulders on the falling side: a local maximum of a negative D1 whose
+// dip to the next minimum exceeds the noise; the shoulder lies where D2
+// stops falling.
+void falling_shoulders(const Grid& g, float limit, PeakList& out) {
+  const std::vector<float>&D1 = g.D1, &D2 = g.D2;
+  const int N = g.N;
   for (int i = 4; i <= N - 3; ++i) {
     const float d = A(D1, i);
     if (!(d < 0.f && A(D1, i - 3) < A(D1, i - 2) && A(D1, i - 2) < A(D1, i - 1) &&
@@ -241,13 +324,18 @@ void look_for_peaks(const std::vector<float>& X, const std::vector<float>& Y,
       continue;
     int k = i;
     while (A(D1, k) >= A(D1, k + 1) && k <= N - 3) ++k;
-    if (std::fabs(A(D1, k) - d) > R * shoulder_threshold) {
-      int k2 = i;
-      while (A(D2, k2) >= A(D2, k2 + 1) && k2 <= N - 3) ++k2;
-      add_candidate(A(X, k2), A(Y, k2));
-    }
+    if (!(std::fabs(A(D1, k) - d) > limit)) continue;
+    int k2 = i;
+    while (A(D2, k2) >= A(D2, k2 + 1) && k2 <= N - 3) ++k2;
+    out.add(A(g.X, k2), A(g.Y, k2));
   }
-  // Shoulders on the rising side: a local minimum of a positive D1.
+}
+
+// Shoulders on the rising side, the mirror image: a local minimum of a
+// positive D1.
+void rising_shoulders(const Grid& g, float limit, PeakList& out) {
+  const std::vector<float>&D1 = g.D1, &D2 = g.D2;
+  const int N = g.N;
   for (int i = 4; i <= N - 3; ++i) {
     const float d = A(D1, i);
     if (!(d > 0.f && A(D1, i - 3) > A(D1, i - 2) && A(D1, i - 2) > A(D1, i - 1) &&
@@ -256,64 +344,71 @@ void look_for_peaks(const std::vector<float>& X, const std::vector<float>& Y,
       continue;
     int k = i;
     while (A(D1, k - 1) >= A(D1, k) && k > 3) --k;
-    if (std::fabs(A(D1, k) - d) > R * shoulder_threshold) {
-      int k2 = i;
-      while (A(D2, k2 - 1) <= A(D2, k2) && k2 > 3) --k2;
-      add_candidate(A(X, k2), A(Y, k2));
-    }
+    if (!(std::fabs(A(D1, k) - d) > limit)) continue;
+    int k2 = i;
+    while (A(D2, k2 - 1) <= A(D2, k2) && k2 > 3) --k2;
+    out.add(A(g.X, k2), A(g.Y, k2));
   }
-  npk = static_cast<int>(peak_position.size());
-  sort_candidates(npk);
+}
+
+// The candidates: crossings, then falling and rising shoulders, sorted by
+// position.
+PeakList look_for_peaks(const Grid& g, const BackgroundPoints& bkg) {
+  PeakList out;
+  crossing_peaks(g, out);
+  const float limit = noise_spread(g, bkg) * shoulder_threshold;
+  falling_shoulders(g, limit, out);
+  rising_shoulders(g, limit, out);
+  sort_candidates(out);
+  return out;
 }
 
 // The background under each peak from the spline through the background
 // points; -1 at or before the first of them.
-void background_peak(int npk, int nb) {
+std::vector<float> background_peak(const PeakList& peaks, const BackgroundPoints& bkg) {
   std::vector<float> y2;
-  mg::second_derivative(background_X, background_Y, nb, y2);
-  peak_background.assign(static_cast<std::size_t>(npk), 0.f);
-  for (int i = 0; i < npk; ++i) {
-    const float p = peak_position[static_cast<std::size_t>(i)];
+  mg::second_derivative(bkg.x, bkg.y, bkg.n(), y2);
+  std::vector<float> under;
+  under.reserve(peaks.position.size());
+  for (float p : peaks.position) {
     float b = -1.0f;
-    if (p > background_X[0]) mg::splint(background_X, background_Y, y2, nb, p, b);
-    peak_background[static_cast<std::size_t>(i)] = b;
+    if (p > bkg.x[0]) mg::splint(bkg.x, bkg.y, y2, bkg.n(), p, b);
+    under.push_back(b);
   }
+  return under;
 }
 
-void keep_peaks(const std::vector<bool>& keep, int& npk) {
-  int out = 0;
-  for (int i = 0; i < npk; ++i) {
-    if (!keep[static_cast<std::size_t>(i)]) continue;
-    peak_position[static_cast<std::size_t>(out)] = peak_position[static_cast<std::size_t>(i)];
-    peak_intensity[static_cast<std::size_t>(out)] = peak_intensity[static_cast<std::size_t>(i)];
-    peak_background[static_cast<std::size_t>(out)] = peak_background[static_cast<std::size_t>(i)];
-    ++out;
+// The peaks whose flag is set, in order.
+PeakList kept(const PeakList& p, const std::vector<bool>& keep) {
+  PeakList out;
+  for (std::size_t i = 0; i < p.position.size(); ++i) {
+    if (!keep[i]) continue;
+    out.add(p.position[i], p.intensity[i]);
+    out.background.push_back(p.background[i]);
   }
-  npk = out;
-  peak_position.resize(static_cast<std::size_t>(npk));
-  peak_intensity.resize(static_cast<std::size_t>(npk));
-  peak_background.resize(static_cast<std::size_t>(npk));
+  return out;
 }
 
-// A peak stays when the five grid values around it stand above its background.
-void verif_intensity(const std::vector<float>& X, const std::vector<float>& Y, int N, int& npk) {
-  std::vector<bool> keep(static_cast<std::size_t>(npk), false);
-  for (int p = 0; p < npk; ++p) {
-    const float pos = peak_position[static_cast<std::size_t>(p)];
-    const float b = peak_background[static_cast<std::size_t>(p)];
+// The peaks whose five grid values around them stand above their
+// background.
+PeakList verif_intensity(const Grid& g, const PeakList& peaks) {
+  std::vector<bool> keep(peaks.position.size(), false);
+  for (std::size_t p = 0; p < keep.size(); ++p) {
+    const float b = peaks.background[p];
     if (b < 0.f) continue;
-    int j = first_above(X, 4, N - 2, pos);
-    if (j == 0) j = N - 1;
+    int j = first_above(g.X, 4, g.N - 2, peaks.position[p]);
+    if (j == 0) j = g.N - 1;
     const float level = (1.0f + peak_threshold) * b;
     bool above = true;
-    for (int g = j - 3; g <= j + 1; ++g) above = above && A(Y, g) > level;
-    keep[static_cast<std::size_t>(p)] = above;
+    for (int k = j - 3; k <= j + 1; ++k) above = above && A(g.Y, k) > level;
+    keep[p] = above;
   }
-  keep_peaks(keep, npk);
+  return kept(peaks, keep);
 }
 
-// Removes the K-alpha2 companion that follows a K-alpha1 peak.
-void search_doublets(int& npk) {
+// The peaks without the K-alpha2 companion that follows each K-alpha1 peak
+// (all of them for single peaks).
+PeakList search_doublets(const PeakList& peaks) {
   float r = 0.f;
   switch (PeakSearchType) {
     case 2:
@@ -326,17 +421,40 @@ void search_doublets(int& npk) {
       r = 1.0022f;
       break;
     default:
-      return;
+      return peaks;
   }
-  std::vector<bool> keep(static_cast<std::size_t>(npk), true);
-  for (int i = 1; i < npk; ++i) {
-    const auto u = static_cast<std::size_t>(i), v = u - 1;
-    const float ratio = mg::sind_sp(peak_position[u] / 2.f) / mg::sind_sp(peak_position[v] / 2.f);
-    const float net =
-        (peak_intensity[u] - peak_background[u]) / (peak_intensity[v] - peak_background[v]);
+  const std::vector<float>&pos = peaks.position, &in = peaks.intensity, &bg = peaks.background;
+  std::vector<bool> keep(pos.size(), true);
+  for (std::size_t u = 1; u < pos.size(); ++u) {
+    const std::size_t v = u - 1;
+    const float ratio = mg::sind_sp(pos[u] / 2.f) / mg::sind_sp(pos[v] / 2.f);
+    const float net = (in[u] - bg[u]) / (in[v] - bg[v]);
     if (std::fabs(ratio - r) < 0.005f && std::fabs(net - 0.5f) < 0.2f) keep[u] = false;
   }
-  keep_peaks(keep, npk);
+  return kept(peaks, keep);
+}
+
+// "background.xy": the background points, two fields a line.
+bool write_background_file(const typebas& pat, const BackgroundPoints& bkg) {
+  std::vector<std::string> rows;
+  for (std::size_t b = 0; b < bkg.x.size(); ++b)
+    rows.push_back(fio::write_fixed("(2F15.5)", bkg.x[b], bkg.y[b]));
+  return write_result("background.xy", pat, "! position      background_value", rows,
+                      " Problem opening the 'background.xy' file",
+                      " Problem writing in the 'background.xy' file: please check file "
+                      "properties !");
+}
+
+// "peak.aps": position, intensity and background of each peak.
+bool write_peak_file(const typebas& pat, const PeakList& peaks) {
+  std::vector<std::string> rows;
+  for (std::size_t p = 0; p < peaks.position.size(); ++p)
+    rows.push_back(
+        fio::write_fixed("(3F15.5)", peaks.position[p], peaks.intensity[p], peaks.background[p]));
+  return write_result("peak.aps", pat, "! peak_position   peak_intensity   background", rows,
+                      " Problem opening the 'peak.aps' file: please check the file properties.",
+                      " Problem writing in the 'peak.aps' file: please check the file "
+                      "properties.");
 }
 
 }  // namespace
@@ -356,119 +474,52 @@ void sort_by_increasing_order(std::span<float> x, std::span<float> y, int n, std
 }
 
 void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std::string& mode,
-                          PkbRecord& pkb) {
+                          PkbRecord& pkb, int max_points) {
   err_search = false;
   err_search_mess.clear();
-  background_X.clear();
-  background_Y.clear();
-  peak_position.clear();
-  peak_intensity.clear();
-  peak_background.clear();
   const bool background_mode =
       su::rtrim(mode.substr(0, std::min<std::size_t>(mode.size(), 10))) == "background";
-
-  // The range: from the first point at or beyond xmin, the points up to xmax.
-  const int npts = std::min<int>(pat.npts, static_cast<int>(std::min(pat.x.size(), pat.y.size())));
-  int i1 = 0;
-  while (i1 < npts && pat.x[static_cast<std::size_t>(i1)] < xmin) ++i1;
-  if (i1 == npts) i1 = 0;
-  int m = 0;
-  while (i1 + m < npts && pat.x[static_cast<std::size_t>(i1 + m)] <= xmax) ++m;
-  // The spline, the resampling and the derivative smoothing need a few
-  // points, and a range of one abscissa has no step.
-  if (m < 4 ||
-      !(pat.x[static_cast<std::size_t>(i1 + m - 1)] > pat.x[static_cast<std::size_t>(i1)])) {
+  Range range;
+  if (!select_range(pat, xmin, xmax, range)) {
     fail(" ! Not enough data points in the search range (at least 4 are needed) !");
     return;
   }
-  std::vector<float> xs(pat.x.begin() + i1, pat.x.begin() + i1 + m);
-  std::vector<float> ys(pat.y.begin() + i1, pat.y.begin() + i1 + m);
-
-  // Resampling at half steps on the spline through the range.
-  std::vector<float> y2;
-  mg::second_derivative(xs, ys, m, y2);
-  const int G = 2 * m - 1, N = 2 * m - 2;
-  const float h = 0.5f * (A(xs, m) - A(xs, 1)) / static_cast<float>(m - 1);
-  std::vector<float> X(static_cast<std::size_t>(G)), Y(static_cast<std::size_t>(G));
-  SplineWalk on_range{xs, ys, y2, m};
-  for (int k = 1; k <= G - 1; ++k) {
-    A(X, k) = A(xs, 1) + static_cast<float>(k - 1) * h;
-    A(Y, k) = on_range(A(X, k));
-  }
-  A(X, G) = A(xs, m);
-  A(Y, G) = A(ys, m);
-
-  // Derivatives on the grid.
-  std::vector<float> D2(static_cast<std::size_t>(G), 0.f), D1(static_cast<std::size_t>(N), 0.f);
-  mg::second_derivative(X, Y, G, D2);
-  grid_first_derivative(X, Y, N, D2, D1);
-  if (iterations > 0) mg::smoothing_proc(D1, N, iterations);
-
-  int nb = static_cast<int>(std::sqrt(static_cast<double>(m)));
-  look_for_background(xs, ys, m, D1, N, nb);
-  if (nb < 2) {
+  Grid grid = resample(range);
+  const BackgroundPoints bkg = look_for_background(range, grid);
+  if (bkg.n() < 2) {
     fail(" The number of determined background points is too low, peak search impossible!");
     return;
   }
-
   if (background_mode) {
-    std::vector<std::string> rows;
-    for (int b = 0; b < nb; ++b)
-      rows.push_back(fio::write_fixed("(2F15.5)", background_X[static_cast<std::size_t>(b)],
-                                      background_Y[static_cast<std::size_t>(b)]));
-    if (!write_result("background.xy", pat, "! position      background_value", rows,
-                      " Problem opening the 'background.xy' file",
-                      " Problem writing in the 'background.xy' file: please check file "
-                      "properties !"))
-      return;
-    pkb.n = nb;
-    pkb.x = background_X;
-    pkb.y = background_Y;
+    if (bkg.n() <= max_points && !write_background_file(pat, bkg)) return;
+    pkb.n = bkg.n();
+    pkb.x = bkg.x;
+    pkb.y = bkg.y;
     pkb.bkg.clear();
     return;
   }
 
-  if (iterations > 0) mg::smoothing_proc(D2, N, iterations);
-  int npk = 0;
-  look_for_peaks(X, Y, D1, D2, N, npk, nb);
-  if (npk == 0) {
+  if (iterations > 0) mg::smoothing_proc(grid.D2, grid.N, iterations);
+  PeakList peaks = look_for_peaks(grid, bkg);
+  if (peaks.n() == 0) {
     fail(" ! No peak detected !");
     return;
   }
-  background_peak(npk, nb);
-  verif_intensity(X, Y, N, npk);
-  if (npk > 0 && positions_in_2theta(pat)) search_doublets(npk);
+  peaks.background = background_peak(peaks, bkg);
+  peaks = verif_intensity(grid, peaks);
+  if (peaks.n() > 0 && positions_in_2theta(pat)) peaks = search_doublets(peaks);
 
-  if (npk == 0) {
-    // The list becomes empty: a result file of an earlier search would no
-    // longer describe it.
-    std::error_code ec;
-    std::filesystem::remove("peak.aps", ec);
-    if (ec) {
-      fail(" Problem removing the old 'peak.aps' file: please check the file properties.");
-      return;
-    }
-  } else {
-    std::vector<std::string> rows;
-    for (int p = 0; p < npk; ++p) {
-      const auto u = static_cast<std::size_t>(p);
-      rows.push_back(
-          fio::write_fixed("(3F15.5)", peak_position[u], peak_intensity[u], peak_background[u]));
-    }
-    if (!write_result("peak.aps", pat, "! peak_position   peak_intensity   background", rows,
-                      " Problem opening the 'peak.aps' file: please check the file properties.",
-                      " Problem writing in the 'peak.aps' file: please check the file "
-                      "properties."))
-      return;
-  }
-  pkb.n = npk;
-  pkb.x = peak_position;
-  pkb.y = peak_intensity;
+  // No peak left: no file, and the one there (the name the peak-file
+  // command proposes, so perhaps a list the user saved) stays.
+  if (peaks.n() > 0 && peaks.n() <= max_points && !write_peak_file(pat, peaks)) return;
+  pkb.n = peaks.n();
+  pkb.x = peaks.position;
+  pkb.y = peaks.intensity;
   // The earlier build's record holds positions and intensities only.
   if (build_variant::earlier)
     pkb.bkg.clear();
   else
-    pkb.bkg = peak_background;
+    pkb.bkg = peaks.background;
 }
 
 }  // namespace search_points

@@ -1,9 +1,10 @@
 #pragma once
 // The automatic search of peaks and background points in one profile over an
 // abscissa range. The search reports through err_search / err_search_mess
-// and shows nothing; each successful search writes its result into
+// and shows nothing; a search that finds points writes them into
 // "background.xy" or "peak.aps" in the current directory.
 
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,9 +34,15 @@ struct PkbRecord {
 };
 
 // mode "background" (trailing blanks ignored) searches background points,
-// any other text peaks. pkb is filled only on success.
+// any other text peaks. pkb is filled only on success. The result file
+// always holds the result that its caller keeps: a result of more than
+// `max_points` points, which the caller refuses, is handed back (pkb.n
+// says how many) without writing the file, and a peak search whose
+// candidates all fail its checks hands back no peak and leaves "peak.aps"
+// as it was.
 void automatic_pkb_search(const tvar_param_global::typebas& pat, float xmin, float xmax,
-                          const std::string& mode, PkbRecord& pkb);
+                          const std::string& mode, PkbRecord& pkb,
+                          int max_points = std::numeric_limits<int>::max());
 
 // Sorts the first n entries by increasing x, applying every exchange to y
 // and (when not empty) z. Not stable.

@@ -137,8 +137,14 @@ void insert_exclreg(float xmin, float xmax, int& status, std::string& message) {
   status = 1;
   message.clear();
   ui::wdialogload(dlg::add_excluded_region::Id);
-  ui::wdialogputreal(dlg::add_excluded_region::From, std::min(xmin, xmax));
-  ui::wdialogputreal(dlg::add_excluded_region::To, std::max(xmin, xmax));
+  const float proposed_lower = std::min(xmin, xmax), proposed_upper = std::max(xmin, xmax);
+  ui::wdialogputreal(dlg::add_excluded_region::From, proposed_lower);
+  ui::wdialogputreal(dlg::add_excluded_region::To, proposed_upper);
+  // The fields show the limits rounded to their format; a field the user
+  // leaves as shown stands for the proposed value itself.
+  std::string shown_lower, shown_upper;
+  ui::wdialoggetstring(dlg::add_excluded_region::From, shown_lower);
+  ui::wdialoggetstring(dlg::add_excluded_region::To, shown_upper);
   const int rows = std::min(g::nperfiles, GridRows);
   ui::wgridrows(dlg::add_excluded_region::Grid, rows);
   for (int k = 1; k <= rows; ++k) {
@@ -179,6 +185,11 @@ void insert_exclreg(float xmin, float xmax, int& status, std::string& message) {
   float lower = 0.f, upper = 0.f;
   ui::wdialoggetreal(dlg::add_excluded_region::From, lower);
   ui::wdialoggetreal(dlg::add_excluded_region::To, upper);
+  std::string text;
+  ui::wdialoggetstring(dlg::add_excluded_region::From, text);
+  if (text == shown_lower) lower = proposed_lower;
+  ui::wdialoggetstring(dlg::add_excluded_region::To, text);
+  if (text == shown_upper) upper = proposed_upper;
   std::vector<int> ticked;
   ui::wgridgetcheckbox(dlg::add_excluded_region::Grid, 3, ticked, rows);
   ui::wdialogunload();

@@ -15,7 +15,8 @@ namespace tvar_math {
 // Dialog 141: the sum (mode 0) or the average (mode 1) of the chosen
 // profiles, appended as a new profile. Dialog 139: profile A minus profile B,
 // appended likewise. The variances of the new profile are combined from
-// those of its sources. status 0 done; 1 with the reason, or "Cancelled".
+// those of its sources, and so is the monitor of a sum (their total) or an
+// average (their mean). status 0 done; 1 with the reason, or "Cancelled".
 void summation_average_profiles(int mode, int& status, std::string& message);
 void difference_profiles(int& status, std::string& message);
 // The arithmetic of the sum (mode 0) or average (1) of the profiles in

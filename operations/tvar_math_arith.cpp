@@ -3,7 +3,8 @@
 // profile starts as a deep copy of its base profile; its y and its variances
 // are then computed from every source, so the uncertainties of the result
 // are those of the arithmetic (a sum adds the variances, an average divides
-// their sum by n squared, a difference adds the two variances).
+// their sum by n squared, a difference adds the two variances). The monitor
+// of a sum is the sum of the monitors, that of an average their mean.
 
 #include <algorithm>
 #include <cmath>
@@ -223,18 +224,23 @@ void summation_average_slots(int mode, const std::vector<int>& chosen, int& stat
   prepare_sigma(b, n);
   float* y = b.y.data();
   float* s = b.sigma.data();
+  // The counts of a sum were measured over the monitors of all its
+  // profiles, so that normalising it afterwards scales it by their total.
   for (std::size_t i = 1; i < chosen.size(); ++i) {
     const g::typebas& src = g::ProfileBas[static_cast<std::size_t>(chosen[i])];
     add_points(y, src.y.data(), std::min(n, src.y.size()));
     if (const float* sk = variances(chosen[i], n)) add_points(s, sk, n);
+    b.monitor += src.monitor;
   }
   if (mode == 0) {
     set_texts(slot, "SUMM", "Summation of profiles", "<summation>");
   } else {
+    // An average stands for one measurement of the mean monitor.
     const float inv = 1.0f / static_cast<float>(chosen.size());
     const float inv2 = inv * inv;
     scale_points(y, inv, n);
     scale_points(s, inv2, n);
+    b.monitor *= inv;
     set_texts(slot, "AVER", "Average of profiles", "<Average>");
   }
   status = 0;

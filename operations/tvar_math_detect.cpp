@@ -23,14 +23,15 @@ namespace sp = search_points;
 namespace {
 
 // Runs the search on profile 1 over the view; false with the message on a
-// failure or when the list would hold more than `limit` entries.
+// failure or when the list would hold more than `limit` entries, in which
+// case the search leaves its result file as it was, like the list.
 bool run_search(const std::string& mode, int limit, const std::string& too_many, sp::PkbRecord& pkb,
                 std::string& message) {
   if (g::nperfiles < 1) {
     message = "No profile loaded";
     return false;
   }
-  sp::automatic_pkb_search(g::ProfileBas[1], g::ViewXmin, g::ViewXmax, mode, pkb);
+  sp::automatic_pkb_search(g::ProfileBas[1], g::ViewXmin, g::ViewXmax, mode, pkb, limit);
   if (sp::err_search) {
     message = sp::err_search_mess;
     return false;

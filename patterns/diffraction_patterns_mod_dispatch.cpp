@@ -81,38 +81,23 @@ struct Format {
 };
 
 // Every keyword outside the table reads the free format, the last entry.
+// clang-format off
 const Format formats[] = {
-    {{"D1B", "D20"}, by_unit<read_pattern_d1b_d20>, "neutrons_cw", Var::two_theta, 3, true, false},
-    {{"NLS"}, by_unit<read_pattern_nls>, "xrays_cw", Var::two_theta, 4, true, false},
-    {{"G41"}, by_unit<read_pattern_g41>, "neutrons_cw", Var::two_theta, 5, true, false},
-    {{"D1A", "D2B", "3T2", "G42"},
-     by_unit<read_pattern_d1a_d2b>,
-     "neutrons_cw",
-     Var::two_theta,
-     6,
-     true,
-     false},
-    {{"D1AOLD", "D1BOLD", "OLDD1A", "OLDD2B"},
-     by_unit<read_pattern_d1a_d2b_old>,
-     "neutrons_cw",
-     Var::two_theta,
-     1,
-     true,
-     false},
-    {{"DMC", "HRPT"}, by_unit<read_pattern_dmc>, "neutrons_cw", Var::two_theta, 8, true, false},
-    {{"SOCABIM"}, by_unit<read_pattern_socabim>, "xrays_cw", Var::two_theta, 9, true, false},
-    {{"XYSIGMA"}, by_unit<read_pattern_xysigma>, "unknown", Var::last_x, 10, false, true},
-    {{"GSAS"}, by_unit<read_pattern_gsas>, "neutrons_tof", Var::gsas_bank, 12, false, false},
-    {{"PANALYTICAL"}, read_panalytical, "xrays_cw", Var::two_theta, 13, false, false},
-    {{"TIMEVARIABLE"},
-     by_unit<read_pattern_time_variable>,
-     "xrays_cw",
-     Var::two_theta,
-     11,
-     false,
-     false},
-    {{}, by_unit<read_pattern_free>, "unknown", Var::last_x, 0, true, true, "Free format"},
+    // keywords                                reader                               kind            scattering variable code step  texts after success
+    {{"D1B", "D20"},                           by_unit<read_pattern_d1b_d20>,       "neutrons_cw",  Var::two_theta,  3,  true,  false},
+    {{"NLS"},                                  by_unit<read_pattern_nls>,           "xrays_cw",     Var::two_theta,  4,  true,  false},
+    {{"G41"},                                  by_unit<read_pattern_g41>,           "neutrons_cw",  Var::two_theta,  5,  true,  false},
+    {{"D1A", "D2B", "3T2", "G42"},             by_unit<read_pattern_d1a_d2b>,       "neutrons_cw",  Var::two_theta,  6,  true,  false},
+    {{"D1AOLD", "D1BOLD", "OLDD1A", "OLDD2B"}, by_unit<read_pattern_d1a_d2b_old>,   "neutrons_cw",  Var::two_theta,  1,  true,  false},
+    {{"DMC", "HRPT"},                          by_unit<read_pattern_dmc>,           "neutrons_cw",  Var::two_theta,  8,  true,  false},
+    {{"SOCABIM"},                              by_unit<read_pattern_socabim>,       "xrays_cw",     Var::two_theta,  9,  true,  false},
+    {{"XYSIGMA"},                              by_unit<read_pattern_xysigma>,       "unknown",      Var::last_x,    10,  false, true},
+    {{"GSAS"},                                 by_unit<read_pattern_gsas>,          "neutrons_tof", Var::gsas_bank, 12,  false, false},
+    {{"PANALYTICAL"},                          read_panalytical,                    "xrays_cw",     Var::two_theta, 13,  false, false},
+    {{"TIMEVARIABLE"},                         by_unit<read_pattern_time_variable>, "xrays_cw",     Var::two_theta, 11,  false, false},
+    {{},                                       by_unit<read_pattern_free>,          "unknown",      Var::last_x,     0,  true,  true, "Free format"},
 };
+// clang-format on
 
 const Format& format_of(const std::string& key) {
   for (const Format& f : formats)

@@ -101,7 +101,7 @@ void store_band() {
       a.NExclReg = static_cast<int>(k) + 1;
     } else {
       io_messages::error_message("Profile No " + g::trim(a.FileName) +
-                                 "has too much number of Excluded Regions");
+                                 " has too much number of Excluded Regions");
     }
   } else {
     int status = 0;

@@ -50,14 +50,31 @@ void show_position(bool inside, float x, float y) {
   ui::windowoutstatusbar(4, " Y= " + g::trim(fortran_io::edit_f(y, 12, 1)));
 }
 
-// An Fw.d field moved to the left of its w columns.
-std::string left_field(double v, int w, int d) {
+// An Fw.d field, widened to the columns its value needs when it does not
+// fit: the value is shown in place of the asterisks of an overflow.
+std::string widened_f(double v, int w, int d) {
   std::string f = fortran_io::edit_f(v, w, d);
+  if (f.find('*') == std::string::npos || !std::isfinite(v)) return f;
+  f = fortran_io::edit_f(v, 64, d);
+  return f.substr(std::min(f.find_first_not_of(' '), f.size()));
+}
+
+// That field moved to the left of its w columns (or of its width when
+// widened).
+std::string left_field(double v, int w, int d) {
+  std::string f = widened_f(v, w, d);
   std::size_t first = f.find_first_not_of(' ');
   if (first == std::string::npos) return f;
   std::string s = f.substr(first);
-  s.resize(static_cast<std::size_t>(w), ' ');
+  if (s.size() < static_cast<std::size_t>(w)) s.resize(static_cast<std::size_t>(w), ' ');
   return s;
+}
+
+// The offset of an equation, with its sign written either way (a zero as
+// +0).
+std::string signed_left_field(double v, int w, int d) {
+  const std::string s = left_field(v + 0.0, w, d);
+  return s.empty() || s[0] == '-' ? s : "+" + s;
 }
 
 // The file names of the chosen profiles, one per line, in slot order.
@@ -259,9 +276,8 @@ void scaling_release(Scaling& s, const std::vector<int>& selected) {
   if (!refusal.empty()) {
     io_messages::error_message(refusal);
   } else {
-    std::string e = axis + "' = " + g::fit(left_field(fa, 12, 4), 45) + axis + " ";
-    e = g::trim(g::fit(e, 50)) + left_field(fb, 12, 4);
-    e = g::fit(e, 50);
+    const std::string e =
+        g::trim(axis + "' = " + left_field(fa, 12, 4) + axis + " ") + signed_left_field(fb, 12, 4);
     const std::string m = "The following profiles will be scaling at " + axis + " according\r" +
                           "to following equation: " + g::trim(e) + "\r" + chosen_names(selected);
     if (confirmed(m))
@@ -406,8 +422,8 @@ void mousemovement_offsetalign(const std::vector<int>& selected) {
     to_data(o.end[0], o.end[1], xc, yc);
     const float dx = xc - xs, dy = yc - ys;
     const std::string m = "The following profiles will be shift to\rthe relative position: " +
-                          g::trim(fortran_io::edit_f(dx, 8, 3)) + " , " +
-                          g::trim(fortran_io::edit_f(dy, 8, 1)) + "\r" + chosen_names(selected);
+                          g::trim(widened_f(dx, 8, 3)) + " , " + g::trim(widened_f(dy, 8, 1)) +
+                          "\r" + chosen_names(selected);
     if (confirmed(m)) apply_offset(selected, dx, dy);
     check_plot_mode("MouseMovement_OffsetAlign");
     tvar_graphics::plot_redraw();

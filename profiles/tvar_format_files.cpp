@@ -433,6 +433,46 @@ const char* read_columns(fio::line_source& src, int lines, const std::string& li
   return nullptr;
 }
 
+// True when the first n values are finite; `at` is the first that is not.
+bool all_finite(const std::vector<float>& v, std::size_t n, std::size_t& at) {
+  for (at = 0; at < std::min(n, v.size()); ++at)
+    if (!std::isfinite(v[at])) return false;
+  return true;
+}
+
+// A value of the file (or computed from it) that is no finite number: a
+// field beyond the range of a real ("1e300"), "nan" or "inf". Such a file is
+// refused rather than drawn: the message names the first one (empty when
+// every value is finite).
+std::string nonfinite_value(const typebas& bas, const typeadd& add) {
+  const auto where = [](const char* what, std::size_t i) {
+    return "ERROR: not a finite number (" + std::string(what) + " " + std::to_string(i + 1) + ")";
+  };
+  const auto n = static_cast<std::size_t>(std::max(bas.npts, 0));
+  std::size_t at = 0;
+  for (const std::vector<float>* v : {&bas.x, &bas.y, &bas.ycalc})
+    if (!all_finite(*v, n, at)) return where("point", at);
+  if (!all_finite(add.ReflXpos, static_cast<std::size_t>(std::max(add.NRefl, 0)), at))
+    return where("reflection", at);
+  for (int r = 0; r < add.NExclReg && r < g::MaxExclRegions; ++r) {
+    const auto s = static_cast<std::size_t>(r);
+    if (!std::isfinite(add.ExclRegMin[s]) || !std::isfinite(add.ExclRegMax[s]))
+      return where("excluded region", s);
+  }
+  for (std::size_t p = 0; p < add.Vk.size(); ++p)
+    for (const auto& vec : add.Vk[p])
+      for (float c : vec)
+        if (!std::isfinite(c)) return where("propagation vector of phase", p);
+  const float header[] = {bas.xconv[0], bas.xconv[1]};
+  for (float h : header)
+    if (!std::isfinite(h)) return "ERROR: not a finite number (header)";
+  // An empty integrated-intensity list keeps its ranges at the largest real.
+  if (n > 0)
+    for (float r : {bas.xmin, bas.xmax, bas.ymin, bas.ymax})
+      if (!std::isfinite(r)) return "ERROR: not a finite number (header)";
+  return {};
+}
+
 }  // namespace
 
 float ancla_angular(float tth, float zero, float sycos, float sysin, bool only_zero) {
@@ -503,6 +543,11 @@ void read_format_prf(const std::string& filename, typebas& bas, typeadd& add, in
   else
     e = read_columns(src, lines, line2, bas, add);
   if (e) return fail(e);
+  const std::string nonfinite = nonfinite_value(bas, add);
+  if (!nonfinite.empty()) {
+    message = nonfinite;
+    return;
+  }
   ierr = 0;
 }
 

@@ -3,6 +3,7 @@
 // detector; one profile per detector.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "profiles/tvar_format_files.h"
@@ -98,6 +99,16 @@ void read_format_rawdata_3t2(const std::string& filename, int& ndet, int& nperfi
   }
   const int npts = static_cast<int>(data.size() / per);
   if (npts < 1) return fail("ERROR: no data records can be read");
+  // A value beyond the range of a real ("1e300"), "nan" or "inf", or a
+  // position that is none once shifted: the file is refused, not drawn.
+  const auto finite = [](float v) { return std::isfinite(v); };
+  if (!std::isfinite(lambda) || !std::all_of(shift.begin(), shift.end(), finite))
+    return fail("ERROR: not a finite number in the header");
+  for (std::size_t i = 0; i < data.size(); ++i)
+    if (!std::isfinite(data[i]) ||
+        (i % per == 0 && !std::all_of(shift.begin(), shift.end(),
+                                      [&](float s) { return std::isfinite(data[i] - s); })))
+      return fail("ERROR: not a finite number in the data records");
   if (nperfiles + ndet > g::MaxProfiles)
     return fail("The maximum number of profiles has been attained!");
 

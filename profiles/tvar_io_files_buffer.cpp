@@ -9,6 +9,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_io_files {
 
@@ -106,20 +107,18 @@ void save_buf_file() {
 namespace detail {
 
 bool may_overwrite(const std::string& path, const std::string& title) {
+  // Whatever stands in the file's place counts, a link that leads nowhere too:
+  // the save replaces it.
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
   ui::wmessagebox(ui::box::YesNo, ui::icon::Stop, 2, "The file exist,\rDo you want overwrite it?",
                   title);
   return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
 }
 
 bool write_lines(const std::string& path, const std::vector<std::string>& lines) {
-  int unit = -1;
-  su::get_logunit(unit);
-  if (unit < 0 || !su::open_unit(unit, path, su::unit_access::write)) return false;
-  bool ok = true;
-  for (const auto& l : lines) ok = su::write_record(unit, l) && ok;
-  return su::close_unit(unit) && ok;
+  return whole_files::replace_file(path, whole_files::joined_lines(lines)) ==
+         whole_files::save_status::done;
 }
 
 }  // namespace detail

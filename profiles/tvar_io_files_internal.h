@@ -60,6 +60,13 @@ void set_reader_threads(int n);
 // Every field of the two records the same, bit for bit.
 bool same_record(const tvar_param_global::typebas& a, const tvar_param_global::typebas& b);
 
+// True when the path names something other than a regular file (a pipe, a
+// device, a directory, or a link to one), which no reader may open: a
+// missing file is left to the reader to report.
+bool special_file(const std::string& path);
+// What the readers report for a data file they cannot open.
+std::string not_openable_message(const std::string& path);
+
 // The file chooser's result without the NULs of a single selection: false
 // (after the box "Trying to select more than one file!") when several files
 // were chosen.
@@ -69,16 +76,8 @@ bool single_path(const std::string& chosen, std::string& path);
 // not exist): the Yes/No question with the title given.
 bool may_overwrite(const std::string& path, const std::string& title);
 
-// Writes the lines to a new file on the lowest free unit; false when it
-// cannot be opened or written.
+// Replaces the file by one holding the lines (see whole_files): false when
+// it could not be written, the old file then left as it was.
 bool write_lines(const std::string& path, const std::vector<std::string>& lines);
-
-// Replaces the file `path` by one holding `content`, all or nothing: the text
-// goes to a new file beside it, which is renamed over the old one only when
-// every write, the flush to the disk and the close succeeded. On failure the
-// old file is left as it was. A symbolic link in the file's place is replaced
-// by the new file, its target never written; a device or pipe there is refused.
-enum ReplaceResult : int { ReplaceDone = 0, ReplaceNotCreated = 1, ReplaceWriteFailed = 2 };
-int replace_file(const std::string& path, const std::string& content);
 
 }  // namespace tvar_io_files::detail

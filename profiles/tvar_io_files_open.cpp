@@ -39,14 +39,9 @@ bool take_slot() {
 
 void give_slot_back() { --g::nperfiles; }
 
+// The x-space admission, which refuses for every path into the table what
+// none may bring (no points, values that are not finite, x that do not rise).
 bool admitted(g::typebas& bas, g::typeadd& add) {
-  // Profile and raw files reach the table through here too: a point that is
-  // not a finite number keeps the profile out.
-  if (const int point = dp::first_nonfinite_point(bas)) {
-    error_message("ERROR Opening file: " + g::trim(add.FileName) +
-                  "\r Not a finite number (point " + std::to_string(point) + ")");
-    return false;
-  }
   IoStatus = 1;
   tvar_xspace::check_xspace(bas, add, IoStatus, IoMessage);
   IoMessage = g::fit(IoMessage, 200);
@@ -83,11 +78,17 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
                        const std::function<void(g::typebas&)>& read) {
   g::typebas& bas = g::ProfileBas[static_cast<std::size_t>(g::nperfiles)];
   g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(g::nperfiles)];
+  const std::string head = "ERROR Opening file: " + g::trim(name) + "\r";
+  // A pipe, a device or a directory is refused before any reader opens it,
+  // as a file that cannot be opened: reading one would wait or never end.
+  if (special_file(path)) {
+    error_message(head + g::trim(not_openable_message(path)));
+    return false;
+  }
   if (read)
     read(bas);
   else
     dp::read_pattern_one(g::trim(path), bas, keyword);
-  const std::string head = "ERROR Opening file: " + g::trim(name) + "\r";
   if (dp::err_diffpatt) {
     error_message(head + g::trim(dp::err_diffpatt_mess));
     return false;
@@ -115,6 +116,16 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   add.FormatKey = g::fit(format_key, 30);
   add.has_ReflCode = add.has_ReflNPhase = add.has_ReflXpos = add.has_ReflIndiceText = true;
   return admitted(bas, add);
+}
+
+bool special_file(const std::string& path) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(g::trim(path), ec);
+  return std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
+}
+
+std::string not_openable_message(const std::string& path) {
+  return g::fit(" Error opening the file: " + g::trim(path), 150);
 }
 
 bool single_path(const std::string& chosen, std::string& path) {

@@ -159,9 +159,16 @@ void ReadAhead::work() {
     }
     try {
       job->result = job->input;
-      dp::read_pattern_one(job->path, job->result, s_->keyword);
-      job->err = dp::err_diffpatt;
-      job->mess = dp::err_diffpatt_mess;
+      if (!special_file(job->path)) {
+        dp::read_pattern_one(job->path, job->result, s_->keyword);
+        job->err = dp::err_diffpatt;
+        job->mess = dp::err_diffpatt_mess;
+      } else {
+        // Never opened: a pipe would keep the worker waiting for ever. The
+        // file is refused in its turn.
+        job->err = true;
+        job->mess = not_openable_message(job->path);
+      }
     } catch (...) {
       job->failure = std::current_exception();
     }

@@ -4,9 +4,6 @@
 // Reading and writing walk one description of the file (settings_layout), so
 // the two can never disagree about a line.
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <variant>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_io_files {
 
@@ -152,6 +150,10 @@ std::vector<Line> settings_layout() {
   return l;
 }
 
+// The file's 54 lines hold some 3 kB; a file is read no further than this,
+// whatever its length.
+constexpr std::size_t kSettingsBound = 1 << 20;
+
 std::string padded(const std::string& s, std::size_t length) {
   std::string t = g::fit(s, length);
   t.resize(length, ' ');
@@ -239,10 +241,10 @@ void save_pref_file(int& ierr, std::string& message, const std::string& where) {
   for (const Line& line : settings_layout()) text += line_text(line) + '\n';
   // The old file stays whole until the new one is safely written: a full disk
   // or a lost device never leaves a cut settings file.
-  switch (detail::replace_file(g::trim(path), text)) {
-    case detail::ReplaceDone:
+  switch (whole_files::replace_file(g::trim(path), text)) {
+    case whole_files::save_status::done:
       break;
-    case detail::ReplaceNotCreated:
+    case whole_files::save_status::not_created:
       message = "Unable to write setting file";
       return;
     default:
@@ -255,12 +257,14 @@ void save_pref_file(int& ierr, std::string& message, const std::string& where) {
 void open_pref_file(const std::string& path, int& ierr, std::string& message) {
   ierr = 1;
   message.clear();
-  std::ifstream in(g::trim(path), std::ios::binary);
-  if (!in) {
+  // Only a regular file is read (a pipe, a device or a directory named as the
+  // settings file is one that cannot be read), and only its beginning.
+  std::string text;
+  const auto status = whole_files::read_file(g::trim(path), kSettingsBound, text);
+  if (status != whole_files::read_status::done && status != whole_files::read_status::too_large) {
     message = "Unable to read setting file";
     return;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   fortran_io::text_lines src(text);
   // Every line is checked: a value that cannot be read stops the reading
   // with the message of its group, and every value read before it is put

@@ -144,6 +144,7 @@ void set_xspace(const std::string& name) {
 
 void check_xspace(typebas& bas, typeadd& add, int& ierr, std::string& message) {
   ierr = 1;
+  if (admission_refusal(bas, add, message)) return;
   const std::string s = g::trim(bas.scat_var);
   const std::string x = g::trim(g::XSpace);
   const bool known_x = x == "----" || x == "2theta" || x == "TOF" || x == "mono" ||

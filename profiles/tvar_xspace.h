@@ -21,10 +21,16 @@ using tvar_param_global::typebas;
 // items of the x-space commands.
 void set_xspace(const std::string& name);
 // Admits a new profile: ierr 0 admitted (message "noerror"), 1 refused or
-// cancelled with the reason. A profile joining a d, Q or s plot is converted
-// in place; one whose conversion meets a value outside its domain is refused
-// and left as it was.
+// cancelled with the reason. A profile that admission_refusal refuses never
+// joins; a profile joining a d, Q or s plot is converted in place; one whose
+// conversion meets a value outside its domain is refused and left as it was.
 void check_xspace(typebas& bas, typeadd& add, int& ierr, std::string& message);
+// What no path may bring into the profile table, whatever the plot: no
+// point, a value that is not a finite number, or an abscissa that does not
+// rise from the first point to the last (xmin < xmax, x(1) < x(npts)), as
+// data files are refused. True, with "ERROR Opening file: " + the file name
+// + CR + the reason in message, when the profile is refused.
+bool admission_refusal(const typebas& bas, const typeadd& add, std::string& message);
 // Converts all profiles to `target` ("2theta", "TOF", "d-space", "q-space",
 // "s-space"): ierr 0 done, 1 refused or cancelled with the reason. Either
 // every profile is converted or none is.

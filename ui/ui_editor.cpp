@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ui/ui_internal.h"
+#include "utilities/whole_files.h"
 
 namespace ui::detail {
 
@@ -31,22 +32,7 @@ bool read_file(const std::string& path, std::string& text) {
 // when every byte reached the disk, so that a failed save keeps the old
 // file whole.
 bool write_file(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tvsave";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return whole_files::replace_file(path, text) == whole_files::save_status::done;
 }
 
 // Asks a file name; true when one was chosen.

@@ -432,6 +432,11 @@ const Picture& window_picture(int handle) {
   return w ? w->surface.pic : empty_surface().pic;
 }
 
+std::uint64_t window_changes(int handle) {
+  Window* w = find_window(handle);
+  return w ? w->surface.changes : 0;
+}
+
 const Picture& bitmap_picture(int handle) {
   auto& m = model();
   auto it = m.bitmaps.find(handle);

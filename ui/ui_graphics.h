@@ -357,6 +357,10 @@ GPoint device_to_user(float px, float py);
 // The picture that window `handle` shows (the copied bitmap's primitives
 // followed by what was drawn on the window since).
 const Picture& window_picture(int handle);
+// How often the picture of window `handle` changed: every primitive drawn on
+// it and every bitmap copied to it counts, so a redraw that draws the same
+// picture again still shows.
+std::uint64_t window_changes(int handle);
 // The picture held by bitmap `handle`; an empty picture for unknown handles.
 const Picture& bitmap_picture(int handle);
 // The rendered image of window `handle` (renders what is pending first).

@@ -12,6 +12,7 @@
 
 #include "resources/dialog_ids.h"
 #include "ui/ui_hardcopy_internal.h"
+#include "utilities/whole_files.h"
 
 namespace ui {
 
@@ -216,30 +217,12 @@ bool finish_hardcopy() {
     s.error = "This output device is not available on this system.";
     return false;
   }
-  // Written beside the target under a temporary name, then renamed: a
+  // Written beside the target and renamed over it only when written whole: a
   // failed write leaves neither a partial file nor a damaged old one.
-  std::string tmpl = s.file + ".XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  int fd = mkstemp(buf.data());
-  if (fd < 0) {
-    s.error = "Cannot write the file " + s.file;
-    return false;
-  }
-  close(fd);
-  std::string tmp(buf.data());
-  bool ok = write_page(s.last_page, tmp, s.format);
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::permissions(tmp, std::filesystem::perms(0644),
-                                 std::filesystem::perm_options::replace, ec);
-    std::filesystem::rename(tmp, s.file, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    std::filesystem::remove(tmp, ec);
-    s.error = "Cannot write the file " + s.file;
-  }
+  const bool ok = whole_files::replace_file_by(s.file, [&](const std::string& tmp) {
+                    return write_page(s.last_page, tmp, s.format);
+                  }) == whole_files::save_status::done;
+  if (!ok) s.error = "Cannot write the file " + s.file;
   return ok;
 }
 

@@ -38,8 +38,11 @@ def expect(before, op):
         s = sum(before[k]["s"] for k in ks)
         if kind == "average":
             y, s = y / len(ks), s / len(ks) ** 2
+        mon = sum(before[k]["mon"] for k in ks)
+        if kind == "average":
+            mon /= len(ks)
         new = dict(before[ks[0]])
-        new.update(y=y, s=s)
+        new.update(y=y, s=s, mon=mon)
         p[max(before) + 1] = new
     elif kind == "difference":
         a, b = int(op[1]), int(op[2])

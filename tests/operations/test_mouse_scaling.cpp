@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
@@ -221,4 +226,171 @@ TEST(MouseScaling, OffsetByDragClampedToTheViewAndBoundsOfTheSelection) {
     });
   });
   run.run();
+}
+
+namespace {
+
+// The view of the drawing, and the plot drawn with it.
+void view(float xmin, float xmax, float ymin, float ymax) {
+  g::ViewXmin = xmin;
+  g::ViewXmax = xmax;
+  g::ViewYmin = ymin;
+  g::ViewYmax = ymax;
+  tvar_graphics::plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
+}
+
+// A number written as Fw.d widened to its value: `d` decimals, and within
+// `tolerance` of `want`.
+void expect_number(const std::string& text, double want, int d, double tolerance,
+                   const std::string& what) {
+  const std::size_t point = text.find('.');
+  ASSERT_NE(point, std::string::npos) << what << ": " << text;
+  EXPECT_EQ(text.size() - point - 1, static_cast<std::size_t>(d)) << what << ": " << text;
+  EXPECT_EQ(text.find_first_not_of("+-0123456789."), std::string::npos) << what << ": " << text;
+  EXPECT_NEAR(std::stod(text), want, tolerance) << what << ": " << text;
+}
+
+}  // namespace
+
+// The confirmations write every value in full: a field keeps its width for a
+// value that fits and widens for one that does not, and the equation's
+// offset carries its sign.
+TEST(MouseScaling, ConfirmationsWidenTheirFieldsAndSignTheOffset) {
+  struct Case {
+    const char* what;
+    int command;  // OffsetAlign, ScalingX or ScalingY
+    float view[4];
+    float pivot[2];        // scaling only
+    float from[2], to[2];  // the drag
+    double a, b;           // the shift (dx, dy) or the equation's factor and offset
+    double tolerance;      // relative
+  };
+  const Case cases[] = {
+      {"offset that fits",
+       cmd::OffsetAlign,
+       {10, 30, 0, 1000},
+       {},
+       {20, 500},
+       {25, 700},
+       5,
+       200,
+       1e-4},
+      {"time-of-flight offset",
+       cmd::OffsetAlign,
+       {0, 30000, 0, 1000},
+       {},
+       {1000, 500},
+       {13000, 300},
+       12000,
+       -200,
+       1e-5},
+      {"negative offsets past both fields",
+       cmd::OffsetAlign,
+       {0, 30000, 0, 1e6},
+       {},
+       {13000, 900000},
+       {1000, 100000},
+       -12000,
+       -800000,
+       1e-5},
+      {"positive offset of X",
+       cmd::ScalingX,
+       {10, 30, 0, 1000},
+       {20, 500},
+       {18, 500},
+       {19, 500},
+       0.5,
+       10,
+       1e-4},
+      {"negative offset of X",
+       cmd::ScalingX,
+       {10, 30, 0, 1000},
+       {12, 500},
+       {14, 400},
+       {16, 450},
+       2,
+       -12,
+       1e-4},
+      {"offset of X past its field",
+       cmd::ScalingX,
+       {0, 30000, 0, 1000},
+       {29000, 500},
+       {28990, 500},
+       {1000, 500},
+       2800,
+       -81171000,
+       1e-3},
+      {"positive offset of Y",
+       cmd::ScalingY,
+       {10, 30, 0, 1000},
+       {20, 800},
+       {20, 600},
+       {20, 700},
+       0.5,
+       400,
+       1e-4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    ui_script::step([&c] {
+      table();
+      if (c.command == cmd::OffsetAlign)
+        choose_first(cmd::OffsetAlign, 105, 1340);
+      else if (c.command == cmd::ScalingX)
+        choose_first(cmd::ScalingX, 154, 1416);
+      else
+        choose_first(cmd::ScalingY, 152, 1412);
+      ui_script::step([&c] {
+        view(c.view[0], c.view[1], c.view[2], c.view[3]);
+        if (c.command != cmd::OffsetAlign) {
+          mouse(ui::MouseMove, 0, c.pivot[0], c.pivot[1]);
+          mouse(ui::MouseButDown, 1, c.pivot[0], c.pivot[1]);
+          mouse(ui::MouseButUp, 1, c.pivot[0], c.pivot[1]);
+        }
+        mouse(ui::MouseMove, 0, c.from[0], c.from[1]);
+        mouse(ui::MouseButDown, 1, c.from[0], c.from[1]);
+        mouse(ui::MouseMove, 0, c.to[0], c.to[1]);
+        ui_script::answer_box(2);
+        mouse(ui::MouseButUp, 1, c.to[0], c.to[1]);
+      });
+    });
+    run.run();
+    const auto* b = box("Confirmation");
+    ASSERT_NE(b, nullptr);
+    const std::string& t = b->text;
+    EXPECT_EQ(t.find('*'), std::string::npos) << t;
+    const std::size_t first = t.find('\r') + 1, second = t.find('\r', first);
+    const std::string line = t.substr(first, second - first);
+    if (c.command == cmd::OffsetAlign) {
+      // "the relative position: " dx (F8.3, leading blanks kept) " , " dy (F8.1).
+      const std::string head = "the relative position: ";
+      ASSERT_EQ(line.substr(0, head.size()), head) << line;
+      const std::size_t sep = line.find(" , ", head.size());
+      ASSERT_NE(sep, std::string::npos) << line;
+      const std::string dx = line.substr(head.size(), sep - head.size());
+      const std::string dy = line.substr(sep + 3);
+      for (const auto& [field, width, d, want] :
+           {std::tuple{dx, 8, 3, c.a}, std::tuple{dy, 8, 1, c.b}}) {
+        const std::string number = field.substr(field.find_first_not_of(' '));
+        EXPECT_EQ(field.size(), std::max<std::size_t>(width, number.size())) << "'" << field << "'";
+        expect_number(number, want, d, c.tolerance * std::fabs(want), line);
+      }
+    } else {
+      // "to following equation: X' = " a (F12.4 to the left) "X" b signed.
+      const std::string axis = c.command == cmd::ScalingX ? "X" : "Y";
+      const std::string head = "to following equation: " + axis + "' = ";
+      ASSERT_EQ(line.substr(0, head.size()), head) << line;
+      const std::size_t at = line.find(axis, head.size());
+      ASSERT_NE(at, std::string::npos) << line;
+      const std::string field = line.substr(head.size(), at - head.size());
+      const std::string a = field.substr(0, field.find(' '));
+      EXPECT_EQ(field.size(), std::max<std::size_t>(12, a.size())) << "'" << field << "'";
+      expect_number(a, c.a, 4, c.tolerance * std::fabs(c.a), line);
+      const std::string bt = line.substr(at + 1);
+      ASSERT_FALSE(bt.empty());
+      EXPECT_EQ(bt[0], c.b < 0 ? '-' : '+') << line;
+      expect_number(bt, c.b, 4, c.tolerance * std::fabs(c.b), line);
+    }
+  }
 }

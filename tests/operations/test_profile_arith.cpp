@@ -121,6 +121,43 @@ TEST(ProfileArith, SumAndAverageOfThreeWithAProfileFileInSlotOne) {
   }
 }
 
+// A sum counts over the monitors of its profiles and an average over their
+// mean, so that normalising either afterwards gives the counts of one
+// profile measured with the target monitor.
+TEST(ProfileArith, SumAndAverageCarryTheirMonitorsIntoTheNormalisation) {
+  struct Case {
+    int command;
+    float monitor;  // of the new profile
+  };
+  for (const Case c : {Case{cmd::Summation, 4000.f}, Case{cmd::Average, 2000.f}}) {
+    ProgramRun run;
+    ui_script::step([c] {
+      data_table(2);
+      for (int k = 1; k <= 2; ++k) {
+        auto& b = g::ProfileBas[k];
+        std::fill(b.y.begin(), b.y.end(), k == 1 ? 100.f : 300.f);
+        b.monitor = k == 1 ? 1000.f : 3000.f;
+      }
+      ui_script::command(c.command);
+      tick_sum_rows({1, 2});
+      ui_script::step([c] {
+        ASSERT_EQ(g::nperfiles, 3);
+        EXPECT_FLOAT_EQ(g::ProfileBas[3].monitor, c.monitor);
+      });
+      ui_script::answer_dialog(146, 1, [] { ui_script::now::type_text(146, 1346, "1000"); });
+      ui_script::command(cmd::Normalize);
+      ui_script::step([] {
+        EXPECT_TRUE(last_error().empty()) << last_error();
+        for (int k = 1; k <= 3; ++k) {
+          EXPECT_FLOAT_EQ(g::ProfileBas[k].y[0], 100.f) << "profile " << k;
+          EXPECT_FLOAT_EQ(g::ProfileBas[k].y[999], 100.f) << "profile " << k;
+        }
+      });
+    });
+    run.run();
+  }
+}
+
 // The point loops of the arithmetic against plain loops: every length
 // around the width of their blocks, a NaN skipped by the limits, and both
 // signs of the factor.

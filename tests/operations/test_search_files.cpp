@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 
 #include "operations/search_points.h"
 #include "operations/tvar_math.h"
@@ -126,21 +129,6 @@ TEST(SearchFiles, FailuresLeaveResultAndFilesAlone) {
   sp::automatic_pkb_search(p, 10.f, 80.f, " ", r);
   EXPECT_FALSE(sp::err_search);
   EXPECT_TRUE(sp::err_search_mess.empty());
-}
-
-TEST(SearchFiles, AnAllRejectedSearchRemovesTheOldPeakFile) {
-  InTempDir tmp;
-  const g::typebas p = clean_pattern();
-  sp::PkbRecord r;
-  sp::automatic_pkb_search(p, 10.f, 80.f, " ", r);
-  ASSERT_TRUE(fs::exists("peak.aps"));
-  // The range starts on the top of a peak: the peak lies before the first
-  // background point, so it has no background and is rejected.
-  sp::automatic_pkb_search(p, 28.3f, 35.f, " ", r);
-  EXPECT_FALSE(sp::err_search) << sp::err_search_mess;
-  EXPECT_EQ(r.n, 0);
-  EXPECT_TRUE(r.x.empty());
-  EXPECT_FALSE(fs::exists("peak.aps")) << "no file beside an empty list";
 }
 
 TEST(SearchFiles, WriteFailuresAreReportedAndLeaveNoFile) {
@@ -350,6 +338,162 @@ TEST(DetectionCommands, EarlierBuildPeaksHoldNoBackground) {
     ASSERT_EQ(l.size(), 7u);
     EXPECT_EQ(l[2], "! peak_position   peak_intensity   background");
     EXPECT_NEAR(std::stof(l[3].substr(30, 15)), 200.f - 0.5f * 28.4f, 8.f);
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+// Profile 1 of n points from x0 in steps of `step` with the counts y(x).
+// The plot is rebuilt, which empties the lists as a newly loaded profile
+// does, or (keep_lists) only drawn again.
+void profile_of(int n, float x0, float step, float (*y)(float), bool keep_lists = false) {
+  g::XSpace = "2theta";
+  profile_fixtures::put_data_profile(1, n, x0, step, 0.f, "many.dat");
+  auto& b = g::ProfileBas[1];
+  for (std::size_t i = 0; i < b.x.size(); ++i) b.y[i] = y(b.x[i]);
+  profile_fixtures::set_limits(b);
+  if (keep_lists)
+    tvar_graphics::plot_graph2d(g::nperfiles, b.xmin, b.xmax, b.ymin, b.ymax);
+  else
+    tvar_graphics::plot_remake();
+}
+
+// 239 narrow peaks, every half degree from 10.5 to 129.5, on a flat
+// background.
+float many_peaks(float x) {
+  const float d = std::remainder(x - 10.5f, 0.5f) / 0.04f;
+  return x < 10.25f || x > 129.75f ? 100.f : 100.f + 1000.f * std::exp(-0.5f * d * d);
+}
+
+// A flat background with one peak: every block of the range away from the
+// peak is flat background.
+float flat_background(float x) {
+  const float d = (x - 20.f) / 0.05f;
+  return 100.f + 2000.f * std::exp(-0.5f * d * d);
+}
+
+void view(float xmin, float xmax) {
+  g::ViewXmin = xmin;
+  g::ViewXmax = xmax;
+}
+
+std::string text_of(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The data lines of a result file as read back.
+std::vector<std::array<float, 3>> rows_of(const fs::path& p, int columns) {
+  std::vector<std::array<float, 3>> out;
+  const auto l = lines(p.string());
+  for (std::size_t i = 3; i < l.size(); ++i) {
+    std::array<float, 3> r{};
+    for (int c = 0; c < columns; ++c)
+      r[static_cast<std::size_t>(c)] = std::stof(l[i].substr(static_cast<std::size_t>(15 * c), 15));
+    out.push_back(r);
+  }
+  return out;
+}
+
+// The peak file holds the peak list, to the file's five decimals.
+void expect_file_holds_the_peaks(const fs::path& dir) {
+  const auto peaks = rows_of(dir / "peak.aps", 3);
+  ASSERT_EQ(peaks.size(), static_cast<std::size_t>(g::NPeaks));
+  for (std::size_t i = 0; i < peaks.size(); ++i) {
+    EXPECT_NEAR(peaks[i][0], g::Peaks[i].x, 1e-4f) << i;
+    EXPECT_NEAR(peaks[i][1], g::Peaks[i].y, 1e-2f) << i;
+  }
+}
+
+// The background file holds the background points.
+void expect_file_holds_the_background(const fs::path& dir) {
+  const auto points = rows_of(dir / "background.xy", 2);
+  ASSERT_EQ(points.size(), static_cast<std::size_t>(g::NBackground));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_NEAR(points[i][0], g::Background[i].x, 1e-4f) << i;
+    EXPECT_NEAR(points[i][1], g::Background[i].y, 1e-2f) << i;
+  }
+}
+
+TEST(DetectionCommands, ASearchWithoutPeaksKeepsTheSavedPeakFile) {
+  ProgramRun run;
+  auto saved = std::make_shared<std::string>();
+  ui_script::step([] {
+    one_profile();
+    // Two peaks picked by hand, saved under the name the command proposes.
+    g::NPeaks = 2;
+    g::Peaks[0] = {30.f, 500.f, 180.f};
+    g::Peaks[1] = {40.f, 600.f, 175.f};
+  });
+  ui_script::answer_file((run.dir() / "peak.aps").string());
+  ui_script::command(cmd::SavePeaksFree);
+  ui_script::step([&run, saved] {
+    *saved = text_of(run.dir() / "peak.aps");
+    ASSERT_EQ(lines((run.dir() / "peak.aps").string()).size(), 5u);
+    // The view starts on the top of a peak: it lies before the first
+    // background point, has no background and is rejected.
+    view(28.3f, 35.f);
+    ui_script::clear_boxes();
+  });
+  ui_script::answer_dialog(148, 1);
+  ui_script::command(cmd::PeaksAutoDetect);
+  ui_script::step([&run, saved] {
+    EXPECT_EQ(g::NPeaks, 0) << "the list is emptied";
+    EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes().front().text;
+    EXPECT_EQ(text_of(run.dir() / "peak.aps"), *saved) << "the saved list stays";
+  });
+  EXPECT_EQ(run.run(), 0);
+}
+
+TEST(DetectionCommands, RefusedResultsLeaveTheListsAndTheirFilesAsTheyWere) {
+  ProgramRun run;
+  ui_script::step([] {
+    profile_of(12001, 10.f, 0.01f, many_peaks);
+    // The whole scan holds more peaks than the list takes.
+    sp::PkbRecord r;
+    sp::automatic_pkb_search(g::ProfileBas[1], 10.f, 130.f, " ", r);
+    ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
+    ASSERT_EQ(r.n, 239);
+    view(10.f, 60.f);
+  });
+  ui_script::answer_dialog(148, 1);
+  ui_script::command(cmd::PeaksAutoDetect);
+  ui_script::step([] {
+    ASSERT_EQ(g::NPeaks, 99) << "the peaks of the view";
+    ui_script::clear_boxes();
+    view(10.f, 130.f);
+  });
+  ui_script::answer_dialog(148, 1);
+  ui_script::command(cmd::PeaksAutoDetect);
+  ui_script::step([&run] {
+    ASSERT_EQ(ui_script::boxes().size(), 1u);
+    EXPECT_EQ(ui_script::boxes()[0].text, "Max num. peaks");
+    EXPECT_EQ(g::NPeaks, 99) << "the list stays";
+    EXPECT_EQ(lines((run.dir() / "peak.aps").string()).size(), 3u + 99u) << "so does its file";
+    // The background points: a block of at least 301 points in each of
+    // the 317 blocks of this scan, all flat.
+    profile_of(101001, 10.f, 0.001f, flat_background, true);
+    view(10.f, 40.f);
+    ui_script::clear_boxes();
+  });
+  ui_script::answer_dialog(149, 1);
+  ui_script::command(cmd::BackgroundAutoDetect);
+  ui_script::step([] {
+    ASSERT_TRUE(ui_script::boxes().empty()) << ui_script::boxes().front().text;
+    ASSERT_GE(g::NBackground, 100);
+    ASSERT_LE(g::NBackground, g::MaxBackground);
+    view(10.f, 112.f);
+  });
+  ui_script::answer_dialog(149, 1);
+  ui_script::command(cmd::BackgroundAutoDetect);
+  ui_script::step([&run] {
+    ASSERT_EQ(ui_script::boxes().size(), 1u);
+    EXPECT_EQ(ui_script::boxes()[0].text, "Max num. points for background");
+    // Both lists are those of the accepted searches, and so are both files.
+    EXPECT_EQ(g::NPeaks, 99);
+    expect_file_holds_the_peaks(run.dir());
+    expect_file_holds_the_background(run.dir());
   });
   EXPECT_EQ(run.run(), 0);
 }

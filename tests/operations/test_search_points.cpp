@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include "operations/oracle.h"
 #include "operations/search_points.h"
@@ -120,19 +119,60 @@ int nearest(const sp::PkbRecord& r, double pos) {
   return best;
 }
 
+// The noise's standard deviation at a true peak: Poisson on the background.
+double noise_at(const Scan& s, double pos) {
+  const std::size_t i =
+      static_cast<std::size_t>(std::lower_bound(s.x.begin(), s.x.end(), pos) - s.x.begin());
+  return std::sqrt(s.bg[std::min(i, s.bg.size() - 1)]);
+}
+
 // Every true peak above five standard deviations of the noise is found
 // within a quarter of its width.
 void expect_all_found(const Scan& s, const sp::PkbRecord& r, const std::string& what) {
   for (std::size_t p = 0; p < s.peaks.size(); ++p) {
     const auto& t = s.peaks[p];
-    const std::size_t i =
-        static_cast<std::size_t>(std::lower_bound(s.x.begin(), s.x.end(), t.pos) - s.x.begin());
-    if (t.height < 5.0 * std::sqrt(s.bg[std::min(i, s.bg.size() - 1)])) continue;
+    if (t.height < 5.0 * noise_at(s, t.pos)) continue;
     const int k = nearest(r, t.pos);
     ASSERT_GE(k, 0) << what;
     EXPECT_NEAR(r.x[static_cast<std::size_t>(k)], t.pos, 0.25 * t.fwhm)
         << what << ": peak at " << t.pos;
   }
+}
+
+// The found peaks are the true ones: each lies within a quarter of a width
+// of a true peak that no other found peak claims, so the count lies between
+// the true peaks above five standard deviations of the noise and all of
+// them, and a noise bump or a peak found twice fails.
+void expect_only_true_peaks(const Scan& s, const sp::PkbRecord& r, const std::string& what) {
+  int strong = 0;
+  for (const auto& t : s.peaks) strong += t.height >= 5.0 * noise_at(s, t.pos);
+  std::vector<bool> claimed(s.peaks.size(), false);
+  for (int i = 0; i < r.n; ++i) {
+    const float x = r.x[static_cast<std::size_t>(i)];
+    std::size_t best = 0;
+    for (std::size_t p = 1; p < s.peaks.size(); ++p)
+      if (std::fabs(s.peaks[p].pos - x) < std::fabs(s.peaks[best].pos - x)) best = p;
+    const bool near = std::fabs(s.peaks[best].pos - x) <= 0.25 * s.peaks[best].fwhm;
+    EXPECT_TRUE(near && !claimed[best]) << what << ": found " << x << " is no true peak";
+    if (near) claimed[best] = true;
+  }
+  EXPECT_GE(r.n, strong) << what;
+  EXPECT_LE(r.n, static_cast<int>(s.peaks.size())) << what;
+}
+
+// The derivative's smoothing passes that suit a scan, as a user sets them
+// in the dialog: each pass of the seven-point kernel (1, 5, 10, 0, 10, 5,
+// 1)/32 spreads over a standard deviation of sqrt(39/16) grid steps (half
+// the scan's step), and the passes add up in quadrature. Smoothing over 0.7
+// of the narrowest peak's standard deviation widens that peak by a fifth
+// and averages the point-to-point noise of a fine scan away.
+int passes_for(const Scan& s) {
+  double fwhm = s.peaks.front().fwhm;
+  for (const auto& t : s.peaks) fwhm = std::min(fwhm, t.fwhm);
+  const double grid = 0.5 * (s.x[1] - s.x[0]);
+  const double peak_sd = fwhm / (2.0 * std::sqrt(2.0 * std::log(2.0))) / grid;
+  const double pass_sd = std::sqrt(39.0 / 16.0);
+  return static_cast<int>(std::pow(0.7 * peak_sd / pass_sd, 2));
 }
 
 #define SKIP_WITHOUT_ORACLE() \
@@ -142,34 +182,33 @@ TEST(SearchPoints, FindsThePeaksAndTheBackgroundOfSyntheticScans) {
   SKIP_WITHOUT_ORACLE();
   InTempDir tmp;
   Params keep;
-  // The search has no noise model of its own: on noisy scans with fine steps
-  // it also reports noise bumps, bounded here only for the first scan.
   struct Case {
     const char* what;
-    int most;
+    int passes;  // of the derivative smoothing, from passes_for
     std::string call;
   };
   const Case cases[] = {
-      {"gaussian peaks, linear background", 12,
+      {"gaussian peaks, linear background", 8,
        "scan(10, 80, 0.02, [-0.5, 200], [(20, 0.15, 400), (28.4, 0.15, 3000), (35.2, 0.2, 150),"
        " (47.3, 0.2, 1800), (56.1, 0.25, 900), (69.1, 0.3, 400)])"},
-      {"pseudo-Voigt peaks, quadratic background", 1000,
+      {"pseudo-Voigt peaks, quadratic background", 14,
        "scan(15, 75, 0.02, [0.05, -6, 300], [(22.1, 0.2, 2000), (31.7, 0.2, 800), (45.5, 0.25, "
        "1200),"
        " (58.0, 0.3, 500), (66.2, 0.3, 300)], shape='pv')"},
-      {"a shoulder one width apart", 1000,
+      {"a shoulder one width apart", 130,
        "scan(20, 40, 0.01, [0, 100], [(30.0, 0.3, 2000), (30.3, 0.3, 1000)])"},
   };
   for (const auto& c : cases) {
     const Scan s = make_scan(c.call);
     ASSERT_FALSE(s.x.empty()) << c.what;
+    ASSERT_EQ(passes_for(s), c.passes) << c.what;
+    sp::iterations = c.passes;
     const g::typebas pat = pattern(s);
     sp::PkbRecord peaks, bkg;
     sp::automatic_pkb_search(pat, s.x.front(), s.x.back(), " ", peaks);
     ASSERT_FALSE(sp::err_search) << c.what << ": " << sp::err_search_mess;
     expect_all_found(s, peaks, c.what);
-    EXPECT_LE(peaks.n, c.most) << c.what;
-    std::cout << c.what << ": " << peaks.n << " peaks found for " << s.peaks.size() << '\n';
+    expect_only_true_peaks(s, peaks, c.what);
     sp::automatic_pkb_search(pat, s.x.front(), s.x.back(), "background", bkg);
     ASSERT_FALSE(sp::err_search) << c.what << ": " << sp::err_search_mess;
     ASSERT_GE(bkg.n, 2);

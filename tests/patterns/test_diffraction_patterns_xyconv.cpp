@@ -48,14 +48,10 @@ Converted run_xyconv(const std::string& type, const std::string& path) {
   return c;
 }
 
-// The folder of real instrument files beside the project, when present.
+// A real instrument file from the folder beside the source tree, when present.
 std::string real_file(const std::string& name) {
-  for (const std::string& dir : {std::string(TESSIVAR_SOURCE_DIR) + "/../shared/data/real",
-                                 std::string("/work/shared/data/real")}) {
-    const std::string p = dir + "/" + name;
-    if (std::filesystem::exists(p)) return p;
-  }
-  return {};
+  const std::string p = std::string(TESSIVAR_REAL_DATA) + "/" + name;
+  return std::filesystem::exists(p) ? p : std::string();
 }
 
 void expect_same_points(const std::string& keyword, const std::string& type,

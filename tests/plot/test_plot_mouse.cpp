@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -482,7 +483,7 @@ TEST(PlotMouse, BandClickAndEleventhRegionStoreNothing) {
   release(1, 600.f, 400.f);
   script::step([] {
     EXPECT_EQ(g::ProfileAdd[1].NExclReg, 10);
-    EXPECT_TRUE(has_box("Profile No pattern1.dathas too much number of Excluded Regions"));
+    EXPECT_TRUE(has_box("Profile No pattern1.dat has too much number of Excluded Regions"));
     EXPECT_EQ(g::MoveMode, 0);
     EXPECT_TRUE(window_equals_bitmap());
   });
@@ -543,6 +544,64 @@ TEST(PlotMouse, BandWithSeveralProfilesGoesThroughTheInsertionDialog) {
     EXPECT_FALSE(ui::dialog_loaded(dlg::add_excluded_region::Id));
   });
   EXPECT_EQ(run.run(), 0);
+}
+
+TEST(PlotMouse, BandLimitsLeftAsShownInTheDialogKeepTheirDigits) {
+  // The dialog shows two decimals; a limit left as shown is the band's own
+  // value, a limit typed over is the typed one.
+  struct Case {
+    const char* space;
+    float x0, step, lo, hi;
+    const char* typed_hi;  // empty: left as shown
+    float want_hi;         // with typed_hi
+  };
+  const Case cases[] = {
+      {"2theta", 10.f, 0.1f, 20.1234f, 20.3456f, "", 0.f},
+      {"d-space", 1.f, 0.001f, 1.0512f, 1.0562f, "", 0.f},  // a band of 0.005 A
+      {"d-space", 1.f, 0.001f, 1.0501f, 1.0549f, "", 0.f},  // both shown as 1.05
+      {"2theta", 10.f, 0.1f, 20.1234f, 20.3456f, "20.5", 20.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.space) + " " + std::to_string(c.lo) + " " + c.typed_hi);
+    ProgramRun run;
+    script::resize(1200, 800);
+    auto band = std::make_shared<std::pair<float, float>>();
+    script::step([&c, band] {
+      g::XSpace = c.space;
+      for (int k = 1; k <= 2; ++k) {
+        profile_fixtures::put_data_profile(k, 1001, c.x0, c.step);
+        g::ProfileAdd[static_cast<std::size_t>(k)].NExclReg = 0;
+      }
+      tvar_graphics::plot_remake();
+      g::ViewXmin = c.x0;
+      g::ViewXmax = c.x0 + 1000.f * c.step;
+      tvar_graphics::plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);
+    });
+    script::command(cmd::SelectExcludedRegions);
+    script::step([&c, band] {
+      // The band's edges as the handler converts them.
+      const float g1 = graphics_x(c.lo), g2 = graphics_x(c.hi);
+      float y = 0.f;
+      ui::ipgunitsfromgrunits(g1, 400.f, band->first, y);
+      ui::ipgunitsfromgrunits(g2, 400.f, band->second, y);
+      ASSERT_NEAR(band->first, c.lo, 1e-3f * c.step);
+      press(1, g1, 400.f);
+      move(g2, 400.f);
+      release(1, g2, 400.f);
+    });
+    if (*c.typed_hi) script::type_text(121, 1224, c.typed_hi);
+    script::click_cell(121, 1228, 3, 2, true);
+    script::push_button(121, 1);
+    script::step([&c, band] {
+      EXPECT_FALSE(ui::dialog_loaded(121));
+      EXPECT_EQ(g::ProfileAdd[1].NExclReg, 0);
+      ASSERT_EQ(g::ProfileAdd[2].NExclReg, 1)
+          << (script::boxes().empty() ? std::string() : script::boxes().back().text);
+      EXPECT_NEAR(g::ProfileAdd[2].ExclRegMin[0], band->first, 1e-5f);
+      EXPECT_NEAR(g::ProfileAdd[2].ExclRegMax[0], *c.typed_hi ? c.want_hi : band->second, 1e-5f);
+    });
+    EXPECT_EQ(run.run(), 0);
+  }
 }
 
 TEST(PlotMouse, BandRegionConvertsWithTheXSpace) {
@@ -771,11 +830,16 @@ TEST(PlotMouse, PointerOverTicksHighlightsAndListsThem) {
   });
   // The same reflections again: nothing drawn anew; away: the feedback goes.
   std::size_t drawn = 0;
+  std::uint64_t changes = 0;
   script::step([&] {
     drawn = overlay().size();
+    changes = ui::window_changes(0);
     move(gx + 0.5f, gy);
   });
-  script::step([&] { EXPECT_EQ(overlay().size(), drawn); });
+  script::step([&] {
+    EXPECT_EQ(ui::window_changes(0), changes) << "the window is not drawn on again";
+    EXPECT_EQ(overlay().size(), drawn);
+  });
   script::step([&] { move(gx, graphics_y(g::TickBase + g::TickTop[0]) + 3.f); });
   script::step([] { EXPECT_TRUE(window_equals_bitmap()) << "above the band: no hit"; });
   EXPECT_EQ(run.run(), 0);

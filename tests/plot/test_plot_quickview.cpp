@@ -56,6 +56,27 @@ std::string shifted(float shift) {
   return out.str();
 }
 
+// The fixture with the x of point i (0-based) set to x(i).
+std::string with_x(double (*x)(int)) {
+  std::istringstream in(fixture());
+  std::ostringstream out;
+  std::string line;
+  int n = 0, point = 0;
+  while (std::getline(in, line)) {
+    std::istringstream w(line);
+    std::vector<double> v;
+    double d;
+    while (w >> d) v.push_back(d);
+    if (++n > 6 && v.size() == 5) {
+      char b[32];
+      std::snprintf(b, sizeof b, "%12.4f", x(point++));
+      line.replace(0, 12, b);
+    }
+    out << line << "\n";
+  }
+  return out.str();
+}
+
 std::string status(int part) {
   auto s = ui::window_status(g::QvWindow);
   return part <= static_cast<int>(s.size()) ? s[static_cast<std::size_t>(part - 1)] : "";
@@ -415,3 +436,38 @@ TEST(QuickViewEarlierBuild, BrowsesAndHandsAFileOver) {
 }
 
 }  // namespace
+
+// The files the main window refuses are refused on their way from the quick
+// view too, with the same messages: x that fall or stay, and numbers beyond
+// the range of a real (which the reader already refuses, so the file is
+// listed among those that cannot be read).
+TEST_F(QuickView, FilesTheTableRefusesAreRefusedOnTheWayToIt) {
+  run.write("refused/down.prf", with_x([](int i) { return 21.1 - 0.1 * i; }));
+  run.write("refused/flat.prf", with_x([](int) { return 20.0; }));
+  std::string inf = fixture();
+  inf.replace(inf.find("  1000.0"), 8, "   1e300");
+  run.write("refused/inf.prf", inf);
+  ui_script::step([] { ui_script::clear_boxes(); });
+  open_and_choose((run.dir() / "refused").string());
+  ui_script::step([this] {
+    EXPECT_EQ(qv::QvFileCount, 2);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"Unknown format files:\r\rinf.prf"});
+    ui_script::clear_boxes();
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
+  });
+  ui_script::step([this] {
+    EXPECT_EQ(g::nperfiles, 0);
+    EXPECT_FALSE(g::PRFloaded);
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"ERROR Opening file: down.prf\rxmin value >= xmax value"});
+    ui_script::clear_boxes();
+    ui_script::command(cmd::QuickViewNext, g::QvWindow);
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
+  });
+  ui_script::step([this] {
+    EXPECT_EQ(g::nperfiles, 0);
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"ERROR Opening file: flat.prf\rxmin value >= xmax value"});
+  });
+  run.run();
+}

@@ -14,6 +14,7 @@
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
+#include "utilities/fortran_io.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -254,18 +255,43 @@ TEST(OpenPrfFile, LoadsThePrfProfileAndAsksBeforeReplacingIt) {
   run.run();
 }
 
+// The fixture of the column layout (twelve points from 20.0 in steps of 0.1)
+// with point i at x(i) instead.
+std::string column_prf_with_x(double (*x)(int)) {
+  std::ifstream in(kPrf + "column_plus3.prf", std::ios::binary);
+  std::string prf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t at[12];
+  for (int i = 0; i < 12; ++i)
+    at[i] = prf.find(fortran_io::edit_f(20.0f + 0.1f * static_cast<float>(i), 12, 4) + "\t");
+  for (int i = 0; i < 12; ++i)
+    prf.replace(at[i], 12, fortran_io::edit_f(static_cast<float>(x(i)), 12, 4));
+  return prf;
+}
+
 TEST(OpenPrfFile, RefusalsLeaveTheTableAlone) {
   struct Case {
     std::string chosen;
     std::string box;
+    std::string text;  // a file of ours written as "chosen", when given
   };
+  // x that fall, or stay, are refused as in a data file; so are an old
+  // layout's x that fall from a rising range.
+  std::ifstream old(kPrf + "old_two_phases.prf", std::ios::binary);
+  std::string falling((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+  falling.replace(falling.find("0.05000"), 7, "-.05000");
   const Case cases[] = {
-      {kPrf + std::string("a.prf") + '\0' + "b.prf", "Trying to select more than one file!"},
-      {kPrf + "missing.prf", "ERROR 00: File not found"},
+      {kPrf + std::string("a.prf") + '\0' + "b.prf", "Trying to select more than one file!", ""},
+      {kPrf + "missing.prf", "ERROR 00: File not found", ""},
+      {"down.prf", "ERROR Opening file: down.prf\rxmin value >= xmax value",
+       column_prf_with_x([](int i) { return 21.1 - 0.1 * i; })},
+      {"flat.prf", "ERROR Opening file: flat.prf\rxmin value >= xmax value",
+       column_prf_with_x([](int) { return 20.0; })},
+      {"falling.prf", "ERROR Opening file: falling.prf\rx(1)>=x(npts)", falling},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
     ProgramRun run;
-    ui_script::answer_file(c.chosen);
+    ui_script::answer_file(c.text.empty() ? c.chosen : run.write(c.chosen, c.text));
     ui_script::command(cmd::OpenProfileFile);
     ui_script::step([&] {
       EXPECT_EQ(g::nperfiles, 0);

@@ -413,3 +413,44 @@ TEST(PrfHelpers, AnclaAngular) {
   EXPECT_NEAR(ff::ancla_angular(40.0f, 0.1f, 0.5f, 0.2f), correction(40.0, 0.1, 0.5, 0.2), 1e-6);
   EXPECT_FLOAT_EQ(ff::ancla_angular(90.0f, 0.0f, 0.0f, 0.0f), 0.0f);
 }
+
+// A number beyond the range of a real, written by the file or computed from
+// it, keeps the file out whatever section holds it: no reader result holds a
+// value that is not finite.
+TEST_F(PrfFiles, NumbersThatAreNotFiniteAreRefused) {
+  const auto replaced = [](const std::string& file, const std::string& from,
+                           const std::string& to) {
+    std::ifstream in(fixture(file));
+    std::string t((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return t.replace(at, from.size(), to);
+  };
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {replaced("column_plus3.prf", "  1000.0", "   1e300"),
+       "ERROR: not a finite number (point 6)"},
+      // (a field that reads as no number at all is a read error)
+      {replaced("column_plus3.prf", "   990.0", "     nan"), "Error reading profile for Prf=+3"},
+      {replaced("column_plus3.prf", "     20.0000", "      1.0e39"),
+       "ERROR: not a finite number (point 1)"},
+      {replaced("column_plus3.prf", "      20.35000", "         1e300"),
+       "ERROR: not a finite number (excluded region 1)"},
+      {replaced("column_plus3.prf", "   0.50000   0.50000", "     1e300   0.50000"),
+       "ERROR: not a finite number (propagation vector of phase 3)"},
+      {replaced("old_two_phases.prf", "  10.200  10.400", "   1e300  10.400"),
+       "ERROR: not a finite number (reflection 1)"},
+      // The step is finite, the positions it gives are not.
+      {replaced("old_two_phases.prf", "  10.950  10.000 0.05000", "  10.950  10.000 3.0e38 "),
+       "ERROR: not a finite number (point 3)"},
+      {replaced("old_two_phases.prf", "  10.950  10.000", "   1e300  10.000"),
+       "ERROR: not a finite number (header)"},
+      {replaced("integrated_list.prf", "120.5", "inf"), "ERROR: not a finite number (point 1)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read(write("nonfinite.prf", c.text)), 1) << c.text;
+    EXPECT_EQ(message, c.message) << c.text;
+  }
+}

@@ -201,3 +201,43 @@ TEST(RawData, EveryDetectorIsConvertedOnceIntoADPlot) {
   });
   run.run();
 }
+
+// A number beyond the range of a real, in the header or the records, or a
+// position that is none once shifted, keeps the file out.
+TEST(RawData, NumbersThatAreNotFiniteAreRefused) {
+  struct Case {
+    std::size_t line;  // 0-based line of raw20_nolambda.3t2 replaced
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {1, "lambda : 1e300", "ERROR: not a finite number in the header"},
+      {4,
+       "1e39" + std::string(" 0.1").append(std::string(19 * 4 - 4, ' ')) +
+           " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+       "ERROR: not a finite number in the header"},
+      {13, "844 848 nan 856 860 864 868 872 876 880",
+       "ERROR: not a finite number in the data records"},
+      {12, "3.0e38 804 808 812 816 820 824 828 832 836 840",
+       "ERROR: not a finite number in the data records"},
+  };
+  ProgramRun run;
+  const auto lines = lines_of(kRaw + "raw20_nolambda.3t2");
+  ui_script::step([&] {
+    for (const Case& c : cases) {
+      std::vector<std::string> l = lines;
+      l[c.line] = c.text;
+      if (c.line == 12)
+        l[4] = "-3.0e38" + std::string(19, ' ') + " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+      std::string t;
+      for (const auto& s : l) t += s + "\n";
+      const std::string path = run.write("nonfinite.3t2", t);
+      int ndet = 50, n = 0, ierr = -1;
+      std::string message;
+      tvar_format_files::read_format_rawdata_3t2(path, ndet, n, ierr, message);
+      EXPECT_EQ(ierr, 1) << c.text;
+      EXPECT_EQ(n, 0);
+      EXPECT_EQ(message, c.message) << c.text;
+    }
+  });
+  run.run();
+}

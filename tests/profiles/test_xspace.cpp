@@ -453,6 +453,8 @@ TEST(XSpace, CheckXSpaceDecisions) {
       g::typeadd a;
       diffraction_patterns_mod::allocate_diffraction_pattern(b, 3);
       b.x = {20.0f, 30.0f, 40.0f};
+      b.xmin = 20.0f;
+      b.xmax = 40.0f;
       b.scat_var = c.scat_var;
       b.xconv = c.scat_var == "TOF" ? std::array<float, 3>{5000.0f, 0.0f, 0.0f}
                                     : std::array<float, 3>{1.54f, 0.0f, 0.0f};
@@ -482,6 +484,10 @@ TEST(XSpace, FirstTofProfileSetsTheMenus) {
   in_program([] {
     g::typebas b;
     g::typeadd a;
+    diffraction_patterns_mod::allocate_diffraction_pattern(b, 2);
+    b.x = {2000.0f, 3000.0f};
+    b.xmin = 2000.0f;
+    b.xmax = 3000.0f;
     b.scat_var = "TOF";
     int ierr = -1;
     std::string message;
@@ -502,6 +508,8 @@ TEST(XSpace, AdmissionRefusesValuesOutsideTheDomain) {
     g::typeadd a;
     diffraction_patterns_mod::allocate_diffraction_pattern(b, 3);
     b.x = {-1.0f, -0.5f, 0.0f};
+    b.xmin = -1.0f;
+    b.xmax = 0.0f;
     b.scat_var = "2theta";
     b.xconv = {1.54f, 0.0f, 0.0f};
     a.FileName = "neg.dat";

@@ -1,0 +1,224 @@
+// A pipe, a directory, a link to /dev/zero and a link that leads nowhere in
+// the place of every file the program reads at start-up (the settings file,
+// the recent-files list) and through its file commands (data, profile, raw
+// and buffer files, the lines of a buffer file, recent-files entries): each
+// is refused with the message a file that cannot be opened gets, nothing is
+// loaded, and the run ends. Every run is bounded: one that waits on a pipe
+// or reads /dev/zero for ever fails its case instead of stopping the suite.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "hostile_files.h"
+#include "profiles/tvar_io_files.h"
+#include "resources/command_ids.h"
+#include "state/tvar_param_global.h"
+#include "test_file_commands.h"
+
+namespace cmd = command_ids;
+namespace g = tvar_param_global;
+namespace fs = std::filesystem;
+using namespace file_commands;
+using hostile_files::Kind;
+
+namespace {
+
+constexpr int kBound = 10;  // seconds for one run of the program
+
+const char* const kNoPrefs = "ERROR: No preferences file.\rDefault preferences will be used";
+const char* const kPrefsUnreadable =
+    "ERROR: loading preferences file.\rUnable to read setting file\rDefault preferences will be "
+    "used";
+
+// What a run leaves: the boxes, the table's count and the recent-files list.
+std::string state_report(int profiles, const std::vector<std::string>& boxes) {
+  std::string r = "profiles: " + std::to_string(profiles);
+  for (const auto& b : boxes) r += "\nbox: " + b;
+  return r;
+}
+
+std::string recent_report() {
+  std::string r;
+  for (const auto& e : g::RecentFiles) r += "[" + g::trim(e) + "]";
+  return r;
+}
+
+// The program started with `kind` in the place of the start directory's
+// file `name`: the boxes of the start sequence and the recent-files list.
+std::string start_with(Kind kind, const std::string& name) {
+  ProgramRun run;
+  hostile_files::make(kind, run.dir() / name);
+  std::string out;
+  ui_script::step(
+      [&] { out = state_report(g::nperfiles, box_texts()) + "\nrecent: " + recent_report(); });
+  run.run();
+  return out;
+}
+
+// The boxes with the run's directory written as <dir>.
+std::vector<std::string> boxes_in(const ProgramRun& run) {
+  std::vector<std::string> v;
+  const std::string dir = run.dir().string();
+  for (std::string b : boxes_after_start()) {
+    for (std::size_t at; (at = b.find(dir)) != std::string::npos;)
+      b.replace(at, dir.size(), "<dir>");
+    v.push_back(b);
+  }
+  return v;
+}
+
+// The hostile file of kind k as a command of the file menu meets it.
+std::string hostile_name(Kind k, const std::string& ext) {
+  return "hostile" + std::to_string(static_cast<int>(k)) + ext;
+}
+
+// One command per kind of hostile file, all in one run: `queue` puts the
+// answers and the command for the file at `path`.
+std::string commands_on_hostile_files(
+    const std::string& ext, const std::function<void(ProgramRun&, const std::string&)>& queue) {
+  ProgramRun run;
+  for (const Kind k : hostile_files::kAllKinds) {
+    const fs::path p = run.dir() / "in" / hostile_name(k, ext);
+    hostile_files::make(k, p);
+    queue(run, p.string());
+  }
+  std::string out;
+  ui_script::step([&] { out = state_report(g::nperfiles, boxes_in(run)); });
+  run.run();
+  return out;
+}
+
+// The boxes a data file of kind k gives: the reader's own message for a
+// missing file, that of a file that cannot be opened for the others.
+std::string data_file_box(Kind k) {
+  const std::string name = hostile_name(k, ".dat");
+  const std::string path = "<dir>/in/" + name;
+  return "ERROR Opening file: " + name + "\r" +
+         (k == Kind::dangling ? " The file " + path + " doesn't exist"
+                              : " Error opening the file: " + path);
+}
+
+std::string profile_file_box(Kind k) {
+  return k == Kind::dangling ? "ERROR 00: File not found" : "Error open file";
+}
+
+}  // namespace
+
+TEST(HostileFiles, SettingsFileAndRecentFilesListAtStartUp) {
+  for (const Kind k : hostile_files::kAllKinds) {
+    SCOPED_TRACE(hostile_files::name(k));
+    // Only a pipe or a device passes for an existing file; reading it is
+    // refused as a file that cannot be read.
+    const bool exists = k == Kind::pipe || k == Kind::dev_zero;
+    const auto settings =
+        hostile_files::bounded_run(kBound, [&] { return start_with(k, "tvpref036.set"); });
+    ASSERT_TRUE(settings.has_value()) << "the start-up did not end";
+    EXPECT_EQ(*settings, state_report(0, {"Mondrake path not found...",
+                                          exists ? kPrefsUnreadable : kNoPrefs}) +
+                             "\nrecent: [-][-][-][-][-]");
+
+    const auto recent =
+        hostile_files::bounded_run(kBound, [&] { return start_with(k, "tessivar.mlf"); });
+    ASSERT_TRUE(recent.has_value()) << "the start-up did not end";
+    EXPECT_EQ(*recent, state_report(0, {"Mondrake path not found...", kNoPrefs}) +
+                           "\nrecent: [-][-][-][-][-]");
+  }
+}
+
+// The reader of the settings file itself, called on each: it returns its
+// message and never throws, waits or reads without end.
+TEST(HostileFiles, SettingsReaderRefusesEachWithItsMessage) {
+  const auto out = hostile_files::bounded_run(kBound, [] {
+    char tmpl[] = "/tmp/tessivar-hostile-XXXXXX";
+    const fs::path dir = mkdtemp(tmpl);
+    std::string r;
+    for (const Kind k : hostile_files::kAllKinds) {
+      const fs::path p = dir / ("settings" + std::to_string(static_cast<int>(k)));
+      hostile_files::make(k, p);
+      int ierr = -1;
+      std::string message;
+      tvar_io_files::open_pref_file(p.string(), ierr, message);
+      r += std::to_string(ierr) + " " + message + "\n";
+    }
+    fs::remove_all(dir);
+    return r;
+  });
+  ASSERT_TRUE(out.has_value()) << "the reader did not return";
+  EXPECT_EQ(*out,
+            "1 Unable to read setting file\n1 Unable to read setting file\n"
+            "1 Unable to read setting file\n1 Unable to read setting file\n");
+}
+
+TEST(HostileFiles, FileCommandsRefuseEachAndLoadNothing) {
+  struct Case {
+    const char* what;
+    const char* ext;
+    std::function<void(ProgramRun&, const std::string&)> queue;
+    std::function<std::vector<std::string>(Kind)> boxes;
+  };
+  const auto recent_entry = [](const std::string& path, bool missing) {
+    ui_script::step([path] { g::RecentFiles[0] = g::fit(path, 200); });
+    if (missing) ui_script::step([] { ui_script::answer_box(1); });  // "File not exist...": go on
+    ui_script::command(cmd::RecentFile1);
+  };
+  const auto buffer_boxes = [](Kind k) {
+    std::vector<std::string> b;
+    if (k == Kind::dangling) b.push_back("File not exist...");
+    b.push_back("Unable to read buffer file");
+    return b;
+  };
+  const Case cases[] = {
+      {"Open data file", ".dat",
+       [](ProgramRun&, const std::string& p) {
+         ui_script::answer_file(p);
+         ui_script::command(cmd::OpenPatternFile);
+       },
+       [](Kind k) { return std::vector<std::string>{data_file_box(k)}; }},
+      {"Open profile file", ".prf",
+       [](ProgramRun&, const std::string& p) {
+         ui_script::answer_file(p);
+         ui_script::command(cmd::OpenProfileFile);
+       },
+       [](Kind k) { return std::vector<std::string>{profile_file_box(k)}; }},
+      {"Open raw file", ".3t2",
+       [](ProgramRun&, const std::string& p) {
+         ui_script::answer_file(p);
+         ui_script::command(cmd::OpenRawDataFile);
+       },
+       [](Kind k) { return std::vector<std::string>{profile_file_box(k)}; }},
+      {"Open buffer file", ".buf",
+       [](ProgramRun&, const std::string& p) {
+         ui_script::answer_file(p);
+         if (!fs::exists(p)) ui_script::step([] { ui_script::answer_box(1); });
+         ui_script::command(cmd::OpenBufferFile);
+       },
+       buffer_boxes},
+      {"a line of a buffer file", ".dat",
+       [](ProgramRun& run, const std::string& p) {
+         const std::string list = run.write("list" + p.substr(p.size() - 5, 1) + ".buf", p + "\n");
+         ui_script::answer_file(list);
+         ui_script::command(cmd::OpenBufferFile);
+       },
+       [](Kind k) { return std::vector<std::string>{data_file_box(k)}; }},
+      {"a recent-files entry of a data file", ".dat",
+       [&](ProgramRun&, const std::string& p) { recent_entry(p, false); },
+       [](Kind k) { return std::vector<std::string>{data_file_box(k)}; }},
+      {"a recent-files entry of a profile file", ".prf",
+       [&](ProgramRun&, const std::string& p) { recent_entry(p, false); },
+       [](Kind k) { return std::vector<std::string>{profile_file_box(k)}; }},
+      {"a recent-files entry of a buffer file", ".buf",
+       [&](ProgramRun&, const std::string& p) { recent_entry(p, !fs::exists(p)); }, buffer_boxes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto out = hostile_files::bounded_run(
+        kBound, [&] { return commands_on_hostile_files(c.ext, c.queue); });
+    ASSERT_TRUE(out.has_value()) << "the commands did not end";
+    std::vector<std::string> want;
+    for (const Kind k : hostile_files::kAllKinds)
+      for (const auto& b : c.boxes(k)) want.push_back(b);
+    EXPECT_EQ(*out, state_report(0, want));
+  }
+}
