@@ -2,6 +2,8 @@
 // picture is drawn once more between the start and the end of a hardcopy,
 // the stamp last.
 
+#include <filesystem>
+
 #include "plot/tvar_graphics.h"
 #include "resources/dialog_ids.h"
 #include "state/io_messages.h"
@@ -28,21 +30,41 @@ void draw_hardcopy(const std::string& start) {
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+// True when something other than a folder has the name (a link too, even
+// one that leads nowhere): writing the hardcopy would replace it.
+bool taken(const std::string& file) {
+  std::error_code ec;
+  auto st = std::filesystem::symlink_status(file, ec);
+  return !ec && st.type() != std::filesystem::file_type::not_found &&
+         !std::filesystem::is_directory(file, ec);
+}
+
+// The options dialog of `driver` with the output file's name: false after
+// Cancel, for a blank name ("Incorrect Filename") and when the user does not
+// want an existing file replaced.
+bool file_options(int driver, std::string& name, const std::string& title) {
+  ui::igrhardcopyselect(1, driver);
+  ui::whardcopyoptions(1, name);
+  // A cancelled options dialog stops the command: it would otherwise write
+  // over the preset name.
+  if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) return false;
+  if (blank(name)) {
+    io_messages::error_message("Incorrect Filename");
+    return false;
+  }
+  const std::string file = ui::hardcopy_file(name);
+  if (!taken(file)) return true;
+  ui::wmessagebox(ui::box::YesNo, ui::icon::Question, 2,
+                  "The file " + file + " exists.\rDo you want to replace it?", title);
+  return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
+}
+
 }  // namespace
 
 bool print_options() {
-  std::string name = "filename.ps";
   if (g::OsCode == ui::OsUnix) {
-    ui::igrhardcopyselect(1, ui::driver::PostScript);
-    ui::whardcopyoptions(1, name);
-    // A cancelled options dialog stops the print: it would otherwise write
-    // over "filename.ps".
-    if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) return false;
-    if (blank(name)) {
-      io_messages::error_message("Incorrect Filename");
-      return false;
-    }
-    return true;
+    std::string name = "filename.ps";
+    return file_options(ui::driver::PostScript, name, "Print");
   }
   if (g::OsCode == ui::OsWindows) {
     ui::igrhardcopyselect(1, ui::driver::Printer);
@@ -58,31 +80,24 @@ void print_graph() {
 }
 
 bool export_dialogs(std::string& name) {
-  ui::wdialogload(dlg::export_format::Id);
-  if (g::OsCode == ui::OsUnix) ui::wdialogfieldstate(dlg::export_format::WindowsMetafile, 0);
+  namespace fmt = dlg::export_format;
+  ui::wdialogload(fmt::Id);
+  if (g::OsCode == ui::OsUnix) ui::wdialogfieldstate(fmt::WindowsMetafile, 0);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
-  if (ui::winfodialog(ui::EndButton) != dlg::export_format::Ok) {
+  if (ui::winfodialog(ui::EndButton) != fmt::Ok) {
     ui::wdialogunload();
     return false;
   }
   int choice = 0;
-  ui::wdialoggetradiobutton(dlg::export_format::PostScript, choice);
+  ui::wdialoggetradiobutton(fmt::PostScript, choice);
   ui::wdialogunload();
   // The drivers of the format radio buttons, in their order.
   static const int drivers[6] = {ui::driver::PostScript, ui::driver::Svg,
                                  ui::driver::Bitmap,     ui::driver::Dxf,
                                  ui::driver::Cgm,        ui::driver::WindowsMetafile};
   if (choice < 1 || choice > 6) return false;
-  ui::igrhardcopyselect(1, drivers[choice - 1]);
   name = "filename";
-  ui::whardcopyoptions(1, name);
-  // Cancel in the options dialog stops the command.
-  if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) return false;
-  if (blank(name)) {
-    io_messages::error_message("Incorrect Filename");
-    return false;
-  }
-  return true;
+  return file_options(drivers[choice - 1], name, "Save graphic into file");
 }
 
 void exporttofile() {

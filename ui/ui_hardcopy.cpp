@@ -55,26 +55,185 @@ std::string extension_of(const std::string& path) {
   return lower(base.substr(dot + 1));
 }
 
-// The format the selected driver writes for `name`, "" when the driver
-// cannot write on this host.
+// ---------------------------------------------------------------------------
+// The formats: one row each, with its driver, its writer, where the drawing
+// area goes on its page and whether its Colour option can turn it grey. A
+// format's name is its file extension.
+
+bool write_cairo(const Picture& page, const std::string& path, const std::string& format,
+                 const HardcopyOptions&) {
+  return render_picture_file(page, path, format);
+}
+bool write_raster(const Picture& page, const std::string& path, const std::string& format,
+                  const HardcopyOptions&) {
+  return write_bitmap(page, path, format);
+}
+bool write_dxf_page(const Picture& page, const std::string& path, const std::string&,
+                    const HardcopyOptions&) {
+  return write_dxf(page, path);
+}
+bool write_cgm_page(const Picture& page, const std::string& path, const std::string&,
+                    const HardcopyOptions& o) {
+  return write_cgm(page, path, o.cgm_binary, o.cgm_true_colour);
+}
+
+PageMapping whole(float pw, float ph) {
+  PageMapping m;
+  m.page_w = m.w = pw;
+  m.page_h = m.h = ph;
+  return m;
+}
+// An A4 page in the chosen orientation; the drawing area keeps its 3:2
+// shape, centred inside margins of half an inch.
+PageMapping a4_page(const HardcopyOptions& o) {
+  PageMapping m;
+  m.page_w = o.landscape ? 842.f : 595.f;
+  m.page_h = o.landscape ? 595.f : 842.f;
+  const float margin = 36.f;
+  float aw = m.page_w - 2 * margin, ah = m.page_h - 2 * margin;
+  m.w = std::min(aw, ah * 1.5f);
+  m.h = m.w / 1.5f;
+  m.x = (m.page_w - m.w) / 2;
+  m.y = (m.page_h - m.h) / 2;
+  return m;
+}
+PageMapping eps_page(const HardcopyOptions& o) {
+  return o.landscape ? whole(720.f, 480.f) : whole(480.f, 320.f);
+}
+PageMapping svg_page(const HardcopyOptions& o) {
+  return whole(static_cast<float>(o.svg_width), static_cast<float>(o.svg_height));
+}
+PageMapping bitmap_page(const HardcopyOptions& o) {
+  return whole(static_cast<float>(o.bitmap_width), static_cast<float>(o.bitmap_height));
+}
+PageMapping dxf_page(const HardcopyOptions&) { return whole(1200.f, 800.f); }
+PageMapping cgm_page(const HardcopyOptions&) { return whole(12000.f, 8000.f); }
+
+struct Format {
+  const char* name;  // also the extension
+  int driver;
+  bool (*write)(const Picture&, const std::string& path, const std::string& format,
+                const HardcopyOptions&);
+  PageMapping (*page)(const HardcopyOptions&);
+  bool greys;  // drawn in grey when the Colour option is off
+};
+
+// clang-format off
+const Format formats[] = {
+    {"ps",  ui::driver::PostScript, write_cairo,    a4_page,     true},
+    {"eps", ui::driver::PostScript, write_cairo,    eps_page,    true},
+    {"pdf", ui::driver::PostScript, write_cairo,    a4_page,     true},
+    {"svg", ui::driver::Svg,        write_cairo,    svg_page,    false},
+    {"png", ui::driver::Bitmap,     write_raster,   bitmap_page, false},
+    {"bmp", ui::driver::Bitmap,     write_raster,   bitmap_page, false},
+    {"pcx", ui::driver::Bitmap,     write_raster,   bitmap_page, false},
+    {"dxf", ui::driver::Dxf,        write_dxf_page, dxf_page,    false},
+    {"cgm", ui::driver::Cgm,        write_cgm_page, cgm_page,    false},
+};
+// clang-format on
+
+const Format* find_format(const std::string& name) {
+  for (const Format& f : formats)
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The drivers: the options dialog of each, the fields it has beyond the
+// file name and the orientation, and the format it writes for a name
+// without an extension of its own ("" for the drivers this host lacks).
+
+namespace ps = dlg::postscript_options;
+namespace svg = dlg::svg_options;
+namespace bmp = dlg::bitmap_options;
+namespace cgm = dlg::cgm_options;
+
+void put_postscript(const HardcopyOptions& o) {
+  wdialogputcheckbox(ps::Encapsulated, o.encapsulated ? 1 : 0);
+  wdialogputcheckbox(ps::Colour, o.colour ? 1 : 0);
+}
+void get_postscript(HardcopyOptions& o) {
+  int c = 0;
+  wdialoggetcheckbox(ps::Encapsulated, c);
+  o.encapsulated = c == 1;
+  wdialoggetcheckbox(ps::Colour, c);
+  o.colour = c == 1;
+}
+void put_svg(const HardcopyOptions& o) {
+  wdialogputinteger(svg::Width, o.svg_width);
+  wdialogputinteger(svg::Height, o.svg_height);
+}
+void get_svg(HardcopyOptions& o) {
+  wdialoggetinteger(svg::Width, o.svg_width);
+  wdialoggetinteger(svg::Height, o.svg_height);
+}
+void put_bitmap(const HardcopyOptions& o) {
+  wdialogputmenu1(bmp::Format, {"PCX", "BMP", "PNG"}, 3, o.bitmap_format);
+  wdialogputinteger(bmp::Width, o.bitmap_width);
+  wdialogputinteger(bmp::Height, o.bitmap_height);
+}
+void get_bitmap(HardcopyOptions& o) {
+  wdialoggetmenu1(bmp::Format, o.bitmap_format);
+  wdialoggetinteger(bmp::Width, o.bitmap_width);
+  wdialoggetinteger(bmp::Height, o.bitmap_height);
+}
+void put_cgm(const HardcopyOptions& o) {
+  wdialogputmenu1(cgm::Encoding, {"Binary", "Clear text"}, 2, o.cgm_binary ? 1 : 2);
+  wdialogputmenu1(cgm::Colours, {"256", "True colour"}, 2, o.cgm_true_colour ? 2 : 1);
+}
+void get_cgm(HardcopyOptions& o) {
+  int e = 1;
+  wdialoggetmenu1(cgm::Encoding, e);
+  o.cgm_binary = e != 2;
+  e = 2;
+  wdialoggetmenu1(cgm::Colours, e);
+  o.cgm_true_colour = e != 1;
+}
+
+std::string postscript_format(const HardcopyOptions& o) { return o.encapsulated ? "eps" : "ps"; }
+std::string bitmap_format(const HardcopyOptions& o) {
+  return o.bitmap_format == 1 ? "pcx" : o.bitmap_format == 2 ? "bmp" : "png";
+}
+std::string svg_format(const HardcopyOptions&) { return "svg"; }
+std::string dxf_format(const HardcopyOptions&) { return "dxf"; }
+std::string cgm_format(const HardcopyOptions&) { return "cgm"; }
+
+struct Driver {
+  int driver;
+  int dialog;
+  bool file;  // the dialog has the output file's name and the orientation
+  void (*put)(const HardcopyOptions&);
+  void (*get)(HardcopyOptions&);
+  std::string (*preset)(const HardcopyOptions&);  // nullptr: not on this host
+};
+
+// clang-format off
+const Driver drivers[] = {
+    {ui::driver::PostScript,      ps::Id,                        true,  put_postscript, get_postscript, postscript_format},
+    {ui::driver::Svg,             svg::Id,                       true,  put_svg,        get_svg,        svg_format},
+    {ui::driver::Bitmap,          bmp::Id,                       true,  put_bitmap,     get_bitmap,     bitmap_format},
+    {ui::driver::Dxf,             dlg::dxf_options::Id,          true,  nullptr,        nullptr,        dxf_format},
+    {ui::driver::Cgm,             cgm::Id,                       true,  put_cgm,        get_cgm,        cgm_format},
+    {ui::driver::Printer,         dlg::print_options::Id,        false, nullptr,        nullptr,        nullptr},
+    {ui::driver::WindowsMetafile, dlg::metafile_options::Id,     true,  nullptr,        nullptr,        nullptr},
+};
+// clang-format on
+
+const Driver* find_driver(int driver) {
+  for (const Driver& d : drivers)
+    if (d.driver == driver) return &d;
+  return nullptr;
+}
+
+// The format the selected driver writes for `name`: the name's extension
+// when it is one of the driver's formats, else the driver's own choice; ""
+// when the driver cannot write on this host.
 std::string format_for(int driver, const std::string& name, const HardcopyOptions& o) {
-  std::string ext = extension_of(name);
-  switch (driver) {
-    case ui::driver::PostScript:
-      if (ext == "pdf" || ext == "eps" || ext == "ps") return ext;
-      return o.encapsulated ? "eps" : "ps";
-    case ui::driver::Svg:
-      return "svg";
-    case ui::driver::Bitmap:
-      if (ext == "png" || ext == "bmp" || ext == "pcx") return ext;
-      return o.bitmap_format == 1 ? "pcx" : o.bitmap_format == 2 ? "bmp" : "png";
-    case ui::driver::Dxf:
-      return "dxf";
-    case ui::driver::Cgm:
-      return "cgm";
-    default:
-      return {};
-  }
+  const Driver* d = find_driver(driver);
+  if (!d || !d->preset) return {};
+  const Format* f = find_format(extension_of(name));
+  if (f && f->driver == driver) return f->name;
+  return d->preset(o);
 }
 
 std::uint32_t grey_of(std::uint32_t c) {
@@ -82,25 +241,26 @@ std::uint32_t grey_of(std::uint32_t c) {
   return static_cast<std::uint32_t>(l | (l << 8) | (l << 16));
 }
 
-int dialog_of(int driver) {
-  switch (driver) {
-    case ui::driver::PostScript:
-      return dlg::postscript_options::Id;
-    case ui::driver::Svg:
-      return dlg::svg_options::Id;
-    case ui::driver::Bitmap:
-      return dlg::bitmap_options::Id;
-    case ui::driver::Dxf:
-      return dlg::dxf_options::Id;
-    case ui::driver::Cgm:
-      return dlg::cgm_options::Id;
-    case ui::driver::Printer:
-      return dlg::print_options::Id;
-    case ui::driver::WindowsMetafile:
-      return dlg::metafile_options::Id;
-    default:
-      return 0;
-  }
+// The name as the options dialog shows it: a relative name with the folder
+// it will be written in (the current one), so that the user sees where the
+// file goes.
+std::string shown_name(const std::string& name) {
+  if (name.empty() || name[0] == '/') return name;
+  std::error_code ec;
+  std::filesystem::path here = std::filesystem::current_path(ec);
+  return ec ? name : (here / name).string();
+}
+
+// The file a hardcopy started with `text` writes and its format: the text
+// (the options dialog's name for a blank) with the driver's extension when
+// it has none of its own.
+std::string target_of(const std::string& text, std::string& format) {
+  const HardcopyState& s = hc();
+  std::string t = rtrim(text);
+  std::string file = t.empty() ? s.options.name : t;
+  format = format_for(s.driver, file, s.options);
+  if (!format.empty() && extension_of(file).empty()) file += "." + format;
+  return file;
 }
 
 // Shows the options dialog of the selected driver; with `name` the file
@@ -108,67 +268,30 @@ int dialog_of(int driver) {
 bool options_dialog(std::string* name) {
   HardcopyState& s = hc();
   HardcopyOptions& o = s.options;
-  int id = dialog_of(s.driver);
+  const Driver* d = find_driver(s.driver);
   int before = dialog_current();
-  std::string file = name ? rtrim(*name) : std::string();
+  std::string file = name ? shown_name(rtrim(*name)) : std::string();
   bool ok = false;
   namespace common = dlg::driver_options;
-  namespace ps = dlg::postscript_options;
-  namespace svg = dlg::svg_options;
-  namespace bmp = dlg::bitmap_options;
-  namespace cgm = dlg::cgm_options;
-  if (id != 0) {
-    wdialogload(id);
+  if (d) {
+    wdialogload(d->dialog);
     for (;;) {
-      if (id != dlg::print_options::Id) {
+      if (d->file) {
         wdialogputstring(common::FileName, file);
         if (!name) wdialogfieldstate(common::FileName, 0);
         wdialogputradiobutton(o.landscape ? common::Landscape : common::Portrait);
       }
-      if (id == ps::Id) {
-        wdialogputcheckbox(ps::Encapsulated, o.encapsulated ? 1 : 0);
-        wdialogputcheckbox(ps::Colour, o.colour ? 1 : 0);
-      } else if (id == svg::Id) {
-        wdialogputinteger(svg::Width, o.svg_width);
-        wdialogputinteger(svg::Height, o.svg_height);
-      } else if (id == bmp::Id) {
-        wdialogputmenu1(bmp::Format, {"PCX", "BMP", "PNG"}, 3, o.bitmap_format);
-        wdialogputinteger(bmp::Width, o.bitmap_width);
-        wdialogputinteger(bmp::Height, o.bitmap_height);
-      } else if (id == cgm::Id) {
-        wdialogputmenu1(cgm::Encoding, {"Binary", "Clear text"}, 2, o.cgm_binary ? 1 : 2);
-        wdialogputmenu1(cgm::Colours, {"256", "True colour"}, 2, o.cgm_true_colour ? 2 : 1);
-      }
+      if (d->put) d->put(o);
       wdialogshow(-1, -1, 0, Modal);
       int button = winfodialog(EndButton);
       if (button != common::Ok && button != common::Browse) break;
-      if (id != dlg::print_options::Id) {
+      if (d->file) {
         wdialoggetstring(common::FileName, file);
         int r = 0;
         wdialoggetradiobutton(common::Portrait, r);
         o.landscape = r != 1;
       }
-      if (id == ps::Id) {
-        int c = 0;
-        wdialoggetcheckbox(ps::Encapsulated, c);
-        o.encapsulated = c == 1;
-        wdialoggetcheckbox(ps::Colour, c);
-        o.colour = c == 1;
-      } else if (id == svg::Id) {
-        wdialoggetinteger(svg::Width, o.svg_width);
-        wdialoggetinteger(svg::Height, o.svg_height);
-      } else if (id == bmp::Id) {
-        wdialoggetmenu1(bmp::Format, o.bitmap_format);
-        wdialoggetinteger(bmp::Width, o.bitmap_width);
-        wdialoggetinteger(bmp::Height, o.bitmap_height);
-      } else if (id == cgm::Id) {
-        int e = 1;
-        wdialoggetmenu1(cgm::Encoding, e);
-        o.cgm_binary = e != 2;
-        e = 2;
-        wdialoggetmenu1(cgm::Colours, e);
-        o.cgm_true_colour = e != 1;
-      }
+      if (d->get) d->get(o);
       if (button == common::Ok) {
         ok = true;
         break;
@@ -178,7 +301,7 @@ bool options_dialog(std::string* name) {
       wselectfile2("All files (*.*)|*|", 2, chosen, "Output file");
       if (model().last_exit_button == ExitOk) file = chosen;
     }
-    wdialogselect(id);
+    wdialogselect(d->dialog);
     wdialogunload();
     if (before != 0) wdialogselect(before);
   }
@@ -195,18 +318,6 @@ bool options_dialog(std::string* name) {
   return ok;
 }
 
-// Writes the page with the driver of `format` onto `path`.
-bool write_page(const Picture& page, const std::string& path, const std::string& format) {
-  if (format == "ps" || format == "eps" || format == "pdf" || format == "svg")
-    return render_picture_file(page, path, format);
-  if (format == "png" || format == "bmp" || format == "pcx")
-    return write_bitmap(page, path, format);
-  if (format == "dxf") return write_dxf(page, path);
-  if (format == "cgm")
-    return write_cgm(page, path, hc().options.cgm_binary, hc().options.cgm_true_colour);
-  return false;
-}
-
 bool finish_hardcopy() {
   HardcopyState& s = hc();
   s.open = false;
@@ -219,9 +330,10 @@ bool finish_hardcopy() {
   }
   // Written beside the target and renamed over it only when written whole: a
   // failed write leaves neither a partial file nor a damaged old one.
-  const bool ok = whole_files::replace_file_by(s.file, [&](const std::string& tmp) {
-                    return write_page(s.last_page, tmp, s.format);
-                  }) == whole_files::save_status::done;
+  const Format* f = find_format(s.format);
+  const bool ok = f && whole_files::replace_file_by(s.file, [&](const std::string& tmp) {
+                         return f->write(s.last_page, tmp, s.format, s.options);
+                       }) == whole_files::save_status::done;
   if (!ok) s.error = "Cannot write the file " + s.file;
   return ok;
 }
@@ -246,8 +358,8 @@ void hardcopy_capture(const Primitive& src, int tw, int th) {
   p.char_width = src.char_width * sx;
   p.char_height = src.char_height * sy;
   p.marker_size = src.marker_size * sy;
-  if (s.format == "ps" || s.format == "eps" || s.format == "pdf")
-    if (!s.options.colour) p.colour = grey_of(p.colour);
+  const Format* f = find_format(s.format);
+  if (f && f->greys && !s.options.colour) p.colour = grey_of(p.colour);
   s.page.prims.push_back(std::move(p));
 }
 
@@ -266,43 +378,9 @@ void whardcopyoptions(int code, std::string& name) { options_dialog(&name); }
 void whardcopyoptions(int code) { options_dialog(nullptr); }
 
 PageMapping hardcopy_page_mapping(const std::string& format) {
-  const HardcopyOptions& o = hc().options;
-  PageMapping m;
-  auto fit = [&](float pw, float ph, float margin) {
-    m.page_w = pw;
-    m.page_h = ph;
-    float aw = pw - 2 * margin, ah = ph - 2 * margin;
-    m.w = std::min(aw, ah * 1.5f);
-    m.h = m.w / 1.5f;
-    m.x = (pw - m.w) / 2;
-    m.y = (ph - m.h) / 2;
-  };
-  auto whole = [&](float pw, float ph) {
-    m.page_w = m.w = pw;
-    m.page_h = m.h = ph;
-  };
-  if (format == "ps" || format == "pdf") {
-    if (o.landscape) {
-      fit(842.f, 595.f, 36.f);
-    } else {
-      fit(595.f, 842.f, 36.f);
-    }
-  } else if (format == "eps") {
-    if (o.landscape) {
-      whole(720.f, 480.f);
-    } else {
-      whole(480.f, 320.f);
-    }
-  } else if (format == "svg") {
-    whole(static_cast<float>(o.svg_width), static_cast<float>(o.svg_height));
-  } else if (format == "png" || format == "bmp" || format == "pcx") {
-    whole(static_cast<float>(o.bitmap_width), static_cast<float>(o.bitmap_height));
-  } else if (format == "dxf") {
-    whole(1200.f, 800.f);
-  } else {
-    whole(12000.f, 8000.f);
-  }
-  return m;
+  // A format of no driver gets the CGM page.
+  const Format* f = find_format(format);
+  return f ? f->page(hc().options) : cgm_page(hc().options);
 }
 
 bool igrhardcopy(const std::string& text) {
@@ -313,15 +391,18 @@ bool igrhardcopy(const std::string& text) {
     return finish_hardcopy();
   }
   s.error.clear();
-  s.file = t.empty() ? s.options.name : t;
-  s.format = format_for(s.driver, s.file, s.options);
-  if (!s.format.empty() && extension_of(s.file).empty()) s.file += "." + s.format;
+  s.file = target_of(t, s.format);
   s.map = hardcopy_page_mapping(s.format);
   s.page = Picture{};
   s.page.width = static_cast<int>(std::lround(s.map.page_w));
   s.page.height = static_cast<int>(std::lround(s.map.page_h));
   s.open = true;
   return true;
+}
+
+std::string hardcopy_file(const std::string& text) {
+  std::string format;
+  return target_of(text, format);
 }
 
 std::string hardcopy_error() { return hc().error; }

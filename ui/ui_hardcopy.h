@@ -8,14 +8,17 @@
 // gets each thing once, in the order it was drawn. Closing the hardcopy
 // hands the page to the selected driver, which writes the file.
 //
-// Drivers (igrhardcopyselect(1, driver)):
-//    2 PostScript: ".ps", ".eps" (or the Encapsulated option) and ".pdf"
+// Drivers (igrhardcopyselect(1, ui::driver::...)) and the formats they
+// write, one row each in the table of ui/ui_hardcopy.cpp:
+//    PostScript: ".ps", ".eps" (or the Encapsulated option) and ".pdf"
 //      (cairo); an A4 page in the chosen orientation
-//    3 SVG (cairo), of the option's width and height
-//    6 bitmap: PNG and BMP (Qt) or PCX (ours) by extension or option
-//    8 DXF (ours), 9 CGM (ours, binary or clear text, direct colour or a
-//      table of 256)
-//   10 the system printer and 11 Windows metafiles: not on this host
+//    Svg: SVG (cairo), of the option's width and height
+//    Bitmap: PNG and BMP (Qt) or PCX (ours) by extension or option
+//    Dxf: DXF (ours); Cgm: CGM (ours, binary or clear text, direct colour
+//      or a table of 256)
+//    Printer (the system printer) and WindowsMetafile: not on this host
+//
+// The options dialog shows a relative name with the folder it goes to.
 //
 // Page mapping: the whole target (the drawing area of the program, its
 // 1200 x 800 user units) goes onto the page's picture rectangle, positions
@@ -59,6 +62,10 @@ void whardcopyoptions(int code);
 // the file. Returns false when the file could not be written;
 // hardcopy_error() then says why and which file.
 bool igrhardcopy(const std::string& text);
+// The file igrhardcopy(text) would write with the selected driver (the name
+// with the driver's extension when it has none), so that the caller can ask
+// before an existing file is replaced.
+std::string hardcopy_file(const std::string& text);
 std::string hardcopy_error();
 // True while a hardcopy is open.
 bool hardcopy_open();

@@ -1,7 +1,11 @@
 // The hardcopy drivers that are not cairo's: bitmaps through Qt (PNG, BMP)
 // and our own writers of PCX, DXF and CGM.
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +51,46 @@ bool clip_segment(GPoint& a, GPoint& b, GPoint lo, GPoint hi) {
 
 bool inside(const GPoint& p, bool clipped, GPoint lo, GPoint hi) {
   return !clipped || (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y);
+}
+
+// The outline of a text as the screen draws it (the faces of the raster
+// renderer, the size, width, alignment and angle of the primitive), as
+// closed polygons on the page; the holes of the letters are loops of the
+// same polygon, to be filled by the even-odd rule.
+std::vector<std::vector<GPoint>> text_outline(const Primitive& p) {
+  QFont f(p.font_family == 103                           ? QStringLiteral("DejaVu Serif")
+          : p.font_family == 102 || p.font_family == 104 ? QStringLiteral("DejaVu Sans")
+                                                         : QStringLiteral("DejaVu Sans Mono"));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(p.char_height))));
+  f.setBold(p.font_style & 1);
+  f.setItalic(p.font_style & 2);
+  QFontMetricsF fm(f);
+  if (fm.averageCharWidth() > 0.0 && p.char_width > 0.f)
+    f.setStretch(std::clamp(
+        static_cast<int>(std::lround(100.0 * p.char_width / fm.averageCharWidth())), 1, 4000));
+  fm = QFontMetricsF(f);
+  // The program's texts are Latin-1 unless they are valid UTF-8.
+  QString s = QString::fromUtf8(p.text.data(), static_cast<qsizetype>(p.text.size()));
+  if (s.contains(QChar::ReplacementCharacter))
+    s = QString::fromLatin1(p.text.data(), static_cast<qsizetype>(p.text.size()));
+  double tw = fm.horizontalAdvance(s);
+  double dx = p.align == 1 ? -tw / 2 : p.align == 2 ? -tw : 0.0;
+  // The point is the middle of the character cell's height.
+  double dy = (fm.ascent() - fm.descent()) / 2.0;
+  QPainterPath path;
+  path.addText(QPointF(dx, dy), f, s);
+  QTransform t;
+  t.translate(p.pts[0].x, p.pts[0].y);
+  t.rotate(-p.angle);
+  std::vector<std::vector<GPoint>> out;
+  for (const QPolygonF& poly : path.toFillPolygons(t)) {
+    std::vector<GPoint> pts;
+    pts.reserve(static_cast<std::size_t>(poly.size()));
+    for (const QPointF& q : poly)
+      pts.push_back({static_cast<float>(q.x()), static_cast<float>(q.y())});
+    if (pts.size() >= 3) out.push_back(std::move(pts));
+  }
+  return out;
 }
 
 }  // namespace
@@ -224,6 +268,162 @@ std::vector<GPoint> ellipse_points(GPoint a, GPoint b, float a0, float sweep, bo
   return out;
 }
 
+// The vector writers' sinks: each gets the page's primitives as the
+// elements of its format, from the one walk below.
+class VectorSink {
+ public:
+  virtual ~VectorSink() = default;
+  virtual void clear(GPoint a, GPoint b, const Primitive& p) = 0;
+  // The line attributes of the primitive, before its lines().
+  virtual void line_style(const Primitive& p) = 0;
+  // An open line.
+  virtual void lines(const std::vector<GPoint>& pts, const Primitive& p) = 0;
+  // A closed outline, filled when `solid`.
+  virtual void polygon(const std::vector<GPoint>& pts, bool solid, const Primitive& p) = 0;
+  virtual void rect(GPoint a, GPoint b, bool solid, const Primitive& p) = 0;
+  virtual void ellipse(GPoint a, GPoint b, bool solid, const Primitive& p) = 0;
+  virtual void text(const Primitive& p) = 0;
+  // The attributes of a primitive of markers, before its marker()s.
+  virtual void marker_style(const Primitive& p) = 0;
+  // A marker other than the cross and the x, of radius r at q.
+  virtual void marker(GPoint q, float r, const Primitive& p) = 0;
+  float arrow_head = 10.f;  // the longest arrow head, in page units
+};
+
+// Hands every primitive of the page to the sink: polylines as their visible
+// runs, arcs as polylines or pies, arrows as the shaft and the head, markers
+// at their visible points, crosses and x as two lines each.
+void walk_vector_page(const Picture& page, VectorSink& out) {
+  for (const Primitive& p : page.prims) {
+    if (p.pts.empty() || p.xor_mode) continue;
+    const GPoint a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : p.pts[0];
+    bool solid = p.fill == FillSolid;
+    switch (p.type) {
+      case PrimType::Clear:
+        out.clear(a, b, p);
+        break;
+      case PrimType::Polyline:
+        out.line_style(p);
+        for (const auto& run : clip_polyline(p.pts, p.clipped, p.clip_lo, p.clip_hi))
+          out.lines(run, p);
+        break;
+      case PrimType::Polygon:
+        out.polygon(p.pts, solid, p);
+        break;
+      case PrimType::Rect:
+        out.rect(a, b, solid, p);
+        break;
+      case PrimType::Ellipse:
+        out.ellipse(a, b, solid, p);
+        break;
+      case PrimType::Arc:
+        if (solid) {
+          out.polygon(ellipse_points(a, b, p.angle0, p.sweep, true), true, p);
+        } else {
+          out.line_style(p);
+          out.lines(ellipse_points(a, b, p.angle0, p.sweep, false), p);
+        }
+        break;
+      case PrimType::Arrow: {
+        out.line_style(p);
+        out.lines({a, b}, p);
+        float dx = a.x - b.x, dy = a.y - b.y, len = std::hypot(dx, dy);
+        if (len > 0) {
+          float ux = dx / len, uy = dy / len, hl = std::min(out.arrow_head, len),
+                ca = std::cos(0.436f), sa = std::sin(0.436f);
+          out.lines({{b.x + hl * (ux * ca - uy * sa), b.y + hl * (ux * sa + uy * ca)},
+                     b,
+                     {b.x + hl * (ux * ca + uy * sa), b.y + hl * (-ux * sa + uy * ca)}},
+                    p);
+        }
+        break;
+      }
+      case PrimType::Text:
+        if (!p.text.empty()) out.text(p);
+        break;
+      case PrimType::Marker: {
+        if (p.marker == 0) break;
+        out.marker_style(p);
+        float r = p.marker_size / 2;
+        for (const GPoint& q : p.pts) {
+          if (!finite(q) || !inside(q, p.clipped, p.clip_lo, p.clip_hi)) continue;
+          if (p.marker == 225) {
+            out.lines({{q.x - r, q.y}, {q.x + r, q.y}}, p);
+            out.lines({{q.x, q.y - r}, {q.x, q.y + r}}, p);
+          } else if (p.marker == 226) {
+            out.lines({{q.x - r, q.y - r}, {q.x + r, q.y + r}}, p);
+            out.lines({{q.x - r, q.y + r}, {q.x + r, q.y - r}}, p);
+          } else {
+            out.marker(q, r, p);
+          }
+        }
+        break;
+      }
+    }
+  }
+}
+
+// The DXF entities of the walk.
+class DxfSink : public VectorSink {
+ public:
+  explicit DxfSink(DxfOut& d) : d_(d) {}
+  void clear(GPoint a, GPoint b, const Primitive& p) override { d_.solid(a, b, p.colour); }
+  void line_style(const Primitive&) override {}
+  void lines(const std::vector<GPoint>& pts, const Primitive& p) override {
+    d_.poly(pts, false, p.colour);
+  }
+  void polygon(const std::vector<GPoint>& pts, bool, const Primitive& p) override {
+    d_.poly(pts, true, p.colour);
+  }
+  void rect(GPoint a, GPoint b, bool solid, const Primitive& p) override {
+    if (solid) {
+      d_.solid(a, b, p.colour);
+    } else {
+      d_.poly({a, {b.x, a.y}, b, {a.x, b.y}}, true, p.colour);
+    }
+  }
+  void ellipse(GPoint a, GPoint b, bool, const Primitive& p) override {
+    if (std::fabs(std::fabs(b.x - a.x) - std::fabs(b.y - a.y)) < 1e-3f) {
+      circle({(a.x + b.x) / 2, (a.y + b.y) / 2}, std::fabs(b.x - a.x) / 2, p);
+    } else {
+      d_.poly(ellipse_points(a, b, 0.f, 360.f, false), true, p.colour);
+    }
+  }
+  void text(const Primitive& p) override {
+    const GPoint a = p.pts[0];
+    d_.entity("TEXT", p.colour);
+    d_.point(10, a);
+    d_.real(40, p.char_height * 0.7);
+    d_.group(1, p.text);
+    if (p.angle != 0.f) d_.real(50, p.angle);
+    d_.group(72, p.align == 1 ? 1 : p.align == 2 ? 2 : 0);
+    d_.point(11, a);
+    d_.group(73, 2);
+  }
+  void marker_style(const Primitive&) override {}
+  void marker(GPoint q, float r, const Primitive& p) override {
+    if (p.marker == 222) {
+      d_.poly({{q.x - r, q.y - r}, {q.x + r, q.y - r}, {q.x + r, q.y + r}, {q.x - r, q.y + r}},
+              true, p.colour);
+    } else if (p.marker == 223 || p.marker == 227) {
+      float s = p.marker == 223 ? 1.f : -1.f;
+      d_.poly({{q.x, q.y - s * r}, {q.x + r, q.y + s * r}, {q.x - r, q.y + s * r}}, true, p.colour);
+    } else if (p.marker == 224) {
+      d_.poly({{q.x, q.y - r}, {q.x + r, q.y}, {q.x, q.y + r}, {q.x - r, q.y}}, true, p.colour);
+    } else {
+      circle(q, r, p);
+    }
+  }
+
+ private:
+  void circle(GPoint c, float r, const Primitive& p) {
+    d_.entity("CIRCLE", p.colour);
+    d_.point(10, c);
+    d_.real(40, r);
+  }
+  DxfOut& d_;
+};
+
 }  // namespace
 
 bool write_dxf(const Picture& page, const std::string& path) {
@@ -241,95 +441,8 @@ bool write_dxf(const Picture& page, const std::string& path) {
   d.group(0, "ENDSEC");
   d.group(0, "SECTION");
   d.group(2, "ENTITIES");
-  for (const Primitive& p : page.prims) {
-    if (p.pts.empty() || p.xor_mode) continue;
-    const GPoint a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : p.pts[0];
-    bool solid = p.fill == FillSolid;
-    switch (p.type) {
-      case PrimType::Clear:
-        d.solid(a, b, p.colour);
-        break;
-      case PrimType::Polyline:
-        for (const auto& run : clip_polyline(p.pts, p.clipped, p.clip_lo, p.clip_hi))
-          d.poly(run, false, p.colour);
-        break;
-      case PrimType::Polygon:
-        d.poly(p.pts, true, p.colour);
-        break;
-      case PrimType::Rect:
-        if (solid) {
-          d.solid(a, b, p.colour);
-        } else {
-          d.poly({a, {b.x, a.y}, b, {a.x, b.y}}, true, p.colour);
-        }
-        break;
-      case PrimType::Ellipse:
-        if (std::fabs(std::fabs(b.x - a.x) - std::fabs(b.y - a.y)) < 1e-3f) {
-          d.entity("CIRCLE", p.colour);
-          d.point(10, {(a.x + b.x) / 2, (a.y + b.y) / 2});
-          d.real(40, std::fabs(b.x - a.x) / 2);
-        } else {
-          d.poly(ellipse_points(a, b, 0.f, 360.f, false), true, p.colour);
-        }
-        break;
-      case PrimType::Arc:
-        d.poly(ellipse_points(a, b, p.angle0, p.sweep, solid), solid, p.colour);
-        break;
-      case PrimType::Arrow: {
-        d.line(a, b, p.colour);
-        float dx = a.x - b.x, dy = a.y - b.y, len = std::hypot(dx, dy);
-        if (len > 0) {
-          float ux = dx / len, uy = dy / len, hl = std::min(10.f, len), ca = std::cos(0.436f),
-                sa = std::sin(0.436f);
-          d.poly({{b.x + hl * (ux * ca - uy * sa), b.y + hl * (ux * sa + uy * ca)},
-                  b,
-                  {b.x + hl * (ux * ca + uy * sa), b.y + hl * (-ux * sa + uy * ca)}},
-                 false, p.colour);
-        }
-        break;
-      }
-      case PrimType::Text: {
-        if (p.text.empty()) break;
-        d.entity("TEXT", p.colour);
-        d.point(10, a);
-        d.real(40, p.char_height * 0.7);
-        d.group(1, p.text);
-        if (p.angle != 0.f) d.real(50, p.angle);
-        d.group(72, p.align == 1 ? 1 : p.align == 2 ? 2 : 0);
-        d.point(11, a);
-        d.group(73, 2);
-        break;
-      }
-      case PrimType::Marker: {
-        float r = p.marker_size / 2;
-        for (const GPoint& q : p.pts) {
-          if (!finite(q) || !inside(q, p.clipped, p.clip_lo, p.clip_hi) || p.marker == 0) continue;
-          if (p.marker == 225) {
-            d.line({q.x - r, q.y}, {q.x + r, q.y}, p.colour);
-            d.line({q.x, q.y - r}, {q.x, q.y + r}, p.colour);
-          } else if (p.marker == 226) {
-            d.line({q.x - r, q.y - r}, {q.x + r, q.y + r}, p.colour);
-            d.line({q.x - r, q.y + r}, {q.x + r, q.y - r}, p.colour);
-          } else if (p.marker == 222) {
-            d.poly({{q.x - r, q.y - r}, {q.x + r, q.y - r}, {q.x + r, q.y + r}, {q.x - r, q.y + r}},
-                   true, p.colour);
-          } else if (p.marker == 223 || p.marker == 227) {
-            float s = p.marker == 223 ? 1.f : -1.f;
-            d.poly({{q.x, q.y - s * r}, {q.x + r, q.y + s * r}, {q.x - r, q.y + s * r}}, true,
-                   p.colour);
-          } else if (p.marker == 224) {
-            d.poly({{q.x, q.y - r}, {q.x + r, q.y}, {q.x, q.y + r}, {q.x - r, q.y}}, true,
-                   p.colour);
-          } else {
-            d.entity("CIRCLE", p.colour);
-            d.point(10, q);
-            d.real(40, r);
-          }
-        }
-        break;
-      }
-    }
-  }
+  DxfSink sink(d);
+  walk_vector_page(page, sink);
   d.group(0, "ENDSEC");
   d.group(0, "EOF");
   std::ofstream f(path, std::ios::binary);
@@ -597,6 +710,73 @@ std::vector<std::uint32_t> colour_table_of(const Picture& page) {
   return t;
 }
 
+// The CGM elements of the walk: the attributes of each primitive, then its
+// lines and filled outlines.
+class CgmSink : public VectorSink {
+ public:
+  CgmSink(CgmOut& c, bool binary) : c_(c), binary_(binary) { arrow_head = 100.f; }
+  void clear(GPoint a, GPoint b, const Primitive& p) override {
+    fill_attrs(p, true);
+    c_.polygon({a, {b.x, a.y}, b, {a.x, b.y}});
+  }
+  void line_style(const Primitive& p) override {
+    static const int types[5] = {1, 3, 2, 4, 5};  // solid, dot, dash, dash-dot, dash-dot-dot
+    c_.line_type(types[std::clamp(p.line_type, 0, 4)]);
+    c_.line_width(std::max(1, static_cast<int>(std::lround(p.line_width))));
+    c_.line_colour(p.colour);
+  }
+  void lines(const std::vector<GPoint>& pts, const Primitive&) override { c_.polyline(pts); }
+  void polygon(const std::vector<GPoint>& pts, bool solid, const Primitive& p) override {
+    fill_attrs(p, solid);
+    c_.polygon(pts);
+  }
+  void rect(GPoint a, GPoint b, bool solid, const Primitive& p) override {
+    polygon({a, {b.x, a.y}, b, {a.x, b.y}}, solid, p);
+  }
+  void ellipse(GPoint a, GPoint b, bool solid, const Primitive& p) override {
+    polygon(ellipse_points(a, b, 0.f, 360.f, false), solid, p);
+  }
+  void text(const Primitive& p) override {
+    double t = p.angle * M_PI / 180.0;
+    const int ux = static_cast<int>(std::lround(-std::sin(t) * 1000)),
+              uy = static_cast<int>(std::lround(std::cos(t) * 1000)),
+              bx = static_cast<int>(std::lround(std::cos(t) * 1000)),
+              by = static_cast<int>(std::lround(std::sin(t) * 1000));
+    // LibreOffice's import of binary metafiles turns a text whose character
+    // base vector leaves the x axis by setting a rotation-point property its
+    // drawing shapes do not have; the exception ends the import of the whole
+    // file ("source file could not be loaded"), whatever valid CHARACTER
+    // ORIENTATION is written. A turned text goes into the binary encoding as
+    // the filled outline of its letters; the clear-text encoding, which that
+    // import does not read, keeps it as text.
+    if (binary_ && !(ux == 0 && uy == 1000 && bx == 1000 && by == 0)) {
+      fill_attrs(p, true);
+      for (const auto& outline : text_outline(p)) c_.polygon(outline);
+      return;
+    }
+    c_.text_colour(p.colour);
+    c_.char_height(std::max(1, static_cast<int>(std::lround(p.char_height * 0.7f))));
+    c_.char_orientation(ux, uy, bx, by);
+    c_.text_alignment(p.align == 1 ? 2 : p.align == 2 ? 3 : 1);
+    c_.text(p.pts[0], p.text);
+  }
+  void marker_style(const Primitive& p) override {
+    line_style(p);
+    fill_attrs(p, p.fill == FillSolid);
+  }
+  void marker(GPoint q, float r, const Primitive&) override {
+    c_.polygon(ellipse_points({q.x - r, q.y - r}, {q.x + r, q.y + r}, 0.f, 360.f, false));
+  }
+
+ private:
+  void fill_attrs(const Primitive& p, bool solid) {
+    c_.interior_style(solid);
+    c_.fill_colour(p.colour);
+  }
+  CgmOut& c_;
+  bool binary_;
+};
+
 }  // namespace
 
 bool write_cgm(const Picture& page, const std::string& path, bool binary, bool true_colour) {
@@ -616,98 +796,8 @@ bool write_cgm(const Picture& page, const std::string& path, bool binary, bool t
   c.vdc_extent(page.width, page.height);
   c.begin_body();
   if (c.indexed) c.colour_table();
-  auto line_attrs = [&](const Primitive& p) {
-    static const int types[5] = {1, 3, 2, 4, 5};  // solid, dot, dash, dash-dot, dash-dot-dot
-    c.line_type(types[std::clamp(p.line_type, 0, 4)]);
-    c.line_width(std::max(1, static_cast<int>(std::lround(p.line_width))));
-    c.line_colour(p.colour);
-  };
-  auto fill_attrs = [&](const Primitive& p, bool solid) {
-    c.interior_style(solid);
-    c.fill_colour(p.colour);
-  };
-  for (const Primitive& p : page.prims) {
-    if (p.pts.empty() || p.xor_mode) continue;
-    const GPoint a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : p.pts[0];
-    bool solid = p.fill == FillSolid;
-    switch (p.type) {
-      case PrimType::Clear:
-        fill_attrs(p, true);
-        c.polygon({a, {b.x, a.y}, b, {a.x, b.y}});
-        break;
-      case PrimType::Polyline:
-        line_attrs(p);
-        for (const auto& run : clip_polyline(p.pts, p.clipped, p.clip_lo, p.clip_hi))
-          c.polyline(run);
-        break;
-      case PrimType::Polygon:
-        fill_attrs(p, solid);
-        c.polygon(p.pts);
-        break;
-      case PrimType::Rect:
-        fill_attrs(p, solid);
-        c.polygon({a, {b.x, a.y}, b, {a.x, b.y}});
-        break;
-      case PrimType::Ellipse:
-        fill_attrs(p, solid);
-        c.polygon(ellipse_points(a, b, 0.f, 360.f, false));
-        break;
-      case PrimType::Arc:
-        if (solid) {
-          fill_attrs(p, true);
-          c.polygon(ellipse_points(a, b, p.angle0, p.sweep, true));
-        } else {
-          line_attrs(p);
-          c.polyline(ellipse_points(a, b, p.angle0, p.sweep, false));
-        }
-        break;
-      case PrimType::Arrow: {
-        line_attrs(p);
-        c.polyline({a, b});
-        float dx = a.x - b.x, dy = a.y - b.y, len = std::hypot(dx, dy);
-        if (len > 0) {
-          float ux = dx / len, uy = dy / len, hl = std::min(100.f, len), ca = std::cos(0.436f),
-                sa = std::sin(0.436f);
-          c.polyline({{b.x + hl * (ux * ca - uy * sa), b.y + hl * (ux * sa + uy * ca)},
-                      b,
-                      {b.x + hl * (ux * ca + uy * sa), b.y + hl * (-ux * sa + uy * ca)}});
-        }
-        break;
-      }
-      case PrimType::Text: {
-        if (p.text.empty()) break;
-        c.text_colour(p.colour);
-        c.char_height(std::max(1, static_cast<int>(std::lround(p.char_height * 0.7f))));
-        double t = p.angle * M_PI / 180.0;
-        c.char_orientation(static_cast<int>(std::lround(-std::sin(t) * 1000)),
-                           static_cast<int>(std::lround(std::cos(t) * 1000)),
-                           static_cast<int>(std::lround(std::cos(t) * 1000)),
-                           static_cast<int>(std::lround(std::sin(t) * 1000)));
-        c.text_alignment(p.align == 1 ? 2 : p.align == 2 ? 3 : 1);
-        c.text(a, p.text);
-        break;
-      }
-      case PrimType::Marker: {
-        if (p.marker == 0) break;
-        line_attrs(p);
-        fill_attrs(p, solid);
-        float r = p.marker_size / 2;
-        for (const GPoint& q : p.pts) {
-          if (!finite(q) || !inside(q, p.clipped, p.clip_lo, p.clip_hi)) continue;
-          if (p.marker == 225) {
-            c.polyline({{q.x - r, q.y}, {q.x + r, q.y}});
-            c.polyline({{q.x, q.y - r}, {q.x, q.y + r}});
-          } else if (p.marker == 226) {
-            c.polyline({{q.x - r, q.y - r}, {q.x + r, q.y + r}});
-            c.polyline({{q.x - r, q.y + r}, {q.x + r, q.y - r}});
-          } else {
-            c.polygon(ellipse_points({q.x - r, q.y - r}, {q.x + r, q.y + r}, 0.f, 360.f, false));
-          }
-        }
-        break;
-      }
-    }
-  }
+  CgmSink sink(c, binary);
+  walk_vector_page(page, sink);
   c.end_picture();
   c.end_metafile();
   std::ofstream f(path, std::ios::binary);

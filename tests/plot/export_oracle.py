@@ -14,6 +14,7 @@ reader is missing.
 """
 
 import json
+import math
 import os
 import re
 import shutil
@@ -202,6 +203,38 @@ def render_gs(path, name, entry, eps=False):
     return out
 
 
+def text_frame(t):
+    """For a turned text of the manifest: a function from a page point to
+    its place (u along the text from its anchor, v across it), and the span
+    of u that the text's length takes by its alignment."""
+    a = math.radians(t["angle"])
+    ax, ay = t["at"]
+    d = (math.cos(a), -math.sin(a))  # along the text, page y downwards
+    n = (-math.sin(a), -math.cos(a))  # towards the tops of the letters
+    length = t["length"]
+    u0 = {0: 0.0, 1: -length / 2, 2: -length}.get(t["align"], 0.0)
+
+    def place(x, y):
+        dx, dy = x - ax, y - ay
+        return dx * d[0] + dy * d[1], dx * n[0] + dy * n[1]
+    return place, (u0, u0 + length)
+
+
+def covers(name, us, span, height):
+    """The u values of a text's ink run along most of its span and stay
+    within a letter's height of it."""
+    length = span[1] - span[0]
+    if not us:
+        fail(f"{name}: nothing drawn")
+        return False
+    lo, hi = min(us), max(us)
+    if lo < span[0] - height or hi > span[1] + height or hi - lo < 0.7 * length:
+        fail(f"{name}: drawn from {lo:.0f} to {hi:.0f} along it, its length runs "
+             f"from {span[0]:.0f} to {span[1]:.0f}")
+        return False
+    return True
+
+
 def cgm_binary_elements(data):
     """The (class, id, parameter bytes) of a binary CGM."""
     at, elems = 0, []
@@ -341,12 +374,17 @@ def check_cgm(path, entry):
             return table[v[0]] if v[0] < len(table) else None
         return tuple(v[:3])
 
-    texts, colour, curve_colour = [], None, None
+    texts, colour, curve_colour, fill, polygons = [], None, None, None, []
     want = [(round(x), round(8000 - y)) for x, y in entry["curve"]]
     found = False
     for cls, eid, p in elems:
         if (cls, eid) == (5, 4):
             colour = line_colour(p)
+        elif (cls, eid) == (5, 23):
+            fill = line_colour(p)
+        elif (cls, eid) == (4, 7):
+            pts = ints(p)
+            polygons.append((fill, [(x, 8000 - y) for x, y in zip(pts[0::2], pts[1::2])]))
         elif (cls, eid) == (4, 4):
             if clear:
                 texts.append([w[1] for w in p if w[0] == "str"][0])
@@ -360,8 +398,24 @@ def check_cgm(path, entry):
                 found, curve_colour = True, colour
     if man["stamp_text"] not in texts:
         fail(f"cgm: no stamp text among {texts[-3:]}")
-    if len(texts) != entry["texts"]:
-        fail(f"cgm: {len(texts)} texts, the page has {entry['texts']}")
+    # A turned text is a text element in clear text; in the binary encoding
+    # it is the filled outline of its letters, in its colour, where the
+    # text goes.
+    turned = entry.get("turned", [])
+    want_texts = entry["texts"] - (0 if clear else len(turned))
+    if len(texts) != want_texts:
+        fail(f"cgm: {len(texts)} texts, the page has {want_texts} to write as text")
+    for t in [] if clear else turned:
+        place, span = text_frame(t)
+        h = t["height"]
+        us = []
+        for c, pts in polygons:
+            if tuple(c or ()) != tuple(t["colour"]):
+                continue
+            uv = [place(x, y) for x, y in pts]
+            if all(span[0] - h <= u <= span[1] + h and abs(v) <= h for u, v in uv):
+                us += [u for u, _ in uv]
+        covers(f"{entry['file']}: the turned text at {t['at']}", us, span, h)
     if not found:
         fail(f"cgm: no polyline with the curve's {len(want)} points")
     elif tuple(curve_colour or ()) != tuple(entry["curve_colour"]):
@@ -461,6 +515,32 @@ def check_cgm_libreoffice(path, entry):
             missing += 1
     if missing > 2:
         fail(f"{entry['file']}: LibreOffice's rendering misses the curve at {missing} of {tried} points")
+    # Each turned text: pixels of its colour along its length, across no
+    # more than its height.
+    for t in entry.get("turned", []):
+        place, span = text_frame(t)
+        h = t["height"]
+        corners = [(span[0] - h, -h), (span[1] + h, -h), (span[0] - h, h), (span[1] + h, h)]
+        a = math.radians(t["angle"])
+        d, n = (math.cos(a), -math.sin(a)), (-math.sin(a), -math.cos(a))
+        page = [(t["at"][0] + u * d[0] + v * n[0], t["at"][1] + u * d[1] + v * n[1])
+                for u, v in corners]
+        box = [to_img(x * SW / 12000.0, y * SH / 8000.0) for x, y in page]
+        bx0, bx1 = int(min(p[0] for p in box)), int(max(p[0] for p in box)) + 1
+        by0, by1 = int(min(p[1] for p in box)), int(max(p[1] for p in box)) + 1
+        sub = img[max(by0, 0):by1, max(bx0, 0):bx1]
+        ys, xs = np.nonzero(np.abs(sub - np.array(t["colour"])).max(axis=2) <= 60)
+        us = []
+        for y, x in zip(ys, xs):
+            # Back to the page, then along the text.
+            px = ((x + max(bx0, 0) - x0) / k) * 12000.0 / SW
+            py = ((y + max(by0, 0) - y0) / k) * 8000.0 / SH
+            u, v = place(px, py)
+            if span[0] - h <= u <= span[1] + h and abs(v) <= h:
+                us.append(u)
+        if covers(f"{entry['file']}: LibreOffice's turned text at {t['at']}", us, span, h):
+            print(f"{entry['file']}: the turned text drawn along {max(us) - min(us):.0f} of its "
+                  f"{span[1] - span[0]:.0f} page units")
     if tried < 20:
         fail(f"{entry['file']}: only {tried} points of the curve on LibreOffice's page")
     print(f"{entry['file']}: LibreOffice PDF {os.path.getsize(pdf)} bytes, page "

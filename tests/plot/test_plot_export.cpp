@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace g = tvar_param_global;
 namespace dlg = dialog_ids;
+namespace fmt = dlg::export_format;
 using namespace profile_fixtures;
 
 class Export : public ::testing::Test {
@@ -87,11 +89,12 @@ TEST_F(Export, EachChoiceGoesToItsDriverWithTheDefaultName) {
     int field, driver, dialog;
     const char* file;
   };
-  const Case cases[] = {{1020, 2, 32014, "filename.ps"},
-                        {1021, 3, 32015, "filename.svg"},
-                        {1022, 6, 32016, "filename.png"},
-                        {1023, 8, 32017, "filename.dxf"},
-                        {1024, 9, 32018, "filename.cgm"}};
+  const Case cases[] = {
+      {fmt::PostScript, ui::driver::PostScript, dlg::postscript_options::Id, "filename.ps"},
+      {fmt::Svg, ui::driver::Svg, dlg::svg_options::Id, "filename.svg"},
+      {fmt::Bitmap, ui::driver::Bitmap, dlg::bitmap_options::Id, "filename.png"},
+      {fmt::Dxf, ui::driver::Dxf, dlg::dxf_options::Id, "filename.dxf"},
+      {fmt::Cgm, ui::driver::Cgm, dlg::cgm_options::Id, "filename.cgm"}};
   for (const Case& c : cases) {
     std::size_t before = ui_script::dialogs().size();
     export_as(c.field);
@@ -170,12 +173,12 @@ TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
   EXPECT_EQ(state, 0);
   EXPECT_TRUE(ui_script::boxes().empty());
   // Cancel in the options dialog stops too.
-  export_as(1020, 2);
+  export_as(fmt::PostScript, 2);
   ui_script::answer_dialog(dlg::postscript_options::Id, dlg::postscript_options::Cancel);
   tvar_graphics::print_graph();
   EXPECT_TRUE(ui_script::boxes().empty());
   // A blank name.
-  export_as(1021, 1, "   ");
+  export_as(fmt::Svg, 1, "   ");
   EXPECT_TRUE(error_box("Incorrect Filename"));
   ui_script::clear_boxes();
   ui_script::answer_dialog(dlg::postscript_options::Id, dlg::postscript_options::Ok,
@@ -186,26 +189,84 @@ TEST_F(Export, BlankNamesCancelsAndUnwritablePlacesWriteNothing) {
   // A folder that does not exist: the box names the file.
   ui_script::clear_boxes();
   std::string bad = (dir_ / "missing" / "plot.svg").string();
-  export_as(1021, 1, bad.c_str());
+  export_as(fmt::Svg, 1, bad.c_str());
   EXPECT_TRUE(error_box(bad));
-  // A file that cannot be replaced keeps its contents and gets no partner.
-  fs::create_directory(dir_ / "ro");
-  std::ofstream(dir_ / "ro" / "old.dxf") << "old";
-  fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  // A place where the file cannot go, for root as for anyone: a folder of
+  // that name. The box names the file, the folder keeps what it holds and no
+  // temporary file is left beside it.
   ui_script::clear_boxes();
-  std::string ro = (dir_ / "ro" / "old.dxf").string();
-  export_as(1023, 1, ro.c_str());
-  if (geteuid() != 0) {
-    EXPECT_TRUE(error_box(ro));
-    std::ifstream in(ro);
+  const fs::path taken = dir_ / "taken.dxf";
+  fs::create_directory(taken);
+  std::ofstream(taken / "inside") << "old";
+  export_as(fmt::Dxf, 1, taken.string().c_str());
+  EXPECT_TRUE(error_box(taken.string()));
+  EXPECT_EQ(files(), std::vector<std::string>{"taken.dxf"});
+  std::ifstream in(taken / "inside");
+  std::string s;
+  in >> s;
+  EXPECT_EQ(s, "old");
+}
+
+// A file of the name the print or export goes to is replaced only after
+// Yes in the question box (default No); No writes nothing and says nothing
+// more. The options dialog shows the preset names with the folder they go
+// to.
+TEST_F(Export, AnExistingFileIsReplacedOnlyAfterYesAndTheNameShowsItsFolder) {
+  std::string shown;
+  auto read_name = [&shown] { ui::wdialoggetstring(dlg::driver_options::FileName, shown); };
+  ui_script::answer_dialog(dlg::postscript_options::Id, dlg::postscript_options::Ok, read_name);
+  tvar_graphics::print_graph();
+  EXPECT_EQ(shown, (dir_ / "filename.ps").string());
+  EXPECT_TRUE(ui_script::boxes().empty()) << "nothing there to replace";
+  export_as(dlg::export_format::Svg, 1, nullptr, read_name);
+  EXPECT_EQ(shown, (dir_ / "filename").string());
+  ASSERT_EQ(files(), (std::vector<std::string>{"filename.ps", "filename.svg"}));
+
+  auto contents = [this](const char* name) {
+    std::ifstream in(dir_ / name);
     std::string s;
-    in >> s;
-    EXPECT_EQ(s, "old");
+    std::getline(in, s);
+    return s;
+  };
+  std::ofstream(dir_ / "filename.svg") << "old";
+  std::ofstream(dir_ / "filename.ps") << "old";
+  fs::create_symlink(dir_ / "nowhere", dir_ / "filename.dxf");
+  struct Case {
+    std::function<void()> run;
+    const char* file;
+  };
+  const Case cases[] = {{[&] { export_as(dlg::export_format::Svg); }, "filename.svg"},
+                        {[&] {
+                           ui_script::answer_dialog(dlg::postscript_options::Id,
+                                                    dlg::postscript_options::Ok);
+                           tvar_graphics::print_graph();
+                         },
+                         "filename.ps"},
+                        {[&] { export_as(dlg::export_format::Dxf); }, "filename.dxf"}};
+  for (const Case& c : cases) {
+    const std::string path = (dir_ / c.file).string();
+    for (int answer : {0, 2, 1}) {  // the default, No, Yes
+      ui_script::clear_boxes();
+      if (answer) ui_script::answer_box(answer);
+      c.run();
+      ASSERT_EQ(ui_script::boxes().size(), 1u) << c.file << " " << answer;
+      const ui_script::BoxRecord& b = ui_script::boxes()[0];
+      EXPECT_EQ(b.buttons, ui::box::YesNo);
+      EXPECT_EQ(b.defbutton, 2) << "No";
+      EXPECT_NE(b.text.find(path), std::string::npos) << b.text;
+      if (answer != 1) {
+        if (fs::is_symlink(path)) {
+          EXPECT_FALSE(fs::exists(path)) << "the link is left as it was";
+        } else {
+          EXPECT_EQ(contents(c.file), "old") << c.file << " " << answer;
+        }
+      } else {
+        EXPECT_FALSE(fs::is_symlink(path));
+        EXPECT_NE(contents(c.file), "old") << c.file;
+      }
+    }
   }
-  fs::permissions(dir_ / "ro", fs::perms::owner_all);
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(dir_ / "ro")) left.push_back(e.path().filename());
-  EXPECT_EQ(left.size(), 1u);
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere")) << "the link is replaced, not followed";
 }
 
 // The other hosts: on Windows the print goes to the system printer (options
@@ -217,9 +278,9 @@ TEST_F(Export, WindowsAndUnknownHosts) {
   std::size_t before = ui_script::dialogs().size();
   ui_script::answer_dialog(dlg::print_options::Id, dlg::print_options::Ok);
   tvar_graphics::print_graph();
-  EXPECT_EQ(ui::hardcopy_driver(), 10);
+  EXPECT_EQ(ui::hardcopy_driver(), ui::driver::Printer);
   ASSERT_EQ(ui_script::dialogs().size(), before + 1);
-  EXPECT_EQ(ui_script::dialogs()[before].dialog, 32011);
+  EXPECT_EQ(ui_script::dialogs()[before].dialog, dlg::print_options::Id);
   EXPECT_TRUE(error_box("not available on this system"));
   int state = -1;
   ui_script::clear_boxes();
@@ -230,7 +291,7 @@ TEST_F(Export, WindowsAndUnknownHosts) {
   ui_script::answer_dialog(dlg::metafile_options::Id, dlg::metafile_options::Ok);
   tvar_graphics::exporttofile();
   EXPECT_EQ(state, 1) << "offered on Windows";
-  EXPECT_EQ(ui::hardcopy_driver(), 11);
+  EXPECT_EQ(ui::hardcopy_driver(), ui::driver::WindowsMetafile);
   EXPECT_TRUE(error_box("not available on this system"));
   EXPECT_TRUE(files().empty());
 
@@ -255,19 +316,19 @@ TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
     std::function<void()> options;
   };
   const Case cases[] = {
-      {1020, "plot.ps", {}},
-      {1020, "plot.eps", {}},
-      {1020, "plot.pdf", {}},
-      {1021, "plot.svg", {}},
-      {1022, "plot.png", {}},
-      {1022, "plot.bmp", {}},
-      {1022, "plot",
+      {fmt::PostScript, "plot.ps", {}},
+      {fmt::PostScript, "plot.eps", {}},
+      {fmt::PostScript, "plot.pdf", {}},
+      {fmt::Svg, "plot.svg", {}},
+      {fmt::Bitmap, "plot.png", {}},
+      {fmt::Bitmap, "plot.bmp", {}},
+      {fmt::Bitmap, "plot",
        [] {
          ui_script::now::choose_item(dlg::bitmap_options::Id, dlg::bitmap_options::Format, 1);
        }},
-      {1023, "plot.dxf", {}},
-      {1024, "plot.cgm", {}},
-      {1024, "plot_text.cgm",
+      {fmt::Dxf, "plot.dxf", {}},
+      {fmt::Cgm, "plot.cgm", {}},
+      {fmt::Cgm, "plot_text.cgm",
        [] { ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Encoding, 2); }}};
   struct rlimit old {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -277,6 +338,7 @@ TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
     struct rlimit small = old;
     small.rlim_cur = 2000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    if (fs::exists(dir_ / c.name)) ui_script::answer_box(1);  // replace it
     export_as(c.field, 1, c.name, c.options);
     setrlimit(RLIMIT_FSIZE, &old);
     const std::string file = ui::hardcopy_last_file();
@@ -337,11 +399,20 @@ class ExportOracle : public Export {
       js << ", \"curve\": [";
       for (std::size_t i = 0; i < curve->pts.size(); ++i)
         js << (i ? "," : "") << "[" << curve->pts[i].x << "," << curve->pts[i].y << "]";
-      int texts = 0;
-      for (const auto& p : ui::hardcopy_last_page().prims)
-        if (p.type == ui::PrimType::Text && !p.text.empty()) ++texts;
-      js << "], \"curve_colour\": [" << (curve->colour & 0xFF) << "," << (curve->colour >> 8 & 0xFF)
-         << "," << (curve->colour >> 16 & 0xFF) << "], \"texts\": " << texts;
+      // The texts, and where each turned one lies: its anchor, angle,
+      // alignment, length and height on the page.
+      int texts = 0, turned = 0;
+      js << "], \"turned\": [";
+      for (const auto& p : ui::hardcopy_last_page().prims) {
+        if (p.type != ui::PrimType::Text || p.text.empty()) continue;
+        if (std::fmod(p.angle, 360.f) != 0.f)
+          js << (turned++ ? "," : "") << "{\"at\": [" << p.pts[0].x << "," << p.pts[0].y
+             << "], \"angle\": " << p.angle << ", \"align\": " << p.align
+             << ", \"length\": " << p.char_width * static_cast<float>(p.text.size())
+             << ", \"height\": " << p.char_height << ", \"colour\": " << rgb(p.colour) << "}";
+        ++texts;
+      }
+      js << "], \"curve_colour\": " << rgb(curve->colour) << ", \"texts\": " << texts;
       if (*o.cgm) js << ", " << o.cgm;
       js << "}";
       first = false;
@@ -369,6 +440,12 @@ class ExportOracle : public Export {
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : 1;
   }
   const char* python = "/usr/bin/python3";
+
+ private:
+  static std::string rgb(std::uint32_t c) {
+    return "[" + std::to_string(c & 0xFF) + "," + std::to_string(c >> 8 & 0xFF) + "," +
+           std::to_string(c >> 16 & 0xFF) + "]";
+  }
 };
 
 const char* const cgm_binary_direct = "\"encoding\": \"binary\", \"colours\": \"true colour\"";
@@ -383,22 +460,22 @@ void cgm_options(int encoding, int colours) {
 // independent readers and compared with the screen bitmap at known places.
 TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
   const std::vector<Out> outs = {
-      {1020, "plot.ps", {}},
-      {1020, "plot.eps", {}},
-      {1020, "plot.pdf", {}},
-      {1021, "plot.svg", {}},
-      {1022, "plot.png", {}},
-      {1022, "plot.bmp", {}},
-      {1022, "plot",
+      {fmt::PostScript, "plot.ps", {}},
+      {fmt::PostScript, "plot.eps", {}},
+      {fmt::PostScript, "plot.pdf", {}},
+      {fmt::Svg, "plot.svg", {}},
+      {fmt::Bitmap, "plot.png", {}},
+      {fmt::Bitmap, "plot.bmp", {}},
+      {fmt::Bitmap, "plot",
        [] {
          ui_script::now::choose_item(dlg::bitmap_options::Id, dlg::bitmap_options::Format, 1);
        }},  // PCX
-      {1023, "plot.dxf", {}},
-      {1024, "plot.cgm", {}, cgm_binary_direct},
-      {1024, "plot_text.cgm", [] { cgm_options(2, 1); },
+      {fmt::Dxf, "plot.dxf", {}},
+      {fmt::Cgm, "plot.cgm", {}, cgm_binary_direct},
+      {fmt::Cgm, "plot_text.cgm", [] { cgm_options(2, 1); },
        "\"encoding\": \"clear text\", \"colours\": \"256\""},
-      {1024, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
-      {1024, "plot_text_direct.cgm", [] { cgm_options(2, 2); },
+      {fmt::Cgm, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
+      {fmt::Cgm, "plot_text_direct.cgm", [] { cgm_options(2, 2); },
        "\"encoding\": \"clear text\", \"colours\": \"true colour\""},
   };
   std::string log;
@@ -417,18 +494,16 @@ TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
   }
 }
 
-// A CGM imported by LibreOffice (headless) into a PDF that ghostscript
-// renders with the frame and the curve where the screen has them.
+// A CGM of the default preferences, with the Y label turned, imported by
+// LibreOffice (headless) into a PDF that ghostscript renders with the frame,
+// the curve and the turned label where the screen has them.
 TEST_F(ExportOracle, CgmOpensInLibreOffice) {
-  // LibreOffice's import refuses a metafile with any text turned from the
-  // default orientation: the Y label stands upright here ("Cent/Vert").
-  g::Prefs.YLabelPos = 5;
-  tvar_graphics::plot_remake();
-  for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims) ASSERT_EQ(p.angle, 0.f) << p.text;
-  ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  int turned = 0;
+  for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims) turned += p.angle != 0.f;
+  ASSERT_EQ(turned, 1) << "the Y label";
   const std::vector<Out> outs = {
-      {1024, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct},
-      {1024, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
+      {fmt::Cgm, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct},
+      {fmt::Cgm, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
   };
   std::string log;
   int rc = run_oracle(outs, "libreoffice", log);
@@ -533,19 +608,19 @@ TEST_F(ExportRealOracle, EveryFormatOfARealScanOpensInAnIndependentReader) {
   EXPECT_EQ(add.NRefl, 12);
   EXPECT_EQ(add.NExclReg, 1);
   const std::vector<Out> outs = {
-      {1020, "plot.ps", {}},
-      {1020, "plot.eps", {}},
-      {1020, "plot.pdf", {}},
-      {1021, "plot.svg", {}},
-      {1022, "plot.png", {}},
-      {1022, "plot.bmp", {}},
-      {1022, "plot",
+      {fmt::PostScript, "plot.ps", {}},
+      {fmt::PostScript, "plot.eps", {}},
+      {fmt::PostScript, "plot.pdf", {}},
+      {fmt::Svg, "plot.svg", {}},
+      {fmt::Bitmap, "plot.png", {}},
+      {fmt::Bitmap, "plot.bmp", {}},
+      {fmt::Bitmap, "plot",
        [] {
          ui_script::now::choose_item(dlg::bitmap_options::Id, dlg::bitmap_options::Format, 1);
        }},  // PCX
-      {1023, "plot.dxf", {}},
-      {1024, "plot.cgm", {}, cgm_binary_direct},
-      {1024, "plot_text.cgm", [] { cgm_options(2, 1); },
+      {fmt::Dxf, "plot.dxf", {}},
+      {fmt::Cgm, "plot.cgm", {}, cgm_binary_direct},
+      {fmt::Cgm, "plot_text.cgm", [] { cgm_options(2, 1); },
        "\"encoding\": \"clear text\", \"colours\": \"256\""},
   };
   std::string log;
@@ -561,10 +636,8 @@ TEST_F(ExportRealOracle, EveryFormatOfARealScanOpensInAnIndependentReader) {
 }
 
 TEST_F(ExportRealOracle, CgmOfARealScanOpensInLibreOffice) {
-  g::Prefs.YLabelPos = 5;  // upright, see CgmOpensInLibreOffice
-  tvar_graphics::plot_remake();
-  ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
-  const std::vector<Out> outs = {{1024, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct}};
+  const std::vector<Out> outs = {
+      {fmt::Cgm, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct}};
   std::string log;
   int rc = run_oracle(outs, "libreoffice", log);
   if (rc == 77) GTEST_SKIP() << log;
@@ -631,7 +704,7 @@ TEST(ExportBothPrograms, PrintAndExportThroughTheRootWindow) {
     });
     ui_script::step([&] {
       EXPECT_EQ(listing(), (std::vector<std::string>{"filename.ps", "filename.svg"})) << earlier;
-      EXPECT_EQ(ui::hardcopy_driver(), 3);
+      EXPECT_EQ(ui::hardcopy_driver(), ui::driver::Svg);
       EXPECT_EQ(ui::hardcopy_last_page().prims.back().text, stamp);
       EXPECT_TRUE(ui_script::boxes().empty());
     });
