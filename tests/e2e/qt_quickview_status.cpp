@@ -103,10 +103,7 @@ int main(int argc, char** argv) {
       {[] { return g::QvOpen && quick_view() != nullptr; },
        [&] {
          // The folder's two files as the search leaves them, the first shown.
-         qv::QvDirectory = dir.string();
-         qv::QvFileList = {"first.prf", "second_refinement.prf"};
-         qv::QvFileCount = 2;
-         qv::QvFileIndex = 1;
+         qv::set_file_search({dir.string(), {"first.prf", "second_refinement.prf"}, 2, 1, {}});
          window_checks::post_command(cmd::QuickViewNext, g::QvWindow);
        }},
       {[&] {
