@@ -14,6 +14,11 @@ namespace detail {
 
 void begin_picture() {
   ui::igrselect(1, 0);
+  // The window shares the last picture's primitives with the bitmap: both
+  // let go of them before the next one is drawn, so that its points (80 MB
+  // for a series of ten million points) take their memory again instead of
+  // new memory written for the first time.
+  ui::wbitmapletgo();
   ui::wbitmapdestroy(g::PlotBitmap);
   ui::wbitmapcreate(g::PlotBitmap, ui::winfowindow(ui::ClientWidth),
                     ui::winfowindow(ui::ClientHeight));

@@ -221,6 +221,12 @@ void wbitmapput(int handle, int option1, int option2) {
   mark_dirty();
 }
 
+void wbitmapletgo() {
+  auto& m = model();
+  if (m.target_code != 1) return;
+  if (Window* w = find_window(m.target_handle)) w->surface.let_go();
+}
+
 // ---------------------------------------------------------------------------
 // Graphics state
 

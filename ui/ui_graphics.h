@@ -220,6 +220,13 @@ void wbitmapdestroy(int& handle);
 // Copies bitmap `handle` to the selected window at its top-left corner; the
 // window then shows exactly the bitmap (options are accepted and ignored).
 void wbitmapput(int handle, int option1 = 0, int option2 = 0);
+// The selected window lets go of its picture's primitives and keeps its
+// image as it is shown, until a bitmap is put on it again: a picture about
+// to be drawn anew then takes the memory of the last one (the points of
+// every curve and mark, shared by the window and the bitmap) instead of
+// adding its own. Nothing is drawn; a window with primitives not yet
+// painted keeps them.
+void wbitmapletgo();
 
 // ---------------------------------------------------------------------------
 // Graphics state and primitives

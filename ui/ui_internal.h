@@ -44,6 +44,8 @@ struct Surface {
   void clear_to(std::uint32_t rgb);
   // Shows bitmap b: its picture, and its image shared or restored.
   void put(const Surface& b);
+  // Lets go of the primitives when all are painted; the image stays.
+  void let_go();
 };
 
 struct StatusBar {

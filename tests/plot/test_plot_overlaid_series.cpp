@@ -1,20 +1,24 @@
 // Many overlaid profiles: the picture holds every shown profile's marks and
 // line in the order of the table, with every point, and the image painted
 // from it is the same whether the curves are reduced on one thread or on
-// several.
+// several, and whether what later profiles hide is left out or painted; a
+// redraw lets go of the last picture before it draws the next.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "plot/tvar_graphics_internal.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_graphics_internal.h"
+#include "ui/ui_render_raster_internal.h"
 
 namespace {
 
@@ -39,7 +43,10 @@ std::vector<Drawn> data_sets(const ui::Picture& pic) {
 class OverlaidSeries : public ::testing::Test {
  protected:
   void SetUp() override { start_program(1200, 800); }
-  void TearDown() override { ui::detail::set_raster_threads(0); }
+  void TearDown() override {
+    ui::detail::set_raster_threads(0);
+    ui::detail::raster::set_skip_hidden(true);
+  }
   float device_x(float x) {
     return 180.f + (x - g::DrawnXmin) / (g::DrawnXmax - g::DrawnXmin) * 840.f;
   }
@@ -119,6 +126,66 @@ TEST_F(OverlaidSeries, TheImageIsTheSameWhateverTheNumberOfThreads) {
   for (int y = 120; y < 680; ++y)
     if (one.pixel(static_cast<int>(device_x(28.45f)), y) != one.pixel(1000, 130)) ++marked;
   EXPECT_GT(marked, 20);
+}
+
+TEST_F(OverlaidSeries, AScanHiddenByTheNextOnesLeavesTheImageAsPaintingEveryScanGives) {
+  // A series of scans, each a little higher than the one before and its
+  // peak a little to the right: every scan but the last ones lies under the
+  // marks of those drawn after it, and shows at its edges.
+  start_program(800, 600);
+  const int scans = 60, n = 4500;
+  for (int k = 1; k <= scans; ++k) {
+    put_data_profile(k, n, 10.f, 100.f / n, 0.01f * k);
+    g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+    for (auto& y : b.y) y += 2.f * k;
+    set_limits(b);
+  }
+  tvar_graphics::plot_remake();
+  const ui::Picture& pic = ui::bitmap_picture(g::PlotBitmap);
+  auto paint = [&](int threads, bool skip_hidden) {
+    ui::detail::set_raster_threads(threads);
+    ui::detail::raster::set_skip_hidden(skip_hidden);
+    QImage img(pic.width, pic.height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ui::detail::render_raster(img, pic.prims, 0);
+    return img;
+  };
+  const QImage every = paint(1, false);
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(paint(threads, true) == every);
+  }
+  EXPECT_TRUE(ui::window_image(0) == every) << "the window shows it too";
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a picture holds a primitive whose points are those given.
+bool holds(const ui::Picture& pic, const ui::Points& pts) {
+  return std::any_of(pic.prims.begin(), pic.prims.end(),
+                     [&](const ui::Primitive& p) { return p.pts.shares(pts); });
+}
+
+TEST_F(OverlaidSeries, ANewPictureBeginsWithTheLastOneLetGoOf) {
+  // The window shares the points of the picture put on it; a redraw must
+  // not keep them while it draws the next one (a series' points would be
+  // held twice). At rest the window shows the new picture.
+  for (int k = 1; k <= 3; ++k) put_data_profile(k, 2000, 10.f, 0.05f, 0.3f * k);
+  tvar_graphics::plot_remake();
+  const ui::Picture& shown = ui::window_picture(0);
+  const auto curve = std::find_if(shown.prims.begin(), shown.prims.end(),
+                                  [](const ui::Primitive& p) { return p.role == Role::Curve; });
+  ASSERT_NE(curve, shown.prims.end());
+  const ui::Points held = curve->pts;
+  tvar_graphics::detail::begin_picture();
+  EXPECT_FALSE(holds(ui::window_picture(0), held));
+  EXPECT_FALSE(holds(ui::bitmap_picture(g::PlotBitmap), held));
+  tvar_graphics::plot_redraw();
+  EXPECT_TRUE(ui::window_image(0) == ui::bitmap_image(g::PlotBitmap));
+  EXPECT_EQ(data_sets(ui::window_picture(0)), data_sets(ui::bitmap_picture(g::PlotBitmap)));
+  EXPECT_EQ(data_sets(ui::window_picture(0)).size(), 6u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Large pictures: painted in bands of columns on several threads they give
-// the image of one thread; the window's copy of a bitmap shares the points
-// of its primitives, and a window drawn on is restored from its bitmap.
+// Large pictures: painted in bands of columns on several threads, and with
+// what later primitives hide left out, they give the image of one thread
+// painting everything in order; the window's copy of a bitmap shares the
+// points of its primitives, and a window drawn on is restored from its
+// bitmap.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 
 #include "ui/ui.h"
 #include "ui/ui_graphics_internal.h"
+#include "ui/ui_render_raster_internal.h"
 #include "ui/ui_script.h"
 
 namespace {
@@ -29,10 +32,16 @@ class Sharing : public ::testing::Test {
     ui::igrarea(0.f, 0.f, 1.f, 1.f);
     ui::igrunits(0.f, 0.f, 1200.f, 800.f);
   }
-  void TearDown() override { ui::detail::set_raster_threads(0); }
+  void TearDown() override {
+    ui::detail::set_raster_threads(0);
+    ui::detail::raster::set_skip_hidden(true);
+  }
   const ui::Picture& pic() { return ui::bitmap_picture(bitmap); }
-  QImage paint(int threads) {
+  // On one thread without leaving out what is hidden, every primitive is
+  // painted in order: the image every other way must give.
+  QImage paint(int threads, bool skip_hidden = true) {
     ui::detail::set_raster_threads(threads);
+    ui::detail::raster::set_skip_hidden(skip_hidden);
     QImage img(pic().width, pic().height, QImage::Format_RGB32);
     img.fill(Qt::white);
     ui::detail::render_raster(img, pic().prims, 0);
@@ -106,12 +115,89 @@ void draw_mixed_picture() {
   ui::igrplotmode2();
 }
 
-TEST_F(Sharing, PaintingInBandsGivesTheImageOfOneThread) {
-  draw_mixed_picture();
-  const QImage one = paint(1);
-  for (int threads : {2, 3, 5, 8}) {
+// Data sets drawn over one another, each a little off the one before, with
+// every marker, fill, size and line the renderer treats apart: most of each
+// is hidden by those drawn after it. Between the groups a text and an
+// exclusive-or rectangle.
+void draw_overlapping_sets() {
+  ui::igrpalette(0, ui::wrgb(150, 200, 150));
+  ui::igrareaclear();
+  ui::igrfillpattern(ui::FillSolid);
+  ui::igrcolourn(ui::wrgb(235, 235, 235));
+  ui::igrrectangle(180.f, 120.f, 1020.f, 680.f);
+  ui::ipgarea(0.15f, 0.15f, 0.85f, 0.85f);
+  ui::ipgunits(0.f, 0.f, 1.f, 1.f);
+  ui::ipgcliprectangle("P");
+  struct Group {
+    int marker, fill;
+    float size;  // character height: the marker's size
+    int line_type, width;
+    bool turns_back;
+  } groups[] = {
+      {221, ui::FillSolid, 0.012f, 0, 1, false},    // circles, thin line
+      {221, ui::FillSolid, 0.006f, 0, 1, false},    // small circles
+      {222, ui::FillSolid, 0.012f, 0, 2, false},    // squares, wider line
+      {221, ui::FillOutline, 0.012f, 0, 1, false},  // rings: no pixel fully covered
+      {224, ui::FillSolid, 0.03f, 0, 3, false},     // diamonds of more than 16 columns
+      {225, ui::FillOutline, 0.012f, 2, 1, false},  // plus marks, dashed line
+      {223, ui::FillSolid, 0.012f, 0, 1, true},     // x turns back
+  };
+  const int n = 6000;
+  std::vector<float> x(n), y(n);
+  int g = 0;
+  for (const Group& c : groups) {
+    for (int j = 0; j < 6; ++j) {
+      for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / (n - 1);
+        x[i] = c.turns_back ? 0.5f + 0.45f * std::sin(6.2832f * t) : -0.05f + 1.1f * t;
+        const float d = (t - 0.3f - 0.004f * j) / 0.02f;
+        y[i] = 0.05f + 0.13f * g + 0.3f * std::exp(-d * d) + 0.0015f * j;
+      }
+      if (j == 2) y[n / 3] = std::numeric_limits<float>::quiet_NaN();
+      ui::wgrtextfont(101, 0, 0.008f, c.size);
+      ui::ipgnewplot1(7, 1, n, 1);
+      ui::ipgstyle(1, c.line_type, c.fill, 0, ui::wrgb(200, 30 * j, 40 * g),
+                   ui::wrgb(30 * j, 40 * g, 120));
+      ui::ipgmarker(1, c.marker);
+      ui::ipgscatterplot(x, y);
+      ui::ipgnewplot1(6, 1, n, 1);
+      ui::ipgstyle(1, c.line_type, 0, 0, ui::wrgb(40 * g, 200, 30 * j));
+      ui::igrlinewidth(static_cast<float>(c.width));
+      ui::ipgxypairs(x, y);
+    }
+    ui::igrlinewidth(1.f);
+    ui::igrcolourn(ui::wrgb(0, 0, 0));
+    ui::wgrtextfont(102, 1, 0.02f, 0.04f);
+    ui::wgrtextstring(200.f + 90.f * g, 130.f + 70.f * g, "Over the sets");
+    ui::igrplotmode2(3);
+    ui::igrcolour("Yellow");
+    ui::igrrectangle(300.f + 60.f * g, 200.f, 420.f + 60.f * g, 600.f);
+    ui::igrplotmode2();
+    ++g;
+  }
+}
+
+TEST_F(Sharing, LeavingOutWhatLaterSetsHideGivesTheImageOfOneThread) {
+  draw_overlapping_sets();
+  const QImage one = paint(1, false);
+  for (int threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
     EXPECT_TRUE(paint(threads) == one);
+  }
+  // The last set of a group shows over those before it.
+  int inked = 0;
+  for (int yy = 120; yy < 680; ++yy)
+    if (one.pixel(440, yy) != one.pixel(1010, 130)) ++inked;
+  EXPECT_GT(inked, 50);
+}
+
+TEST_F(Sharing, PaintingInBandsGivesTheImageOfOneThread) {
+  draw_mixed_picture();
+  const QImage one = paint(1, false);
+  for (int threads : {1, 2, 3, 5, 8}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(paint(threads) == one);
+    if (threads > 1) EXPECT_TRUE(paint(threads, false) == one);
   }
   // And the marks are on it: the image is not just the plot area.
   int inked = 0;
@@ -139,8 +225,8 @@ TEST_F(Sharing, BandsCrowdedOntoAFewColumnsGiveTheImageOfOneThread) {
   ui::igrlinetype(0);
   std::vector<float> lx{0.f, 1200.f}, ly{50.f, 750.f};
   ui::igrpolyline(lx, ly);
-  const QImage one = paint(1);
-  for (int threads : {2, 3, 8}) {
+  const QImage one = paint(1, false);
+  for (int threads : {1, 2, 3, 8}) {
     SCOPED_TRACE(threads);
     EXPECT_TRUE(paint(threads) == one);
   }

@@ -1,0 +1,237 @@
+// The raster renderer's replay: one primitive painted with QPainter, with
+// its clip, pen, brush, font and exclusive-or mode. Curves are painted from
+// their reduced runs (ui_render_raster_curves.cpp); only the part of a run
+// over the band is painted when painting one band of columns.
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/ui_render_raster_internal.h"
+
+namespace ui::detail::raster {
+
+QColor qcolour(std::uint32_t c) { return QColor(red_of(c), green_of(c), blue_of(c)); }
+
+namespace {
+
+Qt::PenStyle pen_style(int line_type) {
+  switch (line_type) {
+    case 0:
+      return Qt::SolidLine;
+    case 1:
+      return Qt::DotLine;
+    case 2:
+      return Qt::DashLine;
+    case 3:
+      return Qt::DashDotLine;
+    case 4:
+      return Qt::DashDotDotLine;
+    default:
+      return line_type < 0 ? Qt::NoPen : Qt::DashLine;
+  }
+}
+
+QString font_family_name(int code) {
+  switch (code) {
+    case 102:
+      return QStringLiteral("DejaVu Sans");
+    case 103:
+      return QStringLiteral("DejaVu Serif");
+    case 104:
+      return QStringLiteral("DejaVu Sans");
+    default:
+      return QStringLiteral("DejaVu Sans Mono");
+  }
+}
+
+QFont make_font(const Primitive& p) {
+  QFont f(font_family_name(p.font_family));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(p.char_height))));
+  f.setBold(p.font_style & 1);
+  f.setItalic(p.font_style & 2);
+  f.setUnderline(p.font_style & 4);
+  QFontMetricsF fm(f);
+  double avg = fm.averageCharWidth();
+  if (avg > 0.0 && p.char_width > 0.f) {
+    int stretch = static_cast<int>(std::lround(100.0 * p.char_width / avg));
+    f.setStretch(std::clamp(stretch, 1, 4000));
+  }
+  return f;
+}
+
+// Texts of the program are single-byte Latin-1 (axis titles hold the bytes
+// 0xB5 and 0xC5); texts that are valid UTF-8 are taken as such.
+QString to_qstring(const std::string& s) {
+  QString u = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+  if (!u.contains(QChar::ReplacementCharacter)) return u;
+  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void paint_runs(QPainter& qp, const Runs& runs) {
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const std::size_t b = runs.begin_of(r);
+    qp.drawPolyline(runs.pts.data() + b, static_cast<int>(runs.ends[r] - b));
+  }
+}
+
+// The runs over a band. Each rising run is cut to the stretch of it whose
+// segments come within `margin` of the band; the cuts lie outside that
+// margin, so the pixels in the band are those of the whole run. Dashed lines
+// (whose pattern runs on from the start) and runs that turn back are drawn
+// whole, the band's clip keeping them to it.
+void paint_runs_band(QPainter& qp, const Runs& runs, const Band& band, float margin, bool whole) {
+  const double lo = band.x0 - margin, hi = band.x1 + margin;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const QPointF* line = runs.pts.data() + runs.begin_of(r);
+    const std::size_t size = runs.ends[r] - runs.begin_of(r);
+    if (whole || !runs.rising[r]) {
+      qp.drawPolyline(line, static_cast<int>(size));
+      continue;
+    }
+    // Segment i (points i, i + 1) meets [lo, hi) when x(i + 1) >= lo and
+    // x(i) < hi: points a - 1 .. b, a the first at or past lo and b the
+    // first at or past hi.
+    auto x_less = [](const QPointF& q, double v) { return q.x() < v; };
+    const auto a = static_cast<std::size_t>(std::lower_bound(line, line + size, lo, x_less) - line);
+    const auto b =
+        static_cast<std::size_t>(std::lower_bound(line + a, line + size, hi, x_less) - line);
+    const std::size_t first = a > 0 ? a - 1 : 0, last = std::min(b, size - 1);
+    if (last > first) qp.drawPolyline(line + first, static_cast<int>(last - first + 1));
+  }
+}
+
+void paint_curve(QPainter& qp, const QImage& img, const Primitive& p, const Runs* runs,
+                 const Band* band) {
+  if (runs && band) {
+    paint_runs_band(qp, *runs, *band, p.line_width + 2.f, p.line_type != 0);
+  } else if (runs) {
+    paint_runs(qp, *runs);
+  } else {
+    thread_local Runs own;
+    polyline_runs(img, p, own);
+    paint_runs(qp, own);
+  }
+}
+
+// The painter's clip (within the band's clip, when painting one band),
+// rendering mode, pen and brush for a primitive in colour c.
+void set_up(QPainter& qp, const Primitive& p, const QColor& c) {
+  if (p.clipped) {
+    qp.setClipRect(QRectF(QPointF(p.clip_lo.x, p.clip_lo.y), QPointF(p.clip_hi.x, p.clip_hi.y)),
+                   Qt::IntersectClip);
+  }
+  if (p.xor_mode) {
+    qp.setRenderHint(QPainter::Antialiasing, false);
+    qp.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  } else {
+    qp.setRenderHint(QPainter::Antialiasing, true);
+    qp.setRenderHint(QPainter::TextAntialiasing, true);
+  }
+  QPen pen(c);
+  pen.setWidthF(p.xor_mode ? std::round(p.line_width) : p.line_width);
+  pen.setStyle(pen_style(p.line_type));
+  pen.setCapStyle(Qt::FlatCap);
+  qp.setPen(pen);
+  qp.setBrush(p.fill == FillSolid ? QBrush(c) : Qt::NoBrush);
+}
+
+// The rectangle of the first two points.
+QRectF rect_of(const Primitive& p) {
+  return QRectF(held(QPointF(p.pts[0].x, p.pts[0].y)), held(QPointF(p.pts[1].x, p.pts[1].y)))
+      .normalized();
+}
+
+void paint_arrow(QPainter& qp, const Primitive& p) {
+  QPointF a(p.pts[0].x, p.pts[0].y), b(p.pts[1].x, p.pts[1].y);
+  QPainterPath path;
+  path.moveTo(held(a));
+  path.lineTo(held(b));
+  double dx = a.x() - b.x(), dy = a.y() - b.y(), len = std::hypot(dx, dy);
+  if (len > 0.0) {
+    // An open head: two strokes of 10 pixels at 25 degrees to the shaft.
+    double ux = dx / len, uy = dy / len, hl = std::min(10.0, len), ca = std::cos(0.436),
+           sa = std::sin(0.436);
+    QPointF h1(b.x() + hl * (ux * ca - uy * sa), b.y() + hl * (ux * sa + uy * ca));
+    QPointF h2(b.x() + hl * (ux * ca + uy * sa), b.y() + hl * (-ux * sa + uy * ca));
+    path.moveTo(held(h1));
+    path.lineTo(held(b));
+    path.lineTo(held(h2));
+  }
+  qp.setBrush(Qt::NoBrush);
+  qp.drawPath(path);
+}
+
+void paint_text(QPainter& qp, const Primitive& p) {
+  QFont f = make_font(p);
+  qp.setFont(f);
+  QFontMetricsF fm(f);
+  QString s = to_qstring(p.text);
+  double tw = fm.horizontalAdvance(s);
+  double dx = p.align == 1 ? -tw / 2 : (p.align == 2 ? -tw : 0.0);
+  // The point is the middle of the character cell's height.
+  double dy = (fm.ascent() - fm.descent()) / 2.0;
+  qp.translate(held(QPointF(p.pts[0].x, p.pts[0].y)));
+  if (p.angle != 0.f) qp.rotate(-p.angle);
+  if (p.font_style & 8) qp.fillRect(QRectF(dx, dy - fm.ascent(), tw, fm.height()), Qt::white);
+  qp.drawText(QPointF(dx, dy), s);
+}
+
+}  // namespace
+
+void paint(QPainter& qp, const QImage& img, const Primitive& p, const Runs* runs,
+           const Band* band) {
+  qp.save();
+  const QColor c = qcolour(p.colour);
+  set_up(qp, p, c);
+  const bool two = p.pts.size() >= 2;
+  switch (p.type) {
+    case PrimType::Clear:
+      if (two) qp.fillRect(rect_of(p), c);
+      break;
+    case PrimType::Polyline:
+      paint_curve(qp, img, p, runs, band);
+      break;
+    case PrimType::Polygon: {
+      std::vector<QPointF> q;
+      for (auto& pt : p.pts) q.push_back(held(QPointF(pt.x, pt.y)));
+      if (!q.empty()) qp.drawPolygon(q.data(), static_cast<int>(q.size()));
+      break;
+    }
+    case PrimType::Rect:
+      if (two && p.fill == FillSolid)
+        qp.fillRect(rect_of(p), c);
+      else if (two)
+        qp.drawRect(rect_of(p));
+      break;
+    case PrimType::Ellipse:
+      if (two) qp.drawEllipse(rect_of(p));
+      break;
+    case PrimType::Arc:
+      if (two) {
+        int a0 = static_cast<int>(std::lround(p.angle0 * 16)),
+            sw = static_cast<int>(std::lround(p.sweep * 16));
+        if (p.fill == FillSolid)
+          qp.drawPie(rect_of(p), a0, sw);
+        else
+          qp.drawArc(rect_of(p), a0, sw);
+      }
+      break;
+    case PrimType::Arrow:
+      if (two) paint_arrow(qp, p);
+      break;
+    case PrimType::Text:
+      if (!p.pts.empty() && !p.text.empty()) paint_text(qp, p);
+      break;
+    case PrimType::Marker:
+      if (p.marker != 0)
+        for (auto& pt : p.pts) draw_marker_shape(qp, p, pt.x, pt.y, c);
+      break;
+  }
+  qp.restore();
+}
+
+}  // namespace ui::detail::raster
