@@ -69,8 +69,7 @@ void start_sequence() {
   }
   tvar_initialize::init_val();
   tvar_initialize::set_mode_none();
-  tvar_win_qvprf::read_prf = tvar_format_files::read_format_prf;
-  tvar_win_qvprf::xspace_check = tvar_xspace::check_xspace;
+  tvar_win_qvprf::install_readers(tvar_format_files::read_format_prf, tvar_xspace::check_xspace);
   // The band selection of the plot opens the insertion dialog of the
   // profile operations, which sit above the plot.
   tvar_mousebehavior::insert_exclreg_dialog = tvar_dialogs::insert_exclreg;

@@ -88,6 +88,24 @@ void exit_program() {
   ui::program_stop(0);
 }
 
+// True when a loaded profile was made in the program (a copy, a sum, a
+// difference, a smoothed profile, ...) and so is held by no file.
+bool holds_computed_profiles() {
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    const std::string kind = g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind);
+    if (kind != "DATA" && kind != "PRF" && kind != "MONO" && kind != "RAW") return true;
+  }
+  return false;
+}
+
+// Reset discards the whole table; profiles no file holds would be lost for
+// good, so the user is asked first (default No).
+bool reset_allowed() {
+  if (!holds_computed_profiles()) return true;
+  ui::wmessagebox(ui::box::YesNo, ui::icon::Question, 2, "Are you sure?", "Reset");
+  return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
+}
+
 void show_angles() {
   auto angle = [](const char* label, float v) {
     std::string field = fortran_io::edit_f(v, 8, 2);
@@ -308,6 +326,7 @@ bool file_menu(int id) {
       tg::print_graph();
       return true;
     case cmd::Reset:
+      if (!reset_allowed()) return true;
       ti::init_val();
       ti::set_mode_none();
       tg::plot_graphinit();

@@ -68,8 +68,8 @@ void set_up(const Case& c) {
   g::SpgSymbol = c.symbol;
   g::CrystalSystem = c.system;
   if (!ui::dialog_loaded(dlg::hkl_generator::Id)) ui::wdialogload(dlg::hkl_generator::Id);
-  hk::HklCell = c.cell;
-  hk::HklMetric = reflections_utilities::Cell_Metric::unknown;
+  hk::set_hkl_cell(c.cell);
+  hk::forget_group_metric();
   hk::hklgen_configdialog();
   hk::hklgen_putdialogvalues();
   static bool remade = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
@@ -28,6 +29,20 @@ namespace {
 
 constexpr int MaxListed = 50;
 constexpr std::size_t MaxPath = 250;
+
+FileSearch& search() {
+  static FileSearch s;
+  return s;
+}
+
+struct Readers {
+  PrfReader read_prf = nullptr;
+  XspaceCheck xspace_check = nullptr;
+};
+Readers& readers() {
+  static Readers r;
+  return r;
+}
 
 // The rubber band of the zoom: its fixed corner and its moving one.
 struct Band {
@@ -54,7 +69,7 @@ void set_file_buttons(bool prev, bool next, bool transfer) {
 // The full path of a listed name; empty when it would be longer than a
 // path the program can hold.
 std::string path_of(const std::string& name) {
-  std::string p = g::trim(QvDirectory) + g::PathSep + g::trim(name);
+  std::string p = g::trim(search().directory) + g::PathSep + g::trim(name);
   return p.size() > MaxPath ? std::string() : p;
 }
 
@@ -67,8 +82,9 @@ bool read_scratch(const std::string& name, std::string& message) {
   }
   int ierr = 1;
   message = "no reader of profile files";
-  if (read_prf)
-    read_prf(path, g::ProfileBas[g::QuickViewSlot], g::ProfileAdd[g::QuickViewSlot], ierr, message);
+  if (readers().read_prf)
+    readers().read_prf(path, g::ProfileBas[g::QuickViewSlot], g::ProfileAdd[g::QuickViewSlot], ierr,
+                       message);
   return ierr == 0;
 }
 
@@ -78,7 +94,7 @@ std::string counter(int i, int n) {
 
 void show_file() {
   std::string message;
-  const std::string& name = QvFileList[static_cast<std::size_t>(QvFileIndex - 1)];
+  const std::string& name = search().files[static_cast<std::size_t>(search().index - 1)];
   if (!read_scratch(name, message)) {
     // It read during the search; it no longer does.
     io_messages::error_message("Cannot read the file " + g::trim(name) + "\r" + g::trim(message));
@@ -88,7 +104,7 @@ void show_file() {
   const g::typeadd& a = g::ProfileAdd[g::QuickViewSlot];
   ui::windowselect(g::QvWindow);
   ui::windowoutstatusbar(1, g::trim(a.DirName) + g::PathSep + g::trim(a.FileName));
-  ui::windowoutstatusbar(2, counter(QvFileIndex, QvFileCount));
+  ui::windowoutstatusbar(2, counter(search().index, search().count));
   g::QvDataXmin = b.xmin;
   g::QvDataXmax = b.xmax;
   g::QvDataYmin = b.ymin;
@@ -105,25 +121,25 @@ void choose_directory() {
   std::string dir = " ";
   ui::wselectdir(8, dir, "Select Directory to Search");
   if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) return;
-  QvDirectory = g::trim(dir);
-  QvBadFiles.clear();
-  if (QvDirectory.size() > MaxPath) {
-    QvFileCount = 0;
+  search().directory = g::trim(dir);
+  search().bad_files.clear();
+  if (search().directory.size() > MaxPath) {
+    search().count = 0;
     set_file_buttons(false, false, false);
     io_messages::error_message("The directory name is longer than 250 characters");
     return;
   }
-  QvFileCount = ui::iosdircount(QvDirectory, "*.prf");
-  if (QvFileCount == 0) {
+  search().count = ui::iosdircount(search().directory, "*.prf");
+  if (search().count == 0) {
     set_file_buttons(false, false, false);
     io_messages::error_message("No PRF file in the selected directory");
     return;
   }
   std::vector<std::string> names;
   int listed = 0;
-  ui::iosdirlist(QvDirectory, "*.prf", names, MaxListed, listed);
-  QvFileCount = 0;
-  QvFileList.clear();
+  ui::iosdirlist(search().directory, "*.prf", names, MaxListed, listed);
+  search().count = 0;
+  search().files.clear();
   ui::wdialogload(dlg::quick_view_progress::Id);
   ui::wdialograngeprogressbar(dlg::quick_view_progress::Progress, 1, listed);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
@@ -132,27 +148,27 @@ void choose_directory() {
     const std::string& name = names[static_cast<std::size_t>(k - 1)];
     std::string message;
     if (read_scratch(name, message)) {
-      QvFileList.push_back(name);
-      ++QvFileCount;
+      search().files.push_back(name);
+      ++search().count;
     } else {
-      QvBadFiles = (g::trim(QvBadFiles) + "\r" + g::trim(name)).substr(0, MaxPath);
+      search().bad_files = (g::trim(search().bad_files) + "\r" + g::trim(name)).substr(0, MaxPath);
     }
   }
   ui::wdialogselect(dlg::quick_view_progress::Id);
   ui::wdialogunload();
   ui::igrselect(1, g::QvWindow);
   ui::wbitmapput(g::QvBitmap, 0, 0);
-  if (QvFileCount < listed) {
-    std::string text = ("Unknown format files:\r" + QvBadFiles).substr(0, MaxPath);
+  if (search().count < listed) {
+    std::string text = ("Unknown format files:\r" + search().bad_files).substr(0, MaxPath);
     ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1, text, "Attention");
   }
-  if (QvFileCount == 0) {
+  if (search().count == 0) {
     set_file_buttons(false, false, false);
     io_messages::error_message("No valid PRF file in the selected directory");
     return;
   }
-  QvFileIndex = 1;
-  set_file_buttons(false, QvFileCount > 1, true);
+  search().index = 1;
+  set_file_buttons(false, search().count > 1, true);
   show_file();
   ui::wmessageenable(ui::MouseMove, 1);
   ui::wmessageenable(ui::MouseButDown, 1);
@@ -181,7 +197,7 @@ void transfer() {
   ui::windowselect(0);
   int ierr = 0;
   std::string message;
-  if (xspace_check) xspace_check(bas, add, ierr, message);
+  if (readers().xspace_check) readers().xspace_check(bas, add, ierr, message);
   ui::windowselect(g::QvWindow);
   if (ierr != 0) {
     io_messages::error_message(message);
@@ -272,6 +288,11 @@ void button_up() {
 
 }  // namespace
 
+void install_readers(PrfReader read, XspaceCheck check) { readers() = {read, check}; }
+PrfReader prf_reader() { return readers().read_prf; }
+const FileSearch& file_search() { return search(); }
+void set_file_search(FileSearch s) { search() = std::move(s); }
+
 void quickview_prf() {
   ui::windowopenchild2(g::QvWindow, 39, ui::DefaultPosition, ui::DefaultPosition, 400, 300, 0,
                        {resource_table::ToolbarQuickView, 0, 0, 0}, "Quick View PRF Window");
@@ -293,22 +314,22 @@ void ihand_winqvprf() {
           choose_directory();
           break;
         case cmd::QuickViewPrevious:
-          if (QvFileIndex <= 1) break;
+          if (search().index <= 1) break;
           ui::wmenusetstate(cmd::QuickViewNext, ui::ItemEnabled, 1);
-          --QvFileIndex;
-          ui::wmenusetstate(cmd::QuickViewPrevious, ui::ItemEnabled, QvFileIndex == 1 ? 0 : 1);
+          --search().index;
+          ui::wmenusetstate(cmd::QuickViewPrevious, ui::ItemEnabled, search().index == 1 ? 0 : 1);
           show_file();
           break;
         case cmd::QuickViewNext:
-          if (QvFileIndex >= QvFileCount) break;
+          if (search().index >= search().count) break;
           ui::wmenusetstate(cmd::QuickViewPrevious, ui::ItemEnabled, 1);
-          ++QvFileIndex;
+          ++search().index;
           ui::wmenusetstate(cmd::QuickViewNext, ui::ItemEnabled,
-                            QvFileIndex == QvFileCount ? 0 : 1);
+                            search().index == search().count ? 0 : 1);
           show_file();
           break;
         case cmd::QuickViewToMain:
-          if (QvFileCount > 0) transfer();
+          if (search().count > 0) transfer();
           break;
         case cmd::QuickViewClose:
           close_window();
@@ -318,7 +339,7 @@ void ihand_winqvprf() {
       }
       break;
     case ui::MouseButDown:
-      if (QvFileCount == 0) break;
+      if (search().count == 0) break;
       if (g::Msg.value1 == 1) {
         ui::wmessageenable(ui::MouseButUp, 1);
         band = {true, g::Msg.gx, g::Msg.gy, g::Msg.gx, g::Msg.gy};
@@ -332,7 +353,7 @@ void ihand_winqvprf() {
       }
       break;
     case ui::MouseMove:
-      if (QvFileCount > 0) mouse_move();
+      if (search().count > 0) mouse_move();
       break;
     case ui::MouseButUp:
       if (g::Msg.value1 == 1) button_up();
@@ -341,7 +362,7 @@ void ihand_winqvprf() {
       ui::wbitmapput(g::QvBitmap, 0, 0);
       break;
     case ui::Resize:
-      if (QvFileCount != 0) {
+      if (search().count != 0) {
         graph_qvprf(g::QvViewXmin, g::QvViewXmax, g::QvViewYmin, g::QvViewYmax);
       } else {
         graph_qvprf_initwin();

@@ -26,14 +26,23 @@ using PrfReader = void (*)(const std::string&, tvar_param_global::typebas&,
                            tvar_param_global::typeadd&, int&, std::string&);
 using XspaceCheck = void (*)(tvar_param_global::typebas&, tvar_param_global::typeadd&, int&,
                              std::string&);
-inline PrfReader read_prf = nullptr;
-inline XspaceCheck xspace_check = nullptr;
+void install_readers(PrfReader read, XspaceCheck check);
+// The installed reader (none before the program installs it).
+PrfReader prf_reader();
 
-// The handler's state, kept for the whole run.
-inline std::string QvDirectory;
-inline std::vector<std::string> QvFileList;  // at most 50 names
-inline int QvFileCount = 0;
-inline int QvFileIndex = 0;
-inline std::string QvBadFiles;
+// The profile files of the last folder search, kept for the whole run: the
+// folder, the readable files (at most 50), the file shown (1-based; 0 when
+// none) and the names of the files that did not read.
+struct FileSearch {
+  std::string directory;
+  std::vector<std::string> files;
+  int count = 0;
+  int index = 0;
+  std::string bad_files;
+};
+const FileSearch& file_search();
+// Puts a search's result as a search leaves it (the window shows nothing
+// new until it is told to).
+void set_file_search(FileSearch search);
 
 }  // namespace tvar_win_qvprf

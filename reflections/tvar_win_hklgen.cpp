@@ -22,6 +22,11 @@ using reflections_utilities::Cell_Metric;
 
 namespace detail {
 
+State& state() {
+  static State s;
+  return s;
+}
+
 const std::array<Param, 6> params = {{
     {hkl::A, hkl::ASlider, hkl::AFine, hkl::ALower, hkl::AUpper, true},
     {hkl::B, hkl::BSlider, hkl::BFine, hkl::BLower, hkl::BUpper, true},
@@ -48,7 +53,7 @@ Cell_Metric metric() {
     by_name = Cell_Metric::cubic;
   if (by_name == Cell_Metric::unknown) return by_name;
   // The setting of the group refines what its crystal system says.
-  return HklMetric != Cell_Metric::unknown ? HklMetric : by_name;
+  return state().HklMetric != Cell_Metric::unknown ? state().HklMetric : by_name;
 }
 
 std::array<bool, 6> free_parameters(Cell_Metric m) {
@@ -115,6 +120,14 @@ void constrain(Cell_Metric m, std::array<float, 6>& c) {
 
 }  // namespace detail
 
+const std::array<float, 6>& hkl_cell() { return detail::state().HklCell; }
+void set_hkl_cell(const std::array<float, 6>& cell) { detail::state().HklCell = cell; }
+float slider_base(int i) { return detail::state().HklCellBase.at(static_cast<std::size_t>(i)); }
+float slider_divisor(int i) {
+  return detail::state().SliderDivisor.at(static_cast<std::size_t>(i));
+}
+void forget_group_metric() { detail::state().HklMetric = Cell_Metric::unknown; }
+
 using namespace detail;
 
 namespace {
@@ -149,7 +162,7 @@ void start() {
   ui::wmessageenable(ui::FieldChanged, 1);
   tvar_graphics::plot_redraw();
   ui::wdialogselect(hkl::Id);
-  HklCellBase = HklCell;
+  state().HklCellBase = state().HklCell;
   const auto free = free_parameters(metric());
   for (int i = 0; i < 6; ++i) {
     ui::wdialogputtrackbar(params[i].slider, 0);
@@ -192,8 +205,9 @@ void slide(int i) {
   ui::wdialoggettrackbar(params[i].slider, p);
   const Cell_Metric m = metric();
   if (!free_parameters(m)[i]) return;
-  const float v = (static_cast<float>(p) / SliderDivisor[i] + 1.0f) * HklCellBase[i];
-  HklCell[i] = v;
+  const float v =
+      (static_cast<float>(p) / state().SliderDivisor[i] + 1.0f) * state().HklCellBase[i];
+  state().HklCell[i] = v;
   ui::wdialogputreal(params[i].field, v);
   std::vector<int> followers;
   if (i == 0 && (m == Cell_Metric::tetragonal || m == Cell_Metric::hexagonal)) followers = {1};
@@ -201,7 +215,7 @@ void slide(int i) {
   if (i == 3 && m == Cell_Metric::rhombohedral) followers = {4, 5};
   for (int j : followers) {
     ui::wdialogputtrackbar(params[j].slider, p);
-    HklCell[j] = v;
+    state().HklCell[j] = v;
     ui::wdialogputreal(params[j].field, v);
   }
   int status = 0;
@@ -213,17 +227,17 @@ void slide(int i) {
 // Parameter i's Fine box changed: rebase, slider to 0, divisor and labels.
 void fine(int i) {
   ui::wdialogselect(hkl::Id);
-  HklCellBase[i] = HklCell[i];
+  state().HklCellBase[i] = state().HklCell[i];
   ui::wdialogputtrackbar(params[i].slider, 0);
   int ticked = 0;
   ui::wdialoggetcheckbox(params[i].fine, ticked);
   const bool length = params[i].length;
   if (ticked == 1) {
-    SliderDivisor[i] = length ? fine_length_divisor : fine_angle_divisor;
-    put_range_labels(i, length ? FineLenText : FineAngText);
+    state().SliderDivisor[i] = length ? fine_length_divisor : fine_angle_divisor;
+    put_range_labels(i, length ? state().FineLenText : state().FineAngText);
   } else {
-    SliderDivisor[i] = coarse_divisor;
-    put_range_labels(i, length ? CoarseLenText : CoarseAngText);
+    state().SliderDivisor[i] = coarse_divisor;
+    put_range_labels(i, length ? state().CoarseLenText : state().CoarseAngText);
   }
 }
 
@@ -314,8 +328,8 @@ void hklgen_validspgr(int& status, std::string& message) {
     message = "Bad SPGR, unknow CrystalSys";
     return;
   }
-  SpgValid = candidate;
-  HklMetric = reflections_utilities::setting_metric(SpgValid);
+  state().SpgValid = candidate;
+  state().HklMetric = reflections_utilities::setting_metric(state().SpgValid);
   g::CrystalSystem = g::fit(sys, 30);
   g::SpgSymbol = g::fit(g::trim(symbol.substr(b)), 30);
   status = 0;
@@ -324,9 +338,9 @@ void hklgen_validspgr(int& status, std::string& message) {
 void hklgen_initvalues() {
   ui::wdialogselect(hkl::Id);
   for (int i = 0; i < 6; ++i) {
-    put_range_labels(i, params[i].length ? CoarseLenText : CoarseAngText);
+    put_range_labels(i, params[i].length ? state().CoarseLenText : state().CoarseAngText);
     ui::wdialogputcheckbox(params[i].fine, 0);
-    SliderDivisor[i] = coarse_divisor;
+    state().SliderDivisor[i] = coarse_divisor;
   }
 }
 
@@ -343,14 +357,14 @@ void hklgen_configdialog() {
   }
   const Cell_Metric m = metric();
   if (m == Cell_Metric::unknown) return;
-  constrain(m, HklCell);
+  constrain(m, state().HklCell);
   const auto free = free_parameters(m);
   for (int i = 0; i < 6; ++i) ui::wdialogfieldstate(params[i].field, free[i] ? 1 : 2);
 }
 
 void hklgen_putdialogvalues() {
   ui::wdialogselect(hkl::Id);
-  for (int i = 0; i < 6; ++i) ui::wdialogputreal(params[i].field, HklCell[i]);
+  for (int i = 0; i < 6; ++i) ui::wdialogputreal(params[i].field, state().HklCell[i]);
 }
 
 void ihand_winhklgen() {

@@ -7,36 +7,23 @@
 
 #include <array>
 #include <string>
-#include <vector>
-
-#include "crystal/crystal_types.h"
-#include "crystal/reflections_utilities.h"
-#include "symmetry/crystallographic_symmetry.h"
 
 namespace tvar_win_hklgen {
 
-// ---------------------------------------------------------------- module state
+// ---------------------------------------------------------------- the cell
 // Kept for the whole run (closing the window keeps the cell).
 
 // a, b, c, alpha, beta, gamma of the generation.
-inline std::array<float, 6> HklCell{5.0f, 5.0f, 5.0f, 90.0f, 90.0f, 90.0f};
-// Value of each parameter when its slider was last put to 0.
-inline std::array<float, 6> HklCellBase{5.0f, 5.0f, 5.0f, 90.0f, 90.0f, 90.0f};
-// Divisor of each slider position: v = (p / divisor + 1) * base.
-inline std::array<float, 6> SliderDivisor{200.0f, 200.0f, 200.0f, 200.0f, 200.0f, 200.0f};
-// The travel of the sliders (positions -40..40) as the range labels show it.
-inline std::string CoarseLenText = "20%";
-inline std::string FineLenText = "0.4%";
-inline std::string CoarseAngText = "20%";
-inline std::string FineAngText = "2%";
-// The last group accepted by dialog 157, and the metric its setting imposes.
-inline crystallographic_symmetry::Space_Group SpgValid;
-inline reflections_utilities::Cell_Metric HklMetric = reflections_utilities::Cell_Metric::unknown;
-// Records of the generation.
-inline crystallographic_symmetry::Space_Group SpgGen;
-inline std::string SpgGenSymbol;  // the symbol SpgGen was built from
-inline crystal_types::Cryst_Cell HklCellRec;
-inline std::vector<reflections_utilities::Hkl_Reflect> HklWork;
+const std::array<float, 6>& hkl_cell();
+// Replaces the cell (the dialog's fields show it when next put).
+void set_hkl_cell(const std::array<float, 6>& cell);
+// Slider i: the value it moves from (its base when it was last put to 0) and
+// the divisor of its position: v = (p / divisor + 1) * base.
+float slider_base(int i);
+float slider_divisor(int i);
+// Forgets the setting of the last accepted group: the metric of the cell
+// follows the crystal system's name again.
+void forget_group_metric();
 
 // ---------------------------------------------------------------- operations
 

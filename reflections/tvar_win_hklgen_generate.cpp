@@ -149,10 +149,10 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
   if (m != ru::Cell_Metric::unknown) {
     const auto free = detail::free_parameters(m);
     for (int i = 0; i < 6; ++i)
-      if (free[i]) ui::wdialoggetreal(detail::params[i].field, HklCell[i]);
-    detail::constrain(m, HklCell);
+      if (free[i]) ui::wdialoggetreal(detail::params[i].field, detail::state().HklCell[i]);
+    detail::constrain(m, detail::state().HklCell);
   }
-  for (float v : HklCell)
+  for (float v : detail::state().HklCell)
     if (!(v > 0.0f)) {
       message = "Wrong cell parameters";
       return;
@@ -160,28 +160,32 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
 
   // The group of a symbol is the same at every step: it is built again only
   // when the symbol changed.
-  if (SpgGen.multiplicity <= 0 || SpgGenSymbol != g::SpgSymbol) {
-    crystallographic_symmetry::set_spacegroup(g::SpgSymbol, SpgGen);
-    SpgGenSymbol = g::SpgSymbol;
+  if (detail::state().SpgGen.multiplicity <= 0 || detail::state().SpgGenSymbol != g::SpgSymbol) {
+    crystallographic_symmetry::set_spacegroup(g::SpgSymbol, detail::state().SpgGen);
+    detail::state().SpgGenSymbol = g::SpgSymbol;
   }
-  g::CrystalSystem = g::fit(g::trim(SpgGen.crystal_system), 30);
-  HklMetric = ru::setting_metric(SpgGen);
-  crystal_types::set_crystal_cell({HklCell[0], HklCell[1], HklCell[2]},
-                                  {HklCell[3], HklCell[4], HklCell[5]}, HklCellRec);
+  g::CrystalSystem = g::fit(g::trim(detail::state().SpgGen.crystal_system), 30);
+  detail::state().HklMetric = ru::setting_metric(detail::state().SpgGen);
+  crystal_types::set_crystal_cell(
+      {detail::state().HklCell[0], detail::state().HklCell[1], detail::state().HklCell[2]},
+      {detail::state().HklCell[3], detail::state().HklCell[4], detail::state().HklCell[5]},
+      detail::state().HklCellRec);
   if (crystal_types::err_crys) {
     message = library_text(crystal_types::err_crys_mess);
     return;
   }
 
   // Room for every reflection the range can hold, so that nothing is cut.
-  const int room = ru::get_maxnumref_hkl(HklCellRec, SpgGen, smin, smax, "s");
+  const int room =
+      ru::get_maxnumref_hkl(detail::state().HklCellRec, detail::state().SpgGen, smin, smax, "s");
   if (ru::err_refl) {
     message = g::fit(library_text(ru::err_refl_mess), 100);
     return;
   }
-  HklWork.resize(static_cast<std::size_t>(std::max(room, 0)));
+  detail::state().HklWork.resize(static_cast<std::size_t>(std::max(room, 0)));
   int count = 0;
-  ru::hkl_uni_reflect(HklCellRec, SpgGen, true, smin, smax, "s", count, HklWork);
+  ru::hkl_uni_reflect(detail::state().HklCellRec, detail::state().SpgGen, true, smin, smax, "s",
+                      count, detail::state().HklWork);
   if (ru::err_refl) {
     message = g::fit(library_text(ru::err_refl_mess), 100);
     return;
@@ -191,7 +195,7 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
   g::hkl_refl.resize(static_cast<std::size_t>(std::max(count, 0)));
   Heights heights(p1);
   for (int i = 0; i < count; ++i) {
-    const auto& r = HklWork[i];
+    const auto& r = detail::state().HklWork[i];
     g::GenRefl& g = g::hkl_refl[i];
     g.x = x_of_s(space, p1, r.s);
     g.height = heights.at(g.x);

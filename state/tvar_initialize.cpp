@@ -33,6 +33,9 @@ struct ModeRow {
   bool only_current;   // the earlier build sets no state for it
 };
 
+// Both builds grey "Scaling X" and "Open Raw Data file" outside the modes
+// they work in: the raw-file command rebuilds the plot, which only the
+// opening modes allow, and the X scaling's clicks are read only there.
 constexpr ModeRow kModeStates[] = {
     {cmd::MenuXSpace, "+++----", false},
     {cmd::SaveBufferFile, "-++++++", false},
@@ -73,7 +76,7 @@ constexpr ModeRow kModeStates[] = {
     {cmd::MenuBackground, "-+----.", false},
     {cmd::Print, "-+++++-", false},
     {cmd::Average, "--+----", false},
-    {cmd::ScalingX, "-++----", true},
+    {cmd::ScalingX, "-++----", false},
     {cmd::Graph3DSurface, "--+++--", false},
     {cmd::Shift, "--+----", false},
     {cmd::OffsetAlign, "-++----", false},
@@ -81,7 +84,7 @@ constexpr ModeRow kModeStates[] = {
     {cmd::InsertExcludedRegion, "-++----", false},
     {cmd::HklGen, "-++----", true},
     {cmd::ViewSequentialResults, "-......", false},
-    {cmd::OpenRawDataFile, "+++----", true},
+    {cmd::OpenRawDataFile, "+++----", false},
     {cmd::Playing, "--+----", false},
 };
 

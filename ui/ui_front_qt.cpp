@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -129,6 +130,67 @@ class KitWindow : public QMainWindow {
   int handle_;
 };
 
+// One part of a window's status bar. When the bar is too short for every
+// text, the first part gives way: it shrinks down to a few characters and
+// shows its text cut with an ellipsis (a path loses its start, so that the
+// file's name stays; any other text its end), with the whole text as its
+// tool tip. The other parts keep their width and show their whole text, so
+// that a counter or a coordinate always reads.
+class StatusPart : public QLabel {
+ public:
+  StatusPart(int width, bool gives_way) : width_(width), gives_way_(gives_way) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  }
+  void set_full_text(const QString& t) {
+    if (t == full_) return;
+    full_ = t;
+    updateGeometry();
+    show_text();
+  }
+  QSize sizeHint() const override {
+    const int height =
+        std::max(QLabel::sizeHint().height(), fontMetrics().height() + 2 * frameWidth());
+    return {std::max(width_, fontMetrics().horizontalAdvance(full_) + chrome()), height};
+  }
+  QSize minimumSizeHint() const override {
+    QSize s = sizeHint();
+    if (gives_way_)
+      s.setWidth(std::min(s.width(), 6 * fontMetrics().averageCharWidth() + chrome()));
+    return s;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QLabel::resizeEvent(e);
+    show_text();
+  }
+
+ private:
+  // The label's width beside its text: frame, margins and the indent that
+  // a framed label keeps on the side of its text.
+  int indent_width() const {
+    if (indent() >= 0) return indent();
+    return frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+  }
+  int chrome() const {
+    const QMargins m = contentsMargins();
+    return 2 * frameWidth() + m.left() + m.right() + 2 * margin() + indent_width();
+  }
+  void show_text() {
+    const int room = contentsRect().width() - 2 * margin() - indent_width();
+    const bool path = full_.contains(QLatin1Char('/')) || full_.contains(QLatin1Char('\\'));
+    const QString shown =
+        fontMetrics().elidedText(full_, path ? Qt::ElideLeft : Qt::ElideRight, std::max(room, 0));
+    if (shown != text()) setText(shown);
+    const QString tip = shown == full_ ? QString() : full_;
+    if (toolTip() != tip) setToolTip(tip);
+  }
+
+  QString full_;
+  int width_;  // the part's own width, pixels; 0 for the part that takes the rest
+  bool gives_way_;
+};
+
 struct QtWindow {
   std::unique_ptr<KitWindow> main;
   PlotWidget* plot = nullptr;
@@ -140,7 +202,7 @@ struct QtWindow {
   std::array<QToolBar*, 4> toolbars{};
   std::array<int, 4> toolbar_ids{};
   int menu_id = 0;
-  std::vector<QLabel*> status;
+  std::vector<StatusPart*> status;
   std::vector<int> status_widths;
   int cursor = -1;
 };
@@ -624,29 +686,21 @@ class QtFront : public ui::detail::Front {
     if (!(w.flags & 32) && w.status.widths.empty()) return;
     QStatusBar* sb = qw.main->statusBar();
     if (qw.status_widths != w.status.widths) {
-      for (QLabel* l : qw.status) {
+      for (StatusPart* l : qw.status) {
         sb->removeWidget(l);
         delete l;
       }
       qw.status.clear();
       qw.status_widths = w.status.widths;
       for (int width : w.status.widths) {
-        auto* l = new QLabel;
-        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (width > 0) {
-          // 1/100 mm at the usual 96 dots an inch
-          l->setMinimumWidth(width * 96 / 2540);
-          sb->addWidget(l, 0);
-        } else {
-          sb->addWidget(l, 1);
-        }
+        // 1/100 mm at the usual 96 dots an inch
+        auto* l = new StatusPart(width > 0 ? width * 96 / 2540 : 0, qw.status.empty());
+        sb->addWidget(l, width > 0 ? 0 : 1);
         qw.status.push_back(l);
       }
     }
-    for (std::size_t i = 0; i < qw.status.size() && i < w.status.texts.size(); ++i) {
-      QString t = qs(w.status.texts[i]);
-      if (qw.status[i]->text() != t) qw.status[i]->setText(t);
-    }
+    for (std::size_t i = 0; i < qw.status.size() && i < w.status.texts.size(); ++i)
+      qw.status[i]->set_full_text(qs(w.status.texts[i]));
   }
 
   std::map<int, QtWindow> windows_;

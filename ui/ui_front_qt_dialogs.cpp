@@ -31,6 +31,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -153,11 +154,31 @@ struct QtDialogs::Impl {
   void build(QWidget* into, Dialog& d, QtDialog& qd);
   void build_tab(QTabWidget* tabs, const FieldInfo& f, QtDialog& qd);
 
+  // One widget per field type, wired to the model's user actions.
+  QWidget* make_string(const FieldInfo& f, int dlg, QWidget* into);
+  QWidget* make_integer(const FieldInfo& f, int dlg, QWidget* into);
+  QWidget* make_button(const FieldInfo& f, int dlg, QWidget* into);
+  QWidget* make_check(const FieldInfo& f, int dlg, QWidget* into);
+  QWidget* make_radio(const FieldInfo& f, int dlg, QWidget* into);
+  QWidget* make_combo(const FieldInfo& f, int dlg, QWidget* into);
+  QWidget* make_list(const FieldInfo& f, int dlg, QWidget* into);
+  QWidget* make_tab(const FieldInfo& f, int dlg, QWidget* into, QtDialog& qd);
+  QWidget* make_grid(const FieldInfo& f, int dlg, QWidget* into, QtDialog& qd);
+  QWidget* make_trackbar(const FieldInfo& f, int dlg, QWidget* into);
+  QWidget* make_tree(const FieldInfo& f, int dlg, QWidget* into);
+  // Shows field `fid` of dialog `dlg` again from the model: after a user
+  // action the model may have answered with another value than the widget's.
+  void reapply(int dlg, int fid);
+  // A grid cell edited by the user goes to the model, and back as it took it.
+  void grid_cell_edited(QTableWidget* t, int dlg, int fid, QTableWidgetItem* item);
+
   // ---- showing the model
 
   void apply(Dialog& d, int k);
   void apply_cell(QTableWidget* t, const FieldValue& v, int c, int r);
   void apply_state(QWidget* w, const FieldInfo& f, int state);
+  void show_value(QWidget* w, const FieldInfo& f, const FieldValue& v);
+  void show_grid(QTableWidget* t, const FieldInfo& f, const FieldValue& v);
 
   // ---- the user
 
@@ -167,229 +188,296 @@ struct QtDialogs::Impl {
 // ---------------------------------------------------------------------------
 // Building
 
+namespace {
+
+Qt::Alignment label_alignment(const FieldInfo& f) {
+  if (f.type == FPicture) return Qt::AlignCenter;
+  int align = f.low_style() & resource_dialogs::ss_align;
+  return (align == resource_dialogs::ss_centre  ? Qt::AlignHCenter
+          : align == resource_dialogs::ss_right ? Qt::AlignRight
+                                                : Qt::AlignLeft) |
+         Qt::AlignVCenter;
+}
+
+// The table's text and background colours of a label (256: the default).
+void put_table_colours(QLabel* l, const FieldInfo& f) {
+  const auto& c = f.colour;
+  QPalette pal = l->palette();
+  if (c[0] < 256) pal.setColor(QPalette::WindowText, QColor(c[0], c[1], c[2]));
+  if (c[3] < 256) {
+    pal.setColor(QPalette::Window, QColor(c[3], c[4], c[5]));
+    l->setAutoFillBackground(true);
+  }
+  l->setPalette(pal);
+}
+
+QWidget* make_label(const FieldInfo& f, QWidget* into) {
+  auto* l = new QLabel(into);
+  l->setTextFormat(Qt::PlainText);
+  l->setAlignment(label_alignment(f));
+  if (f.low_style() & resource_dialogs::ss_sunken) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  put_table_colours(l, f);
+  return l;
+}
+
+QWidget* make_group(const FieldInfo& f, QWidget* into) {
+  auto* g = new QGroupBox(into);
+  if ((f.low_style() & resource_dialogs::bs_centre) == resource_dialogs::bs_centre)
+    g->setAlignment(Qt::AlignHCenter);
+  return g;
+}
+
+// Every keystroke in a one-line field goes to the model.
+QLineEdit* typed_line(int dlg, int fid, QWidget* into) {
+  auto* e = new QLineEdit(into);
+  QObject::connect(e, &QLineEdit::textEdited,
+                   [dlg, fid](const QString& t) { user_text(dlg, fid, ss(t)); });
+  return e;
+}
+
+int int_bound(double v) { return static_cast<int>(std::clamp<double>(v, INT_MIN, INT_MAX)); }
+
+QWidget* make_real(const FieldInfo& f, int dlg, QWidget* into) {
+  QLineEdit* e = typed_line(dlg, f.id, into);
+  if (f.has_range()) {
+    auto* val = new QDoubleValidator(f.range_min, f.range_max, -1, e);
+    val->setLocale(QLocale::c());
+    val->setNotation(QDoubleValidator::StandardNotation);
+    e->setValidator(val);
+  }
+  return e;
+}
+
+}  // namespace
+
+void QtDialogs::Impl::reapply(int dlg, int fid) {
+  Sync s(syncing);
+  if (Dialog* dd = find_dialog(dlg)) {
+    int k = dd->info->index_of(fid);
+    if (k >= 0) apply(*dd, k);
+  }
+}
+
 QWidget* QtDialogs::Impl::make(const FieldInfo& f, Dialog& d, QWidget* into, QtDialog& qd) {
   const int dlg = d.id;
-  const int fid = f.id;
-  Impl* self = this;
-  auto reapply = [self, dlg, fid] {
-    Sync s(self->syncing);
-    if (Dialog* dd = find_dialog(dlg)) {
-      int k = dd->info->index_of(fid);
-      if (k >= 0) self->apply(*dd, k);
-    }
-  };
   switch (f.type) {
     case FLabel:
-    case FPicture: {
-      auto* l = new QLabel(into);
-      l->setTextFormat(Qt::PlainText);
-      int align = f.low_style() & resource_dialogs::ss_align;
-      l->setAlignment((align == resource_dialogs::ss_centre  ? Qt::AlignHCenter
-                       : align == resource_dialogs::ss_right ? Qt::AlignRight
-                                                             : Qt::AlignLeft) |
-                      Qt::AlignVCenter);
-      if (f.type == FPicture) l->setAlignment(Qt::AlignCenter);
-      if (f.low_style() & resource_dialogs::ss_sunken)
-        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      const auto& c = f.colour;
-      QPalette pal = l->palette();
-      if (c[0] < 256) pal.setColor(QPalette::WindowText, QColor(c[0], c[1], c[2]));
-      if (c[3] < 256) {
-        pal.setColor(QPalette::Window, QColor(c[3], c[4], c[5]));
-        l->setAutoFillBackground(true);
-      }
-      l->setPalette(pal);
-      return l;
-    }
-    case FGroup: {
-      auto* g = new QGroupBox(into);
-      if ((f.low_style() & resource_dialogs::bs_centre) == resource_dialogs::bs_centre)
-        g->setAlignment(Qt::AlignHCenter);
-      return g;
-    }
-    case FString: {
-      if (f.multi_line()) {
-        auto* e = new QPlainTextEdit(into);
-        QObject::connect(e, &QPlainTextEdit::textChanged, [self, e, dlg, fid] {
-          if (!self->syncing) user_text(dlg, fid, ss(e->toPlainText()));
-        });
-        return e;
-      }
-      auto* e = new QLineEdit(into);
-      if (f.max_length > 0) e->setMaxLength(f.max_length);
-      QObject::connect(e, &QLineEdit::textEdited,
-                       [dlg, fid](const QString& t) { user_text(dlg, fid, ss(t)); });
-      return e;
-    }
-    case FInteger: {
-      if (f.spin()) {
-        auto* sb = new QSpinBox(into);
-        if (f.has_range()) {
-          sb->setRange(static_cast<int>(std::max<double>(f.range_min, INT_MIN)),
-                       static_cast<int>(std::min<double>(f.range_max, INT_MAX)));
-        } else {
-          sb->setRange(INT_MIN, INT_MAX);
-        }
-        QObject::connect(sb, &QSpinBox::valueChanged, [self, dlg, fid](int v) {
-          if (!self->syncing) user_text(dlg, fid, std::to_string(v));
-        });
-        return sb;
-      }
-      auto* e = new QLineEdit(into);
-      if (f.has_range()) {
-        auto* val = new QIntValidator(static_cast<int>(std::max<double>(f.range_min, INT_MIN)),
-                                      static_cast<int>(std::min<double>(f.range_max, INT_MAX)), e);
-        val->setLocale(QLocale::c());
-        e->setValidator(val);
-      }
-      QObject::connect(e, &QLineEdit::textEdited,
-                       [dlg, fid](const QString& t) { user_text(dlg, fid, ss(t)); });
-      return e;
-    }
+    case FPicture:
+      return make_label(f, into);
+    case FGroup:
+      return make_group(f, into);
+    case FString:
+      return make_string(f, dlg, into);
+    case FInteger:
+      return make_integer(f, dlg, into);
     case FReal:
-    case FDouble: {
-      auto* e = new QLineEdit(into);
-      if (f.has_range()) {
-        auto* val = new QDoubleValidator(f.range_min, f.range_max, -1, e);
-        val->setLocale(QLocale::c());
-        val->setNotation(QDoubleValidator::StandardNotation);
-        e->setValidator(val);
-      }
-      QObject::connect(e, &QLineEdit::textEdited,
-                       [dlg, fid](const QString& t) { user_text(dlg, fid, ss(t)); });
-      return e;
-    }
-    case FButton: {
-      auto* b = new QPushButton(into);
-      if (f.default_button()) b->setDefault(true);
-      QObject::connect(b, &QPushButton::clicked, [self, dlg, fid] {
-        if (self->syncing) return;
-        if (!user_button(dlg, fid)) return;
-        // A push button ends a modal dialog.
-        Dialog* dd = find_dialog(dlg);
-        QtDialog* qd2 = dd ? self->qt_of(*dd) : nullptr;
-        if (qd2 && qd2->window) qd2->window->finish(fid);
-      });
-      return b;
-    }
-    case FCheckBox: {
-      auto* c = new QCheckBox(into);
-      if (f.low_style() & resource_dialogs::bs_lefttext) c->setLayoutDirection(Qt::RightToLeft);
-      QObject::connect(c, &QCheckBox::clicked, [self, dlg, fid, reapply](bool on) {
-        if (self->syncing) return;
-        user_check(dlg, fid, on);
-        reapply();
-      });
-      return c;
-    }
-    case FRadio: {
-      auto* r = new QRadioButton(into);
-      // The model keeps the group's choice; the widgets only show it.
-      r->setAutoExclusive(false);
-      QObject::connect(r, &QRadioButton::clicked, [self, dlg, fid, reapply] {
-        if (self->syncing) return;
-        user_check(dlg, fid, true);
-        reapply();
-      });
-      return r;
-    }
-    case FCombo: {
-      auto* c = new QComboBox(into);
-      c->setEditable(f.editable_combo());
-      c->setMaxVisibleItems(12);
-      QObject::connect(c, &QComboBox::activated, [self, dlg, fid, reapply](int i) {
-        if (self->syncing) return;
-        user_choose(dlg, fid, i + 1);
-        reapply();
-      });
-      if (f.editable_combo()) {
-        QObject::connect(c, &QComboBox::editTextChanged, [self, dlg, fid](const QString& t) {
-          if (!self->syncing) user_text(dlg, fid, ss(t));
-        });
-      }
-      return c;
-    }
-    case FList: {
-      auto* l = new QListWidget(into);
-      QObject::connect(l, &QListWidget::currentRowChanged, [self, dlg, fid, reapply](int row) {
-        if (self->syncing) return;
-        user_choose(dlg, fid, row + 1);
-        reapply();
-      });
-      return l;
-    }
-    case FTab: {
-      auto* t = new QTabWidget(into);
-      build_tab(t, f, qd);
-      QObject::connect(t, &QTabWidget::currentChanged, [self, t, dlg, fid, reapply](int i) {
-        if (self->syncing || i < 0) return;
-        int page = t->widget(i)->property(kDialogProperty).toInt();
-        user_tab(dlg, fid, page);
-        reapply();
-      });
-      return t;
-    }
+    case FDouble:
+      return make_real(f, dlg, into);
+    case FButton:
+      return make_button(f, dlg, into);
+    case FCheckBox:
+      return make_check(f, dlg, into);
+    case FRadio:
+      return make_radio(f, dlg, into);
+    case FCombo:
+      return make_combo(f, dlg, into);
+    case FList:
+      return make_list(f, dlg, into);
+    case FTab:
+      return make_tab(f, dlg, into, qd);
     case FProgress:
       return new QProgressBar(into);
-    case FGrid: {
-      auto* t = new QTableWidget(into);
-      if (f.row_template) {
-        const auto& cols = f.row_template->fields;
-        t->setColumnCount(static_cast<int>(cols.size()));
-        QStringList heads;
-        for (const FieldInfo& c : cols) heads << qs(c.text);
-        t->setHorizontalHeaderLabels(heads);
-        for (std::size_t c = 0; c < cols.size(); ++c)
-          t->setColumnWidth(static_cast<int>(c), std::max(qd.units.x(cols[c].width), 16));
-      }
-      if (f.grid_label_width > 0) {
-        t->verticalHeader()->setFixedWidth(std::max(qd.units.x(f.grid_label_width), 16));
-      } else {
-        t->verticalHeader()->hide();
-      }
-      t->verticalHeader()->setDefaultSectionSize(std::max(qd.units.y(10), 18));
-      QObject::connect(t, &QTableWidget::itemChanged, [self, t, dlg, fid](QTableWidgetItem* item) {
-        if (self->syncing) return;
-        int c = item->column(), r = item->row();
-        Dialog* dd = find_dialog(dlg);
-        FieldValue* v = dd ? dd->field(fid) : nullptr;
-        if (!v || !v->info->row_template ||
-            c >= static_cast<int>(v->info->row_template->fields.size()))
-          return;
-        if (v->info->row_template->fields[static_cast<std::size_t>(c)].type == FCheckBox) {
-          user_cell_check(dlg, fid, c + 1, r + 1, item->checkState() == Qt::Checked);
-        } else {
-          user_cell_text(dlg, fid, c + 1, r + 1, ss(item->text()));
-        }
-        Sync s(self->syncing);
-        if (r < v->rows) self->apply_cell(t, *v, c, r);
-      });
-      return t;
-    }
-    case FTrackbar: {
-      auto* s = new QSlider(f.vertical() ? Qt::Vertical : Qt::Horizontal, into);
-      s->setTickPosition(f.vertical() ? QSlider::TicksBothSides : QSlider::TicksBelow);
-      if (f.trackbar[3] > 0) s->setTickInterval(f.trackbar[3]);
-      if (f.trackbar[4] > 0) s->setSingleStep(f.trackbar[4]);
-      if (f.trackbar[5] > 0) s->setPageStep(f.trackbar[5]);
-      QObject::connect(s, &QSlider::valueChanged, [self, dlg, fid](int v) {
-        if (!self->syncing) user_trackbar(dlg, fid, v);
-      });
-      return s;
-    }
-    case FTree: {
-      auto* t = new QTreeWidget(into);
-      t->setHeaderHidden(true);
-      QObject::connect(t, &QTreeWidget::currentItemChanged,
-                       [self, dlg, fid](QTreeWidgetItem* cur, QTreeWidgetItem*) {
-                         if (!self->syncing && cur)
-                           user_tree(dlg, fid, cur->data(0, Qt::UserRole).toInt());
-                       });
-      return t;
-    }
+    case FGrid:
+      return make_grid(f, dlg, into, qd);
+    case FTrackbar:
+      return make_trackbar(f, dlg, into);
+    case FTree:
+      return make_tree(f, dlg, into);
     default:
       return new QWidget(into);
   }
+}
+
+QWidget* QtDialogs::Impl::make_string(const FieldInfo& f, int dlg, QWidget* into) {
+  const int fid = f.id;
+  if (f.multi_line()) {
+    auto* e = new QPlainTextEdit(into);
+    QObject::connect(e, &QPlainTextEdit::textChanged, [this, e, dlg, fid] {
+      if (!syncing) user_text(dlg, fid, ss(e->toPlainText()));
+    });
+    return e;
+  }
+  QLineEdit* e = typed_line(dlg, fid, into);
+  if (f.max_length > 0) e->setMaxLength(f.max_length);
+  return e;
+}
+
+QWidget* QtDialogs::Impl::make_integer(const FieldInfo& f, int dlg, QWidget* into) {
+  const int fid = f.id;
+  if (f.spin()) {
+    auto* sb = new QSpinBox(into);
+    if (f.has_range()) {
+      sb->setRange(int_bound(f.range_min), int_bound(f.range_max));
+    } else {
+      sb->setRange(INT_MIN, INT_MAX);
+    }
+    QObject::connect(sb, &QSpinBox::valueChanged, [this, dlg, fid](int v) {
+      if (!syncing) user_text(dlg, fid, std::to_string(v));
+    });
+    return sb;
+  }
+  QLineEdit* e = typed_line(dlg, fid, into);
+  if (f.has_range()) {
+    auto* val = new QIntValidator(int_bound(f.range_min), int_bound(f.range_max), e);
+    val->setLocale(QLocale::c());
+    e->setValidator(val);
+  }
+  return e;
+}
+
+QWidget* QtDialogs::Impl::make_button(const FieldInfo& f, int dlg, QWidget* into) {
+  const int fid = f.id;
+  auto* b = new QPushButton(into);
+  if (f.default_button()) b->setDefault(true);
+  QObject::connect(b, &QPushButton::clicked, [this, dlg, fid] {
+    if (syncing) return;
+    if (!user_button(dlg, fid)) return;
+    // A push button ends a modal dialog.
+    Dialog* dd = find_dialog(dlg);
+    QtDialog* qd = dd ? qt_of(*dd) : nullptr;
+    if (qd && qd->window) qd->window->finish(fid);
+  });
+  return b;
+}
+
+QWidget* QtDialogs::Impl::make_check(const FieldInfo& f, int dlg, QWidget* into) {
+  const int fid = f.id;
+  auto* c = new QCheckBox(into);
+  if (f.low_style() & resource_dialogs::bs_lefttext) c->setLayoutDirection(Qt::RightToLeft);
+  QObject::connect(c, &QCheckBox::clicked, [this, dlg, fid](bool on) {
+    if (syncing) return;
+    user_check(dlg, fid, on);
+    reapply(dlg, fid);
+  });
+  return c;
+}
+
+QWidget* QtDialogs::Impl::make_radio(const FieldInfo& f, int dlg, QWidget* into) {
+  const int fid = f.id;
+  auto* r = new QRadioButton(into);
+  // The model keeps the group's choice; the widgets only show it.
+  r->setAutoExclusive(false);
+  QObject::connect(r, &QRadioButton::clicked, [this, dlg, fid] {
+    if (syncing) return;
+    user_check(dlg, fid, true);
+    reapply(dlg, fid);
+  });
+  return r;
+}
+
+QWidget* QtDialogs::Impl::make_combo(const FieldInfo& f, int dlg, QWidget* into) {
+  const int fid = f.id;
+  auto* c = new QComboBox(into);
+  c->setEditable(f.editable_combo());
+  c->setMaxVisibleItems(12);
+  QObject::connect(c, &QComboBox::activated, [this, dlg, fid](int i) {
+    if (syncing) return;
+    user_choose(dlg, fid, i + 1);
+    reapply(dlg, fid);
+  });
+  if (f.editable_combo()) {
+    QObject::connect(c, &QComboBox::editTextChanged, [this, dlg, fid](const QString& t) {
+      if (!syncing) user_text(dlg, fid, ss(t));
+    });
+  }
+  return c;
+}
+
+QWidget* QtDialogs::Impl::make_list(const FieldInfo& f, int dlg, QWidget* into) {
+  const int fid = f.id;
+  auto* l = new QListWidget(into);
+  QObject::connect(l, &QListWidget::currentRowChanged, [this, dlg, fid](int row) {
+    if (syncing) return;
+    user_choose(dlg, fid, row + 1);
+    reapply(dlg, fid);
+  });
+  return l;
+}
+
+QWidget* QtDialogs::Impl::make_tab(const FieldInfo& f, int dlg, QWidget* into, QtDialog& qd) {
+  const int fid = f.id;
+  auto* t = new QTabWidget(into);
+  build_tab(t, f, qd);
+  QObject::connect(t, &QTabWidget::currentChanged, [this, t, dlg, fid](int i) {
+    if (syncing || i < 0) return;
+    int page = t->widget(i)->property(kDialogProperty).toInt();
+    user_tab(dlg, fid, page);
+    reapply(dlg, fid);
+  });
+  return t;
+}
+
+QWidget* QtDialogs::Impl::make_grid(const FieldInfo& f, int dlg, QWidget* into, QtDialog& qd) {
+  const int fid = f.id;
+  auto* t = new QTableWidget(into);
+  if (f.row_template) {
+    const auto& cols = f.row_template->fields;
+    t->setColumnCount(static_cast<int>(cols.size()));
+    QStringList heads;
+    for (const FieldInfo& c : cols) heads << qs(c.text);
+    t->setHorizontalHeaderLabels(heads);
+    for (std::size_t c = 0; c < cols.size(); ++c)
+      t->setColumnWidth(static_cast<int>(c), std::max(qd.units.x(cols[c].width), 16));
+  }
+  if (f.grid_label_width > 0) {
+    t->verticalHeader()->setFixedWidth(std::max(qd.units.x(f.grid_label_width), 16));
+  } else {
+    t->verticalHeader()->hide();
+  }
+  t->verticalHeader()->setDefaultSectionSize(std::max(qd.units.y(10), 18));
+  QObject::connect(t, &QTableWidget::itemChanged, [this, t, dlg, fid](QTableWidgetItem* item) {
+    if (!syncing) grid_cell_edited(t, dlg, fid, item);
+  });
+  return t;
+}
+
+void QtDialogs::Impl::grid_cell_edited(QTableWidget* t, int dlg, int fid, QTableWidgetItem* item) {
+  int c = item->column(), r = item->row();
+  Dialog* dd = find_dialog(dlg);
+  FieldValue* v = dd ? dd->field(fid) : nullptr;
+  if (!v || !v->info->row_template || c >= static_cast<int>(v->info->row_template->fields.size()))
+    return;
+  if (v->info->row_template->fields[static_cast<std::size_t>(c)].type == FCheckBox) {
+    user_cell_check(dlg, fid, c + 1, r + 1, item->checkState() == Qt::Checked);
+  } else {
+    user_cell_text(dlg, fid, c + 1, r + 1, ss(item->text()));
+  }
+  Sync s(syncing);
+  if (r < v->rows) apply_cell(t, *v, c, r);
+}
+
+QWidget* QtDialogs::Impl::make_trackbar(const FieldInfo& f, int dlg, QWidget* into) {
+  const int fid = f.id;
+  auto* s = new QSlider(f.vertical() ? Qt::Vertical : Qt::Horizontal, into);
+  s->setTickPosition(f.vertical() ? QSlider::TicksBothSides : QSlider::TicksBelow);
+  if (f.trackbar[3] > 0) s->setTickInterval(f.trackbar[3]);
+  if (f.trackbar[4] > 0) s->setSingleStep(f.trackbar[4]);
+  if (f.trackbar[5] > 0) s->setPageStep(f.trackbar[5]);
+  QObject::connect(s, &QSlider::valueChanged, [this, dlg, fid](int v) {
+    if (!syncing) user_trackbar(dlg, fid, v);
+  });
+  return s;
+}
+
+QWidget* QtDialogs::Impl::make_tree(const FieldInfo& f, int dlg, QWidget* into) {
+  const int fid = f.id;
+  auto* t = new QTreeWidget(into);
+  t->setHeaderHidden(true);
+  QObject::connect(t, &QTreeWidget::currentItemChanged,
+                   [this, dlg, fid](QTreeWidgetItem* cur, QTreeWidgetItem*) {
+                     if (!syncing && cur) user_tree(dlg, fid, cur->data(0, Qt::UserRole).toInt());
+                   });
+  return t;
 }
 
 void QtDialogs::Impl::build_tab(QTabWidget* tabs, const FieldInfo& f, QtDialog& qd) {
@@ -508,39 +596,150 @@ static void fit_label_text(QLabel* l) {
   if (need > width && g.height() >= 2 * l->fontMetrics().height()) l->setWordWrap(true);
 }
 
-void QtDialogs::Impl::apply(Dialog& d, int k) {
-  FieldValue& v = d.fields[static_cast<std::size_t>(k)];
-  const FieldInfo& f = *v.info;
-  QWidget* w = widget_of(d, f.id);
-  if (!w) return;
-  Sync s(syncing);
-  apply_state(w, f, v.state);
+namespace {
+
+QStringList texts_of(const std::vector<std::string>& items) {
+  QStringList out;
+  for (const auto& i : items) out << qs(i);
+  return out;
+}
+
+void show_label(QLabel* l, const FieldValue& v) {
+  if (l->text() != shown_text(v.text)) {
+    l->setText(shown_text(v.text));
+    fit_label_text(l);
+  }
+  QPalette pal = l->palette();
+  if (v.back_colour >= 0) {
+    pal.setColor(QPalette::Window, colour_of(v.back_colour));
+    l->setAutoFillBackground(true);
+  }
+  if (v.text_colour >= 0) pal.setColor(QPalette::WindowText, colour_of(v.text_colour));
+  l->setPalette(pal);
+}
+
+QImage image_of(const FieldValue& v) {
+  return v.image ? resource_image(v.image, v.image_kind) : QImage();
+}
+
+void show_picture(QLabel* l, const FieldValue& v) {
+  QImage img = image_of(v);
+  if (img.isNull()) {
+    l->clear();
+  } else {
+    l->setPixmap(QPixmap::fromImage(img));
+  }
+}
+
+// String and number fields: a line, a multi-line text or a spin box.
+void show_text(QWidget* w, const FieldValue& v) {
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (e->text() != qs(v.text)) e->setText(qs(v.text));
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+    if (p->toPlainText() != shown_text(v.text)) p->setPlainText(shown_text(v.text));
+  } else if (auto* sb = qobject_cast<QSpinBox*>(w)) {
+    int n = 0;
+    parse_integer(v.text, n);
+    sb->setValue(n);
+  }
+}
+
+void show_button(QPushButton* b, const FieldValue& v) {
+  b->setText(qs(v.text));
+  QImage img = image_of(v);
+  b->setIcon(img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
+  if (!img.isNull()) b->setIconSize(img.size());
+}
+
+void show_checked(QAbstractButton* b, const FieldValue& v) {
+  b->setText(qs(v.text));
+  b->setChecked(v.checked);
+}
+
+void show_combo(QComboBox* c, const FieldValue& v) {
+  QStringList items = texts_of(v.items);
+  QStringList now;
+  for (int i = 0; i < c->count(); ++i) now << c->itemText(i);
+  if (now != items) {
+    c->clear();
+    c->addItems(items);
+  }
+  c->setCurrentIndex(v.selected - 1);
+  if (c->isEditable()) c->setEditText(qs(v.text));
+}
+
+void show_list(QListWidget* l, const FieldValue& v) {
+  QStringList items = texts_of(v.items);
+  QStringList now;
+  for (int i = 0; i < l->count(); ++i) now << l->item(i)->text();
+  if (now != items) {
+    l->clear();
+    l->addItems(items);
+  }
+  l->setCurrentRow(v.selected - 1);
+}
+
+void show_tab(QTabWidget* t, const FieldValue& v) {
+  for (int i = 0; i < t->count(); ++i) {
+    int pid = t->widget(i)->property(kDialogProperty).toInt();
+    auto st = v.page_states.find(pid);
+    t->setTabEnabled(i, st == v.page_states.end() || st->second != 0);
+    if (pid == v.page) t->setCurrentIndex(i);
+  }
+}
+
+void show_progress(QProgressBar* p, const FieldValue& v) {
+  p->setRange(std::min(v.minimum, v.maximum), std::max(v.minimum, v.maximum));
+  p->setValue(v.position);
+}
+
+void show_trackbar(QSlider* sl, const FieldValue& v) {
+  sl->setRange(std::min(v.minimum, v.maximum), std::max(v.minimum, v.maximum));
+  sl->setValue(v.position);
+}
+
+void show_tree(QTreeWidget* t, const FieldValue& v) {
+  t->clear();
+  std::map<int, QTreeWidgetItem*> by_id;
+  for (const TreeItem& i : v.tree) {
+    auto p = by_id.find(i.parent);
+    auto* item = p == by_id.end() ? new QTreeWidgetItem(t) : new QTreeWidgetItem(p->second);
+    item->setText(0, qs(i.text));
+    item->setData(0, Qt::UserRole, i.id);
+    by_id[i.id] = item;
+    if (i.id == v.tree_selected) t->setCurrentItem(item);
+  }
+  t->expandAll();
+}
+
+}  // namespace
+
+void QtDialogs::Impl::show_grid(QTableWidget* t, const FieldInfo& f, const FieldValue& v) {
+  if (!f.row_template) return;
+  int old = t->rowCount();
+  if (old != v.rows) t->setRowCount(v.rows);
+  for (int r = 0; r < v.rows; ++r) {
+    QTableWidgetItem* h = t->verticalHeaderItem(r);
+    QString label = qs(v.row_labels[static_cast<std::size_t>(r)]);
+    if (!h) {
+      t->setVerticalHeaderItem(r, new QTableWidgetItem(label));
+    } else if (h->text() != label) {
+      h->setText(label);
+    }
+  }
+  // Cells are shown as they are put; rows added here start empty.
+  for (int r = old; r < v.rows; ++r)
+    for (int c = 0; c < t->columnCount(); ++c) apply_cell(t, v, c, r);
+}
+
+void QtDialogs::Impl::show_value(QWidget* w, const FieldInfo& f, const FieldValue& v) {
   switch (f.type) {
-    case FLabel: {
-      auto* l = static_cast<QLabel*>(w);
-      if (l->text() != shown_text(v.text)) {
-        l->setText(shown_text(v.text));
-        fit_label_text(l);
-      }
-      QPalette pal = l->palette();
-      if (v.back_colour >= 0) {
-        pal.setColor(QPalette::Window, colour_of(v.back_colour));
-        l->setAutoFillBackground(true);
-      }
-      if (v.text_colour >= 0) pal.setColor(QPalette::WindowText, colour_of(v.text_colour));
-      l->setPalette(pal);
+    case FLabel:
+      show_label(static_cast<QLabel*>(w), v);
       break;
-    }
-    case FPicture: {
-      auto* l = static_cast<QLabel*>(w);
-      QImage img = v.image ? resource_image(v.image, v.image_kind) : QImage();
-      if (img.isNull()) {
-        l->clear();
-      } else {
-        l->setPixmap(QPixmap::fromImage(img));
-      }
+    case FPicture:
+      show_picture(static_cast<QLabel*>(w), v);
       break;
-    }
     case FGroup:
       static_cast<QGroupBox*>(w)->setTitle(qs(v.text));
       break;
@@ -548,117 +747,49 @@ void QtDialogs::Impl::apply(Dialog& d, int k) {
     case FInteger:
     case FReal:
     case FDouble:
-      if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (e->text() != qs(v.text)) e->setText(qs(v.text));
-      } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        if (p->toPlainText() != shown_text(v.text)) p->setPlainText(shown_text(v.text));
-      } else if (auto* sb = qobject_cast<QSpinBox*>(w)) {
-        int n = 0;
-        parse_integer(v.text, n);
-        sb->setValue(n);
-      }
+      show_text(w, v);
       break;
-    case FButton: {
-      auto* b = static_cast<QPushButton*>(w);
-      b->setText(qs(v.text));
-      QImage img = v.image ? resource_image(v.image, v.image_kind) : QImage();
-      b->setIcon(img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
-      if (!img.isNull()) b->setIconSize(img.size());
+    case FButton:
+      show_button(static_cast<QPushButton*>(w), v);
       break;
-    }
     case FCheckBox:
-    case FRadio: {
-      auto* b = static_cast<QAbstractButton*>(w);
-      b->setText(qs(v.text));
-      b->setChecked(v.checked);
+    case FRadio:
+      show_checked(static_cast<QAbstractButton*>(w), v);
       break;
-    }
-    case FCombo: {
-      auto* c = static_cast<QComboBox*>(w);
-      QStringList items;
-      for (const auto& i : v.items) items << qs(i);
-      QStringList now;
-      for (int i = 0; i < c->count(); ++i) now << c->itemText(i);
-      if (now != items) {
-        c->clear();
-        c->addItems(items);
-      }
-      c->setCurrentIndex(v.selected - 1);
-      if (c->isEditable()) c->setEditText(qs(v.text));
+    case FCombo:
+      show_combo(static_cast<QComboBox*>(w), v);
       break;
-    }
-    case FList: {
-      auto* l = static_cast<QListWidget*>(w);
-      QStringList items;
-      for (const auto& i : v.items) items << qs(i);
-      QStringList now;
-      for (int i = 0; i < l->count(); ++i) now << l->item(i)->text();
-      if (now != items) {
-        l->clear();
-        l->addItems(items);
-      }
-      l->setCurrentRow(v.selected - 1);
+    case FList:
+      show_list(static_cast<QListWidget*>(w), v);
       break;
-    }
-    case FTab: {
-      auto* t = static_cast<QTabWidget*>(w);
-      for (int i = 0; i < t->count(); ++i) {
-        int pid = t->widget(i)->property(kDialogProperty).toInt();
-        auto st = v.page_states.find(pid);
-        t->setTabEnabled(i, st == v.page_states.end() || st->second != 0);
-        if (pid == v.page) t->setCurrentIndex(i);
-      }
+    case FTab:
+      show_tab(static_cast<QTabWidget*>(w), v);
       break;
-    }
-    case FProgress: {
-      auto* p = static_cast<QProgressBar*>(w);
-      p->setRange(std::min(v.minimum, v.maximum), std::max(v.minimum, v.maximum));
-      p->setValue(v.position);
+    case FProgress:
+      show_progress(static_cast<QProgressBar*>(w), v);
       break;
-    }
-    case FTrackbar: {
-      auto* sl = static_cast<QSlider*>(w);
-      sl->setRange(std::min(v.minimum, v.maximum), std::max(v.minimum, v.maximum));
-      sl->setValue(v.position);
+    case FTrackbar:
+      show_trackbar(static_cast<QSlider*>(w), v);
       break;
-    }
-    case FGrid: {
-      auto* t = static_cast<QTableWidget*>(w);
-      if (!f.row_template) break;
-      int old = t->rowCount();
-      if (old != v.rows) t->setRowCount(v.rows);
-      for (int r = 0; r < v.rows; ++r) {
-        QTableWidgetItem* h = t->verticalHeaderItem(r);
-        QString label = qs(v.row_labels[static_cast<std::size_t>(r)]);
-        if (!h) {
-          t->setVerticalHeaderItem(r, new QTableWidgetItem(label));
-        } else if (h->text() != label) {
-          h->setText(label);
-        }
-      }
-      // Cells are shown as they are put; rows added here start empty.
-      for (int r = old; r < v.rows; ++r)
-        for (int c = 0; c < t->columnCount(); ++c) apply_cell(t, v, c, r);
+    case FGrid:
+      show_grid(static_cast<QTableWidget*>(w), f, v);
       break;
-    }
-    case FTree: {
-      auto* t = static_cast<QTreeWidget*>(w);
-      t->clear();
-      std::map<int, QTreeWidgetItem*> by_id;
-      for (const TreeItem& i : v.tree) {
-        auto p = by_id.find(i.parent);
-        auto* item = p == by_id.end() ? new QTreeWidgetItem(t) : new QTreeWidgetItem(p->second);
-        item->setText(0, qs(i.text));
-        item->setData(0, Qt::UserRole, i.id);
-        by_id[i.id] = item;
-        if (i.id == v.tree_selected) t->setCurrentItem(item);
-      }
-      t->expandAll();
+    case FTree:
+      show_tree(static_cast<QTreeWidget*>(w), v);
       break;
-    }
     default:
       break;
   }
+}
+
+void QtDialogs::Impl::apply(Dialog& d, int k) {
+  FieldValue& v = d.fields[static_cast<std::size_t>(k)];
+  const FieldInfo& f = *v.info;
+  QWidget* w = widget_of(d, f.id);
+  if (!w) return;
+  Sync s(syncing);
+  apply_state(w, f, v.state);
+  show_value(w, f, v);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "plot/tvar_graphics.h"
@@ -384,4 +386,49 @@ TEST(DispatchTable, EveryCommandReachesItsOperationInEachModeItIsEnabledIn) {
     EXPECT_TRUE(ui_script::exhausted()) << "mode " << mode << ": the program ended early";
   }
   EXPECT_GT(*reached, 300) << "commands sent over all modes";
+}
+
+// The earlier build offers "Open Raw Data file" only in the modes whose plot
+// may be rebuilt and "Scaling X" only where its clicks are read; where it
+// offers them, choosing them works and the program goes on.
+TEST(DispatchTable, EarlierBuildOffersRawFileAndScalingXOnlyWhereTheyWork) {
+  struct Case {
+    const char* mode;
+    bool raw_file, scaling_x;
+  };
+  const Case cases[] = {
+      {"none", true, false},         {"single", true, true},
+      {"multi", true, true},         {"graph2dcontour", false, false},
+      {"graph3d", false, false},     {"graph3dsurf", false, false},
+      {"calculation", false, false},
+  };
+  const auto parents = menu_parents();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ProgramRun run(true);
+    auto before = std::make_shared<std::array<std::size_t, 2>>();
+    ui_script::step([&] {
+      prepare(c.mode);
+      EXPECT_EQ(offered(cmd::OpenRawDataFile, parents), c.raw_file);
+      EXPECT_EQ(offered(cmd::ScalingX, parents), c.scaling_x);
+      *before = {ui_script::dialogs().size(), ui_script::choosers().size()};
+      // The chooser is cancelled; a plot rebuild follows either way.
+      if (c.raw_file) ui_script::command(cmd::OpenRawDataFile);
+      if (c.scaling_x) {
+        ui_script::command(cmd::ScalingX);
+        ui_script::push_button(dlg::scaling_x::Id, 2);
+      }
+    });
+    ui_script::step([&] {
+      EXPECT_EQ(ui_script::choosers().size() - (*before)[1], c.raw_file ? 1u : 0u);
+      bool scaling_shown = false;
+      for (std::size_t k = (*before)[0]; k < ui_script::dialogs().size(); ++k)
+        scaling_shown = scaling_shown || ui_script::dialogs()[k].dialog == dlg::scaling_x::Id;
+      EXPECT_EQ(scaling_shown, c.scaling_x);
+      EXPECT_EQ(g::trim(g::PlotMode), c.mode) << "the mode stays";
+      g::nperfiles = 0;
+    });
+    run.run();
+    EXPECT_TRUE(ui_script::exhausted()) << "the program ended early";
+  }
 }

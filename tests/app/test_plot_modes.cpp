@@ -326,11 +326,9 @@ TEST(PlotModes, CalculationSubModes) {
 TEST(PlotModes, EarlierBuildLeavesItsMissingItemsAlone) {
   in_program(
       [] {
-        for (int id : {cmd::CopyProfile, cmd::ScalingX, cmd::HklGen, cmd::OpenRawDataFile})
-          ui::wmenusetstate(id, 1, 1);
+        for (int id : {cmd::CopyProfile, cmd::HklGen}) ui::wmenusetstate(id, 1, 1);
         ti::set_mode_none();
-        for (int id : {cmd::CopyProfile, cmd::ScalingX, cmd::HklGen, cmd::OpenRawDataFile})
-          EXPECT_TRUE(ui::menu_item(id).enabled) << id;
+        for (int id : {cmd::CopyProfile, cmd::HklGen}) EXPECT_TRUE(ui::menu_item(id).enabled) << id;
         EXPECT_FALSE(ui::menu_item(cmd::Print).enabled);
       },
       true);
@@ -387,6 +385,7 @@ TEST(PlotModes, ResetCommandEmptiesTheTable) {
   ui_script::step([] {
     g::nperfiles = 2;
     diffraction_patterns_mod::allocate_diffraction_pattern(g::ProfileBas[1], 3);
+    g::ProfileAdd[1].ProfKind = g::ProfileAdd[2].ProfKind = "DATA";
     ti::set_mode_multi();
   });
   ui_script::command(cmd::Reset);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
@@ -175,6 +177,56 @@ TEST(CopyProfile, RefusedWhenTheTableIsFull) {
     g::nperfiles = 0;
   });
   run.run();
+}
+
+// Reset empties the table at once when every profile came from a file; when
+// one was made in the program it asks first, and only Yes empties it.
+TEST(ResetCommand, AsksOnlyWhenAProfileIsHeldByNoFile) {
+  struct Case {
+    std::vector<std::string> kinds;
+    int answer;  // 0: the box closed by its default button
+    bool asked;
+    bool reset;
+  };
+  const Case cases[] = {
+      {{"DATA", "PRF"}, 0, false, true},  {{"RAW", "MONO", "DATA"}, 0, false, true},
+      {{"DATA", "SUMM"}, 2, true, false}, {{"DATA", "SUMM"}, 1, true, true},
+      {{"DATA", "SUMM"}, 0, true, false}, {{"COPY"}, 2, true, false},
+      {{"PRF", "SMOO"}, 2, true, false},  {{"DIFF", "DATA"}, 2, true, false},
+      {{"DATA", "AVER"}, 1, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.kinds) + " answer " + std::to_string(c.answer));
+    const int n = static_cast<int>(c.kinds.size());
+    ProgramRun run;
+    ui_script::step([&] {
+      load_profiles(n);
+      for (int k = 1; k <= n; ++k) g::ProfileAdd[k].ProfKind = c.kinds[k - 1];
+      ui_script::clear_boxes();
+      if (c.answer) ui_script::answer_box(c.answer);
+      ui_script::command(cmd::Reset);
+    });
+    ui_script::step([&] {
+      const auto& boxes = ui_script::boxes();
+      ASSERT_EQ(boxes.size(), c.asked ? 1u : 0u);
+      if (c.asked) {
+        EXPECT_EQ(boxes[0].text, "Are you sure?");
+        EXPECT_EQ(boxes[0].title, "Reset");
+        EXPECT_EQ(boxes[0].buttons, ui::box::YesNo);
+        EXPECT_EQ(boxes[0].defbutton, 2) << "No is the default";
+      }
+      if (c.reset) {
+        EXPECT_EQ(g::nperfiles, 0);
+        EXPECT_EQ(g::trim(g::PlotMode), "none");
+      } else {
+        EXPECT_EQ(g::nperfiles, n);
+        EXPECT_EQ(g::trim(g::PlotMode), n == 1 ? "single" : "multi");
+        for (int k = 1; k <= n; ++k) EXPECT_EQ(g::ProfileAdd[k].ProfKind, c.kinds[k - 1]);
+      }
+      g::nperfiles = 0;
+    });
+    run.run();
+  }
 }
 
 TEST(RootCommands, PlotSwitchesAndPrompts) {

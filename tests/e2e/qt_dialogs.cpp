@@ -373,6 +373,33 @@ void check_values(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w,
   }
 }
 
+// With TV_SHOTS naming a folder, every dialog (and each page of its tabs) is
+// saved there as a PNG, shown first as built ("a") and then with values put
+// ("b"), so that two builds can be compared picture by picture.
+void snap(int id, QWidget* dw, const char* tag) {
+  const char* dir = std::getenv("TV_SHOTS");
+  if (!dir || !dw) return;
+  QApplication::setCursorFlashTime(0);
+  if (QWidget* fw = QApplication::focusWidget()) fw->clearFocus();
+  QCoreApplication::processEvents();
+  std::string base = std::string(dir) + "/" + std::to_string(id) + "_" + tag;
+  dw->grab().save(QString::fromStdString(base + ".png"), "PNG");
+  auto tabs = dw->findChildren<QTabWidget*>();
+  int n = 0;
+  for (QTabWidget* t : tabs) {
+    int old = t->currentIndex();
+    for (int i = 0; i < t->count(); ++i) {
+      t->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      dw->grab().save(QString::fromStdString(base + "_t" + std::to_string(n) + "_" +
+                                             std::to_string(i) + ".png"),
+                      "PNG");
+    }
+    t->setCurrentIndex(old);
+    ++n;
+  }
+}
+
 void check_catalogue() {
   const auto& all = rd::dialogs();
   check(all.size() == (build_variant::earlier ? 82u : 84u), "catalogue size");
@@ -382,6 +409,7 @@ void check_catalogue() {
     if (dw)
       check(dw->windowTitle().toStdString() == d.title,
             "dialog " + std::to_string(d.id) + " title");
+    snap(d.id, dw, "a");
     // The fields of the dialog and of its tab pages.
     const auto parts = with_pages(d);
     for (const rd::DialogDef* part : parts) {
@@ -400,6 +428,7 @@ void check_catalogue() {
         if (QWidget* w = ui_qt::field_widget(part->id, f.id); w && of_type(w, f))
           check_values(*part, f, w,
                        "dialog " + std::to_string(part->id) + " field " + std::to_string(f.id));
+    snap(d.id, dw, "b");
     ui::wdialogselect(d.id);
     ui::wdialogunload();
     check(!ui_qt::dialog_widget(d.id), "dialog " + std::to_string(d.id) + " unloaded");

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     if (slider) slider->setValue(4);  // a + 2 %
   });
   ui_qt::run_later(5700, [&] {
-    check(std::abs(hk::HklCell[0] - 5.431f * 1.02f) < 1e-3f, "the slider moved a");
+    check(std::abs(hk::hkl_cell()[0] - 5.431f * 1.02f) < 1e-3f, "the slider moved a");
     check(g::NHklRefl > 0 && g::hkl_refl[0].x < first_before - 0.3f,
           "the ticks followed the slider");
     check(green_pixels(ui::window_image(0)) > 60, "the moved ticks show");
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
       slider->setValue(0);
   });
   ui_qt::run_later(6500, [&] {
-    check(std::abs(hk::HklCell[0] - 5.431f) < 1e-3f, "back to the typed cell");
+    check(std::abs(hk::hkl_cell()[0] - 5.431f) < 1e-3f, "back to the typed cell");
     check(ui_qt::save_screenshot(0, plot_shot), "screenshot saved to " + plot_shot);
     check(ui_qt::save_dialog_screenshot(dlg::hkl_generator::Id, dialog_shot),
           "screenshot saved to " + dialog_shot);

@@ -121,14 +121,11 @@ int main(int argc, char** argv) {
                "the empty window shows its background");
          // The folder's first file, as the search leaves it.
          std::filesystem::path dir = std::filesystem::path(TESSIVAR_FIXTURES) / "prf";
-         qv::QvDirectory = dir.string();
-         qv::QvFileList = {"column_plus3.prf"};
-         qv::QvFileCount = 1;
-         qv::QvFileIndex = 1;
+         qv::set_file_search({dir.string(), {"column_plus3.prf"}, 1, 1, {}});
          int ierr = 1;
          std::string message;
-         qv::read_prf((dir / "column_plus3.prf").string(), g::ProfileBas[g::QuickViewSlot],
-                      g::ProfileAdd[g::QuickViewSlot], ierr, message);
+         qv::prf_reader()((dir / "column_plus3.prf").string(), g::ProfileBas[g::QuickViewSlot],
+                          g::ProfileAdd[g::QuickViewSlot], ierr, message);
          check(ierr == 0, "the profile file reads: " + message);
          const g::typebas& p = g::ProfileBas[g::QuickViewSlot];
          g::QvDataXmin = g::QvViewXmin = p.xmin;

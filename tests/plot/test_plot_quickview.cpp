@@ -118,7 +118,7 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
   open_and_choose(dir);
   ui_script::step([&] {
     EXPECT_TRUE(g::QvOpen);
-    EXPECT_EQ(qv::QvFileCount, 3);
+    EXPECT_EQ(qv::file_search().count, 3);
     EXPECT_EQ(status(2), "( 1 / 3 )");
     EXPECT_EQ(status(1), dir + "/f01.prf");
     EXPECT_FALSE(enabled(cmd::QuickViewPrevious));
@@ -268,7 +268,7 @@ TEST_F(QuickView, FoldersOfManyOfNoneAndOfUnreadableFiles) {
       ui_script::command(cmd::QuickViewFolder, g::QvWindow);
     });
     ui_script::step([&c, this] {
-      EXPECT_EQ(qv::QvFileCount, c.count) << c.name;
+      EXPECT_EQ(qv::file_search().count, c.count) << c.name;
       EXPECT_EQ(box_texts(), c.boxes) << c.name;
       EXPECT_EQ(enabled(cmd::QuickViewPrevious), c.prev) << c.name;
       EXPECT_EQ(enabled(cmd::QuickViewNext), c.next) << c.name;
@@ -382,7 +382,7 @@ TEST_F(QuickView, APathTooLongIsRefusedNotCut) {
   ui_script::step([] { ui_script::clear_boxes(); });
   open_and_choose(dir);
   ui_script::step([this] {
-    EXPECT_EQ(qv::QvFileCount, 0);
+    EXPECT_EQ(qv::file_search().count, 0);
     std::vector<std::string> want{"Unknown format files:\r\rf01.prf",
                                   "No valid PRF file in the selected directory"};
     EXPECT_EQ(box_texts(), want);
@@ -398,7 +398,7 @@ TEST_F(QuickView, APathTooLongIsRefusedNotCut) {
   ui_script::step([this] {
     EXPECT_EQ(box_texts(),
               std::vector<std::string>{"The directory name is longer than 250 characters"});
-    EXPECT_EQ(qv::QvFileCount, 0);
+    EXPECT_EQ(qv::file_search().count, 0);
   });
   run.run();
 }
@@ -418,7 +418,7 @@ TEST(QuickViewEarlierBuild, BrowsesAndHandsAFileOver) {
     ui_script::command(cmd::QuickViewFolder, g::QvWindow);
   });
   ui_script::step([] {
-    EXPECT_EQ(tvar_win_qvprf::QvFileCount, 2);
+    EXPECT_EQ(tvar_win_qvprf::file_search().count, 2);
     EXPECT_EQ(status(2), "( 1 / 2 )");
     ui_script::command(cmd::QuickViewNext, g::QvWindow);
     ui_script::command(cmd::QuickViewToMain, g::QvWindow);
@@ -450,7 +450,7 @@ TEST_F(QuickView, FilesTheTableRefusesAreRefusedOnTheWayToIt) {
   ui_script::step([] { ui_script::clear_boxes(); });
   open_and_choose((run.dir() / "refused").string());
   ui_script::step([this] {
-    EXPECT_EQ(qv::QvFileCount, 2);
+    EXPECT_EQ(qv::file_search().count, 2);
     EXPECT_EQ(box_texts(), std::vector<std::string>{"Unknown format files:\r\rinf.prf"});
     ui_script::clear_boxes();
     ui_script::command(cmd::QuickViewToMain, g::QvWindow);

@@ -170,14 +170,16 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
     EXPECT_EQ(c.flags, 41);
     EXPECT_EQ(c.title, "Save Buffer Data File");
     ui_script::answer_file(saved.string());
+    ui_script::answer_box(1);  // Yes: Reset asks, as the table holds a sum
   });
-  ui_script::command(cmd::Reset);  // Reset
+  ui_script::command(cmd::Reset);
   ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
     ASSERT_EQ(g::nperfiles, 2);
     EXPECT_FLOAT_EQ(g::ProfileBas[1].y[0], 100.0f) << "the file of data/, not of elsewhere/";
     EXPECT_FLOAT_EQ(g::ProfileBas[2].y[0], 200.0f);
-    EXPECT_TRUE(boxes_after_start().empty());
+    EXPECT_EQ(boxes_after_start(), std::vector<std::string>{"Are you sure?"})
+        << "Reset's question and no other box";
     // Saving over the file again, answered "No": nothing is written.
     ui_script::answer_file(saved.string());
     ui_script::answer_box(2);

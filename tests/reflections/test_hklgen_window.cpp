@@ -41,7 +41,7 @@ constexpr int fines[6] = {hkl::AFine,     hkl::BFine,    hkl::CFine,
 
 // The generator's state as at the program's start (it lives for the run).
 void fresh_program() {
-  hk::HklCell = {5.0f, 5.0f, 5.0f, 90.0f, 90.0f, 90.0f};
+  hk::set_hkl_cell({5.0f, 5.0f, 5.0f, 90.0f, 90.0f, 90.0f});
   g::SpgSymbol = "P b m n";
   g::CrystalSystem.clear();
   g::NHklRefl = 0;
@@ -159,9 +159,9 @@ TEST(HklGenWindow, CopperFromStartToClose) {
   script::step([&] { before = green_ticks(); });
   script::move_trackbar(hkl::Id, hkl::ASlider, 40);  // a up by the full travel: b and c follow
   script::step([&] {
-    EXPECT_NEAR(hk::HklCell[0], 3.615f * 1.2f, 1e-3f);
-    EXPECT_EQ(hk::HklCell[1], hk::HklCell[0]);
-    EXPECT_EQ(hk::HklCell[2], hk::HklCell[0]);
+    EXPECT_NEAR(hk::hkl_cell()[0], 3.615f * 1.2f, 1e-3f);
+    EXPECT_EQ(hk::hkl_cell()[1], hk::hkl_cell()[0]);
+    EXPECT_EQ(hk::hkl_cell()[2], hk::hkl_cell()[0]);
     EXPECT_NEAR(real_of(hkl::B), 4.338f, 1e-3f);
     ui::wdialogselect(hkl::Id);
     int p = 0;
@@ -178,8 +178,8 @@ TEST(HklGenWindow, CopperFromStartToClose) {
   script::step([] {
     EXPECT_EQ(text_of(hkl::ALower), "-0.4%");
     EXPECT_EQ(text_of(hkl::AUpper), "+0.4%");
-    EXPECT_EQ(hk::SliderDivisor[0], 10000.0f);
-    EXPECT_NEAR(hk::HklCellBase[0], 4.338f, 1e-3f);
+    EXPECT_EQ(hk::slider_divisor(0), 10000.0f);
+    EXPECT_NEAR(hk::slider_base(0), 4.338f, 1e-3f);
     ui::wdialogselect(hkl::Id);
     int p = 1;
     ui::wdialoggettrackbar(hkl::ASlider, p);
@@ -188,7 +188,7 @@ TEST(HklGenWindow, CopperFromStartToClose) {
   script::move_trackbar(hkl::Id, hkl::ASlider, -40);
   auto live = std::make_shared<int>();
   script::step([live] {
-    EXPECT_NEAR(hk::HklCell[0], 4.338f * 0.996f, 1e-3f);
+    EXPECT_NEAR(hk::hkl_cell()[0], 4.338f * 0.996f, 1e-3f);
     *live = g::NHklRefl;
     EXPECT_EQ(labels().back(), " 4 2 0") << "the larger cell brings 331 and 420 in";
   });
@@ -205,7 +205,7 @@ TEST(HklGenWindow, CopperFromStartToClose) {
   script::step([live] {
     EXPECT_EQ(text_of(hkl::SpaceGroup), "P 63/m m c");
     EXPECT_EQ(text_of(hkl::CrystalSystem), "Hexagonal");
-    EXPECT_EQ(hk::HklCell[5], 120.0f);
+    EXPECT_EQ(hk::hkl_cell()[5], 120.0f);
     EXPECT_EQ(state_of(hkl::A), 1);
     EXPECT_EQ(state_of(hkl::C), 1);
     EXPECT_EQ(state_of(hkl::B), 2);
@@ -262,7 +262,7 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
     SCOPED_TRACE(c.symbol);
     ProgramRun run;
     fresh_program();
-    hk::HklCell = c.cell;
+    hk::set_hkl_cell(c.cell);
     load_pattern();
     open_generator(c.symbol, cu_ka1);
     script::push_button(hkl::Id, hkl::Start);
@@ -274,14 +274,14 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
         EXPECT_EQ(state_of(fines[i]), on ? 1 : 2) << i;
       }
       for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR(hk::HklCell[i], c.cell[i], 1e-3f) << "metric kept " << i;
+        EXPECT_NEAR(hk::hkl_cell()[i], c.cell[i], 1e-3f) << "metric kept " << i;
     });
     for (std::size_t k = 0; k < c.free.size(); ++k) {
       const int i = c.free[k];
       auto base = std::make_shared<std::array<float, 6>>();
       auto count = std::make_shared<int>();
       script::step([base, count] {
-        *base = hk::HklCell;
+        *base = hk::hkl_cell();
         *count = g::NHklRefl;
       });
       script::move_trackbar(hkl::Id, sliders[i], 20);
@@ -289,11 +289,11 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
         for (int j = 0; j < 6; ++j) {
           const bool moves = std::find(c.moves[k].begin(), c.moves[k].end(), j) != c.moves[k].end();
           if (moves)
-            EXPECT_NEAR(hk::HklCell[j], (*base)[i] * 1.1f, 2e-3f)
+            EXPECT_NEAR(hk::hkl_cell()[j], (*base)[i] * 1.1f, 2e-3f)
                 << "slider " << i << " param " << j;
           else
-            EXPECT_NEAR(hk::HklCell[j], (*base)[j], 1e-3f) << "slider " << i << " param " << j;
-          EXPECT_NEAR(real_of(fields[j]), hk::HklCell[j], 1e-3f);
+            EXPECT_NEAR(hk::hkl_cell()[j], (*base)[j], 1e-3f) << "slider " << i << " param " << j;
+          EXPECT_NEAR(real_of(fields[j]), hk::hkl_cell()[j], 1e-3f);
         }
       });
       script::move_trackbar(hkl::Id, sliders[i], 0);
@@ -306,7 +306,7 @@ TEST(HklGenWindow, SlidersFollowTheMetricOfTheSetting) {
 TEST(HklGenWindow, RangeLabelsStateTheTravel) {
   ProgramRun run;
   fresh_program();
-  hk::HklCell = {5.0f, 6.0f, 7.0f, 80, 95, 103};  // bases the fields' three decimals hold
+  hk::set_hkl_cell({5.0f, 6.0f, 7.0f, 80, 95, 103});  // bases the fields' three decimals hold
   load_pattern();
   open_generator("P 1", cu_ka1);
   script::push_button(hkl::Id, hkl::Start);
@@ -317,10 +317,10 @@ TEST(HklGenWindow, RangeLabelsStateTheTravel) {
   for (const Case c : {Case{0, false}, Case{0, true}, Case{3, false}, Case{3, true}}) {
     if (c.fine) script::click_check(hkl::Id, fines[c.index], true);
     auto base = std::make_shared<float>();
-    script::step([c, base] { *base = hk::HklCell[c.index]; });
+    script::step([c, base] { *base = hk::hkl_cell()[c.index]; });
     script::move_trackbar(hkl::Id, sliders[c.index], 40);
     script::step([c, base] {
-      const double travel = 100.0 * (hk::HklCell[c.index] / *base - 1.0);
+      const double travel = 100.0 * (hk::hkl_cell()[c.index] / *base - 1.0);
       char want[16];
       std::snprintf(want, sizeof want, "+%.3g%%", travel);
       const int right = c.index == 0 ? hkl::AUpper : hkl::AlphaUpper;
@@ -337,7 +337,7 @@ TEST(HklGenWindow, RangeLabelsStateTheTravel) {
 TEST(HklGenWindow, RefusedChangeKeepsGroupAndTypedCell) {
   ProgramRun run;
   fresh_program();
-  hk::HklCell = {5.1f, 6.2f, 7.3f, 90, 90, 90};
+  hk::set_hkl_cell({5.1f, 6.2f, 7.3f, 90, 90, 90});
   load_pattern();
   open_generator("P m m m", cu_ka1);
   type_real(hkl::A, 6.5f);
@@ -351,7 +351,7 @@ TEST(HklGenWindow, RefusedChangeKeepsGroupAndTypedCell) {
   });
   script::push_button(hkl::Id, hkl::Start);
   script::step([] {
-    EXPECT_NEAR(hk::HklCell[0], 6.5f, 1e-4f);
+    EXPECT_NEAR(hk::hkl_cell()[0], 6.5f, 1e-4f);
     EXPECT_NEAR(real_of(hkl::A), 6.5f, 1e-4f);
     EXPECT_GT(g::NHklRefl, 0);
     EXPECT_EQ(state_of(hkl::BSlider), 1) << "the sliders of the orthorhombic group";
@@ -363,7 +363,7 @@ TEST(HklGenWindow, RefusedChangeKeepsGroupAndTypedCell) {
 TEST(HklGenWindow, TickBeforeTheFirstPointTakesTheFirstHeight) {
   ProgramRun run;
   fresh_program();
-  hk::HklCell = {3.615f, 3.615f, 3.615f, 90, 90, 90};
+  hk::set_hkl_cell({3.615f, 3.615f, 3.615f, 90, 90, 90});
   load_pattern(50.0f);
   script::step([] { g::ViewXmin = 10.0f; });
   open_generator("F m -3 m", cu_ka1);
@@ -449,7 +449,7 @@ TEST(HklGenWindow, FailuresShowTheirMessageAndGenerateNothing) {
     SCOPED_TRACE(c.name);
     ProgramRun run;
     fresh_program();
-    hk::HklCell = c.cell;
+    hk::set_hkl_cell(c.cell);
     load_pattern();
     script::step([&c] {
       c.setup();
