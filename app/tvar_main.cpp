@@ -17,6 +17,7 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_main {
 
@@ -28,7 +29,8 @@ namespace {
 void start_sequence() {
   ui::winitialise();
   tvar_initialize::init_configure();
-  const std::string title = g::trim(g::ProgName) + " " + g::trim(g::Version);
+  const std::string title =
+      string_utilities::rtrim(g::ProgName) + " " + string_utilities::rtrim(g::Version);
   ui::windowopen2(39, ui::DefaultPosition, ui::DefaultPosition, 800, 600, resource_table::MainMenu,
                   {resource_table::ToolbarNone, 0, 0, 0}, title);
   ui::windowstatusbarparts({4500, 1500, 1500, 1500, -1});
@@ -40,14 +42,18 @@ void start_sequence() {
   ui::iosdirname(g::WorkDir);
   g::WorkDir = g::fit(g::WorkDir, 250);
 
-  std::string local =
-      g::fit(g::fit(g::trim(g::WorkDir), 250) + g::PathSep + g::trim(g::PrefFileName), 250);
+  std::string local = g::fit(g::fit(string_utilities::rtrim(g::WorkDir), 250) + g::PathSep +
+                                 string_utilities::rtrim(g::PrefFileName),
+                             250);
   std::string path;
   if (ui::iosfileexists(local)) {
     path = local;
   } else {
-    std::string dir = g::trim(g::SuiteDir).empty() ? g::trim(g::StartDir) : g::trim(g::SuiteDir);
-    std::string global = g::fit(g::fit(dir, 250) + g::PathSep + g::trim(g::PrefFileName), 250);
+    std::string dir = string_utilities::rtrim(g::SuiteDir).empty()
+                          ? string_utilities::rtrim(g::StartDir)
+                          : string_utilities::rtrim(g::SuiteDir);
+    std::string global =
+        g::fit(g::fit(dir, 250) + g::PathSep + string_utilities::rtrim(g::PrefFileName), 250);
     if (ui::iosfileexists(global)) path = global;
   }
   if (path.empty()) {
@@ -61,7 +67,7 @@ void start_sequence() {
     tvar_io_files::open_pref_file(path, status, message);
     if (status != 0) {
       ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
-                      "ERROR: loading preferences file.\r" + g::trim(message) +
+                      "ERROR: loading preferences file.\r" + string_utilities::rtrim(message) +
                           "\rDefault preferences will be used",
                       "Loading preferences file");
       tvar_initialize::preferences_default();

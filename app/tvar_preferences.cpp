@@ -11,6 +11,7 @@
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_preferences {
 
@@ -162,8 +163,9 @@ void apply() {
 void load_local() {
   ui::iosdirname(g::WorkDir);
   g::WorkDir = g::fit(g::WorkDir, 250);
-  const std::string path =
-      g::fit(g::fit(g::trim(g::WorkDir), 180) + g::PathSep + g::trim(g::PrefFileName), 180);
+  const std::string path = g::fit(g::fit(string_utilities::rtrim(g::WorkDir), 180) + g::PathSep +
+                                      string_utilities::rtrim(g::PrefFileName),
+                                  180);
   if (!ui::iosfileexists(path)) {
     ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
                     "ERROR: Local preferences file not found", "Loading preferences file");
@@ -174,7 +176,7 @@ void load_local() {
   tvar_io_files::open_pref_file(path, ierr, message);
   if (ierr != 0) {
     ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
-                    "ERROR: Reading local preferences file.\r" + g::trim(message) +
+                    "ERROR: Reading local preferences file.\r" + string_utilities::rtrim(message) +
                         "The preferences default will be restore",
                     "Loading preferences file");
     tvar_initialize::preferences_default();
@@ -199,7 +201,7 @@ void change_preferences() {
   load_valuepreferences();
   ui::wdialogselect(dlg::preferences::Id);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
-  const std::string mode = g::trim(g::PlotMode);
+  const std::string mode = string_utilities::rtrim(g::PlotMode);
   int page = 0;
   if (mode == "none") {
     page = env::Id;
@@ -392,7 +394,7 @@ void process_pushbutton() {
   }
   for (const Command& c : commands()) {
     if (button != c.button) continue;
-    std::string name = g::fit(g::trim(*c.var), 180);
+    std::string name = g::fit(string_utilities::rtrim(*c.var), 180);
     ui::wselectfile2("Programs files|*.exe;*|", 168, name, c.title);
     if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
       *c.var = g::fit(name, 200);
@@ -425,7 +427,7 @@ void process_pushbutton() {
       return;
     }
     case env::SearchSuitePath: {
-      std::string dir = g::fit(g::trim(g::SuiteDir), 180);
+      std::string dir = g::fit(string_utilities::rtrim(g::SuiteDir), 180);
       ui::wselectdir(8, dir, "Select Mondrake Directory");
       if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
         g::SuiteDir = g::fit(dir, 512);

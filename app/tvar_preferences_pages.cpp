@@ -11,6 +11,7 @@
 #include "state/tvar_initialize.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_preferences {
 
@@ -189,7 +190,8 @@ void putfieldsubdialog_pref_prf() {
     ui::wdialogputstring(dlg::pref_profile_prf::ProfileNumber,
                          fortran_io::edit_i((k - 1) % 12 + 1, 5));
     const int state =
-        g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind) == "MONO" ? 0 : 1;
+        string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind) == "MONO" ? 0
+                                                                                               : 1;
     for (int f : {dlg::pref_profile_prf::YcalcLine, dlg::pref_profile_prf::YcalcWidth,
                   dlg::pref_profile_prf::YdifLine, dlg::pref_profile_prf::YdifWidth})
       ui::wdialogfieldstate(f, state);

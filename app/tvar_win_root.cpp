@@ -28,6 +28,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_win_root {
 namespace cmd = command_ids;
@@ -51,7 +52,7 @@ enum class Replot { None, Rebuild, Redraw };
 // Shows a failed result unless the user cancelled; true when it succeeded.
 bool result_rule() {
   if (status == 0) return true;
-  std::string m = g::trim(g::fit(message, 500));
+  std::string m = string_utilities::rtrim(g::fit(message, 500));
   if (m != "Cancelled") io_messages::error_message(m);
   return false;
 }
@@ -74,7 +75,7 @@ bool with_result(Op op, Replot r, bool always) {
 }
 
 bool mode_is(std::initializer_list<const char*> names) {
-  const std::string m = g::trim(g::PlotMode);
+  const std::string m = string_utilities::rtrim(g::PlotMode);
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return m == n; });
 }
 
@@ -92,7 +93,8 @@ void exit_program() {
 // difference, a smoothed profile, ...) and so is held by no file.
 bool holds_computed_profiles() {
   for (int k = 1; k <= g::nperfiles; ++k) {
-    const std::string kind = g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind);
+    const std::string kind =
+        string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind);
     if (kind != "DATA" && kind != "PRF" && kind != "MONO" && kind != "RAW") return true;
   }
   return false;
@@ -109,7 +111,7 @@ bool reset_allowed() {
 void show_angles() {
   auto angle = [](const char* label, float v) {
     std::string field = fortran_io::edit_f(v, 8, 2);
-    return g::trim(std::string(label) + field);
+    return string_utilities::rtrim(std::string(label) + field);
   };
   ui::windowoutstatusbar(3, angle(" Rotation : ", g::ViewRotation));
   ui::windowoutstatusbar(4, angle(" Elevation : ", g::ViewElevation));
@@ -126,7 +128,8 @@ void copy_profile() {
   tvar_oper_profiles::flush_typeadd(g::ProfileAdd[n + 1]);
   tvar_oper_profiles::copy_typebas(g::ProfileBas[1], g::ProfileBas[n + 1]);
   tvar_oper_profiles::copy_typeadd(g::ProfileAdd[1], g::ProfileAdd[n + 1]);
-  g::ProfileBas[n + 1].title = g::fit("Copy of " + g::trim(g::ProfileAdd[1].FileName), 80);
+  g::ProfileBas[n + 1].title =
+      g::fit("Copy of " + string_utilities::rtrim(g::ProfileAdd[1].FileName), 80);
   g::ProfileAdd[n + 1].FileName = "<copy>";
   g::ProfileAdd[n + 1].ProfKind = "COPY";
   g::nperfiles = n + 1;
@@ -168,7 +171,7 @@ void convert_to(const char* target, bool check_mixed) {
   status = 0;
   message.clear();
   tvar_xspace::convert_allxspaceto(target, status, message);
-  if (status != 0) io_messages::error_message(g::trim(g::fit(message, 500)));
+  if (status != 0) io_messages::error_message(string_utilities::rtrim(g::fit(message, 500)));
   tg::plot_remake();
 }
 
@@ -183,7 +186,7 @@ void graph_from_zmatrix(int first, int last) {
 // data files of formats that have no extension of their own: an entry whose
 // extension names no file kind is a data file, and its format is asked.
 void open_recent(const std::string& entry) {
-  const std::string t = g::trim(entry);
+  const std::string t = string_utilities::rtrim(entry);
   const std::size_t dot = t.rfind('.');
   const std::string ext = dot == std::string::npos ? std::string() : t.substr(dot);
   static const char* const kinds[] = {".buf", ".BUF", ".dat", ".DAT", ".prf", ".PRF"};
@@ -200,7 +203,7 @@ void refinement_run() {
   message.clear();
   tvar_dialogs::run_mondrake(status, message);
   if (status != 0) {
-    if (g::trim(message) == "Cancelled") return;
+    if (string_utilities::rtrim(message) == "Cancelled") return;
     io_messages::error_message("Error loading PRF file ...");
   } else {
     ti::set_mode_single();
@@ -231,17 +234,7 @@ void hkl_gen() {
   g::HklDlgLoaded = true;
 }
 
-void about() {
-  ui::wdialogload(dlg::about::Id);
-  ui::wdialogputstring(dlg::about::ProgramName, g::fit(g::ProgName, 30));
-  // Version is a 30-character field: its blanks keep the date apart.
-  std::string version = g::fit(g::Version, 30);
-  version.resize(30, ' ');
-  ui::wdialogputstring(dlg::about::Version, g::fit(version + g::VersionDate, 60));
-  ui::wdialogputimage(dlg::about::Icon, resource_table::ImageAboutIcon, resource_table::ImageIcon);
-  ui::wdialogshow(-1, -1, 0, ui::Modal);
-  ui::wdialogunload();
-}
+void about() { io_messages::about_box(); }
 
 // The eight view buttons of toolbar 30104.
 void view_button(int id) {

@@ -14,6 +14,7 @@
 #include "state/io_messages.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_win_root {
 namespace cmd = command_ids;
@@ -23,16 +24,16 @@ namespace g = tvar_param_global;
 namespace {
 
 std::string suite_path(const std::string& exe) {
-  return g::trim(g::SuiteDir) + g::PathSep + g::trim(exe);
+  return string_utilities::rtrim(g::SuiteDir) + g::PathSep + string_utilities::rtrim(exe);
 }
 
 std::string document_path(const std::string& name) {
-  return g::trim(g::SuiteDir) + g::PathSep + "docs" + g::PathSep + name;
+  return string_utilities::rtrim(g::SuiteDir) + g::PathSep + "docs" + g::PathSep + name;
 }
 
 // PcrFile with its extension replaced, when that file exists.
 std::vector<std::string> derived_file(const std::string& ending) {
-  const std::string pcr = g::trim(g::PcrFile);
+  const std::string pcr = string_utilities::rtrim(g::PcrFile);
   if (pcr.empty()) return {};
   std::size_t dot = pcr.rfind('.');
   if (dot == std::string::npos) return {};
@@ -43,7 +44,7 @@ std::vector<std::string> derived_file(const std::string& ending) {
 
 // A file argument: the trimmed name, none when blank.
 std::vector<std::string> file_argument(const std::string& name) {
-  std::string n = g::trim(name);
+  std::string n = string_utilities::rtrim(name);
   if (n.empty()) return {};
   return {n};
 }
@@ -113,7 +114,7 @@ void start_program(int id) {
       break;
     case cmd::EditPcrFile:
       if (g::UseInternalEditor) {
-        internal_editor(g::trim(g::PcrFile));
+        internal_editor(string_utilities::rtrim(g::PcrFile));
       } else {
         helper(g::CmdEditor, file_argument(g::PcrFile));
       }
@@ -159,11 +160,11 @@ void start_program(int id) {
       helper(g::CmdPdfReader, {document_path("manual_mondrake_prism.pdf")});
       break;
     case cmd::WebSite:
-      helper(g::CmdBrowser, {g::trim(g::WebSiteURL)});
+      helper(g::CmdBrowser, {string_utilities::rtrim(g::WebSiteURL)});
       break;
     case cmd::DownloadTessivar:
     case cmd::DownloadMondrake:
-      helper(g::CmdBrowser, {g::trim(g::DownloadURL)});
+      helper(g::CmdBrowser, {string_utilities::rtrim(g::DownloadURL)});
       break;
     default:
       break;
@@ -174,7 +175,7 @@ void run_dicvol_after_saving(const std::string& written) {
   ui::wmessagebox(ui::box::YesNo, ui::icon::Stop, 2, "Do you want to run DICVOL04?",
                   "Running DICVOL04");
   if (ui::winfodialog(ui::ExitButton) != ui::ExitYes) return;
-  run({g::trim(g::ExeIndexing)}, file_argument(written), true);
+  run({string_utilities::rtrim(g::ExeIndexing)}, file_argument(written), true);
 }
 
 void run_sequential_refinement(const std::vector<std::string>& arguments) {

@@ -33,6 +33,7 @@
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
+#include "utilities/string_utilities.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ Result drag_once(int picture) {
     auto self = weak_start.lock();
     QWidget* w = wc::plot_widget();
     auto* gl = qobject_cast<QOpenGLWidget*>(w);
-    const std::string mode = g::trim(g::PlotMode);
+    const std::string mode = string_utilities::rtrim(g::PlotMode);
     const bool ready = picture == 0   ? gl != nullptr && gl->isValid()
                        : picture == 1 ? mode == "graph3dsurf"
                        : picture == 2 ? mode == "graph3d"

@@ -13,6 +13,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_dialogs {
 
@@ -51,7 +52,7 @@ void admin_exclreg_loadtree() {
     const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(k)];
     const int item = 100 * k;
     ui::wdialoginserttreeviewitem(dlg::excluded_regions::Tree, previous, ui::TreeAfter, item,
-                                  g::trim(a.FileName));
+                                  string_utilities::rtrim(a.FileName));
     previous = item;
     const int n = std::clamp(a.NExclReg, 0, g::MaxExclRegions);
     if (n == 0) {
@@ -95,12 +96,12 @@ void admin_exclreg() {
       if (n < 1 || r > n) continue;
       if (r == 0) {
         if (!confirmed("Do you want to delete ALL exclude regions\rof profile: " +
-                       g::trim(a.FileName) + " ?"))
+                       string_utilities::rtrim(a.FileName) + " ?"))
           continue;
         clear_regions(a);
       } else {
         if (!confirmed("Do you want to delete the exclude region\rNo " + fortran_io::edit_i(r, 3) +
-                       " of profile: " + g::trim(a.FileName) + " ?"))
+                       " of profile: " + string_utilities::rtrim(a.FileName) + " ?"))
           continue;
         for (int j = r; j < n; ++j) {
           a.ExclRegMin[static_cast<std::size_t>(j - 1)] = a.ExclRegMin[static_cast<std::size_t>(j)];
@@ -123,7 +124,7 @@ void admin_exclreg() {
       if (status == 0) {
         admin_exclreg_loadtree();
         repaint_plot();
-      } else if (g::trim(message) != "Cancelled") {
+      } else if (string_utilities::rtrim(message) != "Cancelled") {
         io_messages::error_message(message);
       }
       ui::wdialogselect(dlg::excluded_regions::Id);
@@ -150,8 +151,10 @@ void insert_exclreg(float xmin, float xmax, int& status, std::string& message) {
   for (int k = 1; k <= rows; ++k) {
     const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(k)];
     ui::wgridlabelrow(dlg::add_excluded_region::Grid, k, fortran_io::edit_i(k, 4));
-    ui::wgridputcellstring(dlg::add_excluded_region::Grid, 1, k, g::trim(a.FileName));
-    ui::wgridputcellstring(dlg::add_excluded_region::Grid, 2, k, g::trim(a.ProfKind));
+    ui::wgridputcellstring(dlg::add_excluded_region::Grid, 1, k,
+                           string_utilities::rtrim(a.FileName));
+    ui::wgridputcellstring(dlg::add_excluded_region::Grid, 2, k,
+                           string_utilities::rtrim(a.ProfKind));
     ui::wgridputcellcheckbox(dlg::add_excluded_region::Grid, 3, k, 0);
   }
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);

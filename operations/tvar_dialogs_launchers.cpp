@@ -13,6 +13,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_dialogs {
 
@@ -49,14 +50,14 @@ void run_mondrake(int& status, std::string& message) {
   message.clear();
   const bool earlier = build_variant::earlier;
 
-  std::string chosen = g::fit(g::trim(g::PcrFile), 256);
+  std::string chosen = g::fit(string_utilities::rtrim(g::PcrFile), 256);
   ui::wselectfile2(earlier ? "Input PCR File|*.pcr|" : "Input PCR File|*.pcr;*.new|", 42, chosen,
                    "Mondrake Program");
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) {
     message = "Cancelled";
     return;
   }
-  chosen = g::trim(g::fit(chosen, 256));
+  chosen = string_utilities::rtrim(g::fit(chosen, 256));
   const bool multi = multi_pattern(chosen);
   std::size_t dot = chosen.rfind('.');
   if (dot == std::string::npos) {
@@ -85,7 +86,7 @@ void run_mondrake(int& status, std::string& message) {
         message = "Cancelled";
         return;
       }
-      picked = g::trim(g::fit(picked, 256));
+      picked = string_utilities::rtrim(g::fit(picked, 256));
       g::DataFile = g::fit(picked, 512);
       std::size_t d = picked.rfind('.');
       data = d == std::string::npos ? picked : picked.substr(0, d);
@@ -101,9 +102,10 @@ void run_mondrake(int& status, std::string& message) {
   g::PcrFile = g::fit(bare + ".pcr", 512);
   std::string prf = bare + ".prf";
 
-  std::vector<std::string> argv = {
-      earlier ? g::trim(g::SuiteDir) + g::PathSep + g::trim(g::ExeRefine) : g::trim(g::ExeRefine),
-      bare};
+  std::vector<std::string> argv = {earlier ? string_utilities::rtrim(g::SuiteDir) + g::PathSep +
+                                                 string_utilities::rtrim(g::ExeRefine)
+                                           : string_utilities::rtrim(g::ExeRefine),
+                                   bare};
   if (!multi) argv.push_back(data_arg);
   ui::ioscommand(argv, 2);
   if (ui::infoerror(1) != 0)
@@ -143,7 +145,7 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
       std::string name;
       ui::wselectfile2("Input PCR File (*.pcr)|*.pcr|", 40, name, "Select PCR file");
       if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
-        name = g::trim(name);
+        name = string_utilities::rtrim(name);
         std::size_t dot = name.rfind('.');
         ui::wdialogselect(dlg::cyclic_refinement::Id);
         ui::wdialogputstring(dlg::cyclic_refinement::PcrFile,
@@ -165,9 +167,9 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
   // the names are handed over whole, never quoted, split again or cut.
   std::string text;
   ui::wdialoggetstring(dlg::cyclic_refinement::PcrFile, text);
-  arguments = {"cyc", g::trim(text)};
+  arguments = {"cyc", string_utilities::rtrim(text)};
   ui::wdialoggetstring(dlg::cyclic_refinement::DataCode, text);
-  arguments.push_back(g::trim(text));
+  arguments.push_back(string_utilities::rtrim(text));
   for (int field : {dlg::cyclic_refinement::First, dlg::cyclic_refinement::Last}) {
     int v = 0;
     ui::wdialoggetinteger(field, v);

@@ -21,6 +21,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_dialogs {
 
@@ -36,7 +37,7 @@ g::typeadd& add(int k) { return g::ProfileAdd[static_cast<std::size_t>(k)]; }
 std::string row_label(int k) { return fortran_io::edit_i(k, 4); }
 
 bool profile_file_kind(int k) {
-  const std::string kind = g::trim(add(k).ProfKind);
+  const std::string kind = string_utilities::rtrim(add(k).ProfKind);
   return kind == "PRF" || kind == "MONO";
 }
 
@@ -115,8 +116,8 @@ void sortprofile_refresh(const std::vector<float>& custom, int n) {
   ui::wgridrows(sort::Grid, n);
   for (int k = 1; k <= n; ++k) {
     ui::wgridlabelrow(sort::Grid, k, row_label(k));
-    ui::wgridputcellstring(sort::Grid, 1, k, g::trim(add(k).FileName));
-    ui::wgridputcellstring(sort::Grid, 2, k, g::trim(bas(k).title));
+    ui::wgridputcellstring(sort::Grid, 1, k, string_utilities::rtrim(add(k).FileName));
+    ui::wgridputcellstring(sort::Grid, 2, k, string_utilities::rtrim(bas(k).title));
     ui::wgridputcellreal(sort::Grid, 3, k, bas(k).sample_temp);
     ui::wgridputcellreal(sort::Grid, 4, k, custom[static_cast<std::size_t>(k - 1)]);
   }
@@ -172,8 +173,8 @@ void choose_profiles(Change change, int& graphical, std::vector<int>& selected, 
   ui::wgridrows(d.grid, g::nperfiles);
   for (int k = 1; k <= g::nperfiles; ++k) {
     ui::wgridlabelrow(d.grid, k, row_label(k));
-    ui::wgridputcellstring(d.grid, 1, k, g::trim(add(k).FileName));
-    ui::wgridputcellstring(d.grid, 2, k, g::trim(add(k).ProfKind));
+    ui::wgridputcellstring(d.grid, 1, k, string_utilities::rtrim(add(k).FileName));
+    ui::wgridputcellstring(d.grid, 2, k, string_utilities::rtrim(add(k).ProfKind));
     ui::wgridputcellcheckbox(d.grid, 3, k, 0);
     if (profile_file_kind(k)) ui::wgridstatecell(d.grid, 3, k, 2);
   }
@@ -272,11 +273,11 @@ void deleteprofile() {
   ui::wgridrows(del::Grid, g::nperfiles);
   for (int k = 1; k <= g::nperfiles; ++k) {
     ui::wgridlabelrow(del::Grid, k, row_label(k));
-    ui::wgridputcellstring(del::Grid, 1, k, g::trim(add(k).FileName));
+    ui::wgridputcellstring(del::Grid, 1, k, string_utilities::rtrim(add(k).FileName));
     ui::wgridputcellcheckbox(del::Grid, 2, k, 0);
-    ui::wgridputcellstring(del::Grid, 3, k, g::trim(add(k).ProfKind));
-    ui::wgridputcellstring(del::Grid, 4, k, g::trim(bas(k).scat_var));
-    ui::wgridputcellstring(del::Grid, 5, k, g::trim(bas(k).title));
+    ui::wgridputcellstring(del::Grid, 3, k, string_utilities::rtrim(add(k).ProfKind));
+    ui::wgridputcellstring(del::Grid, 4, k, string_utilities::rtrim(bas(k).scat_var));
+    ui::wgridputcellstring(del::Grid, 5, k, string_utilities::rtrim(bas(k).title));
   }
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
@@ -294,7 +295,8 @@ void deleteprofile() {
     if (count == 0) break;
     std::string list;
     for (int k = 1; k <= g::nperfiles; ++k)
-      if (ticked[static_cast<std::size_t>(k - 1)] == 1) list += g::trim(add(k).FileName) + "\r";
+      if (ticked[static_cast<std::size_t>(k - 1)] == 1)
+        list += string_utilities::rtrim(add(k).FileName) + "\r";
     const std::string text = g::fit(
         "The following profiles will be delete:\r\r" + g::fit(list, 460) + "\rAre you sure?", 500);
     ui::wmessagebox(ui::box::YesNo, ui::icon::Exclamation, 2, text, "Warning");
@@ -330,7 +332,7 @@ void sortprofile_config() {
     if (by == 1 || by == 2) {
       std::vector<std::string> texts;
       for (int k = 1; k <= n; ++k)
-        texts.push_back(g::trim(by == 1 ? add(k).FileName : bas(k).title));
+        texts.push_back(string_utilities::rtrim(by == 1 ? add(k).FileName : bas(k).title));
       key = text_ranks(texts);
     } else {
       key = by == 4 ? typed : temp;
@@ -353,8 +355,9 @@ void showprofile_config() {
   ui::wdialogfieldstate(show::PrfGroup, 0);
   for (int c : checks) ui::wdialogfieldstate(c, 0);
   if (g::PRFloaded) {
-    ui::wdialogputstring(show::PrfGroup,
-                         "File PRF loaded : " + g::trim(add(g::ProfilePRFactive).FileName) + " ");
+    ui::wdialogputstring(
+        show::PrfGroup,
+        "File PRF loaded : " + string_utilities::rtrim(add(g::ProfilePRFactive).FileName) + " ");
     ui::wdialogfieldstate(show::PrfGroup, 1);
     for (int i = 0; i < 3; ++i) {
       ui::wdialogfieldstate(checks[i], 1);
@@ -365,10 +368,10 @@ void showprofile_config() {
   ui::wgridrows(grid, g::nperfiles);
   for (int k = 1; k <= g::nperfiles; ++k) {
     ui::wgridlabelrow(grid, k, row_label(k));
-    ui::wgridputcellstring(grid, 1, k, g::trim(add(k).FileName));
-    ui::wgridputcellstring(grid, 2, k, g::trim(add(k).ProfKind));
+    ui::wgridputcellstring(grid, 1, k, string_utilities::rtrim(add(k).FileName));
+    ui::wgridputcellstring(grid, 2, k, string_utilities::rtrim(add(k).ProfKind));
     ui::wgridputcellcheckbox(grid, 3, k, g::ShowProfile[static_cast<std::size_t>(k)] ? 1 : 0);
-    ui::wgridputcellstring(grid, 4, k, g::trim(bas(k).title));
+    ui::wgridputcellstring(grid, 4, k, string_utilities::rtrim(bas(k).title));
   }
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {

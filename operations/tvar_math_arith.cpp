@@ -18,6 +18,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 // The point loops are built once more for AVX2 where the compiler can, and
 // the loader picks the build that the processor runs; each value gets the
@@ -77,7 +78,8 @@ namespace sum = dlg::summation;
 namespace diff = dlg::difference;
 
 bool profile_file_kind(int k) {
-  const std::string kind = g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind);
+  const std::string kind =
+      string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind);
   return kind == "PRF" || kind == "MONO";
 }
 
@@ -142,8 +144,8 @@ void fill_sum_grid() {
     const auto& a = g::ProfileAdd[static_cast<std::size_t>(k)];
     // The table names 50 rows; the rows beyond carry their numbers too.
     if (k > 50) ui::wgridlabelrow(sum::Grid, k, std::to_string(k));
-    ui::wgridputcellstring(sum::Grid, 1, k, g::trim(a.FileName));
-    ui::wgridputcellstring(sum::Grid, 2, k, g::trim(a.ProfKind));
+    ui::wgridputcellstring(sum::Grid, 1, k, string_utilities::rtrim(a.FileName));
+    ui::wgridputcellstring(sum::Grid, 2, k, string_utilities::rtrim(a.ProfKind));
     ui::wgridputcellinteger(sum::Grid, 3, k,
                             static_cast<int>(g::ProfileBas[static_cast<std::size_t>(k)].x.size()));
     ui::wgridputcellcheckbox(sum::Grid, 4, k, 0);
@@ -290,7 +292,7 @@ void difference_profiles(int& status, std::string& message) {
   std::vector<std::string> entries;
   for (int k = 1; k <= g::nperfiles; ++k) {
     std::string e = fortran_io::edit_i(k, 5) + ". " +
-                    g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName);
+                    string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName);
     entries.push_back(g::fit(e, 20));
   }
   ui::wdialogload(diff::Id);
@@ -325,8 +327,9 @@ void difference_profiles(int& status, std::string& message) {
     return;
   }
   const std::string title =
-      "Difference of profiles: " + g::trim(g::ProfileAdd[static_cast<std::size_t>(a)].FileName) +
-      " - " + g::trim(g::ProfileAdd[static_cast<std::size_t>(b)].FileName);
+      "Difference of profiles: " +
+      string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(a)].FileName) + " - " +
+      string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(b)].FileName);
   int slot = append_profile_slot(status, message);
   if (slot == 0) return;
   g::typebas& d = g::ProfileBas[static_cast<std::size_t>(slot)];

@@ -107,17 +107,7 @@ void info_dialog() {
   ui::wdialogunload();
 }
 
-void about_dialog() {
-  ui::wdialogload(dlg::about::Id);
-  ui::wdialogputstring(dlg::about::ProgramName, g::fit(g::ProgName, 30));
-  // Version is a 30-character field: its blanks keep the date apart.
-  std::string version = g::fit(g::Version, 30);
-  version.resize(30, ' ');
-  ui::wdialogputstring(dlg::about::Version, g::fit(version + g::VersionDate, 60));
-  ui::wdialogputimage(dlg::about::Icon, resource_table::ImageAboutIcon, resource_table::ImageIcon);
-  ui::wdialogshow(-1, -1, 0, ui::Modal);
-  ui::wdialogunload();
-}
+void about_dialog() { io_messages::about_box(); }
 
 // The browser setting is split into words and the address passed as one
 // more argument: no character of either is read by a shell.
@@ -347,7 +337,7 @@ void contour_matrix_back() {
 // their own view there, the other plots nothing until the pointer moves.
 void status_angles_back(bool view_angles) {
   auto angle = [](const char* label, float v) {
-    return g::trim(std::string(label) + fortran_io::edit_f(v, 8, 2));
+    return string_utilities::rtrim(std::string(label) + fortran_io::edit_f(v, 8, 2));
   };
   ui::windowoutstatusbar(3, view_angles ? angle(" Rotation : ", g::ViewRotation) : " ");
   ui::windowoutstatusbar(4, view_angles ? angle(" Elevation : ", g::ViewElevation) : " ");

@@ -5,6 +5,7 @@
 #include "plot/tvar_graphics_internal.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_graphics {
 
@@ -77,10 +78,11 @@ void plot_graphinit() {
     float w, h;
   };
   const Line lines[] = {
-      {g::trim(g::ProgName), 0.6f * top, 1, 0.05f, 0.07f},
-      {g::trim(g::Slogan1), 0.5f * top, 3, 0.02f, 0.04f},
-      {g::trim(g::Slogan2), 0.45f * top, 3, 0.02f, 0.04f},
-      {g::trim(g::Version) + "  " + g::trim(g::VersionDate), 0.2f * top, 1, 0.015f, 0.03f},
+      {string_utilities::rtrim(g::ProgName), 0.6f * top, 1, 0.05f, 0.07f},
+      {string_utilities::rtrim(g::Slogan1), 0.5f * top, 3, 0.02f, 0.04f},
+      {string_utilities::rtrim(g::Slogan2), 0.45f * top, 3, 0.02f, 0.04f},
+      {string_utilities::rtrim(g::Version) + "  " + string_utilities::rtrim(g::VersionDate),
+       0.2f * top, 1, 0.015f, 0.03f},
   };
   for (const Line& l : lines) {
     ui::wgrtextfont(101, l.style, l.w, l.h);
@@ -98,12 +100,13 @@ void plot_stamp() {
   ui::igrcolour("Blue");
   ui::wgrtextorientation(2);
   ui::wgrtextfont(101, -1, 0.006f, 0.015f);
-  ui::wgrtextstring(right - 0.01f * (right - left), bottom + 0.02f * (top - bottom),
-                    g::trim(g::ProgName) + " " + g::trim(g::Version));
+  ui::wgrtextstring(
+      right - 0.01f * (right - left), bottom + 0.02f * (top - bottom),
+      string_utilities::rtrim(g::ProgName) + " " + string_utilities::rtrim(g::Version));
 }
 
 void plot_redraw() {
-  const std::string mode = g::trim(g::PlotMode);
+  const std::string mode = string_utilities::rtrim(g::PlotMode);
   if (mode == "none") {
     plot_graphinit();
   } else if (mode == "single" || mode == "multi") {
@@ -129,7 +132,7 @@ void plot_expose() {
     ui::wbitmapput(g::QvBitmap, 0, 0);
   }
   ui::igrselect(1, 0);
-  const std::string mode = g::trim(g::PlotMode);
+  const std::string mode = string_utilities::rtrim(g::PlotMode);
   if (mode == "none" || mode == "single" || mode == "multi" || mode == "calculation" ||
       mode == "graph3d" || mode == "graph2dcontour" || mode == "graph3dsurf") {
     ui::wbitmapput(g::PlotBitmap, 0, 0);

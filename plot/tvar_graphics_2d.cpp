@@ -9,6 +9,7 @@
 #include "state/tvar_fieldmenu_defs.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_graphics {
 
@@ -107,7 +108,7 @@ void draw_profile(int k, float xmin, float xmax) {
   const g::PlotStyle& s = g::Prefs.ProfStyle[static_cast<std::size_t>((k - 1) % 12)];
   auto x = points(b.x, b.npts), y = points(b.y, b.npts);
   draw_marks(x, y, s.LineType, s.MarkerType, s.MarkerSize, s.LineColour, s.MarkerColour);
-  const bool line = s.LineType >= 0 && g::trim(a.ProfKind) != "MONO";
+  const bool line = s.LineType >= 0 && string_utilities::rtrim(a.ProfKind) != "MONO";
   if (line) draw_line(x, y, s.LineType, s.LineWidth, s.LineColour, s.MarkerColour);
   if (!g::Prefs.ShowExclReg) return;
   for (int i = 1; i <= std::min(a.NExclReg, g::MaxExclRegions); ++i) {
@@ -129,7 +130,7 @@ void draw_prf_extras(int nprof, float xmin, float xmax, float ymin, float ymax) 
   if (p > nprof) io_messages::fault_stop("Fault /tvar_graphics/plot_graph2d/035");
   const g::typebas& b = g::ProfileBas[static_cast<std::size_t>(p)];
   const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(p)];
-  const bool mono = g::trim(a.ProfKind) == "MONO";
+  const bool mono = string_utilities::rtrim(a.ProfKind) == "MONO";
   auto x = points(b.x, b.npts);
   auto yc = points(b.ycalc, b.npts);
   if (g::ShowYcalc)
@@ -183,7 +184,7 @@ void draw_legend(int nprof) {
     ui::ipgstyle(1, 0, ui::FillSolid, 0, s.LineColour, s.MarkerColour);
     ui::igrcolourn(s.LineColour);
     ui::ipgkeysingle(1, x, (0.8f - 0.02f * static_cast<float>(k - 1)) * g::DrawArea[3],
-                     g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName));
+                     string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName));
   }
 }
 
@@ -245,9 +246,10 @@ void plot_graph2d(int nprof, float xmin, float xmax, float ymin, float ymax) {
   if (!tjust.empty()) {
     std::string title;
     if (nprof <= 1) {
-      const std::string single = g::trim(g::Prefs.TitleSingle);
-      title = single.size() >= 5 ? single
-                                 : g::trim(g::ProfileBas[static_cast<std::size_t>(nprof)].title);
+      const std::string single = string_utilities::rtrim(g::Prefs.TitleSingle);
+      title = single.size() >= 5
+                  ? single
+                  : string_utilities::rtrim(g::ProfileBas[static_cast<std::size_t>(nprof)].title);
     } else {
       title = g::Prefs.TitleMulti;
     }
@@ -279,13 +281,13 @@ void plot_graph2d(int nprof, float xmin, float xmax, float ymin, float ymax) {
   if (!ycode.empty()) {
     text_item(g::Prefs.YLabelColour, g::Prefs.YLabelFont, g::Prefs.YLabelStyle,
               g::Prefs.YLabelSize);
-    ui::ipgylabelleft(g::trim(g::YTitle), ycode);
+    ui::ipgylabelleft(string_utilities::rtrim(g::YTitle), ycode);
   }
   const std::string xjust = justification(g::Prefs.XLabelPos);
   if (!xjust.empty()) {
     text_item(g::Prefs.XLabelColour, g::Prefs.XLabelFont, g::Prefs.XLabelStyle,
               g::Prefs.XLabelSize);
-    ui::ipgxlabel(g::trim(g::XTitle), xjust);
+    ui::ipgxlabel(string_utilities::rtrim(g::XTitle), xjust);
   }
   // 10. The profile-file profile's extras.
   if (g::PRFloaded) draw_prf_extras(nprof, xmin, xmax, ymin, ymax);

@@ -8,6 +8,7 @@
 #include "plot/tvar_graphics_internal.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_graphics {
 
@@ -63,7 +64,7 @@ void plot_data_3d(int nprof, float xfrom, float xto, float zfrom, float zto, flo
   ui::ipgxlabelpos(0.6f);
   ui::ipgxlabel("Patterns", "C");
   ui::ipgylabelpos(0.6f);
-  ui::ipgylabelleft(g::trim(g::XTitle), "C");
+  ui::ipgylabelleft(string_utilities::rtrim(g::XTitle), "C");
   ui::ipgzlabelpos(0.8f);
   ui::ipgzlabelleft("Intensity (arb. units)", "CV");
   ui::ipgaxes();
@@ -125,9 +126,9 @@ void plot_graph3dsurf(float rotation, float elevation, bool turning) {
   ui::ipgzscale("TN");
   ui::igrcolour("Black");
   ui::wgrtextfont(101, 0, 0.02f, 0.04f);
-  ui::ipgxlabel(g::trim(g::XTitle), " ");
+  ui::ipgxlabel(string_utilities::rtrim(g::XTitle), " ");
   std::string code_y = ylabel_code(g::Prefs.YLabelPos);
-  ui::ipgylabelleft(g::trim(g::ZLabel), code_y.empty() ? "--" : code_y);
+  ui::ipgylabelleft(string_utilities::rtrim(g::ZLabel), code_y.empty() ? "--" : code_y);
   ui::ipgzlabelleft("Intensity (arb. units)", "T");
   end_picture();
 }

@@ -10,6 +10,7 @@
 #include "state/tvar_fieldmenu_defs.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_graphics {
 
@@ -48,7 +49,7 @@ std::span<const float> zmatrix_grid() {
 
 void prep_zmatrix(float xmin, float xmax, int first, int last, int& status, std::string& message) {
   status = 1;
-  const std::string xs = g::trim(g::XSpace);
+  const std::string xs = string_utilities::rtrim(g::XSpace);
   if (xs != "2theta" && xs != "TOF" && xs != "mono") {
     message = "Graphic type not permitted in present xspace";
     return;
@@ -184,12 +185,12 @@ namespace detail {
 std::vector<std::string> contour_key_texts(int n) {
   std::vector<std::string> keys(static_cast<std::size_t>(n));
   for (int k = 1; k <= n; ++k) {
-    std::string t = g::trim(std::to_string(k));
+    std::string t = string_utilities::rtrim(std::to_string(k));
     if (k == 1) t = "1 Min";
     if (k == n) {
       char buf[16];
       std::snprintf(buf, sizeof buf, "%-3d", n);
-      t = (g::trim(buf) + " Max").substr(0, 8);
+      t = (string_utilities::rtrim(buf) + " Max").substr(0, 8);
     }
     keys[static_cast<std::size_t>(k - 1)] = t;
   }
@@ -260,7 +261,7 @@ void plot_graph2dcontour(int, float xfrom, float xto, int first, int last) {
   text_item(g::Prefs.YScaleColour, g::Prefs.YScaleFont, g::Prefs.YScaleStyle, g::Prefs.YScaleSize);
   ui::ipgyscaleleft("TN");
   text_item(g::Prefs.XLabelColour, g::Prefs.XLabelFont, g::Prefs.XLabelStyle, g::Prefs.XLabelSize);
-  ui::ipgxlabel(g::trim(g::XTitle), title_just(g::Prefs.XLabelPos));
+  ui::ipgxlabel(string_utilities::rtrim(g::XTitle), title_just(g::Prefs.XLabelPos));
   text_item(g::Prefs.YLabelColour, g::Prefs.YLabelFont, g::Prefs.YLabelStyle, g::Prefs.YLabelSize);
   ui::ipgylabelleft("Pattern", label_code(g::Prefs.YLabelPos));
 

@@ -12,6 +12,7 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_graphics {
 
@@ -117,7 +118,7 @@ void calc_xmaxmin() {
 }
 
 void plot_remake() {
-  const std::string mode = g::trim(g::PlotMode);
+  const std::string mode = string_utilities::rtrim(g::PlotMode);
   if (mode != "none" && mode != "single" && mode != "multi")
     io_messages::fault_stop("Fault /tvar_graphics/Plot_ReMake/02 mode invalid por this subroutine");
   if (g::nperfiles <= 0) {
@@ -155,7 +156,8 @@ void plot_remake() {
 
   g::PRFloaded = false;
   for (int k = 1; k <= g::nperfiles; ++k) {
-    const std::string kind = g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind);
+    const std::string kind =
+        string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].ProfKind);
     if (kind == "PRF" || kind == "MONO") {
       g::ProfilePRFactive = k;
       g::PRFloaded = true;
@@ -170,9 +172,9 @@ void plot_remake() {
   }
 
   g::MixedScatVar = false;
-  const std::string sv1 = g::trim(g::ProfileBas[1].scat_var);
+  const std::string sv1 = string_utilities::rtrim(g::ProfileBas[1].scat_var);
   for (int k = 2; k <= g::nperfiles; ++k) {
-    if (g::trim(g::ProfileBas[static_cast<std::size_t>(k)].scat_var) != sv1) {
+    if (string_utilities::rtrim(g::ProfileBas[static_cast<std::size_t>(k)].scat_var) != sv1) {
       g::MixedScatVar = true;
       break;
     }

@@ -6,6 +6,7 @@
 #include "plot/tvar_graphics.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_graphics {
 
@@ -57,7 +58,7 @@ void list_box(float x, float y, int n, float box_width, int chars,
   ui::wgrtextfont(101, -1, 0.007f, 0.015f);
   for (int k = 1; k <= n && k <= static_cast<int>(lines.size()); ++k)
     ui::wgrtextstring(0.5f, static_cast<float>(k) - 0.5f,
-                      g::trim(lines[static_cast<std::size_t>(k - 1)]));
+                      string_utilities::rtrim(lines[static_cast<std::size_t>(k - 1)]));
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
   ui::igrunits(g::DrawArea[0], g::DrawArea[1], g::DrawArea[2], g::DrawArea[3]);
 }

@@ -11,6 +11,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_mousebehavior {
 
@@ -49,13 +50,13 @@ void drawn_limits_back() {
 }
 
 void contour_reset() {
-  if (g::trim(g::PlotMode) != "graph2dcontour")
+  if (string_utilities::rtrim(g::PlotMode) != "graph2dcontour")
     io_messages::fault_stop("Fault : /tvar_graphics/MouseMovement_graph2dcontour/013 Pattern: ");
   int status = 1;
   std::string message;
   tg::prep_zmatrix(g::DataXmin, g::DataXmax, 1, g::nperfiles, status, message);
   if (status != 0) {
-    io_messages::error_message("ERROR: " + g::trim(message));
+    io_messages::error_message("ERROR: " + string_utilities::rtrim(message));
     // The matrix is still the one on screen: draw it with its own limits.
     drawn_limits_back();
   } else {
@@ -106,8 +107,9 @@ void contour_move() {
     ui::windowoutstatusbar(3, " ");
     ui::windowoutstatusbar(4, " ");
   } else {
-    ui::windowoutstatusbar(3, g::trim(" X= " + fortran_io::edit_f(x, 10, 2)));
-    ui::windowoutstatusbar(4, g::trim(" Pattern: " + fortran_io::edit_i(pattern_of(p), 3)));
+    ui::windowoutstatusbar(3, string_utilities::rtrim(" X= " + fortran_io::edit_f(x, 10, 2)));
+    ui::windowoutstatusbar(
+        4, string_utilities::rtrim(" Pattern: " + fortran_io::edit_i(pattern_of(p), 3)));
   }
   if (cdrag.dragging) {
     ui::igrrectangle(cdrag.x0, cdrag.y0, cdrag.x1, cdrag.y1);
@@ -118,7 +120,7 @@ void contour_move() {
 }
 
 std::string angle_text(const char* label, float v) {
-  return g::trim(std::string(label) + fortran_io::edit_f(v, 8, 2));
+  return string_utilities::rtrim(std::string(label) + fortran_io::edit_f(v, 8, 2));
 }
 
 }  // namespace
@@ -153,7 +155,7 @@ void mousemovement_graph3d() {
     ui::wmessageenable(ui::MouseButUp, 0);
     drag3d.dragging = false;
     // The hand has stopped: the surface in full where the drag left it.
-    if (drag3d.turned && g::trim(g::PlotMode) == "graph3dsurf")
+    if (drag3d.turned && string_utilities::rtrim(g::PlotMode) == "graph3dsurf")
       tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation);
     drag3d.turned = false;
   } else if (g::MsgType == ui::MouseMove && drag3d.dragging) {
@@ -179,7 +181,7 @@ void mousemovement_graph3d() {
     ui::windowoutstatusbar(4, angle_text(" Elevation : ", g::ViewElevation));
     drag3d.x = g::Msg.gx;
     drag3d.y = g::Msg.gy;
-    const std::string mode = g::trim(g::PlotMode);
+    const std::string mode = string_utilities::rtrim(g::PlotMode);
     if (mode == "graph3d")
       tg::plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax,
                        g::ViewRotation, g::ViewElevation);

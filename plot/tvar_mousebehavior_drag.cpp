@@ -12,6 +12,7 @@
 #include "state/io_messages.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_mousebehavior {
 
@@ -100,7 +101,7 @@ void store_band() {
       a.ExclRegMax[k] = std::max(x1, x2);
       a.NExclReg = static_cast<int>(k) + 1;
     } else {
-      io_messages::error_message("Profile No " + g::trim(a.FileName) +
+      io_messages::error_message("Profile No " + string_utilities::rtrim(a.FileName) +
                                  " has too much number of Excluded Regions");
     }
   } else {
@@ -112,7 +113,8 @@ void store_band() {
       status = 1;
       message = "ERROR: the insertion of excluded regions is not available";
     }
-    if (status != 0 && g::trim(message) != "Cancelled") io_messages::error_message(message);
+    if (status != 0 && string_utilities::rtrim(message) != "Cancelled")
+      io_messages::error_message(message);
   }
 }
 
@@ -146,7 +148,7 @@ void mousemovement_dragplot() {
       const double dy = 0.5 * (static_cast<double>(s.ly) - y);
       tvar_graphics::move_view(g::ViewXmin + dx, g::ViewXmax + dx, g::ViewYmin + dy,
                                g::ViewYmax + dy);
-      const std::string mode = g::trim(g::PlotMode);
+      const std::string mode = string_utilities::rtrim(g::PlotMode);
       if (mode != "single" && mode != "multi")
         io_messages::fault_stop(
             "Fault /tvar_win_root/MouseMovement_DragPlot/026 operation not permited");
@@ -186,7 +188,7 @@ void mousemovement_selexclreg() {
     ui::igrfillpattern(ui::FillOutline);
     ui::igrplotmode2();
     store_band();
-    const std::string mode = g::trim(g::PlotMode);
+    const std::string mode = string_utilities::rtrim(g::PlotMode);
     if (mode != "single" && mode != "multi")
       io_messages::fault_stop(
           "Fault /tvar_win_root/MouseMovement_SelExclReg/028 mode invalid for this subroutine");

@@ -14,6 +14,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_mousebehavior {
 
@@ -27,8 +28,8 @@ bool show_pointer(float x, float y) {
     ui::windowoutstatusbar(4, " ");
     return false;
   }
-  ui::windowoutstatusbar(3, " X= " + g::trim(fortran_io::edit_f(x, 10, 2)));
-  ui::windowoutstatusbar(4, " Y= " + g::trim(fortran_io::edit_f(y, 12, 1)));
+  ui::windowoutstatusbar(3, " X= " + string_utilities::rtrim(fortran_io::edit_f(x, 10, 2)));
+  ui::windowoutstatusbar(4, " Y= " + string_utilities::rtrim(fortran_io::edit_f(y, 12, 1)));
   return true;
 }
 
@@ -86,7 +87,7 @@ void left_press() {
 }
 
 void right_press() {
-  if (g::trim(g::PlotMode) == "calculation") {
+  if (string_utilities::rtrim(g::PlotMode) == "calculation") {
     g::ViewXmin = g::DataXmin;
     g::ViewXmax = g::DataXmax;
     const float d = 0.05f * (g::DataYmax - g::DataYmin);
@@ -144,7 +145,7 @@ void left_release() {
   g::ViewXmax = std::max(x1, x2);
   g::ViewYmin = std::min(y1, y2);
   g::ViewYmax = std::max(y1, y2);
-  const std::string mode = g::trim(g::PlotMode);
+  const std::string mode = string_utilities::rtrim(g::PlotMode);
   // A box without height would give an empty data window: it is a click.
   if (std::fabs(x1 - x2) > click_threshold() && g::ViewYmax > g::ViewYmin) {
     tvar_graphics::plot_graph2d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax);

@@ -12,6 +12,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_mousebehavior {
 
@@ -115,17 +116,18 @@ void vercoderefle(int count, const std::vector<int>& list) {
   for (int i = 1; i <= count && i <= static_cast<int>(list.size()); ++i) {
     const int r = list[static_cast<std::size_t>(i - 1)];
     if (r < 1 || static_cast<std::size_t>(r) > a.ReflXpos.size()) continue;
-    const std::string index = static_cast<std::size_t>(r) <= a.ReflIndiceText.size()
-                                  ? g::trim(a.ReflIndiceText[static_cast<std::size_t>(r - 1)])
-                                  : std::string();
+    const std::string index =
+        static_cast<std::size_t>(r) <= a.ReflIndiceText.size()
+            ? string_utilities::rtrim(a.ReflIndiceText[static_cast<std::size_t>(r - 1)])
+            : std::string();
     block = fortran_io::edit_i(i, 4) + ") " +
             fortran_io::edit_f(a.ReflXpos[static_cast<std::size_t>(r - 1)], 10, 4) + index +
-            g::LineEnd + g::trim(block);
+            g::LineEnd + string_utilities::rtrim(block);
     if (block.size() > 2000) block.resize(2000);
   }
-  text = g::trim(block) + "---------" + g::LineEnd + g::trim(text);
+  text = string_utilities::rtrim(block) + "---------" + g::LineEnd + string_utilities::rtrim(text);
   if (text.size() > 10000) text.resize(10000);
-  ui::wdialogputstring(dlg::clipboard::Text, g::trim(text));
+  ui::wdialogputstring(dlg::clipboard::Text, string_utilities::rtrim(text));
 }
 
 }  // namespace tvar_mousebehavior

@@ -12,6 +12,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_mousebehavior {
 
@@ -46,8 +47,8 @@ void show_position(bool inside, float x, float y) {
     ui::windowoutstatusbar(4, " ");
     return;
   }
-  ui::windowoutstatusbar(3, " X= " + g::trim(fortran_io::edit_f(x, 10, 2)));
-  ui::windowoutstatusbar(4, " Y= " + g::trim(fortran_io::edit_f(y, 12, 1)));
+  ui::windowoutstatusbar(3, " X= " + string_utilities::rtrim(fortran_io::edit_f(x, 10, 2)));
+  ui::windowoutstatusbar(4, " Y= " + string_utilities::rtrim(fortran_io::edit_f(y, 12, 1)));
 }
 
 // An Fw.d field, widened to the columns its value needs when it does not
@@ -83,7 +84,7 @@ std::string chosen_names(const std::vector<int>& selected) {
   const int n = std::min(g::nperfiles, static_cast<int>(selected.size()));
   for (int k = 1; k <= n; ++k)
     if (selected[static_cast<std::size_t>(k - 1)] == 1)
-      s += g::trim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r";
+      s += string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName) + "\r";
   return s;
 }
 
@@ -93,7 +94,7 @@ bool confirmed(const std::string& text) {
 }
 
 void check_plot_mode(const char* routine) {
-  const std::string m = g::trim(g::PlotMode);
+  const std::string m = string_utilities::rtrim(g::PlotMode);
   if (m != "single" && m != "multi")
     io_messages::fault_stop(std::string("Fault /tvar_win_root/") + routine +
                             "/029 mode invalid for this subroutine");
@@ -277,9 +278,11 @@ void scaling_release(Scaling& s, const std::vector<int>& selected) {
     io_messages::error_message(refusal);
   } else {
     const std::string e =
-        g::trim(axis + "' = " + left_field(fa, 12, 4) + axis + " ") + signed_left_field(fb, 12, 4);
+        string_utilities::rtrim(axis + "' = " + left_field(fa, 12, 4) + axis + " ") +
+        signed_left_field(fb, 12, 4);
     const std::string m = "The following profiles will be scaling at " + axis + " according\r" +
-                          "to following equation: " + g::trim(e) + "\r" + chosen_names(selected);
+                          "to following equation: " + string_utilities::rtrim(e) + "\r" +
+                          chosen_names(selected);
     if (confirmed(m))
       apply_scaling(selected, s.axis_x, static_cast<float>(fa), static_cast<float>(fb));
   }
@@ -422,8 +425,9 @@ void mousemovement_offsetalign(const std::vector<int>& selected) {
     to_data(o.end[0], o.end[1], xc, yc);
     const float dx = xc - xs, dy = yc - ys;
     const std::string m = "The following profiles will be shift to\rthe relative position: " +
-                          g::trim(widened_f(dx, 8, 3)) + " , " + g::trim(widened_f(dy, 8, 1)) +
-                          "\r" + chosen_names(selected);
+                          string_utilities::rtrim(widened_f(dx, 8, 3)) + " , " +
+                          string_utilities::rtrim(widened_f(dy, 8, 1)) + "\r" +
+                          chosen_names(selected);
     if (confirmed(m)) apply_offset(selected, dx, dy);
     check_plot_mode("MouseMovement_OffsetAlign");
     tvar_graphics::plot_redraw();

@@ -17,6 +17,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_win_qvprf {
 
@@ -69,7 +70,8 @@ void set_file_buttons(bool prev, bool next, bool transfer) {
 // The full path of a listed name; empty when it would be longer than a
 // path the program can hold.
 std::string path_of(const std::string& name) {
-  std::string p = g::trim(search().directory) + g::PathSep + g::trim(name);
+  std::string p =
+      string_utilities::rtrim(search().directory) + g::PathSep + string_utilities::rtrim(name);
   return p.size() > MaxPath ? std::string() : p;
 }
 
@@ -97,13 +99,15 @@ void show_file() {
   const std::string& name = search().files[static_cast<std::size_t>(search().index - 1)];
   if (!read_scratch(name, message)) {
     // It read during the search; it no longer does.
-    io_messages::error_message("Cannot read the file " + g::trim(name) + "\r" + g::trim(message));
+    io_messages::error_message("Cannot read the file " + string_utilities::rtrim(name) + "\r" +
+                               string_utilities::rtrim(message));
     return;
   }
   const g::typebas& b = g::ProfileBas[g::QuickViewSlot];
   const g::typeadd& a = g::ProfileAdd[g::QuickViewSlot];
   ui::windowselect(g::QvWindow);
-  ui::windowoutstatusbar(1, g::trim(a.DirName) + g::PathSep + g::trim(a.FileName));
+  ui::windowoutstatusbar(
+      1, string_utilities::rtrim(a.DirName) + g::PathSep + string_utilities::rtrim(a.FileName));
   ui::windowoutstatusbar(2, counter(search().index, search().count));
   g::QvDataXmin = b.xmin;
   g::QvDataXmax = b.xmax;
@@ -121,7 +125,7 @@ void choose_directory() {
   std::string dir = " ";
   ui::wselectdir(8, dir, "Select Directory to Search");
   if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) return;
-  search().directory = g::trim(dir);
+  search().directory = string_utilities::rtrim(dir);
   search().bad_files.clear();
   if (search().directory.size() > MaxPath) {
     search().count = 0;
@@ -151,7 +155,9 @@ void choose_directory() {
       search().files.push_back(name);
       ++search().count;
     } else {
-      search().bad_files = (g::trim(search().bad_files) + "\r" + g::trim(name)).substr(0, MaxPath);
+      search().bad_files =
+          (string_utilities::rtrim(search().bad_files) + "\r" + string_utilities::rtrim(name))
+              .substr(0, MaxPath);
     }
   }
   ui::wdialogselect(dlg::quick_view_progress::Id);
@@ -176,7 +182,7 @@ void choose_directory() {
 }
 
 void transfer() {
-  const std::string mode = g::trim(g::PlotMode);
+  const std::string mode = string_utilities::rtrim(g::PlotMode);
   if (mode != "single" && mode != "multi" && mode != "none") {
     ui::wmessagebox(ui::box::Ok, ui::icon::Stop, 1,
                     "Unable to add profile to main\rwindow in mode 2D contour, 3D, 3D Surf\ror "
@@ -214,7 +220,8 @@ void transfer() {
     return;
   }
   if (g::ProfilePRFactive == 0) io_messages::fault_stop("Fault /tvar_win_qvprf/ihand_winqvprf/20");
-  std::string name = g::trim(g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName);
+  std::string name = string_utilities::rtrim(
+      g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName);
   ui::wmessagebox(ui::box::YesNo, ui::icon::Exclamation, 2,
                   "The main window contain a PRF profile:\r\r" + name.substr(0, 210) +
                       "\r\rDo you want overwrite this profile?",
@@ -247,8 +254,8 @@ void mouse_move() {
   ui::windowselect(g::QvWindow);
   if (px >= g::QvDrawnXmin && px <= g::QvDrawnXmax && py >= g::QvDrawnYmin &&
       py <= g::QvDrawnYmax) {
-    ui::windowoutstatusbar(3, "X= " + g::trim(fortran_io::edit_f(px, 10, 2)));
-    ui::windowoutstatusbar(4, "Y= " + g::trim(fortran_io::edit_f(py, 12, 1)));
+    ui::windowoutstatusbar(3, "X= " + string_utilities::rtrim(fortran_io::edit_f(px, 10, 2)));
+    ui::windowoutstatusbar(4, "Y= " + string_utilities::rtrim(fortran_io::edit_f(py, 12, 1)));
   } else {
     ui::windowoutstatusbar(3, " ");
     ui::windowoutstatusbar(4, " ");
@@ -369,7 +376,7 @@ void ihand_winqvprf() {
       }
       break;
     case ui::CloseRequest:
-      if (g::trim(g::PlotMode) == "none") {
+      if (string_utilities::rtrim(g::PlotMode) == "none") {
         ui::wmessageenable(ui::MouseMove, 0);
         ui::wmessageenable(ui::MouseButDown, 0);
         ui::wmessageenable(ui::MouseButUp, 0);

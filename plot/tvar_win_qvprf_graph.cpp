@@ -8,6 +8,7 @@
 #include "plot/tvar_win_qvprf.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_win_qvprf {
 
@@ -93,7 +94,7 @@ void graph_qvprf(float xmin, float xmax, float ymin, float ymax) {
   ui::igrrectangle(180.f, 120.f, 1020.f, 680.f);
   ui::igrfillpattern(ui::FillOutline);
   ui::ipgunits(xmin, ymin, xmax, ymax);
-  const bool mono = g::trim(a.ProfKind) == "MONO";
+  const bool mono = string_utilities::rtrim(a.ProfKind) == "MONO";
   const g::PlotStyle& st = g::Prefs.ProfStyle[0];
   auto x = first(bs.x, n);
   auto y = first(bs.y, n);
@@ -161,14 +162,14 @@ void graph_qvprf(float xmin, float xmax, float ymin, float ymax) {
   ui::ipgborder();
   ui::wgrtextfont(gd::font_family_code(g::Prefs.TitleFont), -1, 0.013333f, 0.04f);
   ui::igrcolourn(g::Prefs.TitleColour);
-  ui::ipgtitle(g::trim(bs.title));
+  ui::ipgtitle(string_utilities::rtrim(bs.title));
   ui::igrcolourn(g::Prefs.XLabelColour);
   ui::wgrtextfont(gd::font_family_code(g::Prefs.XScaleFont),
                   gd::text_style_code(g::Prefs.XScaleStyle), 0.013333f, 0.04f);
   ui::ipgxtickpos1(ymin - 1.0f, ymin);
   ui::ipgxscale("TN");
   ui::ipgyscaleleft("TN");
-  const std::string sv = g::trim(bs.scat_var);
+  const std::string sv = string_utilities::rtrim(bs.scat_var);
   std::string xl = " ", yl = " ";
   if (sv == "2theta") {
     xl = "2Theta";

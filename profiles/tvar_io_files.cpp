@@ -4,6 +4,7 @@
 #include "profiles/tvar_io_files_internal.h"
 
 #include "state/tvar_param_global.h"
+#include "utilities/string_utilities.h"
 #include "utilities/whole_files.h"
 
 namespace tvar_io_files {
@@ -13,7 +14,9 @@ namespace g = tvar_param_global;
 namespace {
 
 std::string recent_files_path() {
-  return g::fit(g::trim(g::StartDir) + g::PathSep + g::trim(g::RecentFileName), 200);
+  return g::fit(string_utilities::rtrim(g::StartDir) + g::PathSep +
+                    string_utilities::rtrim(g::RecentFileName),
+                200);
 }
 
 // Five lines of 200 characters are all the list holds: a file is read no
@@ -23,10 +26,10 @@ constexpr std::size_t kRecentFilesBound = 64 * 1024;
 }  // namespace
 
 void menulistfileadd(const std::string& name) {
-  const std::string n = g::trim(name);
+  const std::string n = string_utilities::rtrim(name);
   int k = 0;
   for (int i = 1; i <= 5; ++i)
-    if (g::trim(g::RecentFiles[i - 1]) == n) k = i;
+    if (string_utilities::rtrim(g::RecentFiles[i - 1]) == n) k = i;
   if (k == 1) return;
   if (k >= 2) {
     g::RecentFiles[k - 1] = g::RecentFiles[0];
@@ -55,7 +58,7 @@ void load_menulistfile() {
 
 bool save_menulistfile() {
   std::string text;
-  for (const auto& e : g::RecentFiles) text += g::trim(e) + '\n';
+  for (const auto& e : g::RecentFiles) text += string_utilities::rtrim(e) + '\n';
   return whole_files::replace_file(recent_files_path(), text) == whole_files::save_status::done;
 }
 

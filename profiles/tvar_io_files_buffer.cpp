@@ -27,12 +27,12 @@ char separator() { return g::PathSep.empty() ? '/' : g::PathSep[0]; }
 
 void open_buf_file(const std::string& name) {
   std::string b = name;
-  if (g::trim(b).empty()) {
+  if (string_utilities::rtrim(b).empty()) {
     b.clear();
     ui::wselectfile2(kFilter, 40, b, "Load Buffer Data File");
     if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
   }
-  b = g::trim(b);
+  b = string_utilities::rtrim(b);
   std::error_code ec;
   if (!std::filesystem::exists(b, ec)) {
     ui::wmessagebox(ui::box::OkCancel, ui::icon::Stop, 2, "File not exist...", "File not exist");
@@ -59,7 +59,7 @@ void open_buf_file(const std::string& name) {
   const std::string keyword = DataFormats[static_cast<std::size_t>(FormatIndex - 1)];
   std::string line;
   while (su::read_record(unit, line) == 0) {
-    line = g::trim(line);
+    line = string_utilities::rtrim(line);
     if (line.empty()) break;
     if (++g::nperfiles > g::MaxProfiles) {
       error_message("The maximum number of profiles has been attained!");
@@ -71,9 +71,9 @@ void open_buf_file(const std::string& name) {
     std::string dir = pos == std::string::npos ? std::string() : line.substr(0, pos);
     const std::string file = pos == std::string::npos ? line : line.substr(pos + 1);
     std::string path = line;
-    if (g::trim(dir).empty()) {
-      dir = g::trim(bufdir);
-      path = dir + g::PathSep + g::trim(file);
+    if (string_utilities::rtrim(dir).empty()) {
+      dir = string_utilities::rtrim(bufdir);
+      path = dir + g::PathSep + string_utilities::rtrim(file);
     }
     if (!detail::load_data_profile(path, dir, file, keyword, "")) --g::nperfiles;
   }
@@ -85,17 +85,17 @@ void save_buf_file() {
   std::string name;
   ui::wselectfile2(kFilter, 41, name, "Save Buffer Data File");
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
-  name = g::trim(name);
+  name = string_utilities::rtrim(name);
   if (!detail::may_overwrite(name, "Over Write BUF file?")) return;
   std::vector<std::string> lines;
   for (int k = 1; k <= g::nperfiles; ++k) {
     const g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(k)];
-    if (g::trim(add.ProfKind) != "DATA") continue;
-    std::string dir = g::trim(add.DirName);
+    if (string_utilities::rtrim(add.ProfKind) != "DATA") continue;
+    std::string dir = string_utilities::rtrim(add.DirName);
     // A file of the root directory: "/name" alone would be read back as a
     // name relative to the buffer file.
     if (dir.empty()) dir = g::PathSep + ".";
-    std::string path = dir + g::PathSep + g::trim(add.FileName);
+    std::string path = dir + g::PathSep + string_utilities::rtrim(add.FileName);
     std::error_code ec;
     if (std::filesystem::path(path).is_relative())
       path = std::filesystem::absolute(path, ec).string();

@@ -46,7 +46,7 @@ bool admitted(g::typebas& bas, g::typeadd& add) {
   tvar_xspace::check_xspace(bas, add, IoStatus, IoMessage);
   IoMessage = g::fit(IoMessage, 200);
   if (IoStatus == 0) return true;
-  error_message(g::trim(IoMessage));
+  error_message(string_utilities::rtrim(IoMessage));
   return false;
 }
 
@@ -78,19 +78,19 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
                        const std::function<void(g::typebas&)>& read) {
   g::typebas& bas = g::ProfileBas[static_cast<std::size_t>(g::nperfiles)];
   g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(g::nperfiles)];
-  const std::string head = "ERROR Opening file: " + g::trim(name) + "\r";
+  const std::string head = "ERROR Opening file: " + string_utilities::rtrim(name) + "\r";
   // A pipe, a device or a directory is refused before any reader opens it,
   // as a file that cannot be opened: reading one would wait or never end.
   if (special_file(path)) {
-    error_message(head + g::trim(not_openable_message(path)));
+    error_message(head + string_utilities::rtrim(not_openable_message(path)));
     return false;
   }
   if (read)
     read(bas);
   else
-    dp::read_pattern_one(g::trim(path), bas, keyword);
+    dp::read_pattern_one(string_utilities::rtrim(path), bas, keyword);
   if (dp::err_diffpatt) {
-    error_message(head + g::trim(dp::err_diffpatt_mess));
+    error_message(head + string_utilities::rtrim(dp::err_diffpatt_mess));
     return false;
   }
   const char* range = nullptr;
@@ -110,8 +110,8 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   dp::purge_diffraction_pattern(bas, "DATA");
   if (static_cast<int>(bas.x.size()) != bas.npts) tvar_oper_profiles::resize_typebas(bas);
   tvar_oper_profiles::flush_typeadd(add);
-  add.FileName = g::fit(g::trim(name), 250);
-  add.DirName = g::fit(g::trim(dir), 250);
+  add.FileName = g::fit(string_utilities::rtrim(name), 250);
+  add.DirName = g::fit(string_utilities::rtrim(dir), 250);
   add.ProfKind = "DATA";
   add.FormatKey = g::fit(format_key, 30);
   add.has_ReflCode = add.has_ReflNPhase = add.has_ReflXpos = add.has_ReflIndiceText = true;
@@ -120,16 +120,16 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
 
 bool special_file(const std::string& path) {
   std::error_code ec;
-  const auto st = std::filesystem::status(g::trim(path), ec);
+  const auto st = std::filesystem::status(string_utilities::rtrim(path), ec);
   return std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
 }
 
 std::string not_openable_message(const std::string& path) {
-  return g::fit(" Error opening the file: " + g::trim(path), 150);
+  return g::fit(" Error opening the file: " + string_utilities::rtrim(path), 150);
 }
 
 bool single_path(const std::string& chosen, std::string& path) {
-  path = g::trim(chosen);
+  path = string_utilities::rtrim(chosen);
   const std::size_t nul = path.find('\0');
   if (nul != std::string::npos && path.size() >= 2 && nul == path.size() - 2) path.resize(nul);
   if (path.find('\0') == std::string::npos) return true;
@@ -143,7 +143,7 @@ void open_data_file(const std::string& name) {
   // Any number of chosen files is taken: the text is never cut.
   std::string t = name;
   const bool was_empty = g::nperfiles == 0;
-  if (g::trim(t).empty()) {
+  if (string_utilities::rtrim(t).empty()) {
     t.clear();
     ui::wselectfile2("Input Data File (*.dat)|*.dat|", 56, t, "Select data files to open");
     if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
@@ -155,15 +155,15 @@ void open_data_file(const std::string& name) {
   std::vector<std::string> names;
   const char sep = g::PathSep.empty() ? '/' : g::PathSep[0];
   if (const std::size_t nul = t.find('\0'); nul != std::string::npos) {
-    dir = g::trim(t.substr(0, nul));
+    dir = string_utilities::rtrim(t.substr(0, nul));
     std::size_t from = nul + 1;
     while (from <= t.size()) {
       const std::size_t end = std::min(t.find('\0', from), t.size());
-      if (end > from) names.push_back(g::trim(t.substr(from, end - from)));
+      if (end > from) names.push_back(string_utilities::rtrim(t.substr(from, end - from)));
       from = end + 1;
     }
   } else {
-    t = g::trim(t);
+    t = string_utilities::rtrim(t);
     const std::size_t pos = t.rfind(sep);
     dir = pos == std::string::npos ? std::string() : t.substr(0, pos);
     names.push_back(pos == std::string::npos ? t : t.substr(pos + 1));
@@ -191,7 +191,8 @@ void open_data_file(const std::string& name) {
     std::function<void(g::typebas&)> read;
     if (ahead)
       read = [&](g::typebas& bas) {
-        if (!ahead->read_into(k, bas)) dp::read_pattern_one(g::trim(path), bas, keyword);
+        if (!ahead->read_into(k, bas))
+          dp::read_pattern_one(string_utilities::rtrim(path), bas, keyword);
       };
     if (!detail::load_data_profile(path, dir, name, keyword, keyword, read)) {
       give_slot_back();
@@ -226,8 +227,8 @@ void open_prf_file(const std::string& name) {
   if (g::PRFloaded) {
     if (g::ProfilePRFactive < 1 || g::ProfilePRFactive > g::MaxProfiles)
       io_messages::fault_stop("Fault /tvar_io_files/Open_Prf_File/37");
-    const std::string loaded =
-        g::trim(g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName);
+    const std::string loaded = string_utilities::rtrim(
+        g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName);
     const std::string text = "The main window contain a PRF profile:\r\r" + g::fit(loaded, 210) +
                              "\r\rDo you want overwrite this profile?";
     ui::wmessagebox(ui::box::YesNo, ui::icon::Exclamation, 2, g::fit(text, 250), "Warning");
@@ -252,11 +253,11 @@ void open_rawdata_file(const std::string& name) {
   tvar_format_files::read_format_rawdata_3t2(p, ndet, g::nperfiles, IoStatus, IoMessage);
   IoMessage = g::fit(IoMessage, 200);
   if (IoStatus != 0) {
-    error_message(g::trim(IoMessage));
+    error_message(string_utilities::rtrim(IoMessage));
     g::nperfiles = old;
     return;
   }
-  const std::string note = g::trim(IoMessage);
+  const std::string note = string_utilities::rtrim(IoMessage);
   for (int slot = old + 1; slot <= g::nperfiles; ++slot) {
     if (!admitted(g::ProfileBas[static_cast<std::size_t>(slot)],
                   g::ProfileAdd[static_cast<std::size_t>(slot)])) {
@@ -268,7 +269,7 @@ void open_rawdata_file(const std::string& name) {
 }
 
 void menuitemfileopen(const std::string& name) {
-  const std::string t = g::trim(name);
+  const std::string t = string_utilities::rtrim(name);
   if (t.empty()) return error_message("Bad name: len_trim=0");
   const std::size_t dot = t.rfind('.');
   if (dot == std::string::npos) return error_message("Bad name: without extension");

@@ -9,6 +9,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_io_files {
 
@@ -55,7 +56,7 @@ bool ask_dicvol(DicvolInput& in) {
                      &in.wave, &in.poimol, &in.dens, &in.delden, &in.eps,   &in.fom};
   in.wave = start_wavelength();
   ui::wdialogload(d::Id);
-  ui::wdialogputstring(d::Title, g::trim(g::ProfileBas[1].title));
+  ui::wdialogputstring(d::Title, string_utilities::rtrim(g::ProfileBas[1].title));
   ui::wdialogputinteger(d::Lines, in.lines);
   for (int j = 0; j < 6; ++j) ui::wdialogputcheckbox(d::Cubic + j, in.symmetry[j]);
   for (std::size_t j = 0; j < std::size(kReals); ++j) ui::wdialogputreal(kReals[j], *values[j]);
@@ -81,7 +82,7 @@ bool ask_dicvol(DicvolInput& in) {
 }
 
 std::string dicvol_name() {
-  const std::string f = g::trim(g::ProfileAdd[1].FileName);
+  const std::string f = string_utilities::rtrim(g::ProfileAdd[1].FileName);
   const std::size_t dot = f.rfind('.');
   return (dot == std::string::npos ? f : f.substr(0, dot)) + ".dic04";
 }
@@ -95,11 +96,13 @@ std::string now_text() {
 }
 
 std::string data_file_line() {
-  return "! Data file : " + g::trim(g::ProfileAdd[1].DirName) + g::PathSep +
-         g::trim(g::ProfileAdd[1].FileName);
+  return "! Data file : " + string_utilities::rtrim(g::ProfileAdd[1].DirName) + g::PathSep +
+         string_utilities::rtrim(g::ProfileAdd[1].FileName);
 }
 
-std::string format_line() { return "! Format    : " + g::trim(g::ProfileBas[1].instrument_text); }
+std::string format_line() {
+  return "! Format    : " + string_utilities::rtrim(g::ProfileBas[1].instrument_text);
+}
 
 std::vector<std::string> free_format_lines() {
   std::vector<std::string> l{data_file_line(), format_line(),
@@ -112,11 +115,12 @@ std::vector<std::string> free_format_lines() {
 }
 
 std::vector<std::string> dicvol_lines(const DicvolInput& in) {
-  std::vector<std::string> l{"# Input file for WDICVOL04 (created by Tessivar)",
-                             "# created by Tessivar-2006:" + now_text(),
-                             "! DATA FILE: " + g::trim(g::ProfileAdd[1].FileName),
-                             "! INSTRM: " + g::trim(g::ProfileBas[1].instrument_text),
-                             " " + g::trim(in.title)};
+  std::vector<std::string> l{
+      "# Input file for WDICVOL04 (created by Tessivar)",
+      "# created by Tessivar-2006:" + now_text(),
+      "! DATA FILE: " + string_utilities::rtrim(g::ProfileAdd[1].FileName),
+      "! INSTRM: " + string_utilities::rtrim(g::ProfileBas[1].instrument_text),
+      " " + string_utilities::rtrim(in.title)};
   const int* s = in.symmetry;
   l.push_back(fio::write_fixed("(8(1X,I3),22X,A)", in.lines, in.itype, s[0], s[1], s[2], s[3], s[4],
                                s[5], "! N,ITYPE,JC,JT,JH,JO,JM,JTR"));
@@ -140,7 +144,7 @@ std::vector<std::string> dicvol_lines(const DicvolInput& in) {
 bool choose_target(const char* filter, const char* title, std::string& name) {
   ui::wselectfile2(filter, 41, name, title);
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return false;
-  name = g::trim(name);
+  name = string_utilities::rtrim(name);
   return detail::may_overwrite(name, "Over Write this file?");
 }
 
@@ -154,7 +158,7 @@ void save_peaks_file(const std::string& format, int& ierr, std::string& message,
     message = "No peaks has been selected";
     return;
   }
-  const std::string f = g::trim(format);
+  const std::string f = string_utilities::rtrim(format);
   const bool dicvol = f == "DicvolFormat";
   if (f != "FreeFormat" && !dicvol) {
     message = "File format unknow!";

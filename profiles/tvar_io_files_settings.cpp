@@ -13,6 +13,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 #include "utilities/whole_files.h"
 
 namespace tvar_io_files {
@@ -55,9 +56,10 @@ std::vector<Line> settings_layout() {
   g::Preferences& p = g::Prefs;
   std::vector<Line> l;
   l.push_back(title("<<<<< Preferences setting file >>>>>", "Error reading line 1 of header"));
-  l.push_back(
-      title(g::trim(g::ProgName) + " " + g::trim(g::Version) + " " + g::trim(g::VersionDate),
-            "Error reading line 2 of header"));
+  l.push_back(title(string_utilities::rtrim(g::ProgName) + " " +
+                        string_utilities::rtrim(g::Version) + " " +
+                        string_utilities::rtrim(g::VersionDate),
+                    "Error reading line 2 of header"));
   l.push_back(title("<-- Environment Preferences -->", "Error reading title section enviroment"));
   l.push_back({"(2L3)", {&g::AlwaysSaveContext, &g::UseInternalEditor}, "", kEnvError});
   // The earlier build writes the suite directory at its full length.
@@ -168,7 +170,7 @@ std::string line_text(const Line& line) {
     if (auto* i = std::get_if<int*>(&v)) w.put(**i);
     if (auto* b = std::get_if<bool*>(&v)) w.put(**b);
     if (auto* t = std::get_if<Text>(&v))
-      w.put(t->full ? padded(*t->var, t->length) : g::trim(*t->var));
+      w.put(t->full ? padded(*t->var, t->length) : string_utilities::rtrim(*t->var));
   }
   std::vector<std::string> out = w.finish();
   return out.empty() ? std::string() : out.front();
@@ -190,7 +192,7 @@ bool read_line(fortran_io::line_source& src, const Line& line) {
     if (auto* t = std::get_if<Text>(&v)) {
       std::string s;
       ok = r.get(s);
-      if (ok) *t->var = g::trim(g::fit(s, t->length));
+      if (ok) *t->var = string_utilities::rtrim(g::fit(s, t->length));
     }
     if (!ok) break;
   }
@@ -223,14 +225,15 @@ void restore_value(const Saved& s) {
 
 std::string pref_file_path(const std::string& where) {
   std::string dir;
-  if (g::trim(where) == "local") {
+  if (string_utilities::rtrim(where) == "local") {
     ui::iosdirname(g::WorkDir);
     g::WorkDir = g::fit(g::WorkDir, 250);
-    dir = g::trim(g::WorkDir);
+    dir = string_utilities::rtrim(g::WorkDir);
   } else {
-    dir = g::trim(g::SuiteDir).empty() ? g::trim(g::StartDir) : g::trim(g::SuiteDir);
+    dir = string_utilities::rtrim(g::SuiteDir).empty() ? string_utilities::rtrim(g::StartDir)
+                                                       : string_utilities::rtrim(g::SuiteDir);
   }
-  return g::fit(dir + g::PathSep + g::trim(g::PrefFileName), 200);
+  return g::fit(dir + g::PathSep + string_utilities::rtrim(g::PrefFileName), 200);
 }
 
 void save_pref_file(int& ierr, std::string& message, const std::string& where) {
@@ -241,7 +244,7 @@ void save_pref_file(int& ierr, std::string& message, const std::string& where) {
   for (const Line& line : settings_layout()) text += line_text(line) + '\n';
   // The old file stays whole until the new one is safely written: a full disk
   // or a lost device never leaves a cut settings file.
-  switch (whole_files::replace_file(g::trim(path), text)) {
+  switch (whole_files::replace_file(string_utilities::rtrim(path), text)) {
     case whole_files::save_status::done:
       break;
     case whole_files::save_status::not_created:
@@ -260,7 +263,7 @@ void open_pref_file(const std::string& path, int& ierr, std::string& message) {
   // Only a regular file is read (a pipe, a device or a directory named as the
   // settings file is one that cannot be read), and only its beginning.
   std::string text;
-  const auto status = whole_files::read_file(g::trim(path), kSettingsBound, text);
+  const auto status = whole_files::read_file(string_utilities::rtrim(path), kSettingsBound, text);
   if (status != whole_files::read_status::done && status != whole_files::read_status::too_large) {
     message = "Unable to read setting file";
     return;

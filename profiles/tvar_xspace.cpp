@@ -10,6 +10,7 @@
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_xspace {
 
@@ -47,7 +48,8 @@ bool finite_profile(const typebas& bas, const typeadd& add) {
 }
 
 std::string outside_domain(const typeadd& add, const std::string& target) {
-  return "Conversion to " + target + " refused: values of " + g::trim(add.FileName) + CR +
+  return "Conversion to " + target + " refused: values of " +
+         string_utilities::rtrim(add.FileName) + CR +
          "lie outside the range of the conversion (no finite result).";
 }
 
@@ -75,7 +77,7 @@ bool admit_by_dialog(typebas& bas, typeadd& add, bool tof, int& ierr, std::strin
   // The file name and the buttons are the same in both dialogs.
   static_assert(dtt::Filename == lambda::Filename && dtt::Cancel == lambda::Cancel);
   ui::wdialogload(tof ? dtt::Id : lambda::Id);
-  ui::wdialogputstring(lambda::Filename, g::trim(add.FileName));
+  ui::wdialogputstring(lambda::Filename, string_utilities::rtrim(add.FileName));
   if (tof) {
     ui::wdialogputreal(dtt::Dtt1, bas.xconv[0]);
     ui::wdialogputreal(dtt::Dtt2, bas.xconv[1]);
@@ -107,7 +109,7 @@ bool admit_by_dialog(typebas& bas, typeadd& add, bool tof, int& ierr, std::strin
 }  // namespace
 
 void set_xspace(const std::string& name) {
-  g::XSpace = g::fit(g::trim(name), 20);
+  g::XSpace = g::fit(string_utilities::rtrim(name), 20);
   for (int id : {cmd::To2theta, cmd::ToTof}) ui::wmenusetstate(id, ui::ItemChecked, 0);
   for (int id : {cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace}) {
     ui::wmenusetstate(id, ui::ItemChecked, 0);
@@ -115,7 +117,7 @@ void set_xspace(const std::string& name) {
   }
   ui::wmenusetstate(cmd::ChangeWavelength, ui::ItemEnabled, 0);
   ui::wmenusetstate(cmd::ChangeDtt, ui::ItemEnabled, 0);
-  const std::string n = g::trim(name);
+  const std::string n = string_utilities::rtrim(name);
   const char* intensity = "Intensity (arb. units)";
   if (n == "2theta") {
     ui::wmenusetstate(cmd::To2theta, ui::ItemChecked, 1);
@@ -145,8 +147,8 @@ void set_xspace(const std::string& name) {
 void check_xspace(typebas& bas, typeadd& add, int& ierr, std::string& message) {
   ierr = 1;
   if (admission_refusal(bas, add, message)) return;
-  const std::string s = g::trim(bas.scat_var);
-  const std::string x = g::trim(g::XSpace);
+  const std::string s = string_utilities::rtrim(bas.scat_var);
+  const std::string x = string_utilities::rtrim(g::XSpace);
   const bool known_x = x == "----" || x == "2theta" || x == "TOF" || x == "mono" ||
                        x == "d-space" || x == "q-space" || x == "s-space";
   if (!known_x) {
@@ -216,8 +218,8 @@ void check_xspace(typebas& bas, typeadd& add, int& ierr, std::string& message) {
 
 void convert_allxspaceto(const std::string& target, int& ierr, std::string& message) {
   ierr = 1;
-  const std::string t = g::trim(target);
-  const std::string x = g::trim(g::XSpace);
+  const std::string t = string_utilities::rtrim(target);
+  const std::string x = string_utilities::rtrim(g::XSpace);
   if ((t == "2theta" || t == "TOF") && g::MixedScatVar) {
     message = "Profiles with diferent scat_var were loaded." + CR +
               "Unable to converter xspace to scar_var of origin.";

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "profiles/tvar_xspace.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_xspace {
 
@@ -34,7 +35,7 @@ const char* refusal(const typebas& bas) {
 }  // namespace
 
 bool admission_refusal(const typebas& bas, const typeadd& add, std::string& message) {
-  const std::string head = "ERROR Opening file: " + g::trim(add.FileName) + "\r";
+  const std::string head = "ERROR Opening file: " + string_utilities::rtrim(add.FileName) + "\r";
   if (const int point = first_nonfinite(bas)) {
     message = head + " Not a finite number (point " + std::to_string(point) + ")";
     return true;

@@ -7,6 +7,7 @@
 #include "profiles/tvar_xspace.h"
 #include "state/io_messages.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_xspace {
 
@@ -49,7 +50,8 @@ void limits(typebas& bas) {
 // Deletes excluded region k (1-based) with the warning box.
 void delete_region(typeadd& add, int k) {
   io_messages::error_message("The excluded region No. " + fortran_io::edit_i(k, 3) + " of\r" +
-                             g::trim(add.FileName) + " contains an invalid value.\r" +
+                             string_utilities::rtrim(add.FileName) +
+                             " contains an invalid value.\r" +
                              "This excluded region will be deleted");
   for (int j = k; j < add.NExclReg; ++j) {
     add.ExclRegMin[static_cast<std::size_t>(j - 1)] = add.ExclRegMin[static_cast<std::size_t>(j)];

@@ -6,6 +6,7 @@
 #include "profiles/tvar_xspace.h"
 #include "resources/dialog_ids.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_xspace {
 
@@ -103,7 +104,8 @@ void check_all(OneCheck one, const GridDialog& g, const char* heading, int& ierr
         m);
     if (e != 0) {
       message = g::fit(
-          g::trim(message) + g::trim(g::ProfileAdd[static_cast<std::size_t>(i)].FileName) + "\r",
+          string_utilities::rtrim(message) +
+              string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(i)].FileName) + "\r",
           kMessageLength);
       ierr = 1;
     }
@@ -119,19 +121,21 @@ void check_onelambda(const typebas& bas, const typeadd& add, int& ierr, std::str
   // refused as 0 is.
   if (bas.xconv[0] > 0.0f && std::isfinite(bas.xconv[0])) return;
   ierr = 1;
-  message = "lambda<=0 - Value incorrect for " + g::trim(add.FileName) + "\rOperation cancelled.";
+  message = "lambda<=0 - Value incorrect for " + string_utilities::rtrim(add.FileName) +
+            "\rOperation cancelled.";
 }
 
 void check_onedtt1dtt2(const typebas& bas, const typeadd& add, int& ierr, std::string& message) {
   ierr = 0;
   if (bas.xconv[0] < 0.0f) {
     ierr = 1;
-    message = "vtt1 < 0 - Value incorrect for " + g::trim(add.FileName) + "\rOperation cancelled.";
+    message = "vtt1 < 0 - Value incorrect for " + string_utilities::rtrim(add.FileName) +
+              "\rOperation cancelled.";
   } else if (bas.xconv[0] == 0.0f && std::fabs(bas.xconv[1]) <= 1.0E-20f) {
     // Neither term of TOF = dtt1*d + dtt2*d^2 is there: no d can be found.
     ierr = 1;
-    message = "dtt1 = 0 and dtt2 = 0 - Values incorrect for " + g::trim(add.FileName) +
-              "\rOperation cancelled.";
+    message = "dtt1 = 0 and dtt2 = 0 - Values incorrect for " +
+              string_utilities::rtrim(add.FileName) + "\rOperation cancelled.";
   }
 }
 

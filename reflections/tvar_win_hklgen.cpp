@@ -12,6 +12,7 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_win_hklgen {
 
@@ -37,7 +38,7 @@ const std::array<Param, 6> params = {{
 }};
 
 Cell_Metric metric() {
-  const std::string sys = g::trim(g::CrystalSystem);
+  const std::string sys = string_utilities::rtrim(g::CrystalSystem);
   Cell_Metric by_name = Cell_Metric::unknown;
   if (sys == "Triclinic")
     by_name = Cell_Metric::triclinic;
@@ -138,8 +139,8 @@ constexpr float fine_angle_divisor = 2000.0f;
 
 // The range labels of parameter i.
 void put_range_labels(int i, const std::string& text) {
-  ui::wdialogputstring(params[i].left, "-" + g::trim(text));
-  ui::wdialogputstring(params[i].right, "+" + g::trim(text));
+  ui::wdialogputstring(params[i].left, "-" + string_utilities::rtrim(text));
+  ui::wdialogputstring(params[i].right, "+" + string_utilities::rtrim(text));
 }
 
 void close_window() {
@@ -156,7 +157,7 @@ void start() {
   std::string message;
   hklgen_getdialogvalues(status, message);
   if (status != 0) {
-    io_messages::error_message(g::trim(message));
+    io_messages::error_message(string_utilities::rtrim(message));
     return;
   }
   ui::wmessageenable(ui::FieldChanged, 1);
@@ -192,8 +193,8 @@ void change() {
   if (status == 0) {
     hklgen_configdialog();
     hklgen_putdialogvalues();
-  } else if (g::trim(message) != "Cancelled") {
-    io_messages::error_message(g::trim(message));
+  } else if (string_utilities::rtrim(message) != "Cancelled") {
+    io_messages::error_message(string_utilities::rtrim(message));
   }
 }
 
@@ -247,9 +248,9 @@ void hklgen_validspgr(int& status, std::string& message) {
   namespace sg = dlg::hkl_space_group;
   status = 1;
   ui::wdialogload(sg::Id);
-  ui::wdialogputstring(sg::Symbol, g::fit(g::trim(g::SpgSymbol), 30));
+  ui::wdialogputstring(sg::Symbol, g::fit(string_utilities::rtrim(g::SpgSymbol), 30));
   auto& p1 = g::ProfileBas[1];
-  const std::string space = g::trim(g::XSpace);
+  const std::string space = string_utilities::rtrim(g::XSpace);
   if (space == "2theta") {
     ui::wdialogfieldstate(sg::TwoTheta, 1);
     ui::wdialogputradiobutton(sg::TwoTheta);
@@ -268,7 +269,7 @@ void hklgen_validspgr(int& status, std::string& message) {
   } else if (space == "d-space" || space == "q-space" || space == "s-space") {
     for (int f : {sg::TwoTheta, sg::Tof, sg::Wavelength, sg::Dtt1, sg::Dtt2})
       ui::wdialogfieldstate(f, 0);
-    const std::string scat = g::trim(p1.scat_var);
+    const std::string scat = string_utilities::rtrim(p1.scat_var);
     if (scat == "2theta") ui::wdialogputreal(sg::Wavelength, p1.xconv[0]);
     if (scat == "TOF") {
       ui::wdialogputreal(sg::Dtt1, p1.xconv[0]);
@@ -322,7 +323,7 @@ void hklgen_validspgr(int& status, std::string& message) {
   // next generation reads as they were.
   crystallographic_symmetry::Space_Group candidate;
   crystallographic_symmetry::set_spacegroup(symbol, candidate);
-  const std::string sys = g::trim(candidate.crystal_system);
+  const std::string sys = string_utilities::rtrim(candidate.crystal_system);
   if (sys != "Triclinic" && sys != "Monoclinic" && sys != "Orthorhombic" && sys != "Tetragonal" &&
       sys != "Rhombohedral" && sys != "Hexagonal" && sys != "Cubic") {
     message = "Bad SPGR, unknow CrystalSys";
@@ -331,7 +332,7 @@ void hklgen_validspgr(int& status, std::string& message) {
   state().SpgValid = candidate;
   state().HklMetric = reflections_utilities::setting_metric(state().SpgValid);
   g::CrystalSystem = g::fit(sys, 30);
-  g::SpgSymbol = g::fit(g::trim(symbol.substr(b)), 30);
+  g::SpgSymbol = g::fit(string_utilities::rtrim(symbol.substr(b)), 30);
   status = 0;
 }
 
@@ -349,8 +350,8 @@ void hklgen_configdialog() {
   ui::wdialogfieldstate(hkl::Start, 1);
   ui::wdialogfieldstate(hkl::Stop, 0);
   ui::wdialogfieldstate(hkl::ChangeSpaceGroup, 1);
-  ui::wdialogputstring(hkl::SpaceGroup, g::trim(g::SpgSymbol));
-  ui::wdialogputstring(hkl::CrystalSystem, g::trim(g::CrystalSystem));
+  ui::wdialogputstring(hkl::SpaceGroup, string_utilities::rtrim(g::SpgSymbol));
+  ui::wdialogputstring(hkl::CrystalSystem, string_utilities::rtrim(g::CrystalSystem));
   for (const auto& p : params) {
     ui::wdialogfieldstate(p.slider, 0);
     ui::wdialogfieldstate(p.fine, 2);

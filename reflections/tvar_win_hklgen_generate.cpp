@@ -10,6 +10,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/math_gen.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_win_hklgen {
 
@@ -116,7 +117,7 @@ class Heights {
 
 std::string library_text(const std::string& message) {
   const auto b = message.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : g::trim(message.substr(b));
+  return b == std::string::npos ? std::string() : string_utilities::rtrim(message.substr(b));
 }
 
 }  // namespace
@@ -125,7 +126,7 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
   status = 1;
   message.clear();
   ui::wdialogselect(dlg::hkl_generator::Id);
-  const std::string space = g::trim(g::XSpace);
+  const std::string space = string_utilities::rtrim(g::XSpace);
   const g::typebas& p1 = g::ProfileBas[1];
   float smin = 0.0f, smax = 0.0f;
   if (!s_window(space, p1, smin, smax)) {
@@ -164,7 +165,7 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
     crystallographic_symmetry::set_spacegroup(g::SpgSymbol, detail::state().SpgGen);
     detail::state().SpgGenSymbol = g::SpgSymbol;
   }
-  g::CrystalSystem = g::fit(g::trim(detail::state().SpgGen.crystal_system), 30);
+  g::CrystalSystem = g::fit(string_utilities::rtrim(detail::state().SpgGen.crystal_system), 30);
   detail::state().HklMetric = ru::setting_metric(detail::state().SpgGen);
   crystal_types::set_crystal_cell(
       {detail::state().HklCell[0], detail::state().HklCell[1], detail::state().HklCell[2]},

@@ -5,17 +5,21 @@
 #include <cmath>
 #include <cstdio>
 
+#include "resources/dialog_ids.h"
+#include "resources/resource_table.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
 
 namespace io_messages {
 
+namespace dlg = dialog_ids;
+namespace g = tvar_param_global;
+
 namespace {
 
 int scroll_window = 0;
 bool scroll_open = false;
-
-std::string rtrim(const std::string& s) { return std::string(string_utilities::trim_right(s)); }
 
 // One line with the format (1X,A).
 void echo(std::ostream* unit, const std::string& item) {
@@ -66,7 +70,7 @@ void write_scroll_text(const std::string& text) {
   }
   int pos = ui::winfoeditor(scroll_window, 2) + 1;
   ui::windowselect(scroll_window);
-  ui::weditputtextpart(rtrim(text) + "\r\n", pos);
+  ui::weditputtextpart(string_utilities::rtrim(text) + "\r\n", pos);
   ui::windowselect(0);
 }
 
@@ -77,8 +81,20 @@ void close_scroll_window() {
 
 void fault_stop(const std::string& text, bool with_box) {
   if (with_box) error_message(text);
-  std::fprintf(stderr, "%s\n", rtrim(text).c_str());
+  std::fprintf(stderr, "%s\n", string_utilities::rtrim(text).c_str());
   ui::program_stop(1);
+}
+
+void about_box() {
+  ui::wdialogload(dlg::about::Id);
+  ui::wdialogputstring(dlg::about::ProgramName, g::fit(g::ProgName, 30));
+  // Version is a 30-character field: its blanks keep the date apart.
+  std::string version = g::fit(g::Version, 30);
+  version.resize(30, ' ');
+  ui::wdialogputstring(dlg::about::Version, g::fit(version + g::VersionDate, 60));
+  ui::wdialogputimage(dlg::about::Icon, resource_table::ImageAboutIcon, resource_table::ImageIcon);
+  ui::wdialogshow(-1, -1, 0, ui::Modal);
+  ui::wdialogunload();
 }
 
 }  // namespace io_messages

@@ -28,6 +28,9 @@ void question_message(const std::string& text);
 void write_scroll_text(const std::string& text);
 // Closes the "Info Window" when it is open.
 void close_scroll_window();
+// The modal About dialog: the program's name, its version and date (kept
+// apart by the version field's blanks) and its icon.
+void about_box();
 
 // Internal faults, reachable only through a wrong internal state: shows the
 // text in an error box (unless `with_box` is false), writes it to standard

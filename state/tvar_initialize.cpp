@@ -12,6 +12,7 @@
 #include "state/io_messages.h"
 #include "state/tvar_oper_profiles.h"
 #include "state/tvar_param_global.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_initialize {
 namespace cmd = command_ids;
@@ -228,7 +229,7 @@ void init_mondrakeenv() {
   if (!ui::iosdirexists(g::SuiteDir)) {
     const char* env = std::getenv("MONDRAKE");
     g::SuiteDir = g::fit(env ? env : "", 512);
-    if (g::trim(g::SuiteDir).empty() || !ui::iosdirexists(g::SuiteDir)) {
+    if (string_utilities::rtrim(g::SuiteDir).empty() || !ui::iosdirexists(g::SuiteDir)) {
       ui::wmessagebox(ui::box::Ok, ui::icon::Exclamation, 1, "Mondrake path not found...",
                       "Warning");
       g::SuiteDir.clear();
@@ -236,12 +237,12 @@ void init_mondrakeenv() {
   }
   g::PcrFile.clear();
   g::DataFile.clear();
-  if (g::trim(g::SuiteDir).empty()) return;
+  if (string_utilities::rtrim(g::SuiteDir).empty()) return;
 
-  g::SuiteDir = g::trim(g::SuiteDir);
+  g::SuiteDir = string_utilities::rtrim(g::SuiteDir);
   if (!g::SuiteDir.empty() && g::SuiteDir.substr(g::SuiteDir.size() - 1) == g::PathSep)
     g::SuiteDir.pop_back();
-  std::string suite_file = g::trim(g::SuiteDir) + g::PathSep + "mondrake.dir";
+  std::string suite_file = string_utilities::rtrim(g::SuiteDir) + g::PathSep + "mondrake.dir";
   if (!ui::iosfileexists(suite_file)) return;
   std::ifstream in(suite_file);
   if (!in) {
@@ -255,9 +256,9 @@ void init_mondrakeenv() {
     first = g::fit(first, 512);
     second = g::fit(second, 132);
     if (second.find(g::PathSep) != std::string::npos) {
-      g::PcrFile = g::trim(second);
+      g::PcrFile = string_utilities::rtrim(second);
     } else {
-      g::PcrFile = g::fit(g::trim(first) + g::trim(second), 512);
+      g::PcrFile = g::fit(string_utilities::rtrim(first) + string_utilities::rtrim(second), 512);
     }
   } else {
     g::PcrFile.clear();
@@ -289,7 +290,7 @@ void set_mode_none() {
 }
 
 void set_mode_single() {
-  if (g::trim(g::PlotMode) != "single") {
+  if (string_utilities::rtrim(g::PlotMode) != "single") {
     ui::wmenutoolbar(resource_table::ToolbarSingle, 1);
     ui::wmenutoolbar(resource_table::ToolbarView, 4);
   }
@@ -301,7 +302,7 @@ void set_mode_single() {
 }
 
 void set_mode_multi() {
-  if (g::trim(g::PlotMode) != "multi") {
+  if (string_utilities::rtrim(g::PlotMode) != "multi") {
     ui::wmenutoolbar(resource_table::ToolbarMulti, 1);
     ui::wmenutoolbar(resource_table::ToolbarView, 4);
   }
@@ -370,7 +371,7 @@ void menulistfileupdate() {
   static constexpr int items[5] = {cmd::RecentFile1, cmd::RecentFile2, cmd::RecentFile3,
                                    cmd::RecentFile4, cmd::RecentFile5};
   for (int n = 1; n <= 5; ++n) {
-    const std::string entry = g::trim(g::RecentFiles[n - 1]);
+    const std::string entry = string_utilities::rtrim(g::RecentFiles[n - 1]);
     if (entry == "-") {
       ui::wmenusetstring(items[n - 1], std::to_string(n) + ". <Empty>");
       ui::wmenusetstate(items[n - 1], ui::ItemEnabled, 0);

@@ -337,7 +337,4 @@ inline std::string fit(const std::string& s, std::size_t len) {
   return s.size() > len ? s.substr(0, len) : s;
 }
 
-// The text without trailing blanks.
-std::string trim(const std::string& s);
-
 }  // namespace tvar_param_global

@@ -10,6 +10,7 @@
 
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_internal.h"
+#include "utilities/string_utilities.h"
 
 namespace ui {
 
@@ -334,7 +335,7 @@ void w3dtextorientation(int justification) { scene().justification = justificati
 void w3dtextstring(const std::string& text) {
   auto& s = scene();
   Scene3DText t;
-  t.text = detail::rtrim(text);
+  t.text = string_utilities::rtrim(text);
   t.font = s.font;
   t.justification = s.justification;
   t.material = s.material;

@@ -10,6 +10,7 @@
 
 #include "resources/resource_dialog_access.h"
 #include "ui/ui_internal.h"
+#include "utilities/string_utilities.h"
 
 namespace ui {
 
@@ -123,7 +124,7 @@ void read_attributes(int id, FieldInfo& f) {
         if (size > 0) {
           std::string fmt = buffer(size);
           rd::yyrcfieldformatload(id, f.id, fmt);
-          f.format = rtrim(text_at(fmt, 0));
+          f.format = string_utilities::rtrim(text_at(fmt, 0));
         }
       }
       break;
@@ -206,7 +207,7 @@ DialogInfo read_info(int id) {
   int text_size = 0;
   std::string title = buffer(title_size);
   rd::yyrcdialogload(id, d.width, d.height, d.style, d.style2, d.resize_field, text_size, title);
-  d.title = rtrim(text_at(title, 0));
+  d.title = string_utilities::rtrim(text_at(title, 0));
   if (count == 0) return d;
   std::size_t n = static_cast<std::size_t>(count);
   std::vector<int> ids(n), types(n), x(n), y(n), w(n), h(n), styles(n), reserved(n), options(n),

@@ -3,6 +3,7 @@
 // for every front.
 
 #include "ui/ui_internal.h"
+#include "utilities/string_utilities.h"
 
 namespace ui {
 
@@ -26,7 +27,7 @@ void wselectfile2(const std::string& filter, int flags, std::string& name,
                   const std::string& title) {
   std::string before;
   iosdirname(before);
-  FileRequest req{filter, flags, rtrim(name), rtrim(title)};
+  FileRequest req{filter, flags, string_utilities::rtrim(name), string_utilities::rtrim(title)};
   std::string result;
   bool ok = model().front->select_file(req, result) && !result.empty();
   // The chooser leaves the current directory as it found it, unless it is
@@ -42,8 +43,9 @@ void wselectfile2(const std::string& filter, int flags, std::string& name,
 }
 
 void wselectdir(int flags, std::string& dir, const std::string& title) {
-  std::string chosen = rtrim(dir);
-  bool ok = model().front->select_dir(flags, rtrim(title), chosen) && !chosen.empty();
+  std::string chosen = string_utilities::rtrim(dir);
+  bool ok =
+      model().front->select_dir(flags, string_utilities::rtrim(title), chosen) && !chosen.empty();
   model().last_exit_button = ok ? 1 : 0;
   if (ok) dir = chosen;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/ui_internal.h"
+#include "utilities/string_utilities.h"
 
 namespace ui {
 
@@ -161,7 +162,8 @@ void wdialogputmenu1(int field, const std::vector<std::string>& options, int cou
   FieldValue& v = *a.value;
   count = std::clamp(count, 0, static_cast<int>(options.size()));
   v.items.clear();
-  for (int i = 0; i < count; ++i) v.items.push_back(rtrim(options[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < count; ++i)
+    v.items.push_back(string_utilities::rtrim(options[static_cast<std::size_t>(i)]));
   v.selected = selected >= 1 && selected <= count ? selected : 0;
   if (a.info().editable_combo())
     v.text = v.selected ? v.items[static_cast<std::size_t>(v.selected - 1)] : "";
@@ -306,7 +308,7 @@ void wdialoginserttreeviewitem(int field, int reference, int code, int item,
     }
     return j;
   };
-  TreeItem t{item, 0, rtrim(text)};
+  TreeItem t{item, 0, string_utilities::rtrim(text)};
   std::size_t pos = tree.size();
   int ref = index_of(reference);
   if (code == 1) {

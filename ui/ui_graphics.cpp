@@ -8,6 +8,7 @@
 
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_hardcopy_internal.h"
+#include "utilities/string_utilities.h"
 
 namespace ui {
 
@@ -405,7 +406,7 @@ void wgrtextstring(float x, float y, const std::string& text) {
   const auto& g = gs();
   Primitive p = make_prim(PrimType::Text);
   p.pts = {to_device(w, h, x, y)};
-  p.text = rtrim(text);
+  p.text = string_utilities::rtrim(text);
   p.font_family = g.font_family;
   p.font_style = g.font_style;
   p.char_width = g.font_w * static_cast<float>(w);

@@ -12,6 +12,7 @@
 
 #include "resources/dialog_ids.h"
 #include "ui/ui_hardcopy_internal.h"
+#include "utilities/string_utilities.h"
 #include "utilities/whole_files.h"
 
 namespace ui {
@@ -256,7 +257,7 @@ std::string shown_name(const std::string& name) {
 // it has none of its own.
 std::string target_of(const std::string& text, std::string& format) {
   const HardcopyState& s = hc();
-  std::string t = rtrim(text);
+  std::string t = string_utilities::rtrim(text);
   std::string file = t.empty() ? s.options.name : t;
   format = format_for(s.driver, file, s.options);
   if (!format.empty() && extension_of(file).empty()) file += "." + format;
@@ -270,7 +271,7 @@ bool options_dialog(std::string* name) {
   HardcopyOptions& o = s.options;
   const Driver* d = find_driver(s.driver);
   int before = dialog_current();
-  std::string file = name ? shown_name(rtrim(*name)) : std::string();
+  std::string file = name ? shown_name(string_utilities::rtrim(*name)) : std::string();
   bool ok = false;
   namespace common = dlg::driver_options;
   if (d) {
@@ -312,7 +313,7 @@ bool options_dialog(std::string* name) {
   if (o.bitmap_format < 1 || o.bitmap_format > 3) o.bitmap_format = 3;
   if (ok && name) {
     *name = file;
-    o.name = rtrim(file);
+    o.name = string_utilities::rtrim(file);
   }
   model().last_exit_button = ok ? ExitOk : ExitNone;
   return ok;
@@ -385,7 +386,7 @@ PageMapping hardcopy_page_mapping(const std::string& format) {
 
 bool igrhardcopy(const std::string& text) {
   HardcopyState& s = hc();
-  std::string t = rtrim(text);
+  std::string t = string_utilities::rtrim(text);
   if (t == "S" || t == "s") {
     if (!s.open) return true;
     return finish_hardcopy();

@@ -15,6 +15,7 @@
 
 #include "ui/ui.h"
 #include "ui/ui_dialogs_model.h"
+#include "utilities/string_utilities.h"
 
 namespace ui::detail {
 
@@ -162,8 +163,6 @@ struct Model {
 };
 
 Model& model();
-// The text without trailing blanks.
-std::string rtrim(const std::string& s);
 Window* find_window(int handle);
 Window& current_window();
 ItemState& item(int id);

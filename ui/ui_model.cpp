@@ -47,8 +47,6 @@ Window& current_window() {
 
 ItemState& item(int id) { return model().items[id]; }
 
-std::string rtrim(const std::string& s) { return std::string(string_utilities::trim_right(s)); }
-
 bool wanted(int type) {
   auto& m = model();
   return type <= 0 || type >= static_cast<int>(m.enabled.size()) || m.enabled[type];
@@ -251,28 +249,28 @@ void iosdirname(std::string& dir) {
 }
 
 bool iosdirexists(const std::string& dir) {
-  std::string d = rtrim(dir);
+  std::string d = string_utilities::rtrim(dir);
   if (d.empty()) return false;
   struct stat st {};
   return stat(d.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool iosdirchange(const std::string& dir) {
-  std::string d = rtrim(dir);
+  std::string d = string_utilities::rtrim(dir);
   return !d.empty() && chdir(d.c_str()) == 0;
 }
 
 bool iosfileexists(const std::string& path) {
-  std::string p = rtrim(path);
+  std::string p = string_utilities::rtrim(path);
   if (p.empty()) return false;
   struct stat st {};
   return stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool ioscopyfile(const std::string& from, const std::string& to) {
-  std::ifstream in(rtrim(from), std::ios::binary);
+  std::ifstream in(string_utilities::rtrim(from), std::ios::binary);
   if (!in) return false;
-  std::ofstream out(rtrim(to), std::ios::binary | std::ios::trunc);
+  std::ofstream out(string_utilities::rtrim(to), std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out << in.rdbuf();
   return static_cast<bool>(out);
@@ -294,7 +292,7 @@ void ioscommand(const std::vector<std::string>& argv, int flags, const std::stri
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  std::string dir = rtrim(workdir);
+  std::string dir = string_utilities::rtrim(workdir);
   if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -319,7 +317,7 @@ static void open_window(Window& w, int handle, bool child, int flags, int width,
   w.open = true;
   w.child = child;
   w.flags = flags;
-  w.title = rtrim(title);
+  w.title = string_utilities::rtrim(title);
   w.width = width > 0 ? width : 400;
   w.height = height > 0 ? height : 300;
   w.menu = menu;
@@ -383,7 +381,7 @@ void windowstatusbarparts(const std::vector<int>& widths) {
 void windowoutstatusbar(int part, const std::string& text) {
   Window& w = current_window();
   if (part < 1 || part > static_cast<int>(w.status.texts.size())) return;
-  w.status.texts[part - 1] = rtrim(text);
+  w.status.texts[part - 1] = string_utilities::rtrim(text);
   model().front->window_changed(w);
 }
 
@@ -412,7 +410,7 @@ void weditfile(const std::string& file, int flags, int id, int options, int font
   Window& w = current_window();
   w.has_editor = true;
   w.editor.clear();
-  std::string f = rtrim(file);
+  std::string f = string_utilities::rtrim(file);
   // A file that does not exist yet is the one a save creates.
   w.editor_file = f;
   w.editor_modified = false;
@@ -462,7 +460,7 @@ void wmenusetstate(int id, int what, int value) {
 }
 
 void wmenusetstring(int id, const std::string& text) {
-  item(id).text = rtrim(text);
+  item(id).text = string_utilities::rtrim(text);
   model().front->item_state_changed(id);
 }
 
@@ -485,7 +483,8 @@ void wmenu(int menu) {
 void wmessagebox(int buttons, int icon, int defbutton, const std::string& text,
                  const std::string& title) {
   auto& m = model();
-  m.last_exit_button = m.front->message_box(buttons, icon, defbutton, rtrim(text), rtrim(title));
+  m.last_exit_button = m.front->message_box(buttons, icon, defbutton, string_utilities::rtrim(text),
+                                            string_utilities::rtrim(title));
 }
 
 int winfodialog(int item) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ui/ui_internal.h"
+#include "utilities/string_utilities.h"
 
 namespace ui {
 
@@ -14,12 +15,13 @@ namespace {
 std::vector<std::string> matching(const std::string& dir, const std::string& pattern) {
   std::vector<std::string> out;
   std::error_code ec;
-  std::string d = detail::rtrim(dir);
+  std::string d = string_utilities::rtrim(dir);
   if (d.empty()) d = ".";
   for (std::filesystem::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string name = it->path().filename().string();
-    if (fnmatch(detail::rtrim(pattern).c_str(), name.c_str(), FNM_PERIOD) == 0) out.push_back(name);
+    if (fnmatch(string_utilities::rtrim(pattern).c_str(), name.c_str(), FNM_PERIOD) == 0)
+      out.push_back(name);
   }
   std::sort(out.begin(), out.end());
   return out;

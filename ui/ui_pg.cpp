@@ -10,6 +10,7 @@
 
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_pg_scale.h"
+#include "utilities/string_utilities.h"
 
 namespace ui {
 
@@ -104,7 +105,7 @@ Primitive text_prim(Role role, const GPoint& at, const std::string& text, int al
   const auto& g = gs();
   Primitive p = make_prim(PrimType::Text, role);
   p.pts = {at};
-  p.text = rtrim(text);
+  p.text = string_utilities::rtrim(text);
   p.font_family = g.font_family;
   p.font_style = g.font_style;
   p.char_width = g.font_w * static_cast<float>(w);
@@ -426,7 +427,7 @@ void ipgylabelleft(const std::string& text, const std::string& code) {
   float top = std::min(f.yb, f.yt), bottom = std::max(f.yb, f.yt);
   float ch = g.font_h * static_cast<float>(h), cw = g.font_w * static_cast<float>(w);
   float left = std::min(f.xl, f.xr) - plot().yscale_width;
-  std::string t = rtrim(text);
+  std::string t = string_utilities::rtrim(text);
   if (writing == 'V') {
     // Upright letters one under the other.
     float x = left - 0.9f * cw;

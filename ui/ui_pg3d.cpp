@@ -9,6 +9,7 @@
 
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_pg_scale.h"
+#include "utilities/string_utilities.h"
 
 namespace ui {
 
@@ -181,7 +182,7 @@ void pg3d_label(int axis, const std::string& s, const std::string&) {
   target_size(w, h);
   const auto& g = gs();
   const double ch = g.font_h * static_cast<double>(h), cw = g.font_w * static_cast<double>(w);
-  const double label_w = cw * static_cast<double>(rtrim(s).size());
+  const double label_w = cw * static_cast<double>(string_utilities::rtrim(s).size());
   const Role role = axis == 0 ? Role::XLabel : axis == 1 ? Role::YLabel : Role::ZLabel;
   GPoint base = pr.box(p[0], p[1], p[2]);
   // The widest number of the axis' scale, in the label's font: the label

@@ -21,6 +21,7 @@
 #include "support/program_run.h"
 #include "support/standins.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace g = tvar_param_global;
 namespace dlg = dialog_ids;
@@ -106,10 +107,11 @@ std::map<int, Expect> expectations() {
       {cmd::Print, {[](const Seen& s, const StandIns&) {
          return s.dialog(dlg::postscript_options::Id) && !s.error_box();
        }}},
-      {cmd::Reset, {state([] { return g::nperfiles == 0 && g::trim(g::PlotMode) == "none"; })}},
+      {cmd::Reset,
+       {state([] { return g::nperfiles == 0 && string_utilities::rtrim(g::PlotMode) == "none"; })}},
       // Offered in every mode, acted on only where the open commands are.
       {cmd::RecentFile1, {[](const Seen& s, const StandIns& st) {
-         const std::string m = g::trim(g::PlotMode);
+         const std::string m = string_utilities::rtrim(g::PlotMode);
          if (m == "none" || m == "single" || m == "multi")
            return s.dialog(dlg::data_format::Id) && !s.box("Unknown file extension");
          return nothing()(s, st);
@@ -119,9 +121,10 @@ std::map<int, Expect> expectations() {
       {cmd::Focus, {state([] { return g::ViewYmax > g::ViewYmin; })}},
       {cmd::ViewTarget,
        {state([] { return g::ShowTarget && ui::menu_item(cmd::ViewTarget).checked; })}},
-      {cmd::Graph2D, {state([] { return g::trim(g::PlotMode) == "multi"; })}},
-      {cmd::Graph3D,
-       {state([] { return g::trim(g::PlotMode) == "graph3d" && g::ViewElevation == 22.f; })}},
+      {cmd::Graph2D, {state([] { return string_utilities::rtrim(g::PlotMode) == "multi"; })}},
+      {cmd::Graph3D, {state([] {
+         return string_utilities::rtrim(g::PlotMode) == "graph3d" && g::ViewElevation == 22.f;
+       })}},
       // The table's two profiles are too few for the Z matrix.
       {cmd::Graph2DContour, {box("ERROR: Numero de datos en Y < 3")}},
       {cmd::Graph3DSurface, {box("ERROR: Numero de datos en Y < 3")}},
@@ -132,8 +135,9 @@ std::map<int, Expect> expectations() {
       {cmd::ScalingX, {dialog(dlg::scaling_x::Id), close(dlg::scaling_x::Id)}},
       {cmd::ScalingY, {dialog(dlg::scaling_y::Id), close(dlg::scaling_y::Id)}},
       {cmd::Normalize, {box("Normalization impossible")}},
-      {cmd::CopyProfile,
-       {state([] { return g::trim(g::ProfileAdd[g::nperfiles].ProfKind) == "COPY"; })}},
+      {cmd::CopyProfile, {state([] {
+         return string_utilities::rtrim(g::ProfileAdd[g::nperfiles].ProfKind) == "COPY";
+       })}},
       {cmd::ShowProfiles, {dialog(dlg::show_profiles::Id), close(dlg::show_profiles::Id)}},
       {cmd::SortProfiles,
        {dialog(dlg::sort_profiles::Id),
@@ -155,10 +159,10 @@ std::map<int, Expect> expectations() {
         [] { ui_script::push_button(dlg::player::Id, dlg::player::Exit); }}},
       {cmd::Preferences, {dialog(dlg::preferences::Id), close(dlg::preferences::Id)}},
       // X space
-      {cmd::To2theta, {state([] { return g::trim(g::XSpace) == "2theta"; })}},
-      {cmd::ToDSpace, {state([] { return g::trim(g::XSpace) == "d-space"; })}},
-      {cmd::ToQSpace, {state([] { return g::trim(g::XSpace) == "q-space"; })}},
-      {cmd::ToSSpace, {state([] { return g::trim(g::XSpace) == "s-space"; })}},
+      {cmd::To2theta, {state([] { return string_utilities::rtrim(g::XSpace) == "2theta"; })}},
+      {cmd::ToDSpace, {state([] { return string_utilities::rtrim(g::XSpace) == "d-space"; })}},
+      {cmd::ToQSpace, {state([] { return string_utilities::rtrim(g::XSpace) == "q-space"; })}},
+      {cmd::ToSSpace, {state([] { return string_utilities::rtrim(g::XSpace) == "s-space"; })}},
       {cmd::ChangeWavelength, {dialog(dlg::convert_xspace::Id), close(dlg::convert_xspace::Id)}},
       // Calculations
       {cmd::Summation, {dialog(dlg::summation::Id), close(dlg::summation::Id)}},
@@ -167,13 +171,15 @@ std::map<int, Expect> expectations() {
       {cmd::FourierFiltering, {dialog(dlg::smoothing::Id), close(dlg::smoothing::Id)}},
       {cmd::PolynomialFiltering, {dialog(dlg::smoothing::Id), close(dlg::smoothing::Id)}},
       {cmd::FittingEnable, {state([] { return g::CalcMode == 1; })}},
-      {cmd::FittingDisable,
-       {state([] { return g::CalcMode == 0 && g::trim(g::PlotMode) == "single"; })}},
+      {cmd::FittingDisable, {state([] {
+         return g::CalcMode == 0 && string_utilities::rtrim(g::PlotMode) == "single";
+       })}},
       {cmd::FittingClear, {state([] { return !g::FitBkg[0].set; })}},
       {cmd::FittingOk, {box("ERROR: The background line is not yet selected!")}},
       {cmd::PeaksEnable, {state([] { return g::CalcMode == 2; })}},
-      {cmd::PeaksDisable,
-       {state([] { return g::CalcMode == 0 && g::trim(g::PlotMode) == "single"; })}},
+      {cmd::PeaksDisable, {state([] {
+         return g::CalcMode == 0 && string_utilities::rtrim(g::PlotMode) == "single";
+       })}},
       {cmd::PeaksAutoDetect, {dialog(dlg::peak_detection::Id)}},
       {cmd::PeaksClear, {state([] { return g::NPeaks == 0; })}},
       {cmd::PeaksInsert, {state([] { return g::PeakInsert && !g::PeakDelete; })}},
@@ -181,8 +187,9 @@ std::map<int, Expect> expectations() {
       {cmd::SavePeaksFree, {box("No peaks has been selected")}},
       {cmd::SavePeaksDicvol, {box("No peaks has been selected")}},
       {cmd::BackgroundEnable, {state([] { return g::CalcMode == 3; })}},
-      {cmd::BackgroundDisable,
-       {state([] { return g::CalcMode == 0 && g::trim(g::PlotMode) == "single"; })}},
+      {cmd::BackgroundDisable, {state([] {
+         return g::CalcMode == 0 && string_utilities::rtrim(g::PlotMode) == "single";
+       })}},
       {cmd::BackgroundAutoDetect, {dialog(dlg::background_detection::Id)}},
       {cmd::BackgroundClear, {state([] { return g::NBackground == 0; })}},
       {cmd::BackgroundInsert, {state([] { return g::BkgInsert && !g::BkgDelete; })}},
@@ -425,7 +432,7 @@ TEST(DispatchTable, EarlierBuildOffersRawFileAndScalingXOnlyWhereTheyWork) {
       for (std::size_t k = (*before)[0]; k < ui_script::dialogs().size(); ++k)
         scaling_shown = scaling_shown || ui_script::dialogs()[k].dialog == dlg::scaling_x::Id;
       EXPECT_EQ(scaling_shown, c.scaling_x);
-      EXPECT_EQ(g::trim(g::PlotMode), c.mode) << "the mode stays";
+      EXPECT_EQ(string_utilities::rtrim(g::PlotMode), c.mode) << "the mode stays";
       g::nperfiles = 0;
     });
     run.run();

@@ -14,6 +14,7 @@
 #include "support/program_run.h"
 #include "support/standins.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -344,10 +345,10 @@ TEST(ExternalPrograms, RefinementRunLoadsItsProfileFile) {
     }
     if (std::string(c.control).ends_with(".new"))
       EXPECT_TRUE(std::filesystem::exists(run.dir() / (base + ".pcr")));
-    EXPECT_EQ(g::trim(g::PcrFile), base + ".pcr") << c.what;
+    EXPECT_EQ(string_utilities::rtrim(g::PcrFile), base + ".pcr") << c.what;
     if (c.writes_prf) {
       EXPECT_EQ(g::nperfiles, 1) << c.what << ": the run's profile alone, in slot 1";
-      EXPECT_EQ(g::trim(g::ProfileAdd[1].ProfKind), "PRF");
+      EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[1].ProfKind), "PRF");
       EXPECT_TRUE(g::PRFloaded);
     } else {
       EXPECT_EQ(g::nperfiles, 0) << c.what;

@@ -15,6 +15,7 @@
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -217,10 +218,10 @@ TEST(ResetCommand, AsksOnlyWhenAProfileIsHeldByNoFile) {
       }
       if (c.reset) {
         EXPECT_EQ(g::nperfiles, 0);
-        EXPECT_EQ(g::trim(g::PlotMode), "none");
+        EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "none");
       } else {
         EXPECT_EQ(g::nperfiles, n);
-        EXPECT_EQ(g::trim(g::PlotMode), n == 1 ? "single" : "multi");
+        EXPECT_EQ(string_utilities::rtrim(g::PlotMode), n == 1 ? "single" : "multi");
         for (int k = 1; k <= n; ++k) EXPECT_EQ(g::ProfileAdd[k].ProfKind, c.kinds[k - 1]);
       }
       g::nperfiles = 0;

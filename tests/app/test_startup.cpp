@@ -10,6 +10,7 @@
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 
@@ -113,7 +114,7 @@ TEST(Startup, SuiteDirectoryAndControlFile) {
     setenv("MONDRAKE", suite.c_str(), 1);
     run.run();
     EXPECT_EQ(g::SuiteDir, (run.dir() / "suite").string()) << "one trailing separator removed";
-    EXPECT_EQ(g::trim(g::PcrFile), c.expected) << c.first << " | " << c.second;
+    EXPECT_EQ(string_utilities::rtrim(g::PcrFile), c.expected) << c.first << " | " << c.second;
     EXPECT_FALSE(has_box("Warning", "Mondrake path not found..."));
     unsetenv("MONDRAKE");
   }

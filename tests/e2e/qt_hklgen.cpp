@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
     click(dlg::hkl_generator::Id, dlg::hkl_generator::Close);  // Close
   });
   ui_qt::run_later(7300, [&] {
-    check(!g::HklDlgLoaded && g::trim(g::PlotMode) == "single", "Close returns to the single plot");
+    check(!g::HklDlgLoaded && string_utilities::rtrim(g::PlotMode) == "single",
+          "Close returns to the single plot");
     check(green_pixels(ui::window_image(0)) < ticks_before / 4, "no ticks after Close");
     exit_program();
   });

@@ -26,6 +26,7 @@
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 
@@ -61,7 +62,8 @@ int real_series_run(int argc, char** argv) {
     post_command(cmd::Graph2DContour);
   });
   ui_qt::run_later(6000, [&] {
-    check(g::trim(g::PlotMode) == "graph2dcontour", "the map of the real series is drawn");
+    check(string_utilities::rtrim(g::PlotMode) == "graph2dcontour",
+          "the map of the real series is drawn");
     check(g::zdata.size() == 24 && g::xdata.size() > 2300, "24 scans of the whole range");
     // Lines of all ten levels, the top one at the strongest peaks.
     const auto& pic = ui::bitmap_picture(g::PlotBitmap);
@@ -76,7 +78,8 @@ int real_series_run(int argc, char** argv) {
     post_command(cmd::Graph3DSurface);
   });
   ui_qt::run_later(10000, [&] {
-    check(g::trim(g::PlotMode) == "graph3dsurf", "the surface of the real series is drawn");
+    check(string_utilities::rtrim(g::PlotMode) == "graph3dsurf",
+          "the surface of the real series is drawn");
     check(ui_qt::save_screenshot(0, surf_shot), "screenshot saved to " + surf_shot);
     exit_program();
   });
@@ -113,7 +116,7 @@ int main(int argc, char** argv) {
     exit_program();
   };
   surf_shown = [&] {
-    check(g::trim(g::PlotMode) == "graph3dsurf", "the surface is drawn");
+    check(string_utilities::rtrim(g::PlotMode) == "graph3dsurf", "the surface is drawn");
     drag(QPoint(500, 400), 15, -4, -4, surf_done);
   };
   g3d_done = [&] {
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(2000, surf_shown);
   };
   g3d_shown = [&] {
-    check(g::trim(g::PlotMode) == "graph3d", "the stacked picture is drawn");
+    check(string_utilities::rtrim(g::PlotMode) == "graph3d", "the stacked picture is drawn");
     drag(QPoint(300, 300), 40, 4, -4, g3d_done);
   };
   contour_done = [&] {
@@ -142,8 +145,8 @@ int main(int argc, char** argv) {
     QTimer::singleShot(2000, g3d_shown);
   };
   ui_qt::run_later(5000, [&] {
-    check(g::trim(g::PlotMode) == "graph2dcontour", "the map is drawn");
-    check(g::DrawnPatLast == 300 && g::trim(g::ZLabel) == "Temperature",
+    check(string_utilities::rtrim(g::PlotMode) == "graph2dcontour", "the map is drawn");
+    check(g::DrawnPatLast == 300 && string_utilities::rtrim(g::ZLabel) == "Temperature",
           "300 scans by temperature");
     check(ui_qt::save_screenshot(0, contour_shot), "screenshot saved to " + contour_shot);
     // A box from (38, 280) to (33, 200), dragged from the top right.

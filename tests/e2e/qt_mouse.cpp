@@ -25,6 +25,7 @@
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
          tvar_graphics::plot_remake();
        }},
       // The zoom box: press, two moves, release.
-      {[] { return g::trim(g::PlotMode) == "single" && shows_bitmap(); },
+      {[] { return string_utilities::rtrim(g::PlotMode) == "single" && shows_bitmap(); },
        [&] {
          check(plot_widget() != nullptr, "the plot widget is there");
          check(ui_qt::save_screenshot(0, before_shot), "screenshot saved to " + before_shot);

@@ -19,6 +19,7 @@
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   });
   ui_qt::run_later(3500, [&] {
     const QImage& img = ui::window_image(0);
-    check(g::trim(g::PlotMode) == "single", "one profile plots as single");
+    check(string_utilities::rtrim(g::PlotMode) == "single", "one profile plots as single");
     check(img.width() == ui::winfowindow(1) && img.height() == ui::winfowindow(2),
           "the plot fills the client area");
     check(count_colour(img, g::Prefs.G2dForeColour) > img.width() * img.height() / 4,
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   });
   ui_qt::run_later(4500, [&] {
     const QImage& img = ui::window_image(0);
-    check(g::trim(g::PlotMode) == "multi", "two profiles plot as multi");
+    check(string_utilities::rtrim(g::PlotMode) == "multi", "two profiles plot as multi");
     check(img.height() == ui::winfowindow(2), "the plot fills the client area");
     check(count_colour(img, g::Prefs.ReflColour, 60) > 100, "the reflection ticks show");
     check(count_colour(img, g::Prefs.YdifColour, 60) > 100, "the difference curve shows");

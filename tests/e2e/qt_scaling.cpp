@@ -28,6 +28,7 @@
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -128,11 +129,12 @@ int main(int argc, char** argv) {
   // One scaling in X about the pivot 30: the drag from 45 to 60 doubles the
   // distances from the pivot. The confirmation is answered with `answer`.
   auto scaling_round = [&](int answer) {
-    stages.push_back({[] { return g::trim(g::PlotMode) == "multi" && shows_bitmap(); },
-                      [&] {
-                        keep_data();
-                        post_command(cmd::ScalingX);
-                      }});
+    stages.push_back(
+        {[] { return string_utilities::rtrim(g::PlotMode) == "multi" && shows_bitmap(); },
+         [&] {
+           keep_data();
+           post_command(cmd::ScalingX);
+         }});
     // The dialog: every profile chosen, left to the mouse (its default).
     stages.push_back({[] { return ui_qt::dialog_widget(dlg::scaling_x::Id) != nullptr; },
                       [&] { all_profiles_ok(dlg::scaling_x::Id); }});

@@ -20,6 +20,7 @@
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -107,9 +108,12 @@ TEST(ProfileArith, SumAndAverageOfThreeWithAProfileFileInSlotOne) {
             EXPECT_NEAR(r.sigma[i], s / (n * n), 1e-3f * s) << "variances combined";
           }
           EXPECT_EQ(r.x, g::ProfileBas[2].x);
-          EXPECT_EQ(g::trim(g::ProfileAdd[5].ProfKind), mode == 0 ? "SUMM" : "AVER");
-          EXPECT_EQ(g::trim(g::ProfileAdd[5].FileName), mode == 0 ? "<summation>" : "<Average>");
-          EXPECT_EQ(g::trim(r.title), mode == 0 ? "Summation of profiles" : "Average of profiles");
+          EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[5].ProfKind),
+                    mode == 0 ? "SUMM" : "AVER");
+          EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[5].FileName),
+                    mode == 0 ? "<summation>" : "<Average>");
+          EXPECT_EQ(string_utilities::rtrim(r.title),
+                    mode == 0 ? "Summation of profiles" : "Average of profiles");
           EXPECT_EQ(r.ymin, *std::min_element(r.y.begin(), r.y.end()));
           EXPECT_EQ(r.ymax, *std::max_element(r.y.begin(), r.y.end()));
           EXPECT_TRUE(g::ShowProfile[5]);
@@ -287,11 +291,11 @@ TEST(ProfileArith, DifferenceCasesAndRefusals) {
             EXPECT_FLOAT_EQ(d.y[i], pa.y[i] - pb.y[i]);
             EXPECT_FLOAT_EQ(d.sigma[i], c.a == c.b ? 0.f : pa.sigma[i] + pb.sigma[i]);
           }
-          EXPECT_EQ(g::trim(g::ProfileAdd[4].ProfKind), "DIFF");
-          EXPECT_EQ(g::trim(g::ProfileAdd[4].FileName), "<difference>");
-          const std::string na = g::trim(g::ProfileAdd[c.a].FileName),
-                            nb = g::trim(g::ProfileAdd[c.b].FileName);
-          EXPECT_EQ(g::trim(d.title), "Difference of profiles: " + na + " - " + nb);
+          EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[4].ProfKind), "DIFF");
+          EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[4].FileName), "<difference>");
+          const std::string na = string_utilities::rtrim(g::ProfileAdd[c.a].FileName),
+                            nb = string_utilities::rtrim(g::ProfileAdd[c.b].FileName);
+          EXPECT_EQ(string_utilities::rtrim(d.title), "Difference of profiles: " + na + " - " + nb);
         });
       });
       run.run();

@@ -11,6 +11,7 @@
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -87,7 +88,7 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
           EXPECT_FALSE(g::ShowProfile[2]) << "the flag moved with profile 3";
           EXPECT_TRUE(g::ShowProfile[1] && g::ShowProfile[3]);
           EXPECT_EQ(g::ProfilePRFactive, 3);
-          EXPECT_EQ(g::trim(g::ProfileAdd[3].ProfKind), "PRF");
+          EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[3].ProfKind), "PRF");
           EXPECT_TRUE(g::ProfileBas[4].x.empty() && g::ProfileBas[5].x.empty());
           EXPECT_FALSE(ui::dialog_loaded(dlg::delete_profiles::Id));
         });
@@ -104,7 +105,7 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
     ui_script::push_button(dlg::delete_profiles::Id, dlg::delete_profiles::Ok);
     ui_script::step([] {
       EXPECT_EQ(g::nperfiles, 0);
-      EXPECT_EQ(g::trim(g::PlotMode), "none");
+      EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "none");
     });
   });
   run.run();
@@ -152,7 +153,7 @@ TEST(ProfileTable, SortByEachKeyKeepsEqualKeysInOrder) {
         EXPECT_EQ(o, want) << "radio " << c.radio << " order " << c.order;
         int at2 = static_cast<int>(std::find(o.begin(), o.end(), 2) - o.begin()) + 1;
         EXPECT_FALSE(g::ShowProfile[static_cast<std::size_t>(at2)]) << "hidden profile 2 moved";
-        EXPECT_EQ(g::trim(g::ProfileAdd[g::ProfilePRFactive].ProfKind), "PRF");
+        EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[g::ProfilePRFactive].ProfKind), "PRF");
         float custom = 0.f;
         ui::wdialogselect(dlg::sort_profiles::Id);
         ui::wgridgetcellreal(dlg::sort_profiles::Grid, 4, 1, custom);

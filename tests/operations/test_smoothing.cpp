@@ -15,6 +15,7 @@
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui_script.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -228,12 +229,12 @@ TEST(SmoothingCommands, PolynomialFilterMakesANewProfileFromTheFirst) {
     auto want = before;
     tm::smooth_convolution(want);
     EXPECT_EQ(g::ProfileBas[3].y, want);
-    EXPECT_EQ(g::trim(g::ProfileAdd[3].ProfKind), "SMOO");
-    EXPECT_EQ(g::trim(g::ProfileAdd[3].FileName), "<smoothing>");
+    EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[3].ProfKind), "SMOO");
+    EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[3].FileName), "<smoothing>");
     EXPECT_NE(g::ProfileBas[3].title.find("one.dat"), std::string::npos);
     EXPECT_FLOAT_EQ(g::ProfileBas[3].ymax, *std::max_element(want.begin(), want.end()));
     EXPECT_LT(g::ProfileBas[3].ymax, 9000.f) << "limits of the new profile recomputed";
-    EXPECT_EQ(g::trim(g::PlotMode), "multi");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "multi");
   });
   EXPECT_EQ(run.run(), 0);
 }

@@ -16,6 +16,7 @@
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -254,7 +255,7 @@ TEST(CalcPicking, ProfileFittingPicksInOrderAndTheResultDialog) {
   ui_script::command(cmd::FittingOk);
   ui_script::step([] {
     EXPECT_EQ(g::CalcMode, 0);
-    EXPECT_EQ(g::trim(g::PlotMode), "single");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "single");
   });
   EXPECT_EQ(run.run(), 0);
 }

@@ -29,6 +29,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -521,7 +522,7 @@ TEST_F(Model3DWindow, LeavingGivesTheMenuToolbarsAndMessagesBack) {
   ui_script::step([this] {
     EXPECT_EQ(ui::window_menu(0), 30001);
     EXPECT_EQ(ui::window_toolbars(0), bars_before_);
-    EXPECT_EQ(g::trim(g::PlotMode), "multi");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "multi");
     EXPECT_FALSE(ui::gl_state().selected);
     EXPECT_FALSE(ui::message_enabled(ui::FieldChanged));
     EXPECT_FALSE(ui::message_enabled(ui::MouseButUp));
@@ -796,7 +797,7 @@ TEST_F(Model3DWindow, LeavingGivesAZoomedContourMapItsOwnMatrix) {
   ui_script::step([] { EXPECT_EQ(g::zdata.size(), 12u); });  // the model's own
   ui_script::command(cmd::ModelExit);
   ui_script::step([&] {
-    EXPECT_EQ(g::trim(g::PlotMode), "graph2dcontour");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "graph2dcontour");
     after = g::zdata;
     drawn_after = ui::window_picture(0).prims;
   });

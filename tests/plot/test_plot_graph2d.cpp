@@ -13,6 +13,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+#include "utilities/string_utilities.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(Graph2d, OverlaidProfilesCycleTwelveStylesAndTheLegendKeepsHiddenOnes) {
       g::Prefs.ProfStyle[static_cast<std::size_t>(k - 1)].LineColour = 1000 + k;
     if (c.hidden) g::ShowProfile[static_cast<std::size_t>(c.hidden)] = false;
     tvar_graphics::plot_remake();
-    EXPECT_EQ(g::trim(g::PlotMode), "multi");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "multi");
     auto curves = role(Role::Curve);
     ASSERT_EQ(static_cast<int>(curves.size()), c.curves);
     if (!c.hidden) {
@@ -133,7 +134,8 @@ TEST_F(Graph2d, OverlaidProfilesCycleTwelveStylesAndTheLegendKeepsHiddenOnes) {
       EXPECT_FLOAT_EQ(names[1]->pts[0].y - names[0]->pts[0].y, 16.f) << "16 units lower each";
       EXPECT_EQ(names[c.keys - 1]->text, "pattern" + std::to_string(c.keys) + ".dat");
     }
-    EXPECT_EQ(texts(Role::Title), std::vector<std::string>{g::trim(g::Prefs.TitleMulti)});
+    EXPECT_EQ(texts(Role::Title),
+              std::vector<std::string>{string_utilities::rtrim(g::Prefs.TitleMulti)});
   }
 }
 

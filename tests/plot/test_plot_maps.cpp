@@ -19,6 +19,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 
@@ -73,7 +74,7 @@ TEST(ZMatrix, ChecksInTheirOrderAndAFailureKeepsTheOldMatrix) {
     tg::prep_zmatrix(c.xmin, c.xmax, c.first, c.last, status, message);
     if (c.message) {
       EXPECT_EQ(status, 1);
-      EXPECT_EQ(g::trim(message), c.message);
+      EXPECT_EQ(string_utilities::rtrim(message), c.message);
       EXPECT_EQ(g::xdata, old_x);
       EXPECT_EQ(g::zdata, old_z);
     } else {
@@ -112,7 +113,7 @@ TEST(ZMatrix, LimitsOnGridPointsAndTheRowLabels) {
     for (int k = 1; k <= 5; ++k) g::ProfileBas[k].sample_temp = c.temps[k - 1];
     tg::prep_zmatrix(0.f, 100.f, c.first, c.last, status, message);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(g::trim(g::ZLabel), c.label);
+    EXPECT_EQ(string_utilities::rtrim(g::ZLabel), c.label);
     EXPECT_EQ(g::ZLabel.size(), 30u);
     EXPECT_EQ(g::ydata, c.rows);
   }
@@ -188,7 +189,8 @@ TEST(ContourMap, StylesLevelsKeyAndClamps) {
   EXPECT_TRUE(texts(ui::Role::Title).empty());
   g::Prefs.TitlePos = 3;
   draw_contour(1);
-  EXPECT_EQ(texts(ui::Role::Title), (std::vector<std::string>{g::trim(g::Prefs.ContTitle)}));
+  EXPECT_EQ(texts(ui::Role::Title),
+            (std::vector<std::string>{string_utilities::rtrim(g::Prefs.ContTitle)}));
 }
 
 TEST(ContourMap, CustomFillBandsRunBetweenTheLevels) {
@@ -289,7 +291,7 @@ TEST(ContourMap, AOnePointPeakOfAWideSeriesShowsInEveryRow) {
     });
     ui_script::command(cmd::Graph2DContour);
     ui_script::step([&] {
-      ASSERT_EQ(g::trim(g::PlotMode), "graph2dcontour");
+      ASSERT_EQ(string_utilities::rtrim(g::PlotMode), "graph2dcontour");
       const std::uint32_t top = c.type == 5
                                     ? static_cast<std::uint32_t>(g::Prefs.ContLevelColour[7])
                                     : static_cast<std::uint32_t>(g::Prefs.ContMaxZColour);
@@ -493,14 +495,14 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   ui_script::command(cmd::Graph2DContour);
   ui_script::step([&] {
     EXPECT_TRUE(shown("ERROR: Graphic type not permitted in present xspace"));
-    EXPECT_EQ(g::trim(g::PlotMode), "multi");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "multi");
     EXPECT_EQ(ui::window_toolbars(0), bars);
     g::XSpace = "2theta";
   });
   ui_script::command(cmd::Graph2DContour);
   float gx1 = 0, gy1 = 0, gx2 = 0, gy2 = 0;
   ui_script::step([&] {
-    EXPECT_EQ(g::trim(g::PlotMode), "graph2dcontour");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "graph2dcontour");
     EXPECT_EQ(g::DrawnPatFirst, 1);
     EXPECT_EQ(g::DrawnPatLast, 10);
     // A box from (35, 7.4) to (25, 2.6), dragged right to left and top down.
@@ -601,7 +603,7 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   // turns one degree per move, within the limits.
   ui_script::command(cmd::Graph3D);
   ui_script::step([] {
-    EXPECT_EQ(g::trim(g::PlotMode), "graph3d");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "graph3d");
     EXPECT_FLOAT_EQ(g::ViewRotation, 0.f);
     EXPECT_FLOAT_EQ(g::ViewElevation, 22.f);
     // The first drawing and every redraw span the data's X range.
@@ -660,7 +662,7 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   });
   ui_script::command(cmd::Graph3DSurface);
   ui_script::step([] {
-    EXPECT_EQ(g::trim(g::PlotMode), "graph3dsurf");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "graph3dsurf");
     EXPECT_FLOAT_EQ(g::ViewRotation, 0.f);
     EXPECT_FALSE(with_role(picture(), ui::Role::Surface).empty());
     ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);

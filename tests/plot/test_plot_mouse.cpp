@@ -24,6 +24,7 @@
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -627,7 +628,7 @@ TEST(PlotMouse, BandRegionConvertsWithTheXSpace) {
   });
   script::command(cmd::ToDSpace);
   script::step([] {
-    EXPECT_EQ(g::trim(g::XSpace), "d-space");
+    EXPECT_EQ(string_utilities::rtrim(g::XSpace), "d-space");
     ASSERT_EQ(g::ProfileAdd[1].NExclReg, 1);
     // d = lambda / (2 sin(theta)): 60 degrees gives lambda, 30 degrees 2.9762.
     EXPECT_NEAR(g::ProfileAdd[1].ExclRegMin[0], 1.5406f, 1e-3f);
@@ -635,7 +636,7 @@ TEST(PlotMouse, BandRegionConvertsWithTheXSpace) {
   });
   script::command(cmd::To2theta);
   script::step([] {
-    EXPECT_EQ(g::trim(g::XSpace), "2theta");
+    EXPECT_EQ(string_utilities::rtrim(g::XSpace), "2theta");
     EXPECT_NEAR(g::ProfileAdd[1].ExclRegMin[0], 30.f, 1e-3f);
     EXPECT_NEAR(g::ProfileAdd[1].ExclRegMax[0], 60.f, 1e-3f);
   });

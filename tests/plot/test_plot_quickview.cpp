@@ -16,6 +16,7 @@
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -151,8 +152,8 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
   ui_script::step([&] {
     float px = g::QvDrawnXmin + 0.5f * (g::QvDrawnXmax - g::QvDrawnXmin);
     float py = g::QvDrawnYmin + 0.5f * (g::QvDrawnYmax - g::QvDrawnYmin);
-    EXPECT_EQ(status(3), "X= " + g::trim(fortran_io::edit_f(px, 10, 2)));
-    EXPECT_EQ(status(4), "Y= " + g::trim(fortran_io::edit_f(py, 12, 1)));
+    EXPECT_EQ(status(3), "X= " + string_utilities::rtrim(fortran_io::edit_f(px, 10, 2)));
+    EXPECT_EQ(status(4), "Y= " + string_utilities::rtrim(fortran_io::edit_f(py, 12, 1)));
     ui_script::mouse(ui::MouseMove, 0, 100.f, 50.f, g::QvWindow);
   });
   ui_script::step([&] {
@@ -198,9 +199,9 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
     EXPECT_EQ(g::nperfiles, 1);
     EXPECT_TRUE(g::PRFloaded);
     EXPECT_EQ(g::ProfilePRFactive, 1);
-    EXPECT_EQ(g::trim(g::ProfileAdd[1].FileName), "f02.prf");
+    EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[1].FileName), "f02.prf");
     EXPECT_EQ(g::ProfileBas[1].npts, g::ProfileBas[g::QuickViewSlot].npts);
-    EXPECT_EQ(g::trim(g::PlotMode), "single");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "single");
     EXPECT_TRUE(g::QvOpen) << "the quick view stays";
     ui_script::command(cmd::QuickViewNext, g::QvWindow);
     ui_script::answer_box(1);
@@ -214,7 +215,7 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
               "The main window contain a PRF profile:\r\rf02.prf\r\rDo you want overwrite this "
               "profile?");
     EXPECT_EQ(g::nperfiles, 1);
-    EXPECT_EQ(g::trim(g::ProfileAdd[1].FileName), "f03.prf");
+    EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[1].FileName), "f03.prf");
     ui_script::command(cmd::QuickViewClose, g::QvWindow);
   });
   ui_script::step([&] {
@@ -365,7 +366,7 @@ TEST_F(QuickView, AConvertingTransferLeavesThePreviewAsReadAndNoKeepsTheMainProf
   });
   ui_script::step([&] {
     EXPECT_EQ(g::nperfiles, 1);
-    EXPECT_EQ(g::trim(g::ProfileAdd[1].FileName), "f01.prf");
+    EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[1].FileName), "f01.prf");
     EXPECT_LT(g::ProfileBas[1].xmax, 5.f);
   });
   run.run();
@@ -427,7 +428,7 @@ TEST(QuickViewEarlierBuild, BrowsesAndHandsAFileOver) {
     EXPECT_EQ(status(2), "( 2 / 2 )");
     EXPECT_FALSE(enabled(cmd::QuickViewNext));
     ASSERT_EQ(g::nperfiles, 1);
-    EXPECT_EQ(g::trim(g::ProfileAdd[1].FileName), "b.prf");
+    EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[1].FileName), "b.prf");
     EXPECT_TRUE(g::PRFloaded);
     ui_script::command(cmd::QuickViewClose, g::QvWindow);
   });

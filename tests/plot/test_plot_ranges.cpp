@@ -11,6 +11,7 @@
 #include "ui/ui.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_script.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 
@@ -93,7 +94,7 @@ TEST_F(Ranges, RemakeLaysOutViewTickRowsAndModeForAProfileFile) {
   g::NBackground = 7;
   g::NHklRefl = 3;
   tvar_graphics::plot_remake();
-  EXPECT_EQ(g::trim(g::PlotMode), "single");
+  EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "single");
   EXPECT_TRUE(g::PRFloaded);
   EXPECT_EQ(g::ProfilePRFactive, 1);
   EXPECT_EQ(g::NPhasesPRF, 3);
@@ -126,7 +127,7 @@ TEST_F(Ranges, RemakeOfSeveralProfilesChoosesMultiAndWatchesTheScatteringVariabl
   put_data_profile(2, 201, 10.f, 0.1f, 1.f);
   g::NPeaks = 4;
   tvar_graphics::plot_remake();
-  EXPECT_EQ(g::trim(g::PlotMode), "multi");
+  EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "multi");
   EXPECT_FALSE(g::PRFloaded);
   EXPECT_FALSE(g::MixedScatVar);
   EXPECT_EQ(g::NPeaks, 4) << "the lists are emptied only for one profile";

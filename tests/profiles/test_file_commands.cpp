@@ -16,6 +16,7 @@
 #include "test_file_commands.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -357,7 +358,8 @@ TEST(RecentFiles, EntriesOpenByTheirExtension) {
         EXPECT_TRUE(b.empty()) << c.entry << ": " << (b.empty() ? "" : b[0]);
       } else {
         ASSERT_EQ(b.size(), 1u) << c.entry;
-        EXPECT_EQ(g::trim(b[0]), g::trim(c.box)) << "compared without trailing blanks";
+        EXPECT_EQ(string_utilities::rtrim(b[0]), string_utilities::rtrim(c.box))
+            << "compared without trailing blanks";
       }
       bool asked = false;
       for (const auto& d : ui_script::dialogs()) asked = asked || d.dialog == 104;
@@ -481,7 +483,7 @@ TEST(OpenDataFiles, XNearTheRangeOfARealKeepTheViewFinite) {
     }
     ui_script::command(cmd::Graph2DContour);
     ui_script::step([] {
-      EXPECT_EQ(g::trim(g::PlotMode), "graph2dcontour");
+      EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "graph2dcontour");
       EXPECT_EQ(boxes_after_start(), std::vector<std::string>{});
       EXPECT_GE(g::xdata.size(), 10u);
     });

@@ -13,6 +13,7 @@
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -126,7 +127,7 @@ TEST(BufferFiles, MissingBufferFile) {
       EXPECT_EQ(b[0], "File not exist...");
       if (answer == 1) {
         ASSERT_EQ(b.size(), 2u);
-        EXPECT_EQ(g::trim(b[1]), "Unable to read buffer file");
+        EXPECT_EQ(string_utilities::rtrim(b[1]), "Unable to read buffer file");
         EXPECT_EQ(g::RecentFiles[0], buf) << "put on the list before it is read";
       } else {
         EXPECT_EQ(b.size(), 1u);

@@ -16,6 +16,7 @@
 #include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace g = tvar_param_global;
@@ -41,7 +42,7 @@ std::string state_report(int profiles, const std::vector<std::string>& boxes) {
 
 std::string recent_report() {
   std::string r;
-  for (const auto& e : g::RecentFiles) r += "[" + g::trim(e) + "]";
+  for (const auto& e : g::RecentFiles) r += "[" + string_utilities::rtrim(e) + "]";
   return r;
 }
 

@@ -14,6 +14,7 @@
 #include "test_file_commands.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 
@@ -190,7 +191,7 @@ TEST(RawData, EveryDetectorIsConvertedOnceIntoADPlot) {
   ui_script::command(cmd::OpenRawDataFile);
   ui_script::step([] {
     ASSERT_EQ(g::nperfiles, 50);
-    EXPECT_EQ(g::trim(g::XSpace), "d-space");
+    EXPECT_EQ(string_utilities::rtrim(g::XSpace), "d-space");
     for (int j : {1, 3, 50}) {
       const g::typebas& b = g::ProfileBas[j];
       // Reversed: the first point is the d of the largest angle.

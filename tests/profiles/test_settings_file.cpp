@@ -22,6 +22,7 @@
 #include "state/tvar_param_global.h"
 #include "support/preferences_fields.h"
 #include "ui/ui_script.h"
+#include "utilities/string_utilities.h"
 
 namespace fs = std::filesystem;
 namespace g = tvar_param_global;
@@ -308,7 +309,7 @@ TEST_P(SettingsFile, FailedSaveKeepsTheOldFileAndLinksAreNotFollowed) {
   std::string msg;
   save_pref_file(ierr, msg, "global");
   ASSERT_EQ(ierr, 0) << msg;
-  const fs::path file = dir_ / g::trim(g::PrefFileName);
+  const fs::path file = dir_ / string_utilities::rtrim(g::PrefFileName);
   const std::string good = slurp(file);
   ASSERT_GT(good.size(), 1000u);
 
@@ -326,7 +327,8 @@ TEST_P(SettingsFile, FailedSaveKeepsTheOldFileAndLinksAreNotFollowed) {
   EXPECT_EQ(msg, "Error writing setting file");
   EXPECT_EQ(slurp(file), good);
   for (const auto& e : fs::directory_iterator(dir_))  // no temporary file left behind
-    EXPECT_EQ(e.path().filename().string().find(g::trim(g::PrefFileName) + "."), std::string::npos)
+    EXPECT_EQ(e.path().filename().string().find(string_utilities::rtrim(g::PrefFileName) + "."),
+              std::string::npos)
         << e.path();
 
   const fs::path target = dir_ / "elsewhere.txt";

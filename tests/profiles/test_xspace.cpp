@@ -14,6 +14,7 @@
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 
@@ -144,7 +145,7 @@ TEST(XSpaceConversions, EveryPairAgainstTheRelations) {
         std::string message;
         xs::convert_allxspaceto(to, ierr, message);
         ASSERT_EQ(ierr, 0) << what << ": " << message;
-        EXPECT_EQ(g::trim(g::XSpace), to);
+        EXPECT_EQ(string_utilities::rtrim(g::XSpace), to);
         const g::typebas& b = g::ProfileBas[1];
         const g::typeadd& a = g::ProfileAdd[1];
         for (int i = 0; i < b.npts; ++i) {
@@ -323,7 +324,7 @@ TEST(XSpaceConversions, RefusalsLeaveEverythingAsItWas) {
         EXPECT_NE(message.find("refused"), std::string::npos) << message;
         EXPECT_NE(message.find("p2.dat"), std::string::npos) << message;
       }
-      EXPECT_EQ(g::trim(g::XSpace), c.from);
+      EXPECT_EQ(string_utilities::rtrim(g::XSpace), c.from);
       EXPECT_EQ(g::ProfileBas[1].x, b1.x) << "the first profile was not converted either";
       EXPECT_EQ(g::ProfileBas[2].x, b2.x);
       EXPECT_EQ(g::ProfileAdd[2].ReflXpos, a2.ReflXpos);
@@ -465,14 +466,14 @@ TEST(XSpace, CheckXSpaceDecisions) {
       EXPECT_EQ(ierr, c.ierr) << c.xspace << " / " << c.scat_var;
       if (c.ierr == 0) {
         EXPECT_EQ(message, "noerror");
-        EXPECT_EQ(g::trim(g::XSpace), c.xspace == "----" ? c.scat_var : c.xspace);
+        EXPECT_EQ(string_utilities::rtrim(g::XSpace), c.xspace == "----" ? c.scat_var : c.xspace);
         if (c.xspace == "d-space")
           EXPECT_NEAR(b.x[0], 1.54 / (2 * std::sin(40 * kPi / 360)), 1e-5)
               << "converted, no dialog";
         if (c.xspace == "2theta") EXPECT_EQ(b.x, before.x) << "same space: untouched";
       } else {
         EXPECT_EQ(message, c.message) << c.xspace << " / " << c.scat_var;
-        EXPECT_EQ(g::trim(g::XSpace), c.xspace);
+        EXPECT_EQ(string_utilities::rtrim(g::XSpace), c.xspace);
         EXPECT_EQ(b.x, before.x);
       }
     }
@@ -521,6 +522,6 @@ TEST(XSpace, AdmissionRefusesValuesOutsideTheDomain) {
               "Conversion to d-space refused: values of neg.dat\rlie outside the range of "
               "the conversion (no finite result).");
     EXPECT_EQ(b.x, (std::vector<float>{-1.0f, -0.5f, 0.0f}));
-    EXPECT_EQ(g::trim(g::XSpace), "d-space");
+    EXPECT_EQ(string_utilities::rtrim(g::XSpace), "d-space");
   });
 }

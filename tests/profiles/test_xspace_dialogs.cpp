@@ -13,6 +13,7 @@
 #include "support/program_run.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -242,7 +243,7 @@ TEST(XSpaceDialogs, ConversionChecksAllWavelengthsFirst) {
     ui_script::step([&] {
       const auto boxes = file_commands::boxes_after_start();
       const bool converted = c.box.empty();
-      EXPECT_EQ(g::trim(g::XSpace), converted ? "d-space" : "2theta");
+      EXPECT_EQ(string_utilities::rtrim(g::XSpace), converted ? "d-space" : "2theta");
       EXPECT_EQ(ui_script::dialogs().size(), c.button ? 1u : 0u);
       if (converted) {
         EXPECT_TRUE(boxes.empty()) << boxes[0];
@@ -276,7 +277,7 @@ TEST(XSpaceDialogs, WavelengthsNotFiniteAndPositiveRefusedAsZeroIs) {
     ui_script::step([&] {
       EXPECT_EQ(file_commands::boxes_after_start(),
                 std::vector<std::string>(2, "Invalid value of wavelength found in:\rp2.dat\r"));
-      EXPECT_EQ(g::trim(g::XSpace), "2theta");
+      EXPECT_EQ(string_utilities::rtrim(g::XSpace), "2theta");
       for (int k = 1; k <= 2; ++k) EXPECT_EQ(g::ProfileBas[k].x, (std::vector<float>{20, 30, 40}));
       int ierr = 0;
       std::string message;
@@ -296,7 +297,7 @@ TEST(XSpaceDialogs, ConversionOutOfTofRefusesConstantsWithoutD) {
   ui_script::step([] {
     EXPECT_EQ(file_commands::boxes_after_start(),
               std::vector<std::string>{"Invalid values of ddt1/dtt2 found for:\rp1.dat\r"});
-    EXPECT_EQ(g::trim(g::XSpace), "TOF");
+    EXPECT_EQ(string_utilities::rtrim(g::XSpace), "TOF");
     EXPECT_EQ(g::ProfileBas[2].x[0], 5000.0f);
   });
   run.run();
@@ -318,8 +319,8 @@ TEST(XSpaceDialogs, ConstantWavelengthGsasConvertsWithTheWavelengthAskedFor) {
     ASSERT_EQ(g::nperfiles, 1) << file_commands::boxes_after_start()[0];
     EXPECT_EQ(g::ProfileAdd[1].FormatKey, "GSAS");
     EXPECT_EQ(g::ProfileBas[1].scat_var, "2theta");
-    EXPECT_EQ(g::trim(g::XSpace), "2theta");
-    EXPECT_EQ(g::trim(g::XTitle), "2theta");
+    EXPECT_EQ(string_utilities::rtrim(g::XSpace), "2theta");
+    EXPECT_EQ(string_utilities::rtrim(g::XTitle), "2theta");
   });
   ui_script::command(cmd::ToDSpace);
   ui_script::type_text(dlg::convert_xspace::Id, dlg::convert_xspace::Wavelength, "1.54");
@@ -329,8 +330,8 @@ TEST(XSpaceDialogs, ConstantWavelengthGsasConvertsWithTheWavelengthAskedFor) {
     EXPECT_TRUE(file_commands::boxes_after_start().empty());
     ASSERT_EQ(ui_script::dialogs().size(), 2u);
     EXPECT_EQ(ui_script::dialogs()[1].dialog, 129) << "the wavelength grid, not the TOF constants";
-    EXPECT_EQ(g::trim(g::XSpace), "d-space");
-    EXPECT_EQ(g::trim(g::XTitle), "d-spacing (\xC5)");
+    EXPECT_EQ(string_utilities::rtrim(g::XSpace), "d-space");
+    EXPECT_EQ(string_utilities::rtrim(g::XTitle), "d-spacing (\xC5)");
     const g::typebas& b = g::ProfileBas[1];
     EXPECT_NEAR(b.xmin, d_of(11.2f, 1.54f), 1e-4f);
     EXPECT_NEAR(b.xmax, d_of(10.0f, 1.54f), 1e-4f);

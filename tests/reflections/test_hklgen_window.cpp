@@ -20,6 +20,7 @@
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+#include "utilities/string_utilities.h"
 
 namespace cmd = command_ids;
 
@@ -120,7 +121,7 @@ TEST(HklGenWindow, CopperFromStartToClose) {
   script::step([] {
     EXPECT_TRUE(g::HklDlgLoaded);
     EXPECT_TRUE(ui::dialog_shown(hkl::Id));
-    EXPECT_EQ(g::trim(g::PlotMode), "calculation");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "calculation");
     EXPECT_EQ(g::CalcMode, 4);
     EXPECT_EQ(text_of(hkl::SpaceGroup), "F m -3 m");
     EXPECT_EQ(text_of(hkl::CrystalSystem), "Cubic");
@@ -215,7 +216,7 @@ TEST(HklGenWindow, CopperFromStartToClose) {
   script::step([live] {
     EXPECT_FALSE(g::HklDlgLoaded);
     EXPECT_FALSE(ui::dialog_loaded(hkl::Id));
-    EXPECT_EQ(g::trim(g::PlotMode), "single");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "single");
     EXPECT_EQ(g::CalcMode, 0);
     EXPECT_EQ(g::NHklRefl, *live);
     EXPECT_TRUE(green_ticks().empty());
@@ -346,8 +347,8 @@ TEST(HklGenWindow, RefusedChangeKeepsGroupAndTypedCell) {
   script::step([] {
     ASSERT_FALSE(script::boxes().empty());
     EXPECT_EQ(script::boxes().back().text, "Bad SPGR, unknow CrystalSys");
-    EXPECT_EQ(g::trim(g::SpgSymbol), "P m m m");
-    EXPECT_EQ(g::trim(g::CrystalSystem), "Orthorhombic");
+    EXPECT_EQ(string_utilities::rtrim(g::SpgSymbol), "P m m m");
+    EXPECT_EQ(string_utilities::rtrim(g::CrystalSystem), "Orthorhombic");
   });
   script::push_button(hkl::Id, hkl::Start);
   script::step([] {
@@ -488,8 +489,8 @@ TEST(HklGenWindow, CancelChangesNothingAndShowsNoBox) {
   script::step([] {
     EXPECT_TRUE(script::boxes().empty());
     EXPECT_FALSE(g::HklDlgLoaded);
-    EXPECT_EQ(g::trim(g::SpgSymbol), "P b m n");
-    EXPECT_EQ(g::trim(g::PlotMode), "single");
+    EXPECT_EQ(string_utilities::rtrim(g::SpgSymbol), "P b m n");
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "single");
   });
   run.run();
 }
