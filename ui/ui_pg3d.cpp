@@ -217,7 +217,14 @@ void pg3d_label(int axis, const std::string& s, const std::string&) {
     dy /= n;
     nx = -ty;
     ny = tx;
-    if (nx * dx + ny * dy < 0) {
+    // The side of the edge the numbers stand on; where they run along the
+    // edge (an edge seen level, as at elevation 0) that side is undecided,
+    // and the label goes to the side away from the box, clear of the box
+    // and of the scales standing on its other edges.
+    const double side = nx * dx + ny * dy;
+    const GPoint mid = pr.box(0, 0, 0);
+    const bool along = std::fabs(side) < 0.2;
+    if (along ? (base.x - mid.x) * nx + (base.y - mid.y) * ny < 0 : side < 0) {
       nx = -nx;
       ny = -ny;
     }
@@ -239,13 +246,52 @@ void pg3d_label(int axis, const std::string& s, const std::string&) {
       box_reach = std::max(box_reach, sx * nx + sy * ny);
     }
   const double reach = (tick + 0.8 * ch) * std::max(0.0, dx * nx + dy * ny) + box_reach;
-  const double off = reach + 0.8 * ch;
-  double cx = base.x + off * nx, cy = base.y + off * ny;
-  // The whole label kept on the target.
-  const double ca = std::fabs(std::cos(angle * Deg)), sa = std::fabs(std::sin(angle * Deg));
-  const double hx = 0.5 * label_w * ca + 0.5 * ch * sa, hy = 0.5 * label_w * sa + 0.5 * ch * ca;
-  cx = std::clamp(cx, std::min(hx + 2.0, 0.5 * w), std::max(w - hx - 2.0, 0.5 * w));
-  cy = std::clamp(cy, std::min(hy + 2.0, 0.5 * h), std::max(h - hy - 2.0, 0.5 * h));
+  // The label's centre for a reading angle: beyond the numbers by the
+  // label's own half extent across the edge and a gap, then slid along its
+  // line (which keeps that distance) until the whole label is on the target.
+  // False where no place on that line is on the target.
+  auto place = [&](double deg, double& cx, double& cy) {
+    const double ux = std::cos(deg * Deg), uy = -std::sin(deg * Deg);
+    const double across =
+        0.5 * label_w * std::fabs(ux * nx + uy * ny) + 0.5 * ch * std::fabs(-uy * nx + ux * ny);
+    const double off = reach + across + 0.3 * ch;
+    cx = base.x + off * nx;
+    cy = base.y + off * ny;
+    const double hx = 0.5 * label_w * std::fabs(ux) + 0.5 * ch * std::fabs(uy);
+    const double hy = 0.5 * label_w * std::fabs(uy) + 0.5 * ch * std::fabs(ux);
+    double smin = -1e30, smax = 1e30;
+    auto fit = [&](double c, double u, double lo, double hi) {
+      if (std::fabs(u) < 1e-9) {
+        if (c < lo || c > hi) smax = -1e30;
+        return;
+      }
+      const double s0 = (lo - c) / u, s1 = (hi - c) / u;
+      smin = std::max(smin, std::min(s0, s1));
+      smax = std::min(smax, std::max(s0, s1));
+    };
+    fit(cx, ux, hx + 2.0, w - hx - 2.0);
+    fit(cy, uy, hy + 2.0, h - hy - 2.0);
+    if (smin > smax) return false;
+    const double slide = std::clamp(0.0, smin, smax);
+    cx += slide * ux;
+    cy += slide * uy;
+    return true;
+  };
+  // Along the edge; where a label that long finds no room there (a short,
+  // steep edge near a corner of the target), level; and as a last resort
+  // along the edge pushed in onto the target.
+  double cx = 0.0, cy = 0.0;
+  if (!place(angle, cx, cy)) {
+    if (axis != 2 && place(0.0, cx, cy)) {
+      angle = 0.0;
+    } else {
+      place(angle, cx, cy);
+      const double ca = std::fabs(std::cos(angle * Deg)), sa = std::fabs(std::sin(angle * Deg));
+      const double hx = 0.5 * label_w * ca + 0.5 * ch * sa, hy = 0.5 * label_w * sa + 0.5 * ch * ca;
+      cx = std::clamp(cx, std::min(hx + 2.0, 0.5 * w), std::max(w - hx - 2.0, 0.5 * w));
+      cy = std::clamp(cy, std::min(hy + 2.0, 0.5 * h), std::max(h - hy - 2.0, 0.5 * h));
+    }
+  }
   append(text_prim(role, {static_cast<float>(cx), static_cast<float>(cy)}, s, 1,
                    static_cast<float>(angle)));
 }
