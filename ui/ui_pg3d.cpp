@@ -125,6 +125,124 @@ ReducedGrid surface_grid(std::span<const float> z, int nx, int ny, bool draft) {
   return envelope_grid(z, nx, ny, bins, bins);
 }
 
+// A text's box on the screen: centre, half length and half height, and its
+// reading angle (degrees, anticlockwise).
+struct TextBox {
+  double cx, cy, hw, hh, angle;
+};
+
+bool boxes_overlap(const TextBox& a, const TextBox& b, double margin) {
+  const double axes[4][2] = {{std::cos(a.angle * Deg), -std::sin(a.angle * Deg)},
+                             {std::sin(a.angle * Deg), std::cos(a.angle * Deg)},
+                             {std::cos(b.angle * Deg), -std::sin(b.angle * Deg)},
+                             {std::sin(b.angle * Deg), std::cos(b.angle * Deg)}};
+  auto radius = [](const TextBox& t, const double* k) {
+    const double ux = std::cos(t.angle * Deg), uy = -std::sin(t.angle * Deg);
+    return t.hw * std::fabs(ux * k[0] + uy * k[1]) + t.hh * std::fabs(-uy * k[0] + ux * k[1]);
+  };
+  for (const auto& k : axes) {
+    const double d = std::fabs((b.cx - a.cx) * k[0] + (b.cy - a.cy) * k[1]);
+    if (d > radius(a, k) + radius(b, k) + margin) return false;
+  }
+  return true;
+}
+
+// The boxes of an axis' numbers as pg3d_scale writes them, in a font of
+// character width cw and height ch.
+std::vector<TextBox> number_boxes(int axis, double cw, double ch) {
+  const auto& g = gs();
+  const double lo = axis == 0 ? g.dxl : axis == 1 ? g.dyb : g.dzmin;
+  const double hi = axis == 0 ? g.dxr : axis == 1 ? g.dyt : g.dzmax;
+  const ScaleTicks st = nice_ticks(lo, hi, axis == 2 ? 5 : 6);
+  Projection pr;
+  const Edge e = edge_of(axis);
+  int w = 0, h = 0;
+  target_size(w, h);
+  const double len = std::max(3.0, 0.012 * h);
+  const double na = axis == 0 ? g.plot.xscale_angle : axis == 1 ? g.plot.yscale_angle : 0.0;
+  std::vector<TextBox> out;
+  for (double v : st.values) {
+    const double f = (v - lo) / (hi - lo);
+    double p[3];
+    for (int k = 0; k < 3; ++k) p[k] = e.a[k] + f * (e.b[k] - e.a[k]);
+    const GPoint base = pr.box(p[0], p[1], p[2]);
+    const GPoint o = pr.box(p[0] + 0.1 * e.out[0], p[1] + 0.1 * e.out[1], p[2] + 0.1 * e.out[2]);
+    double dx = o.x - base.x, dy = o.y - base.y, n = std::hypot(dx, dy);
+    if (axis == 2 || n < 1e-6) {
+      dx = base.x <= pr.cx ? -1 : 1;
+      dy = 0;
+      n = 1;
+    }
+    dx /= n;
+    dy /= n;
+    const double ax = base.x + dx * (len + 0.8 * ch), ay = base.y + dy * (len + 0.8 * ch);
+    const double nw = cw * static_cast<double>(scale_number(v, st).size());
+    const double x0 = dx < -0.3 ? -nw : dx > 0.3 ? 0.0 : -0.5 * nw;
+    const double mid = x0 + 0.5 * nw;
+    out.push_back(
+        {ax + mid * std::cos(na * Deg), ay - mid * std::sin(na * Deg), 0.5 * nw, 0.5 * ch, na});
+  }
+  return out;
+}
+
+// Moves a label's centre (cx, cy) to the nearest point of a grid over the
+// target where the label lies wholly on the target, off the axis box and
+// clear of the numbers of every axis: read at `angle` if there is such a
+// point, else level (and `angle` becomes 0); where there is none, only
+// onto the target.
+void nearest_clear_place(double label_w, double ch, double cw, double& angle, double& cx,
+                         double& cy) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  std::vector<TextBox> obstacles;
+  for (int axis = 0; axis < 3; ++axis)
+    for (const TextBox& b : number_boxes(axis, cw, ch)) obstacles.push_back(b);
+  {
+    Projection pr;
+    double x0 = 1e30, x1 = -1e30, y0 = 1e30, y1 = -1e30;
+    for (double u : {-0.5, 0.5})
+      for (double v : {-0.5, 0.5})
+        for (double z : {-0.5, 0.5}) {
+          const GPoint q = pr.box(u, v, z);
+          x0 = std::min(x0, static_cast<double>(q.x));
+          x1 = std::max(x1, static_cast<double>(q.x));
+          y0 = std::min(y0, static_cast<double>(q.y));
+          y1 = std::max(y1, static_cast<double>(q.y));
+        }
+    obstacles.push_back({0.5 * (x0 + x1), 0.5 * (y0 + y1), 0.5 * (x1 - x0), 0.5 * (y1 - y0), 0.0});
+  }
+  const double step = std::max(2.0, 0.25 * ch);
+  for (double a : {angle, 0.0}) {
+    const double ca = std::fabs(std::cos(a * Deg)), sa = std::fabs(std::sin(a * Deg));
+    const double hx = 0.5 * label_w * ca + 0.5 * ch * sa, hy = 0.5 * label_w * sa + 0.5 * ch * ca;
+    double best = -1.0, bx = cx, by = cy;
+    for (double y = hy + 2.0; y <= h - hy - 2.0; y += step)
+      for (double x = hx + 2.0; x <= w - hx - 2.0; x += step) {
+        const double d = std::hypot(x - cx, y - cy);
+        if (best >= 0.0 && d >= best) continue;
+        const TextBox label{x, y, 0.5 * label_w, 0.5 * ch, a};
+        bool clear = true;
+        for (const TextBox& o : obstacles) clear = clear && !boxes_overlap(label, o, 0.2 * ch);
+        if (clear) {
+          best = d;
+          bx = x;
+          by = y;
+        }
+      }
+    if (best >= 0.0) {
+      angle = a;
+      cx = bx;
+      cy = by;
+      return;
+    }
+  }
+  // No room clear of the numbers: at least on the target.
+  const double ca = std::fabs(std::cos(angle * Deg)), sa = std::fabs(std::sin(angle * Deg));
+  const double hx = 0.5 * label_w * ca + 0.5 * ch * sa, hy = 0.5 * label_w * sa + 0.5 * ch * ca;
+  cx = std::clamp(cx, std::min(hx + 2.0, 0.5 * w), std::max(w - hx - 2.0, 0.5 * w));
+  cy = std::clamp(cy, std::min(hy + 2.0, 0.5 * h), std::max(h - hy - 2.0, 0.5 * h));
+}
+
 }  // namespace
 
 bool pg3d_active() { return p3().active; }
@@ -278,18 +396,16 @@ void pg3d_label(int axis, const std::string& s, const std::string&) {
     return true;
   };
   // Along the edge; where a label that long finds no room there (a short,
-  // steep edge near a corner of the target), level; and as a last resort
-  // along the edge pushed in onto the target.
+  // steep edge near a corner of the target), level; and where neither line
+  // has room, the nearest place on the target clear of the box and of the
+  // numbers.
   double cx = 0.0, cy = 0.0;
   if (!place(angle, cx, cy)) {
     if (axis != 2 && place(0.0, cx, cy)) {
       angle = 0.0;
     } else {
       place(angle, cx, cy);
-      const double ca = std::fabs(std::cos(angle * Deg)), sa = std::fabs(std::sin(angle * Deg));
-      const double hx = 0.5 * label_w * ca + 0.5 * ch * sa, hy = 0.5 * label_w * sa + 0.5 * ch * ca;
-      cx = std::clamp(cx, std::min(hx + 2.0, 0.5 * w), std::max(w - hx - 2.0, 0.5 * w));
-      cy = std::clamp(cy, std::min(hy + 2.0, 0.5 * h), std::max(h - hy - 2.0, 0.5 * h));
+      nearest_clear_place(label_w, ch, cw, angle, cx, cy);
     }
   }
   append(text_prim(role, {static_cast<float>(cx), static_cast<float>(cy)}, s, 1,

@@ -435,10 +435,11 @@ TEST(Labels3D, AxisLabelsStandClearOfTheNumbersAndOnTheBitmap) {
   std::string message;
   tg::prep_zmatrix(33.f, 38.f, 1, 300, status, message);
   ASSERT_EQ(status, 0);
+  // TESSIVAR_LABELS3D_PNG names a file for the stacked picture at -15 / 0.
   const char* png = std::getenv("TESSIVAR_LABELS3D_PNG");
   for (bool surface : {false, true})
-    for (float rot : {-45.f, -15.f, 0.f, 30.f, 40.f, 120.f, -170.f})
-      for (float elev : {0.f, 22.f, 37.f, 45.f}) {
+    for (float rot : {-80.f, -45.f, -15.f, 0.f, 30.f, 40.f, 120.f, -170.f})
+      for (float elev : {0.f, 10.f, 22.f, 45.f}) {
         const std::string view = (surface ? "surface " : "stacked ") +
                                  std::to_string(static_cast<int>(rot)) + " / " +
                                  std::to_string(static_cast<int>(elev));
