@@ -126,6 +126,124 @@ ReducedGrid surface_grid(std::span<const float> z, int nx, int ny, bool draft) {
   return envelope_grid(z, nx, ny, bins, bins);
 }
 
+// A text's box on the screen: centre, half length and half height, and its
+// reading angle (degrees, anticlockwise).
+struct TextBox {
+  double cx, cy, hw, hh, angle;
+};
+
+bool boxes_overlap(const TextBox& a, const TextBox& b, double margin) {
+  const double axes[4][2] = {{std::cos(a.angle * Deg), -std::sin(a.angle * Deg)},
+                             {std::sin(a.angle * Deg), std::cos(a.angle * Deg)},
+                             {std::cos(b.angle * Deg), -std::sin(b.angle * Deg)},
+                             {std::sin(b.angle * Deg), std::cos(b.angle * Deg)}};
+  auto radius = [](const TextBox& t, const double* k) {
+    const double ux = std::cos(t.angle * Deg), uy = -std::sin(t.angle * Deg);
+    return t.hw * std::fabs(ux * k[0] + uy * k[1]) + t.hh * std::fabs(-uy * k[0] + ux * k[1]);
+  };
+  for (const auto& k : axes) {
+    const double d = std::fabs((b.cx - a.cx) * k[0] + (b.cy - a.cy) * k[1]);
+    if (d > radius(a, k) + radius(b, k) + margin) return false;
+  }
+  return true;
+}
+
+// The boxes of an axis' numbers as pg3d_scale writes them, in a font of
+// character width cw and height ch.
+std::vector<TextBox> number_boxes(int axis, double cw, double ch) {
+  const auto& g = gs();
+  const double lo = axis == 0 ? g.dxl : axis == 1 ? g.dyb : g.dzmin;
+  const double hi = axis == 0 ? g.dxr : axis == 1 ? g.dyt : g.dzmax;
+  const ScaleTicks st = nice_ticks(lo, hi, axis == 2 ? 5 : 6);
+  Projection pr;
+  const Edge e = edge_of(axis);
+  int w = 0, h = 0;
+  target_size(w, h);
+  const double len = std::max(3.0, 0.012 * h);
+  const double na = axis == 0 ? g.plot.xscale_angle : axis == 1 ? g.plot.yscale_angle : 0.0;
+  std::vector<TextBox> out;
+  for (double v : st.values) {
+    const double f = (v - lo) / (hi - lo);
+    double p[3];
+    for (int k = 0; k < 3; ++k) p[k] = e.a[k] + f * (e.b[k] - e.a[k]);
+    const GPoint base = pr.box(p[0], p[1], p[2]);
+    const GPoint o = pr.box(p[0] + 0.1 * e.out[0], p[1] + 0.1 * e.out[1], p[2] + 0.1 * e.out[2]);
+    double dx = o.x - base.x, dy = o.y - base.y, n = std::hypot(dx, dy);
+    if (axis == 2 || n < 1e-6) {
+      dx = base.x <= pr.cx ? -1 : 1;
+      dy = 0;
+      n = 1;
+    }
+    dx /= n;
+    dy /= n;
+    const double ax = base.x + dx * (len + 0.8 * ch), ay = base.y + dy * (len + 0.8 * ch);
+    const double nw = cw * static_cast<double>(scale_number(v, st).size());
+    const double x0 = dx < -0.3 ? -nw : dx > 0.3 ? 0.0 : -0.5 * nw;
+    const double mid = x0 + 0.5 * nw;
+    out.push_back(
+        {ax + mid * std::cos(na * Deg), ay - mid * std::sin(na * Deg), 0.5 * nw, 0.5 * ch, na});
+  }
+  return out;
+}
+
+// Moves a label's centre (cx, cy) to the nearest point of a grid over the
+// target where the label lies wholly on the target, off the axis box and
+// clear of the numbers of every axis: read at `angle` if there is such a
+// point, else level (and `angle` becomes 0); where there is none, only
+// onto the target.
+void nearest_clear_place(double label_w, double ch, double cw, double& angle, double& cx,
+                         double& cy) {
+  int w = 0, h = 0;
+  target_size(w, h);
+  std::vector<TextBox> obstacles;
+  for (int axis = 0; axis < 3; ++axis)
+    for (const TextBox& b : number_boxes(axis, cw, ch)) obstacles.push_back(b);
+  {
+    Projection pr;
+    double x0 = 1e30, x1 = -1e30, y0 = 1e30, y1 = -1e30;
+    for (double u : {-0.5, 0.5})
+      for (double v : {-0.5, 0.5})
+        for (double z : {-0.5, 0.5}) {
+          const GPoint q = pr.box(u, v, z);
+          x0 = std::min(x0, static_cast<double>(q.x));
+          x1 = std::max(x1, static_cast<double>(q.x));
+          y0 = std::min(y0, static_cast<double>(q.y));
+          y1 = std::max(y1, static_cast<double>(q.y));
+        }
+    obstacles.push_back({0.5 * (x0 + x1), 0.5 * (y0 + y1), 0.5 * (x1 - x0), 0.5 * (y1 - y0), 0.0});
+  }
+  const double step = std::max(2.0, 0.25 * ch);
+  for (double a : {angle, 0.0}) {
+    const double ca = std::fabs(std::cos(a * Deg)), sa = std::fabs(std::sin(a * Deg));
+    const double hx = 0.5 * label_w * ca + 0.5 * ch * sa, hy = 0.5 * label_w * sa + 0.5 * ch * ca;
+    double best = -1.0, bx = cx, by = cy;
+    for (double y = hy + 2.0; y <= h - hy - 2.0; y += step)
+      for (double x = hx + 2.0; x <= w - hx - 2.0; x += step) {
+        const double d = std::hypot(x - cx, y - cy);
+        if (best >= 0.0 && d >= best) continue;
+        const TextBox label{x, y, 0.5 * label_w, 0.5 * ch, a};
+        bool clear = true;
+        for (const TextBox& o : obstacles) clear = clear && !boxes_overlap(label, o, 0.2 * ch);
+        if (clear) {
+          best = d;
+          bx = x;
+          by = y;
+        }
+      }
+    if (best >= 0.0) {
+      angle = a;
+      cx = bx;
+      cy = by;
+      return;
+    }
+  }
+  // No room clear of the numbers: at least on the target.
+  const double ca = std::fabs(std::cos(angle * Deg)), sa = std::fabs(std::sin(angle * Deg));
+  const double hx = 0.5 * label_w * ca + 0.5 * ch * sa, hy = 0.5 * label_w * sa + 0.5 * ch * ca;
+  cx = std::clamp(cx, std::min(hx + 2.0, 0.5 * w), std::max(w - hx - 2.0, 0.5 * w));
+  cy = std::clamp(cy, std::min(hy + 2.0, 0.5 * h), std::max(h - hy - 2.0, 0.5 * h));
+}
+
 }  // namespace
 
 bool pg3d_active() { return p3().active; }
@@ -218,7 +336,14 @@ void pg3d_label(int axis, const std::string& s, const std::string&) {
     dy /= n;
     nx = -ty;
     ny = tx;
-    if (nx * dx + ny * dy < 0) {
+    // The side of the edge the numbers stand on; where they run along the
+    // edge (an edge seen level, as at elevation 0) that side is undecided,
+    // and the label goes to the side away from the box, clear of the box
+    // and of the scales standing on its other edges.
+    const double side = nx * dx + ny * dy;
+    const GPoint mid = pr.box(0, 0, 0);
+    const bool along = std::fabs(side) < 0.2;
+    if (along ? (base.x - mid.x) * nx + (base.y - mid.y) * ny < 0 : side < 0) {
       nx = -nx;
       ny = -ny;
     }
@@ -240,13 +365,50 @@ void pg3d_label(int axis, const std::string& s, const std::string&) {
       box_reach = std::max(box_reach, sx * nx + sy * ny);
     }
   const double reach = (tick + 0.8 * ch) * std::max(0.0, dx * nx + dy * ny) + box_reach;
-  const double off = reach + 0.8 * ch;
-  double cx = base.x + off * nx, cy = base.y + off * ny;
-  // The whole label kept on the target.
-  const double ca = std::fabs(std::cos(angle * Deg)), sa = std::fabs(std::sin(angle * Deg));
-  const double hx = 0.5 * label_w * ca + 0.5 * ch * sa, hy = 0.5 * label_w * sa + 0.5 * ch * ca;
-  cx = std::clamp(cx, std::min(hx + 2.0, 0.5 * w), std::max(w - hx - 2.0, 0.5 * w));
-  cy = std::clamp(cy, std::min(hy + 2.0, 0.5 * h), std::max(h - hy - 2.0, 0.5 * h));
+  // The label's centre for a reading angle: beyond the numbers by the
+  // label's own half extent across the edge and a gap, then slid along its
+  // line (which keeps that distance) until the whole label is on the target.
+  // False where no place on that line is on the target.
+  auto place = [&](double deg, double& cx, double& cy) {
+    const double ux = std::cos(deg * Deg), uy = -std::sin(deg * Deg);
+    const double across =
+        0.5 * label_w * std::fabs(ux * nx + uy * ny) + 0.5 * ch * std::fabs(-uy * nx + ux * ny);
+    const double off = reach + across + 0.3 * ch;
+    cx = base.x + off * nx;
+    cy = base.y + off * ny;
+    const double hx = 0.5 * label_w * std::fabs(ux) + 0.5 * ch * std::fabs(uy);
+    const double hy = 0.5 * label_w * std::fabs(uy) + 0.5 * ch * std::fabs(ux);
+    double smin = -1e30, smax = 1e30;
+    auto fit = [&](double c, double u, double lo, double hi) {
+      if (std::fabs(u) < 1e-9) {
+        if (c < lo || c > hi) smax = -1e30;
+        return;
+      }
+      const double s0 = (lo - c) / u, s1 = (hi - c) / u;
+      smin = std::max(smin, std::min(s0, s1));
+      smax = std::min(smax, std::max(s0, s1));
+    };
+    fit(cx, ux, hx + 2.0, w - hx - 2.0);
+    fit(cy, uy, hy + 2.0, h - hy - 2.0);
+    if (smin > smax) return false;
+    const double slide = std::clamp(0.0, smin, smax);
+    cx += slide * ux;
+    cy += slide * uy;
+    return true;
+  };
+  // Along the edge; where a label that long finds no room there (a short,
+  // steep edge near a corner of the target), level; and where neither line
+  // has room, the nearest place on the target clear of the box and of the
+  // numbers.
+  double cx = 0.0, cy = 0.0;
+  if (!place(angle, cx, cy)) {
+    if (axis != 2 && place(0.0, cx, cy)) {
+      angle = 0.0;
+    } else {
+      place(angle, cx, cy);
+      nearest_clear_place(label_w, ch, cw, angle, cx, cy);
+    }
+  }
   append(text_prim(role, {static_cast<float>(cx), static_cast<float>(cy)}, s, 1,
                    static_cast<float>(angle)));
 }

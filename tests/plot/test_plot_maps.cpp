@@ -424,22 +424,34 @@ bool in_text(const ui::Primitive& t, float px, float py, float f) {
 }
 
 TEST(Labels3D, AxisLabelsStandClearOfTheNumbersAndOnTheBitmap) {
+  // The data limits set as the program sets them on loading, so that the
+  // intensity axis has its real numbers whatever ran before.
   profile_fixtures::start_program();
   series_fixture::put_series(300, 201);
+  g::XSpace = "2theta";
   g::XTitle = "2Theta (degrees)";
+  tg::plot_remake();
+  ASSERT_LT(g::DataYmin, 200.f);
+  ASSERT_GT(g::DataYmax, 1000.f);
   int status = 1;
   std::string message;
   tg::prep_zmatrix(33.f, 38.f, 1, 300, status, message);
   ASSERT_EQ(status, 0);
+  // TESSIVAR_LABELS3D_PNG names a file for the stacked picture at -15 / 0.
+  const char* png = std::getenv("TESSIVAR_LABELS3D_PNG");
   for (bool surface : {false, true})
-    for (float rot : {-15.f, 0.f, 40.f, 120.f, -170.f})
-      for (float elev : {0.f, 22.f, 37.f, 45.f}) {
-        SCOPED_TRACE((surface ? "surface " : "stacked ") + std::to_string(rot) + " / " +
-                     std::to_string(elev));
+    for (float rot : {-80.f, -45.f, -15.f, 0.f, 30.f, 40.f, 120.f, -170.f})
+      for (float elev : {0.f, 10.f, 22.f, 45.f}) {
+        const std::string view = (surface ? "surface " : "stacked ") +
+                                 std::to_string(static_cast<int>(rot)) + " / " +
+                                 std::to_string(static_cast<int>(elev));
+        SCOPED_TRACE(view);
         if (surface)
           tg::plot_graph3dsurf(rot, elev);
         else
           tg::plot_data_3d(300, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, rot, elev);
+        if (png && !surface && rot == -15.f && elev == 0.f)
+          ui::bitmap_image(g::PlotBitmap).save(QString::fromUtf8(png));
         const float w = static_cast<float>(picture().width),
                     h = static_cast<float>(picture().height);
         ASSERT_GT(w, 0.f);
@@ -450,11 +462,13 @@ TEST(Labels3D, AxisLabelsStandClearOfTheNumbersAndOnTheBitmap) {
           for (auto* p : with_role(picture(), role))
             if (p->type == ui::PrimType::Text) numbers.push_back(p);
         ASSERT_EQ(labels.size(), 3u);
+        ASSERT_FALSE(numbers.empty());
         for (auto* l : labels) {
           // Points spread over the label's box.
           const double lw = l->char_width * static_cast<double>(l->text.size());
           const double a = l->angle * 3.14159265358979 / 180.0;
           const double x0 = l->align == 1 ? -0.5 * lw : l->align == 2 ? -lw : 0.0;
+          bool on = true, clear = true;
           for (int q = 0; q <= 20; ++q)
             for (int r = -1; r <= 1; ++r) {
               const double lx = x0 + lw * (0.05 + 0.9 * q / 20.0), ly = 0.4 * r * l->char_height;
@@ -462,9 +476,15 @@ TEST(Labels3D, AxisLabelsStandClearOfTheNumbersAndOnTheBitmap) {
                   static_cast<float>(l->pts[0].x + lx * std::cos(a) + ly * std::sin(a));
               const float py =
                   static_cast<float>(l->pts[0].y - lx * std::sin(a) + ly * std::cos(a));
-              EXPECT_TRUE(px >= 0.f && px <= w && py >= 0.f && py <= h) << l->text;
+              if (on && !(px >= 0.f && px <= w && py >= 0.f && py <= h)) {
+                ADD_FAILURE() << l->text << " leaves the bitmap";
+                on = false;
+              }
               for (auto* n : numbers)
-                EXPECT_FALSE(in_text(*n, px, py, 0.9f)) << l->text << " over " << n->text;
+                if (clear && in_text(*n, px, py, 0.9f)) {
+                  ADD_FAILURE() << l->text << " over " << n->text;
+                  clear = false;
+                }
             }
         }
       }
