@@ -1,10 +1,11 @@
 // Starts the real program in the Qt front on a (virtual) display with a
 // series of 30 scans, enters the 3-D model (OpenGL through Mesa), turns it
-// with a real drag (QTest events through the window), moves the eye with the wheel, compares Phong
-// with Gouraud, switches to the wireframe and leaves it, saving a screenshot of the lit model and
-// of the wireframe.
+// with a real drag (QTest events through the window), drawn from the coarse mesh while the button
+// is held and in full after the release, moves the eye with the wheel, compares Phong with Gouraud,
+// switches to the wireframe and leaves it, saving a screenshot of the lit model, of the wireframe
+// and of a frame in the drag.
 //
-//   qt_model3d MODEL.png WIREFRAME.png
+//   qt_model3d MODEL.png WIREFRAME.png [DRAG.png]
 //
 // Exit status 77 (skipped) when no OpenGL context can be made.
 
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string model_shot = argv[1], wire_shot = argv[2];
+  const std::string drag_shot = argc > 3 ? argv[3] : "";
   unsetenv("MONDRAKE");
   ui_qt::use(argc, argv);
   auto* closer = window_checks::close_boxes_as_they_come();
@@ -81,7 +84,8 @@ int main(int argc, char** argv) {
     g::XSpace = "2theta";
     g::XTitle = "2Theta (degrees)";
     g::YTitle = "Intensity (arb. units)";
-    series_fixture::put_series(30, 401);
+    // More points than the coarse mesh of a drag keeps.
+    series_fixture::put_series(30, 1001);
     tvar_graphics::plot_remake();
     post_command(cmd::OpenGLModel);
   });
@@ -127,6 +131,11 @@ int main(int argc, char** argv) {
     QTimer::singleShot(1500, wired);
   };
   dragged = [&] {
+    const ui::GlState& gs = ui::gl_state();
+    const long full = static_cast<long>(ui::scene3d().grid_nx) * ui::scene3d().grid_ny;
+    check(!gs.drawn_coarse && full > 0 && gs.drawn_grid_vertices == full,
+          "after the release the full mesh is drawn: " + std::to_string(gs.drawn_grid_vertices) +
+              " vertices");
     check(m3::state().ObsRotation < rotation_before - 5.f,
           "the drag to the right turned the model: " + std::to_string(rotation_before) + " -> " +
               std::to_string(m3::state().ObsRotation));
@@ -154,6 +163,24 @@ int main(int argc, char** argv) {
     check(ui_qt::save_screenshot(0, model_shot), "screenshot saved to " + model_shot);
     rotation_before = m3::state().ObsRotation;
     drag(QPoint(gl->width() / 3, gl->height() / 2), 10, 15, 0, dragged);
+    // Halfway through the drag: the frames come from the coarse mesh, as
+    // high as the full one.
+    QTimer::singleShot(400, [&] {
+      const ui::Scene3D& s = ui::scene3d();
+      float top = -1e30f;
+      for (long k = 0; k < static_cast<long>(s.grid_nx) * s.grid_ny; ++k)
+        top = std::max(top, s.xyz[3 * (s.grid_first + k) + 1]);
+      const ui::GlState& gs = ui::gl_state();
+      check(gs.drawn_coarse && gs.drawn_grid_vertices > 0 &&
+                gs.drawn_grid_vertices < static_cast<long>(s.grid_nx) * s.grid_ny,
+            "during the drag the coarse mesh is drawn: " + std::to_string(gs.drawn_grid_vertices) +
+                " vertices");
+      check(gs.drawn_grid_top == top,
+            "the coarse mesh is as high as the full one: " + std::to_string(gs.drawn_grid_top) +
+                " vs " + std::to_string(top));
+      if (!drag_shot.empty())
+        check(ui_qt::save_screenshot(0, drag_shot), "screenshot saved to " + drag_shot);
+    });
   });
   end_within(100000);
 
