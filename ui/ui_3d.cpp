@@ -176,6 +176,7 @@ void put_field_picture(int field, Surface& bitmap) {
 namespace detail {
 
 void note_gl_drawn(long grid_vertices, float grid_top, bool coarse) {
+  ++gl().drawn_frames;
   gl().drawn_grid_vertices = grid_vertices;
   gl().drawn_grid_top = grid_top;
   gl().drawn_coarse = coarse;

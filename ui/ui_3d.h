@@ -182,8 +182,10 @@ struct GlState {
   std::uint32_t edge = 0;
   long frames = 0;
   std::uint32_t background = 0xC0C0C0u;
-  // What the OpenGL view drew last: the vertices of its grid, the grid's
-  // highest point (Y) and whether that was the coarse grid of a drag.
+  // What the OpenGL view drew: the frames it drew the scene in, and in the
+  // last one the vertices of its grid, the grid's highest point (Y) and
+  // whether that was the coarse grid of a drag.
+  long drawn_frames = 0;
   long drawn_grid_vertices = 0;
   float drawn_grid_top = 0.f;
   bool drawn_coarse = false;

@@ -17,6 +17,7 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QOpenGLWidget>
 #include <QPainter>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -244,6 +245,7 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
   // Draws one frame into the widget's framebuffer at once and waits for it.
   void frame_now() {
     if (!isValid()) return;
+    shown_ = true;
     makeCurrent();
     paintGL();
     glFinish();
@@ -291,6 +293,13 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     glClearColor(red_of(bg) / 255.f, green_of(bg) / 255.f, blue_of(bg) / 255.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!program_) return;
+    // Qt paints the view once as it is laid out, before it is shown, and
+    // again when it is shown; only the second frame reaches the screen, so
+    // the first one is left empty rather than drawn in full twice.
+    if (!shown_) {
+      update();
+      return;
+    }
     draw(s, g, w, h);
     paint_texts(s, w, h);
   }
@@ -376,6 +385,11 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
 
   // While the left button is held the frames are drawn from the coarse
   // mesh; its release brings the full mesh back.
+  void showEvent(QShowEvent* e) override {
+    shown_ = true;
+    QOpenGLWidget::showEvent(e);
+  }
+
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton) held_ = true;
     mouse(MouseButDown, e, button_of(e->button()));
@@ -530,6 +544,7 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
   // The coarse mesh of a drag: at most this many columns and rows.
   static constexpr int CoarseColumns = 400, CoarseRows = 100;
   bool held_ = false, coarse_shown_ = false;
+  bool shown_ = false;  // the first show event came
   unsigned coarse_for_ = NoVersion;
   Scene3D coarse_scene_;
   SceneBuffers coarse_;

@@ -155,6 +155,9 @@ int main(int argc, char** argv) {
     }
     std::printf("renderer: %s\n", ui_qt::gl_renderer().c_str());
     check(ui::window_menu(0) == 30002, "the model's menu is shown");
+    // Laying out and showing the view drew the full mesh once, not twice.
+    check(ui::gl_state().drawn_frames == 1,
+          "entering drew the model in " + std::to_string(ui::gl_state().drawn_frames) + " frames");
     check(ui::window_status(0).size() >= 5 && ui::window_status(0)[4] == "Model 3D",
           "status part 5 reads Model 3D");
     QImage img = frame();
