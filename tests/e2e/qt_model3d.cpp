@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   });
   QImage lit;
   float rotation_before = 0.f;
+  bool coarse_seen = false;
   std::function<void()> dragged, wheeled, phonged, wired, left;
   left = [&] {
     check(ui::window_menu(0) == 30001, "leaving gives the main menu back");
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(1500, wired);
   };
   dragged = [&] {
+    check(coarse_seen, "a frame of the drag was drawn from the coarse mesh");
     const ui::GlState& gs = ui::gl_state();
     const long full = static_cast<long>(ui::scene3d().grid_nx) * ui::scene3d().grid_ny;
     check(!gs.drawn_coarse && full > 0 && gs.drawn_grid_vertices == full,
@@ -166,15 +168,21 @@ int main(int argc, char** argv) {
     check(ui_qt::save_screenshot(0, model_shot), "screenshot saved to " + model_shot);
     rotation_before = m3::state().ObsRotation;
     drag(QPoint(gl->width() / 3, gl->height() / 2), 10, 15, 0, dragged);
-    // Halfway through the drag: the frames come from the coarse mesh, as
-    // high as the full one.
-    QTimer::singleShot(400, [&] {
+    // While the button is held the frames come from the coarse mesh, as
+    // high as the full one: the first coarse frame is looked at (sampled
+    // every 40 ms, so that a slow machine is not blamed for a late frame).
+    auto* sampler = new QTimer;
+    QObject::connect(sampler, &QTimer::timeout, [&, sampler] {
+      const ui::GlState& gs = ui::gl_state();
+      if (!gs.drawn_coarse) return;
+      sampler->stop();
+      sampler->deleteLater();
       const ui::Scene3D& s = ui::scene3d();
       float top = -1e30f;
       for (long k = 0; k < static_cast<long>(s.grid_nx) * s.grid_ny; ++k)
         top = std::max(top, s.xyz[3 * (s.grid_first + k) + 1]);
-      const ui::GlState& gs = ui::gl_state();
-      check(gs.drawn_coarse && gs.drawn_grid_vertices > 0 &&
+      coarse_seen = true;
+      check(gs.drawn_grid_vertices > 0 &&
                 gs.drawn_grid_vertices < static_cast<long>(s.grid_nx) * s.grid_ny,
             "during the drag the coarse mesh is drawn: " + std::to_string(gs.drawn_grid_vertices) +
                 " vertices");
@@ -184,6 +192,7 @@ int main(int argc, char** argv) {
       if (!drag_shot.empty())
         check(ui_qt::save_screenshot(0, drag_shot), "screenshot saved to " + drag_shot);
     });
+    sampler->start(40);
   });
   end_within(100000);
 
