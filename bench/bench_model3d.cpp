@@ -12,12 +12,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QOpenGLWidget>
 #include <QTimer>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -126,9 +128,10 @@ bool show_and_wait(QOpenGLWidget* gl) {
 }
 
 // One frame of the model of 200 scans of 2,372 points (474,720 vertices) in
-// a 1200 x 800 window, turned 4 degrees each time, by render method
-// (argument 0..5), from the command to the frame on the screen.
-void BM_Model3DFrame_200x2372_1200x800(benchmark::State& state) {
+// a 1200 x 800 window, turned 4 degrees each time, by render method, from
+// the command to the frame on the screen; with `held` the left button is
+// down in the view, as in a drag, and the frames come from the coarse mesh.
+void model_frames(benchmark::State& state, int method, bool held) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
@@ -145,7 +148,7 @@ void BM_Model3DFrame_200x2372_1200x800(benchmark::State& state) {
   m3::state().ObsDistance = 20.f;
   m3::state().LightElevation = 45.f;
   m3::model3d_litcalcpos();
-  m3::state().RenderMethod = static_cast<int>(state.range(0));
+  m3::state().RenderMethod = method;
   ui::igrpalette(0, ui::wrgb(192, 192, 192));
   ui::igrareaclear();
   m3::model3d_obscalcpos();
@@ -157,6 +160,16 @@ void BM_Model3DFrame_200x2372_1200x800(benchmark::State& state) {
     state.SkipWithError("no OpenGL context");
     return;
   }
+  const QPointF at(600, 400);
+  auto button = [&](QEvent::Type type) {
+    QMouseEvent e(type, at, gl->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(gl, &e);
+  };
+  if (held) {
+    button(QEvent::MouseButtonPress);
+    show_and_wait(gl);  // the coarse mesh is made at the first frame of a drag
+  }
   for (auto _ : state) {
     m3::state().ObsRotation += 4.f;
     if (m3::state().ObsRotation > 180.f) m3::state().ObsRotation -= 360.f;
@@ -166,6 +179,8 @@ void BM_Model3DFrame_200x2372_1200x800(benchmark::State& state) {
       break;
     }
   }
+  state.counters["vertices"] = static_cast<double>(ui::gl_state().drawn_grid_vertices);
+  if (held) button(QEvent::MouseButtonRelease);
   state.SetLabel(ui_qt::gl_renderer() + ", " + std::to_string(std::thread::hardware_concurrency()) +
                  " threads");
   // The OpenGL view and the window go while the application is there: left
@@ -175,14 +190,31 @@ void BM_Model3DFrame_200x2372_1200x800(benchmark::State& state) {
   ui::windowclose();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+void BM_Model3DFrame_200x2372_1200x800(benchmark::State& state) {
+  model_frames(state, static_cast<int>(state.range(0)), false);
+}
 BENCHMARK(BM_Model3DFrame_200x2372_1200x800)
     ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A frame of a drag (the button held): render methods 3 (flat) and 4
+// (Gouraud, the method on entry).
+void BM_Model3DDragFrame_200x2372_1200x800(benchmark::State& state) {
+  model_frames(state, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(BM_Model3DDragFrame_200x2372_1200x800)
+    ->DenseRange(3, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Entering the model in the real program: from the command "OpenGL 3D
 // model" over 200 scans of 2,372 points shown in the overlaid plot to its
-// first frame on the screen.
+// first frame on the screen (iteration time); then a drag of 30 pointer
+// moves 60 ms apart sent to the view, as a hand makes them: the counters
+// give the frames a second while the button is held ("drag_fps") and how
+// long after the last move its frame was on the screen ("after_last_ms").
 void BM_Model3DEnter_200x2372(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run");
@@ -190,8 +222,10 @@ void BM_Model3DEnter_200x2372(benchmark::State& state) {
   }
   using Clock = std::chrono::steady_clock;
   struct Shown : QObject {
-    Clock::time_point first{};
-    bool seen = false;
+    Clock::time_point first{}, last_move{}, done{};
+    bool seen = false, moved = false, finished = false;
+    long frames = 0;  // swapped while the button is held
+    float want_x = 0.f, tolerance = 0.f;
     // The view is connected to when it is shown, before its first paint.
     bool eventFilter(QObject* o, QEvent* e) override {
       auto* gl = qobject_cast<QOpenGLWidget*>(o);
@@ -199,10 +233,17 @@ void BM_Model3DEnter_200x2372(benchmark::State& state) {
         QObject::connect(gl, &QOpenGLWidget::frameSwapped, this, [this] {
           if (!seen) first = Clock::now();
           seen = true;
+          ++frames;
+          if (moved && !finished && std::abs(m3::state().DragLastX - want_x) < tolerance) {
+            finished = true;
+            done = Clock::now();
+          }
         });
       return false;
     }
   };
+  double fps_sum = 0, after_sum = 0;
+  int drags = 0;
   for (auto _ : state) {
     static int argc = 1;
     static char name[] = "bench_model3d";
@@ -214,7 +255,7 @@ void BM_Model3DEnter_200x2372(benchmark::State& state) {
     closer->start(200);
     Shown shown;
     qApp->installEventFilter(&shown);
-    Clock::time_point posted{};
+    Clock::time_point posted{}, first_move{};
     ui_qt::run_later(2500, [&] {
       closer->stop();
       g::XSpace = "2theta";
@@ -228,13 +269,53 @@ void BM_Model3DEnter_200x2372(benchmark::State& state) {
         post_command(cmd::OpenGLModel);
       });
     });
-    // The end: leave the model and the program once the frame came.
+    // The drag, once the model is on the screen and settled.
+    auto send = [](QWidget* w, QEvent::Type type, QPointF at) {
+      const bool down = type != QEvent::MouseButtonRelease;
+      QMouseEvent e(type, at, w->mapToGlobal(at),
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(w, &e);
+    };
+    auto step = std::make_shared<std::function<void(int)>>();
+    std::weak_ptr<std::function<void(int)>> wstep = step;
+    *step = [&, wstep, send](int i) {
+      QWidget* w = gl_view();
+      if (!w) return;
+      const QPointF at(200.0 + 20.0 * i, w->height() / 2.0);
+      if (i == 0) {
+        send(w, QEvent::MouseButtonPress, at);
+        shown.frames = 0;
+        first_move = Clock::now();
+      } else {
+        send(w, QEvent::MouseMove, at);
+      }
+      if (i == 30) {
+        const float unit = (g::DrawArea[2] - g::DrawArea[0]) / static_cast<float>(w->width());
+        shown.want_x = g::DrawArea[0] + static_cast<float>(at.x()) * unit;
+        shown.tolerance = 5.f * unit;
+        shown.last_move = Clock::now();
+        shown.moved = true;
+        return;
+      }
+      if (auto self = wstep.lock()) ui_qt::run_later(60, [self, i] { (*self)(i + 1); });
+    };
+    // The end: leave the model and the program once the drag's last frame
+    // came (or the time ran out).
     auto finish = std::make_shared<std::function<void(int)>>();
     std::weak_ptr<std::function<void(int)>> weak = finish;
-    *finish = [&, weak](int tries) {
+    bool dragging = false;
+    *finish = [&, weak, step](int tries) {
       auto self = weak.lock();
       if (!shown.seen && tries > 0)
         return ui_qt::run_later(100, [self, tries] { (*self)(tries - 1); });
+      if (shown.seen && !dragging) {
+        dragging = true;
+        ui_qt::run_later(1500, [step] { (*step)(0); });
+      }
+      if (shown.seen && !shown.finished && tries > 0)
+        return ui_qt::run_later(100, [self, tries] { (*self)(tries - 1); });
+      if (QWidget* w = gl_view()) send(w, QEvent::MouseButtonRelease, QPointF(800, 400));
       post_command(cmd::ModelExit);
       ui_qt::run_later(300, [] { ui_qt::answer_open_box(1); });
       ui_qt::run_later(200, [] { post_command(cmd::Exit); });
@@ -248,6 +329,16 @@ void BM_Model3DEnter_200x2372(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(std::chrono::duration<double>(shown.first - posted).count());
+    if (shown.finished) {
+      const double held = std::chrono::duration<double>(shown.last_move - first_move).count();
+      fps_sum += static_cast<double>(shown.frames) / held;
+      after_sum += std::chrono::duration<double, std::milli>(shown.done - shown.last_move).count();
+      ++drags;
+    }
+  }
+  if (drags > 0) {
+    state.counters["drag_fps"] = fps_sum / drags;
+    state.counters["after_last_ms"] = after_sum / drags;
   }
   state.SetLabel(std::to_string(std::thread::hardware_concurrency()) + " threads");
 }

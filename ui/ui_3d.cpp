@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numeric>
 
+#include "ui/ui_3d_gl.h"
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_internal.h"
 #include "utilities/string_utilities.h"
@@ -172,7 +174,100 @@ void put_field_picture(int field, Surface& bitmap) {
 
 }  // namespace detail
 
+namespace detail {
+
+void note_gl_drawn(long grid_vertices, float grid_top, bool coarse) {
+  ++gl().drawn_frames;
+  gl().drawn_grid_vertices = grid_vertices;
+  gl().drawn_grid_top = grid_top;
+  gl().drawn_coarse = coarse;
+}
+
+}  // namespace detail
+
 const Scene3D& scene3d() { return scene(); }
+
+Scene3D scene3d_coarse(const Scene3D& s, int max_nx, int max_ny) {
+  Scene3D c;
+  const int nx = s.grid_nx, ny = s.grid_ny;
+  max_nx = std::max(2, max_nx);
+  max_ny = std::max(2, max_ny);
+  if (nx < 2 || ny < 2 || (nx <= max_nx && ny <= max_ny)) return c;
+  const int cx = std::min(nx, max_nx), cy = std::min(ny, max_ny);
+  // Coarse column I stands at grid column at[I] and for the columns nearest
+  // to it (owner); likewise the rows.
+  auto spread = [](int n, int m, std::vector<int>& at, std::vector<int>& owner) {
+    at.resize(static_cast<std::size_t>(m));
+    owner.resize(static_cast<std::size_t>(n));
+    for (int k = 0; k < m; ++k)
+      at[k] = static_cast<int>(std::lround(static_cast<double>(k) * (n - 1) / (m - 1)));
+    for (int i = 0; i < n; ++i)
+      owner[i] = static_cast<int>(std::lround(static_cast<double>(i) * (m - 1) / (n - 1)));
+  };
+  std::vector<int> at_x, own_x, at_y, own_y;
+  spread(nx, cx, at_x, own_x);
+  spread(ny, cy, at_y, own_y);
+  const int g0 = s.grid_first;
+  const long long full = static_cast<long long>(nx) * ny, coarse = static_cast<long long>(cx) * cy;
+  const std::size_t nv = s.xyz.size() / 3;
+  c.xyz.resize(3 * static_cast<std::size_t>(static_cast<long long>(nv) - full + coarse));
+  std::copy(s.xyz.begin(), s.xyz.begin() + 3 * g0, c.xyz.begin());
+  float* grid = c.xyz.data() + 3 * g0;
+  for (int J = 0; J < cy; ++J)
+    for (int I = 0; I < cx; ++I) {
+      const float* p = s.xyz.data() + 3 * (g0 + static_cast<std::size_t>(at_y[J]) * nx + at_x[I]);
+      float* q = grid + 3 * (static_cast<std::size_t>(J) * cx + I);
+      q[0] = p[0];
+      q[1] = -std::numeric_limits<float>::infinity();
+      q[2] = p[2];
+    }
+  for (int j = 0; j < ny; ++j) {
+    const float* row = s.xyz.data() + 3 * (g0 + static_cast<std::size_t>(j) * nx);
+    float* crow = grid + 3 * static_cast<std::size_t>(own_y[j]) * cx;
+    for (int i = 0; i < nx; ++i) {
+      float& y = crow[3 * own_x[i] + 1];
+      y = std::max(y, row[3 * i + 1]);
+    }
+  }
+  std::copy(s.xyz.begin() + 3 * (g0 + full), s.xyz.end(), grid + 3 * coarse);
+  auto remap = [&](int i) -> int {
+    if (i < g0) return i;
+    if (i >= g0 + full) return static_cast<int>(i - full + coarse);
+    const int r = (i - g0) / nx, col = (i - g0) % nx;
+    return g0 + own_y[r] * cx + own_x[col];
+  };
+  const std::size_t grid_facets = static_cast<std::size_t>(nx - 1) * (ny - 1);
+  auto copy_facets = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+      const Scene3D::Facet f = s.facets[k];
+      for (int i : f.idx) c.facets.corners.push_back(remap(i));
+      c.facets.first.push_back(static_cast<std::uint32_t>(c.facets.corners.size()));
+      c.facets.material.push_back(static_cast<std::uint8_t>(f.material));
+    }
+  };
+  copy_facets(0, s.grid_facet);
+  const std::uint8_t grid_material = s.facets.material[s.grid_facet];
+  c.grid_first = g0;
+  c.grid_nx = cx;
+  c.grid_ny = cy;
+  c.grid_facet = c.facets.size();
+  for (int J = 0; J + 1 < cy; ++J)
+    for (int I = 0; I + 1 < cx; ++I) {
+      const int k = g0 + J * cx + I;
+      c.facets.corners.insert(c.facets.corners.end(), {k, k + 1, k + 1 + cx, k + cx});
+      c.facets.first.push_back(static_cast<std::uint32_t>(c.facets.corners.size()));
+      c.facets.material.push_back(grid_material);
+    }
+  copy_facets(s.grid_facet + grid_facets, s.facets.size());
+  c.max_vertices = s.max_vertices;
+  c.max_facets = s.max_facets;
+  c.materials = s.materials;
+  c.eye = s.eye;
+  c.light = s.light;
+  c.version = s.version;
+  c.mesh_vertices = static_cast<int>(coarse);
+  return c;
+}
 const GlState& gl_state() { return gl(); }
 
 void w3dnew(int max_vertices, int max_facets, int) {
@@ -189,6 +284,8 @@ void w3dnew(int max_vertices, int max_facets, int) {
   s.font = 102;
   s.justification = 0;
   s.mesh_vertices = 0;
+  s.grid_first = s.grid_nx = s.grid_ny = 0;
+  s.grid_facet = 0;
   ++s.version;
 }
 
@@ -252,6 +349,13 @@ void w3dfacetgrid(int first, int nx, int ny, int) {
   std::uint32_t* st = f.first.data() + f0 + 1;
   std::uint32_t at = static_cast<std::uint32_t>(c0);
   std::size_t made = 0;
+  // Only a whole grid is one a coarser copy can stand for.
+  if (count == static_cast<std::size_t>(cells)) {
+    s.grid_first = first - 1;
+    s.grid_nx = nx;
+    s.grid_ny = ny;
+    s.grid_facet = f0;
+  }
   for (int j = 0; j + 1 < ny && made < count; ++j) {
     const int row = first - 1 + j * nx;
     for (int i = 0; i + 1 < nx && made < count; ++i, ++made) {

@@ -158,8 +158,20 @@ struct Scene3D {
   int font = 102;
   int justification = 0;
   int mesh_vertices = 0;  // vertices given by w3dvertices
+  // The last grid of w3dfacetgrid: its first vertex (0-based), its size and
+  // its first facet; grid_nx is 0 when the scene has none.
+  int grid_first = 0, grid_nx = 0, grid_ny = 0;
+  std::size_t grid_facet = 0;
 };
 const Scene3D& scene3d();
+
+// A coarser copy of a scene whose grid exceeds max_nx x max_ny vertices, to
+// draw while the model is being turned: the grid keeps at most that many
+// columns and rows, each coarse vertex at the place of one vertex of the
+// grid and as high (Y) as the highest of the vertices nearest to it, so that
+// no peak is lost; the other facets and vertices stay. Empty (no vertices)
+// when the grid is no larger or the scene has none.
+Scene3D scene3d_coarse(const Scene3D& s, int max_nx, int max_ny);
 
 // The last show in the OpenGL target: render method, edge colour, frames
 // swapped so far, whether the target is selected, and the background: the
@@ -170,6 +182,13 @@ struct GlState {
   std::uint32_t edge = 0;
   long frames = 0;
   std::uint32_t background = 0xC0C0C0u;
+  // What the OpenGL view drew: the frames it drew the scene in, and in the
+  // last one the vertices of its grid, the grid's highest point (Y) and
+  // whether that was the coarse grid of a drag.
+  long drawn_frames = 0;
+  long drawn_grid_vertices = 0;
+  float drawn_grid_top = 0.f;
+  bool drawn_coarse = false;
 };
 const GlState& gl_state();
 

@@ -17,11 +17,13 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QOpenGLWidget>
 #include <QPainter>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "ui/ui_graphics_internal.h"
@@ -103,7 +105,9 @@ struct SceneBuffers {
   unsigned flat_version = NoVersion;
   QOpenGLBuffer flat_pos{QOpenGLBuffer::VertexBuffer}, flat_normal{QOpenGLBuffer::VertexBuffer},
       flat_rgb{QOpenGLBuffer::VertexBuffer};
-  int nflat = 0;  // vertices of the flat triangles
+  int nflat = 0;           // vertices of the flat triangles
+  long grid_vertices = 0;  // the scene's grid and its highest point
+  float grid_top = 0.f;
 
   void destroy() {
     for (QOpenGLBuffer* b :
@@ -163,6 +167,10 @@ void build(SceneBuffers& b, const Scene3D& s) {
   upload(b.rgb, rgb.data(), rgb.size());
   upload(b.triangles, triangles.data(), triangles.size() * sizeof(unsigned));
   b.ntriangles = static_cast<int>(triangles.size());
+  b.grid_vertices = static_cast<long>(s.grid_nx) * s.grid_ny;
+  b.grid_top = -std::numeric_limits<float>::infinity();
+  for (long k = 0; k < b.grid_vertices; ++k)
+    b.grid_top = std::max(b.grid_top, s.xyz[3 * (s.grid_first + k) + 1]);
   b.version = s.version;
 }
 
@@ -237,6 +245,7 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
   // Draws one frame into the widget's framebuffer at once and waits for it.
   void frame_now() {
     if (!isValid()) return;
+    shown_ = true;
     makeCurrent();
     paintGL();
     glFinish();
@@ -254,6 +263,7 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     // A new context (the widget moved to another window) starts without
     // buffers.
     buffers_.version = buffers_.edges_version = buffers_.flat_version = NoVersion;
+    coarse_.version = coarse_.edges_version = coarse_.flat_version = NoVersion;
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlView::release_gl,
             Qt::DirectConnection);
     program_ = std::make_unique<QOpenGLShaderProgram>();
@@ -283,6 +293,13 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     glClearColor(red_of(bg) / 255.f, green_of(bg) / 255.f, blue_of(bg) / 255.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!program_) return;
+    // Qt paints the view once as it is laid out, before it is shown, and
+    // again when it is shown; only the second frame reaches the screen, so
+    // the first one is left empty rather than drawn in full twice.
+    if (!shown_) {
+      update();
+      return;
+    }
     draw(s, g, w, h);
     paint_texts(s, w, h);
   }
@@ -366,8 +383,24 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     gl2_->glDisable(GL_BLEND);
   }
 
-  void mousePressEvent(QMouseEvent* e) override { mouse(MouseButDown, e, button_of(e->button())); }
-  void mouseReleaseEvent(QMouseEvent* e) override { mouse(MouseButUp, e, button_of(e->button())); }
+  // While the left button is held the frames are drawn from the coarse
+  // mesh; its release brings the full mesh back.
+  void showEvent(QShowEvent* e) override {
+    shown_ = true;
+    QOpenGLWidget::showEvent(e);
+  }
+
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) held_ = true;
+    mouse(MouseButDown, e, button_of(e->button()));
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) {
+      held_ = false;
+      if (coarse_shown_) update();
+    }
+    mouse(MouseButUp, e, button_of(e->button()));
+  }
   void mouseMoveEvent(QMouseEvent* e) override { mouse(MouseMove, e, 0); }
   void wheelEvent(QWheelEvent* e) override {
     const int dy = e->angleDelta().y();
@@ -404,6 +437,7 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     const bool current = context() && QOpenGLContext::currentContext() == context();
     if (!current && context()) makeCurrent();
     buffers_.destroy();
+    coarse_.destroy();
     program_.reset();
     if (!current && context()) doneCurrent();
   }
@@ -416,11 +450,33 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     b.release();
   }
 
+  // The buffers of this frame: the full mesh, or the coarse one while the
+  // model is being turned (made at the first such frame of each scene).
+  SceneBuffers& frame_buffers(const Scene3D& s, int method) {
+    const Scene3D* from = &s;
+    SceneBuffers* b = &buffers_;
+    if (held_ && s.grid_nx > 0) {
+      if (coarse_for_ != s.version) {
+        coarse_scene_ = scene3d_coarse(s, CoarseColumns, CoarseRows);
+        coarse_for_ = s.version;
+        coarse_.version = coarse_.edges_version = coarse_.flat_version = NoVersion;
+      }
+      if (!coarse_scene_.xyz.empty()) {
+        from = &coarse_scene_;
+        b = &coarse_;
+      }
+    }
+    if (b->version != s.version) build(*b, *from);
+    if (method == 3 && b->flat_version != s.version) build_flat(*b, *from);
+    if (method <= 2 && b->edges_version != s.version) build_edges(*b, *from);
+    coarse_shown_ = b == &coarse_;
+    note_gl_drawn(b->grid_vertices, b->grid_top, coarse_shown_);
+    return *b;
+  }
+
   void draw(const Scene3D& s, const GlState& g, int w, int h) {
-    if (buffers_.version != s.version) build(buffers_, s);
     const int method = g.method;
-    if (method == 3 && buffers_.flat_version != s.version) build_flat(buffers_, s);
-    if (method <= 2 && buffers_.edges_version != s.version) build_edges(buffers_, s);
+    SceneBuffers& b = frame_buffers(s, method);
 
     // Projection and view, the same perspective as the software path.
     const float t = std::tan(Scene3DFovDegrees * 0.5f * 3.14159265f / 180.f);
@@ -447,22 +503,22 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     };
     if (method == 3) {
       program_->setUniformValue("u_mode", 1);
-      attribute(0, buffers_.flat_pos, GL_FLOAT, 3, false);
-      attribute(1, buffers_.flat_normal, GL_FLOAT, 3, false);
-      attribute(2, buffers_.flat_rgb, GL_UNSIGNED_BYTE, 3, true);
-      glDrawArrays(GL_TRIANGLES, 0, buffers_.nflat);
+      attribute(0, b.flat_pos, GL_FLOAT, 3, false);
+      attribute(1, b.flat_normal, GL_FLOAT, 3, false);
+      attribute(2, b.flat_rgb, GL_UNSIGNED_BYTE, 3, true);
+      glDrawArrays(GL_TRIANGLES, 0, b.nflat);
     } else {
-      attribute(0, buffers_.pos, GL_FLOAT, 3, false);
-      attribute(1, buffers_.normal, GL_FLOAT, 3, false);
-      attribute(2, buffers_.rgb, GL_UNSIGNED_BYTE, 3, true);
+      attribute(0, b.pos, GL_FLOAT, 3, false);
+      attribute(1, b.normal, GL_FLOAT, 3, false);
+      attribute(2, b.rgb, GL_UNSIGNED_BYTE, 3, true);
       if (method >= 1) {
         program_->setUniformValue("u_mode", method == 5 ? 2 : method == 4 ? 1 : 0);
         if (method == 1) fixed(g.background);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.f, 1.f);
-        buffers_.triangles.bind();
-        glDrawElements(GL_TRIANGLES, buffers_.ntriangles, GL_UNSIGNED_INT, nullptr);
-        buffers_.triangles.release();
+        b.triangles.bind();
+        glDrawElements(GL_TRIANGLES, b.ntriangles, GL_UNSIGNED_INT, nullptr);
+        b.triangles.release();
         glDisable(GL_POLYGON_OFFSET_FILL);
       }
       if (method <= 2) {
@@ -470,9 +526,9 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
         program_->setUniformValue("u_mode", 0);
         fixed(g.edge);
         if (method == 0) glDisable(GL_DEPTH_TEST);
-        buffers_.edges.bind();
-        glDrawElements(GL_LINES, buffers_.nedges, GL_UNSIGNED_INT, nullptr);
-        buffers_.edges.release();
+        b.edges.bind();
+        glDrawElements(GL_LINES, b.nedges, GL_UNSIGNED_INT, nullptr);
+        b.edges.release();
       }
     }
     for (GLuint k = 0; k < 3; ++k) glDisableVertexAttribArray(k);
@@ -485,6 +541,13 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
   std::unique_ptr<QOpenGLShaderProgram> program_;
   QOpenGLFunctions_2_0* gl2_ = nullptr;
   SceneBuffers buffers_;
+  // The coarse mesh of a drag: at most this many columns and rows.
+  static constexpr int CoarseColumns = 400, CoarseRows = 100;
+  bool held_ = false, coarse_shown_ = false;
+  bool shown_ = false;  // the first show event came
+  unsigned coarse_for_ = NoVersion;
+  Scene3D coarse_scene_;
+  SceneBuffers coarse_;
 };
 
 }  // namespace

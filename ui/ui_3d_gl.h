@@ -17,5 +17,7 @@ bool gl_view_frame(QWidget* view);
 void gl_view_frame_now(QWidget* view);
 // The renderer's name ("llvmpipe (LLVM ...)"), empty before the first frame.
 std::string gl_view_renderer(QWidget* view);
+// Notes in the kit's GlState what a frame drew (ui_3d.cpp).
+void note_gl_drawn(long grid_vertices, float grid_top, bool coarse);
 
 }  // namespace ui::detail

@@ -5,4 +5,5 @@
 tessivar_window_program(qt_model3d QTEST)
 tessivar_window_run(qt_model3d PROGRAM qt_model3d TIMEOUT 240 SKIP_RETURN_CODE 77
   ENVIRONMENT LIBGL_ALWAYS_SOFTWARE=1
-  ARGS ${CMAKE_BINARY_DIR}/screenshot_model3d.png ${CMAKE_BINARY_DIR}/screenshot_model3d_wireframe.png)
+  ARGS ${CMAKE_BINARY_DIR}/screenshot_model3d.png ${CMAKE_BINARY_DIR}/screenshot_model3d_wireframe.png
+  ${CMAKE_BINARY_DIR}/screenshot_model3d_drag.png)

@@ -1,10 +1,11 @@
 // Starts the real program in the Qt front on a (virtual) display with a
 // series of 30 scans, enters the 3-D model (OpenGL through Mesa), turns it
-// with a real drag (QTest events through the window), moves the eye with the wheel, compares Phong
-// with Gouraud, switches to the wireframe and leaves it, saving a screenshot of the lit model and
-// of the wireframe.
+// with a real drag (QTest events through the window), drawn from the coarse mesh while the button
+// is held and in full after the release, moves the eye with the wheel, compares Phong with Gouraud,
+// switches to the wireframe and leaves it, saving a screenshot of the lit model, of the wireframe
+// and of a frame in the drag.
 //
-//   qt_model3d MODEL.png WIREFRAME.png
+//   qt_model3d MODEL.png WIREFRAME.png [DRAG.png]
 //
 // Exit status 77 (skipped) when no OpenGL context can be made.
 
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string model_shot = argv[1], wire_shot = argv[2];
+  const std::string drag_shot = argc > 3 ? argv[3] : "";
   unsetenv("MONDRAKE");
   ui_qt::use(argc, argv);
   auto* closer = window_checks::close_boxes_as_they_come();
@@ -81,12 +84,14 @@ int main(int argc, char** argv) {
     g::XSpace = "2theta";
     g::XTitle = "2Theta (degrees)";
     g::YTitle = "Intensity (arb. units)";
-    series_fixture::put_series(30, 401);
+    // More points than the coarse mesh of a drag keeps.
+    series_fixture::put_series(30, 1001);
     tvar_graphics::plot_remake();
     post_command(cmd::OpenGLModel);
   });
   QImage lit;
   float rotation_before = 0.f;
+  bool coarse_seen = false;
   std::function<void()> dragged, wheeled, phonged, wired, left;
   left = [&] {
     check(ui::window_menu(0) == 30001, "leaving gives the main menu back");
@@ -127,6 +132,12 @@ int main(int argc, char** argv) {
     QTimer::singleShot(1500, wired);
   };
   dragged = [&] {
+    check(coarse_seen, "a frame of the drag was drawn from the coarse mesh");
+    const ui::GlState& gs = ui::gl_state();
+    const long full = static_cast<long>(ui::scene3d().grid_nx) * ui::scene3d().grid_ny;
+    check(!gs.drawn_coarse && full > 0 && gs.drawn_grid_vertices == full,
+          "after the release the full mesh is drawn: " + std::to_string(gs.drawn_grid_vertices) +
+              " vertices");
     check(m3::state().ObsRotation < rotation_before - 5.f,
           "the drag to the right turned the model: " + std::to_string(rotation_before) + " -> " +
               std::to_string(m3::state().ObsRotation));
@@ -146,6 +157,9 @@ int main(int argc, char** argv) {
     }
     std::printf("renderer: %s\n", ui_qt::gl_renderer().c_str());
     check(ui::window_menu(0) == 30002, "the model's menu is shown");
+    // Laying out and showing the view drew the full mesh once, not twice.
+    check(ui::gl_state().drawn_frames == 1,
+          "entering drew the model in " + std::to_string(ui::gl_state().drawn_frames) + " frames");
     check(ui::window_status(0).size() >= 5 && ui::window_status(0)[4] == "Model 3D",
           "status part 5 reads Model 3D");
     QImage img = frame();
@@ -154,6 +168,31 @@ int main(int argc, char** argv) {
     check(ui_qt::save_screenshot(0, model_shot), "screenshot saved to " + model_shot);
     rotation_before = m3::state().ObsRotation;
     drag(QPoint(gl->width() / 3, gl->height() / 2), 10, 15, 0, dragged);
+    // While the button is held the frames come from the coarse mesh, as
+    // high as the full one: the first coarse frame is looked at (sampled
+    // every 40 ms, so that a slow machine is not blamed for a late frame).
+    auto* sampler = new QTimer;
+    QObject::connect(sampler, &QTimer::timeout, [&, sampler] {
+      const ui::GlState& gs = ui::gl_state();
+      if (!gs.drawn_coarse) return;
+      sampler->stop();
+      sampler->deleteLater();
+      const ui::Scene3D& s = ui::scene3d();
+      float top = -1e30f;
+      for (long k = 0; k < static_cast<long>(s.grid_nx) * s.grid_ny; ++k)
+        top = std::max(top, s.xyz[3 * (s.grid_first + k) + 1]);
+      coarse_seen = true;
+      check(gs.drawn_grid_vertices > 0 &&
+                gs.drawn_grid_vertices < static_cast<long>(s.grid_nx) * s.grid_ny,
+            "during the drag the coarse mesh is drawn: " + std::to_string(gs.drawn_grid_vertices) +
+                " vertices");
+      check(gs.drawn_grid_top == top,
+            "the coarse mesh is as high as the full one: " + std::to_string(gs.drawn_grid_top) +
+                " vs " + std::to_string(top));
+      if (!drag_shot.empty())
+        check(ui_qt::save_screenshot(0, drag_shot), "screenshot saved to " + drag_shot);
+    });
+    sampler->start(40);
   });
   end_within(100000);
 

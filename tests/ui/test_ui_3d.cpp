@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cmath>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "ui/ui.h"
@@ -159,6 +161,74 @@ TEST(Scene3DFacets, GridCallMatchesFacetByFacetAndKeepsToTheCapacity) {
   ui::w3dvertices(x, y, z, nx * ny);
   ui::w3dfacetgrid(2, nx, ny, 1);
   EXPECT_EQ(ui::winfo3dinteger(2), 0);
+}
+
+// The coarse mesh of a drag: a grid of 23 x 9 vertices after two loose
+// ones, with a rod-like facet after it, reduced to at most 6 x 4. Single
+// spikes at vertices that no coarse vertex stands on must still lift the
+// coarse grid to their height, and every coarse height is the maximum of
+// the full heights nearest to it, never a sample.
+TEST(Scene3DFacets, CoarseGridKeepsEachBlocksHighestPointAndTheOtherFacets) {
+  ui_script::use();
+  ui::winitialise();
+  const int nx = 23, ny = 9;
+  std::vector<float> x(nx * ny), y(nx * ny), z(nx * ny);
+  for (int k = 0; k < nx * ny; ++k) {
+    x[k] = static_cast<float>(k % nx);
+    z[k] = static_cast<float>(k / nx);
+    y[k] = 0.01f * static_cast<float>((k * 37) % 11);
+  }
+  y[1 * nx + 3] = 5.f;    // the global maximum, between coarse columns
+  y[6 * nx + 17] = 3.f;   // a lower spike elsewhere
+  y[8 * nx + 22] = -2.f;  // a pit at the last corner
+  const float lx[3] = {-9.f, -9.f, -8.f}, ly[3] = {0.f, 0.f, 0.f}, lz[3] = {0.f, 1.f, 0.f};
+  ui::w3dnew(1000, 1000, 1);
+  ui::w3dvertices(lx, ly, lz, 2);
+  ui::w3dvertices(x, y, z, nx * ny);
+  ui::w3dmaterialn(2);
+  ui::w3dfacetgrid(3, nx, ny, 1);
+  ui::w3dvertices(std::span(lx + 2, 1), std::span(ly + 2, 1), std::span(lz + 2, 1), 1);
+  ui::w3dmaterialn(6);
+  const int rod[3] = {1, 2, 3 + nx * ny};
+  ui::w3dfacet(rod, 3, 1);
+  const ui::Scene3D& full = ui::scene3d();
+  ASSERT_EQ(full.grid_nx, nx);
+
+  for (auto [mx, my] : {std::pair{nx, ny}, std::pair{100, 100}})
+    EXPECT_TRUE(ui::scene3d_coarse(full, mx, my).xyz.empty()) << mx << " x " << my;
+
+  const ui::Scene3D c = ui::scene3d_coarse(full, 6, 4);
+  ASSERT_EQ(c.grid_nx, 6);
+  ASSERT_EQ(c.grid_ny, 4);
+  ASSERT_EQ(c.xyz.size(), 3u * (2 + 6 * 4 + 1));
+  ASSERT_EQ(c.facets.size(), 5u * 3 + 1);
+  auto cy = [&](int I, int J) { return c.xyz[3 * (2 + J * 6 + I) + 1]; };
+  float top = -1e9f;
+  for (int J = 0; J < 4; ++J)
+    for (int I = 0; I < 6; ++I) {
+      top = std::max(top, cy(I, J));
+      // The block of vertices nearest to this coarse vertex, by index.
+      float want = -1e9f;
+      for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+          if (std::lround(i * 5.0 / (nx - 1)) == I && std::lround(j * 3.0 / (ny - 1)) == J)
+            want = std::max(want, y[j * nx + i]);
+      EXPECT_EQ(cy(I, J), want) << I << ", " << J;
+    }
+  EXPECT_EQ(top, 5.f);
+  // The corners of the grid stay where they were; the pit is outweighed by
+  // its neighbours.
+  EXPECT_EQ(c.xyz[3 * 2], 0.f);
+  EXPECT_EQ(c.xyz[3 * (2 + 23) + 2], 8.f);
+  EXPECT_EQ(c.xyz[3 * (2 + 23)], 22.f);
+  EXPECT_GT(cy(5, 3), -2.f);
+  // The grid's facets take its material; the rod keeps its vertices, the
+  // one after the grid moved to its new place.
+  EXPECT_EQ(c.facets[0].material, 2);
+  const ui::Scene3D::Facet r = c.facets[15];
+  EXPECT_EQ(r.material, 6);
+  EXPECT_EQ(std::vector<int>(r.idx.begin(), r.idx.end()), (std::vector<int>{0, 1, 2 + 24}));
+  EXPECT_EQ(c.xyz[3 * 26], -8.f);
 }
 
 }  // namespace
