@@ -110,7 +110,7 @@ namespace {
 constexpr std::size_t batch_points = 2'000'000;
 // Below this many points a batch is painted on one thread: bands would cost
 // more than they bring.
-constexpr std::size_t banded_points = 500'000;
+constexpr std::size_t banded_points = 250'000;
 
 bool worth_preparing(const Primitive& p) {
   if (p.xor_mode) return false;
@@ -139,12 +139,13 @@ void collect_batch(const std::vector<Primitive>& prims, std::size_t from, Prepar
 }
 
 // A batch painted in bands: nothing is worked out ahead but whether each
-// curve's x never decreases (the bands reduce curves and gather marks
-// themselves).
+// curve's x never decreases, or never increases (the bands reduce curves
+// and gather marks themselves).
 void prepare_banded(const std::vector<Primitive>& prims, Prepared& ahead) {
   ahead.runs.clear();
   ahead.cover.clear();
   ahead.rising.assign(ahead.idx.size(), 0);
+  ahead.falling.assign(ahead.idx.size(), 0);
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(
       {static_cast<std::size_t>(raster_threads()), ahead.idx.size(), ahead.points / 200000 + 1}));
   std::atomic<std::size_t> counter{0};
@@ -155,10 +156,17 @@ void prepare_banded(const std::vector<Primitive>& prims, Prepared& ahead) {
   };
   parallel_run(threads, [&] {
     for (std::size_t k; (k = counter.fetch_add(1)) < ahead.idx.size();)
-      if (!same_as_before(k)) ahead.rising[k] = rising_x(prims[ahead.idx[k]].pts);
+      if (!same_as_before(k)) {
+        const Points& pts = prims[ahead.idx[k]].pts;
+        ahead.rising[k] = rising_x(pts);
+        ahead.falling[k] = !ahead.rising[k] && falling_x(pts);
+      }
   });
   for (std::size_t k = 1; k < ahead.idx.size(); ++k)
-    if (same_as_before(k)) ahead.rising[k] = ahead.rising[k - 1];
+    if (same_as_before(k)) {
+      ahead.rising[k] = ahead.rising[k - 1];
+      ahead.falling[k] = ahead.falling[k - 1];
+    }
 }
 
 // A batch painted in order: the runs of its curves and the coverage of its
@@ -351,7 +359,7 @@ void paint_band(uchar* bits, qsizetype stride, int w, int h, QImage::Format form
       }
     } else if (prepared) {
       // A curve: its stretch over the band, reduced here.
-      polyline_runs(view, p, runs, &band, ahead.rising[k]);
+      polyline_runs(view, p, runs, &band, ahead.rising[k], ahead.falling[k]);
       paint(qp, view, p, &runs, &band);
     } else {
       // Others where they reach the band.

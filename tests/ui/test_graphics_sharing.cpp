@@ -233,6 +233,43 @@ TEST_F(Sharing, BandsCrowdedOntoAFewColumnsGiveTheImageOfOneThread) {
   EXPECT_NE(one.pixel(605, 400), qRgb(255, 255, 255));
 }
 
+// The stacked 3-D picture of 120 profiles of 2,400 points: turned one way
+// x rises along each profile, turned the other way it falls, and a band
+// paints only the stretch of each profile over it.
+TEST_F(Sharing, StackedProfilesTurnedEitherWayGiveTheImageOfOneThread) {
+  const int nprof = 120, m = 2400;
+  std::vector<float> pattern(m), x(m), y(m);
+  for (int i = 0; i < m; ++i) x[i] = 10.f + 0.05f * static_cast<float>(i);
+  for (float rotation : {30.f, -30.f, 2.f}) {
+    SCOPED_TRACE(rotation);
+    ui::igrpalette(0, ui::wrgb(255, 255, 255));
+    ui::igrareaclear();
+    ui::ipgnewplot1(6, nprof, m, 1, 1);
+    ui::ipgunits(0.f, 10.f, static_cast<float>(nprof - 1), 130.f);
+    ui::ipgunitsz(0.f, 2.f);
+    ui::ipgrotation(rotation);
+    ui::ipgelevation(22.f);
+    for (int k = 1; k <= nprof; ++k) {
+      for (int i = 0; i < m; ++i) {
+        pattern[i] = static_cast<float>(k - 1);
+        const float d = (x[i] - 40.f - 0.4f * static_cast<float>(k)) / 0.3f;
+        y[i] = 0.1f + std::exp(-d * d) + 0.02f * std::sin(0.9f * static_cast<float>(i));
+      }
+      ui::ipgstyle(k, 0, 0, 0, ui::wrgb(20 * (k % 12), 0, 200));
+      ui::ipgxyztriplets(k, pattern, x, y);
+    }
+    const QImage one = paint(1, false);
+    for (int threads : {2, 3, 8}) {
+      SCOPED_TRACE(threads);
+      EXPECT_TRUE(paint(threads) == one);
+    }
+    int inked = 0;
+    for (int xx = 0; xx < 1200; xx += 3)
+      if (one.pixel(xx, 400) != qRgb(255, 255, 255)) ++inked;
+    EXPECT_GT(inked, 20);
+  }
+}
+
 TEST_F(Sharing, CopiesShareThePointsUntilOneIsChanged) {
   std::vector<float> x(1000), y(1000);
   for (int i = 0; i < 1000; ++i) {
