@@ -386,17 +386,24 @@ std::vector<LevelLine> contour_lines(std::span<const float> z, int nx, int ny, d
   const LevelCrossings lc = level_crossings(z, nx, ny, level);
   const std::size_t n = lc.segs.size();
   // The ends of the segments by their edge: an edge holds the ends of at
-  // most two segments, which meet there.
-  std::vector<std::pair<std::int64_t, std::uint32_t>> ends(2 * n);
-  for (std::size_t e = 0; e < 2 * n; ++e) ends[e] = {lc.edge[e], static_cast<std::uint32_t>(e)};
-  std::sort(ends.begin(), ends.end());
+  // most two segments, which meet there. Each edge's slot holds the end
+  // that waits there for the next; the slots are kept for the next level,
+  // all empty again.
+  thread_local std::vector<std::uint32_t> slot;
+  const std::size_t edges = 2 * static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+  if (slot.size() < edges) slot.assign(edges, UINT32_MAX);
   std::vector<std::uint32_t> other(2 * n, UINT32_MAX);  // the end met at the same edge
-  for (std::size_t k = 0; k + 1 < ends.size(); ++k)
-    if (ends[k].first == ends[k + 1].first) {
-      other[ends[k].second] = ends[k + 1].second;
-      other[ends[k + 1].second] = ends[k].second;
-      ++k;
+  for (std::size_t e = 0; e < 2 * n; ++e) {
+    std::uint32_t& waiting = slot[static_cast<std::size_t>(lc.edge[e])];
+    if (waiting == UINT32_MAX) {
+      waiting = static_cast<std::uint32_t>(e);
+    } else {
+      other[waiting] = static_cast<std::uint32_t>(e);
+      other[e] = waiting;
+      waiting = UINT32_MAX;
     }
+  }
+  for (std::size_t e = 0; e < 2 * n; ++e) slot[static_cast<std::size_t>(lc.edge[e])] = UINT32_MAX;
   auto point = [&](std::uint32_t e) {
     const ContourSegment& s = lc.segs[e / 2];
     return e % 2 == 0 ? std::pair{s.x0, s.y0} : std::pair{s.x1, s.y1};

@@ -219,6 +219,7 @@ struct Prepared {
   std::vector<const MarkerMask*> masks;
   std::vector<char> rising;
   std::vector<char> falling;  // curves whose x never increases
+  std::vector<IRect> bounds;  // polygons: the pixels they can paint
   std::size_t at = 0;         // position in idx of the next one to paint
 };
 

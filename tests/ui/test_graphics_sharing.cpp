@@ -270,6 +270,43 @@ TEST_F(Sharing, StackedProfilesTurnedEitherWayGiveTheImageOfOneThread) {
   }
 }
 
+// The smooth filled contour map (40 bands) of a noisy grid: thousands of
+// antialiased polygons, large and small, painted in bands of columns.
+TEST_F(Sharing, FilledContourBandsGiveTheImageOfOneThread) {
+  ui::igrpalette(0, ui::wrgb(255, 255, 255));
+  ui::igrareaclear();
+  ui::ipgarea(0.15f, 0.15f, 0.85f, 0.85f);
+  const int nx = 400, ny = 150;
+  std::vector<float> z(static_cast<std::size_t>(nx) * ny);
+  unsigned seed = 7;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const float x = static_cast<float>(i) / (nx - 1), y = static_cast<float>(j) / (ny - 1);
+      const float d = (x - 0.3f - 0.3f * y) / 0.08f;
+      z[static_cast<std::size_t>(j) * nx + i] =
+          std::exp(-d * d) + 0.4f * std::sin(9.f * x) * std::cos(7.f * y) +
+          0.15f * static_cast<float>((seed >> 8) & 0xFF) / 255.f;
+    }
+  float zmin = 0.f, zmax = 0.f;
+  ui::irealmaxmin2(z, nx, ny, zmin, zmax);
+  ui::ipgunits(0.f, 0.f, 1.f, 1.f);
+  ui::ipgunitsz(zmin, zmax);
+  ui::ipgnewplot2(8, 2, nx, ny, 2064);
+  ui::ipgstyle(1, ui::NoValue, ui::NoValue, ui::NoValue, ui::wrgb(0, 0, 255));
+  ui::ipgstyle(2, ui::NoValue, ui::NoValue, ui::NoValue, ui::wrgb(255, 0, 0));
+  ui::ipgcongrad2(z, nx, ny);
+  std::size_t polygons = 0;
+  for (const auto& p : pic().prims) polygons += p.type == ui::PrimType::Polygon;
+  EXPECT_GT(polygons, 2000u);
+  const QImage one = paint(1, false);
+  for (int threads : {2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(paint(threads) == one);
+  }
+  EXPECT_NE(one.pixel(600, 400), qRgb(255, 255, 255));
+}
+
 TEST_F(Sharing, CopiesShareThePointsUntilOneIsChanged) {
   std::vector<float> x(1000), y(1000);
   for (int i = 0; i < 1000; ++i) {
