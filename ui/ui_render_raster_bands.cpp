@@ -209,16 +209,36 @@ void prepare_ahead(const QImage& img, const std::vector<Primitive>& prims, Prepa
   parallel_run(threads, work);
 }
 
-// The work of each pixel column, guessed from some of the prepared
-// primitives: a point and the length of the segment that ends there (long
-// segments are long strokes, and marks that fall on new pixels). Returns
-// the total.
+// The work of each pixel column, guessed from some of the prepared curves
+// and marks (a point and the length of the segment that ends there: long
+// segments are long strokes, and marks that fall on new pixels) and from
+// every polygon. Returns the total.
 double column_work(const std::vector<Primitive>& prims, const Prepared& ahead, int w,
                    std::vector<double>& work) {
   work.assign(static_cast<std::size_t>(w), 0.0);
   double total = 0.0;
+  // Polygons, every one: the cost of painting one, spread over the columns
+  // it reaches (first as steps, then summed).
+  std::vector<double> steps(static_cast<std::size_t>(w) + 1, 0.0);
+  bool polygons = false;
+  for (std::size_t k = 0; k < ahead.idx.size(); ++k) {
+    const Primitive& p = prims[ahead.idx[k]];
+    const IRect& r = ahead.bounds[k];
+    if (!is_polygon(p) || r.x1 <= r.x0) continue;
+    const double cost = static_cast<double>(work_of(p)) / (r.x1 - r.x0);
+    steps[static_cast<std::size_t>(r.x0)] += cost;
+    steps[static_cast<std::size_t>(r.x1)] -= cost;
+    total += static_cast<double>(work_of(p));
+    polygons = true;
+  }
+  if (polygons) {
+    double level = 0.0;
+    for (int x = 0; x < w; ++x)
+      work[static_cast<std::size_t>(x)] = level += steps[static_cast<std::size_t>(x)];
+  }
   const std::size_t step = std::max<std::size_t>(1, ahead.idx.size() / 64);
   for (std::size_t k = 0; k < ahead.idx.size(); k += step) {
+    if (is_polygon(prims[ahead.idx[k]])) continue;
     const Points& pts = prims[ahead.idx[k]].pts;
     GPoint before{};
     bool have = false;
