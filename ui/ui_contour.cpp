@@ -281,8 +281,11 @@ struct LevelCrossings {
   int saddles = 0;
 };
 
-LevelCrossings level_crossings(std::span<const float> z, int nx, int ny, double level) {
-  LevelCrossings out;
+// Into `out`, emptied first (so that the room of its last level is kept).
+void level_crossings(std::span<const float> z, int nx, int ny, double level, LevelCrossings& out) {
+  out.segs.clear();
+  out.edge.clear();
+  out.saddles = 0;
   // Which values are at or above the level, row by row: the cells whose
   // four corners agree are passed over without a look at their values.
   const auto w = static_cast<std::size_t>(nx);
@@ -367,7 +370,6 @@ LevelCrossings level_crossings(std::span<const float> z, int nx, int ny, double 
       }
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -383,25 +385,37 @@ struct LevelLine {
 std::vector<LevelLine> contour_lines(std::span<const float> z, int nx, int ny, double level) {
   std::vector<LevelLine> lines;
   if (!grid_ok(z, nx, ny)) return lines;
-  const LevelCrossings lc = level_crossings(z, nx, ny, level);
+  // The room of the crossings and of the pairing is kept for the next level
+  // on this thread.
+  thread_local LevelCrossings lc;
+  level_crossings(z, nx, ny, level, lc);
   const std::size_t n = lc.segs.size();
   // The ends of the segments by their edge: an edge holds the ends of at
-  // most two segments, which meet there.
-  std::vector<std::pair<std::int64_t, std::uint32_t>> ends(2 * n);
-  for (std::size_t e = 0; e < 2 * n; ++e) ends[e] = {lc.edge[e], static_cast<std::uint32_t>(e)};
-  std::sort(ends.begin(), ends.end());
-  std::vector<std::uint32_t> other(2 * n, UINT32_MAX);  // the end met at the same edge
-  for (std::size_t k = 0; k + 1 < ends.size(); ++k)
-    if (ends[k].first == ends[k + 1].first) {
-      other[ends[k].second] = ends[k + 1].second;
-      other[ends[k + 1].second] = ends[k].second;
-      ++k;
+  // most two segments, which meet there. Each edge's slot holds the end
+  // that waits there for the next; the slots are kept for the next level,
+  // all empty again.
+  thread_local std::vector<std::uint32_t> slot;
+  const std::size_t edges = 2 * static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+  if (slot.size() < edges) slot.assign(edges, UINT32_MAX);
+  thread_local std::vector<std::uint32_t> other;  // the end met at the same edge
+  other.assign(2 * n, UINT32_MAX);
+  for (std::size_t e = 0; e < 2 * n; ++e) {
+    std::uint32_t& waiting = slot[static_cast<std::size_t>(lc.edge[e])];
+    if (waiting == UINT32_MAX) {
+      waiting = static_cast<std::uint32_t>(e);
+    } else {
+      other[waiting] = static_cast<std::uint32_t>(e);
+      other[e] = waiting;
+      waiting = UINT32_MAX;
     }
+  }
+  for (std::size_t e = 0; e < 2 * n; ++e) slot[static_cast<std::size_t>(lc.edge[e])] = UINT32_MAX;
   auto point = [&](std::uint32_t e) {
     const ContourSegment& s = lc.segs[e / 2];
     return e % 2 == 0 ? std::pair{s.x0, s.y0} : std::pair{s.x1, s.y1};
   };
-  std::vector<char> used(n, 0);
+  thread_local std::vector<char> used;
+  used.assign(n, 0);
   // Goes on from end e of a segment through the segments met, appending the
   // far end of each; stops at the border or where the line closes. The last
   // end reached is `last`.
@@ -439,7 +453,8 @@ std::vector<ContourSegment> contour_segments(std::span<const float> z, int nx, i
                                              int* saddles) {
   if (saddles) *saddles = 0;
   if (!grid_ok(z, nx, ny)) return {};
-  LevelCrossings lc = level_crossings(z, nx, ny, level);
+  LevelCrossings lc;
+  level_crossings(z, nx, ny, level, lc);
   if (saddles) *saddles = lc.saddles;
   return std::move(lc.segs);
 }

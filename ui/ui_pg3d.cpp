@@ -491,8 +491,18 @@ void ipgxyztriplets(int set, std::span<const float> x, std::span<const float> y,
   p.line_type = s.line_type;
   p.fill = FillOutline;
   p.clipped = false;
-  p.pts.resize(n);
-  for (std::size_t i = 0; i < n; ++i) p.pts[i] = pr.box(fu(x[i]), fv(y[i]), fw(z[i]));
+  // fu, fv and fw with the units looked up once: the same values.
+  struct Fraction {
+    float lo, d;
+    bool flat;
+    explicit Fraction(float from, float to)
+        : lo(from), d(to - from), flat(d == 0.f || !std::isfinite(d)) {}
+    double operator()(float v) const { return (flat ? 0.5f : (v - lo) / d) - 0.5; }
+  };
+  const Fraction u(gs().dxl, gs().dxr), v(gs().dyb, gs().dyt), w(gs().dzmin, gs().dzmax);
+  std::vector<GPoint> pts(n);
+  for (std::size_t i = 0; i < n; ++i) pts[i] = pr.box(u(x[i]), v(y[i]), w(z[i]));
+  p.pts = std::move(pts);
   append(std::move(p));
 }
 

@@ -110,12 +110,25 @@ namespace {
 constexpr std::size_t batch_points = 2'000'000;
 // Below this many points a batch is painted on one thread: bands would cost
 // more than they bring.
-constexpr std::size_t banded_points = 500'000;
+constexpr std::size_t banded_points = 250'000;
+// What painting one polygon costs beyond its points, counted in points.
+constexpr std::size_t polygon_points = 16;
 
+bool is_polygon(const Primitive& p) { return p.type == PrimType::Polygon; }
+
+// Curves and marks are worked out ahead; polygons (the bands of a contour
+// map, the facets of a surface) only count towards painting in bands.
 bool worth_preparing(const Primitive& p) {
   if (p.xor_mode) return false;
   if (p.type == PrimType::Marker) return p.marker != 0 && !p.pts.empty();
+  if (is_polygon(p)) return p.pts.size() >= 3;
   return p.type == PrimType::Polyline && p.pts.size() > 8;
+}
+
+// The work of a primitive, in points: a polygon costs the painter about as
+// much again as some points more.
+std::size_t work_of(const Primitive& p) {
+  return p.pts.size() + (is_polygon(p) ? polygon_points : 0);
 }
 
 // The primitives of the next batch from `from` on, with the masks of their
@@ -131,7 +144,7 @@ void collect_batch(const std::vector<Primitive>& prims, std::size_t from, Prepar
     // The masks are made here, on this thread: their cache is not shared
     // while it grows.
     ahead.masks.push_back(prims[i].type == PrimType::Marker ? &mask_of(prims[i]) : nullptr);
-    points += prims[i].pts.size();
+    points += work_of(prims[i]);
   }
   ahead.next = i;
   ahead.points = points;
@@ -139,12 +152,14 @@ void collect_batch(const std::vector<Primitive>& prims, std::size_t from, Prepar
 }
 
 // A batch painted in bands: nothing is worked out ahead but whether each
-// curve's x never decreases (the bands reduce curves and gather marks
-// themselves).
-void prepare_banded(const std::vector<Primitive>& prims, Prepared& ahead) {
+// curve's x never decreases, or never increases (the bands reduce curves
+// and gather marks themselves).
+void prepare_banded(const std::vector<Primitive>& prims, int w, int h, Prepared& ahead) {
   ahead.runs.clear();
   ahead.cover.clear();
   ahead.rising.assign(ahead.idx.size(), 0);
+  ahead.falling.assign(ahead.idx.size(), 0);
+  ahead.bounds.resize(ahead.idx.size());
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(
       {static_cast<std::size_t>(raster_threads()), ahead.idx.size(), ahead.points / 200000 + 1}));
   std::atomic<std::size_t> counter{0};
@@ -155,10 +170,19 @@ void prepare_banded(const std::vector<Primitive>& prims, Prepared& ahead) {
   };
   parallel_run(threads, [&] {
     for (std::size_t k; (k = counter.fetch_add(1)) < ahead.idx.size();)
-      if (!same_as_before(k)) ahead.rising[k] = rising_x(prims[ahead.idx[k]].pts);
+      if (is_polygon(prims[ahead.idx[k]]))
+        ahead.bounds[k] = painted_bounds(prims[ahead.idx[k]], w, h);
+      else if (!same_as_before(k)) {
+        const Points& pts = prims[ahead.idx[k]].pts;
+        ahead.rising[k] = rising_x(pts);
+        ahead.falling[k] = !ahead.rising[k] && falling_x(pts);
+      }
   });
   for (std::size_t k = 1; k < ahead.idx.size(); ++k)
-    if (same_as_before(k)) ahead.rising[k] = ahead.rising[k - 1];
+    if (same_as_before(k)) {
+      ahead.rising[k] = ahead.rising[k - 1];
+      ahead.falling[k] = ahead.falling[k - 1];
+    }
 }
 
 // A batch painted in order: the runs of its curves and the coverage of its
@@ -178,23 +202,43 @@ void prepare_ahead(const QImage& img, const std::vector<Primitive>& prims, Prepa
       if (ahead.masks[k])
         gather_coverage(img.width(), img.height(), clip_bounds(img, p), *ahead.masks[k], p,
                         ahead.cover[k]);
-      else
+      else if (!is_polygon(p))
         polyline_runs(img, p, ahead.runs[k]);
     }
   };
   parallel_run(threads, work);
 }
 
-// The work of each pixel column, guessed from some of the prepared
-// primitives: a point and the length of the segment that ends there (long
-// segments are long strokes, and marks that fall on new pixels). Returns
-// the total.
+// The work of each pixel column, guessed from some of the prepared curves
+// and marks (a point and the length of the segment that ends there: long
+// segments are long strokes, and marks that fall on new pixels) and from
+// every polygon. Returns the total.
 double column_work(const std::vector<Primitive>& prims, const Prepared& ahead, int w,
                    std::vector<double>& work) {
   work.assign(static_cast<std::size_t>(w), 0.0);
   double total = 0.0;
+  // Polygons, every one: the cost of painting one, spread over the columns
+  // it reaches (first as steps, then summed).
+  std::vector<double> steps(static_cast<std::size_t>(w) + 1, 0.0);
+  bool polygons = false;
+  for (std::size_t k = 0; k < ahead.idx.size(); ++k) {
+    const Primitive& p = prims[ahead.idx[k]];
+    const IRect& r = ahead.bounds[k];
+    if (!is_polygon(p) || r.x1 <= r.x0) continue;
+    const double cost = static_cast<double>(work_of(p)) / (r.x1 - r.x0);
+    steps[static_cast<std::size_t>(r.x0)] += cost;
+    steps[static_cast<std::size_t>(r.x1)] -= cost;
+    total += static_cast<double>(work_of(p));
+    polygons = true;
+  }
+  if (polygons) {
+    double level = 0.0;
+    for (int x = 0; x < w; ++x)
+      work[static_cast<std::size_t>(x)] = level += steps[static_cast<std::size_t>(x)];
+  }
   const std::size_t step = std::max<std::size_t>(1, ahead.idx.size() / 64);
   for (std::size_t k = 0; k < ahead.idx.size(); k += step) {
+    if (is_polygon(prims[ahead.idx[k]])) continue;
     const Points& pts = prims[ahead.idx[k]].pts;
     GPoint before{};
     bool have = false;
@@ -308,7 +352,8 @@ void plan_band(const QImage& view, const std::vector<Primitive>& prims, const Pr
     }
     // A solid rising curve: its stretch over the band, when much of it may
     // be hidden (a dashed line's pattern runs on from its start).
-    if (p.line_type != 0 || !ahead.rising[k] || !mostly_hidden(p, band, hidden, h)) continue;
+    if (is_polygon(p) || p.line_type != 0 || !ahead.rising[k] || !mostly_hidden(p, band, hidden, h))
+      continue;
     shown_parts(p.pts, p.line_width, band, clip_bounds(w, h, p), hidden, plan.parts[k]);
     plan.kind[k] = BandPlan::Shown;
   }
@@ -349,9 +394,12 @@ void paint_band(uchar* bits, qsizetype stride, int w, int h, QImage::Format form
         paint(qp, view, p, &runs, &part);
         qp.restore();
       }
+    } else if (prepared && is_polygon(p)) {
+      const IRect& r = ahead.bounds[k];
+      if (r.x0 < band.x1 && band.x0 < r.x1) paint(qp, view, p, nullptr, &band);
     } else if (prepared) {
       // A curve: its stretch over the band, reduced here.
-      polyline_runs(view, p, runs, &band, ahead.rising[k]);
+      polyline_runs(view, p, runs, &band, ahead.rising[k], ahead.falling[k]);
       paint(qp, view, p, &runs, &band);
     } else {
       // Others where they reach the band.
@@ -373,7 +421,7 @@ void prepare_batch(const QImage& img, const std::vector<Primitive>& prims, std::
   // primitives hide is left out.
   if (!one || skip_hidden()) collect_batch(prims, from, ahead);
   if (ahead.banded && (!one || skip_hidden())) {
-    prepare_banded(prims, ahead);
+    prepare_banded(prims, img.width(), img.height(), ahead);
   } else if (one) {
     // Nothing else is worth working out ahead on one thread: every
     // primitive is worked out as it is painted.

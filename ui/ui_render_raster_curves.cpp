@@ -18,10 +18,14 @@ void Runs::close(std::size_t start) {
     pts.resize(start);
     return;
   }
-  bool up = true;
-  for (std::size_t i = start + 1; i < pts.size() && up; ++i) up = !(pts[i].x() < pts[i - 1].x());
+  bool up = true, down = true;
+  for (std::size_t i = start + 1; i < pts.size() && (up || down); ++i) {
+    up = up && !(pts[i].x() < pts[i - 1].x());
+    down = down && !(pts[i].x() > pts[i - 1].x());
+  }
   ends.push_back(pts.size());
   rising.push_back(up);
+  falling.push_back(down && !up);
 }
 
 // The points are looked at in blocks, each without a branch per point (so
@@ -39,6 +43,24 @@ bool rising_x(std::span<const GPoint> pts) {
     for (std::size_t i = at; i < end; ++i) {
       const float x = p[i].x, y = p[i].y, before = p[i - 1].x;
       ok &= (std::fabs(x) <= big) & (std::fabs(y) <= big) & (x >= before);
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool falling_x(std::span<const GPoint> pts) {
+  constexpr float big = std::numeric_limits<float>::max();
+  const GPoint* p = pts.data();
+  const std::size_t n = pts.size();
+  if (n == 0) return true;
+  if (!(std::fabs(p[0].x) <= big && std::fabs(p[0].y) <= big)) return false;
+  for (std::size_t at = 1; at < n; at += 1024) {
+    const std::size_t end = std::min(n, at + 1024);
+    int ok = 1;
+    for (std::size_t i = at; i < end; ++i) {
+      const float x = p[i].x, y = p[i].y, before = p[i - 1].x;
+      ok &= (std::fabs(x) <= big) & (std::fabs(y) <= big) & (x <= before);
     }
     if (!ok) return false;
   }
@@ -179,27 +201,35 @@ void reduce_polyline(const std::vector<GPoint>& in, const IRect& view, float mar
     reduce_any(r, reach, merge, from, to, n);
 }
 
-// The stretch of a rising curve that a band needs: from the first point of
-// the pixel column before band.x0 - m to the last point of the column after
-// band.x1 + m, m the line's reach. The columns there are reduced as in the
+// The stretch of a rising (or falling) curve that a band needs: the pixel
+// columns from the one before band.x0 - m to the one after band.x1 + m, m
+// the line's reach, each whole. The columns there are reduced as in the
 // whole curve, and what differs at the cuts (the segments into and out of
 // the stretch, the caps) lies at least m from the band.
-void band_stretch(const Primitive& p, const Band& band, std::size_t& from, std::size_t& to) {
+void band_stretch(const Primitive& p, const Band& band, bool falling, std::size_t& from,
+                  std::size_t& to) {
   const float m = p.line_width + 2.f;
   const float c0 = std::floor(static_cast<float>(band.x0) - m) - 1.f;
   const float c1 = std::floor(static_cast<float>(band.x1) + m) + 2.f;
-  auto x_less = [](const GPoint& q, float v) { return q.x < v; };
   const auto& v = p.pts.vec();
-  from = static_cast<std::size_t>(std::lower_bound(v.begin(), v.end(), c0, x_less) - v.begin());
-  to = static_cast<std::size_t>(
-      std::lower_bound(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), c1, x_less) -
-      v.begin());
+  auto index = [&](auto it) { return static_cast<std::size_t>(it - v.begin()); };
+  if (falling) {
+    // The points at or right of c1 come first, those left of c0 last.
+    auto x_at_least = [](const GPoint& q, float x) { return q.x >= x; };
+    from = index(std::lower_bound(v.begin(), v.end(), c1, x_at_least));
+    to = index(
+        std::lower_bound(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), c0, x_at_least));
+    return;
+  }
+  auto x_less = [](const GPoint& q, float x) { return q.x < x; };
+  from = index(std::lower_bound(v.begin(), v.end(), c0, x_less));
+  to = index(std::lower_bound(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), c1, x_less));
 }
 
 }  // namespace
 
-void polyline_runs(const QImage& img, const Primitive& p, Runs& out, const Band* band,
-                   bool rising) {
+void polyline_runs(const QImage& img, const Primitive& p, Runs& out, const Band* band, bool rising,
+                   bool falling) {
   out.clear();
   if (p.pts.size() < 2) return;
   IRect view = clip_bounds(img, p);
@@ -209,7 +239,7 @@ void polyline_runs(const QImage& img, const Primitive& p, Runs& out, const Band*
     const bool dense = p.pts.size() > 4 * static_cast<std::size_t>(std::max(1, view.x1 - view.x0));
     std::size_t from = 0, to = p.pts.size();
     // A dashed line is worked out whole: its pattern runs on from its start.
-    if (band && rising && p.line_type == 0) band_stretch(p, *band, from, to);
+    if (band && (rising || falling) && p.line_type == 0) band_stretch(p, *band, !rising, from, to);
     reduce_polyline(p.pts, view, p.line_width + 2.f, dense, out, from, to);
   } else {
     for (auto& pt : p.pts) out.pts.push_back(held(pt));

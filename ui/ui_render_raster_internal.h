@@ -104,17 +104,18 @@ void paint(QPainter& qp, const QImage& img, const Primitive& p, const Runs* runs
 
 // The runs of a curve, one after another in one list (so that working out a
 // curve again reuses the room of the last one), and for each run whether x
-// never decreases along it (so that the part of it over a band of columns
-// is found by bisection).
+// never decreases along it, or never increases (so that the part of it
+// over a band of columns is found by bisection).
 struct Runs {
   std::vector<QPointF> pts;
   std::vector<std::size_t> ends;  // where each run's points end in pts
-  std::vector<char> rising;
+  std::vector<char> rising, falling;
 
   void clear() {
     pts.clear();
     ends.clear();
     rising.clear();
+    falling.clear();
   }
   std::size_t size() const { return ends.size(); }
   std::size_t begin_of(std::size_t r) const { return r == 0 ? 0 : ends[r - 1]; }
@@ -125,6 +126,8 @@ struct Runs {
 
 // Whether the points' x is finite and never decreases along them.
 bool rising_x(std::span<const GPoint> pts);
+// Whether the points' x is finite and never increases along them.
+bool falling_x(std::span<const GPoint> pts);
 
 // The columns of a band where a rising curve, drawn with a solid pen within
 // the pixels `region` (the band's among them), can show when `hidden` is
@@ -135,10 +138,11 @@ void shown_parts(std::span<const GPoint> pts, float line_width, const Band& band
 
 // The runs of a curve as they are painted: reduced where that changes
 // nothing on the image, and held within the rasteriser's range.
-// With a band of columns and a curve whose x never decreases, only the
-// stretch of it over the band is worked out (see paint_in_bands).
+// With a band of columns and a curve whose x never decreases (`rising`) or
+// never increases (`falling`), only the stretch of it over the band is
+// worked out (see paint_in_bands).
 void polyline_runs(const QImage& img, const Primitive& p, Runs& out, const Band* band = nullptr,
-                   bool rising = false);
+                   bool rising = false, bool falling = false);
 
 // ---------------------------------------------------------------------------
 // Marks (ui_render_raster_marks.cpp)
@@ -214,7 +218,9 @@ struct Prepared {
   bool banded = false;
   std::vector<const MarkerMask*> masks;
   std::vector<char> rising;
-  std::size_t at = 0;  // position in idx of the next one to paint
+  std::vector<char> falling;  // curves whose x never increases
+  std::vector<IRect> bounds;  // polygons: the pixels they can paint
+  std::size_t at = 0;         // position in idx of the next one to paint
 };
 
 // Works out the next primitives from `from` on (see the map of the parts).

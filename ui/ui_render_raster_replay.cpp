@@ -88,17 +88,25 @@ void paint_runs_band(QPainter& qp, const Runs& runs, const Band& band, float mar
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const QPointF* line = runs.pts.data() + runs.begin_of(r);
     const std::size_t size = runs.ends[r] - runs.begin_of(r);
-    if (whole || !runs.rising[r]) {
+    const bool falling = runs.falling[r];
+    if (whole || !(runs.rising[r] || falling)) {
       qp.drawPolyline(line, static_cast<int>(size));
       continue;
     }
-    // Segment i (points i, i + 1) meets [lo, hi) when x(i + 1) >= lo and
-    // x(i) < hi: points a - 1 .. b, a the first at or past lo and b the
-    // first at or past hi.
+    // Rising, segment i (points i, i + 1) meets [lo, hi) when x(i + 1) >= lo
+    // and x(i) < hi: points a - 1 .. b, a the first at or past lo and b the
+    // first at or past hi. Falling, when x(i + 1) < hi and x(i) >= lo: a the
+    // first left of hi and b the first left of lo.
     auto x_less = [](const QPointF& q, double v) { return q.x() < v; };
-    const auto a = static_cast<std::size_t>(std::lower_bound(line, line + size, lo, x_less) - line);
-    const auto b =
-        static_cast<std::size_t>(std::lower_bound(line + a, line + size, hi, x_less) - line);
+    auto x_at_least = [](const QPointF& q, double v) { return q.x() >= v; };
+    auto first_of = [&](std::size_t from, double v) {
+      return static_cast<std::size_t>(
+          (falling ? std::lower_bound(line + from, line + size, v, x_at_least)
+                   : std::lower_bound(line + from, line + size, v, x_less)) -
+          line);
+    };
+    const std::size_t a = first_of(0, falling ? hi : lo);
+    const std::size_t b = first_of(a, falling ? lo : hi);
     const std::size_t first = a > 0 ? a - 1 : 0, last = std::min(b, size - 1);
     if (last > first) qp.drawPolyline(line + first, static_cast<int>(last - first + 1));
   }

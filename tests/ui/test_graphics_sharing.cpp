@@ -233,6 +233,80 @@ TEST_F(Sharing, BandsCrowdedOntoAFewColumnsGiveTheImageOfOneThread) {
   EXPECT_NE(one.pixel(605, 400), qRgb(255, 255, 255));
 }
 
+// The stacked 3-D picture of 120 profiles of 2,400 points: turned one way
+// x rises along each profile, turned the other way it falls, and a band
+// paints only the stretch of each profile over it.
+TEST_F(Sharing, StackedProfilesTurnedEitherWayGiveTheImageOfOneThread) {
+  const int nprof = 120, m = 2400;
+  std::vector<float> pattern(m), x(m), y(m);
+  for (int i = 0; i < m; ++i) x[i] = 10.f + 0.05f * static_cast<float>(i);
+  for (float rotation : {30.f, -30.f, 2.f}) {
+    SCOPED_TRACE(rotation);
+    ui::igrpalette(0, ui::wrgb(255, 255, 255));
+    ui::igrareaclear();
+    ui::ipgnewplot1(6, nprof, m, 1, 1);
+    ui::ipgunits(0.f, 10.f, static_cast<float>(nprof - 1), 130.f);
+    ui::ipgunitsz(0.f, 2.f);
+    ui::ipgrotation(rotation);
+    ui::ipgelevation(22.f);
+    for (int k = 1; k <= nprof; ++k) {
+      for (int i = 0; i < m; ++i) {
+        pattern[i] = static_cast<float>(k - 1);
+        const float d = (x[i] - 40.f - 0.4f * static_cast<float>(k)) / 0.3f;
+        y[i] = 0.1f + std::exp(-d * d) + 0.02f * std::sin(0.9f * static_cast<float>(i));
+      }
+      ui::ipgstyle(k, 0, 0, 0, ui::wrgb(20 * (k % 12), 0, 200));
+      ui::ipgxyztriplets(k, pattern, x, y);
+    }
+    const QImage one = paint(1, false);
+    for (int threads : {2, 3, 8}) {
+      SCOPED_TRACE(threads);
+      EXPECT_TRUE(paint(threads) == one);
+    }
+    int inked = 0;
+    for (int xx = 0; xx < 1200; xx += 3)
+      if (one.pixel(xx, 400) != qRgb(255, 255, 255)) ++inked;
+    EXPECT_GT(inked, 20);
+  }
+}
+
+// The smooth filled contour map (40 bands) of a noisy grid: thousands of
+// antialiased polygons, large and small, painted in bands of columns.
+TEST_F(Sharing, FilledContourBandsGiveTheImageOfOneThread) {
+  ui::igrpalette(0, ui::wrgb(255, 255, 255));
+  ui::igrareaclear();
+  ui::ipgarea(0.15f, 0.15f, 0.85f, 0.85f);
+  const int nx = 400, ny = 150;
+  std::vector<float> z(static_cast<std::size_t>(nx) * ny);
+  unsigned seed = 7;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const float x = static_cast<float>(i) / (nx - 1), y = static_cast<float>(j) / (ny - 1);
+      const float d = (x - 0.3f - 0.3f * y) / 0.08f;
+      z[static_cast<std::size_t>(j) * nx + i] =
+          std::exp(-d * d) + 0.4f * std::sin(9.f * x) * std::cos(7.f * y) +
+          0.15f * static_cast<float>((seed >> 8) & 0xFF) / 255.f;
+    }
+  float zmin = 0.f, zmax = 0.f;
+  ui::irealmaxmin2(z, nx, ny, zmin, zmax);
+  ui::ipgunits(0.f, 0.f, 1.f, 1.f);
+  ui::ipgunitsz(zmin, zmax);
+  ui::ipgnewplot2(8, 2, nx, ny, 2064);
+  ui::ipgstyle(1, ui::NoValue, ui::NoValue, ui::NoValue, ui::wrgb(0, 0, 255));
+  ui::ipgstyle(2, ui::NoValue, ui::NoValue, ui::NoValue, ui::wrgb(255, 0, 0));
+  ui::ipgcongrad2(z, nx, ny);
+  std::size_t polygons = 0;
+  for (const auto& p : pic().prims) polygons += p.type == ui::PrimType::Polygon;
+  EXPECT_GT(polygons, 2000u);
+  const QImage one = paint(1, false);
+  for (int threads : {2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(paint(threads) == one);
+  }
+  EXPECT_NE(one.pixel(600, 400), qRgb(255, 255, 255));
+}
+
 TEST_F(Sharing, CopiesShareThePointsUntilOneIsChanged) {
   std::vector<float> x(1000), y(1000);
   for (int i = 0; i < 1000; ++i) {
