@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+namespace symmetry_tables {
+struct Spgr_Info_Entry;
+}
+
 namespace crystallographic_symmetry {
 
 using Rot = std::array<std::array<int, 3>, 3>;     // rot[i][j]: row i, column j
@@ -373,6 +377,9 @@ namespace detail {
 // its row when copy_row), "unknown" otherwise, false with the writer's reason
 // in the error state.
 bool hall_symbol_of_group(Space_Group& g, bool copy_row);
+// The table data of a row into the record: number, symbol, Laue class, point
+// group, setting and asymmetric unit (the Hall symbol is left to the caller).
+void copy_table_row(const symmetry_tables::Spgr_Info_Entry& row, Space_Group& group);
 }  // namespace detail
 
 // ---------------------------------------------------------------- subgroups

@@ -556,18 +556,10 @@ bool read_generators(const std::vector<std::string>& texts, int n, Arrays& a) {
   return true;
 }
 
-// The table's data of a row into the record.
+// The table's data of a row, its Hall symbol included, into the record.
 void copy_row(const st::Spgr_Info_Entry& entry, Space_Group& group) {
-  group.number = entry.number;
-  group.hm_symbol = entry.hm;
   group.hall_symbol = entry.hall;
-  get_laue_str(entry.laue_index, group.laue_class);
-  get_pointgroup_str(entry.pg_index, group.point_group);
-  group.table_setting = entry.setting;
-  for (int i = 0; i < 3; ++i) {
-    group.asym_unit[i][0] = static_cast<float>(entry.asu[i]) / 24.0f;
-    group.asym_unit[i][1] = static_cast<float>(entry.asu[i + 3]) / 24.0f;
-  }
+  detail::copy_table_row(entry, group);
 }
 
 const st::Spgr_Info_Entry* entry_of(const Way& w) {

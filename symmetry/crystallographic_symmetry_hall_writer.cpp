@@ -343,7 +343,9 @@ bool gives_group(const std::string& text, const Space_Group& spg) {
   return same;
 }
 
-void copy_row(const st::Spgr_Info_Entry& row, Space_Group& spg) {
+}  // namespace
+
+void detail::copy_table_row(const symmetry_tables::Spgr_Info_Entry& row, Space_Group& spg) {
   spg.number = row.number;
   spg.hm_symbol = row.hm;
   get_laue_str(row.laue_index, spg.laue_class);
@@ -354,8 +356,6 @@ void copy_row(const st::Spgr_Info_Entry& row, Space_Group& spg) {
     spg.asym_unit[i][1] = static_cast<float>(row.asu[i + 3]) / 24.0f;
   }
 }
-
-}  // namespace
 
 void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
   bool dropped = false;
@@ -373,7 +373,7 @@ void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
   // table row it names, another group's, is not copied.
   const bool same = gives_group(text, spg);
   spg.hall_symbol = text.substr(0, std::min<std::size_t>(16, text.size()));
-  if (row && same) copy_row(*row, spg);
+  if (row && same) detail::copy_table_row(*row, spg);
   if (hall) *hall = text;
   if (same) {
     init_err_symm();
