@@ -1,10 +1,13 @@
 // The 3-D model: building the mesh of a 200 x 5000 Z matrix (the scene of
 // one million vertices with its facets, rods and labels), its export, and,
 // on a display (run under xvfb-run for Mesa's software renderer; the
-// renderer's name and the machine's threads are the label): one frame of the
+// renderer's name and the cores the run may use are the label): one frame of the
 // model of 200 scans of 2,372 points in the OpenGL view of a 1200 x 800
 // window by render method, from the show to the frame on the screen, and
-// the entering of the model in the real program.
+// the entering of the model in the real program. With TESSIVAR_PICTURES
+// naming a folder, each frame benchmark writes its last frame there as a
+// PNG file named after the render method, so that the frames of two builds
+// can be compared pixel for pixel.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 #include <QOpenGLWidget>
 #include <QTimer>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,6 +45,16 @@
 namespace {
 
 namespace g = tvar_param_global;
+
+// The cores this run may use (fewer than the machine's under taskset).
+std::string cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int n = sched_getaffinity(0, sizeof set, &set) == 0
+                    ? CPU_COUNT(&set)
+                    : static_cast<int>(std::thread::hardware_concurrency());
+  return std::to_string(n) + " cores";
+}
 namespace m3 = tvar_3dmodel;
 namespace cmd = command_ids;
 
@@ -180,9 +194,16 @@ void model_frames(benchmark::State& state, int method, bool held) {
     }
   }
   state.counters["vertices"] = static_cast<double>(ui::gl_state().drawn_grid_vertices);
+  if (const char* dir = std::getenv("TESSIVAR_PICTURES"); dir && *dir) {
+    // The same view whatever the number of iterations.
+    m3::state().ObsRotation = -40.f;
+    m3::model3d_obscalcpos();
+    show_and_wait(gl);
+    gl->grabFramebuffer().save(QString::fromStdString(
+        std::string(dir) + "/model3d_" + (held ? "drag_" : "") + std::to_string(method) + ".png"));
+  }
   if (held) button(QEvent::MouseButtonRelease);
-  state.SetLabel(ui_qt::gl_renderer() + ", " + std::to_string(std::thread::hardware_concurrency()) +
-                 " threads");
+  state.SetLabel(ui_qt::gl_renderer() + ", " + cores());
   // The OpenGL view and the window go while the application is there: left
   // to the static destructors, the window would be torn down after Qt's own
   // statics and crash at exit.
@@ -340,7 +361,7 @@ void BM_Model3DEnter_200x2372(benchmark::State& state) {
     state.counters["drag_fps"] = fps_sum / drags;
     state.counters["after_last_ms"] = after_sum / drags;
   }
-  state.SetLabel(std::to_string(std::thread::hardware_concurrency()) + " threads");
+  state.SetLabel(cores());
 }
 BENCHMARK(BM_Model3DEnter_200x2372)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

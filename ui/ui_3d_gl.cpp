@@ -1,10 +1,10 @@
 // The OpenGL view of the 3-D scene: the mesh is uploaded once into buffer
 // objects when the scene changes, and each frame only sets the matrices, the
 // eye and the light of a small GLSL 1.20 program (Mesa's software renderer
-// runs it on a virtual display). The lit methods share the light formula of
-// the software path (ui_3d.cpp): flat per facet, Gouraud per vertex, Phong
-// per fragment. The texts are painted over the frame at their projected
-// places.
+// runs it on a virtual display), one program for each way of lighting, made
+// when first drawn, so that no stage computes a light it does not use. The lit methods share the
+// light formula of the software path (ui_3d.cpp): flat per facet, Gouraud per vertex, Phong per
+// fragment. The texts are painted over the frame at their projected places.
 
 #include "ui/ui_3d_gl.h"
 
@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -38,13 +39,15 @@ constexpr unsigned NoVersion = ~0u;
 // The light formula of the lit methods, the same as scene3d_light in
 // ui_3d.cpp: the side of a facet that is seen is lit, diffusely from either
 // side of it, with a highlight where the half vector between the light and
-// the eye meets the normal. Both shaders declare it after their own inputs.
+// the eye meets the normal. Both shaders declare it after their own inputs;
+// MODE is 0 unlit, 1 lit per vertex (flat and Gouraud), 2 lit per fragment.
 const char* const LightFormula = R"(uniform vec3 u_eye;
 uniform vec3 u_light;
-uniform int u_mode;  // 0 unlit, 1 lit per vertex (flat and Gouraud), 2 lit per fragment
 varying vec3 v_colour;
+#if MODE == 2
 varying vec3 v_normal;
 varying vec3 v_pos;
+#endif
 const float Ambient = %1, Diffuse = %2, Specular = %3, Shininess = %4;
 vec3 lit(vec3 n, vec3 p, vec3 c) {
   n = normalize(n);
@@ -66,34 +69,83 @@ uniform vec4 u_fixed;  // w > 0: this colour in place of the vertex colours
 
 const char* const VertexMain = R"(void main() {
   vec3 c = u_fixed.w > 0.0 ? u_fixed.rgb : a_colour;
-  v_colour = u_mode == 1 ? lit(a_normal, a_pos, c) : c;
+#if MODE == 1
+  v_colour = lit(a_normal, a_pos, c);
+#else
+  v_colour = c;
+#endif
+#if MODE == 2
   v_normal = a_normal;
   v_pos = a_pos;
+#endif
   gl_Position = u_mvp * vec4(a_pos, 1.0);
 }
 )";
 
 const char* const FragmentMain = R"(void main() {
-  gl_FragColor = vec4(u_mode == 2 ? lit(v_normal, v_pos, v_colour) : v_colour, 1.0);
+#if MODE == 2
+  gl_FragColor = vec4(lit(v_normal, v_pos, v_colour), 1.0);
+#else
+  gl_FragColor = vec4(v_colour, 1.0);
+#endif
 }
 )";
 
-// A shader's source: the version line, its own inputs, the light formula
-// with the constants of Scene3DLight, and its main.
-QString with_light(const char* inputs, const char* main) {
+// The program of the lines and of the fill in the background colour: one
+// colour, nothing to interpolate, so that the renderer sets up as little as
+// it can for each of the mesh's million edges.
+const char* const OneColourVertex = R"(#version 120
+attribute vec3 a_pos;
+uniform mat4 u_mvp;
+void main() {
+  gl_Position = u_mvp * vec4(a_pos, 1.0);
+}
+)";
+
+const char* const OneColourFragment = R"(#version 120
+uniform vec3 u_colour;
+void main() {
+  gl_FragColor = vec4(u_colour, 1.0);
+}
+)";
+
+// The flat method: the colour of a facet is made at its last vertex, at its
+// centre, and the flat shade model spreads it over the facet.
+const char* const FlatInputs = R"(attribute vec3 a_pos;
+attribute vec3 a_normal;
+attribute vec3 a_colour;
+attribute vec3 a_centre;
+uniform mat4 u_mvp;
+)";
+
+const char* const FlatVertexMain = R"(void main() {
+  gl_FrontColor = vec4(lit(a_normal, a_centre, a_colour), 1.0);
+  gl_Position = u_mvp * vec4(a_pos, 1.0);
+}
+)";
+
+const char* const FlatFragment = R"(#version 120
+void main() {
+  gl_FragColor = vec4(gl_Color.rgb, 1.0);
+}
+)";
+
+// A shader's source: the version line, the way of lighting, its own inputs,
+// the light formula with the constants of Scene3DLight, and its main.
+QString with_light(int mode, const char* inputs, const char* main) {
   const Scene3DLight L;
   const QString light = QString::fromLatin1(LightFormula)
                             .arg(L.ambient, 0, 'f', 4)
                             .arg(L.diffuse, 0, 'f', 4)
                             .arg(L.specular, 0, 'f', 4)
                             .arg(L.shininess, 0, 'f', 4);
-  return QStringLiteral("#version 120\n") + QString::fromLatin1(inputs) + light +
-         QString::fromLatin1(main);
+  return QStringLiteral("#version 120\n#define MODE %1\n").arg(mode) + QString::fromLatin1(inputs) +
+         light + QString::fromLatin1(main);
 }
 
 // The scene in buffer objects: shared vertices with their summed facet
 // normals (Gouraud, Phong, unlit) and the index list of the triangles; the
-// edges and the unshared triangles of the flat method are made when first
+// edges and the facets of the flat method, with vertices of their own, are made when first
 // needed.
 struct SceneBuffers {
   unsigned version = NoVersion;
@@ -104,14 +156,15 @@ struct SceneBuffers {
   unsigned edges_version = NoVersion;
   unsigned flat_version = NoVersion;
   QOpenGLBuffer flat_pos{QOpenGLBuffer::VertexBuffer}, flat_normal{QOpenGLBuffer::VertexBuffer},
-      flat_rgb{QOpenGLBuffer::VertexBuffer};
-  int nflat = 0;           // vertices of the flat triangles
+      flat_rgb{QOpenGLBuffer::VertexBuffer}, flat_centre{QOpenGLBuffer::VertexBuffer},
+      flat_triangles{QOpenGLBuffer::IndexBuffer};
+  int nflat = 0;           // index count of the flat triangles
   long grid_vertices = 0;  // the scene's grid and its highest point
   float grid_top = 0.f;
 
   void destroy() {
-    for (QOpenGLBuffer* b :
-         {&pos, &normal, &rgb, &triangles, &edges, &flat_pos, &flat_normal, &flat_rgb})
+    for (QOpenGLBuffer* b : {&pos, &normal, &rgb, &triangles, &edges, &flat_pos, &flat_normal,
+                             &flat_rgb, &flat_centre, &flat_triangles})
       b->destroy();
     version = edges_version = flat_version = NoVersion;
   }
@@ -199,29 +252,65 @@ void build_edges(SceneBuffers& b, const Scene3D& s) {
   b.edges_version = s.version;
 }
 
-void build_flat(SceneBuffers& b, const Scene3D& s) {
-  std::vector<float> pos, normal;
+// The flat method, as the software path draws it: each facet in one colour,
+// lit once at its centre with its normal. The colour is made at one vertex
+// of the facet, the last of each of its triangles, which the renderer's flat
+// shade model spreads over the triangle. With that shade model (`shared`)
+// the facets keep sharing the scene's vertices, a vertex standing for the
+// facet whose first corner it is; a vertex already standing for another
+// facet is repeated. Without it every facet has vertices of its own.
+void build_flat(SceneBuffers& b, const Scene3D& s, bool shared) {
+  const std::size_t nv = s.xyz.size() / 3;
+  std::vector<float> pos, normal, centre;
   std::vector<unsigned char> rgb;
-  pos.reserve(18 * s.facets.size());
-  normal.reserve(18 * s.facets.size());
-  rgb.reserve(18 * s.facets.size());
+  std::vector<unsigned> triangles;
+  std::vector<bool> taken;
+  if (shared) {
+    pos = s.xyz;
+    taken.assign(nv, false);
+  }
+  triangles.reserve(6 * s.facets.size());
   for (std::size_t fi = 0; fi < s.facets.size(); ++fi) {
     const Scene3D::Facet f = s.facets[fi];
-    auto n = facet_normal(s, f);
-    const std::uint32_t c = s.materials[f.material];
-    for (std::size_t k = 1; k + 1 < f.idx.size(); ++k)
-      for (int i : {f.idx[0], f.idx[k], f.idx[k + 1]}) {
-        pos.insert(pos.end(), {s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]});
-        normal.insert(normal.end(), n.begin(), n.end());
-        rgb.insert(rgb.end(),
-                   {static_cast<unsigned char>(red_of(c)), static_cast<unsigned char>(green_of(c)),
-                    static_cast<unsigned char>(blue_of(c))});
+    const std::array<float, 3> n = facet_normal(s, f);
+    std::array<float, 3> c{};
+    for (int i : f.idx)
+      for (int k = 0; k < 3; ++k) c[k] += s.xyz[3 * i + k];
+    for (float& x : c) x *= 1.f / static_cast<float>(f.idx.size());
+    // The facet's corners as vertices of the buffers.
+    std::array<unsigned, Scene3D::MaxCorners> at{};
+    for (std::size_t k = 0; k < f.idx.size(); ++k) {
+      const auto i = static_cast<std::size_t>(f.idx[k]);
+      const bool own = !shared || (k == 0 && taken[i]);
+      at[k] = own ? static_cast<unsigned>(pos.size() / 3) : static_cast<unsigned>(i);
+      if (own) pos.insert(pos.end(), {s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]});
+    }
+    if (shared) taken[static_cast<std::size_t>(f.idx[0])] = true;
+    // The first corner carries the facet's normal, centre and colour (each
+    // corner when the facet has vertices of its own).
+    normal.resize(pos.size(), 0.f), centre.resize(pos.size(), 0.f), rgb.resize(pos.size(), 0);
+    const std::uint32_t m = s.materials[f.material];
+    for (std::size_t j = 0; j < (shared ? 1 : f.idx.size()); ++j) {
+      const std::size_t v = at[j];
+      for (int k = 0; k < 3; ++k) {
+        normal[3 * v + k] = n[k];
+        centre[3 * v + k] = c[k];
       }
+      rgb[3 * v] = static_cast<unsigned char>(red_of(m));
+      rgb[3 * v + 1] = static_cast<unsigned char>(green_of(m));
+      rgb[3 * v + 2] = static_cast<unsigned char>(blue_of(m));
+    }
+    // The fan of the software path's facet, each triangle ending at the
+    // first corner.
+    for (std::size_t k = 1; k + 1 < f.idx.size(); ++k)
+      triangles.insert(triangles.end(), {at[k], at[k + 1], at[0]});
   }
   upload(b.flat_pos, pos.data(), pos.size() * sizeof(float));
   upload(b.flat_normal, normal.data(), normal.size() * sizeof(float));
+  upload(b.flat_centre, centre.data(), centre.size() * sizeof(float));
   upload(b.flat_rgb, rgb.data(), rgb.size());
-  b.nflat = static_cast<int>(pos.size() / 3);
+  upload(b.flat_triangles, triangles.data(), triangles.size() * sizeof(unsigned));
+  b.nflat = static_cast<int>(triangles.size());
   b.flat_version = s.version;
 }
 
@@ -266,21 +355,44 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     coarse_.version = coarse_.edges_version = coarse_.flat_version = NoVersion;
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlView::release_gl,
             Qt::DirectConnection);
-    program_ = std::make_unique<QOpenGLShaderProgram>();
-    if (!program_->addShaderFromSourceCode(QOpenGLShader::Vertex,
-                                           with_light(VertexInputs, VertexMain)) ||
-        !program_->addShaderFromSourceCode(QOpenGLShader::Fragment, with_light("", FragmentMain))) {
-      failed = true;
-      program_.reset();
-      return;
+    // The program of the method shown first is made now, so that a context
+    // that cannot run it is known at the first frame.
+    if (!program(mode_of(gl_state().method))) failed = true;
+  }
+
+  // The programs: the ways of lighting 0 unlit (the unlit fill in the
+  // facets' colours), 1 per vertex (flat, Gouraud), 2 per fragment (Phong),
+  // OneColour (the edge lines and the fill of the hidden-line method) and
+  // Flat (one colour a facet).
+  static constexpr int OneColour = 3, Flat = 4;
+  static int mode_of(int method) {
+    return method == 5 ? 2 : method == 4 ? 1 : method == 3 ? Flat : method == 2 ? 0 : OneColour;
+  }
+
+  // A program, made when first needed (none when the context cannot make
+  // it).
+  QOpenGLShaderProgram* program(int mode) {
+    auto& p = programs_[static_cast<std::size_t>(mode)];
+    if (p || tried_[static_cast<std::size_t>(mode)]) return p.get();
+    tried_[static_cast<std::size_t>(mode)] = true;
+    p = std::make_unique<QOpenGLShaderProgram>();
+    const QString vertex = mode == OneColour ? QString::fromLatin1(OneColourVertex)
+                           : mode == Flat    ? with_light(1, FlatInputs, FlatVertexMain)
+                                             : with_light(mode, VertexInputs, VertexMain);
+    const QString fragment = mode == OneColour ? QString::fromLatin1(OneColourFragment)
+                             : mode == Flat    ? QString::fromLatin1(FlatFragment)
+                                               : with_light(mode, "", FragmentMain);
+    if (!p->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex) ||
+        !p->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment)) {
+      p.reset();
+      return nullptr;
     }
-    program_->bindAttributeLocation("a_pos", 0);
-    program_->bindAttributeLocation("a_normal", 1);
-    program_->bindAttributeLocation("a_colour", 2);
-    if (!program_->link()) {
-      failed = true;
-      program_.reset();
-    }
+    p->bindAttributeLocation("a_pos", 0);
+    p->bindAttributeLocation("a_normal", 1);
+    p->bindAttributeLocation("a_colour", 2);
+    p->bindAttributeLocation("a_centre", 3);
+    if (!p->link()) p.reset();
+    return p.get();
   }
 
   void paintGL() override {
@@ -292,7 +404,7 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     glViewport(0, 0, w, h);
     glClearColor(red_of(bg) / 255.f, green_of(bg) / 255.f, blue_of(bg) / 255.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!program_) return;
+    if (failed) return;
     // Qt paints the view once as it is laid out, before it is shown, and
     // again when it is shown; only the second frame reaches the screen, so
     // the first one is left empty rather than drawn in full twice.
@@ -433,12 +545,15 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
   }
 
   void release_gl() {
-    if (!program_ && !buffers_.pos.isCreated()) return;
+    if (std::none_of(programs_.begin(), programs_.end(), [](auto& p) { return bool(p); }) &&
+        !buffers_.pos.isCreated())
+      return;
     const bool current = context() && QOpenGLContext::currentContext() == context();
     if (!current && context()) makeCurrent();
     buffers_.destroy();
     coarse_.destroy();
-    program_.reset();
+    for (auto& p : programs_) p.reset();
+    tried_ = {};
     if (!current && context()) doneCurrent();
   }
 
@@ -467,7 +582,7 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
       }
     }
     if (b->version != s.version) build(*b, *from);
-    if (method == 3 && b->flat_version != s.version) build_flat(*b, *from);
+    if (method == 3 && b->flat_version != s.version) build_flat(*b, *from, gl2_ != nullptr);
     if (method <= 2 && b->edges_version != s.version) build_edges(*b, *from);
     coarse_shown_ = b == &coarse_;
     note_gl_drawn(b->grid_vertices, b->grid_top, coarse_shown_);
@@ -488,57 +603,73 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     view = view.transposed();  // QMatrix4x4 takes rows
     const std::array<float, 3> light = scene3d_light_direction(s.light);
 
-    program_->bind();
-    program_->setUniformValue("u_mvp", projection * view);
-    program_->setUniformValue("u_eye", QVector3D(s.eye[0], s.eye[1], s.eye[2]));
-    program_->setUniformValue("u_light", QVector3D(light[0], light[1], light[2]));
-    program_->setUniformValue("u_fixed", QVector4D(0.f, 0.f, 0.f, 0.f));
+    const QMatrix4x4 mvp = projection * view;
+    const bool flat = method == 3;
+    // Binds the program of a mode with its uniforms and the vertex arrays it
+    // reads.
+    auto use = [&](int mode) -> QOpenGLShaderProgram* {
+      QOpenGLShaderProgram* p = program(mode);
+      if (!p) return nullptr;
+      p->bind();
+      p->setUniformValue("u_mvp", mvp);
+      for (GLuint k = 0; k < 4; ++k) glDisableVertexAttribArray(k);
+      attribute(0, flat ? b.flat_pos : b.pos, GL_FLOAT, 3, false);
+      if (mode == OneColour) return p;
+      if (mode != Flat) p->setUniformValue("u_fixed", QVector4D(0.f, 0.f, 0.f, 0.f));
+      if (mode > 0) {
+        p->setUniformValue("u_eye", QVector3D(s.eye[0], s.eye[1], s.eye[2]));
+        p->setUniformValue("u_light", QVector3D(light[0], light[1], light[2]));
+        attribute(1, flat ? b.flat_normal : b.normal, GL_FLOAT, 3, false);
+      }
+      attribute(2, flat ? b.flat_rgb : b.rgb, GL_UNSIGNED_BYTE, 3, true);
+      if (flat) attribute(3, b.flat_centre, GL_FLOAT, 3, false);
+      return p;
+    };
+    auto colour = [](QOpenGLShaderProgram* p, std::uint32_t c) {
+      p->setUniformValue("u_colour",
+                         QVector3D(red_of(c) / 255.f, green_of(c) / 255.f, blue_of(c) / 255.f));
+    };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
 
-    auto fixed = [&](std::uint32_t c) {
-      program_->setUniformValue(
-          "u_fixed", QVector4D(red_of(c) / 255.f, green_of(c) / 255.f, blue_of(c) / 255.f, 1.f));
-    };
-    if (method == 3) {
-      program_->setUniformValue("u_mode", 1);
-      attribute(0, b.flat_pos, GL_FLOAT, 3, false);
-      attribute(1, b.flat_normal, GL_FLOAT, 3, false);
-      attribute(2, b.flat_rgb, GL_UNSIGNED_BYTE, 3, true);
-      glDrawArrays(GL_TRIANGLES, 0, b.nflat);
-    } else {
-      attribute(0, b.pos, GL_FLOAT, 3, false);
-      attribute(1, b.normal, GL_FLOAT, 3, false);
-      attribute(2, b.rgb, GL_UNSIGNED_BYTE, 3, true);
-      if (method >= 1) {
-        program_->setUniformValue("u_mode", method == 5 ? 2 : method == 4 ? 1 : 0);
-        if (method == 1) fixed(g.background);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.f, 1.f);
-        b.triangles.bind();
-        glDrawElements(GL_TRIANGLES, b.ntriangles, GL_UNSIGNED_INT, nullptr);
-        b.triangles.release();
-        glDisable(GL_POLYGON_OFFSET_FILL);
+    QOpenGLShaderProgram* p = nullptr;
+    if (flat) {
+      if ((p = use(Flat))) {
+        if (gl2_) gl2_->glShadeModel(GL_FLAT);
+        b.flat_triangles.bind();
+        glDrawElements(GL_TRIANGLES, b.nflat, GL_UNSIGNED_INT, nullptr);
+        b.flat_triangles.release();
+        if (gl2_) gl2_->glShadeModel(GL_SMOOTH);
       }
-      if (method <= 2) {
-        // Edge lines in the drawing colour of the show.
-        program_->setUniformValue("u_mode", 0);
-        fixed(g.edge);
-        if (method == 0) glDisable(GL_DEPTH_TEST);
-        b.edges.bind();
-        glDrawElements(GL_LINES, b.nedges, GL_UNSIGNED_INT, nullptr);
-        b.edges.release();
-      }
+    } else if (method >= 1 && (p = use(mode_of(method)))) {
+      // The facets, pushed back a little so that the lines of the line
+      // methods on them win the depth test.
+      if (method == 1) colour(p, g.background);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.f, 1.f);
+      b.triangles.bind();
+      glDrawElements(GL_TRIANGLES, b.ntriangles, GL_UNSIGNED_INT, nullptr);
+      b.triangles.release();
+      glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    for (GLuint k = 0; k < 3; ++k) glDisableVertexAttribArray(k);
-    program_->release();
+    if (method <= 2 && (method == 1 ? p : (p = use(OneColour)))) {
+      // Edge lines in the drawing colour of the show.
+      colour(p, g.edge);
+      if (method == 0) glDisable(GL_DEPTH_TEST);
+      b.edges.bind();
+      glDrawElements(GL_LINES, b.nedges, GL_UNSIGNED_INT, nullptr);
+      b.edges.release();
+    }
+    for (GLuint k = 0; k < 4; ++k) glDisableVertexAttribArray(k);
+    if (p) p->release();
     // The painter that draws the texts next expects OpenGL as it left it.
     glDisable(GL_DEPTH_TEST);
   }
 
   int handle_;
-  std::unique_ptr<QOpenGLShaderProgram> program_;
+  std::array<std::unique_ptr<QOpenGLShaderProgram>, 5> programs_;  // by mode_of
+  std::array<bool, 5> tried_{};
   QOpenGLFunctions_2_0* gl2_ = nullptr;
   SceneBuffers buffers_;
   // The coarse mesh of a drag: at most this many columns and rows.

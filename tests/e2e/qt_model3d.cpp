@@ -3,7 +3,9 @@
 // with a real drag (QTest events through the window), drawn from the coarse mesh while the button
 // is held and in full after the release, moves the eye with the wheel, compares Phong with Gouraud,
 // switches to the wireframe and leaves it, saving a screenshot of the lit model, of the wireframe
-// and of a frame in the drag.
+// and of a frame in the drag. Then enters the model of a series of few points, whose facets are
+// large, flat-shaded: each facet in the one colour the printed picture gives it (lit at its
+// centre).
 //
 //   qt_model3d MODEL.png WIREFRAME.png [DRAG.png]
 //
@@ -22,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/tvar_main.h"
 #include "plot/series_fixture.h"
@@ -58,6 +61,30 @@ int shades(const QImage& img) {
   return static_cast<int>(seen.size());
 }
 
+// The colours of the flat method as the software path (print, export) makes
+// them: each facet lit once at its centre with its normal.
+std::vector<QColor> flat_colours(const ui::Scene3D& s) {
+  std::vector<QColor> out;
+  const auto light = ui::scene3d_light_direction(s.light);
+  auto v = [&](int i) {
+    return std::array<float, 3>{s.xyz[3 * i], s.xyz[3 * i + 1], s.xyz[3 * i + 2]};
+  };
+  for (std::size_t f = 0; f < s.facets.size(); ++f) {
+    const auto fc = s.facets[f];
+    const auto a = v(fc.idx[0]), b = v(fc.idx[1]), c = v(fc.idx[2]);
+    const std::array<float, 3> u{b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+        w{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const std::array<float, 3> n{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                                 u[0] * w[1] - u[1] * w[0]};
+    std::array<float, 3> centre{};
+    for (int i : fc.idx)
+      for (int k = 0; k < 3; ++k) centre[k] += v(i)[k] / static_cast<float>(fc.idx.size());
+    const std::uint32_t lit = ui::scene3d_lit(s.materials[fc.material], n, centre, s.eye, light);
+    out.emplace_back(lit & 0xFF, lit >> 8 & 0xFF, lit >> 16 & 0xFF);
+  }
+  return out;
+}
+
 double differing(const QImage& a, const QImage& b) {
   if (a.size() != b.size() || a.isNull()) return 0.0;
   long n = 0;
@@ -92,13 +119,56 @@ int main(int argc, char** argv) {
   QImage lit;
   float rotation_before = 0.f;
   bool coarse_seen = false;
-  std::function<void()> dragged, wheeled, phonged, wired, left;
+  std::function<void()> dragged, wheeled, phonged, wired, left, flat_entered, flat_shown;
+  flat_shown = [&] {
+    // Every pixel of the material's hue has the colour of one facet, to
+    // the rounding of the two renderers.
+    const QImage img = frame();
+    const std::vector<QColor> want = flat_colours(ui::scene3d());
+    // The colours within 2 of a facet's, in every channel.
+    std::vector<bool> near(1 << 24, false);
+    for (const QColor& q : want)
+      for (int r = std::max(0, q.red() - 2); r <= std::min(255, q.red() + 2); ++r)
+        for (int gr = std::max(0, q.green() - 2); gr <= std::min(255, q.green() + 2); ++gr)
+          for (int b = std::max(0, q.blue() - 2); b <= std::min(255, q.blue() + 2); ++b)
+            near[static_cast<std::size_t>(r << 16 | gr << 8 | b)] = true;
+    long hue = 0, off = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (!(c.blue() > c.red() + 20 && c.red() > c.green() + 10)) continue;
+        ++hue;
+        off += !near[static_cast<std::size_t>(c.red() << 16 | c.green() << 8 | c.blue())];
+      }
+    check(hue > 50000, "the flat model covers " + std::to_string(hue) + " pixels");
+    check(off * 1000 < hue, std::to_string(off) + " of " + std::to_string(hue) +
+                                " flat pixels have a colour no facet has in the print");
+    check(shades(img) <= static_cast<int>(want.size()),
+          "the flat model shows " + std::to_string(shades(img)) + " shades for " +
+              std::to_string(want.size()) + " facets");
+    std::printf("flat: %ld pixels, %ld off the print's colours, %d shades for %zu facets\n", hue,
+                off, shades(img), want.size());
+    post_command(cmd::ModelExit);
+    QTimer::singleShot(1500, [&] {
+      closer->start(200);  // answers the question of Exit
+      post_command(cmd::Exit);
+    });
+  };
+  flat_entered = [&] {
+    check(ui::window_menu(0) == 30002, "the model of the short series is shown");
+    m3::state().RenderMethod = 3;
+    m3::model3d_showmodel();
+    QTimer::singleShot(1000, flat_shown);
+  };
   left = [&] {
     check(ui::window_menu(0) == 30001, "leaving gives the main menu back");
     check(qobject_cast<QOpenGLWidget*>(plot_widget()) == nullptr, "the plot widget is back");
     check(!ui::timer_running(1), "the spin stopped on leaving");
-    QTimer::singleShot(300, [] { ui_qt::answer_open_box(1); });
-    post_command(cmd::Exit);
+    // Four scans of 16 points: few facets, each large on the screen.
+    series_fixture::put_series(4, 16);
+    tvar_graphics::plot_remake();
+    post_command(cmd::OpenGLModel);
+    QTimer::singleShot(3000, flat_entered);
   };
   wired = [&] {
     QImage wire = frame();
