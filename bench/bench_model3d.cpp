@@ -235,7 +235,9 @@ BENCHMARK(BM_Model3DDragFrame_200x2372_1200x800)
 // first frame on the screen (iteration time); then a drag of 30 pointer
 // moves 60 ms apart sent to the view, as a hand makes them: the counters
 // give the frames a second while the button is held ("drag_fps") and how
-// long after the last move its frame was on the screen ("after_last_ms").
+// long after the last move its frame was on the screen ("after_last_ms");
+// "first_ms" is the first entering of the run, the one that compiles the
+// shaders when Mesa's shader cache is off or empty.
 void BM_Model3DEnter_200x2372(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run");
@@ -263,7 +265,7 @@ void BM_Model3DEnter_200x2372(benchmark::State& state) {
       return false;
     }
   };
-  double fps_sum = 0, after_sum = 0;
+  double fps_sum = 0, after_sum = 0, first_ms = -1;
   int drags = 0;
   for (auto _ : state) {
     static int argc = 1;
@@ -349,7 +351,9 @@ void BM_Model3DEnter_200x2372(benchmark::State& state) {
       state.SkipWithError("the model was not shown");
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>(shown.first - posted).count());
+    const double entered = std::chrono::duration<double>(shown.first - posted).count();
+    state.SetIterationTime(entered);
+    if (first_ms < 0) first_ms = 1000.0 * entered;
     if (shown.finished) {
       const double held = std::chrono::duration<double>(shown.last_move - first_move).count();
       fps_sum += static_cast<double>(shown.frames) / held;
@@ -357,6 +361,7 @@ void BM_Model3DEnter_200x2372(benchmark::State& state) {
       ++drags;
     }
   }
+  state.counters["first_ms"] = first_ms;
   if (drags > 0) {
     state.counters["drag_fps"] = fps_sum / drags;
     state.counters["after_last_ms"] = after_sum / drags;
