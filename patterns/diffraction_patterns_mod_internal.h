@@ -75,21 +75,37 @@ inline Rd list_read(std::string_view text, StepHeader& h) {
 // other text.
 bool plain_number_general(const char* b, const char* e, float& v);
 
+// The value of a number [b, e) of the form "[-]digits[.digits]" once its
+// digits are taken: first its first character after the sign, point its
+// point (null without one), m its digits as an integer (of no use when
+// there are more than 19). "[-]digits[.digits]" of at most 19 characters,
+// whose digits make an integer m of at most 2^24, with at most ten
+// decimals, is m over 10^k: one division of two exact single-precision
+// values, correctly rounded as std::from_chars rounds the text. Everything
+// else takes the general parse.
+inline bool plain_value(const char* b, const char* first, const char* point, const char* e,
+                        std::uint64_t m, float& v) {
+  static constexpr float pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const std::ptrdiff_t decimals = point ? e - point - 1 : 0;
+  // Nineteen digits at most: m fits 64 bits. Without a digit ("." or "-")
+  // it is no number: the general parse decides.
+  if (e - first > 19 || e - first == (point ? 1 : 0) || decimals > 10 ||
+      m > (std::uint64_t{1} << 24))
+    return plain_number_general(b, e, v);
+  // Whole numbers, the usual counts, need no division.
+  const float x = decimals == 0 ? static_cast<float>(m) : static_cast<float>(m) / pow10[decimals];
+  v = first > b ? -x : x;
+  return true;
+}
+
 // One number without separators (digits, a point, a sign, an exponent E)
 // read as a list-directed read of it would give; false for any other text,
 // which the caller then reads with the full reader.
-// "[-]digits[.digits]" of at most 19 characters, whose digits make an integer m
-// of at most 2^24, with at most ten decimals, is m over 10^k: one division
-// of two exact single-precision values, correctly rounded as std::from_chars
-// rounds the text. Everything else takes the general parse.
 inline bool plain_number(const char* b, const char* e, float& v) {
-  static constexpr float pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   const char* p = b;
-  const bool neg = p < e && *p == '-';
-  if (neg) ++p;
+  if (p < e && *p == '-') ++p;
   const char* const first = p;
-  // Nineteen digits at most: m fits 64 bits.
   if (e - first > 19) return plain_number_general(b, e, v);
   std::uint64_t m = 0;
   const char* point = nullptr;
@@ -102,14 +118,36 @@ inline bool plain_number(const char* b, const char* e, float& v) {
     else
       return plain_number_general(b, e, v);
   }
-  const std::ptrdiff_t decimals = point ? e - point - 1 : 0;
-  // Without a digit ("." or "-") it is no number: the general parse decides.
-  if (e - first == (point ? 1 : 0) || decimals > 10 || m > (std::uint64_t{1} << 24))
-    return plain_number_general(b, e, v);
-  // Whole numbers, the usual counts, need no division.
-  const float x = decimals == 0 ? static_cast<float>(m) : static_cast<float>(m) / pow10[decimals];
-  v = neg ? -x : x;
-  return true;
+  return plain_value(b, first, point, e, m, v);
+}
+
+// The number that begins at p (not one of the stop characters) and ends
+// before the first stop character after it, or at e: its end, the value
+// into v as plain_number gives it for that text; null when plain_number
+// does not take the text. The digits are taken as the end is looked for,
+// in one pass over the text.
+template <class Stop>
+inline const char* plain_word(const char* p, const char* e, Stop stop, float& v) {
+  const char* const b = p;
+  if (p < e && *p == '-') ++p;
+  const char* const first = p;
+  std::uint64_t m = 0;
+  const char* point = nullptr;
+  for (; p < e; ++p) {
+    const auto d = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
+    if (d < 10)
+      m = m * 10 + d;
+    else if (*p == '.' && !point)
+      point = p;
+    else
+      break;
+  }
+  if (p < e && !stop(*p)) {
+    // Another character: the whole text to the stop goes to plain_number.
+    while (p < e && !stop(*p)) ++p;
+    return plain_number(b, p, v) ? p : nullptr;
+  }
+  return plain_value(b, first, point, p, m, v) ? p : nullptr;
 }
 
 inline bool fast_real(std::string_view word, float& v) {
