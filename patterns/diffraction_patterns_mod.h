@@ -141,7 +141,11 @@ class Unit final : public fortran_io::line_source {
       // A '\r' that ends the piece may be followed by a '\n' of the next.
       if (e < wend_ && (*e == '\n' || e + 1 < wend_)) {
         win_ = e + 1 + (*e == '\r' && e[1] == '\n' ? 1 : 0);
-        line = last_ = std::string_view(b, static_cast<std::size_t>(e - b));
+        // (Both set from the same values: a copy of one into the other
+        // would load what was just stored, which waits for the store.)
+        const std::size_t n = static_cast<std::size_t>(e - b);
+        line = std::string_view(b, n);
+        last_ = std::string_view(b, n);
         ++records_;
         return true;
       }
