@@ -198,48 +198,60 @@ class LineFields {
     int decimals;
     bool integer;
   };
-  // The field's text without the blanks around it: [b, e), empty beyond
-  // the line's end.
-  static void bounds(std::string_view line, const Field& f, const char*& b, const char*& e) {
+  // The field's columns of the line: [b, e), empty beyond the line's end.
+  static void columns_of(std::string_view line, const Field& f, const char*& b, const char*& e) {
     b = e = line.data();
     if (f.col >= line.size()) return;
     b += f.col;
     e = b + std::min(f.width, line.size() - f.col);
-    while (b < e && *b == ' ') ++b;
-    while (e > b && e[-1] == ' ') --e;
   }
+  static bool only_blanks(const char* p, const char* e) {
+    while (p < e && *p == ' ') ++p;
+    return p == e;
+  }
+  // Each field is read in one pass over its columns: blanks, the number,
+  // blanks; anything else inside the field goes to the full reader.
   static bool field(std::string_view line, const Field& f, int& v) {
     if (!f.integer) return false;
     const char *p, *e;
-    bounds(line, f, p, e);
+    columns_of(line, f, p, e);
+    while (p < e && *p == ' ') ++p;
     bool neg = false;
     if (p < e && (*p == '-' || *p == '+')) {
       neg = *p == '-';
-      if (++p == e) return false;  // a sign alone is no number
+      // A sign alone is no number.
+      if (++p == e || *p == ' ') return false;
+    }
+    const char* const digits = p;
+    std::uint32_t x = 0;
+    for (; p < e; ++p) {
+      const auto d = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
+      if (d > 9) break;
+      x = x * 10 + d;
     }
     // Nine digits always fit an int; more go to the full reader.
-    if (e - p > 9) return false;
-    int x = 0;
-    for (; p < e; ++p) {
-      const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
-      if (d > 9) return false;
-      x = x * 10 + static_cast<int>(d);
-    }
-    v = neg ? -x : x;
+    if (p - digits > 9 || !only_blanks(p, e)) return false;
+    v = neg ? -static_cast<int>(x) : static_cast<int>(x);
     return true;
   }
   static bool field(std::string_view line, const Field& f, float& v) {
     if (f.integer) return false;
-    const char *b, *e;
-    bounds(line, f, b, e);
-    if (b == e) {
+    const char *p, *e;
+    columns_of(line, f, p, e);
+    while (p < e && *p == ' ') ++p;
+    if (p == e) {
       v = 0.0f;
       return true;
     }
+    float x = 0.0f;
+    const char* const q = plain_word(
+        p, e, [](char c) { return c == ' '; }, x);
+    if (!q || !only_blanks(q, e)) return false;
     // Digits without a point carry the descriptor's decimals: the full
     // reader scales them.
-    if (f.decimals != 0 && !std::memchr(b, '.', static_cast<std::size_t>(e - b))) return false;
-    return plain_number(b, e, v);
+    if (f.decimals != 0 && !std::memchr(p, '.', static_cast<std::size_t>(q - p))) return false;
+    v = x;
+    return true;
   }
   static bool field(std::string_view, const Field&, std::string&) { return false; }
   std::vector<Field> fields_;

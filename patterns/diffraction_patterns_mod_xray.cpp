@@ -68,7 +68,8 @@ bool plain_words(std::string_view line, bool theta, std::vector<float>& ys) {
     p = q;
   }
   if (n == 0) return false;
-  ys.insert(ys.end(), v + (theta ? 1 : 0), v + n);
+  // One value at a time: a few values a line cost no call of a copy.
+  for (int k = theta ? 1 : 0; k < n; ++k) ys.push_back(v[k]);
   return true;
 }
 
