@@ -187,6 +187,7 @@ class Unit final : public fortran_io::line_source {
   const char* win_ = nullptr;
   const char* wend_ = nullptr;
   std::string carry_;
+  std::size_t taken_ = 0;     // bytes of the pieces taken since the file's start
   bool long_record_ = false;  // a record longer than the bound: nothing more is read
 };
 

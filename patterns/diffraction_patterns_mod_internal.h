@@ -279,6 +279,18 @@ bool LineFields::line_into(std::string_view line, std::size_t first, std::size_t
                            const Target& target) const {
   if (m > fields_.size()) return false;
   const Field* const f = fields_.data();
+  if constexpr (requires {
+                  target.a + 1;
+                  target.b + 1;
+                }) {
+    // Pairs from an even target on: the two kinds in turn, without asking
+    // the kind of each.
+    if (first % 2 == 0 && m % 2 == 0) {
+      for (std::size_t k = 0, i = first / 2; k < m; k += 2, ++i)
+        if (!field(line, f[k], target.a[i]) || !field(line, f[k + 1], target.b[i])) return false;
+      return true;
+    }
+  }
   for (std::size_t k = 0; k < m; ++k)
     if (!on_target(target, first + k, [&](auto& x) { return field(line, f[k], x); })) return false;
   return true;

@@ -53,6 +53,7 @@ bool Unit::fetch_more(std::string_view& line) {
       if (carry_.back() == '\r') carry_.pop_back();
       break;
     }
+    taken_ += piece.size();
     const char* const b = piece.data();
     const char* const e = b + piece.size();
     if (!carry_.empty() && carry_.back() == '\r') {
@@ -70,6 +71,12 @@ bool Unit::fetch_more(std::string_view& line) {
       win_ = wend_ = nullptr;
       carry_.clear();
       return false;
+    }
+    if (more && carry_.capacity() < carry_.size() + piece.size() + 1) {
+      // A record over more than two pieces: room for the rest of the file
+      // at once (up to the bound), so that it is not copied again and again.
+      const std::size_t rest = size_ > taken_ ? size_ - taken_ : 0;
+      carry_.reserve(std::min(bound + 2, carry_.size() + piece.size() + rest + 1));
     }
     carry_.append(b, end);
     if (more) {
@@ -160,6 +167,7 @@ void Unit::rewind() {
   again_ = false;
   win_ = wend_ = nullptr;
   carry_.clear();
+  taken_ = 0;
   long_record_ = false;
 }
 
