@@ -35,7 +35,9 @@ inline std::string_view head(std::string_view line, std::size_t n) {
 // The text of a line as a fixed-length field: its first len characters.
 std::string cut(std::string_view text, std::size_t len);
 // Position (1-based) of the last non-blank character; 0 when blank.
-std::size_t last_nonblank(std::string_view text);
+inline std::size_t last_nonblank(std::string_view text) {
+  return string_utilities::trim_right(text).size();
+}
 
 // The start, step and stop of an equally spaced pattern as its header
 // gives them, read in double precision: the number of points is computed

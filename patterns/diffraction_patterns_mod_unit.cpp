@@ -223,10 +223,6 @@ namespace detail {
 
 std::string cut(std::string_view text, std::size_t len) { return std::string(text.substr(0, len)); }
 
-std::size_t last_nonblank(std::string_view text) {
-  return string_utilities::trim_right(text).size();
-}
-
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
   if (first < 1) first = 1;
   if (last < first || first > line.size()) return {};
