@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
 
@@ -119,12 +123,57 @@ class Unit final : public fortran_io::line_source {
   // (string_utilities::past_bound): the unit then reads nothing more, and
   // the file is refused.
   bool overrun() const;
+  // The next record, as line_source::next gives it, without a call when
+  // the record stands whole in the piece read last (the readers' data
+  // loops). The records read here are not counted in line_number(), which
+  // the readers never show.
+  bool next(std::string_view& line) { return Unit::fetch(line); }
 
  protected:
-  // The next record (line_source::next); false at the end of the file.
-  bool fetch(std::string_view& line) override;
+  // The next record (line_source::next); false at the end of the file. A
+  // record whose line end stands in the piece of the file read last is cut
+  // from it here, without a call: the readers take their data lines at the
+  // speed of the bytes.
+  bool fetch(std::string_view& line) override {
+    if (!again_) {
+      const char* const b = win_;
+      const char* const e = line_end(b, wend_);
+      // A '\r' that ends the piece may be followed by a '\n' of the next.
+      if (e < wend_ && (*e == '\n' || e + 1 < wend_)) {
+        win_ = e + 1 + (*e == '\r' && e[1] == '\n' ? 1 : 0);
+        // (Both set from the same values: a copy of one into the other
+        // would load what was just stored, which waits for the store.)
+        const std::size_t n = static_cast<std::size_t>(e - b);
+        line = std::string_view(b, n);
+        last_ = std::string_view(b, n);
+        ++records_;
+        return true;
+      }
+    }
+    return fetch_more(line);
+  }
 
  private:
+  // The first '\n' or '\r' in [b, e), or e: sixteen bytes at a time.
+  static const char* line_end(const char* b, const char* e) {
+#if defined(__SSE2__)
+    const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; e - b >= 16; b += 16) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+      const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, nl), _mm_cmpeq_epi8(c, cr)));
+      if (hit != 0) return b + __builtin_ctz(static_cast<unsigned>(hit));
+    }
+#endif
+    for (; b < e; ++b)
+      if (*b == '\n' || *b == '\r') return b;
+    return e;
+  }
+  // fetch for every other case: a record read again, a record that goes on
+  // into the next piece of the file, the end of the file, standard input.
+  bool fetch_more(std::string_view& line);
+  // True when the piece holds no more unread bytes.
+  bool piece_done() const { return win_ == wend_; }
+
   int number_;
   std::size_t size_;
   string_utilities::unit_stream* in_;  // the file's records; null for standard input
@@ -132,6 +181,14 @@ class Unit final : public fortran_io::line_source {
   std::string_view last_;
   bool again_ = false;
   bool overrun_ = false;  // standard input's line past the bound
+  // The file is taken a piece at a time (string_utilities::next_bytes); the
+  // unread bytes of the last piece are win_ .. wend_, and a record that goes
+  // over into the next piece is put together in carry_.
+  const char* win_ = nullptr;
+  const char* wend_ = nullptr;
+  std::string carry_;
+  std::size_t taken_ = 0;     // bytes of the pieces taken since the file's start
+  bool long_record_ = false;  // a record longer than the bound: nothing more is read
 };
 
 // Reads one pattern file into pat with the reader the format keyword mode

@@ -35,7 +35,9 @@ inline std::string_view head(std::string_view line, std::size_t n) {
 // The text of a line as a fixed-length field: its first len characters.
 std::string cut(std::string_view text, std::size_t len);
 // Position (1-based) of the last non-blank character; 0 when blank.
-std::size_t last_nonblank(std::string_view text);
+inline std::size_t last_nonblank(std::string_view text) {
+  return string_utilities::trim_right(text).size();
+}
 
 // The start, step and stop of an equally spaced pattern as its header
 // gives them, read in double precision: the number of points is computed
@@ -75,21 +77,37 @@ inline Rd list_read(std::string_view text, StepHeader& h) {
 // other text.
 bool plain_number_general(const char* b, const char* e, float& v);
 
+// The value of a number [b, e) of the form "[-]digits[.digits]" once its
+// digits are taken: first its first character after the sign, point its
+// point (null without one), m its digits as an integer (of no use when
+// there are more than 19). "[-]digits[.digits]" of at most 19 characters,
+// whose digits make an integer m of at most 2^24, with at most ten
+// decimals, is m over 10^k: one division of two exact single-precision
+// values, correctly rounded as std::from_chars rounds the text. Everything
+// else takes the general parse.
+inline bool plain_value(const char* b, const char* first, const char* point, const char* e,
+                        std::uint64_t m, float& v) {
+  static constexpr float pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const std::ptrdiff_t decimals = point ? e - point - 1 : 0;
+  // Nineteen digits at most: m fits 64 bits. Without a digit ("." or "-")
+  // it is no number: the general parse decides.
+  if (e - first > 19 || e - first == (point ? 1 : 0) || decimals > 10 ||
+      m > (std::uint64_t{1} << 24))
+    return plain_number_general(b, e, v);
+  // Whole numbers, the usual counts, need no division.
+  const float x = decimals == 0 ? static_cast<float>(m) : static_cast<float>(m) / pow10[decimals];
+  v = first > b ? -x : x;
+  return true;
+}
+
 // One number without separators (digits, a point, a sign, an exponent E)
 // read as a list-directed read of it would give; false for any other text,
 // which the caller then reads with the full reader.
-// "[-]digits[.digits]" of at most 19 characters, whose digits make an integer m
-// of at most 2^24, with at most ten decimals, is m over 10^k: one division
-// of two exact single-precision values, correctly rounded as std::from_chars
-// rounds the text. Everything else takes the general parse.
 inline bool plain_number(const char* b, const char* e, float& v) {
-  static constexpr float pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   const char* p = b;
-  const bool neg = p < e && *p == '-';
-  if (neg) ++p;
+  if (p < e && *p == '-') ++p;
   const char* const first = p;
-  // Nineteen digits at most: m fits 64 bits.
   if (e - first > 19) return plain_number_general(b, e, v);
   std::uint64_t m = 0;
   const char* point = nullptr;
@@ -102,14 +120,36 @@ inline bool plain_number(const char* b, const char* e, float& v) {
     else
       return plain_number_general(b, e, v);
   }
-  const std::ptrdiff_t decimals = point ? e - point - 1 : 0;
-  // Without a digit ("." or "-") it is no number: the general parse decides.
-  if (e - first == (point ? 1 : 0) || decimals > 10 || m > (std::uint64_t{1} << 24))
-    return plain_number_general(b, e, v);
-  // Whole numbers, the usual counts, need no division.
-  const float x = decimals == 0 ? static_cast<float>(m) : static_cast<float>(m) / pow10[decimals];
-  v = neg ? -x : x;
-  return true;
+  return plain_value(b, first, point, e, m, v);
+}
+
+// The number that begins at p (not one of the stop characters) and ends
+// before the first stop character after it, or at e: its end, the value
+// into v as plain_number gives it for that text; null when plain_number
+// does not take the text. The digits are taken as the end is looked for,
+// in one pass over the text.
+template <class Stop>
+inline const char* plain_word(const char* p, const char* e, Stop stop, float& v) {
+  const char* const b = p;
+  if (p < e && *p == '-') ++p;
+  const char* const first = p;
+  std::uint64_t m = 0;
+  const char* point = nullptr;
+  for (; p < e; ++p) {
+    const auto d = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
+    if (d < 10)
+      m = m * 10 + d;
+    else if (*p == '.' && !point)
+      point = p;
+    else
+      break;
+  }
+  if (p < e && !stop(*p)) {
+    // Another character: the whole text to the stop goes to plain_number.
+    while (p < e && !stop(*p)) ++p;
+    return plain_number(b, p, v) ? p : nullptr;
+  }
+  return plain_value(b, first, point, p, m, v) ? p : nullptr;
 }
 
 inline bool fast_real(std::string_view word, float& v) {
@@ -160,48 +200,60 @@ class LineFields {
     int decimals;
     bool integer;
   };
-  // The field's text without the blanks around it: [b, e), empty beyond
-  // the line's end.
-  static void bounds(std::string_view line, const Field& f, const char*& b, const char*& e) {
+  // The field's columns of the line: [b, e), empty beyond the line's end.
+  static void columns_of(std::string_view line, const Field& f, const char*& b, const char*& e) {
     b = e = line.data();
     if (f.col >= line.size()) return;
     b += f.col;
     e = b + std::min(f.width, line.size() - f.col);
-    while (b < e && *b == ' ') ++b;
-    while (e > b && e[-1] == ' ') --e;
   }
+  static bool only_blanks(const char* p, const char* e) {
+    while (p < e && *p == ' ') ++p;
+    return p == e;
+  }
+  // Each field is read in one pass over its columns: blanks, the number,
+  // blanks; anything else inside the field goes to the full reader.
   static bool field(std::string_view line, const Field& f, int& v) {
     if (!f.integer) return false;
     const char *p, *e;
-    bounds(line, f, p, e);
+    columns_of(line, f, p, e);
+    while (p < e && *p == ' ') ++p;
     bool neg = false;
     if (p < e && (*p == '-' || *p == '+')) {
       neg = *p == '-';
-      if (++p == e) return false;  // a sign alone is no number
+      // A sign alone is no number.
+      if (++p == e || *p == ' ') return false;
+    }
+    const char* const digits = p;
+    std::uint32_t x = 0;
+    for (; p < e; ++p) {
+      const auto d = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
+      if (d > 9) break;
+      x = x * 10 + d;
     }
     // Nine digits always fit an int; more go to the full reader.
-    if (e - p > 9) return false;
-    int x = 0;
-    for (; p < e; ++p) {
-      const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
-      if (d > 9) return false;
-      x = x * 10 + static_cast<int>(d);
-    }
-    v = neg ? -x : x;
+    if (p - digits > 9 || !only_blanks(p, e)) return false;
+    v = neg ? -static_cast<int>(x) : static_cast<int>(x);
     return true;
   }
   static bool field(std::string_view line, const Field& f, float& v) {
     if (f.integer) return false;
-    const char *b, *e;
-    bounds(line, f, b, e);
-    if (b == e) {
+    const char *p, *e;
+    columns_of(line, f, p, e);
+    while (p < e && *p == ' ') ++p;
+    if (p == e) {
       v = 0.0f;
       return true;
     }
+    float x = 0.0f;
+    const char* const q = plain_word(
+        p, e, [](char c) { return c == ' '; }, x);
+    if (!q || !only_blanks(q, e)) return false;
     // Digits without a point carry the descriptor's decimals: the full
     // reader scales them.
-    if (f.decimals != 0 && !std::memchr(b, '.', static_cast<std::size_t>(e - b))) return false;
-    return plain_number(b, e, v);
+    if (f.decimals != 0 && !std::memchr(p, '.', static_cast<std::size_t>(q - p))) return false;
+    v = x;
+    return true;
   }
   static bool field(std::string_view, const Field&, std::string&) { return false; }
   std::vector<Field> fields_;
@@ -229,6 +281,18 @@ bool LineFields::line_into(std::string_view line, std::size_t first, std::size_t
                            const Target& target) const {
   if (m > fields_.size()) return false;
   const Field* const f = fields_.data();
+  if constexpr (requires {
+                  target.a + 1;
+                  target.b + 1;
+                }) {
+    // Pairs from an even target on: the two kinds in turn, without asking
+    // the kind of each.
+    if (first % 2 == 0 && m % 2 == 0) {
+      for (std::size_t k = 0, i = first / 2; k < m; k += 2, ++i)
+        if (!field(line, f[k], target.a[i]) || !field(line, f[k + 1], target.b[i])) return false;
+      return true;
+    }
+  }
   for (std::size_t k = 0; k < m; ++k)
     if (!on_target(target, first + k, [&](auto& x) { return field(line, f[k], x); })) return false;
   return true;

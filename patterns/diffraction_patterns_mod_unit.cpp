@@ -20,23 +20,96 @@ namespace diffraction_patterns_mod {
 Unit::Unit(int number, std::size_t size)
     : number_(number), size_(size), in_(string_utilities::unit_input(number)) {}
 
-bool Unit::fetch(std::string_view& line) {
+bool Unit::fetch_more(std::string_view& line) {
   if (again_) {
     again_ = false;
-  } else if (in_) {
-    if (!string_utilities::next_record(*in_, last_)) return false;
-  } else if (const int s = string_utilities::read_record(number_, last_); s != 0) {
-    overrun_ = overrun_ || s == 2;
-    return false;
+    line = last_;
+    ++records_;
+    return true;
   }
-  line = last_;
+  if (!in_) {
+    if (const int s = string_utilities::read_record(number_, last_); s != 0) {
+      overrun_ = overrun_ || s == 2;
+      return false;
+    }
+    line = last_;
+    ++records_;
+    return true;
+  }
+  if (long_record_) return false;
+  // The piece holds no whole record: what it holds begins the record, which
+  // the next pieces go on with (the next piece overwrites the last, so the
+  // bytes are kept first). A '\r' it ends with waits for the next byte.
+  carry_.assign(win_, wend_);
+  win_ = wend_;
+  const std::size_t bound = string_utilities::max_record_length;
+  for (;;) {
+    std::string_view piece;
+    if (!string_utilities::next_bytes(*in_, piece)) {
+      // The end of the file: the last record without its line end, none
+      // when the file went on past its bound.
+      win_ = wend_ = nullptr;
+      if (carry_.empty() || string_utilities::past_bound(*in_)) return false;
+      if (carry_.back() == '\r') carry_.pop_back();
+      break;
+    }
+    taken_ += piece.size();
+    const char* const b = piece.data();
+    const char* const e = b + piece.size();
+    if (!carry_.empty() && carry_.back() == '\r') {
+      // "\r\n" is one line end, a '\r' alone another.
+      carry_.pop_back();
+      win_ = b + (*b == '\n' ? 1 : 0);
+      wend_ = e;
+      break;
+    }
+    const char* const end = line_end(b, e);
+    const bool more = end == e || (*end == '\r' && end + 1 == e);
+    if (static_cast<std::size_t>(end - b) > bound - std::min(bound, carry_.size())) {
+      // A record longer than the bound: the file is refused (overrun).
+      long_record_ = true;
+      win_ = wend_ = nullptr;
+      carry_.clear();
+      return false;
+    }
+    if (more && carry_.capacity() < carry_.size() + piece.size() + 1) {
+      // A record over more than two pieces: room for the rest of the file
+      // at once (up to the bound), so that it is not copied again and again.
+      const std::size_t rest = size_ > taken_ ? size_ - taken_ : 0;
+      carry_.reserve(std::min(bound + 2, carry_.size() + piece.size() + rest + 1));
+    }
+    carry_.append(b, end);
+    if (more) {
+      if (end < e) carry_.push_back('\r');
+      continue;
+    }
+    win_ = end + 1 + (*end == '\r' && end[1] == '\n' ? 1 : 0);
+    wend_ = e;
+    break;
+  }
+  line = last_ = carry_;
   ++records_;
   return true;
 }
 
 std::size_t Unit::read_rest(std::unique_ptr<char[]>& out) {
   if (in_ && !again_) {
-    const std::size_t n = string_utilities::read_rest(*in_, out);
+    // Nothing more is read past a record longer than the bound.
+    if (long_record_) {
+      out.reset(new char[1]);
+      return 0;
+    }
+    // The unread bytes of the piece, then the rest of the file.
+    const std::string head(win_, wend_);
+    win_ = wend_ = nullptr;
+    std::size_t n = string_utilities::read_rest(*in_, out);
+    if (!head.empty()) {
+      std::unique_ptr<char[]> all(new char[head.size() + n + 1]);
+      std::memcpy(all.get(), head.data(), head.size());
+      std::memcpy(all.get() + head.size(), out.get(), n);
+      out = std::move(all);
+      n += head.size();
+    }
     // The records are counted as the line reads would have counted them.
     for (std::size_t i = 0; i < n; ++i)
       if (out[i] == '\n' || (out[i] == '\r' && (i + 1 == n || out[i + 1] != '\n'))) ++records_;
@@ -56,11 +129,17 @@ std::size_t Unit::read_rest(std::unique_ptr<char[]>& out) {
 
 bool Unit::next_bytes(std::string_view& bytes) {
   bytes = {};
-  return in_ && !again_ && string_utilities::next_bytes(*in_, bytes);
+  if (!in_ || again_ || long_record_) return false;
+  if (!piece_done()) {
+    bytes = std::string_view(win_, static_cast<std::size_t>(wend_ - win_));
+    win_ = wend_ = nullptr;
+    return true;
+  }
+  return string_utilities::next_bytes(*in_, bytes);
 }
 
 long long Unit::count_rest() {
-  if (in_ && !again_) {
+  if (in_ && !again_ && piece_done() && !long_record_) {
     const long long n = string_utilities::count_records(*in_);
     records_ += static_cast<std::size_t>(n);
     return n;
@@ -71,7 +150,9 @@ long long Unit::count_rest() {
   return n;
 }
 
-bool Unit::overrun() const { return overrun_ || (in_ && string_utilities::past_bound(*in_)); }
+bool Unit::overrun() const {
+  return overrun_ || long_record_ || (in_ && string_utilities::past_bound(*in_));
+}
 
 void Unit::backspace() {
   if (records_ > 0 && !again_) {
@@ -84,6 +165,10 @@ void Unit::rewind() {
   string_utilities::rewind_unit(number_);
   records_ = 0;
   again_ = false;
+  win_ = wend_ = nullptr;
+  carry_.clear();
+  taken_ = 0;
+  long_record_ = false;
 }
 
 void Unit::seek(std::size_t records) {
@@ -137,10 +222,6 @@ int first_nonfinite_point(const typebas& pat) { return first_nonfinite(pat, true
 namespace detail {
 
 std::string cut(std::string_view text, std::size_t len) { return std::string(text.substr(0, len)); }
-
-std::size_t last_nonblank(std::string_view text) {
-  return string_utilities::trim_right(text).size();
-}
 
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
   if (first < 1) first = 1;

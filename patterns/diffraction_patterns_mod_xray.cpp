@@ -53,20 +53,23 @@ bool key_line(Unit& unit, std::string_view& line, bool& first, typebas& pat) {
 bool plain_words(std::string_view line, bool theta, std::vector<float>& ys) {
   float v[30];
   int n = 0;
-  std::size_t p = 0;
-  while (p < line.size()) {
-    if (line[p] == ' ') {
+  const char* p = line.data();
+  const char* const e = p + line.size();
+  const auto blank = [](char c) { return c == ' '; };
+  while (p < e) {
+    if (*p == ' ') {
       ++p;
       continue;
     }
-    std::size_t q = p + 1;
-    while (q < line.size() && line[q] != ' ') ++q;
-    if (n == 30 || q - p > 20 || !fast_real(line.substr(p, q - p), v[n])) return false;
+    if (n == 30) return false;
+    const char* const q = plain_word(p, e, blank, v[n]);
+    if (!q || q - p > 20) return false;
     ++n;
     p = q;
   }
   if (n == 0) return false;
-  ys.insert(ys.end(), v + (theta ? 1 : 0), v + n);
+  // One value at a time: a few values a line cost no call of a copy.
+  for (int k = theta ? 1 : 0; k < n; ++k) ys.push_back(v[k]);
   return true;
 }
 
@@ -77,6 +80,30 @@ bool plain_field(const char* b, const char* e, float& v) {
   while (b < e && (*b == ' ' || *b == '\t')) ++b;
   while (e > b && (e[-1] == ' ' || e[-1] == '\t')) --e;
   return b < e && plain_number(b, e, v);
+}
+
+// A data line "x,y" of plain numbers with blanks or tabs around them,
+// taken in one pass: as plain_field gives each side of the line's first
+// comma. false, with x and y unchanged, for any other line, which the
+// field-by-field reading then takes.
+bool plain_pair(std::string_view line, float& x_out, float& y_out) {
+  float x = 0.0f, y = 0.0f;
+  const char* p = line.data();
+  const char* const e = p + line.size();
+  const auto space = [](char c) { return c == ' ' || c == '\t'; };
+  const auto field_end = [](char c) { return c == ',' || c == ' ' || c == '\t'; };
+  while (p < e && space(*p)) ++p;
+  if (p == e || *p == ',' || !(p = plain_word(p, e, field_end, x))) return false;
+  while (p < e && space(*p)) ++p;
+  if (p == e || *p != ',') return false;
+  ++p;
+  while (p < e && space(*p)) ++p;
+  if (p == e || !(p = plain_word(p, e, space, y))) return false;
+  while (p < e && space(*p)) ++p;
+  if (p != e) return false;
+  x_out = x;
+  y_out = y;
+  return true;
 }
 
 }  // namespace
@@ -119,6 +146,10 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
   int n = 0;
   while (n < pat.npts && unit.next(line)) {
     line = head(line, 132);
+    if (plain_pair(line, pat.x[n], pat.y[n])) {
+      ++n;
+      continue;
+    }
     const char* const b = line.data();
     const char* const e = b + line.size();
     const auto* c = static_cast<const char*>(std::memchr(b, ',', line.size()));

@@ -53,13 +53,13 @@ bool plain_three(std::string_view line, float* v) {
   float w[3] = {0.0f, 0.0f, 0.0f};
   const char* p = line.data();
   const char* const e = p + line.size();
+  const auto word_end = [](char c) { return c == ' ' || c == '\t'; };
   for (int k = 0; k < 3; ++k) {
     while (p < e && *p == ' ') ++p;
     if (p == e) break;
-    const char* q = p;
-    while (q < e && *q != ' ' && *q != '\t') ++q;
-    if (q < e && *q == '\t') return false;
-    if (!plain_number(p, q, w[k])) return false;
+    if (*p == '\t') return false;
+    const char* const q = plain_word(p, e, word_end, w[k]);
+    if (!q || (q < e && *q == '\t')) return false;
     p = q;
   }
   if (std::memchr(p, '\t', static_cast<std::size_t>(e - p))) return false;

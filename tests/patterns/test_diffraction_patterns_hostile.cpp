@@ -335,6 +335,89 @@ TEST(PatternEncodings, LineEndsAcrossTheReadBuffer) {
   }
 }
 
+// The unit takes a file a piece at a time and cuts its records from the
+// pieces: line ends of every kind just before, on and after the edges of a
+// megabyte, a record over two edges, a byte-order mark and a last record
+// without line end give the records a small file gives, and going back
+// (backspace, seek), counting and taking the rest of the file as bytes
+// start at the record they should wherever it fell.
+TEST(PatternEncodings, UnitRecordsAcrossTheReadBuffer) {
+  constexpr std::size_t mb = std::size_t{1} << 20;
+  // The line ends at the edges; two of them end an empty record as well.
+  const std::pair<const char*, const char*> ends[] = {
+      {"\r\n", nullptr}, {"\r", nullptr}, {"\n", nullptr}, {"\r", "\r\n"}, {"\n", "\r"}};
+  for (const int shift : {-1, 0, 1})
+    for (const bool bom : {false, true}) {
+      if (bom && shift != 0) continue;
+      SCOPED_TRACE("shift " + std::to_string(shift) + (bom ? " bom" : ""));
+      std::string text = bom ? "\xEF\xBB\xBF" : "";
+      std::vector<std::size_t> starts;  // the byte where each record begins
+      std::vector<std::size_t> edges;   // the records whose line end is at an edge
+      auto record = [&](const std::string& body, const std::string& end) {
+        starts.push_back(text.size());
+        text += body + end;
+      };
+      for (std::size_t k = 1; k <= 5; ++k) {
+        // Records up to a line end that begins at `shift` bytes from the edge.
+        const std::size_t at = k * mb + shift;
+        while (text.size() + 5000 < at) record(std::string(4000, '7') + " 1.5", "\n");
+        edges.push_back(starts.size());
+        record(std::string(at - text.size(), '5'), ends[k - 1].first);
+        if (ends[k - 1].second) record("", ends[k - 1].second);
+      }
+      // A record of two megabytes and more, over two edges, then a last
+      // record without line end.
+      record(std::string(2 * mb + 100, '3'), "\n");
+      record("9 9", "");
+      edges.push_back(starts.size() - 2);
+      const std::string path = pattern_files::temp_file(text, "edges.dat");
+      fortran_io::text_lines oracle(std::string_view(text).substr(bom ? 3 : 0));
+      std::vector<std::string> want;
+      for (std::string_view l; oracle.next(l);) want.emplace_back(l);
+      ASSERT_EQ(want.size(), starts.size());
+
+      int number = -1;
+      ASSERT_TRUE(
+          string_utilities::open_lowest_unit(number, path, string_utilities::unit_access::read));
+      diffraction_patterns_mod::Unit unit(number, text.size());
+      std::string_view line;
+      std::vector<std::string> got;
+      while (unit.next(line)) got.emplace_back(line);
+      EXPECT_EQ(got, want);
+      // The records around each edge: read again, gone back to, counted to
+      // the end, and the rest of the file as its bytes.
+      for (const std::size_t r : edges) {
+        SCOPED_TRACE("record " + std::to_string(r) + " of " + std::to_string(want.size()));
+        unit.seek(r);
+        ASSERT_TRUE(unit.next(line));
+        EXPECT_EQ(line, want[r]);
+        unit.backspace();
+        ASSERT_TRUE(unit.next(line));
+        EXPECT_EQ(line, want[r]);
+        EXPECT_EQ(unit.tell(), r + 1);
+        EXPECT_EQ(unit.count_rest(), static_cast<long long>(want.size() - r - 1));
+        // (From the start: a seek of one record back is a backspace, after
+        // which the rest is read by records.)
+        unit.rewind();
+        unit.seek(r + 1);
+        if (r >= edges[3]) {  // the last megabytes only, which keeps the test short
+          std::unique_ptr<char[]> rest;
+          const std::size_t n = unit.read_rest(rest);
+          EXPECT_TRUE(std::string_view(rest.get(), n) ==
+                      std::string_view(text).substr(starts[r + 1]));
+          EXPECT_EQ(unit.tell(), want.size());
+        }
+        unit.rewind();
+        unit.seek(r + 1);
+        std::string pieces;
+        for (std::string_view b; unit.next_bytes(b);) pieces += b;
+        EXPECT_TRUE(pieces == std::string_view(text).substr(starts[r + 1]));
+      }
+      EXPECT_FALSE(unit.overrun());
+      string_utilities::close_unit(number);
+    }
+}
+
 // The free-format intensities go through a fast path that hands every form
 // it does not take to the full list-directed reader: the values and the
 // outcome are the full reader's on every form.

@@ -177,9 +177,9 @@ TEST(PatternPlainNumbers, FormatsWithOtherDescriptorsHaveNoColumns) {
   EXPECT_EQ(dd::DataFormat("(I2,3(2X,F6.0),TR1,I3)").fields.size(), 5u);
 }
 
-// XYSIGMA and CSV data lines: blank-separated (comma-separated) plain
-// numbers against the same values in a form that goes to the full reader
-// (tabs between the columns; a trailing comma).
+// XYSIGMA, CSV and UXD data lines: blank-separated (comma-separated)
+// plain numbers against the same values in a form that goes to the full
+// reader (tabs between the columns; a trailing comma).
 TEST(PatternPlainNumbers, DataLinesReadAsTheirFullReadersReadThem) {
   const char* const rows[][3] = {
       {"10.0", "100", "10"},  {"10.05", "1.5e2", "12.5"}, {"10.1", "+200.", "-14"},
@@ -189,11 +189,14 @@ TEST(PatternPlainNumbers, DataLinesReadAsTheirFullReadersReadThem) {
   };
   std::string blanks = "XYSIGMA rows\n", tabs = blanks;
   std::string csv = "[Scan points]\nAngle,Intensity\n", csv_full = csv;
+  std::string uxd = "_2THETA=10\n_STEPSIZE=0.05\n_COUNTS\n", uxd_full = uxd;
   for (const auto& r : rows) {
     blanks += std::string("  ") + r[0] + "  " + r[1] + " " + r[2] + "\n";
     tabs += std::string(r[0]) + "\t" + r[1] + "\t" + r[2] + "\n";
     csv += std::string(r[0]) + "," + r[1] + "\r\n";
     csv_full += std::string(r[0]) + " ," + r[1] + " ,\r\n";
+    uxd += std::string(" ") + r[1] + "  " + r[2] + " " + r[0] + "\n";
+    uxd_full += std::string(r[1]) + "\t" + r[2] + "\t" + r[0] + "\n";
   }
   const std::string head = "No. of points,12\n";
   struct Pair {
@@ -201,17 +204,96 @@ TEST(PatternPlainNumbers, DataLinesReadAsTheirFullReadersReadThem) {
     std::string a, b, name;
   };
   const Pair pairs[] = {{"XYSIGMA", blanks, tabs, "p.dat"},
-                        {"PANALYTICAL", head + csv, head + csv_full, "p.csv"}};
+                        {"PANALYTICAL", head + csv, head + csv_full, "p.csv"},
+                        {"SOCABIM", uxd, uxd_full, "p.uxd"}};
   for (const Pair& p : pairs) {
     const pattern_files::Read a = pattern_files::read_text(p.keyword, p.a, "a_" + p.name);
     const pattern_files::Read b = pattern_files::read_text(p.keyword, p.b, "b_" + p.name);
     ASSERT_FALSE(a.err) << p.keyword << a.mess;
     ASSERT_FALSE(b.err) << p.keyword << b.mess;
-    EXPECT_EQ(a.pat.npts, 12) << p.keyword;
+    EXPECT_EQ(a.pat.npts, p.name == "p.uxd" ? 36 : 12) << p.keyword;
     EXPECT_EQ(a.pat.npts, b.pat.npts) << p.keyword;
     EXPECT_EQ(bits(a.pat.x), bits(b.pat.x)) << p.keyword;
     EXPECT_EQ(bits(a.pat.y), bits(b.pat.y)) << p.keyword;
     EXPECT_EQ(bits(a.pat.sigma), bits(b.pat.sigma)) << p.keyword;
+  }
+}
+
+// The data lines of CSV, UXD and XYSIGMA files take each number in one
+// pass as its separator is looked for: every form gives what the number
+// read alone gives (the same bits, or no value for a text that is none),
+// whichever separator or the line's end stops it.
+TEST(PatternPlainNumbers, WordsBeforeTheirSeparatorsReadAsAlone) {
+  const std::string words[] = {
+      "0",
+      "1234",
+      "-17",
+      "+5",
+      "+-1",
+      "5.",
+      ".5",
+      "-.5",
+      "-0",
+      "-0.0",
+      "0.30000001",
+      "1.5e3",
+      "1.5E-3",
+      "1.5E+03",
+      "1.5D3",
+      "1.5d-2",
+      "1q2",
+      "1.5+3",
+      "1.2.3",
+      "-",
+      ".",
+      "-.",
+      "16777216",
+      "16777217",
+      "0.16777217",
+      "1234567890123456789",
+      "12345678901234567890",
+      "00000000000000000001",
+      "1.000000000000000000",
+      "0.00000000001",
+      "1e39",
+      "1e-50",
+      "inf",
+      "nan",
+      "abc",
+      "12a",
+      "1,5",
+  };
+  const auto blank = [](char c) { return c == ' '; };
+  const auto blank_tab = [](char c) { return c == ' ' || c == '\t'; };
+  const auto field = [](char c) { return c == ',' || c == ' ' || c == '\t'; };
+  for (const std::string& w : words) {
+    float alone = unset;
+    const bool ok = dd::plain_number(w.data(), w.data() + w.size(), alone);
+    for (const char* after : {"", " 9", "\t9", ",9", "  "}) {
+      const std::string text = w + after;
+      const char* const b = text.data();
+      const char* const e = b + text.size();
+      // The end each reader's separators give the number, and its value.
+      const auto check = [&](auto stop, const char* name) {
+        const char* end = b;
+        while (end < e && !stop(*end)) ++end;
+        float first = unset;
+        const bool first_ok = dd::plain_number(b, end, first);
+        float v = unset;
+        const char* const q = dd::plain_word(b, e, stop, v);
+        EXPECT_EQ(q != nullptr, first_ok) << name << " '" << text << "'";
+        if (!q || !first_ok) return;
+        EXPECT_EQ(q, end) << name << " '" << text << "'";
+        EXPECT_EQ(bits({v}), bits({first})) << name << " '" << text << "'";
+      };
+      check(blank, "blank");
+      check(blank_tab, "blank or tab");
+      check(field, "comma");
+    }
+    float v = unset;
+    const char* const q = dd::plain_word(w.data(), w.data() + w.size(), blank, v);
+    EXPECT_EQ(q != nullptr, ok) << w;
+    if (q && ok) EXPECT_EQ(bits({v}), bits({alone})) << w;
   }
 }
 
