@@ -111,8 +111,11 @@ constexpr std::size_t batch_points = 2'000'000;
 // Below this many points a batch is painted on one thread: bands would cost
 // more than they bring.
 constexpr std::size_t banded_points = 250'000;
-// What painting one polygon costs beyond its points, counted in points.
-constexpr std::size_t polygon_points = 16;
+// What painting one polygon costs beyond its points, counted in points: the
+// painter's fill of a small polygon (a facet of a surface, a cell of a
+// contour band) costs about as much as a curve of some hundreds of points,
+// so that a picture of a few thousand facets is painted in bands.
+constexpr std::size_t polygon_points = 256;
 
 bool is_polygon(const Primitive& p) { return p.type == PrimType::Polygon; }
 
