@@ -104,13 +104,10 @@ inline bool plain_value(const char* b, const char* first, const char* point, con
 // One number without separators (digits, a point, a sign, an exponent E)
 // read as a list-directed read of it would give; false for any other text,
 // which the caller then reads with the full reader.
-inline bool plain_number(const char* b, const char* e, float& v) {
-  const char* p = b;
-  if (p < e && *p == '-') ++p;
-  const char* const first = p;
-  if (e - first > 19) return plain_number_general(b, e, v);
-  std::uint64_t m = 0;
-  const char* point = nullptr;
+// The digits and the one point of a plain number from p on: the digits
+// into m, the place of the point into point; p stops at the first other
+// character, or at e.
+inline void plain_digits(const char*& p, const char* e, std::uint64_t& m, const char*& point) {
   for (; p < e; ++p) {
     const auto d = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
     if (d < 10)
@@ -118,8 +115,19 @@ inline bool plain_number(const char* b, const char* e, float& v) {
     else if (*p == '.' && !point)
       point = p;
     else
-      return plain_number_general(b, e, v);
+      return;
   }
+}
+
+inline bool plain_number(const char* b, const char* e, float& v) {
+  const char* p = b;
+  if (p < e && *p == '-') ++p;
+  const char* const first = p;
+  if (e - first > 19) return plain_number_general(b, e, v);
+  std::uint64_t m = 0;
+  const char* point = nullptr;
+  plain_digits(p, e, m, point);
+  if (p < e) return plain_number_general(b, e, v);
   return plain_value(b, first, point, e, m, v);
 }
 
@@ -135,15 +143,7 @@ inline const char* plain_word(const char* p, const char* e, Stop stop, float& v)
   const char* const first = p;
   std::uint64_t m = 0;
   const char* point = nullptr;
-  for (; p < e; ++p) {
-    const auto d = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
-    if (d < 10)
-      m = m * 10 + d;
-    else if (*p == '.' && !point)
-      point = p;
-    else
-      break;
-  }
+  plain_digits(p, e, m, point);
   if (p < e && !stop(*p)) {
     // Another character: the whole text to the stop goes to plain_number.
     while (p < e && !stop(*p)) ++p;

@@ -4,6 +4,8 @@
 // reflections of two phases and excluded regions. Shared by the plot tests,
 // the window run and the benchmark.
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -12,11 +14,28 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "ui/ui_graphics_internal.h"
+#include "ui/ui_render_raster_internal.h"
 #include "ui/ui_script.h"
 
 namespace profile_fixtures {
 
 namespace g = tvar_param_global;
+
+// A picture painted onto white by the raster renderer on `threads` threads,
+// leaving out what later primitives hide or not (one thread painting every
+// primitive in order gives the image every other way must give); the
+// renderer's settings are the defaults again afterwards.
+inline QImage painted(const ui::Picture& pic, int threads, bool skip_hidden = true) {
+  ui::detail::set_raster_threads(threads);
+  ui::detail::raster::set_skip_hidden(skip_hidden);
+  QImage img(pic.width, pic.height, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  ui::detail::render_raster(img, pic.prims, 0);
+  ui::detail::set_raster_threads(0);
+  ui::detail::raster::set_skip_hidden(true);
+  return img;
+}
 
 // A peak shape for the fixtures: Gaussians on a sloping background.
 inline float pattern_y(float x, float shift = 0.f) {

@@ -18,8 +18,6 @@
 #include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
-#include "ui/ui_graphics_internal.h"
-#include "ui/ui_render_raster_internal.h"
 #include "ui/ui_script.h"
 #include "utilities/string_utilities.h"
 
@@ -788,19 +786,9 @@ TEST(Surface3D, ADragDrawsDraftsAndTheReleaseTheFullSurface) {
     // The draft's thousands of facets are painted in bands of columns on
     // several threads, into the image one thread painting them in order
     // gives.
-    const ui::Picture& pic = picture();
-    auto paint = [&](int threads, bool skip_hidden) {
-      ui::detail::set_raster_threads(threads);
-      ui::detail::raster::set_skip_hidden(skip_hidden);
-      QImage img(pic.width, pic.height, QImage::Format_RGB32);
-      img.fill(Qt::white);
-      ui::detail::render_raster(img, pic.prims, 0);
-      return img;
-    };
-    const QImage one = paint(1, false);
-    for (int threads : {2, 8}) EXPECT_TRUE(paint(threads, true) == one) << threads << " threads";
-    ui::detail::set_raster_threads(0);
-    ui::detail::raster::set_skip_hidden(true);
+    const QImage one = profile_fixtures::painted(picture(), 1, false);
+    for (int threads : {2, 8})
+      EXPECT_TRUE(profile_fixtures::painted(picture(), threads) == one) << threads << " threads";
     ui_script::mouse(ui::MouseButUp, 1, 603.f, 403.f);
   });
   std::vector<ui::Primitive> released;

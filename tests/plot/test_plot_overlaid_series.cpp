@@ -106,17 +106,10 @@ TEST_F(OverlaidSeries, TheImageIsTheSameWhateverTheNumberOfThreads) {
   }
   tvar_graphics::plot_remake();
   const ui::Picture& pic = ui::bitmap_picture(g::PlotBitmap);
-  auto paint = [&](int threads) {
-    ui::detail::set_raster_threads(threads);
-    QImage img(pic.width, pic.height, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    ui::detail::render_raster(img, pic.prims, 0);
-    return img;
-  };
-  const QImage one = paint(1);
+  const QImage one = profile_fixtures::painted(pic, 1);
   for (int threads : {2, 3, 8}) {
     SCOPED_TRACE(threads);
-    EXPECT_TRUE(paint(threads) == one);
+    EXPECT_TRUE(profile_fixtures::painted(pic, threads) == one);
   }
   // The window shows that image too.
   EXPECT_TRUE(ui::window_image(0) == one);
@@ -142,18 +135,10 @@ TEST_F(OverlaidSeries, AScanHiddenByTheNextOnesLeavesTheImageAsPaintingEveryScan
   }
   tvar_graphics::plot_remake();
   const ui::Picture& pic = ui::bitmap_picture(g::PlotBitmap);
-  auto paint = [&](int threads, bool skip_hidden) {
-    ui::detail::set_raster_threads(threads);
-    ui::detail::raster::set_skip_hidden(skip_hidden);
-    QImage img(pic.width, pic.height, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    ui::detail::render_raster(img, pic.prims, 0);
-    return img;
-  };
-  const QImage every = paint(1, false);
+  const QImage every = profile_fixtures::painted(pic, 1, false);
   for (int threads : {1, 4}) {
     SCOPED_TRACE(threads);
-    EXPECT_TRUE(paint(threads, true) == every);
+    EXPECT_TRUE(profile_fixtures::painted(pic, threads) == every);
   }
   EXPECT_TRUE(ui::window_image(0) == every) << "the window shows it too";
 }
