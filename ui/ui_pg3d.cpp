@@ -148,6 +148,30 @@ bool boxes_overlap(const TextBox& a, const TextBox& b, double margin) {
   return true;
 }
 
+// Where the tick of value v stands on axis edge e of range lo..hi, and the
+// unit direction on the target, pointing away from the box, in which its
+// tick and its number go (sideways for the Z axis and for an edge seen
+// end-on).
+struct TickFoot {
+  GPoint base;
+  double dx, dy;
+};
+
+TickFoot tick_foot(const Projection& pr, const Edge& e, int axis, double v, double lo, double hi) {
+  const double f = (v - lo) / (hi - lo);
+  double p[3];
+  for (int k = 0; k < 3; ++k) p[k] = e.a[k] + f * (e.b[k] - e.a[k]);
+  const GPoint base = pr.box(p[0], p[1], p[2]);
+  const GPoint o = pr.box(p[0] + 0.1 * e.out[0], p[1] + 0.1 * e.out[1], p[2] + 0.1 * e.out[2]);
+  double dx = o.x - base.x, dy = o.y - base.y, n = std::hypot(dx, dy);
+  if (axis == 2 || n < 1e-6) {
+    dx = base.x <= pr.cx ? -1 : 1;
+    dy = 0;
+    n = 1;
+  }
+  return {base, dx / n, dy / n};
+}
+
 // The boxes of an axis' numbers as pg3d_scale writes them, in a font of
 // character width cw and height ch.
 std::vector<TextBox> number_boxes(int axis, double cw, double ch) {
@@ -163,19 +187,7 @@ std::vector<TextBox> number_boxes(int axis, double cw, double ch) {
   const double na = axis == 0 ? g.plot.xscale_angle : axis == 1 ? g.plot.yscale_angle : 0.0;
   std::vector<TextBox> out;
   for (double v : st.values) {
-    const double f = (v - lo) / (hi - lo);
-    double p[3];
-    for (int k = 0; k < 3; ++k) p[k] = e.a[k] + f * (e.b[k] - e.a[k]);
-    const GPoint base = pr.box(p[0], p[1], p[2]);
-    const GPoint o = pr.box(p[0] + 0.1 * e.out[0], p[1] + 0.1 * e.out[1], p[2] + 0.1 * e.out[2]);
-    double dx = o.x - base.x, dy = o.y - base.y, n = std::hypot(dx, dy);
-    if (axis == 2 || n < 1e-6) {
-      dx = base.x <= pr.cx ? -1 : 1;
-      dy = 0;
-      n = 1;
-    }
-    dx /= n;
-    dy /= n;
+    const auto [base, dx, dy] = tick_foot(pr, e, axis, v, lo, hi);
     const double ax = base.x + dx * (len + 0.8 * ch), ay = base.y + dy * (len + 0.8 * ch);
     const double nw = cw * static_cast<double>(scale_number(v, st).size());
     const double x0 = dx < -0.3 ? -nw : dx > 0.3 ? 0.0 : -0.5 * nw;
@@ -265,19 +277,7 @@ void pg3d_scale(int axis, const std::string& options) {
   const Role role = axis == 0 ? Role::XScale : axis == 1 ? Role::YScale : Role::ZScale;
   const float angle = axis == 0 ? g.plot.xscale_angle : axis == 1 ? g.plot.yscale_angle : 0.f;
   for (double v : st.values) {
-    double f = (v - lo) / (hi - lo);
-    double p[3];
-    for (int k = 0; k < 3; ++k) p[k] = e.a[k] + f * (e.b[k] - e.a[k]);
-    GPoint base = pr.box(p[0], p[1], p[2]);
-    GPoint o = pr.box(p[0] + 0.1 * e.out[0], p[1] + 0.1 * e.out[1], p[2] + 0.1 * e.out[2]);
-    double dx = o.x - base.x, dy = o.y - base.y, n = std::hypot(dx, dy);
-    if (axis == 2 || n < 1e-6) {
-      dx = base.x <= pr.cx ? -1 : 1;
-      dy = 0;
-      n = 1;
-    }
-    dx /= n;
-    dy /= n;
+    const auto [base, dx, dy] = tick_foot(pr, e, axis, v, lo, hi);
     GPoint tip{base.x + static_cast<float>(dx * len), base.y + static_cast<float>(dy * len)};
     if (ticks) line(role, base, tip, g.colour);
     if (numbers) {

@@ -28,9 +28,13 @@ void Runs::close(std::size_t start) {
   falling.push_back(down && !up);
 }
 
-// The points are looked at in blocks, each without a branch per point (so
-// that the compiler works through several at once).
-bool rising_x(std::span<const GPoint> pts) {
+namespace {
+
+// Whether the points are finite and their x never falls (Rising) or never
+// rises. The points are looked at in blocks, each without a branch per
+// point (so that the compiler works through several at once).
+template <bool Rising>
+bool monotone_x(std::span<const GPoint> pts) {
   constexpr float big = std::numeric_limits<float>::max();
   const GPoint* p = pts.data();
   const std::size_t n = pts.size();
@@ -42,30 +46,18 @@ bool rising_x(std::span<const GPoint> pts) {
     int ok = 1;
     for (std::size_t i = at; i < end; ++i) {
       const float x = p[i].x, y = p[i].y, before = p[i - 1].x;
-      ok &= (std::fabs(x) <= big) & (std::fabs(y) <= big) & (x >= before);
+      ok &= (std::fabs(x) <= big) & (std::fabs(y) <= big) & (Rising ? x >= before : x <= before);
     }
     if (!ok) return false;
   }
   return true;
 }
 
-bool falling_x(std::span<const GPoint> pts) {
-  constexpr float big = std::numeric_limits<float>::max();
-  const GPoint* p = pts.data();
-  const std::size_t n = pts.size();
-  if (n == 0) return true;
-  if (!(std::fabs(p[0].x) <= big && std::fabs(p[0].y) <= big)) return false;
-  for (std::size_t at = 1; at < n; at += 1024) {
-    const std::size_t end = std::min(n, at + 1024);
-    int ok = 1;
-    for (std::size_t i = at; i < end; ++i) {
-      const float x = p[i].x, y = p[i].y, before = p[i - 1].x;
-      ok &= (std::fabs(x) <= big) & (std::fabs(y) <= big) & (x <= before);
-    }
-    if (!ok) return false;
-  }
-  return true;
-}
+}  // namespace
+
+bool rising_x(std::span<const GPoint> pts) { return monotone_x<true>(pts); }
+
+bool falling_x(std::span<const GPoint> pts) { return monotone_x<false>(pts); }
 
 namespace {
 

@@ -3,7 +3,6 @@
 // the file name the data are written to (its extension chooses the
 // PANalytical reader). FUZZ_KEYWORD "ISIS" reads multi-bank files, and
 // "BACKGROUND" background-point files.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "patterns/diffraction_patterns_mod.h"
+#include "tests/fuzz/fuzz_input.h"
 
 namespace dp = diffraction_patterns_mod;
 
@@ -29,19 +29,6 @@ const std::string& path() {
            FUZZ_NAME;
   }();
   return p;
-}
-
-// The input as the file's whole content (written without a buffer of the
-// C library's: one allocation less an input).
-void write(const uint8_t* data, size_t size) {
-  const int fd = open(path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) __builtin_trap();
-  for (size_t done = 0; done < size;) {
-    const ssize_t n = ::write(fd, data + done, size - done);
-    if (n <= 0) __builtin_trap();
-    done += static_cast<size_t>(n);
-  }
-  close(fd);
 }
 
 bool finite(const std::vector<float>& v, size_t n) {
@@ -69,7 +56,7 @@ void check(const dp::typebas& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  write(data, size);
+  fuzz_input::write_whole(path(), data, size);
   const std::string keyword = FUZZ_KEYWORD;
   if (keyword == "ISIS") {
     std::vector<dp::typebas> pats(3);

@@ -9,7 +9,6 @@
 //
 // The buffer-file command shows dialogs and boxes: it runs on the kit's
 // script front, which answers every one with its default button.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -24,6 +23,7 @@
 #include "profiles/tvar_io_files.h"
 #include "profiles/tvar_xspace.h"
 #include "state/tvar_param_global.h"
+#include "tests/fuzz/fuzz_input.h"
 #include "ui/ui_script.h"
 
 namespace g = tvar_param_global;
@@ -61,19 +61,6 @@ const std::string& input_path() {
                                                                      : "scan.prf"))
                                       .string();
   return path;
-}
-
-// The input as the file's whole content, written without a buffer of the C
-// library's; the file is removed after each read.
-void write_input(const uint8_t* data, size_t size) {
-  const int fd = open(input_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) __builtin_trap();
-  for (size_t done = 0; done < size;) {
-    const ssize_t n = ::write(fd, data + done, size - done);
-    if (n <= 0) __builtin_trap();
-    done += static_cast<size_t>(n);
-  }
-  close(fd);
 }
 
 void require(bool ok) {
@@ -217,7 +204,8 @@ static size_t buffer_prefix(const uint8_t* data, size_t size) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  write_input(data, kReader == "buffer" ? buffer_prefix(data, size) : size);
+  fuzz_input::write_whole(input_path(), data,
+                          kReader == "buffer" ? buffer_prefix(data, size) : size);
   if (kReader == "prf")
     fuzz_prf();
   else if (kReader == "raw")

@@ -304,18 +304,19 @@ TEST_F(Export, WindowsAndUnknownHosts) {
   EXPECT_TRUE(files().empty());
 }
 
-// A disc that fills up while a driver writes (a file size limit stands in
-// for it, so that it holds for root too): each driver reports the error
-// naming the file and leaves neither a partial file nor a temporary one,
-// and a file already there keeps its contents.
-TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
-  std::ofstream(dir_ / "plot.svg") << "old";
-  struct Case {
-    int field;
-    const char* name;
-    std::function<void()> options;
-  };
-  const Case cases[] = {
+// The file of one export: the format field, the name, the options chosen
+// in the format's own dialog, and for the independent readers of
+// export_oracle.py the CGM encoding and colours asked.
+struct Out {
+  int field;
+  const char* name;
+  std::function<void()> options;
+  const char* cgm = "";
+};
+
+// One file of every format but CGM, whose encodings the tests choose apart.
+std::vector<Out> every_format_but_cgm() {
+  return {
       {fmt::PostScript, "plot.ps", {}},
       {fmt::PostScript, "plot.eps", {}},
       {fmt::PostScript, "plot.pdf", {}},
@@ -325,15 +326,26 @@ TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
       {fmt::Bitmap, "plot",
        [] {
          ui_script::now::choose_item(dlg::bitmap_options::Id, dlg::bitmap_options::Format, 1);
-       }},
+       }},  // PCX
       {fmt::Dxf, "plot.dxf", {}},
-      {fmt::Cgm, "plot.cgm", {}},
+  };
+}
+
+// A disc that fills up while a driver writes (a file size limit stands in
+// for it, so that it holds for root too): each driver reports the error
+// naming the file and leaves neither a partial file nor a temporary one,
+// and a file already there keeps its contents.
+TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
+  std::ofstream(dir_ / "plot.svg") << "old";
+  std::vector<Out> cases = every_format_but_cgm();
+  cases.push_back({fmt::Cgm, "plot.cgm", {}});
+  cases.push_back(
       {fmt::Cgm, "plot_text.cgm",
-       [] { ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Encoding, 2); }}};
+       [] { ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Encoding, 2); }});
   struct rlimit old {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
-  for (const Case& c : cases) {
+  for (const Out& c : cases) {
     ui_script::clear_boxes();
     struct rlimit small = old;
     small.rlim_cur = 2000;
@@ -351,14 +363,6 @@ TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
   in >> s;
   EXPECT_EQ(s, "old");
 }
-
-// The files of one export each, read back by export_oracle.py.
-struct Out {
-  int field;
-  const char* name;
-  std::function<void()> options;
-  const char* cgm = "";  // the CGM encoding and colours asked
-};
 
 class ExportOracle : public Export {
  protected:
@@ -459,25 +463,16 @@ void cgm_options(int encoding, int colours) {
 // Every format written from a profile file's plot, read back by the
 // independent readers and compared with the screen bitmap at known places.
 TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
-  const std::vector<Out> outs = {
-      {fmt::PostScript, "plot.ps", {}},
-      {fmt::PostScript, "plot.eps", {}},
-      {fmt::PostScript, "plot.pdf", {}},
-      {fmt::Svg, "plot.svg", {}},
-      {fmt::Bitmap, "plot.png", {}},
-      {fmt::Bitmap, "plot.bmp", {}},
-      {fmt::Bitmap, "plot",
-       [] {
-         ui_script::now::choose_item(dlg::bitmap_options::Id, dlg::bitmap_options::Format, 1);
-       }},  // PCX
-      {fmt::Dxf, "plot.dxf", {}},
-      {fmt::Cgm, "plot.cgm", {}, cgm_binary_direct},
-      {fmt::Cgm, "plot_text.cgm", [] { cgm_options(2, 1); },
-       "\"encoding\": \"clear text\", \"colours\": \"256\""},
-      {fmt::Cgm, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
-      {fmt::Cgm, "plot_text_direct.cgm", [] { cgm_options(2, 2); },
-       "\"encoding\": \"clear text\", \"colours\": \"true colour\""},
-  };
+  std::vector<Out> outs = every_format_but_cgm();
+  outs.insert(outs.end(),
+              {
+                  {fmt::Cgm, "plot.cgm", {}, cgm_binary_direct},
+                  {fmt::Cgm, "plot_text.cgm", [] { cgm_options(2, 1); },
+                   "\"encoding\": \"clear text\", \"colours\": \"256\""},
+                  {fmt::Cgm, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
+                  {fmt::Cgm, "plot_text_direct.cgm", [] { cgm_options(2, 2); },
+                   "\"encoding\": \"clear text\", \"colours\": \"true colour\""},
+              });
   std::string log;
   int rc = run_oracle(outs, "", log);
   if (rc == 77) GTEST_SKIP() << log;

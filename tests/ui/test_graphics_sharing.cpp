@@ -50,9 +50,9 @@ class Sharing : public ::testing::Test {
   int bitmap = 0;
 };
 
-// Curves of every kind the bands treat apart, each far more points than the
-// picture has columns, so that the picture is painted in bands.
-void draw_mixed_picture() {
+// The window's background, the plot area in light grey and the plot's units
+// over it, clipped to it.
+void draw_plot_area() {
   ui::igrpalette(0, ui::wrgb(150, 200, 150));
   ui::igrareaclear();
   ui::igrfillpattern(ui::FillSolid);
@@ -61,6 +61,12 @@ void draw_mixed_picture() {
   ui::ipgarea(0.15f, 0.15f, 0.85f, 0.85f);
   ui::ipgunits(0.f, 0.f, 1.f, 1.f);
   ui::ipgcliprectangle("P");
+}
+
+// Curves of every kind the bands treat apart, each far more points than the
+// picture has columns, so that the picture is painted in bands.
+void draw_mixed_picture() {
+  draw_plot_area();
   // Six data sets of marks and line: 540,000 points in all.
   const int n = 45000;
   std::vector<float> x(n), y(n);
@@ -120,14 +126,7 @@ void draw_mixed_picture() {
 // is hidden by those drawn after it. Between the groups a text and an
 // exclusive-or rectangle.
 void draw_overlapping_sets() {
-  ui::igrpalette(0, ui::wrgb(150, 200, 150));
-  ui::igrareaclear();
-  ui::igrfillpattern(ui::FillSolid);
-  ui::igrcolourn(ui::wrgb(235, 235, 235));
-  ui::igrrectangle(180.f, 120.f, 1020.f, 680.f);
-  ui::ipgarea(0.15f, 0.15f, 0.85f, 0.85f);
-  ui::ipgunits(0.f, 0.f, 1.f, 1.f);
-  ui::ipgcliprectangle("P");
+  draw_plot_area();
   struct Group {
     int marker, fill;
     float size;  // character height: the marker's size
