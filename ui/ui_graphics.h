@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -375,7 +376,10 @@ const QImage& window_image(int handle);
 const QImage& bitmap_image(int handle);
 
 // Renders a picture onto a vector file: format "ps", "eps", "svg" or "pdf".
-// Every point of every curve is drawn. True when the file was written.
+// Every point of every curve is drawn. True when the file was written; the
+// file is saved whole or not at all.
 bool render_picture_file(const Picture& pic, const std::string& path, const std::string& format);
+// The same onto a stream; true when every byte went onto it.
+bool render_picture_stream(const Picture& pic, std::ostream& out, const std::string& format);
 
 }  // namespace ui

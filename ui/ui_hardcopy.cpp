@@ -61,21 +61,21 @@ std::string extension_of(const std::string& path) {
 // area goes on its page and whether its Colour option can turn it grey. A
 // format's name is its file extension.
 
-bool write_cairo(const Picture& page, const std::string& path, const std::string& format,
+bool write_cairo(const Picture& page, std::ostream& out, const std::string& format,
                  const HardcopyOptions&) {
-  return render_picture_file(page, path, format);
+  return render_picture_stream(page, out, format);
 }
-bool write_raster(const Picture& page, const std::string& path, const std::string& format,
+bool write_raster(const Picture& page, std::ostream& out, const std::string& format,
                   const HardcopyOptions&) {
-  return write_bitmap(page, path, format);
+  return write_bitmap(page, out, format);
 }
-bool write_dxf_page(const Picture& page, const std::string& path, const std::string&,
+bool write_dxf_page(const Picture& page, std::ostream& out, const std::string&,
                     const HardcopyOptions&) {
-  return write_dxf(page, path);
+  return write_dxf(page, out);
 }
-bool write_cgm_page(const Picture& page, const std::string& path, const std::string&,
+bool write_cgm_page(const Picture& page, std::ostream& out, const std::string&,
                     const HardcopyOptions& o) {
-  return write_cgm(page, path, o.cgm_binary, o.cgm_true_colour);
+  return write_cgm(page, out, o.cgm_binary, o.cgm_true_colour);
 }
 
 PageMapping whole(float pw, float ph) {
@@ -113,7 +113,7 @@ PageMapping cgm_page(const HardcopyOptions&) { return whole(12000.f, 8000.f); }
 struct Format {
   const char* name;  // also the extension
   int driver;
-  bool (*write)(const Picture&, const std::string& path, const std::string& format,
+  bool (*write)(const Picture&, std::ostream& out, const std::string& format,
                 const HardcopyOptions&);
   PageMapping (*page)(const HardcopyOptions&);
   bool greys;  // drawn in grey when the Colour option is off
@@ -332,8 +332,8 @@ bool finish_hardcopy() {
   // Written beside the target and renamed over it only when written whole: a
   // failed write leaves neither a partial file nor a damaged old one.
   const Format* f = find_format(s.format);
-  const bool ok = f && whole_files::replace_file_by(s.file, [&](const std::string& tmp) {
-                         return f->write(s.last_page, tmp, s.format, s.options);
+  const bool ok = f && whole_files::replace_file_by(s.file, [&](std::ostream& out) {
+                         return f->write(s.last_page, out, s.format, s.options);
                        }) == whole_files::save_status::done;
   if (!ok) s.error = "Cannot write the file " + s.file;
   return ok;

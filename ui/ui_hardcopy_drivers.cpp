@@ -1,6 +1,7 @@
 // The hardcopy drivers that are not cairo's: bitmaps through Qt (PNG, BMP)
 // and our own writers of PCX, DXF and CGM.
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "ui/ui_hardcopy_internal.h"
@@ -132,9 +132,7 @@ std::vector<std::vector<GPoint>> clip_polyline(const std::vector<GPoint>& pts, b
 namespace {
 
 // PCX, 24-bit: three planes of 8 bits per scan line, run-length encoded.
-bool write_pcx(const QImage& img, const std::string& path) {
-  std::ofstream f(path, std::ios::binary);
-  if (!f) return false;
+bool write_pcx(const QImage& img, std::ostream& f) {
   int w = img.width(), h = img.height();
   int bpl = w + (w & 1);  // bytes per plane line, even
   unsigned char hdr[128] = {};
@@ -176,18 +174,22 @@ bool write_pcx(const QImage& img, const std::string& path) {
     }
   }
   f.write(out.data(), static_cast<std::streamsize>(out.size()));
-  f.close();
-  return static_cast<bool>(f);
+  return f.good();
 }
 
 }  // namespace
 
-bool write_bitmap(const Picture& page, const std::string& path, const std::string& format) {
+bool write_bitmap(const Picture& page, std::ostream& out, const std::string& format) {
   QImage img(std::max(1, page.width), std::max(1, page.height), QImage::Format_RGB32);
   img.fill(Qt::white);
   render_raster(img, page.prims, 0);
-  if (format == "pcx") return write_pcx(img, path);
-  return img.save(QString::fromStdString(path), format == "bmp" ? "BMP" : "PNG");
+  if (format == "pcx") return write_pcx(img, out);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!img.save(&buffer, format == "bmp" ? "BMP" : "PNG")) return false;
+  out.write(bytes.constData(), bytes.size());
+  return out.good();
 }
 
 // ---------------------------------------------------------------------------
@@ -426,7 +428,7 @@ class DxfSink : public VectorSink {
 
 }  // namespace
 
-bool write_dxf(const Picture& page, const std::string& path) {
+bool write_dxf(const Picture& page, std::ostream& f) {
   DxfOut d(static_cast<float>(page.height));
   d.group(0, "SECTION");
   d.group(2, "HEADER");
@@ -445,12 +447,9 @@ bool write_dxf(const Picture& page, const std::string& path) {
   walk_vector_page(page, sink);
   d.group(0, "ENDSEC");
   d.group(0, "EOF");
-  std::ofstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::string s = d.str();
+  const std::string s = d.str();
   f.write(s.data(), static_cast<std::streamsize>(s.size()));
-  f.close();
-  return static_cast<bool>(f);
+  return f.good();
 }
 
 // CGM (version 1): 16-bit integer VDC, absolute line widths and character
@@ -779,7 +778,7 @@ class CgmSink : public VectorSink {
 
 }  // namespace
 
-bool write_cgm(const Picture& page, const std::string& path, bool binary, bool true_colour) {
+bool write_cgm(const Picture& page, std::ostream& f, bool binary, bool true_colour) {
   CgmOut c(static_cast<float>(page.height), binary);
   c.indexed = !true_colour;
   if (c.indexed) c.table = colour_table_of(page);
@@ -800,11 +799,8 @@ bool write_cgm(const Picture& page, const std::string& path, bool binary, bool t
   walk_vector_page(page, sink);
   c.end_picture();
   c.end_metafile();
-  std::ofstream f(path, std::ios::binary);
-  if (!f) return false;
   f.write(c.bytes().data(), static_cast<std::streamsize>(c.bytes().size()));
-  f.close();
-  return static_cast<bool>(f);
+  return f.good();
 }
 
 }  // namespace ui::detail

@@ -1,6 +1,7 @@
 #pragma once
 // The hardcopy drivers' shared helpers. Private to ui/.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,13 @@ void hardcopy_capture(const Primitive& p, int target_w, int target_h);
 // Forgets the hardcopy state (a new run of the kit).
 void reset_hardcopy();
 
-// Writers of our own, each onto the given path; false on a write error.
-bool write_bitmap(const Picture& page, const std::string& path, const std::string& format);
-bool write_dxf(const Picture& page, const std::string& path);
+// Writers of our own, each onto the given stream (the save helper's new
+// file); false on a write error.
+bool write_bitmap(const Picture& page, std::ostream& out, const std::string& format);
+bool write_dxf(const Picture& page, std::ostream& out);
 // CGM in the binary or the clear-text encoding, with direct colour or
 // indexed colour through a table of at most 256 entries.
-bool write_cgm(const Picture& page, const std::string& path, bool binary, bool true_colour);
+bool write_cgm(const Picture& page, std::ostream& out, bool binary, bool true_colour);
 
 // The visible runs of a polyline inside a clip rectangle (left-top,
 // right-bottom); non-finite points break the line. Without clipping the

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "ui/ui_hardcopy_internal.h"
+#include "utilities/whole_files.h"
 
 namespace ui {
 
@@ -253,18 +254,28 @@ void draw(cairo_t* cr, const Primitive& p) {
 
 }  // namespace
 
-bool render_picture_file(const Picture& pic, const std::string& path, const std::string& format) {
+namespace {
+
+cairo_status_t to_stream(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<std::ostream*>(closure);
+  out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+  return out->good() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+bool render_picture_stream(const Picture& pic, std::ostream& out, const std::string& format) {
   std::string f;
   for (char c : format) f += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   double w = std::max(1, pic.width), h = std::max(1, pic.height);
   cairo_surface_t* s = nullptr;
   if (f == "ps" || f == "eps") {
-    s = cairo_ps_surface_create(path.c_str(), w, h);
+    s = cairo_ps_surface_create_for_stream(to_stream, &out, w, h);
     if (f == "eps") cairo_ps_surface_set_eps(s, 1);
   } else if (f == "svg") {
-    s = cairo_svg_surface_create(path.c_str(), w, h);
+    s = cairo_svg_surface_create_for_stream(to_stream, &out, w, h);
   } else if (f == "pdf") {
-    s = cairo_pdf_surface_create(path.c_str(), w, h);
+    s = cairo_pdf_surface_create_for_stream(to_stream, &out, w, h);
   } else {
     return false;
   }
@@ -282,7 +293,13 @@ bool render_picture_file(const Picture& pic, const std::string& path, const std:
     ok = ok && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
   }
   cairo_surface_destroy(s);
-  return ok;
+  return ok && out.good();
+}
+
+bool render_picture_file(const Picture& pic, const std::string& path, const std::string& format) {
+  return whole_files::replace_file_by(path, [&](std::ostream& out) {
+           return render_picture_stream(pic, out, format);
+         }) == whole_files::save_status::done;
 }
 
 }  // namespace ui

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <random>
+#include <streambuf>
 
 namespace whole_files {
 
@@ -51,6 +53,50 @@ bool write_all(int fd, std::string_view content) {
   return true;
 }
 
+// A stream buffer that writes into an open file descriptor, in pieces of
+// 1 MB; a failed write makes every later one fail.
+class descriptor_buffer : public std::streambuf {
+ public:
+  explicit descriptor_buffer(int fd) : fd_(fd), buf_(new char[kSize]) {
+    setp(buf_.get(), buf_.get() + kSize);
+  }
+  bool failed() const { return failed_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (n >= kSize) {
+      if (!drain() || !write_all(fd_, std::string_view(s, static_cast<std::size_t>(n)))) {
+        failed_ = true;
+        return 0;
+      }
+      return n;
+    }
+    return std::streambuf::xsputn(s, n);
+  }
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  static constexpr std::streamsize kSize = 1 << 20;
+  bool drain() {
+    const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
+    if (failed_) return false;
+    if (n > 0 && !write_all(fd_, std::string_view(pbase(), n))) failed_ = true;
+    setp(buf_.get(), buf_.get() + kSize);
+    return !failed_;
+  }
+  int fd_;
+  std::unique_ptr<char[]> buf_;
+  bool failed_ = false;
+};
+
 void flush_folder(const std::string& path) {
   const int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -58,8 +104,7 @@ void flush_folder(const std::string& path) {
   ::close(fd);
 }
 
-save_status replace(const std::string& path,
-                    const std::function<bool(int, const std::string&)>& fill) {
+save_status replace(const std::string& path, const std::function<bool(int)>& fill) {
   // Only a regular file or a link is ever replaced; whatever else stands in
   // the file's place is left alone, unopened.
   struct stat st {};
@@ -68,7 +113,7 @@ save_status replace(const std::string& path,
   std::string temp;
   const int fd = create_beside(path, temp);
   if (fd < 0) return save_status::not_created;
-  bool ok = fill(fd, temp);
+  bool ok = fill(fd);
   if (ok && present && S_ISREG(st.st_mode)) ok = ::fchmod(fd, st.st_mode & 0777) == 0;
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
@@ -84,14 +129,18 @@ save_status replace(const std::string& path,
 }  // namespace
 
 save_status replace_file(const std::string& path, std::string_view content) {
-  return replace(path, [&](int fd, const std::string&) { return write_all(fd, content); });
+  return replace(path, [&](int fd) { return write_all(fd, content); });
 }
 
 save_status replace_file_by(const std::string& path,
-                            const std::function<bool(const std::string& temp_path)>& write) {
-  // The writer opens the new file by its name; the descriptor kept here
-  // flushes what it wrote to the disk.
-  return replace(path, [&](int, const std::string& temp) { return write(temp); });
+                            const std::function<bool(std::ostream& out)>& write) {
+  return replace(path, [&](int fd) {
+    descriptor_buffer buf(fd);
+    std::ostream out(&buf);
+    const bool wrote = write(out);
+    out.flush();
+    return wrote && out.good() && !buf.failed();
+  });
 }
 
 std::string joined_lines(const std::vector<std::string>& lines) {

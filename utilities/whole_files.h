@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,11 +36,11 @@ enum class save_status {
 // Replaces the file at `path` by one holding `content`.
 save_status replace_file(const std::string& path, std::string_view content);
 
-// Replaces the file at `path` by the one `write` makes: it is given the path
-// of the new file beside the old one (already created, empty) and returns
-// true when it wrote it whole.
+// Replaces the file at `path` by what `write` puts on the stream it is given
+// (the new file beside the old one); `write` returns true when it wrote all
+// it had to. The stream fails, and the save with it, when a write fails.
 save_status replace_file_by(const std::string& path,
-                            const std::function<bool(const std::string& temp_path)>& write);
+                            const std::function<bool(std::ostream& out)>& write);
 
 // The lines, each ended by a line feed.
 std::string joined_lines(const std::vector<std::string>& lines);

@@ -97,11 +97,10 @@ TEST_F(WholeFiles, LinksAreReplacedAndTheirTargetsNeverWritten) {
 
   // The writer form too.
   fs::create_symlink(target, dir_ / "chosen" / "plot.ps");
-  const auto s =
-      wf::replace_file_by((dir_ / "chosen" / "plot.ps").string(), [](const std::string& temp) {
-        std::ofstream(temp) << "%!PS\n";
-        return true;
-      });
+  const auto s = wf::replace_file_by((dir_ / "chosen" / "plot.ps").string(), [](std::ostream& out) {
+    out << "%!PS\n";
+    return true;
+  });
   EXPECT_EQ(s, wf::save_status::done);
   EXPECT_EQ(slurp(target), "the target\n");
   EXPECT_EQ(slurp(dir_ / "chosen" / "plot.ps"), "%!PS\n");
@@ -118,15 +117,13 @@ TEST_F(WholeFiles, AFailedSaveKeepsTheOldFileWholeAndLeavesNothingBeside) {
   EXPECT_EQ(names(), std::vector<std::string>{"settings.set"});
 
   // A writer that fails, or stops at the limit, leaves the same.
-  EXPECT_EQ(wf::replace_file_by(file, [](const std::string&) { return false; }),
+  EXPECT_EQ(wf::replace_file_by(file, [](std::ostream&) { return false; }),
             wf::save_status::write_failed);
   EXPECT_EQ(with_size_limit(1000,
                             [&] {
-                              return wf::replace_file_by(file, [&](const std::string& temp) {
-                                std::ofstream out(temp, std::ios::binary);
+                              return wf::replace_file_by(file, [&](std::ostream& out) {
                                 out << longer;
-                                out.close();
-                                return static_cast<bool>(out);
+                                return true;
                               });
                             }),
             wf::save_status::write_failed);
@@ -134,6 +131,31 @@ TEST_F(WholeFiles, AFailedSaveKeepsTheOldFileWholeAndLeavesNothingBeside) {
   EXPECT_EQ(names(), std::vector<std::string>{"settings.set"});
 
   EXPECT_EQ(wf::replace_file(at("no/such/folder/f.txt"), "x"), wf::save_status::not_created);
+}
+
+TEST_F(WholeFiles, TheWritersStreamCarriesEveryByteInOrder) {
+  // Small pieces, single characters and pieces larger than the stream's
+  // buffer, past several of its fills.
+  const std::string file = at("plot.svg");
+  std::string expected;
+  const auto s = wf::replace_file_by(file, [&](std::ostream& out) {
+    for (int i = 0; i < 300000; ++i) {
+      const std::string piece = std::to_string(i) + (i % 7 == 0 ? "\n" : " ");
+      out << piece;
+      expected += piece;
+      if (i % 100000 == 0) {
+        const std::string big(3 << 20, static_cast<char>('a' + i % 26));
+        out.write(big.data(), static_cast<std::streamsize>(big.size()));
+        expected += big;
+      }
+      out.put('|');
+      expected += '|';
+    }
+    return true;
+  });
+  EXPECT_EQ(s, wf::save_status::done);
+  EXPECT_TRUE(slurp(file) == expected);
+  EXPECT_EQ(names(), std::vector<std::string>{"plot.svg"});
 }
 
 TEST_F(WholeFiles, OnlyFilesAndLinksAreReplacedAndModesAreKept) {
