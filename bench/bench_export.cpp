@@ -1,19 +1,43 @@
-// Export of a 100,000-point plot to PDF, SVG and PostScript with every
-// point kept, side by side with matplotlib saving the same line to the same
-// formats (bench_export_matplotlib.py, timed in the same run).
+// Export to PDF, SVG, PostScript and EPS with every point kept, side by side
+// with matplotlib saving the same lines in the same run:
+// - a 100,000-point plot (bench_export_matplotlib.py);
+// - the multi plot of a series of 200 scans of 2,372 points, exported as the
+//   user exports it (the hardcopy of the plot, its redraw and stamp), with
+//   the plot's default circle at every point and with the marks turned off
+//   (bench_export_series_matplotlib.py, which draws the same lines and marks
+//   of the page at the same places, sizes and colours).
+// The program prints the time and size ratios (ours / matplotlib) with the
+// number of cores the run may use; pin it to one core with taskset -c N.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "plot/profile_fixtures.h"
+#include "plot/series_fixture.h"
+#include "plot/tvar_graphics.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
 #include "ui/ui.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+namespace g = tvar_param_global;
 
 constexpr int N = 100000;
 
@@ -76,24 +100,26 @@ const ui::Picture& curve_only() {
 
 std::map<std::string, std::uintmax_t> sizes;
 
+std::string temp_path(const std::string& stem, const std::string& fmt) {
+  return fs::temp_directory_path() / (stem + std::to_string(getpid()) + "." + fmt);
+}
+
 void BM_ExportCurveOnly(benchmark::State& state, const char* fmt) {
-  std::string path = std::filesystem::temp_directory_path() /
-                     ("tessivar-bench-curve-" + std::to_string(getpid()) + "." + fmt);
+  std::string path = temp_path("tessivar-bench-curve-", fmt);
   for (auto _ : state) {
     if (!ui::render_picture_file(curve_only(), path, fmt)) state.SkipWithError("write failed");
   }
-  std::filesystem::remove(path);
+  fs::remove(path);
 }
 
 void BM_Export(benchmark::State& state, const char* fmt) {
-  std::string path = std::filesystem::temp_directory_path() /
-                     ("tessivar-bench-" + std::to_string(getpid()) + "." + fmt);
+  std::string path = temp_path("tessivar-bench-", fmt);
   for (auto _ : state) {
     if (!ui::render_picture_file(picture(), path, fmt)) state.SkipWithError("write failed");
   }
-  sizes[fmt] = std::filesystem::file_size(path);
+  sizes[fmt] = fs::file_size(path);
   state.counters["bytes"] = static_cast<double>(sizes[fmt]);
-  std::filesystem::remove(path);
+  fs::remove(path);
 }
 
 BENCHMARK_CAPTURE(BM_Export, pdf, "pdf")->Unit(benchmark::kMillisecond);
@@ -103,19 +129,204 @@ BENCHMARK_CAPTURE(BM_ExportCurveOnly, pdf, "pdf")->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(BM_ExportCurveOnly, svg, "svg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ExportCurveOnly, ps, "ps")->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------------------
+// The series: the multi plot of 200 scans of 2,372 points.
+
+constexpr int Scans = 200, ScanPoints = 2372;
+
+// The program with the series in multi mode, each scan drawn with the
+// default styles (a line and a solid circle at every point) or with the
+// marker "-none-".
+void series_program(bool marks) {
+  static bool started = false;
+  if (!started) {
+    started = true;
+    profile_fixtures::start_program(1200, 800);
+    series_fixture::put_series(Scans, ScanPoints);
+    g::ProgName = "Tessivar";
+    g::Version = "2.1";
+    tvar_initialize::set_mode_multi();
+  }
+  for (auto& s : g::Prefs.ProfStyle) s.MarkerType = marks ? 2 : 1;
+  tvar_graphics::plot_remake();
+}
+
+// One export of the plot as the command does it, through the PostScript
+// (PS, EPS, PDF) or the SVG driver; false when the driver fails.
+bool export_series(const std::string& path, const std::string& fmt) {
+  ui::igrhardcopyselect(1, fmt == "svg" ? ui::driver::Svg : ui::driver::PostScript);
+  ui::hardcopy_options().encapsulated = fmt == "eps";
+  ui::igrhardcopy(path);
+  tvar_graphics::plot_redraw();
+  tvar_graphics::plot_stamp();
+  return ui::igrhardcopy("S");
+}
+
+struct SeriesFigure {
+  std::vector<double> ms, cpu_ms;  // each export's time, wall-clock and on the processor
+  std::uintmax_t bytes = 0;
+};
+
+double cpu_now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+std::map<std::string, SeriesFigure> series_figures;  // key "<fmt>_<marks|lines>"
+
+void BM_ExportSeries(benchmark::State& state, const char* fmt, bool marks) {
+  series_program(marks);
+  std::string path = temp_path("tessivar-bench-series-", fmt);
+  SeriesFigure& fig = series_figures[std::string(fmt) + (marks ? "_marks" : "_lines")];
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = cpu_now_ms();
+    if (!export_series(path, fmt)) state.SkipWithError("write failed");
+    fig.cpu_ms.push_back(cpu_now_ms() - c0);
+    fig.ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  fig.bytes = fs::exists(path) ? fs::file_size(path) : 0;
+  state.counters["bytes"] = static_cast<double>(fig.bytes);
+  fs::remove(path);
+}
+
+#define SERIES(fmt)                                            \
+  BENCHMARK_CAPTURE(BM_ExportSeries, fmt##_marks, #fmt, true)  \
+      ->Unit(benchmark::kMillisecond)                          \
+      ->Iterations(3);                                         \
+  BENCHMARK_CAPTURE(BM_ExportSeries, fmt##_lines, #fmt, false) \
+      ->Unit(benchmark::kMillisecond)                          \
+      ->Iterations(3)
+SERIES(ps);
+SERIES(eps);
+SERIES(svg);
+SERIES(pdf);
+#undef SERIES
+
+// The lines and marks of a series' page for matplotlib, in page units (y
+// downwards), little-endian: page width and height, the frame (the clip
+// rectangle of the curves: left, top, right, bottom), the number of lines,
+// then for each its point count, colour (r + 256 g + 65536 b), line width,
+// the diameter of the circles drawn at its points (0 for none) and its
+// points (x, y). All numbers 32-bit.
+void write_series_page(const ui::Picture& page, const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  auto f32 = [&](float v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  // Each scan is drawn as its marks, then its line through the same points.
+  std::vector<std::pair<const ui::Primitive*, float>> curves;
+  const ui::Primitive* marks = nullptr;
+  for (const auto& p : page.prims) {
+    if (p.role == ui::Role::Marks && p.marker != 0) marks = &p;
+    if (p.role != ui::Role::Curve || p.type != ui::PrimType::Polyline) continue;
+    const bool marked = marks && marks->pts.size() == p.pts.size() &&
+                        marks->pts[0].x == p.pts[0].x && marks->pts[0].y == p.pts[0].y;
+    curves.emplace_back(&p, marked ? marks->marker_size : 0.f);
+    marks = nullptr;
+  }
+  f32(static_cast<float>(page.width));
+  f32(static_cast<float>(page.height));
+  const ui::Primitive& c0 = *curves.front().first;
+  for (float v : {c0.clip_lo.x, c0.clip_lo.y, c0.clip_hi.x, c0.clip_hi.y}) f32(v);
+  u32(static_cast<std::uint32_t>(curves.size()));
+  for (const auto& [c, size] : curves) {
+    u32(static_cast<std::uint32_t>(c->pts.size()));
+    u32(c->colour);
+    f32(c->line_width);
+    f32(size);
+    for (const ui::GPoint& q : c->pts) {
+      f32(q.x);
+      f32(q.y);
+    }
+  }
+}
+
+int allowed_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+// Runs a peer script and returns its lines "key: value" (and prints them).
+std::map<std::string, double> run_peer(const std::string& cmd) {
+  std::map<std::string, double> out;
+  if (std::FILE* p = popen(cmd.c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, p)) {
+      std::printf("%s", line);
+      char key[128];
+      double v = 0;
+      if (std::sscanf(line, "%127[^:]: %lf", key, &v) == 2) out[key] = v;
+    }
+    pclose(p);
+  }
+  return out;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void series_peer() {
+  if (series_figures.empty()) return;
+  const fs::path dir =
+      fs::temp_directory_path() / ("tessivar-bench-series-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::string formats;
+  for (const char* fmt : {"ps", "eps", "svg", "pdf"}) {
+    const bool ran = series_figures.count(std::string(fmt) + "_marks") ||
+                     series_figures.count(std::string(fmt) + "_lines");
+    if (!ran) continue;
+    // The page with the marks: matplotlib draws it with and without them.
+    series_program(true);
+    const std::string file = (dir / (std::string("page.") + fmt)).string();
+    export_series(file, fmt);
+    fs::remove(file);
+    write_series_page(ui::hardcopy_last_page(), (dir / (std::string(fmt) + ".bin")).string());
+    formats += std::string(formats.empty() ? "" : ",") + fmt;
+  }
+  const std::string cmd = std::string("/usr/bin/python3 '") + TESSIVAR_SOURCE_DIR +
+                          "/bench/bench_export_series_matplotlib.py' '" + dir.string() + "' " +
+                          formats;
+  std::map<std::string, double> peer = run_peer(cmd);
+  fs::remove_all(dir);
+  const unsigned cores = std::thread::hardware_concurrency();
+  std::printf("cores: %d of %u\n", allowed_cores(), cores);
+  // Times: the best of the rounds, wall-clock and on the processor (the
+  // latter holds on a machine shared with other work).
+  for (const auto& [key, fig] : series_figures) {
+    const double best = *std::min_element(fig.ms.begin(), fig.ms.end());
+    const double cpu = *std::min_element(fig.cpu_ms.begin(), fig.cpu_ms.end());
+    const std::string k = "mpl_series_" + key;
+    const double mpl = peer[k + "_ms"], mpl_cpu = peer[k + "_cpu_ms"];
+    const double mpl_bytes = peer[k + "_bytes"];
+    std::printf("tessivar_series_%s_ms: %.1f (median %.1f)\n", key.c_str(), best, median(fig.ms));
+    std::printf("tessivar_series_%s_cpu_ms: %.1f (median %.1f)\n", key.c_str(), cpu,
+                median(fig.cpu_ms));
+    std::printf("tessivar_series_%s_bytes: %ju\n", key.c_str(), fig.bytes);
+    if (mpl > 0 && mpl_cpu > 0)
+      std::printf("ratio_series_%s_time: %.3f wall, %.3f processor (medians %.3f, %.3f)\n",
+                  key.c_str(), best / mpl, cpu / mpl_cpu, median(fig.ms) / peer[k + "_median_ms"],
+                  median(fig.cpu_ms) / peer[k + "_cpu_median_ms"]);
+    if (mpl_bytes > 0)
+      std::printf("ratio_series_%s_bytes: %.3f\n", key.c_str(),
+                  static_cast<double>(fig.bytes) / mpl_bytes);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::string cmd = std::string("/usr/bin/python3 '") + TESSIVAR_SOURCE_DIR +
-                    "/bench/bench_export_matplotlib.py' " + std::to_string(N);
-  if (std::FILE* p = popen(cmd.c_str(), "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, p)) std::printf("%s", line);
-    pclose(p);
+  if (!sizes.empty()) {
+    run_peer(std::string("/usr/bin/python3 '") + TESSIVAR_SOURCE_DIR +
+             "/bench/bench_export_matplotlib.py' " + std::to_string(N));
+    for (const auto& [fmt, n] : sizes) std::printf("tessivar_%s_bytes: %ju\n", fmt.c_str(), n);
   }
-  for (const auto& [fmt, n] : sizes) std::printf("tessivar_%s_bytes: %ju\n", fmt.c_str(), n);
+  series_peer();
   return 0;
 }

@@ -25,6 +25,7 @@
 #include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/cairo_replay.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
@@ -509,6 +510,58 @@ TEST_F(ExportOracle, CgmOpensInLibreOffice) {
   std::error_code ec;
   fs::copy_file(dir_ / "plot.cgm_libreoffice.png", fs::path(out) / "export_cgm_libreoffice.png",
                 fs::copy_options::overwrite_existing, ec);
+}
+
+// The marks of every symbol the plot offers ("circle", "custom1" ...
+// "custom6"), at three sizes, with and without the line, from a multi plot
+// exported through the command in each vector format: the renders of each
+// file (ghostscript, pdftoppm, rsvg-convert) agree with those of the same
+// page as cairo's own surfaces draw it, mark by mark.
+class ExportMarks : public Export {
+ protected:
+  void SetUp() override {
+    Export::SetUp();
+    for (int k = 1; k <= 7; ++k) {
+      put_data_profile(k, 15, 10.f, 7.f, 0.f, "marks" + std::to_string(k) + ".dat");
+      g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+      for (std::size_t i = 0; i < b.y.size(); ++i)
+        b.y[i] = 400.f * static_cast<float>(k) + (i % 2 ? 150.f : 0.f);
+      set_limits(b);
+      g::PlotStyle& st = g::Prefs.ProfStyle[static_cast<std::size_t>(k - 1)];
+      st.MarkerType = k + 1;
+      st.MarkerSize = 4 + 2 * (k % 3);
+      st.LineType = k % 2 ? 0 : -1;
+    }
+    g::nperfiles = 7;
+    tvar_initialize::set_mode_multi();
+    tvar_graphics::plot_remake();
+  }
+};
+
+TEST_F(ExportMarks, EverySymbolOfThePlotRendersAsCairoDrawsIt) {
+  if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no system Python";
+  std::string args;
+  for (const char* name : {"marks.ps", "marks.eps", "marks.svg", "marks.pdf"}) {
+    const std::string ext = fs::path(name).extension().string().substr(1);
+    export_as(ext == "svg" ? fmt::Svg : fmt::PostScript, 1, name);
+    ASSERT_TRUE(fs::exists(dir_ / name)) << name;
+    std::size_t marks = 0;
+    for (const auto& p : ui::hardcopy_last_page().prims) marks += p.type == ui::PrimType::Marker;
+    EXPECT_EQ(marks, 7u) << name;
+    const fs::path ref = dir_ / ("marks_cairo." + ext);
+    std::ofstream out(ref, std::ios::binary);
+    ASSERT_TRUE(cairo_replay::replay(ui::hardcopy_last_page(), out, ext)) << name;
+    args += " " + ref.string() + " " + (dir_ / name).string();
+  }
+  const fs::path script = fs::path(TESSIVAR_TESTS_DIR) / "ui" / "vector_oracle.py";
+  const std::string cmd = "/usr/bin/python3 " + script.string() + " 144" + args + " > " +
+                          (dir_ / "oracle.log").string() + " 2>&1";
+  const int rc = std::system(cmd.c_str());
+  std::ifstream in(dir_ / "oracle.log");
+  std::stringstream log;
+  log << in.rdbuf();
+  if (WIFEXITED(rc) && WEXITSTATUS(rc) == 77) GTEST_SKIP() << log.str();
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log.str();
 }
 
 }  // namespace

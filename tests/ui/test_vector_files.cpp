@@ -1,0 +1,227 @@
+// The vector files of the kit's own writers: every kind of primitive,
+// rendered by independent renderers (ghostscript, pdftoppm, rsvg-convert)
+// as cairo's own surfaces draw it, and each marker symbol defined once per
+// file and placed at every point that can show.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/cairo_replay.h"
+#include "ui/ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::GPoint;
+using ui::Primitive;
+using ui::PrimType;
+
+const char* const formats[] = {"ps", "eps", "svg", "pdf"};
+
+Primitive prim(PrimType type, std::uint32_t colour, std::initializer_list<GPoint> pts) {
+  Primitive p;
+  p.type = type;
+  p.colour = colour;
+  p.pts = pts;
+  return p;
+}
+
+// A page of every kind of primitive: the background, solid and outline
+// rectangles, polygons, ellipses, arcs and pies, lines of every line type
+// and two widths (one broken by a point that is not a number), an arrow,
+// every marker symbol solid and outline at two sizes with some points cut
+// by the clip rectangle, and texts in every family and style, aligned three
+// ways, level, turned and squeezed, with letters beyond ASCII.
+ui::Picture every_primitive() {
+  ui::Picture pic;
+  pic.width = 720;
+  pic.height = 480;
+  pic.prims.push_back(prim(PrimType::Clear, 0x96C896, {{0, 0}, {720, 480}}));
+  Primitive frame = prim(PrimType::Rect, 0xEBEBEB, {{40, 30}, {680, 450}});
+  frame.fill = ui::FillSolid;
+  pic.prims.push_back(frame);
+  Primitive box = prim(PrimType::Rect, 0x000080, {{660, 20}, {700, 60}});
+  box.line_width = 2;
+  pic.prims.push_back(box);
+  Primitive poly = prim(PrimType::Polygon, 0x0080FF, {{600, 80}, {700, 90}, {650, 150}});
+  poly.fill = ui::FillSolid;
+  pic.prims.push_back(poly);
+  poly.fill = ui::FillOutline;
+  poly.colour = 0x800000;
+  poly.pts = {{600, 170}, {700, 160}, {690, 220}, {610, 230}};
+  pic.prims.push_back(poly);
+  Primitive ell = prim(PrimType::Ellipse, 0x00A0A0, {{520, 240}, {600, 290}});
+  ell.fill = ui::FillSolid;
+  pic.prims.push_back(ell);
+  ell.fill = ui::FillOutline;
+  ell.colour = 0x404040;
+  ell.pts = {{610, 240}, {700, 300}};
+  pic.prims.push_back(ell);
+  Primitive arc = prim(PrimType::Arc, 0xA000A0, {{520, 310}, {580, 370}});
+  arc.angle0 = 30;
+  arc.sweep = 240;
+  arc.line_width = 1.5;
+  pic.prims.push_back(arc);
+  arc.fill = ui::FillSolid;
+  arc.pts = {{600, 310}, {680, 370}};
+  arc.angle0 = -45;
+  arc.sweep = -100;
+  pic.prims.push_back(arc);
+  pic.prims.push_back(prim(PrimType::Arrow, 0, {{520, 440}, {690, 390}}));
+  for (int type = 0; type <= 4; ++type) {
+    for (int wide = 0; wide < 2; ++wide) {
+      Primitive line = prim(PrimType::Polyline, 0xFF0000 >> (4 * type), {});
+      line.role = ui::Role::Curve;
+      line.line_type = type;
+      line.line_width = wide ? 2.5f : 0.7f;
+      const float y = 40.f + 18.f * static_cast<float>(2 * type + wide);
+      for (int i = 0; i <= 40; ++i)
+        line.pts.push_back({50.f + 4.f * static_cast<float>(i), y + (i % 2 ? 6.f : 0.f)});
+      if (type == 2) line.pts[20] = {NAN, NAN};
+      pic.prims.push_back(line);
+    }
+  }
+  // The marks: seven symbols, solid and outline, two sizes, in rows that
+  // run past the clip rectangle's right and bottom edges.
+  for (int s = 0; s < 7; ++s) {
+    for (int k = 0; k < 4; ++k) {
+      Primitive m = prim(PrimType::Marker, k % 2 ? 0x0000FF : 0x008000, {});
+      m.role = ui::Role::Marks;
+      m.marker = ui::MarkerCircle + s;
+      m.fill = k < 2 ? ui::FillSolid : ui::FillOutline;
+      m.marker_size = k % 2 ? 9.f : 4.f;
+      m.clipped = true;
+      m.clip_lo = {240, 30};
+      m.clip_hi = {480, 431};
+      for (int i = 0; i < 12; ++i)
+        m.pts.push_back({250.f + 21.7f * static_cast<float>(i),
+                         52.f + 56.f * static_cast<float>(s) + 12.5f * static_cast<float>(k)});
+      pic.prims.push_back(m);
+    }
+  }
+  // The texts.
+  const int families[] = {101, 102, 103, 104};
+  const int styles[] = {0, 1, 2, 3};
+  for (int f = 0; f < 4; ++f) {
+    for (int s = 0; s < 4; ++s) {
+      Primitive t = prim(PrimType::Text, 0x800040, {{50.f + 45.f * s, 250.f + 24.f * f}});
+      t.text = s % 2 ? "2\xC5 (\xB5s)" : "Ag(x)";
+      t.font_family = families[f];
+      t.font_style = styles[s];
+      t.char_width = 7;
+      t.char_height = 14;
+      pic.prims.push_back(t);
+    }
+  }
+  for (int align = 0; align < 3; ++align) {
+    Primitive t = prim(PrimType::Text, 0, {{130, 370.f + 20.f * align}});
+    t.text = "Intensity";
+    t.align = align;
+    t.font_family = 102;
+    t.char_width = align == 1 ? 11 : 8;
+    t.char_height = 16;
+    pic.prims.push_back(t);
+  }
+  Primitive turned = prim(PrimType::Text, 0x000080, {{24, 240}});
+  turned.text = "Counts";
+  turned.angle = 90;
+  turned.align = 1;
+  turned.char_width = 9;
+  turned.char_height = 18;
+  pic.prims.push_back(turned);
+  turned.pts = {{420, 460}};
+  turned.angle = 30;
+  pic.prims.push_back(turned);
+  return pic;
+}
+
+class VectorFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(TESSIVAR_BINARY_DIR) / "vector_files";
+    fs::create_directories(dir_);
+  }
+  // Writes the picture with the kit and with cairo for every format and
+  // holds the renders of each pair together.
+  void expect_renders_as_cairo(const ui::Picture& pic, const std::string& stem) {
+    std::string args;
+    for (const char* f : formats) {
+      const fs::path ours = dir_ / (stem + "." + f), ref = dir_ / (stem + "_cairo." + f);
+      ASSERT_TRUE(ui::render_picture_file(pic, ours.string(), f)) << f;
+      std::ofstream out(ref, std::ios::binary);
+      ASSERT_TRUE(cairo_replay::replay(pic, out, f)) << f;
+      args += " " + ref.string() + " " + ours.string();
+    }
+    if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no system Python";
+    const fs::path script = fs::path(TESSIVAR_SOURCE_DIR) / "tests" / "ui" / "vector_oracle.py";
+    const fs::path log = dir_ / (stem + ".log");
+    const std::string cmd =
+        "/usr/bin/python3 " + script.string() + " 144" + args + " > " + log.string() + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (WIFEXITED(rc) && WEXITSTATUS(rc) == 77) GTEST_SKIP() << text.str();
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << text.str();
+  }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::size_t count(const std::string& s, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  }
+  fs::path dir_;
+};
+
+TEST_F(VectorFiles, EveryPrimitiveRendersAsCairoDrawsIt) {
+  expect_renders_as_cairo(every_primitive(), "every_primitive");
+}
+
+// A thousand marks of one symbol, fifty of them beyond the clip rectangle
+// by more than their size: one definition, and one placement for each mark
+// that can show.
+TEST_F(VectorFiles, EachSymbolIsDefinedOnceAndPlacedAtEveryPointThatShows) {
+  ui::Picture pic;
+  pic.width = 600;
+  pic.height = 400;
+  Primitive m = prim(PrimType::Marker, 0xFF, {});
+  m.marker = 223;
+  m.fill = ui::FillSolid;
+  m.marker_size = 5;
+  m.clipped = true;
+  m.clip_lo = {10, 10};
+  m.clip_hi = {590, 390};
+  for (int i = 0; i < 1000; ++i)
+    m.pts.push_back({i < 50 ? 595.f : 20.f + 0.5f * static_cast<float>(i),
+                     100.f + 50.f * std::sin(0.1f * static_cast<float>(i))});
+  pic.prims.push_back(m);
+  for (const char* f : formats) {
+    const fs::path path = dir_ / (std::string("marks.") + f);
+    ASSERT_TRUE(ui::render_picture_file(pic, path.string(), f)) << f;
+    const std::string s = read(path);
+    const std::string fmt = f;
+    if (fmt == "svg") {
+      EXPECT_EQ(count(s, "id=\"m0\""), 1u);
+      EXPECT_EQ(count(s, "<use xlink:href=\"#m0\""), 950u);
+    } else if (fmt == "pdf") {
+      EXPECT_EQ(count(s, "/Subtype /Form"), 1u);
+      EXPECT_LT(s.size(), 20000u) << "the content stream compresses the placements";
+    } else {
+      EXPECT_EQ(count(s, "/M0 {"), 1u) << f;
+      EXPECT_EQ(count(s, " M0\n"), 950u) << f;
+    }
+  }
+}
+
+}  // namespace

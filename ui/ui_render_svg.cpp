@@ -1,0 +1,316 @@
+// SVG: the page in user units of one point; each marker symbol and each
+// glyph of the texts defined once and placed with <use>, the clip
+// rectangles defined once and shared by the primitives in a row that use
+// them.
+
+#include <cmath>
+
+#include "ui/ui_hardcopy_internal.h"
+#include "ui/ui_render_vector_internal.h"
+
+namespace ui::detail::vector {
+
+namespace {
+
+class Svg {
+ public:
+  Svg(Out& o, const Picture& pic) : o_(o), pic_(pic) {}
+
+  void write();
+
+ private:
+  void colour(std::uint32_t c) {
+    static const char hex[] = "0123456789abcdef";
+    char b[8] = {'#'};
+    const int v[3] = {red_of(c), green_of(c), blue_of(c)};
+    for (int i = 0; i < 3; ++i) {
+      b[1 + 2 * i] = hex[(v[i] >> 4) & 15];
+      b[2 + 2 * i] = hex[v[i] & 15];
+    }
+    o_ << std::string_view(b, 7);
+  }
+  void xy(GPoint p) {
+    o_.pos(held(p.x)) << ' ';
+    o_.pos(held(p.y));
+  }
+  void path_data(const Path& path);
+  // The paint attributes: a fill, or a stroke of the primitive's width and
+  // line type.
+  void paint(const Primitive& p, bool fill);
+  void stroke_attributes(std::uint32_t colour, double width, const std::vector<double>& dash);
+  void set_clip(const Clip& c);
+  void defs();
+  void draw(const Primitive& p);
+  void polyline(const Primitive& p);
+  void markers(const Primitive& p);
+  void text(const Primitive& p);
+
+  Out& o_;
+  const Picture& pic_;
+  std::vector<Clip> clips_;
+  std::vector<MarkerKey> markers_;
+  std::vector<FontUse> fonts_;
+  Clip clip_;
+};
+
+void Svg::path_data(const Path& path) {
+  o_ << " d=\"";
+  bool first = true;
+  for (const PathOp& op : path) {
+    if (!first) o_ << ' ';
+    first = false;
+    switch (op.kind) {
+      case PathOp::Move:
+        o_ << "M ";
+        xy(op.p[0]);
+        break;
+      case PathOp::Line:
+        o_ << "L ";
+        xy(op.p[0]);
+        break;
+      case PathOp::Curve:
+        o_ << "C ";
+        xy(op.p[0]);
+        o_ << ' ';
+        xy(op.p[1]);
+        o_ << ' ';
+        xy(op.p[2]);
+        break;
+      case PathOp::Close:
+        o_ << 'Z';
+        break;
+    }
+  }
+  o_ << '"';
+}
+
+void Svg::stroke_attributes(std::uint32_t colour, double width, const std::vector<double>& dash) {
+  o_ << " fill=\"none\" stroke=\"";
+  this->colour(colour);
+  o_ << "\" stroke-width=\"";
+  o_.num(width, 4) << "\" stroke-miterlimit=\"10\"";
+  if (!dash.empty()) {
+    o_ << " stroke-dasharray=\"";
+    for (std::size_t i = 0; i < dash.size(); ++i) {
+      if (i) o_ << ',';
+      o_.num(dash[i], 4);
+    }
+    o_ << '"';
+  }
+}
+
+void Svg::paint(const Primitive& p, bool fill) {
+  if (fill) {
+    o_ << " fill=\"";
+    colour(p.colour);
+    o_ << '"';
+  } else {
+    stroke_attributes(p.colour, p.line_width, dash_of(p.line_type, p.line_width));
+  }
+}
+
+void Svg::set_clip(const Clip& c) {
+  if (c == clip_) return;
+  if (clip_.on) o_ << "</g>\n";
+  clip_ = c;
+  if (c.on) {
+    const int k = static_cast<int>(std::find(clips_.begin(), clips_.end(), c) - clips_.begin());
+    o_ << "<g clip-path=\"url(#k" << k << ")\">\n";
+  }
+}
+
+void Svg::defs() {
+  for (const Primitive& p : pic_.prims) {
+    const Clip c = clip_of(p);
+    if (!p.xor_mode && c.on && std::find(clips_.begin(), clips_.end(), c) == clips_.end())
+      clips_.push_back(c);
+  }
+  markers_ = markers_of(pic_);
+  fonts_ = fonts_of(pic_);
+  o_ << "<defs>\n";
+  for (std::size_t i = 0; i < clips_.size(); ++i) {
+    const Clip& c = clips_[i];
+    o_ << "<clipPath id=\"k" << i << "\"><rect x=\"";
+    o_.pos(c.x0) << "\" y=\"";
+    o_.pos(c.y0) << "\" width=\"";
+    o_.pos(c.x1 - c.x0) << "\" height=\"";
+    o_.pos(c.y1 - c.y0) << "\"/></clipPath>\n";
+  }
+  for (std::size_t i = 0; i < markers_.size(); ++i) {
+    const MarkerKey& k = markers_[i];
+    const MarkerShape s = marker_shape(k.symbol, k.size, k.solid);
+    if (s.circle) {
+      o_ << "<circle id=\"m" << i << "\" r=\"";
+      o_.num(s.radius, 4) << "\"/>\n";
+    } else {
+      o_ << "<path id=\"m" << i << '"';
+      path_data(s.path);
+      o_ << "/>\n";
+    }
+  }
+  for (const FontUse& f : fonts_) {
+    for (int c = 0; c < 256; ++c) {
+      const Glyph& g = f.face->glyphs[static_cast<std::size_t>(c)];
+      if (!f.used[static_cast<std::size_t>(c)] || g.outline.empty()) continue;
+      o_ << "<path id=\"g" << f.face->id << '-' << c << '"';
+      path_data(g.outline);
+      o_ << "/>\n";
+    }
+  }
+  o_ << "</defs>\n";
+}
+
+void Svg::polyline(const Primitive& p) {
+  bool down = false, any = false;
+  for (const GPoint& q : p.pts) {
+    if (!finite(q)) {
+      down = false;
+      continue;
+    }
+    if (!any) {
+      o_ << "<path";
+      paint(p, false);
+      o_ << " d=\"";
+    }
+    o_ << (down ? " L " : any ? " M " : "M ");
+    xy(q);
+    down = any = true;
+  }
+  if (any) o_ << "\"/>\n";
+}
+
+void Svg::markers(const Primitive& p) {
+  if (p.marker == 0) return;
+  const MarkerKey key = marker_key(p);
+  const MarkerShape shape = marker_shape(key.symbol, key.size, key.solid);
+  const int index = marker_index(markers_, key);
+  const double r = key.size / 2.0 + 1;
+  const double w = std::max(1, pic_.width), h = std::max(1, pic_.height);
+  char ref[32];
+  int len = std::snprintf(ref, sizeof ref, "<use xlink:href=\"#m%d\" x=\"", index);
+  const std::string_view use(ref, static_cast<std::size_t>(len));
+  bool any = false;
+  for (const GPoint& q : p.pts) {
+    if (!finite(q) || !marker_shows(p, q, r, w, h)) continue;
+    if (!any) {
+      o_ << "<g";
+      if (shape.stroked) {
+        stroke_attributes(p.colour, 1.0, {});
+      } else {
+        o_ << " fill=\"";
+        colour(p.colour);
+        o_ << '"';
+      }
+      o_ << ">\n";
+      any = true;
+    }
+    o_ << use;
+    o_.pos(held(q.x)) << "\" y=\"";
+    o_.pos(held(q.y)) << "\"/>\n";
+  }
+  if (any) o_ << "</g>\n";
+}
+
+void Svg::text(const Primitive& p) {
+  TextRun run;
+  if (!layout_text(p, run)) return;
+  o_ << "<g fill=\"";
+  colour(p.colour);
+  o_ << "\" transform=\"matrix(";
+  for (int i = 0; i < 6; ++i) {
+    if (i) o_ << ' ';
+    o_.num(run.m[i], i < 4 ? 7 : 3);
+  }
+  o_ << ")\">\n";
+  for (std::size_t i = 0; i < run.codes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(run.codes[i]);
+    if (run.face->glyphs[c].outline.empty()) continue;
+    o_ << "<use xlink:href=\"#g" << run.face->id << '-' << static_cast<int>(c) << '"';
+    if (run.x[i] != 0) {
+      o_ << " x=\"";
+      o_.pos(run.x[i]) << '"';
+    }
+    o_ << "/>\n";
+  }
+  o_ << "</g>\n";
+}
+
+void Svg::draw(const Primitive& p) {
+  if (p.pts.empty() || p.xor_mode) return;
+  set_clip(clip_of(p));
+  const bool solid = p.fill == FillSolid;
+  const GPoint& a = p.pts[0];
+  const GPoint b = p.pts.size() > 1 ? p.pts[1] : a;
+  auto rect = [&](bool fill) {
+    o_ << "<rect x=\"";
+    o_.pos(held(std::min(a.x, b.x))) << "\" y=\"";
+    o_.pos(held(std::min(a.y, b.y))) << "\" width=\"";
+    o_.pos(std::fabs(held(b.x) - held(a.x))) << "\" height=\"";
+    o_.pos(std::fabs(held(b.y) - held(a.y))) << '"';
+    paint(p, fill);
+    o_ << "/>\n";
+  };
+  auto shape = [&](const Path& path, bool fill) {
+    if (path.empty()) return;
+    o_ << "<path";
+    paint(p, fill);
+    path_data(path);
+    o_ << "/>\n";
+  };
+  switch (p.type) {
+    case PrimType::Clear:
+      rect(true);
+      break;
+    case PrimType::Polyline:
+      polyline(p);
+      break;
+    case PrimType::Polygon: {
+      const Path path = polygon_path(p.pts);
+      shape(path, solid);
+      break;
+    }
+    case PrimType::Rect:
+      rect(solid);
+      break;
+    case PrimType::Ellipse:
+      shape(ellipse_path(a, b, 0, 360, false, true), solid);
+      break;
+    case PrimType::Arc:
+      shape(ellipse_path(a, b, p.angle0, p.sweep, solid, false), solid);
+      break;
+    case PrimType::Arrow: {
+      Path path = arrow_path(a, b);
+      shape(path, false);
+      break;
+    }
+    case PrimType::Text:
+      text(p);
+      break;
+    case PrimType::Marker:
+      markers(p);
+      break;
+  }
+}
+
+void Svg::write() {
+  const int w = std::max(1, pic_.width), h = std::max(1, pic_.height);
+  o_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "width=\""
+     << w << "pt\" height=\"" << h << "pt\" viewBox=\"0 0 " << w << ' ' << h
+     << "\" version=\"1.1\">\n";
+  defs();
+  for (const Primitive& p : pic_.prims) draw(p);
+  set_clip(Clip{});
+  o_ << "</svg>\n";
+}
+
+}  // namespace
+
+bool write_svg(const Picture& pic, std::ostream& stream) {
+  StreamOut o(stream);
+  Svg(o, pic).write();
+  return o.flush();
+}
+
+}  // namespace ui::detail::vector
