@@ -1,13 +1,16 @@
 // Export to PDF, SVG, PostScript and EPS with every point kept, side by side
 // with matplotlib saving the same lines in the same run:
 // - a 100,000-point plot (bench_export_matplotlib.py);
-// - the multi plot of a series of 200 scans of 2,372 points, exported as the
+// - the multi plot of a series of 200 scans of 2,372 points (copies of the
+//   real scan of the shared data folder, shifted and scaled along the
+//   series, or a synthetic series where that scan is missing), exported as the
 //   user exports it (the hardcopy of the plot, its redraw and stamp), with
 //   the plot's default circle at every point and with the marks turned off
 //   (bench_export_series_matplotlib.py, which draws the same lines and marks
 //   of the page at the same places, sizes and colours).
 // The program prints the time and size ratios (ours / matplotlib) with the
 // number of cores the run may use; pin it to one core with taskset -c N.
+// With TESSIVAR_PICTURES=<folder> the series' files are kept there.
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +137,7 @@ BENCHMARK_CAPTURE(BM_ExportCurveOnly, ps, "ps")->Unit(benchmark::kMillisecond);
 // The series: the multi plot of 200 scans of 2,372 points.
 
 constexpr int Scans = 200, ScanPoints = 2372;
+bool real_series = false;
 
 // The program with the series in multi mode, each scan drawn with the
 // default styles (a line and a solid circle at every point) or with the
@@ -142,7 +147,9 @@ void series_program(bool marks) {
   if (!started) {
     started = true;
     profile_fixtures::start_program(1200, 800);
-    series_fixture::put_series(Scans, ScanPoints);
+    real_series =
+        series_fixture::put_real_series(Scans, series_fixture::real_scan_path(TESSIVAR_REAL_DATA));
+    if (!real_series) series_fixture::put_series(Scans, ScanPoints);
     g::ProgName = "Tessivar";
     g::Version = "2.1";
     tvar_initialize::set_mode_multi();
@@ -176,7 +183,13 @@ std::map<std::string, SeriesFigure> series_figures;  // key "<fmt>_<marks|lines>
 
 void BM_ExportSeries(benchmark::State& state, const char* fmt, bool marks) {
   series_program(marks);
-  std::string path = temp_path("tessivar-bench-series-", fmt);
+  // With TESSIVAR_PICTURES=<folder> the files are kept there, to be opened
+  // by other programs and compared between builds.
+  const char* keep = std::getenv("TESSIVAR_PICTURES");
+  const std::string path =
+      keep && *keep
+          ? (fs::path(keep) / ("series_" + std::string(marks ? "marks." : "lines.") + fmt)).string()
+          : temp_path("tessivar-bench-series-", fmt);
   SeriesFigure& fig = series_figures[std::string(fmt) + (marks ? "_marks" : "_lines")];
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -188,7 +201,7 @@ void BM_ExportSeries(benchmark::State& state, const char* fmt, bool marks) {
   }
   fig.bytes = fs::exists(path) ? fs::file_size(path) : 0;
   state.counters["bytes"] = static_cast<double>(fig.bytes);
-  fs::remove(path);
+  if (!(keep && *keep)) fs::remove(path);
 }
 
 #define SERIES(fmt)                                            \
@@ -293,6 +306,8 @@ void series_peer() {
   std::map<std::string, double> peer = run_peer(cmd);
   fs::remove_all(dir);
   const unsigned cores = std::thread::hardware_concurrency();
+  std::printf("series: %d scans of %d points, %s\n", Scans, g::ProfileBas[1].npts,
+              real_series ? "copies of the real scan" : "synthetic");
   std::printf("cores: %d of %u\n", allowed_cores(), cores);
   // Times: the best of the rounds, wall-clock and on the processor (the
   // latter holds on a machine shared with other work).

@@ -134,21 +134,16 @@ void Content::path(const Path& path) {
 }
 
 void Content::polyline(const Primitive& p) {
-  bool down = false, any = false;
-  for (const GPoint& q : p.pts) {
-    if (!finite(q)) {
-      down = false;
-      continue;
-    }
+  bool any = false;
+  polyline_points(p.pts, [&](long long x, long long y, bool start) {
     if (!any) {
       colour(p.colour, true);
       stroke_style(p.line_width, dash_of(p.line_type, p.line_width));
       any = true;
     }
-    xy(q);
-    o_ << (down ? " l\n" : " m\n");
-    down = true;
-  }
+    o_.hundredths(x) << ' ';
+    o_.hundredths(y) << (start ? " m\n" : " l\n");
+  });
   if (any) o_ << "S\n";
 }
 
@@ -158,21 +153,40 @@ void Content::markers(const Primitive& p) {
   const MarkerShape shape = marker_shape(key.symbol, key.size, key.solid);
   const int index = marker_index(markers_, key);
   const double r = key.size / 2.0 + 1;
-  bool any = false;
   char name[16];
-  int len = std::snprintf(name, sizeof name, pdf_ ? " cm /M%d Do Q\n" : " M%d\n", index);
+  int len = std::snprintf(name, sizeof name, pdf_ ? " cm /M%d Do\n" : " M%d\n", index);
   const std::string_view call(name, static_cast<std::size_t>(len));
+  // PDF places each mark by moving the origin from the last mark's place, a
+  // small step that is written in few bytes and compresses well; the place
+  // is set anew every so many marks, so that no reader's rounding adds up.
+  constexpr int Anew = 16;
+  int placed = 0;
+  long long x0 = 0, y0 = 0;
   for (const GPoint& q : p.pts) {
     if (!finite(q) || !marker_shows(p, q, r, w_, h_)) continue;
-    if (!any) {
+    if (placed == 0) {
       colour(p.colour, shape.stroked);
       if (shape.stroked) stroke_style(1.0, {});
-      any = true;
     }
-    if (pdf_) o_ << "q 1 0 0 1 ";
-    xy(q);
+    const long long x = hundredths_of(q.x), y = hundredths_of(q.y);
+    if (!pdf_) {
+      o_.hundredths(x) << ' ';
+      o_.hundredths(y);
+    } else if (placed % Anew == 0) {
+      o_ << (placed ? "Q q 1 0 0 1 " : "q 1 0 0 1 ");
+      o_.hundredths(x) << ' ';
+      o_.hundredths(y);
+    } else {
+      o_ << "1 0 0 1 ";
+      o_.hundredths(x - x0) << ' ';
+      o_.hundredths(y - y0);
+    }
     o_ << call;
+    x0 = x;
+    y0 = y;
+    ++placed;
   }
+  if (pdf_ && placed) o_ << "Q\n";
 }
 
 // A string of a PostScript or PDF file: 7-bit, with the parentheses and the

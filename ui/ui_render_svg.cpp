@@ -161,21 +161,18 @@ void Svg::defs() {
 }
 
 void Svg::polyline(const Primitive& p) {
-  bool down = false, any = false;
-  for (const GPoint& q : p.pts) {
-    if (!finite(q)) {
-      down = false;
-      continue;
-    }
+  bool any = false;
+  polyline_points(p.pts, [&](long long x, long long y, bool start) {
     if (!any) {
       o_ << "<path";
       paint(p, false);
       o_ << " d=\"";
     }
-    o_ << (down ? " L " : any ? " M " : "M ");
-    xy(q);
-    down = any = true;
-  }
+    o_ << (start ? (any ? " M " : "M ") : " L ");
+    o_.hundredths(x) << ' ';
+    o_.hundredths(y);
+    any = true;
+  });
   if (any) o_ << "\"/>\n";
 }
 

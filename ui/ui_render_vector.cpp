@@ -29,6 +29,8 @@ Out& Out::integer(long long v) {
 }
 
 Out& Out::fixed(double v, int decimals) {
+  if (decimals == 2 && std::isfinite(v) && std::fabs(v) < 1e13)
+    return hundredths(std::llround(v * 100));
   static const double scale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
   decimals = std::clamp(decimals, 0, 6);
   if (!std::isfinite(v)) v = 0;
@@ -54,6 +56,26 @@ Out& Out::fixed(double v, int decimals) {
     n /= 10;
   } while (n > 0);
   if (v < 0 && !(p[0] == '0' && p + 1 == e)) *--p = '-';
+  return put(std::string_view(p, static_cast<std::size_t>(e - p)));
+}
+
+Out& Out::hundredths(long long v) {
+  char b[32];
+  char* e = b + sizeof b;
+  char* p = e;
+  const bool negative = v < 0;
+  unsigned long long n =
+      negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  const int d2 = static_cast<int>(n % 10), d1 = static_cast<int>(n / 10 % 10);
+  n /= 100;
+  if (d2) *--p = static_cast<char>('0' + d2);
+  if (d1 || d2) *--p = static_cast<char>('0' + d1);
+  if (d1 || d2) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  if (negative) *--p = '-';
   return put(std::string_view(p, static_cast<std::size_t>(e - p)));
 }
 

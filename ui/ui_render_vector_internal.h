@@ -6,6 +6,7 @@
 // to ui/.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -45,6 +46,8 @@ class Out {
   Out& integer(long long v);
   // A page position: rounded to hundredths of a unit.
   Out& pos(double v) { return fixed(v, 2); }
+  // A page position given in hundredths of a unit.
+  Out& hundredths(long long v);
   // Any other number: rounded to `decimals` decimals.
   Out& num(double v, int decimals = 4) { return fixed(v, decimals); }
 
@@ -158,6 +161,54 @@ std::array<double, 4> ink_box(const Picture& pic);
 bool finite(GPoint p);
 // A position held to what a page can take.
 double held(double v);
+// A page position in hundredths of a unit, as the writers write it.
+inline long long hundredths_of(double v) { return std::llround(held(v) * 100); }
+
+// The points of a polyline as they are written, in hundredths of a unit:
+// take(x, y, start) for each, `start` where a run begins (after a point
+// that is not a number, which breaks the line). A point is left out where
+// the line goes on through it straight ahead, and so is a point repeated:
+// the line is the same without them.
+template <class Take>
+void polyline_points(const Points& pts, Take&& take) {
+  struct P {
+    long long x, y;
+  };
+  bool have_last = false, have_next = false;
+  P last{}, next{};
+  auto put = [&](const P& p, bool start) { take(p.x, p.y, start); };
+  for (const GPoint& g : pts) {
+    if (!finite(g)) {
+      if (have_next) put(next, false);
+      have_last = have_next = false;
+      continue;
+    }
+    const P q{hundredths_of(g.x), hundredths_of(g.y)};
+    if (!have_last) {
+      put(q, true);
+      last = q;
+      have_last = true;
+      continue;
+    }
+    if (!have_next) {
+      if (q.x == last.x && q.y == last.y) continue;
+      next = q;
+      have_next = true;
+      continue;
+    }
+    if (q.x == next.x && q.y == next.y) continue;
+    const long long ax = next.x - last.x, ay = next.y - last.y, bx = q.x - next.x,
+                    by = q.y - next.y;
+    if (ax * by - ay * bx == 0 && ax * bx + ay * by > 0) {
+      next = q;
+      continue;
+    }
+    put(next, false);
+    last = next;
+    next = q;
+  }
+  if (have_next) put(next, false);
+}
 
 // ---------------------------------------------------------------------------
 // Fonts and texts

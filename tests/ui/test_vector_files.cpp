@@ -34,8 +34,10 @@ Primitive prim(PrimType type, std::uint32_t colour, std::initializer_list<GPoint
 
 // A page of every kind of primitive: the background, solid and outline
 // rectangles, polygons, ellipses, arcs and pies, lines of every line type
-// and two widths (one broken by a point that is not a number), an arrow,
-// every marker symbol solid and outline at two sizes with some points cut
+// and two widths (one broken by a point that is not a number), a line that
+// runs straight through some of its points and turns back on itself, an
+// arrow,
+// every marker symbol solid and outline at three sizes with some points cut
 // by the clip rectangle, and texts in every family and style, aligned three
 // ways, level, turned and squeezed, with letters beyond ASCII.
 ui::Picture every_primitive() {
@@ -87,6 +89,24 @@ ui::Picture every_primitive() {
       pic.prims.push_back(line);
     }
   }
+  // A line through points in a row, a point repeated, a turn back along
+  // itself and a straight run down: the points a writer may leave out and
+  // those it may not.
+  Primitive runs = prim(PrimType::Polyline, 0x008080,
+                        {{50, 232},
+                         {60, 232},
+                         {70, 232},
+                         {70, 232},
+                         {110, 232},
+                         {90, 232},
+                         {90, 236},
+                         {90, 240},
+                         {90, 244},
+                         {100, 238},
+                         {110, 232},
+                         {120, 226}});
+  runs.line_width = 2;
+  pic.prims.push_back(runs);
   // The marks: seven symbols, solid and outline, two sizes, in rows that
   // run past the clip rectangle's right and bottom edges.
   for (int s = 0; s < 7; ++s) {
@@ -99,9 +119,18 @@ ui::Picture every_primitive() {
       m.clipped = true;
       m.clip_lo = {240, 30};
       m.clip_hi = {480, 431};
-      for (int i = 0; i < 12; ++i)
-        m.pts.push_back({250.f + 21.7f * static_cast<float>(i),
+      for (int i = 0; i < 22; ++i)
+        m.pts.push_back({250.f + 11.3f * static_cast<float>(i),
                          52.f + 56.f * static_cast<float>(s) + 12.5f * static_cast<float>(k)});
+      pic.prims.push_back(m);
+    }
+    // Large ones, where a shape or size a little off shows.
+    for (int k = 0; k < 2; ++k) {
+      Primitive m = prim(PrimType::Marker, 0x800080, {});
+      m.marker = ui::MarkerCircle + s;
+      m.fill = k ? ui::FillOutline : ui::FillSolid;
+      m.marker_size = 22.f;
+      m.pts = {{250.f + 32.f * static_cast<float>(2 * s + k), 460.f}};
       pic.prims.push_back(m);
     }
   }
