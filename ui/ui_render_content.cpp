@@ -3,9 +3,11 @@
 // only when it changes; markers placed by their one definition, texts in
 // the file's fonts.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
-#include "ui/ui_hardcopy_internal.h"
+#include "ui/ui_internal.h"
 #include "ui/ui_render_vector_internal.h"
 
 namespace ui::detail::vector {

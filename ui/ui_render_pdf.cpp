@@ -3,7 +3,9 @@
 // of the outlines of the glyphs they use (with a map back to Latin-1, so
 // that the texts can be searched and copied).
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "ui/ui_render_vector_internal.h"
 

@@ -3,6 +3,7 @@
 // own, each marker symbol a procedure called at every point, and the texts
 // in Type 3 fonts made of the outlines of the glyphs they use.
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/ui_render_vector_internal.h"

@@ -3,9 +3,11 @@
 // rectangles defined once and shared by the primitives in a row that use
 // them.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
-#include "ui/ui_hardcopy_internal.h"
+#include "ui/ui_internal.h"
 #include "ui/ui_render_vector_internal.h"
 
 namespace ui::detail::vector {
