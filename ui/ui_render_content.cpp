@@ -152,43 +152,45 @@ void Content::polyline(const Primitive& p) {
 void Content::markers(const Primitive& p) {
   if (p.marker == 0) return;
   const MarkerKey key = marker_key(p);
-  const MarkerShape shape = marker_shape(key.symbol, key.size, key.solid);
   const int index = marker_index(markers_, key);
   const double r = key.size / 2.0 + 1;
+  // The symbol is a glyph of the file's fonts of marks; the glyph takes the
+  // fill colour. PostScript shows it at each point through a procedure;
+  // PDF moves from the last mark to the next by a small step, written in few
+  // bytes and compressed well, and sets the place anew every so many marks,
+  // so that no reader's rounding adds up.
   char name[16];
-  int len = std::snprintf(name, sizeof name, pdf_ ? " cm /M%d Do\n" : " M%d\n", index);
-  const std::string_view call(name, static_cast<std::size_t>(len));
-  // PDF places each mark by moving the origin from the last mark's place, a
-  // small step that is written in few bytes and compresses well; the place
-  // is set anew every so many marks, so that no reader's rounding adds up.
+  const int len = pdf_ ? std::snprintf(name, sizeof name, " Td (\\%03o) Tj\n", marker_code(index))
+                       : std::snprintf(name, sizeof name, " M%d\n", index);
+  const std::string_view call(name, static_cast<std::size_t>(std::max(len, 0)));
+  const std::string_view anew = call.substr(std::min<std::size_t>(3, call.size()));
   constexpr int Anew = 16;
   int placed = 0;
   long long x0 = 0, y0 = 0;
   for (const GPoint& q : p.pts) {
     if (!finite(q) || !marker_shows(p, q, r, w_, h_)) continue;
     if (placed == 0) {
-      colour(p.colour, shape.stroked);
-      if (shape.stroked) stroke_style(1.0, {});
+      colour(p.colour, false);
+      o_ << (pdf_ ? "BT /Mk" : "/TvMarks") << marker_font(index)
+         << (pdf_ ? " 1 Tf\n" : " 1 selectfont\n");
     }
     const long long x = hundredths_of(q.x), y = hundredths_of(q.y);
     if (!pdf_) {
       o_.hundredths(x) << ' ';
-      o_.hundredths(y);
+      o_.hundredths(y) << call;
     } else if (placed % Anew == 0) {
-      o_ << (placed ? "Q q 1 0 0 1 " : "q 1 0 0 1 ");
-      o_.hundredths(x) << ' ';
-      o_.hundredths(y);
-    } else {
       o_ << "1 0 0 1 ";
+      o_.hundredths(x) << ' ';
+      o_.hundredths(y) << " Tm" << anew;
+    } else {
       o_.hundredths(x - x0) << ' ';
-      o_.hundredths(y - y0);
+      o_.hundredths(y - y0) << call;
     }
-    o_ << call;
     x0 = x;
     y0 = y;
     ++placed;
   }
-  if (pdf_ && placed) o_ << "Q\n";
+  if (pdf_ && placed) o_ << "ET\n";
 }
 
 // A string of a PostScript or PDF file: 7-bit, with the parentheses and the

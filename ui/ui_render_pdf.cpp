@@ -1,7 +1,7 @@
 // PDF: one page whose content is one compressed stream; each marker symbol
-// a form XObject placed at every point, and the texts in Type 3 fonts made
-// of the outlines of the glyphs they use (with a map back to Latin-1, so
-// that the texts can be searched and copied).
+// a glyph of a Type 3 font of marks shown at every point, and the texts in
+// Type 3 fonts made of the outlines of the glyphs they use (with a map back
+// to Latin-1, so that the texts can be searched and copied).
 
 #include <algorithm>
 #include <cmath>
@@ -87,13 +87,60 @@ void put_path(Out& o, const Path& path, double flip) {
   }
 }
 
-std::string marker_form(const MarkerKey& key) {
-  const MarkerShape s = marker_shape(key.symbol, key.size, key.solid);
-  StringOut o;
-  put_path(o, s.path, 1);
-  o << (s.stroked ? "S" : "f");
-  o.flush();
-  return o.text;
+// A Type 3 font of a page's marks: one glyph for each kind of them (codes
+// from 33), drawn in page units around its origin; the glyphs advance by
+// nothing and stand for no text. Returns the font's object.
+int write_marker_font(Pdf& pdf, Out& o, const std::vector<MarkerKey>& markers) {
+  std::vector<int> procs;
+  double box = 0;
+  for (const MarkerKey& k : markers) {
+    const MarkerShape m = marker_shape(k.symbol, k.size, k.solid);
+    const double r = k.size / 2.0 + 1;
+    box = std::max(box, r);
+    StringOut s;
+    s << "0 0 ";
+    s.num(-r, 3) << ' ';
+    s.num(-r, 3) << ' ';
+    s.num(r, 3) << ' ';
+    s.num(r, 3) << " d1\n";
+    if (m.stroked) s << "1 w [] 0 d\n";
+    put_path(s, m.path, 1);
+    s << (m.stroked ? "S\n" : "f\n");
+    s.flush();
+    procs.push_back(pdf.reserve());
+    pdf.stream(procs.back(), "<<", s.text);
+  }
+  // The glyphs stand for no text: each reads as a space.
+  StringOut cmap;
+  cmap << "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+          "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+          "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+          "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
+       << static_cast<int>(procs.size()) << " beginbfchar\n";
+  for (std::size_t i = 0; i < procs.size(); ++i) {
+    char code[16];
+    std::snprintf(code, sizeof code, "<%02X> <0020>\n", static_cast<unsigned>(33 + i) & 0xFFu);
+    cmap << std::string_view(code, 14);
+  }
+  cmap << "endbfchar\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  cmap.flush();
+  const int unicode = pdf.reserve();
+  pdf.stream(unicode, "<<", cmap.text);
+  const int font = pdf.reserve();
+  pdf.begin(font);
+  o << "<< /Type /Font /Subtype /Type3 /FontBBox [";
+  o.num(-std::ceil(box), 0) << ' ';
+  o.num(-std::ceil(box), 0) << ' ';
+  o.num(std::ceil(box), 0) << ' ';
+  o.num(std::ceil(box), 0) << "]\n/FontMatrix [1 0 0 1 0 0] /Resources << >>\n/CharProcs <<";
+  for (std::size_t i = 0; i < procs.size(); ++i) o << " /m" << i << ' ' << procs[i] << " 0 R";
+  o << " >>\n/Encoding << /Type /Encoding /Differences [33";
+  for (std::size_t i = 0; i < procs.size(); ++i) o << " /m" << i;
+  o << "] >>\n/FirstChar 33 /LastChar " << (32 + static_cast<int>(procs.size())) << " /Widths [";
+  for (std::size_t i = 0; i < procs.size(); ++i) o << " 0";
+  o << " ]\n/ToUnicode " << unicode << " 0 R >>\n";
+  pdf.end();
+  return font;
 }
 
 // The objects of one Type 3 font; returns the font's object number.
@@ -181,18 +228,13 @@ bool write_pdf(const Picture& pic, std::ostream& stream) {
   pdf.begin(length);
   o << static_cast<std::size_t>(size) << '\n';
   pdf.end();
-  std::vector<int> forms;
-  for (const MarkerKey& k : markers) {
-    forms.push_back(pdf.reserve());
-    const double r = k.size / 2.0 + 1;
-    StringOut d;
-    d << "<< /Type /XObject /Subtype /Form /BBox [";
-    d.num(-r, 3) << ' ';
-    d.num(-r, 3) << ' ';
-    d.num(r, 3) << ' ';
-    d.num(r, 3) << ']';
-    d.flush();
-    pdf.stream(forms.back(), d.text, marker_form(k));
+  std::vector<int> marker_fonts;
+  for (std::size_t i = 0; i < markers.size(); i += MarksPerFont) {
+    const auto from = markers.begin() + static_cast<std::ptrdiff_t>(i);
+    const std::vector<MarkerKey> some(
+        from, from + static_cast<std::ptrdiff_t>(
+                         std::min<std::size_t>(MarksPerFont, markers.size() - i)));
+    marker_fonts.push_back(write_marker_font(pdf, o, some));
   }
   std::vector<int> font_objects;
   if (!fonts.empty()) {
@@ -203,15 +245,12 @@ bool write_pdf(const Picture& pic, std::ostream& stream) {
   pdf.begin(page);
   o << "<< /Type /Page /Parent " << pages << " 0 R /MediaBox [0 0 " << w << ' ' << h
     << "] /Contents " << content << " 0 R\n/Resources << /ProcSet [/PDF /Text]";
-  if (!forms.empty()) {
-    o << " /XObject <<";
-    for (std::size_t i = 0; i < forms.size(); ++i) o << " /M" << i << ' ' << forms[i] << " 0 R";
-    o << " >>";
-  }
-  if (!fonts.empty()) {
+  if (!fonts.empty() || !marker_fonts.empty()) {
     o << " /Font <<";
     for (std::size_t i = 0; i < fonts.size(); ++i)
       o << " /F" << fonts[i].face->id << ' ' << font_objects[i] << " 0 R";
+    for (std::size_t i = 0; i < marker_fonts.size(); ++i)
+      o << " /Mk" << i << ' ' << marker_fonts[i] << " 0 R";
     o << " >>";
   }
   o << " >> >>\n";

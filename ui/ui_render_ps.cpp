@@ -1,10 +1,12 @@
 // PostScript and EPS: one page in PostScript language level 2, with the
 // short names of the page content defined in a dictionary of the file's
-// own, each marker symbol a procedure called at every point, and the texts
-// in Type 3 fonts made of the outlines of the glyphs they use.
+// own, each marker symbol a glyph of a Type 3 font of marks shown at every
+// point, and the texts in Type 3 fonts made of the outlines of the glyphs
+// they use.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "ui/ui_render_vector_internal.h"
 
@@ -32,6 +34,13 @@ const char* const prolog =
     "/rg { setrgbcolor } bind def\n"
     "/RG { setrgbcolor } bind def\n"
     "end\n";
+
+// The procedures of a Type 3 font whose CharData holds, for each glyph's
+// name, its advance, its box and the procedure that draws it.
+const char* const build =
+    "/BuildGlyph { exch /CharData get exch 2 copy known not { pop /.notdef } if get\n"
+    "  dup 0 5 getinterval aload pop 0 5 1 roll setcachedevice 5 get exec } bind def\n"
+    "/BuildChar { 1 index /Encoding get exch get 1 index /BuildGlyph get exec } bind def\n";
 
 // A path of font units (y downwards) as the operators of a glyph procedure
 // (y upwards).
@@ -90,48 +99,54 @@ void define_font(Out& o, const FontUse& use) {
     o << "} bind] def\n";
   }
   o << "end\n"
-       "/BuildGlyph { exch /CharData get exch 2 copy known not { pop /.notdef } if get\n"
-       "  dup 0 5 getinterval aload pop 0 5 1 roll setcachedevice 5 get exec } bind def\n"
-       "/BuildChar { 1 index /Encoding get exch get 1 index /BuildGlyph get exec } bind def\n"
-       "currentdict end\n/"
-    << f.name << " exch definefont pop\n%%EndResource\n";
+    << build << "currentdict end\n/" << f.name << " exch definefont pop\n%%EndResource\n";
 }
 
-// The procedure of a marker symbol: called with the point on the stack, it
-// draws the symbol there.
-void define_marker(Out& o, int index, const MarkerKey& key) {
-  const MarkerShape s = marker_shape(key.symbol, key.size, key.solid);
-  const char* paint = s.stroked ? "stroke" : "fill";
-  o << "/M" << index << " { ";
-  if (s.circle) {
-    o.num(s.radius, 4) << " 0 360 arc " << paint << " } bind def\n";
-    return;
-  }
-  int moves = 0;
-  for (const PathOp& op : s.path) moves += op.kind == PathOp::Move;
-  for (int i = 1; i < moves; ++i) o << "2 copy ";
-  GPoint at{};
-  for (const PathOp& op : s.path) {
-    switch (op.kind) {
-      case PathOp::Move:
-        o << "moveto ";
-        o.num(op.p[0].x, 4) << ' ';
-        o.num(op.p[0].y, 4) << " rmoveto ";
-        at = op.p[0];
-        break;
-      case PathOp::Line:
-        o.num(op.p[0].x - at.x, 4) << ' ';
-        o.num(op.p[0].y - at.y, 4) << " rlineto ";
-        at = op.p[0];
-        break;
-      case PathOp::Close:
-        o << "closepath ";
-        break;
-      case PathOp::Curve:
-        break;
+// A Type 3 font of marks, TvMarks<n>: one glyph for each kind of them
+// (codes from 33), drawn in page units around its origin, advancing by
+// nothing.
+void define_marker_font(Out& o, int n, const std::vector<MarkerKey>& markers) {
+  const std::size_t first = static_cast<std::size_t>(n) * MarksPerFont,
+                    last = std::min(markers.size(), first + MarksPerFont);
+  double box = 0;
+  for (std::size_t i = first; i < last; ++i) box = std::max(box, markers[i].size / 2.0 + 1);
+  o << "%%BeginResource: font TvMarks" << n << "\n10 dict begin\n/FontType 3 def\n"
+    << "/FontMatrix [1 0 0 1 0 0] def\n/FontBBox [";
+  o.num(-std::ceil(box), 0) << ' ';
+  o.num(-std::ceil(box), 0) << ' ';
+  o.num(std::ceil(box), 0) << ' ';
+  o.num(std::ceil(box), 0) << "] def\n";
+  o << "/Encoding 256 array def\n0 1 255 { Encoding exch /.notdef put } for\n";
+  for (std::size_t i = first; i < last; ++i)
+    o << "Encoding " << marker_code(static_cast<int>(i)) << " /m" << i << " put\n";
+  o << "/CharData " << (last - first + 1)
+    << " dict def\nCharData begin\n/.notdef [0 0 0 0 0 {}] def\n";
+  for (std::size_t i = first; i < last; ++i) {
+    const MarkerShape m = marker_shape(markers[i].symbol, markers[i].size, markers[i].solid);
+    const double r = markers[i].size / 2.0 + 1;
+    o << "/m" << i << " [0 ";
+    o.num(-r, 3) << ' ';
+    o.num(-r, 3) << ' ';
+    o.num(r, 3) << ' ';
+    o.num(r, 3) << " {\n";
+    // A glyph is drawn with the stroke adjustment off; the page's (TvSA) is
+    // taken up, so that an outline is drawn as it would be on the page.
+    if (m.stroked) o << "1 setlinewidth [] 0 setdash TvSA setstrokeadjust\n";
+    for (const PathOp& op : m.path) {
+      const int k = op.kind == PathOp::Curve ? 3 : op.kind == PathOp::Close ? 0 : 1;
+      for (int j = 0; j < k; ++j) {
+        o.num(op.p[j].x, 4) << ' ';
+        o.num(op.p[j].y, 4) << ' ';
+      }
+      o << (op.kind == PathOp::Move    ? "moveto\n"
+            : op.kind == PathOp::Line  ? "lineto\n"
+            : op.kind == PathOp::Curve ? "curveto\n"
+                                       : "closepath\n");
     }
+    o << (m.stroked ? "stroke\n" : "fill\n") << "} bind] def\n";
   }
-  o << paint << " } bind def\n";
+  o << "end\n"
+    << build << "currentdict end\n/TvMarks" << n << " exch definefont pop\n%%EndResource\n";
 }
 
 }  // namespace
@@ -169,14 +184,21 @@ bool write_postscript(const Picture& pic, std::ostream& stream, bool eps) {
     o << "/setpagedevice where { pop << /PageSize [" << w << ' ' << h
       << "] >> setpagedevice } if\n";
   for (const FontUse& f : fonts) define_font(o, f);
+  for (std::size_t i = 0; i < markers.size(); i += MarksPerFont)
+    define_marker_font(o, marker_font(static_cast<int>(i)), markers);
+  // The mark of each kind at a point: M<number> with the point on the stack.
   o << "TvDict begin\n";
-  for (std::size_t i = 0; i < markers.size(); ++i)
-    define_marker(o, static_cast<int>(i), markers[i]);
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    char show[48];
+    const int n = std::snprintf(show, sizeof show, "/M%zu { moveto (\\%03o) show } bind def\n", i,
+                                marker_code(static_cast<int>(i)));
+    o << std::string_view(show, static_cast<std::size_t>(std::max(n, 0)));
+  }
   o << "end\n%%EndSetup\n%%Page: 1 1\n%%BeginPageSetup\n";
   if (!eps) o << "%%PageMedia: page\n";
   o << "%%PageBoundingBox: ";
   bbox(false);
-  o << "%%EndPageSetup\nTvDict begin\nq 1 0 0 -1 0 " << h
+  o << "%%EndPageSetup\nTvDict begin\n/TvSA currentstrokeadjust def\nq 1 0 0 -1 0 " << h
     << " cm\n0 setlinecap 0 setlinejoin 10 setmiterlimit\n";
   write_content(o, pic, false, markers);
   o << "Q\nend\nshowpage\n%%Trailer\n%%EOF\n";

@@ -1,5 +1,5 @@
-// SVG: the page in user units of one point; each marker symbol and each
-// glyph of the texts defined once and placed with <use>, the clip
+// SVG: the page in user units of one point; each glyph of the texts defined
+// once and placed with <use>, each mark an element of its own, the clip
 // rectangles defined once and shared by the primitives in a row that use
 // them.
 
@@ -13,6 +13,18 @@
 namespace ui::detail::vector {
 
 namespace {
+
+// A short text made with the output's number formatting.
+class StepOut final : public Out {
+ public:
+  std::string text;
+
+ protected:
+  bool deliver(const char* data, std::size_t n) override {
+    text.append(data, n);
+    return true;
+  }
+};
 
 class Svg {
  public:
@@ -50,7 +62,6 @@ class Svg {
   Out& o_;
   const Picture& pic_;
   std::vector<Clip> clips_;
-  std::vector<MarkerKey> markers_;
   std::vector<FontUse> fonts_;
   Clip clip_;
 };
@@ -127,7 +138,6 @@ void Svg::defs() {
     if (!p.xor_mode && c.on && std::find(clips_.begin(), clips_.end(), c) == clips_.end())
       clips_.push_back(c);
   }
-  markers_ = markers_of(pic_);
   fonts_ = fonts_of(pic_);
   o_ << "<defs>\n";
   for (std::size_t i = 0; i < clips_.size(); ++i) {
@@ -137,18 +147,6 @@ void Svg::defs() {
     o_.pos(c.y0) << "\" width=\"";
     o_.pos(c.x1 - c.x0) << "\" height=\"";
     o_.pos(c.y1 - c.y0) << "\"/></clipPath>\n";
-  }
-  for (std::size_t i = 0; i < markers_.size(); ++i) {
-    const MarkerKey& k = markers_[i];
-    const MarkerShape s = marker_shape(k.symbol, k.size, k.solid);
-    if (s.circle) {
-      o_ << "<circle id=\"m" << i << "\" r=\"";
-      o_.num(s.radius, 4) << "\"/>\n";
-    } else {
-      o_ << "<path id=\"m" << i << '"';
-      path_data(s.path);
-      o_ << "/>\n";
-    }
   }
   for (const FontUse& f : fonts_) {
     for (int c = 0; c < 256; ++c) {
@@ -178,20 +176,54 @@ void Svg::polyline(const Primitive& p) {
   if (any) o_ << "\"/>\n";
 }
 
+// The marks are paths of a few marks each, every mark a subpath from its
+// point: no references, for readers that stop at some number of them
+// (librsvg at half a million, fewer than the marks of a long series), and
+// few elements, which such readers draw faster (and also only up to some
+// number). Marks of one colour painted together give the same picture as
+// painted one by one.
 void Svg::markers(const Primitive& p) {
   if (p.marker == 0) return;
   const MarkerKey key = marker_key(p);
   const MarkerShape shape = marker_shape(key.symbol, key.size, key.solid);
-  const int index = marker_index(markers_, key);
   const double r = key.size / 2.0 + 1;
   const double w = std::max(1, pic_.width), h = std::max(1, pic_.height);
-  char ref[32];
-  int len = std::snprintf(ref, sizeof ref, "<use xlink:href=\"#m%d\" x=\"", index);
-  const std::string_view use(ref, static_cast<std::size_t>(len));
-  bool any = false;
+  // The symbol from its first point on, in steps; a circle in two arcs from
+  // its rightmost point.
+  StepOut steps;
+  GPoint first{static_cast<float>(shape.radius), 0.f};
+  if (shape.circle) {
+    StepOut d;
+    d.num(2 * shape.radius, 4);
+    d.flush();
+    steps << 'a';
+    steps.num(shape.radius, 4) << ' ';
+    steps.num(shape.radius, 4) << " 0 1 0-" << d.text << " 0a";
+    steps.num(shape.radius, 4) << ' ';
+    steps.num(shape.radius, 4) << " 0 1 0 " << d.text << " 0";
+  } else if (!shape.path.empty()) {
+    first = shape.path.front().p[0];
+    GPoint at = first;
+    for (std::size_t i = 1; i < shape.path.size(); ++i) {
+      const PathOp& op = shape.path[i];
+      if (op.kind == PathOp::Close) {
+        steps << 'z';
+        at = first;
+        continue;
+      }
+      steps << (op.kind == PathOp::Move ? 'm' : 'l');
+      steps.num(op.p[0].x - at.x, 4) << ' ';
+      steps.num(op.p[0].y - at.y, 4);
+      at = op.p[0];
+    }
+  }
+  steps.flush();
+  const long long fx = hundredths_of(first.x), fy = hundredths_of(first.y);
+  constexpr int PerPath = 16;
+  int placed = 0;
   for (const GPoint& q : p.pts) {
     if (!finite(q) || !marker_shows(p, q, r, w, h)) continue;
-    if (!any) {
+    if (placed == 0) {
       o_ << "<g";
       if (shape.stroked) {
         stroke_attributes(p.colour, 1.0, {});
@@ -201,13 +233,13 @@ void Svg::markers(const Primitive& p) {
         o_ << '"';
       }
       o_ << ">\n";
-      any = true;
     }
-    o_ << use;
-    o_.pos(held(q.x)) << "\" y=\"";
-    o_.pos(held(q.y)) << "\"/>\n";
+    o_ << (placed % PerPath == 0 ? (placed ? "\"/>\n<path d=\"M" : "<path d=\"M") : "M");
+    o_.hundredths(hundredths_of(q.x) + fx) << ' ';
+    o_.hundredths(hundredths_of(q.y) + fy) << steps.text;
+    ++placed;
   }
-  if (any) o_ << "</g>\n";
+  if (placed) o_ << "\"/>\n</g>\n";
 }
 
 void Svg::text(const Primitive& p) {

@@ -254,6 +254,12 @@ std::vector<FontUse> fonts_of(const Picture& pic);
 std::vector<MarkerKey> markers_of(const Picture& pic);
 // The number of `key` in a list from markers_of.
 int marker_index(const std::vector<MarkerKey>& keys, const MarkerKey& key);
+// PostScript and PDF show the marks as glyphs of fonts of their own (readers
+// keep a glyph once drawn): each font holds the symbols of up to 223 kinds
+// at codes from 33 on. The font of the kind of a number and its code.
+constexpr int MarksPerFont = 223;
+inline int marker_font(int index) { return index / MarksPerFont; }
+inline int marker_code(int index) { return 33 + index % MarksPerFont; }
 
 // The page content of PostScript and of PDF, in the same operators (the
 // PostScript prolog defines PDF's names): page units with y downwards once

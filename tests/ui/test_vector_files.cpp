@@ -218,9 +218,10 @@ TEST_F(VectorFiles, EveryPrimitiveRendersAsCairoDrawsIt) {
 }
 
 // A thousand marks of one symbol, fifty of them beyond the clip rectangle
-// by more than their size: one definition, and one placement for each mark
-// that can show.
-TEST_F(VectorFiles, EachSymbolIsDefinedOnceAndPlacedAtEveryPointThatShows) {
+// by more than their size: each mark that can show is placed once, by the
+// symbol's one glyph in PostScript and PDF, as a subpath of a few marks'
+// paths in SVG, without references.
+TEST_F(VectorFiles, EachMarkThatCanShowIsPlacedOnce) {
   ui::Picture pic;
   pic.width = 600;
   pic.height = 400;
@@ -241,13 +242,16 @@ TEST_F(VectorFiles, EachSymbolIsDefinedOnceAndPlacedAtEveryPointThatShows) {
     const std::string s = read(path);
     const std::string fmt = f;
     if (fmt == "svg") {
-      EXPECT_EQ(count(s, "id=\"m0\""), 1u);
-      EXPECT_EQ(count(s, "<use xlink:href=\"#m0\""), 950u);
+      const std::size_t from = s.find("<g fill"), to = s.find("</g>", from);
+      ASSERT_NE(to, std::string::npos);
+      EXPECT_EQ(count(s.substr(from, to - from), "M"), 950u);
+      EXPECT_EQ(count(s, "<path d=\"M"), (950u + 15u) / 16u);
+      EXPECT_EQ(count(s, "<use"), 0u);
     } else if (fmt == "pdf") {
-      EXPECT_EQ(count(s, "/Subtype /Form"), 1u);
+      EXPECT_EQ(count(s, "/CharProcs << /m0 "), 1u);
       EXPECT_LT(s.size(), 20000u) << "the content stream compresses the placements";
     } else {
-      EXPECT_EQ(count(s, "/M0 {"), 1u) << f;
+      EXPECT_EQ(count(s, "/m0 ["), 1u) << f;
       EXPECT_EQ(count(s, " M0\n"), 950u) << f;
     }
   }
