@@ -418,6 +418,8 @@ class ExportOracle : public Export {
       }
       js << "], \"curve_colour\": " << rgb(curve->colour) << ", \"texts\": " << texts;
       if (*o.cgm) js << ", " << o.cgm;
+      if (ext == "dxf" || ext == "cgm")
+        js << ", \"prims\": " << prims_json(ui::hardcopy_last_page());
       js << "}";
       first = false;
     }
@@ -446,6 +448,35 @@ class ExportOracle : public Export {
   const char* python = "/usr/bin/python3";
 
  private:
+  // Every primitive of the page: its type and role (by name), colour,
+  // points and, for a text, what it says and how it lies.
+  static std::string prims_json(const ui::Picture& page) {
+    static const char* const types[] = {"clear", "polyline", "polygon", "rect",  "ellipse",
+                                        "arc",   "arrow",    "text",    "marker"};
+    static const char* const roles[] = {"none",   "curve",   "marks",  "title", "xlabel",  "ylabel",
+                                        "xscale", "yscale",  "border", "key",   "contour", "band",
+                                        "axes3d", "surface", "zscale", "zlabel"};
+    std::ostringstream js;
+    js << std::setprecision(9) << "[";
+    bool first = true;
+    for (const auto& p : page.prims) {
+      if (p.xor_mode) continue;
+      js << (first ? "" : ",") << "{\"type\": \"" << types[static_cast<int>(p.type)]
+         << "\", \"role\": \"" << roles[static_cast<int>(p.role)]
+         << "\", \"colour\": " << rgb(p.colour) << ", \"fill\": " << (p.fill == ui::FillSolid)
+         << ", \"pts\": [";
+      for (std::size_t i = 0; i < p.pts.size(); ++i)
+        js << (i ? "," : "") << "[" << p.pts[i].x << "," << p.pts[i].y << "]";
+      js << "]";
+      if (p.type == ui::PrimType::Text)
+        js << ", \"text\": " << std::quoted(p.text) << ", \"align\": " << p.align
+           << ", \"angle\": " << p.angle << ", \"width\": " << p.char_width
+           << ", \"height\": " << p.char_height;
+      js << "}";
+      first = false;
+    }
+    return js.str() + "]";
+  }
   static std::string rgb(std::uint32_t c) {
     return "[" + std::to_string(c & 0xFF) + "," + std::to_string(c >> 8 & 0xFF) + "," +
            std::to_string(c >> 16 & 0xFF) + "]";
@@ -489,14 +520,16 @@ TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
   }
 }
 
-// A CGM of the default preferences, with the Y label turned, imported by
-// LibreOffice (headless) into a PDF that ghostscript renders with the frame,
-// the curve and the turned label where the screen has them.
-TEST_F(ExportOracle, CgmOpensInLibreOffice) {
+// A DXF and the CGM of the default preferences, with the Y label turned,
+// imported by LibreOffice (headless, in one run) into PDFs that ghostscript
+// renders: the whole page, its colours, the frame, the ticks and the curve,
+// each text on its row and the turned label where the screen has them.
+TEST_F(ExportOracle, DxfAndCgmOpenInLibreOffice) {
   int turned = 0;
   for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims) turned += p.angle != 0.f;
   ASSERT_EQ(turned, 1) << "the Y label";
   const std::vector<Out> outs = {
+      {fmt::Dxf, "plot.dxf", {}},
       {fmt::Cgm, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct},
       {fmt::Cgm, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
   };
@@ -507,8 +540,10 @@ TEST_F(ExportOracle, CgmOpensInLibreOffice) {
   std::cout << log;
   const char* out = TESSIVAR_SHOTS_DIR;
   std::error_code ec;
-  fs::copy_file(dir_ / "plot.cgm_libreoffice.png", fs::path(out) / "export_cgm_libreoffice.png",
-                fs::copy_options::overwrite_existing, ec);
+  for (const char* f : {"cgm", "dxf"})
+    fs::copy_file(dir_ / ("plot." + std::string(f) + "_libreoffice.png"),
+                  fs::path(out) / ("export_" + std::string(f) + "_libreoffice.png"),
+                  fs::copy_options::overwrite_existing, ec);
 }
 
 }  // namespace
