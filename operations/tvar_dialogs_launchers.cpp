@@ -145,7 +145,6 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
       std::string name;
       ui::wselectfile2("Input PCR File (*.pcr)|*.pcr|", 40, name, "Select PCR file");
       if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
-        name = string_utilities::rtrim(name);
         std::size_t dot = name.rfind('.');
         ui::wdialogselect(dlg::cyclic_refinement::Id);
         ui::wdialogputstring(dlg::cyclic_refinement::PcrFile,
@@ -164,12 +163,13 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
   }
   ui::wdialogselect(dlg::cyclic_refinement::Id);
   // Each argument is one word for the refinement program, whatever it holds:
-  // the names are handed over whole, never quoted, split again or cut.
+  // the names are handed over whole, never quoted, split again or cut, and
+  // as they stand (a blank at the end of a file name is part of it).
   std::string text;
   ui::wdialoggetstring(dlg::cyclic_refinement::PcrFile, text);
-  arguments = {"cyc", string_utilities::rtrim(text)};
+  arguments = {"cyc", text};
   ui::wdialoggetstring(dlg::cyclic_refinement::DataCode, text);
-  arguments.push_back(string_utilities::rtrim(text));
+  arguments.push_back(text);
   for (int field : {dlg::cyclic_refinement::First, dlg::cyclic_refinement::Last}) {
     int v = 0;
     ui::wdialoggetinteger(field, v);

@@ -201,6 +201,12 @@ void wmenusetstring(int id, const std::string& text);
 void wmenutoolbar(int toolbar, int position);
 // Replaces the menu of the current window.
 void wmenu(int menu);
+// True when window `handle` offers command `id` to its user: an enabled item
+// of its menu under enabled popups only, or an enabled button of one of its
+// toolbars. A command message of anything else did not come from an item
+// the user could choose (a script, a click queued before the item was
+// greyed), and its window's handler may drop it.
+bool command_offered(int handle, int id);
 
 // ---------------------------------------------------------------------------
 // Boxes

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "resources/resource_access.h"
 #include "ui/ui_hardcopy_internal.h"
 #include "ui/ui_internal.h"
 #include "utilities/string_utilities.h"
@@ -475,6 +477,63 @@ void wmenu(int menu) {
   Window& w = current_window();
   w.menu = menu;
   model().front->window_changed(w);
+}
+
+namespace {
+
+// The state of an item: as last set, else as the resource table creates it.
+bool item_enabled(int id, bool created_greyed) {
+  const auto& items = model().items;
+  auto it = items.find(id);
+  return it == items.end() ? !created_greyed : it->second.enabled;
+}
+
+// True when `id` is an enabled item of `menu` below enabled popups only.
+bool menu_offers(int menu, int id) {
+  int count = 0, textlen = 0;
+  resource_table::yyrcmenucheck(menu, count, textlen);
+  if (count <= 0) return false;
+  std::vector<int> ids, flags, extents, popups, offsets, mnemonics;
+  std::string text(static_cast<std::size_t>(std::max(textlen, 0)), ' ');
+  resource_table::yyrcmenuload(menu, ids, flags, extents, popups, offsets, mnemonics, text);
+  auto greyed = [&](int k) { return (flags[k] & resource_table::MenuGreyed) != 0; };
+  // Records k..last (0-based) of one level, all of whose popups are enabled.
+  std::function<bool(int, int)> level = [&](int k, int last) {
+    while (k <= last) {
+      const int sub_last = extents[k] < 0 ? last : extents[k] - 1;
+      if (flags[k] & resource_table::MenuSeparator) {
+        ++k;
+      } else if (flags[k] & resource_table::MenuPopup) {
+        if (item_enabled(ids[k], greyed(k)) && level(k + 1, sub_last)) return true;
+        k = sub_last + 1;
+      } else {
+        if (ids[k] == id && item_enabled(id, greyed(k))) return true;
+        ++k;
+      }
+    }
+    return false;
+  };
+  return level(0, std::min(count, static_cast<int>(ids.size())) - 1);
+}
+
+bool toolbar_offers(int toolbar, int id) {
+  int count = 0, width = 0, height = 0;
+  resource_table::yyrctoolbarcheck(toolbar, count, width, height);
+  if (count <= 0) return false;
+  std::vector<int> ids;
+  resource_table::yyrctoolbarload(toolbar, ids);
+  return std::find(ids.begin(), ids.end(), id) != ids.end() && item_enabled(id, false);
+}
+
+}  // namespace
+
+bool command_offered(int handle, int id) {
+  const Window* w = find_window(handle);
+  if (!w || id == 0) return false;
+  if (w->menu != 0 && menu_offers(w->menu, id)) return true;
+  for (int toolbar : w->toolbars)
+    if (toolbar != 0 && toolbar_offers(toolbar, id)) return true;
+  return false;
 }
 
 // ---------------------------------------------------------------------------

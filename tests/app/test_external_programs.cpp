@@ -397,6 +397,9 @@ TEST(ExternalPrograms, DicvolAfterSavingItsInputIsWaitedFor) {
     g::NPeaks = 2;
     g::Peaks[0] = {10.5f, 100.f, 5.f};
     g::Peaks[1] = {20.25f, 50.f, 5.f};
+    // The peak picking, in which the peak list is saved.
+    tvar_initialize::set_mode_single();
+    tvar_initialize::set_mode_calculation(2);
     ui_script::answer_box(1);  // after the start-up boxes: "Do you want to run DICVOL04?" Yes
   });
   const std::string file = (run.dir() / "my peaks.dic04").string();
@@ -432,16 +435,25 @@ std::vector<std::string> dumped_arguments(const std::filesystem::path& file) {
 }  // namespace
 
 // Every file name reaches the refinement program as one argument, whatever it
-// holds, and nothing is cut however long the names are.
+// holds and as it stands (a blank at its end too), and nothing is cut however
+// long the names are; so does the name picked with "Select PCR file" (up to
+// its last point).
 TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
   const std::string long_dir = "/" + std::string(150, 'd') + "/" + std::string(150, 'e');
-  const std::pair<std::string, std::string> cases[] = {
+  struct Case {
+    std::string control, data;
+    std::string chosen = {};  // picked in the chooser instead of typed
+  };
+  const Case cases[] = {
       {"/data/say \"hi\" there", "with \"quotes\""},
       {"/data/`touch x`/run", "$(rm -rf y)"},
       {"/data/line one\nline two", "semi;colon & amp | pipe"},
       {long_dir + "/control", long_dir + "/data file"},
+      {"/d/trail ", "code  "},
+      {"/d/picked ", "y", "/d/picked .pcr"},
+      {"/d/no point ", "y", "/d/no point "},
   };
-  for (const auto& [control, data] : cases) {
+  for (const Case& c : cases) {
     ProgramRun run;
     const auto suite = run.dir() / "suite";
     const auto dump = run.dir() / "dump";
@@ -451,14 +463,19 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
     setenv("MONDRAKE", suite.c_str(), 1);
     setenv("TESSIVAR_ARGDUMP_DIR", dump.c_str(), 1);
     ui_script::command(cmd::RunSequentialRefinement);
-    ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::PcrFile, control);
-    ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::DataCode, data);
+    if (c.chosen.empty()) {
+      ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::PcrFile, c.control);
+    } else {
+      ui_script::answer_file(c.chosen);
+      ui_script::push_button(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::SelectPcrFile);
+    }
+    ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::DataCode, c.data);
     ui_script::push_button(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::Ok);
     run.run();
     unsetenv("MONDRAKE");
     unsetenv("TESSIVAR_ARGDUMP_DIR");
-    const std::vector<std::string> want = {"cyc", control, data, "1", "2", "N", "N", "N", "N"};
-    EXPECT_EQ(dumped_arguments(dump / "mdxq.args"), want) << control;
+    const std::vector<std::string> want = {"cyc", c.control, c.data, "1", "2", "N", "N", "N", "N"};
+    EXPECT_EQ(dumped_arguments(dump / "mdxq.args"), want) << c.control;
   }
 }
 

@@ -85,6 +85,7 @@ TEST(SavedFiles, LinksInTheChosenPlaceAreReplacedNotFollowed) {
       fs::create_symlink(target, chosen);
       ui_script::step([&] {
         small_table();
+        mode_of_save(s.command);
         ui_script::answer_file(chosen.string());
         ui_script::answer_box(1);  // Yes, overwrite
       });
@@ -117,6 +118,7 @@ TEST(SavedFiles, ASaveStoppedPartWayKeepsTheOldFileAndSaysSo) {
     auto* handler = std::signal(SIGXFSZ, SIG_IGN);
     ui_script::step([&] {
       small_table();
+      mode_of_save(s.command);
       ui_script::answer_file(file.string());
       ui_script::answer_box(1);
       // As a full disk, which this limit stands for (it holds for root too).
