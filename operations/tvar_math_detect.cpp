@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "operations/search_points.h"
@@ -47,7 +48,10 @@ bool run_search(const std::string& mode, int limit, const std::string& too_many,
     return false;
   }
   if (pkb.n > limit) {
-    message = too_many;
+    // The count tells the user how far to narrow the view or raise the
+    // thresholds.
+    message = too_many + ": " + std::to_string(pkb.n) + " found, at most " + std::to_string(limit) +
+              " are kept";
     return false;
   }
   return true;

@@ -456,6 +456,7 @@ TEST(DetectionCommands, ASearchWithoutPeaksKeepsTheSavedPeakFile) {
 
 TEST(DetectionCommands, RefusedResultsLeaveTheListsAndTheirFilesAsTheyWere) {
   ProgramRun run;
+  int background_count = 0;
   ui_script::step([] {
     profile_of(12001, 10.f, 0.01f, many_peaks);
     // The whole scan holds more peaks than the list takes.
@@ -477,7 +478,7 @@ TEST(DetectionCommands, RefusedResultsLeaveTheListsAndTheirFilesAsTheyWere) {
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([&run] {
     ASSERT_EQ(ui_script::boxes().size(), 1u);
-    EXPECT_EQ(ui_script::boxes()[0].text, "Max num. peaks");
+    EXPECT_EQ(ui_script::boxes()[0].text, "Max num. peaks: 239 found, at most 200 are kept");
     EXPECT_EQ(g::NPeaks, 99) << "the list stays";
     EXPECT_EQ(lines((run.dir() / "peak.aps").string()).size(), 3u + 99u) << "so does its file";
     // The background points: a block of at least 301 points in each of
@@ -490,17 +491,23 @@ TEST(DetectionCommands, RefusedResultsLeaveTheListsAndTheirFilesAsTheyWere) {
   ui_script::command(cmd::PeaksDisable);
   ui_script::command(cmd::BackgroundEnable);
   ui_script::command(cmd::BackgroundAutoDetect);
-  ui_script::step([] {
+  ui_script::step([&background_count] {
     ASSERT_TRUE(ui_script::boxes().empty()) << ui_script::boxes().front().text;
     ASSERT_GE(g::NBackground, 100);
     ASSERT_LE(g::NBackground, g::MaxBackground);
     view(10.f, 112.f);
+    sp::PkbRecord r;
+    sp::automatic_pkb_search(g::ProfileBas[1], g::ViewXmin, g::ViewXmax, "background", r, 0);
+    ASSERT_GT(r.n, g::MaxBackground);
+    background_count = r.n;
   });
   ui_script::answer_dialog(149, 1);
   ui_script::command(cmd::BackgroundAutoDetect);
-  ui_script::step([&run] {
+  ui_script::step([&run, &background_count] {
     ASSERT_EQ(ui_script::boxes().size(), 1u);
-    EXPECT_EQ(ui_script::boxes()[0].text, "Max num. points for background");
+    EXPECT_EQ(ui_script::boxes()[0].text,
+              "Max num. points for background: " + std::to_string(background_count) +
+                  " found, at most 300 are kept");
     // Both lists are those of the accepted searches, and so are both files.
     EXPECT_EQ(g::NPeaks, 99);
     expect_file_holds_the_peaks(run.dir());
