@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_pg_scale.h"
@@ -85,6 +86,40 @@ void line(Role role, GPoint a, GPoint b, std::uint32_t colour) {
   p.fill = FillOutline;
   p.pts = {a, b};
   append(std::move(p));
+}
+
+// A point in box coordinates (each -0.5..0.5 inside the box).
+struct BoxPoint {
+  double u, v, w;
+};
+
+constexpr double Wall = 0.5 + 1e-6;  // the walls, a rounding's width allowed
+
+bool between_walls(const BoxPoint& p) {
+  return std::fabs(p.u) <= Wall && std::fabs(p.v) <= Wall && std::isfinite(p.w);
+}
+
+// The part t0..t1 (0..1) of the segment a-b that lies between the box's
+// walls (u and v within -0.5..0.5; the height is not cut); false when none
+// does.
+bool clip_to_walls(const BoxPoint& a, const BoxPoint& b, double& t0, double& t1) {
+  t0 = 0.0;
+  t1 = 1.0;
+  if (!std::isfinite(a.w) || !std::isfinite(b.w)) return false;
+  for (auto [p, q] : {std::pair{a.u, b.u}, std::pair{a.v, b.v}}) {
+    if (!std::isfinite(p) || !std::isfinite(q)) return false;
+    const double d = q - p;
+    if (d == 0.0) {
+      if (std::fabs(p) > Wall) return false;
+      continue;
+    }
+    double e0 = (-Wall - p) / d, e1 = (Wall - p) / d;
+    if (e0 > e1) std::swap(e0, e1);
+    t0 = std::max(t0, e0);
+    t1 = std::min(t1, e1);
+    if (t0 > t1) return false;
+  }
+  return true;
 }
 
 // One axis edge of the box: from a to b in box coordinates, with the
@@ -500,10 +535,43 @@ void ipgxyztriplets(int set, std::span<const float> x, std::span<const float> y,
     double operator()(float v) const { return (flat ? 0.5f : (v - lo) / d) - 0.5; }
   };
   const Fraction u(gs().dxl, gs().dxr), v(gs().dyb, gs().dyt), w(gs().dzmin, gs().dzmax);
-  std::vector<GPoint> pts(n);
-  for (std::size_t i = 0; i < n; ++i) pts[i] = pr.box(u(x[i]), v(y[i]), w(z[i]));
-  p.pts = std::move(pts);
-  append(std::move(p));
+  // The line between the box's walls only: where the units are narrower
+  // than the data (a zoomed abscissa range) it is cut at the walls, one
+  // polyline for each run between them.
+  std::vector<GPoint> run;
+  run.reserve(n);
+  auto flush = [&] {
+    if (run.size() >= 2) {
+      Primitive q = p;
+      q.pts = std::move(run);
+      append(std::move(q));
+    }
+    run.clear();
+  };
+  BoxPoint a{u(x[0]), v(y[0]), w(z[0])};
+  bool a_in = between_walls(a);
+  for (std::size_t i = 1; i < n; ++i) {
+    const BoxPoint b{u(x[i]), v(y[i]), w(z[i])};
+    const bool b_in = between_walls(b);
+    double t0 = 0.0, t1 = 1.0;
+    if (a_in && b_in) {
+      if (run.empty()) run.push_back(pr.box(a.u, a.v, a.w));
+      run.push_back(pr.box(b.u, b.v, b.w));
+    } else if (clip_to_walls(a, b, t0, t1)) {
+      auto at = [&](double t) {
+        return pr.box(a.u + t * (b.u - a.u), a.v + t * (b.v - a.v), a.w + t * (b.w - a.w));
+      };
+      if (t0 > 0.0) flush();
+      if (run.empty()) run.push_back(at(t0));
+      run.push_back(at(t1));
+      if (t1 < 1.0) flush();
+    } else {
+      flush();
+    }
+    a = b;
+    a_in = b_in;
+  }
+  flush();
 }
 
 void ipgsurf3data(std::span<const float> z, int nx, int ny, bool draft) {

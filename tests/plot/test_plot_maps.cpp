@@ -617,30 +617,66 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
     EXPECT_EQ(g::zdata.size(), 10u);
     // A zoomed view when the stacked picture is chosen.
     g::ViewXmin = 30.f;
-    g::ViewXmax = 31.f;
+    g::ViewXmax = 40.f;
   });
   // The stacked picture: the commands start at 0 and 22 degrees, a drag
   // turns one degree per move, within the limits.
   ui_script::command(cmd::Graph3D);
-  ui_script::step([] {
+  // The picture spans the view's X range: its scale reads that range and its
+  // lines are cut at the box's walls.
+  auto spans_the_view = [] {
+    // Numbers that would run into each other on the steep edge are left out.
+    auto scale = texts(ui::Role::YScale);
+    ASSERT_GE(scale.size(), 2u);
+    EXPECT_EQ(scale.front(), "30");
+    for (const std::string& t : scale) {
+      const double v = std::atof(t.c_str());
+      EXPECT_TRUE(v >= 30.0 && v <= 40.0) << t;
+    }
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (float p : {0.f, 9.f})
+      for (float x : {30.f, 40.f})
+        for (float z : {g::DataYmin, g::DataYmax}) {
+          const ui::GPoint c = ui::pg3d_project(p, x, z);
+          x0 = std::min(x0, c.x);
+          x1 = std::max(x1, c.x);
+          y0 = std::min(y0, c.y);
+          y1 = std::max(y1, c.y);
+        }
+    auto curves = with_role(picture(), ui::Role::Curve);
+    ASSERT_EQ(curves.size(), 10u);
+    for (auto* c : curves) {
+      EXPECT_LE(c->pts.size(), 103u) << "the points of 30..40 degrees";
+      for (const auto& q : c->pts) {
+        EXPECT_TRUE(q.x >= x0 - 0.5f && q.x <= x1 + 0.5f && q.y >= y0 - 0.5f && q.y <= y1 + 0.5f)
+            << q.x << ", " << q.y;
+      }
+    }
+  };
+  ui_script::step([&] {
     EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "graph3d");
     EXPECT_FLOAT_EQ(g::ViewRotation, 0.f);
     EXPECT_FLOAT_EQ(g::ViewElevation, 22.f);
-    // The first drawing and every redraw span the data's X range.
-    auto first = with_role(picture(), ui::Role::Curve);
-    ASSERT_EQ(first.size(), 10u);
-    const auto pts = first.back()->pts;
-    auto scale = texts(ui::Role::YScale);
-    EXPECT_EQ(scale.front(), "25");
-    EXPECT_EQ(scale.back(), "55");
+    spans_the_view();
+    // A redraw draws the same picture.
+    const auto pts = with_role(picture(), ui::Role::Curve).back()->pts;
     tg::plot_redraw();
     const auto again = with_role(picture(), ui::Role::Curve).back()->pts;
     ASSERT_EQ(again.size(), pts.size());
-    for (std::size_t i = 0; i < pts.size(); i += 25) {
+    for (std::size_t i = 0; i < pts.size(); i += 5) {
       EXPECT_EQ(again[i].x, pts[i].x);
       EXPECT_EQ(again[i].y, pts[i].y);
     }
-    EXPECT_EQ(texts(ui::Role::YScale), scale);
+    // A turn keeps the range.
+    ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
+    ui_script::mouse(ui::MouseMove, 0, 605.f, 405.f);
+  });
+  ui_script::step([&] {
+    EXPECT_FLOAT_EQ(g::ViewRotation, 1.f);
+    spans_the_view();
+    ui_script::mouse(ui::MouseButUp, 1, 605.f, 405.f);
+    g::ViewRotation = 0.f;
+    g::ViewElevation = 22.f;
     g::ViewXmin = g::DataXmin;
     g::ViewXmax = g::DataXmax;
     ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
@@ -670,15 +706,6 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   ui_script::step([] {
     EXPECT_FLOAT_EQ(g::ViewRotation, -180.f);
     EXPECT_FLOAT_EQ(g::ViewElevation, 0.f);
-    // A zoomed view does not change the stacked picture.
-    auto before = with_role(picture(), ui::Role::Curve).front()->pts;
-    g::ViewXmin = 30.f;
-    g::ViewXmax = 31.f;
-    tg::plot_redraw();
-    EXPECT_EQ(with_role(picture(), ui::Role::Curve).front()->pts.size(), before.size());
-    EXPECT_EQ(with_role(picture(), ui::Role::Curve).front()->pts[5].x, before[5].x);
-    g::ViewXmin = g::DataXmin;
-    g::ViewXmax = g::DataXmax;
   });
   ui_script::command(cmd::Graph3DSurface);
   ui_script::step([] {
@@ -691,7 +718,21 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   ui_script::step([] {
     EXPECT_FLOAT_EQ(g::ViewRotation, 1.f);
     EXPECT_FLOAT_EQ(g::ViewElevation, 23.f);
+    ui_script::mouse(ui::MouseButUp, 1, 610.f, 410.f);
   });
+  // Back to the 2-D plot, from either 3-D picture: the angles leave the
+  // status bar with the picture.
+  for (int picture3d : {0, cmd::Graph3D}) {
+    if (picture3d) ui_script::command(picture3d);
+    ui_script::step([] { EXPECT_NE(ui::window_status(0)[2], ""); });
+    ui_script::command(cmd::Graph2D);
+    ui_script::step([] {
+      EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "multi");
+      const auto st = ui::window_status(0);
+      EXPECT_EQ(st[2], "");
+      EXPECT_EQ(st[3], "");
+    });
+  }
   EXPECT_EQ(tvar_main::run(), 0);
   EXPECT_TRUE(ui_script::exhausted());
 }
