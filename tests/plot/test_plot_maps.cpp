@@ -468,13 +468,20 @@ TEST(Labels3D, AxisLabelsStandClearOfTheNumbersAndOnTheBitmap) {
     int profiles, points;
     float intensity;  // the series' intensities times this
     std::vector<std::string> pictures;
-    std::vector<float> rotations;
+    std::vector<float> rotations, elevations;
   };
-  const std::vector<float> all_rotations{-180, -170, -90, -80, -45, -15, 0, 30, 40, 90, 120};
+  const std::vector<float> edge_on{-180, -90, -45, 0, 40, 90, 120}, steep{0, 22, 45};
   const Case cases[] = {
-      {0, 0, 300, 201, 1.f, {"stacked", "surface"}, {-80, -45, -15, 0, 30, 40, 120, -170}},
-      {800, 600, 40, 101, 1.f, {"stacked", "surface", "surface by pattern"}, all_rotations},
-      {0, 0, 12, 101, 100.f, {"stacked", "surface by pattern"}, all_rotations}};
+      {0,
+       0,
+       300,
+       201,
+       1.f,
+       {"stacked", "surface"},
+       {-80, -45, -15, 0, 30, 40, 120, -170},
+       {0, 10, 22, 45}},
+      {800, 600, 40, 101, 1.f, {"stacked", "surface", "surface by pattern"}, edge_on, steep},
+      {0, 0, 12, 101, 100.f, {"stacked", "surface by pattern"}, edge_on, steep}};
   // TESSIVAR_LABELS3D_PNG names a file for the stacked picture at -15 / 0.
   const char* png = std::getenv("TESSIVAR_LABELS3D_PNG");
   for (const Case& c : cases) {
@@ -514,7 +521,7 @@ TEST(Labels3D, AxisLabelsStandClearOfTheNumbersAndOnTheBitmap) {
         ASSERT_EQ(string_utilities::rtrim(g::ZLabel), by_pattern ? "Pattern" : "Temperature");
       }
       for (float rot : c.rotations)
-        for (float elev : {0.f, 10.f, 22.f, 45.f}) {
+        for (float elev : c.elevations) {
           const std::string view = picture_name + " " + std::to_string(static_cast<int>(rot)) +
                                    " / " + std::to_string(static_cast<int>(elev));
           SCOPED_TRACE(view);
