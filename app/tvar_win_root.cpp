@@ -365,7 +365,7 @@ bool plot_menu(int id) {
       ti::set_mode_graph3d();
       g::ViewRotation = 0.0f;
       g::ViewElevation = 22.0f;
-      tg::plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax,
+      tg::plot_data_3d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::DataYmin, g::DataYmax,
                        g::ViewRotation, g::ViewElevation);
       show_angles();
       return true;

@@ -51,6 +51,16 @@ void graph_qvprf_initwin() {
   end_qv_picture();
 }
 
+void graph_qvprf_empty() {
+  begin_qv_picture();
+  ui::igrarea(0.f, 0.f, 1.f, 1.f);
+  ui::igrunits(0.f, 0.f, 1.f, 1.f);
+  ui::igrcolourmodel(24);
+  ui::igrpalette(0, g::Prefs.QvBackColour);
+  ui::igrareaclear();
+  end_qv_picture();
+}
+
 void graph_qvprf_hideexclreg(float xmin, float ymin, float xmax, float ymax) {
   const g::typeadd& a = g::ProfileAdd[g::QuickViewSlot];
   ui::igrviewport(g::PlotFrame[0], g::PlotFrame[1], g::PlotFrame[2], g::PlotFrame[3]);

@@ -165,7 +165,18 @@ void common_messages() {
   ui::wcursorshape(ui::CursorNormal);
 }
 
+// Status parts 3 and 4 show the angles of a 3-D picture: a switch from one
+// to a plot of another kind clears them, so that they do not stand beside
+// that plot until the pointer's position takes their place.
+void leave_angles(const std::string& next) {
+  auto turned = [](const std::string& m) { return m == "graph3d" || m == "graph3dsurf"; };
+  if (!turned(string_utilities::rtrim(g::PlotMode)) || turned(next)) return;
+  ui::windowoutstatusbar(3, " ");
+  ui::windowoutstatusbar(4, " ");
+}
+
 void picture_mode(const char* name, Column c, bool pointer_again) {
+  leave_angles(name);
   g::PlotMode = name;
   g::MoveMode = 0;
   common_messages();
@@ -290,6 +301,7 @@ void set_mode_none() {
 }
 
 void set_mode_single() {
+  leave_angles("single");
   if (string_utilities::rtrim(g::PlotMode) != "single") {
     ui::wmenutoolbar(resource_table::ToolbarSingle, 1);
     ui::wmenutoolbar(resource_table::ToolbarView, 4);
@@ -302,6 +314,7 @@ void set_mode_single() {
 }
 
 void set_mode_multi() {
+  leave_angles("multi");
   if (string_utilities::rtrim(g::PlotMode) != "multi") {
     ui::wmenutoolbar(resource_table::ToolbarMulti, 1);
     ui::wmenutoolbar(resource_table::ToolbarView, 4);
@@ -317,6 +330,7 @@ void set_mode_graph3d() { picture_mode("graph3d", G3d, true); }
 void set_mode_graph3dsurf() { picture_mode("graph3dsurf", G3dSurf, true); }
 
 void set_mode_calculation(int submode) {
+  leave_angles("calculation");
   apply_calc_column(0);
   g::CalcMode = submode;
   if (submode >= 0 && submode <= 3) apply_calc_column(submode + 1);
