@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "resources/build_variant.h"
 #include "utilities/fortran_io.h"
@@ -47,8 +46,8 @@ bool positions_in_2theta(const typebas& pat) {
 }
 
 // Writes a result file: two header lines, the column header and the rows.
-// Any failed write or close removes the file, so that no file disagrees with
-// the list handed back.
+// The unit saves the file whole when it is closed: a failed save leaves the
+// file as it was and reports the failure.
 bool write_result(const std::string& name, const typebas& pat, const std::string& columns,
                   const std::vector<std::string>& rows, const std::string& open_mess,
                   const std::string& write_mess) {
@@ -65,11 +64,7 @@ bool write_result(const std::string& name, const typebas& pat, const std::string
     for (const auto& r : rows) ok = ok && su::write_record(unit, r);
   }
   ok = su::close_unit(unit) && ok;
-  if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(name, ec);
-    fail(write_mess);
-  }
+  if (!ok) fail(write_mess);
   return ok;
 }
 
