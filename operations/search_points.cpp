@@ -98,9 +98,10 @@ void remember_written(const std::string& name, std::string path, std::string tex
 }
 
 // Writes a result file: two header lines, the column header and the rows.
-// Any failed write or close removes the file, so that no file disagrees with
-// the list handed back. A file of someone else's that the user wants kept
-// (may_replace says no) is not written, and that is no failure.
+// The unit saves the file whole when it is closed: a failed save leaves the
+// file as it was and reports the failure. A file of someone else's that the
+// user wants kept (may_replace says no) is not written, and that is no
+// failure.
 bool write_result(const std::string& name, const typebas& pat, const std::string& columns,
                   const std::vector<std::string>& rows, const std::string& open_mess,
                   const std::string& write_mess, const replace_question& may_replace) {
@@ -121,8 +122,6 @@ bool write_result(const std::string& name, const typebas& pat, const std::string
   for (std::size_t i = 2; ok && i < lines.size(); ++i) ok = su::write_record(unit, lines[i]);
   ok = su::close_unit(unit) && ok;
   if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(name, ec);
     fail(write_mess);
     return false;
   }

@@ -67,7 +67,9 @@ bool save_menulistfile() {
   std::string text;
   for (const auto& e : g::RecentFiles)
     text += (holds_line_end(e) ? std::string("-") : string_utilities::rtrim(e)) + '\n';
-  return whole_files::replace_file(recent_files_path(), text) == whole_files::save_status::done;
+  // Replaced without a question, as the list always is; where the folder
+  // takes no new file the list is written in place.
+  return whole_files::save_file(recent_files_path(), text) == whole_files::save_status::done;
 }
 
 }  // namespace tvar_io_files

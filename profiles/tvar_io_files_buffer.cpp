@@ -116,7 +116,8 @@ void save_buf_file() {
       path = std::filesystem::absolute(path, ec).string();
     lines.push_back(path);
   }
-  if (!detail::write_lines(name, lines)) error_message("Unable to write buffer file!");
+  const std::string failed = detail::write_lines(name, lines, "Unable to write buffer file!");
+  if (!failed.empty()) error_message(failed);
 }
 
 namespace detail {
@@ -131,9 +132,17 @@ bool may_overwrite(const std::string& path, const std::string& title) {
   return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
 }
 
-bool write_lines(const std::string& path, const std::vector<std::string>& lines) {
-  return whole_files::replace_file(path, whole_files::joined_lines(lines)) ==
-         whole_files::save_status::done;
+std::string write_lines(const std::string& path, const std::vector<std::string>& lines,
+                        const std::string& failed) {
+  std::string why;
+  switch (whole_files::save_file(path, whole_files::joined_lines(lines), &why)) {
+    case whole_files::save_status::done:
+      return {};
+    case whole_files::save_status::folder_closed:
+      return failed + "\r" + why;
+    default:
+      return failed;
+  }
 }
 
 }  // namespace detail

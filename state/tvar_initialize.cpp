@@ -5,7 +5,6 @@
 #include "resources/resource_table.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "resources/build_variant.h"
 #include "resources/command_ids.h"
@@ -255,15 +254,18 @@ void init_mondrakeenv() {
     g::SuiteDir.pop_back();
   std::string suite_file = string_utilities::rtrim(g::SuiteDir) + g::PathSep + "mondrake.dir";
   if (!ui::iosfileexists(suite_file)) return;
-  std::ifstream in(suite_file);
-  if (!in) {
+  // Opened on a unit, so through the door for reading: a pipe or a device
+  // in its place is a file that cannot be opened, never waited on or read.
+  int unit = -1;
+  string_utilities::get_logunit(unit);
+  if (unit < 0 ||
+      !string_utilities::open_unit(unit, suite_file, string_utilities::unit_access::read)) {
     io_messages::error_message("The file: mondrake.dir, cannot be opened!");
     return;
   }
   std::string first, second;
-  if (std::getline(in, first) && std::getline(in, second)) {
-    if (!first.empty() && first.back() == '\r') first.pop_back();
-    if (!second.empty() && second.back() == '\r') second.pop_back();
+  if (string_utilities::read_record(unit, first) == 0 &&
+      string_utilities::read_record(unit, second) == 0) {
     first = g::fit(first, 512);
     second = g::fit(second, 132);
     if (second.find(g::PathSep) != std::string::npos) {
@@ -274,6 +276,7 @@ void init_mondrakeenv() {
   } else {
     g::PcrFile.clear();
   }
+  string_utilities::close_unit(unit);
 }
 
 // ---------------------------------------------------------------------------

@@ -377,12 +377,18 @@ bool finish_hardcopy() {
     return false;
   }
   // Written beside the target and renamed over it only when written whole: a
-  // failed write leaves neither a partial file nor a damaged old one.
+  // failed write leaves neither a partial file nor a damaged old one. The
+  // callers ask before an existing file is replaced, so where its folder
+  // takes no new file the file is written in place, its old text put back
+  // if a write fails.
   const Format* f = find_format(s.format);
-  const bool ok = f && whole_files::replace_file_by(s.file, [&](std::ostream& out) {
-                         return f->write(s.last_page, out, s.format, s.options);
-                       }) == whole_files::save_status::done;
-  if (!ok) s.error = "Cannot write the file " + s.file;
+  std::string why;
+  const bool ok =
+      f && whole_files::save_file_by(
+               s.file,
+               [&](std::ostream& out) { return f->write(s.last_page, out, s.format, s.options); },
+               &why) == whole_files::save_status::done;
+  if (!ok) s.error = "Cannot write the file " + s.file + (why.empty() ? "" : "\r" + why);
   return ok;
 }
 

@@ -11,14 +11,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "resources/resource_access.h"
 #include "ui/ui_hardcopy_internal.h"
 #include "ui/ui_internal.h"
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 extern char** environ;
 
@@ -269,13 +268,9 @@ bool iosfileexists(const std::string& path) {
   return stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool ioscopyfile(const std::string& from, const std::string& to) {
-  std::ifstream in(string_utilities::rtrim(from), std::ios::binary);
-  if (!in) return false;
-  std::ofstream out(string_utilities::rtrim(to), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << in.rdbuf();
-  return static_cast<bool>(out);
+bool ioscopyfile(const std::string& from, const std::string& to, std::string* why) {
+  return whole_files::copy_file(string_utilities::rtrim(from), string_utilities::rtrim(to),
+                                kCopyBound, why) == whole_files::save_status::done;
 }
 
 namespace {
@@ -409,20 +404,7 @@ void wcursorshape(int shape) {
 }
 
 void weditfile(const std::string& file, int flags, int id, int options, int font) {
-  Window& w = current_window();
-  w.has_editor = true;
-  w.editor.clear();
-  std::string f = string_utilities::rtrim(file);
-  // A file that does not exist yet is the one a save creates.
-  w.editor_file = f;
-  w.editor_modified = false;
-  if (!f.empty()) {
-    std::ifstream in(f, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    w.editor = ss.str();
-  }
-  model().front->editor_changed(w);
+  editor_start(current_window(), string_utilities::rtrim(file));
 }
 
 int winfoeditor(int handle, int item) {

@@ -3,14 +3,18 @@
 // directory, waited for or not. Stand-ins record what they were given.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/hostile_files.h"
 #include "support/program_run.h"
 #include "support/standins.h"
 #include "ui/ui.h"
@@ -494,4 +498,104 @@ TEST(ExternalPrograms, ProgramThatCannotStartIsNamed) {
     named = named || (b.text.find((suite / "mdxq").string()) != std::string::npos &&
                       b.text.find("could not be started") != std::string::npos);
   EXPECT_TRUE(named);
+}
+
+namespace {
+
+// The error boxes of a run as one text, the run's folder as <dir>.
+std::string error_boxes(const std::filesystem::path& dir) {
+  std::string r;
+  for (const auto& b : ui_script::boxes()) {
+    if (b.title != "Error Message") continue;
+    std::string t = b.text;
+    for (std::size_t at; (at = t.find(dir.string())) != std::string::npos;)
+      t.replace(at, dir.string().size(), "<dir>");
+    r += (r.empty() ? "" : "|") + t;
+  }
+  return r;
+}
+
+}  // namespace
+
+// A control file that is no file (a pipe, a folder, a device, a link to
+// nothing, a file of gigabytes) is neither waited on nor read: the box says
+// which file and why, and the refinement program does not run.
+TEST(ExternalPrograms, RefinementRefusesWhatIsNoControlFile) {
+  using hostile_files::Kind;
+  const std::pair<int, std::string> cases[] = {
+      {static_cast<int>(Kind::pipe), "it is a pipe, not a file."},
+      {static_cast<int>(Kind::directory), "it is a folder, not a file."},
+      {static_cast<int>(Kind::dev_zero), "it is a device, not a file."},
+      {static_cast<int>(Kind::dangling), "it is a link to a file that does not exist."},
+      {-1, "it is larger than 16 MB, the most that is read here."},
+  };
+  for (const auto& [kind, reason] : cases) {
+    SCOPED_TRACE(reason);
+    const auto out = hostile_files::bounded_run(20, [kind = kind] {
+      ProgramRun run;
+      StandIns standins(run.dir(), 0.0);
+      const std::filesystem::path control = run.dir() / "job.new";
+      if (kind < 0)
+        hostile_files::make_sparse(control);
+      else
+        hostile_files::make(static_cast<Kind>(kind), control);
+      run.write("job.dat", "1 2 3\n");
+      ui_script::answer_file(control.string());
+      ui_script::command(cmd::RunMondrake);
+      run.run();
+      return error_boxes(run.dir()) + (standins.ran("mdxq") ? "\nran" : "\nnot run") +
+             (std::filesystem::exists(run.dir() / "job.pcr") ? ", job.pcr made" : "");
+    });
+    ASSERT_TRUE(out.has_value()) << "the launcher waited or read without end";
+    EXPECT_EQ(*out, "The file <dir>/job.new cannot be read: " + reason + "\nnot run");
+  }
+}
+
+// The copy of a .new control file to .pcr goes through the save helper: a
+// link in the .pcr place is replaced (its target keeps its text), and a copy
+// stopped by a full disk keeps the old .pcr, says so naming it, and starts
+// no run on it.
+TEST(ExternalPrograms, TheControlFileCopyReplacesLinksAndStopsTheRunWhenItFails) {
+  {
+    ProgramRun run;
+    StandIns standins(run.dir(), 0.0);
+    const std::string control = run.write("job.new", "COMM new control\n");
+    const std::string victim = run.write("elsewhere/victim", "the victim\n");
+    run.write("job.dat", "1 2 3\n");
+    std::filesystem::create_symlink(victim, run.dir() / "job.pcr");
+    ui_script::answer_file(control);
+    ui_script::command(cmd::RunMondrake);
+    run.run();
+    EXPECT_TRUE(standins.ran("mdxq"));
+    std::ifstream v(victim), p(run.dir() / "job.pcr");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(v), {}), "the victim\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(run.dir() / "job.pcr"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(p), {}), "COMM new control\n");
+  }
+  const auto out = hostile_files::bounded_run(20, [] {
+    ProgramRun run;
+    StandIns standins(run.dir(), 0.0);
+    const std::string control = run.write("job.new", "COMM new\n" + std::string(20000, '!'));
+    run.write("job.pcr", "COMM old control\n");
+    run.write("job.dat", "1 2 3\n");
+    ui_script::step([] {
+      // A full disk, which this limit stands for (for root as well).
+      std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small {};
+      getrlimit(RLIMIT_FSIZE, &small);
+      small.rlim_cur = 4096;
+      setrlimit(RLIMIT_FSIZE, &small);
+    });
+    ui_script::answer_file(control);
+    ui_script::command(cmd::RunMondrake);
+    run.run();
+    std::ifstream p(run.dir() / "job.pcr");
+    return error_boxes(run.dir()) + (standins.ran("mdxq") ? "\nran\n" : "\nnot run\n") +
+           std::string(std::istreambuf_iterator<char>(p), {});
+  });
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out,
+            "The control file <dir>/job.pcr could not be made from <dir>/job.new:\r"
+            "The file <dir>/job.pcr could not be written (file too large): the file as it was "
+            "is kept.\nnot run\nCOMM old control\n");
 }

@@ -2,10 +2,12 @@
 // detection commands with their dialogs through the script front.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -131,24 +133,38 @@ TEST(SearchFiles, FailuresLeaveResultAndFilesAlone) {
   EXPECT_TRUE(sp::err_search_mess.empty());
 }
 
-TEST(SearchFiles, WriteFailuresAreReportedAndLeaveNoFile) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+TEST(SearchFiles, ResultFilesAreSavedWholeAndFailuresReported) {
   InTempDir tmp;
   const g::typebas p = clean_pattern();
   sp::PkbRecord r;
-  r.n = 3;
+  // A link in the file's place is replaced: its target is never written.
   fs::create_symlink("/dev/full", "peak.aps");
   sp::automatic_pkb_search(p, 10.f, 80.f, " ", r);
-  EXPECT_TRUE(sp::err_search);
-  EXPECT_NE(sp::err_search_mess.find("'peak.aps'"), std::string::npos) << sp::err_search_mess;
-  EXPECT_EQ(r.n, 3) << "the result is not handed back";
+  ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
   EXPECT_FALSE(fs::is_symlink("peak.aps"));
-  fs::create_symlink("/dev/full", "background.xy");
+  EXPECT_EQ(lines("peak.aps").size(), static_cast<std::size_t>(3 + r.n));
+  // A full disk (this limit stands for one, for root too) stops the save:
+  // the file saved before stays whole, and the failure is reported.
+  r.n = 3;
+  std::ofstream("background.xy") << "old\n";
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto* handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &small);
   sp::automatic_pkb_search(p, 10.f, 80.f, "background", r);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
   EXPECT_TRUE(sp::err_search);
   EXPECT_EQ(sp::err_search_mess,
             " Problem writing in the 'background.xy' file: please check file properties !");
+  EXPECT_EQ(r.n, 3) << "the result is not handed back";
+  EXPECT_EQ(lines("background.xy"), std::vector<std::string>{"old"});
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2)
+      << "nothing new beside the two files";
   // A directory in the way cannot be opened.
+  fs::remove("background.xy");
   fs::create_directory("background.xy");
   sp::automatic_pkb_search(p, 10.f, 80.f, "background", r);
   EXPECT_EQ(sp::err_search_mess, " Problem opening the 'background.xy' file");

@@ -25,6 +25,7 @@
 #include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/hostile_files.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
@@ -394,6 +395,54 @@ std::vector<Out> every_format_but_cgm() {
        }},  // PCX
       {fmt::Dxf, "plot.dxf", {}},
   };
+}
+
+// The longest names a folder takes are written by every driver (given to
+// the hardcopy as the plot's export hands it on), and an export over a file
+// in a folder that takes no new file, after the usual question, writes that
+// file in place.
+TEST_F(Export, TheLongestNamesAndFoldersThatTakeNoNewFileAreWritten) {
+  const std::pair<int, const char*> drivers[] = {
+      {ui::driver::PostScript, ".ps"},  {ui::driver::PostScript, ".eps"},
+      {ui::driver::PostScript, ".pdf"}, {ui::driver::Svg, ".svg"},
+      {ui::driver::Bitmap, ".png"},     {ui::driver::Bitmap, ".bmp"},
+      {ui::driver::Bitmap, ".pcx"},     {ui::driver::Dxf, ".dxf"},
+      {ui::driver::Cgm, ".cgm"}};
+  for (const auto& [driver, ext] : drivers) {
+    ui_script::clear_boxes();
+    const std::string name = std::string(255 - std::string(ext).size(), 'e') + ext;
+    ui::igrhardcopyselect(1, driver);
+    ui::igrhardcopy((dir_ / name).string());
+    tvar_graphics::plot_redraw();
+    EXPECT_TRUE(ui::igrhardcopy("S")) << ext << ": " << ui::hardcopy_error();
+    EXPECT_EQ(files(), std::vector<std::string>{name});
+    fs::remove(dir_ / name);
+  }
+
+  hostile_files::ClosedFolder folder;
+  folder.put("plot.ps", "old");
+  folder.put("plot.svg", "old");
+  const auto out = folder.run(30, [&] {
+    std::string r;
+    for (const char* name : {"plot.ps", "plot.svg"}) {
+      ui_script::clear_boxes();
+      ui_script::answer_box(1);  // replace it
+      export_as(std::string(name).ends_with(".ps") ? fmt::PostScript : fmt::Svg, 1,
+                folder.at(name).c_str());
+      std::ifstream in(folder.at(name));
+      std::string head;
+      std::getline(in, head);
+      r += std::string(name) + ": " + std::to_string(ui_script::boxes().size()) + " box, " +
+           head.substr(0, 4) + "\n";
+    }
+    return r;
+  });
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out, "plot.ps: 1 box, %!PS\nplot.svg: 1 box, <?xm\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder.dir())) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"plot.ps", "plot.svg"}));
 }
 
 // A disc that fills up while a driver writes (a file size limit stands in

@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "hostile_files.h"
 #include "profiles/tvar_io_files.h"
 #include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/hostile_files.h"
 #include "test_file_commands.h"
 #include "utilities/string_utilities.h"
 
