@@ -174,6 +174,7 @@ const AnySaver kEverySaver[] = {
 void save_to(const AnySaver& s, const std::string& file) {
   ui_script::step([&s, file] {
     small_table();
+    mode_of_save(s.command);
     if (s.dicvol) ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
     ui_script::answer_file(file);
     if (fs::exists(fs::symlink_status(file))) ui_script::answer_box(1);
