@@ -500,23 +500,6 @@ TEST(ExternalPrograms, ProgramThatCannotStartIsNamed) {
   EXPECT_TRUE(named);
 }
 
-namespace {
-
-// The error boxes of a run as one text, the run's folder as <dir>.
-std::string error_boxes(const std::filesystem::path& dir) {
-  std::string r;
-  for (const auto& b : ui_script::boxes()) {
-    if (b.title != "Error Message") continue;
-    std::string t = b.text;
-    for (std::size_t at; (at = t.find(dir.string())) != std::string::npos;)
-      t.replace(at, dir.string().size(), "<dir>");
-    r += (r.empty() ? "" : "|") + t;
-  }
-  return r;
-}
-
-}  // namespace
-
 // A control file that is no file (a pipe, a folder, a device, a link to
 // nothing, a file of gigabytes) is neither waited on nor read: the box says
 // which file and why, and the refinement program does not run.
@@ -543,7 +526,8 @@ TEST(ExternalPrograms, RefinementRefusesWhatIsNoControlFile) {
       ui_script::answer_file(control.string());
       ui_script::command(cmd::RunMondrake);
       run.run();
-      return error_boxes(run.dir()) + (standins.ran("mdxq") ? "\nran" : "\nnot run") +
+      return boxes_titled("Error Message", run.dir()) +
+             (standins.ran("mdxq") ? "\nran" : "\nnot run") +
              (std::filesystem::exists(run.dir() / "job.pcr") ? ", job.pcr made" : "");
     });
     ASSERT_TRUE(out.has_value()) << "the launcher waited or read without end";
@@ -590,7 +574,8 @@ TEST(ExternalPrograms, TheControlFileCopyReplacesLinksAndStopsTheRunWhenItFails)
     ui_script::command(cmd::RunMondrake);
     run.run();
     std::ifstream p(run.dir() / "job.pcr");
-    return error_boxes(run.dir()) + (standins.ran("mdxq") ? "\nran\n" : "\nnot run\n") +
+    return boxes_titled("Error Message", run.dir()) +
+           (standins.ran("mdxq") ? "\nran\n" : "\nnot run\n") +
            std::string(std::istreambuf_iterator<char>(p), {});
   });
   ASSERT_TRUE(out.has_value());

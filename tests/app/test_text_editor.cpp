@@ -152,23 +152,6 @@ TEST(TextEditor, ClosingWithChangesAsks) {
   r.run.run();
 }
 
-namespace {
-
-// The boxes of the editor's run as one text, the run's folder as <dir>.
-std::string boxes_in(const std::filesystem::path& dir) {
-  std::string r;
-  for (const auto& b : ui_script::boxes()) {
-    if (b.title != "Text editor") continue;
-    std::string t = b.text;
-    for (std::size_t at; (at = t.find(dir.string())) != std::string::npos;)
-      t.replace(at, dir.string().size(), "<dir>");
-    r += (r.empty() ? "" : "|") + t;
-  }
-  return r;
-}
-
-}  // namespace
-
 // What is no text file (a pipe, a folder, a device, a link to nothing, a file
 // of gigabytes) is neither waited on nor read: Edit a PCR file and File >
 // Open each say which file and why, the editor stays empty and bound to no
@@ -200,7 +183,7 @@ TEST(TextEditor, WhatIsNoTextFileIsRefusedAndNamed) {
       });
       ui_script::command(cmd::EditPcrFile);
       ui_script::step([&] {
-        r += "edit: " + boxes_in(run.dir()) + "\n";
+        r += "edit: " + boxes_titled("Text editor", run.dir()) + "\n";
         r += "text: [" + ui::editor_text(g::EditorWindow) + "]\n";
         ui_script::clear_boxes();
         // Save asks for a name: the editor holds no file.
@@ -218,8 +201,8 @@ TEST(TextEditor, WhatIsNoTextFileIsRefusedAndNamed) {
         ui_script::clear_boxes();
         ui_script::answer_file(pcr.string());
         const bool opened = ed::open(g::EditorWindow);
-        r += std::string("open: ") + (opened ? "opened" : "refused") + ": " + boxes_in(run.dir()) +
-             "\n";
+        r += std::string("open: ") + (opened ? "opened" : "refused") + ": " +
+             boxes_titled("Text editor", run.dir()) + "\n";
         r += "text: [" + ui::editor_text(g::EditorWindow) + "]";
       });
       run.run();
