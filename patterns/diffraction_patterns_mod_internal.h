@@ -410,6 +410,17 @@ bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_ca
 // most per_byte of them: such a count is refused before anything is
 // allocated for it (the read of the data would fail at the end of the file).
 bool count_exceeds_file(long long n, const Unit& unit, double per_byte);
+// The same for the values of a list-directed read from the unit's position
+// on, whose repeat counts ("1001*5") stand for many values in a few bytes:
+// when the bytes cannot hold n values, the values of the rest of the file
+// are counted, each repeat as the values it stands for, and n is refused
+// when they are fewer (or more than repeat_values_bound beyond what the
+// bytes hold). The unit is left where it was.
+bool list_exceeds_file(long long n, Unit& unit, double per_byte);
+// The most values a list's repeats may stand for beyond what its bytes
+// hold: a few bytes of repeats would otherwise ask for gigabytes, and past
+// 2^24 points single precision no longer tells the points' x apart.
+inline constexpr long long repeat_values_bound = 1LL << 24;
 
 // Files whose intensities stand beside a counter number: pat.npts pairs
 // (counter number, intensity) in the fixed layout into counter and pat.y,

@@ -375,14 +375,12 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
         if (p == std::string_view::npos || list_read(rest.substr(0, p), {&angle}) != Rd::ok) break;
         rest = rest.substr(p + 1);
       }
-      const std::size_t s = static_cast<std::size_t>(std::count(line.begin(), line.end(), sep));
-      if (s >= 2) {
-        for (std::size_t t = 0; t < s && (p = rest.find(sep)) != std::string_view::npos; ++t) {
-          float v = 0.0f;
-          if (list_read(rest.substr(0, p), {&v}) != Rd::ok) break;
-          ys.push_back(v);
-          rest = rest.substr(p + 1);
-        }
+      // Every field is read, also in a line of two fields without an angle.
+      while ((p = rest.find(sep)) != std::string_view::npos) {
+        float v = 0.0f;
+        if (list_read(rest.substr(0, p), {&v}) != Rd::ok) break;
+        ys.push_back(v);
+        rest = rest.substr(p + 1);
       }
       float v = 0.0f;
       if (list_read(rest, {&v}) != Rd::ok) break;
