@@ -59,6 +59,23 @@ class fast_reals {
   fast_reals(float* out, std::size_t n) : out_(out), n_(n) {}
   // Takes the values of one line; false when the line needs the full reader.
   bool line(std::string_view l) {
+    // The counts of the statement in locals while the line is read, so that
+    // they stay in registers.
+    std::size_t k = k_;
+    bool after_value = after_value_;
+    const bool ok = values(l, k, after_value);
+    k_ = k;
+    after_value_ = after_value;
+    return ok;
+  }
+  bool done() const { return k_ == n_; }
+
+ private:
+  // The characters that end a value.
+  static constexpr auto stop = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+
+  // The values of the line from target k on.
+  bool values(std::string_view l, std::size_t& k, bool& after_value) const {
     const char* p = l.data();
     const char* const e = p + l.size();
     while (p < e) {
@@ -68,25 +85,22 @@ class fast_reals {
         continue;
       }
       if (c == ',') {
-        if (!after_value_) return false;  // a null value
-        after_value_ = false;
+        if (!after_value) return false;  // a null value
+        after_value = false;
         ++p;
         continue;
       }
-      const char* q = p;
-      while (q < e && *q != ' ' && *q != '\t' && *q != ',') ++q;
       float v = 0.0f;
-      if (!plain_number(p, q, v)) return false;
-      out_[k_++] = v;
-      after_value_ = true;
+      const char* const q = plain_word(p, e, l.data(), stop, v);
+      if (!q) return false;
+      out_[k++] = v;
+      after_value = true;
       p = q;
-      if (k_ == n_) return true;
+      if (k == n_) return true;
     }
     return true;
   }
-  bool done() const { return k_ == n_; }
 
- private:
   float* out_;
   std::size_t n_;
   std::size_t k_ = 0;

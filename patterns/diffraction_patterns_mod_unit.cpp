@@ -234,10 +234,6 @@ std::string_view shift_left(std::string_view line) {
   return p == std::string_view::npos ? std::string_view{} : line.substr(p);
 }
 
-bool starts_with(std::string_view line, std::string_view key) {
-  return line.substr(0, key.size()) == key;
-}
-
 int point_count(float xmin, float step, float xmax, float add) {
   const float v = (xmax - xmin) / step + add;
   if (!std::isfinite(v) || v >= 2147483647.0f || v <= -2147483648.0f) return -1;

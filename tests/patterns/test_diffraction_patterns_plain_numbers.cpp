@@ -179,7 +179,8 @@ TEST(PatternPlainNumbers, FormatsWithOtherDescriptorsHaveNoColumns) {
 
 // XYSIGMA, CSV and UXD data lines: blank-separated (comma-separated)
 // plain numbers against the same values in a form that goes to the full
-// reader (tabs between the columns; a trailing comma).
+// reader (tabs between the columns; a trailing comma; a comma after each of
+// the tab-separated UXD fields).
 TEST(PatternPlainNumbers, DataLinesReadAsTheirFullReadersReadThem) {
   const char* const rows[][3] = {
       {"10.0", "100", "10"},  {"10.05", "1.5e2", "12.5"}, {"10.1", "+200.", "-14"},
@@ -196,7 +197,7 @@ TEST(PatternPlainNumbers, DataLinesReadAsTheirFullReadersReadThem) {
     csv += std::string(r[0]) + "," + r[1] + "\r\n";
     csv_full += std::string(r[0]) + " ," + r[1] + " ,\r\n";
     uxd += std::string(" ") + r[1] + "  " + r[2] + " " + r[0] + "\n";
-    uxd_full += std::string(r[1]) + "\t" + r[2] + "\t" + r[0] + "\n";
+    uxd_full += std::string(r[1]) + ",\t" + r[2] + ",\t" + r[0] + ",\n";
   }
   const std::string head = "No. of points,12\n";
   struct Pair {
@@ -295,6 +296,52 @@ TEST(PatternPlainNumbers, WordsBeforeTheirSeparatorsReadAsAlone) {
     EXPECT_EQ(q != nullptr, ok) << w;
     if (q && ok) EXPECT_EQ(bits({v}), bits({alone})) << w;
   }
+}
+
+// Numbers read eight bytes at a time give what the digit-by-digit path
+// gives (the same end, the same bits, or no value), wherever they stand:
+// alone, at the end of a longer text (whose bytes before the number are
+// read with it), before a separator or another number.
+TEST(PatternPlainNumbers, EightBytesAtATimeReadAsDigitByDigit) {
+  std::mt19937 gen(5);
+  auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+  std::vector<std::string> words = {
+      "0",        "7",        "-7",        "12345678",  "123456789", "12345678.", "1234567.8",
+      "16777216", "16777217", "16777217.", "99999999",  "9999.9999", "88381.000", "0.16777217",
+      ".5",       "-.5",      "5.",        ".",         "-",         "-0",        "-0.0",
+      "1.2.3",    "1e3",      "1.5D2",     "+5",        "00000001",  "000000001", ".00000001",
+      "1,5",      "12a",      "1234567.",  "-12345678", "1.0000000", "10000000.0"};
+  for (int i = 0; i < 5000; ++i) {
+    std::string w = pick(5) == 0 ? "-" : "";
+    const int whole = pick(9), frac = pick(9);
+    for (int k = 0; k < whole; ++k) w += static_cast<char>('0' + pick(10));
+    if (pick(3) != 0) {
+      w += '.';
+      for (int k = 0; k < frac; ++k) w += static_cast<char>('0' + pick(10));
+    }
+    words.push_back(w);
+  }
+  const auto stop = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+  int taken = 0;
+  for (const std::string& w : words) {
+    for (const char* before : {"", "x ", "0123456789abcdef "}) {
+      for (const char* after : {"", " ", ",7", "\t12.5", "5", "x"}) {
+        const std::string text = before + w + after;
+        const char* const b = text.data();
+        const char* const p = b + std::strlen(before);
+        const char* const e = b + text.size();
+        float eight = unset, digits = unset;
+        const char* const q8 = dd::plain_word8(p, e, b, stop, eight);
+        const char* const q = dd::plain_word(p, e, stop, digits);
+        if (!q8) continue;
+        ++taken;
+        ASSERT_EQ(q8, q) << "'" << text << "'";
+        ASSERT_EQ(bits({eight}), bits({digits})) << "'" << text << "'";
+      }
+    }
+  }
+  // The usual forms are taken eight bytes at a time.
+  EXPECT_GT(taken, 35000);
 }
 
 // Many generated numbers of the forms the readers meet (counts, angles,
