@@ -228,7 +228,8 @@ inline Generated real_layout(const std::string& name, std::size_t bytes) {
     }
     g.npts = n;
   } else if (name == "FreeFormat_comments") {
-    const int n = static_cast<int>(bytes / 7) / 8 * 8;
+    // About 5.15 bytes a count: 3.9 digits and 1.25 of separators.
+    const int n = static_cast<int>(bytes * 100 / 515) / 8 * 8;
     t = "! Benchmark pattern, free format with comments\n# measured at 300 K\n";
     std::snprintf(b, sizeof b, "%10.4f%10.6f%14.6f\n", x0, st, x0 + st * (n - 1));
     t += b;

@@ -5,7 +5,8 @@
 //    figures time the load call alone, inside the interpreter; xyconv's is
 //    one whole run of the program converting to /dev/null.
 //  - Every reader of the twelve format keywords on a generated file of about
-//    10 MB (D1B allows 9999 points only): MB/s, and the peak resident memory
+//    10 MB (D1B allows 9999 points only): MB/s of real time and of the
+//    process's processor time ("cpu_MB/s"), and the peak resident memory
 //    of one read in a process of its own ("peak_RSS_MB") beside the size of
 //    the record's six arrays ("arrays_MB").
 //  - Five layouts that real files have, of about 10 MB each (the same
@@ -111,7 +112,19 @@ int read_once(const std::string& keyword, const std::string& path, int bank_poin
   return dp::err_diffpatt ? -1 : pats[0].npts;
 }
 
+// The processor time of the whole process (every thread), in seconds.
+double process_cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 void read_ours(benchmark::State& state, const File& f) {
+  // Beside the real time: the bytes a second of the process's processor
+  // time, which a machine shared with other work does not take away (the
+  // threads that fill large arrays included).
+  const double cpu0 = process_cpu_seconds();
   for (auto _ : state) {
     std::vector<float>* y = nullptr;
     const int n = read_once(f.keyword, f.path, f.npts, y);
@@ -121,9 +134,13 @@ void read_ours(benchmark::State& state, const File& f) {
     }
     benchmark::DoNotOptimize(y->data());
   }
+  const double cpu = process_cpu_seconds() - cpu0;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
   state.counters["points/s"] = benchmark::Counter(static_cast<double>(f.npts),
                                                   benchmark::Counter::kIsIterationInvariantRate);
+  if (cpu > 0)
+    state.counters["cpu_MB/s"] =
+        static_cast<double>(state.iterations()) * static_cast<double>(f.bytes) / (1 << 20) / cpu;
 }
 
 void BM_FreeFormat_1M_ours(benchmark::State& s) { read_ours(s, free_1m()); }

@@ -73,6 +73,21 @@ std::vector<ListCase> list_cases() {
       {"1 2", 3},  // too few values
       {"", 1},
       {long_line(), 400},
+      // Lines of sixteen bytes and more, whose separators are found
+      // sixteen bytes at a time: commas, null values and slashes at and
+      // about the ends of the pieces.
+      {"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12", 12},
+      {"1 2 3 4 5 6 7 8,,9 10 11 12", 12},
+      {"1 2 3 4 5 6 7 ,, 8 9 10 11 12", 12},
+      {"1 2 3 4 5 6 7 8 9 10 11 12 13 14,,15", 15},
+      {",1 2 3 4 5 6 7 8 9 10 11 12", 13},
+      {"  ,  1 2 3 4 5 6 7 8 9 10 11", 12},
+      {"1234567,1234567,1234567,1234567,", 5},
+      {"1234567.5     ,,1234567.5 3", 3},
+      {"123456789012345,1 2", 3},
+      {"1 2 3 4 5 6 7 8 9 10 11 12 / 13", 13},
+      {"1.5 2.5 3.5 4.5 5.5 6.5 7.5 8.5 9.5", 4},  // the rest of the line is not read
+      {"1 2 3 4 5 6 7 8 9 10 11 12 x", 13},
   };
 }
 
@@ -95,12 +110,20 @@ TEST(PatternPlainNumbers, ListRecordsMatchTheFullReader) {
     int n;
   };
   const FileCase cases[] = {
-      {"1 2 3\n4 5 6\n", 6}, {"1 2 3\r\n4 5 6\r\n", 6},
-      {"1 2 3\r4 5 6\r", 6}, {"1 2 3\n\n   \n4 5 6\n", 6},  // blank records are passed over
-      {"1 2 3\n2*4 5\n", 6},                                // a repeat count on the second record
-      {"1 2 3\n4,,6\n", 6},  {"1 2 3\n4 5 6D0\n", 6},
-      {"1 2 3\n4 5\n", 6},                            // the file ends first
-      {"1 2 3\n4 x 6\n", 6}, {"1 2 3 4 5 6 7\n", 3},  // the rest of a record is not read
+      {"1 2 3\n4 5 6\n", 6},
+      {"1 2 3\r\n4 5 6\r\n", 6},
+      {"1 2 3\r4 5 6\r", 6},
+      {"1 2 3\n\n   \n4 5 6\n", 6},  // blank records are passed over
+      {"1 2 3\n2*4 5\n", 6},         // a repeat count on the second record
+      {"1 2 3\n4,,6\n", 6},
+      {"1 2 3\n4 5 6D0\n", 6},
+      {"1 2 3\n4 5\n", 6},  // the file ends first
+      {"1 2 3\n4 x 6\n", 6},
+      {"1 2 3 4 5 6 7\n", 3},  // the rest of a record is not read
+      // A comma that ends a long record and one that begins the next: a
+      // null value between them.
+      {"1 2 3 4 5 6 7 8 9 10,\n,11 12\n", 13},
+      {"1 2 3 4 5 6 7 8 9 10,\n11 12\n", 12},
   };
   for (const FileCase& c : cases) {
     const std::string path = pattern_files::temp_file(c.text);
