@@ -249,7 +249,7 @@ const char* plain_word16(const char* p, const char* e, const char* lo, Stop stop
 // stop character or e: its end and its value; null for any other text
 // (signs, longer numbers, exponents), which plain_word then reads. lo: the
 // start of the text p stands in.
-template <class Stop>
+template <class Stop, bool value = true>
 [[gnu::always_inline]] inline const char* plain_word8(const char* p, const char* e, const char* lo,
                                                       Stop stop, float& v) {
   const std::uint64_t w = word8::at(p, e, lo);
@@ -272,16 +272,17 @@ template <class Stop>
   const unsigned n = k + f;
   if (n == 0) return nullptr;
   if (t < e - p && !stop(static_cast<char>(w >> (8 * t)))) return nullptr;
-  v = decimal_value(word8::digits_value(digits, n), f);
+  if constexpr (value) v = decimal_value(word8::digits_value(digits, n), f);
   return p + t;
 }
 
 // plain_word for a word of the text that starts at lo: eight bytes at a
-// time where plain_word8 takes the word.
-template <class Stop>
+// time where plain_word8 takes the word. Without value, only the end of a
+// number is sought (v may be left unset).
+template <class Stop, bool value = true>
 [[gnu::always_inline]] inline const char* plain_word(const char* p, const char* e, const char* lo,
                                                      Stop stop, float& v) {
-  if (const char* q = plain_word8(p, e, lo, stop, v)) return q;
+  if (const char* q = plain_word8<Stop, value>(p, e, lo, stop, v)) return q;
   return plain_word(p, e, stop, v);
 }
 
@@ -380,7 +381,7 @@ class LineFields {
     }
     float x = 0.0f;
     const char* const q = plain_word(
-        p, e, line.data(), [](char c) { return c == ' '; }, x);
+        p, e, [](char c) { return c == ' '; }, x);
     if (!q || !only_blanks(q, e)) return false;
     // Digits without a point carry the descriptor's decimals: the full
     // reader scales them.

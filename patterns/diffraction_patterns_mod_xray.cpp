@@ -345,32 +345,47 @@ char uxd_separator(std::string_view first) {
   return 0;
 }
 
-// A data line of fields split by sep, each a plain number with blanks
-// around it (tabs too, when they are no separator), taken in one pass: the
-// values after the angle (theta) or all of them into ys. false, with ys
-// unchanged, for any other line (an empty field among them, a line without
-// the separator after its angle), which the field-by-field reading then
-// takes.
+// The field of a line split by sep that begins at p: its value into v, and
+// the position after it and the blanks around it (tabs too, when they are
+// no separator); null for an empty field or one that is no plain number.
+template <bool value = true>
+[[gnu::always_inline]] inline const char* separated_field(const char* p, const char* e,
+                                                          const char* line, char sep, float& v) {
+  const bool tab_pads = sep != '\t';
+  const auto pad = [tab_pads](char c) { return c == ' ' || (c == '\t' && tab_pads); };
+  const auto stop = [sep](char c) { return c == sep || c == ' ' || c == '\t'; };
+  while (p < e && pad(*p)) ++p;
+  if (p == e || *p == sep) return nullptr;
+  p = plain_word<decltype(stop), value>(p, e, line, stop, v);
+  if (!p) return nullptr;
+  while (p < e && pad(*p)) ++p;
+  return p;
+}
+
+// A data line of fields split by sep, each a plain number, taken in one
+// pass: the values after the angle (theta; only its form is looked at) or all of
+// them into ys. false, with ys unchanged, for any other line (an empty
+// field among them, a line without the separator after its angle), which
+// the field-by-field reading then takes.
 bool plain_fields(std::string_view line, char sep, bool theta, std::vector<float>& ys) {
-  float v[66];  // a line of 132 characters holds at most 66 fields
-  int n = 0;
   const char* p = line.data();
   const char* const e = p + line.size();
-  const bool tab_pads = sep != '\t';
-  const auto stop = [sep](char c) { return c == sep || c == ' ' || c == '\t'; };
-  for (;;) {
-    while (p < e && (*p == ' ' || (*p == '\t' && tab_pads))) ++p;
-    if (p == e || *p == sep || n == 66) return false;
-    p = plain_word(p, e, line.data(), stop, v[n]);
-    if (!p) return false;
-    ++n;
-    while (p < e && (*p == ' ' || (*p == '\t' && tab_pads))) ++p;
-    if (p == e) break;
-    if (*p++ != sep) return false;
+  if (theta) {
+    float angle = 0.0f;
+    p = separated_field<false>(p, e, line.data(), sep, angle);
+    if (!p || p == e || *p++ != sep) return false;
   }
-  if (theta && n < 2) return false;
-  for (int k = theta ? 1 : 0; k < n; ++k) ys.push_back(v[k]);
-  return true;
+  const std::size_t before = ys.size();
+  for (;;) {
+    float v = 0.0f;
+    p = separated_field(p, e, line.data(), sep, v);
+    if (!p) break;
+    ys.push_back(v);
+    if (p == e) return true;
+    if (*p++ != sep) break;
+  }
+  ys.resize(before);
+  return false;
 }
 
 // A data line of fields split by sep, read field by field: every field
