@@ -363,10 +363,10 @@ template <bool value = true>
 }
 
 // A data line of fields split by sep, each a plain number, taken in one
-// pass: the values after the angle (theta; only its form is looked at) or all of
-// them into ys. false, with ys unchanged, for any other line (an empty
-// field among them, a line without the separator after its angle), which
-// the field-by-field reading then takes.
+// pass: the values after the angle (theta; of the angle only its form is
+// looked at) or all of them into ys. false, with ys unchanged, for any
+// other line (an empty field among them, a line without the separator
+// after its angle), which the field-by-field reading then takes.
 bool plain_fields(std::string_view line, char sep, bool theta, std::vector<float>& ys) {
   const char* p = line.data();
   const char* const e = p + line.size();
