@@ -7,6 +7,7 @@
 #include "plot/tvar_graphics.h"
 #include "profiles/tvar_io_files.h"
 #include "resources/build_variant.h"
+#include "resources/contour_ranges.h"
 #include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
@@ -350,7 +351,7 @@ void process_changefield() {
       return;
     case cont::Levels:
       if (build_variant::earlier) return;
-      w.ContLevels = 4 * choice(cont::Id, field);
+      w.ContLevels = contour_ranges::LevelsStep * choice(cont::Id, field);
       grey_levels();
       putcolorsubdialog_pref_gr2dcont();
       return;

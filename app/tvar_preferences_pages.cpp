@@ -6,6 +6,7 @@
 #include "app/tvar_preferences.h"
 #include "app/tvar_preferences_internal.h"
 #include "resources/build_variant.h"
+#include "resources/contour_ranges.h"
 #include "resources/dialog_ids.h"
 #include "state/io_messages.h"
 #include "state/tvar_initialize.h"
@@ -253,10 +254,13 @@ void putfieldsubdialog_pref_gr2dcont() {
   put_list(dlg::pref_contour::Type, ContourTypeList, 5, WorkPrefs.ContType);
   if (build_variant::earlier) return;
   // The granularity is corrected in the preferences themselves at once.
-  g::Prefs.ContGranularity = std::clamp(g::Prefs.ContGranularity, 3, 50);
+  g::Prefs.ContGranularity = contour_ranges::granularity(g::Prefs.ContGranularity);
   WorkPrefs.ContGranularity = g::Prefs.ContGranularity;
-  WorkPrefs.ContLevels = std::clamp(WorkPrefs.ContLevels, 4, 20) / 4 * 4;
-  put_list(dlg::pref_contour::Levels, ContourLevelList, 5, WorkPrefs.ContLevels / 4);
+  WorkPrefs.ContLevels = contour_ranges::levels(WorkPrefs.ContLevels);
+  static_assert(ContourLevelList.size() == contour_ranges::LevelsMax / contour_ranges::LevelsStep &&
+                contour_ranges::LevelsMin == contour_ranges::LevelsStep);
+  put_list(dlg::pref_contour::Levels, ContourLevelList, 5,
+           WorkPrefs.ContLevels / contour_ranges::LevelsStep);
   ui::wdialogputinteger(dlg::pref_contour::Granularity, g::Prefs.ContGranularity);
   grey_levels();
 }

@@ -365,7 +365,7 @@ bool plot_menu(int id) {
       ti::set_mode_graph3d();
       g::ViewRotation = 0.0f;
       g::ViewElevation = 22.0f;
-      tg::plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax,
+      tg::plot_data_3d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::DataYmin, g::DataYmax,
                        g::ViewRotation, g::ViewElevation);
       show_angles();
       return true;
@@ -760,7 +760,11 @@ void ihand_winroot() {
   ui::windowselect(0);
   switch (g::MsgType) {
     case ui::CommandMsg:
-      command(g::Msg.value1);
+      // A command whose item or button is greyed belongs to a mode the plot
+      // is not in (it would rebuild a picture the mode does not allow):
+      // arriving all the same, from a script or a click queued before the
+      // mode changed, it does nothing.
+      if (ui::command_offered(0, g::Msg.value1)) command(g::Msg.value1);
       break;
     case ui::MouseButDown:
     case ui::MouseButUp:

@@ -3,7 +3,8 @@
 // the format dialog answered with its default (free format), the profiles
 // admitted to the table, and the first redraw rendered to pixels. The start
 // sequence of the program is inside the timing too (it is small beside the
-// reading).
+// reading). Beside it: the same series opened and then replotted, each
+// replot beside the bare redraw of the same picture.
 
 #include <benchmark/benchmark.h>
 
@@ -12,10 +13,12 @@
 #include <QImage>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,10 +26,12 @@
 #include "profiles/tvar_io_files.h"
 #include "profiles/tvar_io_files_internal.h"
 #include "resources/command_ids.h"
+#include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+#include "utilities/string_utilities.h"
 
 namespace {
 
@@ -89,14 +94,76 @@ void open_series(benchmark::State& state, int files, int points) {
   state.counters["points"] = static_cast<double>(files) * points;
 }
 
+// The series opened through File > Open (the command reads the files and
+// draws the table), then the same table replotted through Plot > 2D
+// `rounds` times, from the command's message to the picture on the window,
+// each replot beside the bare redraw of the same picture in the same run:
+// replot_ms and redraw_ms (means), their ratio, the first replot after the
+// open apart (first_replot_ms, first_ratio) and the cores the program may
+// use.
+void open_then_replot(benchmark::State& state, int files, int points) {
+  const Series s = make_series(files, points);
+  using clock = std::chrono::steady_clock;
+  constexpr int rounds = 5;
+  double first_s = 0, first_redraw_s = 0, replot_s = 0, redraw_s = 0;
+  for (auto _ : state) {
+    ProgramRun run;
+    ui_script::resize(1200, 800);
+    ui_script::answer_files(s.dir.string(), s.names);
+    ui_script::command(command_ids::OpenPatternFile);
+    ui_script::step([&] {
+      if (g::nperfiles != files) state.SkipWithError("not every file was opened");
+      benchmark::DoNotOptimize(ui::window_image(0).constBits());
+    });
+    for (int r = 0; r < rounds; ++r) {
+      auto t0 = std::make_shared<clock::time_point>();
+      // Plot > 2D is offered only outside the 2-D plot (the dispatcher
+      // drops a greyed command): the menus are set as the 3-D picture
+      // sets them, untimed, and the command then replots the table.
+      ui_script::step([t0] {
+        tvar_initialize::set_mode_graph3d();
+        if (!ui::command_offered(0, command_ids::Graph2D)) std::abort();
+        *t0 = clock::now();
+      });
+      ui_script::command(command_ids::Graph2D);
+      ui_script::step([&, t0, r] {
+        benchmark::DoNotOptimize(ui::window_image(0).constBits());
+        const auto t1 = clock::now();
+        tvar_graphics::plot_redraw();
+        benchmark::DoNotOptimize(ui::window_image(0).constBits());
+        const auto t2 = clock::now();
+        const double replot = std::chrono::duration<double>(t1 - *t0).count();
+        const double redraw = std::chrono::duration<double>(t2 - t1).count();
+        if (r == 0) {
+          first_s += replot;
+          first_redraw_s += redraw;
+        }
+        replot_s += replot;
+        redraw_s += redraw;
+      });
+    }
+    run.run();
+  }
+  std::error_code ec;
+  fs::remove_all(s.dir, ec);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["first_replot_ms"] = 1000.0 * first_s / n;
+  state.counters["first_ratio"] = first_redraw_s > 0 ? first_s / first_redraw_s : 0;
+  state.counters["replot_ms"] = 1000.0 * replot_s / (n * rounds);
+  state.counters["redraw_ms"] = 1000.0 * redraw_s / (n * rounds);
+  state.counters["ratio"] = redraw_s > 0 ? replot_s / redraw_s : 0;
+  state.counters["cores"] = string_utilities::usable_processors();
+}
+
 // The same series opened by the command's two halves, each timed apart:
 // the open command itself (reading, checks, admission, recent files) and
-// the plot's rebuild with the first redraw rendered to pixels. `threads`
-// readers (1: one file after the other on the main thread).
+// the plot's rebuild with the first redraw rendered to pixels, then one
+// bare redraw of the same picture (bare_redraw_ms). `threads` readers (1:
+// one file after the other on the main thread).
 void open_series_split(benchmark::State& state, int files, int points, int threads) {
   const Series s = make_series(files, points);
   using clock = std::chrono::steady_clock;
-  double open_s = 0, redraw_s = 0;
+  double open_s = 0, redraw_s = 0, bare_s = 0;
   tvar_io_files::detail::set_reader_threads(threads);
   for (auto _ : state) {
     ProgramRun run;
@@ -108,9 +175,13 @@ void open_series_split(benchmark::State& state, int files, int points, int threa
       tvar_graphics::plot_remake();
       benchmark::DoNotOptimize(ui::window_image(0).constBits());
       const auto t2 = clock::now();
+      tvar_graphics::plot_redraw();
+      benchmark::DoNotOptimize(ui::window_image(0).constBits());
+      const auto t3 = clock::now();
       if (g::nperfiles != files) state.SkipWithError("not every file was opened");
       open_s += std::chrono::duration<double>(t1 - t0).count();
       redraw_s += std::chrono::duration<double>(t2 - t1).count();
+      bare_s += std::chrono::duration<double>(t3 - t2).count();
     });
     run.run();
   }
@@ -121,6 +192,7 @@ void open_series_split(benchmark::State& state, int files, int points, int threa
   const double n = static_cast<double>(state.iterations());
   state.counters["open_ms"] = 1000.0 * open_s / n;
   state.counters["redraw_ms"] = 1000.0 * redraw_s / n;
+  state.counters["bare_redraw_ms"] = 1000.0 * bare_s / n;
 }
 
 void BM_OpenSeries_2000x5000(benchmark::State& state) { open_series(state, 2000, 5000); }
@@ -132,8 +204,11 @@ void BM_OpenSeriesSplit_200x100000(benchmark::State& state) {
   open_series_split(state, 200, 100000, static_cast<int>(state.range(0)));
 }
 
+void BM_OpenSeriesReplot_2000x5000(benchmark::State& state) { open_then_replot(state, 2000, 5000); }
+
 BENCHMARK(BM_OpenSeries_2000x5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenSeries_200x100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenSeriesReplot_2000x5000)->Unit(benchmark::kMillisecond)->Iterations(2);
 // Reader threads: 1 (one file after the other) and 0 (the machine's own).
 BENCHMARK(BM_OpenSeriesSplit_2000x5000)
     ->ArgName("threads")

@@ -3,9 +3,11 @@
 // allows), laid out as the format gives it, with pseudo-random counts.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace bench_pattern_files {
 
@@ -190,6 +192,117 @@ inline Generated make(const std::string& key, std::size_t bytes) {
       t += fmt("%6.1f", 1.0 + (i % 3)) + fmt("%10.0f", c(gen));
       if (i % 5 == 4) t += '\n';
     }
+    g.npts = n;
+  }
+  return g;
+}
+
+// Files laid out as real instruments write them, one for each name:
+//  - "SOCABIM_tab": a UXD header as Diffrac Plus writes it, then
+//    "_2THETACOUNTS" and one point a line, the angle, a tab and the count;
+//  - "FreeFormat_comments": a "!" title line, a "#" comment line, the
+//    header, then eight counts a line separated in turn by a blank, a comma
+//    and two blanks;
+//  - "G41_deviations": the G41 header with its deviations flag set, then
+//    the intensities and their deviations, twelve values a line;
+//  - "ISIS_banks": a multi-bank file of x, y, sigma lines, two banks, a "!"
+//    comment inside the second (npts: the points of the first bank);
+//  - "XRDML_real": an XRDML document with the indentation, namespaces and
+//    elements of a diffractometer's, every count of the scan on one line.
+inline Generated real_layout(const std::string& name, std::size_t bytes) {
+  Generated g;
+  std::string& t = g.text;
+  t.reserve(bytes + 4096);
+  std::mt19937 gen(3);
+  std::uniform_int_distribution<int> c(100, 99999);
+  char b[160];
+  const double x0 = 5.0, st = 0.0001;
+  if (name == "SOCABIM_tab") {
+    const int n = static_cast<int>(bytes / 14);
+    t = "; RAW file converted\n_FILEVERSION=2\n_SAMPLE='bench'\n_WL1=1.540600\n"
+        "_STEPTIME=0.500000\n_STEPSIZE=0.000100\n_2THETA=5.000000\n_STEPCOUNT=" +
+        std::to_string(n) + "\n_2THETACOUNTS\n";
+    for (int i = 0; i < n; ++i) {
+      std::snprintf(b, sizeof b, "%.4f\t%d\n", x0 + st * i, c(gen) / 10);
+      t += b;
+    }
+    g.npts = n;
+  } else if (name == "FreeFormat_comments") {
+    // About 5.15 bytes a count: 3.9 digits and 1.25 of separators.
+    const int n = static_cast<int>(bytes * 100 / 515) / 8 * 8;
+    t = "! Benchmark pattern, free format with comments\n# measured at 300 K\n";
+    std::snprintf(b, sizeof b, "%10.4f%10.6f%14.6f\n", x0, st, x0 + st * (n - 1));
+    t += b;
+    const char* const seps[] = {" ", ",", "  "};
+    for (int i = 0; i < n; ++i) {
+      t += std::to_string(c(gen) / 10);
+      t += i % 8 == 7 ? "\n" : seps[(i % 8) % 3];
+    }
+    g.npts = n;
+  } else if (name == "G41_deviations") {
+    int n = static_cast<int>(bytes / 15) / 12 * 12;
+    if (n > 999996) n = 999996;
+    t = "G41 bench\n2\n3\n";
+    std::snprintf(b, sizeof b, "%6d %10.3f%10.3f%5d%10.1f%10.1f\n", n, 300.0, 300.0, 1, 1000.0,
+                  1000.0);
+    t += b;
+    std::snprintf(b, sizeof b, "%10.4f%10.6f%10.4f\n", x0, st, x0 + st * (n - 1));
+    t += b;
+    std::vector<int> y(static_cast<std::size_t>(n));
+    for (int& v : y) v = c(gen) / 10;
+    for (int i = 0; i < n; ++i) {
+      std::snprintf(b, sizeof b, "%6d.", y[i]);
+      t += b;
+      if (i % 12 == 11) t += '\n';
+    }
+    for (int i = 0; i < n; ++i) {
+      std::snprintf(b, sizeof b, "%7.2f", std::sqrt(static_cast<double>(y[i])));
+      t += b;
+      if (i % 12 == 11) t += '\n';
+    }
+    g.npts = n;
+  } else if (name == "ISIS_banks") {
+    const int n = static_cast<int>(bytes / 30 / 2);
+    t = "Multi-bank bench\nfac_y 1.0\n";
+    for (int bank = 1; bank <= 2; ++bank) {
+      t += "BANK " + std::to_string(bank) + " " + std::to_string(n) + "\n";
+      for (int i = 0; i < n; ++i) {
+        if (bank == 2 && i == n / 2) t += "! detector gap\n";
+        const int y = c(gen);
+        std::snprintf(b, sizeof b, "%11.3f %9.2f %7.3f\n", 1000.0 + 0.5 * i, y / 100.0,
+                      std::sqrt(y) / 10.0);
+        t += b;
+      }
+    }
+    g.npts = n;
+  } else if (name == "XRDML_real") {
+    const int n = static_cast<int>(bytes / 6);
+    t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<xrdMeasurements xmlns=\"http://www.xrdml.com/XRDMeasurement/1.5\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" status=\"Completed\">\n"
+        "\t<comment>\n\t\t<entry>Configuration=Reflection-Transmission Spinner</entry>\n"
+        "\t</comment>\n\t<sample type=\"To be analyzed\">\n\t\t<id>bench</id>\n"
+        "\t</sample>\n\t<xrdMeasurement measurementType=\"Scan\" status=\"Completed\">\n"
+        "\t\t<usedWavelength intended=\"K-Alpha 1\">\n"
+        "\t\t\t<kAlpha1 unit=\"Angstrom\">1.5405980</kAlpha1>\n"
+        "\t\t</usedWavelength>\n"
+        "\t\t<scan appendNumber=\"0\" mode=\"Continuous\" scanAxis=\"Gonio\" "
+        "status=\"Completed\">\n"
+        "\t\t\t<dataPoints>\n\t\t\t\t<positions axis=\"2Theta\" unit=\"deg\">\n"
+        "\t\t\t\t\t<startPosition>5.00000000</startPosition>\n\t\t\t\t\t<endPosition>" +
+        fmt("%.8f", x0 + st * (n - 1)) +
+        "</endPosition>\n\t\t\t\t</positions>\n"
+        "\t\t\t\t<positions axis=\"Omega\" unit=\"deg\">\n"
+        "\t\t\t\t\t<startPosition>2.50000000</startPosition>\n"
+        "\t\t\t\t\t<endPosition>60.00000000</endPosition>\n\t\t\t\t</positions>\n"
+        "\t\t\t\t<commonCountingTime unit=\"seconds\">106.590</commonCountingTime>\n"
+        "\t\t\t\t<counts unit=\"counts\">";
+    for (int i = 0; i < n; ++i) {
+      if (i) t += ' ';
+      t += std::to_string(c(gen) / 10 + 10000);
+    }
+    t += "</counts>\n\t\t\t</dataPoints>\n\t\t</scan>\n\t</xrdMeasurement>\n"
+         "</xrdMeasurements>\n";
     g.npts = n;
   }
   return g;

@@ -27,6 +27,7 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
+#include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
@@ -127,7 +128,14 @@ void BM_SeriesReplot_2000x5000(benchmark::State& state) {
     });
     for (int r = 0; r < rounds; ++r) {
       auto t0 = std::make_shared<clock::time_point>();
-      ui_script::step([t0] { *t0 = clock::now(); });
+      // Plot > 2D is offered only outside the 2-D plot (the dispatcher
+      // drops a greyed command): the menus are set as the 3-D picture
+      // sets them, untimed, and the command then replots the table.
+      ui_script::step([t0] {
+        tvar_initialize::set_mode_graph3d();
+        if (!ui::command_offered(0, command_ids::Graph2D)) std::abort();
+        *t0 = clock::now();
+      });
       ui_script::command(command_ids::Graph2D);
       ui_script::step([t0, &replot_s, &redraw_s] {
         benchmark::DoNotOptimize(ui::window_image(0).constBits());

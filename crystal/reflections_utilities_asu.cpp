@@ -174,7 +174,7 @@ const char* description(Asu_Rule rule) {
     case Asu_Rule::monoclinic_c:
       return "hkl: k >=0, l >=0   h0l: h >=0";
     case Asu_Rule::monoclinic_a:
-      return "hkl: h >=0, l >=0   hk0: k >=0";
+      return "hkl: h >=0, l >=0   0kl: l >=0";
     case Asu_Rule::orthorhombic:
       return "hkl: h >=0, k >=0, l >=0";
     case Asu_Rule::tetragonal_4m:

@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "resources/build_variant.h"
 #include "utilities/fortran_io.h"
 #include "utilities/math_gen.h"
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 namespace search_points {
 
@@ -46,31 +49,84 @@ bool positions_in_2theta(const typebas& pat) {
   return su::rtrim(pat.scat_var) == "2theta";
 }
 
+// What the last search wrote into each result file: its full path and its
+// text, by which the next search tells its own file from a list the user
+// saved under the same name.
+struct WrittenFile {
+  std::string path;
+  std::string text;
+};
+
+std::mutex& written_lock() {
+  static std::mutex m;
+  return m;
+}
+
+WrittenFile& last_written(const std::string& name) {
+  static std::map<std::string, WrittenFile> files;
+  return files[name];
+}
+
+std::string full_path(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(name, ec);
+  return ec ? name : p.string();
+}
+
+// True when something the last search did not write stands in the file's
+// place: another text, or the file of another folder. A folder in the way
+// is no one's list (it cannot be opened, and the search says so).
+bool someone_elses(const std::string& name) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec)) ||
+      std::filesystem::is_directory(name, ec))
+    return false;
+  WrittenFile w;
+  {
+    std::lock_guard lock(written_lock());
+    w = last_written(name);
+  }
+  if (w.path.empty() || w.path != full_path(name)) return true;
+  std::string text;
+  return whole_files::read_file(name, w.text.size(), text) != whole_files::read_status::done ||
+         text != w.text;
+}
+
+void remember_written(const std::string& name, std::string path, std::string text) {
+  std::lock_guard lock(written_lock());
+  last_written(name) = {std::move(path), std::move(text)};
+}
+
 // Writes a result file: two header lines, the column header and the rows.
-// Any failed write or close removes the file, so that no file disagrees with
-// the list handed back.
+// The unit saves the file whole when it is closed: a failed save leaves the
+// file as it was and reports the failure. A file of someone else's that the
+// user wants kept (may_replace says no) is not written, and that is no
+// failure.
 bool write_result(const std::string& name, const typebas& pat, const std::string& columns,
                   const std::vector<std::string>& rows, const std::string& open_mess,
-                  const std::string& write_mess) {
+                  const std::string& write_mess, const replace_question& may_replace) {
+  const std::string path = full_path(name);
+  if (may_replace && someone_elses(name) && !may_replace(path)) return true;
+  std::vector<std::string> lines = {"! Data file: " + su::rtrim(pat.file_name),
+                                    "! Format:    " + su::rtrim(pat.instrument_text), columns};
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  remember_written(name, {}, {});
   int unit = -1;
   su::get_logunit(unit);
   if (unit < 0 || !su::open_unit(unit, name, su::unit_access::write)) {
     fail(open_mess);
     return false;
   }
-  bool ok = su::write_record(unit, "! Data file: " + su::rtrim(pat.file_name));
-  ok = su::write_record(unit, "! Format:    " + su::rtrim(pat.instrument_text)) && ok;
-  if (ok) {
-    ok = su::write_record(unit, columns);
-    for (const auto& r : rows) ok = ok && su::write_record(unit, r);
-  }
+  bool ok = su::write_record(unit, lines[0]);
+  ok = su::write_record(unit, lines[1]) && ok;
+  for (std::size_t i = 2; ok && i < lines.size(); ++i) ok = su::write_record(unit, lines[i]);
   ok = su::close_unit(unit) && ok;
   if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(name, ec);
     fail(write_mess);
+    return false;
   }
-  return ok;
+  remember_written(name, path, whole_files::joined_lines(lines));
+  return true;
 }
 
 // Grid index helpers: A(v, i) is element i (1-based) of v.
@@ -435,18 +491,21 @@ PeakList search_doublets(const PeakList& peaks) {
 }
 
 // "background.xy": the background points, two fields a line.
-bool write_background_file(const typebas& pat, const BackgroundPoints& bkg) {
+bool write_background_file(const typebas& pat, const BackgroundPoints& bkg,
+                           const replace_question& may_replace) {
   std::vector<std::string> rows;
   for (std::size_t b = 0; b < bkg.x.size(); ++b)
     rows.push_back(fio::write_fixed("(2F15.5)", bkg.x[b], bkg.y[b]));
   return write_result("background.xy", pat, "! position      background_value", rows,
                       " Problem opening the 'background.xy' file",
                       " Problem writing in the 'background.xy' file: please check file "
-                      "properties !");
+                      "properties !",
+                      may_replace);
 }
 
 // "peak.aps": position, intensity and background of each peak.
-bool write_peak_file(const typebas& pat, const PeakList& peaks) {
+bool write_peak_file(const typebas& pat, const PeakList& peaks,
+                     const replace_question& may_replace) {
   std::vector<std::string> rows;
   for (std::size_t p = 0; p < peaks.position.size(); ++p)
     rows.push_back(
@@ -454,7 +513,8 @@ bool write_peak_file(const typebas& pat, const PeakList& peaks) {
   return write_result("peak.aps", pat, "! peak_position   peak_intensity   background", rows,
                       " Problem opening the 'peak.aps' file: please check the file properties.",
                       " Problem writing in the 'peak.aps' file: please check the file "
-                      "properties.");
+                      "properties.",
+                      may_replace);
 }
 
 }  // namespace
@@ -474,7 +534,7 @@ void sort_by_increasing_order(std::span<float> x, std::span<float> y, int n, std
 }
 
 void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std::string& mode,
-                          PkbRecord& pkb, int max_points) {
+                          PkbRecord& pkb, int max_points, const replace_question& may_replace) {
   err_search = false;
   err_search_mess.clear();
   const bool background_mode =
@@ -491,7 +551,7 @@ void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std:
     return;
   }
   if (background_mode) {
-    if (bkg.n() <= max_points && !write_background_file(pat, bkg)) return;
+    if (bkg.n() <= max_points && !write_background_file(pat, bkg, may_replace)) return;
     pkb.n = bkg.n();
     pkb.x = bkg.x;
     pkb.y = bkg.y;
@@ -511,7 +571,7 @@ void automatic_pkb_search(const typebas& pat, float xmin, float xmax, const std:
 
   // No peak left: no file, and the one there (the name the peak-file
   // command proposes, so perhaps a list the user saved) stays.
-  if (peaks.n() > 0 && peaks.n() <= max_points && !write_peak_file(pat, peaks)) return;
+  if (peaks.n() > 0 && peaks.n() <= max_points && !write_peak_file(pat, peaks, may_replace)) return;
   pkb.n = peaks.n();
   pkb.x = peaks.position;
   pkb.y = peaks.intensity;

@@ -4,6 +4,7 @@
 // and shows nothing; a search that finds points writes them into
 // "background.xy" or "peak.aps" in the current directory.
 
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -40,9 +41,18 @@ struct PkbRecord {
 // says how many) without writing the file, and a peak search whose
 // candidates all fail its checks hands back no peak and leaves "peak.aps"
 // as it was.
+//
+// The result files bear the names the peak and background saves propose, so
+// the file in the way may be a list the user saved. Before a search replaces
+// a file that is not the one the last search wrote at that place (the same
+// folder and the same text), `may_replace` is asked with the file's full
+// path: false keeps the file, and the result is handed back all the same.
+// Without it the file is replaced.
+using replace_question = std::function<bool(const std::string& path)>;
 void automatic_pkb_search(const tvar_param_global::typebas& pat, float xmin, float xmax,
                           const std::string& mode, PkbRecord& pkb,
-                          int max_points = std::numeric_limits<int>::max());
+                          int max_points = std::numeric_limits<int>::max(),
+                          const replace_question& may_replace = {});
 
 // Sorts the first n entries by increasing x, applying every exchange to y
 // and (when not empty) z. Not stable.

@@ -1,8 +1,6 @@
 // The launchers of the refinement program: one run on a control file, whose
 // profile file is then loaded, and the arguments of a sequential run.
 
-#include <fstream>
-
 #include "operations/tvar_dialogs.h"
 #include "plot/tvar_graphics.h"
 #include "profiles/tvar_format_files.h"
@@ -14,6 +12,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_dialogs {
 
@@ -27,13 +26,17 @@ std::string without_directory(const std::string& path) {
   return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
+// A control file is read whole through the door for reading, and no larger
+// than this: one of megabytes is no control file.
+constexpr std::size_t kControlBound = std::size_t{16} << 20;
+
 // A control file that drives several patterns names NPATT in its first lines
 // (the earlier build looks at the third line only, and at its start).
-bool multi_pattern(const std::string& file) {
-  std::ifstream in(file);
-  std::string line;
-  for (int i = 1; i <= 4 && std::getline(in, line); ++i) {
-    line = g::fit(line, 256);
+bool multi_pattern(const std::string& text) {
+  fortran_io::text_lines src(text);
+  std::string_view view;
+  for (int i = 1; i <= 4 && src.next(view); ++i) {
+    const std::string line = g::fit(std::string(view), 256);
     if (build_variant::earlier) {
       if (i == 3) return line.rfind("NPATT", 0) == 0;
     } else if (line.find("NPATT") != std::string::npos) {
@@ -58,7 +61,16 @@ void run_mondrake(int& status, std::string& message) {
     return;
   }
   chosen = string_utilities::rtrim(g::fit(chosen, 256));
-  const bool multi = multi_pattern(chosen);
+  // What is no control file (a folder, a pipe, a device, a link to nothing,
+  // a file of megabytes) is refused with a box that says why, and nothing runs.
+  std::string control, why;
+  if (whole_files::read_whole_file(chosen, kControlBound, control, &why) !=
+      whole_files::read_status::done) {
+    io_messages::error_message(why);
+    message = "Cancelled";
+    return;
+  }
+  const bool multi = multi_pattern(control);
   std::size_t dot = chosen.rfind('.');
   if (dot == std::string::npos) {
     io_messages::error_message("The control file has no extension: " + chosen);
@@ -67,8 +79,18 @@ void run_mondrake(int& status, std::string& message) {
   }
   const std::string extension = chosen.substr(dot);
   if (!earlier &&
-      (extension.find("new") != std::string::npos || extension.find("NEW") != std::string::npos))
-    ui::ioscopyfile(chosen, chosen.substr(0, dot + 1) + "pcr");
+      (extension.find("new") != std::string::npos || extension.find("NEW") != std::string::npos)) {
+    // The copy replaces the control file whole (a link in its place is
+    // replaced, never followed); when it fails the old one stays, the box
+    // names the file, and no run starts on it.
+    const std::string pcr = chosen.substr(0, dot + 1) + "pcr";
+    if (!ui::ioscopyfile(chosen, pcr, &why)) {
+      io_messages::error_message("The control file " + pcr + " could not be made from " + chosen +
+                                 ":\r" + why);
+      message = "Cancelled";
+      return;
+    }
+  }
   std::string base = chosen.substr(0, dot);
 
   std::string data;
@@ -145,7 +167,6 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
       std::string name;
       ui::wselectfile2("Input PCR File (*.pcr)|*.pcr|", 40, name, "Select PCR file");
       if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
-        name = string_utilities::rtrim(name);
         std::size_t dot = name.rfind('.');
         ui::wdialogselect(dlg::cyclic_refinement::Id);
         ui::wdialogputstring(dlg::cyclic_refinement::PcrFile,
@@ -164,12 +185,13 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
   }
   ui::wdialogselect(dlg::cyclic_refinement::Id);
   // Each argument is one word for the refinement program, whatever it holds:
-  // the names are handed over whole, never quoted, split again or cut.
+  // the names are handed over whole, never quoted, split again or cut, and
+  // as they stand (a blank at the end of a file name is part of it).
   std::string text;
   ui::wdialoggetstring(dlg::cyclic_refinement::PcrFile, text);
-  arguments = {"cyc", string_utilities::rtrim(text)};
+  arguments = {"cyc", text};
   ui::wdialoggetstring(dlg::cyclic_refinement::DataCode, text);
-  arguments.push_back(string_utilities::rtrim(text));
+  arguments.push_back(text);
   for (int field : {dlg::cyclic_refinement::First, dlg::cyclic_refinement::Last}) {
     int v = 0;
     ui::wdialoggetinteger(field, v);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "operations/search_points.h"
@@ -22,6 +23,15 @@ namespace sp = search_points;
 
 namespace {
 
+// The export's question before a result file replaces a file the search did
+// not write (perhaps a list the user saved under the name the saves
+// propose): "No" keeps the file, and the list takes the result all the same.
+bool replace_asked(const std::string& path) {
+  ui::wmessagebox(ui::box::YesNo, ui::icon::Question, 2,
+                  "The file " + path + " exists.\rDo you want to replace it?", "Auto detection");
+  return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
+}
+
 // Runs the search on profile 1 over the view; false with the message on a
 // failure or when the list would hold more than `limit` entries, in which
 // case the search leaves its result file as it was, like the list.
@@ -31,13 +41,17 @@ bool run_search(const std::string& mode, int limit, const std::string& too_many,
     message = "No profile loaded";
     return false;
   }
-  sp::automatic_pkb_search(g::ProfileBas[1], g::ViewXmin, g::ViewXmax, mode, pkb, limit);
+  sp::automatic_pkb_search(g::ProfileBas[1], g::ViewXmin, g::ViewXmax, mode, pkb, limit,
+                           replace_asked);
   if (sp::err_search) {
     message = sp::err_search_mess;
     return false;
   }
   if (pkb.n > limit) {
-    message = too_many;
+    // The count tells the user how far to narrow the view or raise the
+    // thresholds.
+    message = too_many + ": " + std::to_string(pkb.n) + " found, at most " + std::to_string(limit) +
+              " are kept";
     return false;
   }
   return true;

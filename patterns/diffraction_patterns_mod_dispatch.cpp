@@ -201,8 +201,9 @@ void read_pattern_free(Unit& unit, typebas& pat) {
     set_error(" Error in Intensity file, check your instr parameter!");
     return;
   }
-  // Each intensity takes at least one character and one separator.
-  if (count_exceeds_file(pat.npts, unit, 2)) {
+  // Each intensity takes at least one character and one separator, or
+  // stands in a repeat.
+  if (list_exceeds_file(pat.npts, unit, 2)) {
     set_error(" Error in Intensity file, check your instr parameter");
     return;
   }

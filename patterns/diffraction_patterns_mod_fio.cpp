@@ -1,8 +1,13 @@
 // Read statements of the readers, carried out by fortran_io: a list of
 // targets of mixed kinds handed to one list-directed or formatted read.
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <system_error>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 
@@ -49,6 +54,29 @@ Rd list_read(std::string_view text, std::initializer_list<double*> items) {
 
 namespace {
 
+// The blanks, tabs and commas among sixteen bytes: bit i for byte i.
+struct Separators16 {
+  std::uint32_t any, commas;
+};
+
+Separators16 separators16(const char* p) {
+#if defined(__SSE2__)
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i comma = _mm_cmpeq_epi8(c, _mm_set1_epi8(','));
+  const __m128i blank =
+      _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(c, _mm_set1_epi8('\t')));
+  return {static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(blank, comma))),
+          static_cast<std::uint32_t>(_mm_movemask_epi8(comma))};
+#else
+  Separators16 s{0, 0};
+  for (unsigned i = 0; i < 16; ++i) {
+    s.any |= static_cast<std::uint32_t>(p[i] == ' ' || p[i] == '\t' || p[i] == ',') << i;
+    s.commas |= static_cast<std::uint32_t>(p[i] == ',') << i;
+  }
+  return s;
+#endif
+}
+
 // The fast path of a list-directed read of reals: plain numbers separated
 // by blanks, tabs or single commas (plain_number). Anything else (a null
 // value, a repeat count, a slash, a quote, an exponent letter D or Q, a
@@ -59,6 +87,69 @@ class fast_reals {
   fast_reals(float* out, std::size_t n) : out_(out), n_(n) {}
   // Takes the values of one line; false when the line needs the full reader.
   bool line(std::string_view l) {
+    // The counts of the statement in locals while the line is read, so that
+    // they stay in registers.
+    std::size_t k = k_;
+    bool after_value = after_value_;
+    const bool ok = l.size() < 16 ? values(l, k, after_value) : long_line(l, k, after_value);
+    k_ = k;
+    after_value_ = after_value;
+    return ok;
+  }
+  bool done() const { return k_ == n_; }
+
+ private:
+  // The characters that end a value.
+  static constexpr auto stop = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+
+  // A line of sixteen bytes and more: the separators of sixteen bytes at a
+  // time found at once, the commas checked, then the values that begin
+  // among them read apart from one another (none waits for the end of the
+  // one before).
+  bool long_line(std::string_view l, std::size_t& k, bool& after_value) const {
+    const std::size_t n = l.size();
+    const char* const b = l.data();
+    std::uint32_t before = 1;  // the byte before the piece is a separator
+    for (std::size_t at = 0; at < n; at += 16) {
+      Separators16 s;
+      if (n - at >= 16) {
+        s = separators16(b + at);
+      } else {
+        // The last bytes: the sixteen that end the line, those looked at
+        // already dropped; no value begins past the end.
+        const unsigned rest = static_cast<unsigned>(n - at);
+        s = separators16(b + n - 16);
+        s.any = (s.any >> (16 - rest)) | (0xFFFFu << rest);
+        s.commas >>= 16 - rest;
+      }
+      const std::uint32_t starts = ~s.any & ((s.any << 1) | before) & 0xFFFFu;
+      before = s.any >> 15 & 1u;
+      // Each comma follows a value: one that begins after the comma
+      // before it, or before this piece (another is a null value).
+      bool value_before = after_value;
+      std::uint32_t since = 0;  // the bits above the last comma
+      for (std::uint32_t c = s.commas; c; c &= c - 1) {
+        const std::uint32_t bit = c & (0u - c);
+        if (!(value_before || (starts & (bit - 1) & ~since))) return false;
+        value_before = false;
+        since = (bit << 1) - 1;
+      }
+      // After the piece: whether its last value or comma is a value.
+      if (s.commas | starts)
+        after_value = starts && std::countl_zero(starts) < std::countl_zero(s.commas);
+      for (std::uint32_t st = starts; st; st &= st - 1) {
+        const unsigned i = static_cast<unsigned>(std::countr_zero(st));
+        float v = 0.0f;
+        if (!plain_word(b + at + i, b + n, b, stop, v)) return false;
+        out_[k++] = v;
+        if (k == n_) return true;
+      }
+    }
+    return true;
+  }
+
+  // A line of fewer than sixteen bytes, byte by byte.
+  bool values(std::string_view l, std::size_t& k, bool& after_value) const {
     const char* p = l.data();
     const char* const e = p + l.size();
     while (p < e) {
@@ -68,25 +159,22 @@ class fast_reals {
         continue;
       }
       if (c == ',') {
-        if (!after_value_) return false;  // a null value
-        after_value_ = false;
+        if (!after_value) return false;  // a null value
+        after_value = false;
         ++p;
         continue;
       }
-      const char* q = p;
-      while (q < e && *q != ' ' && *q != '\t' && *q != ',') ++q;
       float v = 0.0f;
-      if (!plain_number(p, q, v)) return false;
-      out_[k_++] = v;
-      after_value_ = true;
+      const char* const q = plain_word(p, e, l.data(), stop, v);
+      if (!q) return false;
+      out_[k++] = v;
+      after_value = true;
       p = q;
-      if (k_ == n_) return true;
+      if (k == n_) return true;
     }
     return true;
   }
-  bool done() const { return k_ == n_; }
 
- private:
   float* out_;
   std::size_t n_;
   std::size_t k_ = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -150,6 +151,139 @@ inline const char* plain_word(const char* p, const char* e, Stop stop, float& v)
     return plain_number(b, p, v) ? p : nullptr;
   }
   return plain_value(b, first, point, p, m, v) ? p : nullptr;
+}
+
+// Plain numbers read eight bytes at a time. A word of the bytes is little
+// endian: byte i of the text is bits 8i .. 8i + 7.
+namespace word8 {
+
+inline std::uint64_t load(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+// The eight bytes of the text [lo, e) from p on, those from e on read as
+// zeros (no digit, no separator). The bytes before p are read when the text
+// ends within eight bytes, so that no byte outside it is touched.
+inline std::uint64_t at(const char* p, const char* e, const char* lo) {
+  const std::ptrdiff_t left = e - p;
+  if (left >= 8) return load(p);
+  if (left <= 0) return 0;
+  if (e - lo >= 8) return load(e - 8) >> (8 * (8 - left));
+  std::uint64_t w = 0;
+  for (std::ptrdiff_t i = 0; i < left; ++i)
+    w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return w;
+}
+
+// The high bit of each byte of w that is no digit (no carry crosses a
+// byte: the low seven bits are added apart from the high one).
+inline std::uint64_t nondigits(std::uint64_t w) {
+  const std::uint64_t x = w ^ 0x3030303030303030u;
+  return (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
+}
+
+// The value of the n digits (1 .. 8) in the first bytes of w: moved up
+// behind zeros to eight digits, then joined in pairs, fours and the whole.
+inline std::uint32_t digits_value(std::uint64_t w, unsigned n) {
+  std::uint64_t d = (w ^ 0x3030303030303030u) << (8 * (8 - n));
+  d = d * 10 + (d >> 8);
+  d = (((d & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+       (((d >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+      32;
+  return static_cast<std::uint32_t>(d);
+}
+
+}  // namespace word8
+
+// The value of m over 10^f (m of at most eight digits, f at most 8), as
+// plain_value gives it for such digits: in single precision when m is
+// exact there, else in double precision, whose quotient of two such
+// numbers lies nearer the correctly rounded single value than any other
+// (a quotient of eight digits is never within 2^-50 of a midpoint between
+// two single values unless it is one), so that it rounds as the text does.
+inline float decimal_value(std::uint32_t m, unsigned f) {
+  static constexpr float pow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
+  static constexpr double pow10d[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  if (m <= (std::uint32_t{1} << 24))
+    return f == 0 ? static_cast<float>(m) : static_cast<float>(m) / pow10f[f];
+  return static_cast<float>(static_cast<double>(m) / pow10d[f]);
+}
+
+// plain_word8 below for a number whose first eight bytes w are digits
+// and at most one point (nd: its bit, or 0): its end and value from the
+// next eight bytes, or null.
+template <class Stop>
+const char* plain_word16(const char* p, const char* e, const char* lo, Stop stop, std::uint64_t w,
+                         std::uint64_t nd, float& v) {
+  const std::uint64_t w1 = word8::at(p + 8, e, lo);
+  const std::uint64_t nd1 = word8::nondigits(w1);
+  // The end of the number, and the bytes and digits after the point.
+  unsigned t = 8 + (nd1 ? static_cast<unsigned>(std::countr_zero(nd1)) / 8 : 8), f = 0, n = 8;
+  std::uint64_t digits = w;
+  if (nd == 0) {
+    // Eight digits and, at most, a point after them.
+    if (t != 8) return nullptr;
+    if (static_cast<char>(w1) == '.') {
+      const std::uint64_t after = nd1 & (nd1 - 1);
+      if (after == 0 || std::countr_zero(after) / 8 != 1) return nullptr;
+      t = 9;
+    }
+  } else {
+    const unsigned k = static_cast<unsigned>(std::countr_zero(nd)) / 8;
+    if (t > 9) return nullptr;
+    f = t - k - 1;
+    n = t - 1;
+    const std::uint64_t below = (std::uint64_t{1} << (8 * k)) - 1;
+    digits = (w & below) | ((w >> 8) & ~below) | (w1 << 56);
+  }
+  if (t < e - p && !stop(p[t])) return nullptr;
+  v = decimal_value(word8::digits_value(digits, n), f);
+  return p + t;
+}
+
+// The number at p as plain_word below reads it, taken eight bytes at a
+// time when it is "digits[.digits]" of at most eight digits followed by a
+// stop character or e: its end and its value; null for any other text
+// (signs, longer numbers, exponents), which plain_word then reads. lo: the
+// start of the text p stands in.
+template <class Stop, bool value = true>
+[[gnu::always_inline]] inline const char* plain_word8(const char* p, const char* e, const char* lo,
+                                                      Stop stop, float& v) {
+  const std::uint64_t w = word8::at(p, e, lo);
+  const std::uint64_t nd = word8::nondigits(w);
+  if (nd == 0) return plain_word16(p, e, lo, stop, w, nd, v);
+  // k: the first byte that is no digit; t: the end of the number; n its
+  // digits, f those after the point.
+  const unsigned k = static_cast<unsigned>(std::countr_zero(nd)) / 8;
+  unsigned t = k, f = 0;
+  std::uint64_t digits = w;
+  if (static_cast<char>(w >> (8 * k)) == '.') {
+    const std::uint64_t after = nd & (nd - 1);
+    if (after == 0) return plain_word16(p, e, lo, stop, w, nd, v);
+    t = static_cast<unsigned>(std::countr_zero(after)) / 8;
+    f = t - k - 1;
+    // The digits without the point between them.
+    const std::uint64_t below = (std::uint64_t{1} << (8 * k)) - 1;
+    digits = (w & below) | ((w >> 8) & ~below);
+  }
+  const unsigned n = k + f;
+  if (n == 0) return nullptr;
+  if (t < e - p && !stop(static_cast<char>(w >> (8 * t)))) return nullptr;
+  if constexpr (value) v = decimal_value(word8::digits_value(digits, n), f);
+  return p + t;
+}
+
+// plain_word for a word of the text that starts at lo: eight bytes at a
+// time where plain_word8 takes the word. Without value, only the end of a
+// number is sought (v may be left unset).
+template <class Stop, bool value = true>
+[[gnu::always_inline]] inline const char* plain_word(const char* p, const char* e, const char* lo,
+                                                     Stop stop, float& v) {
+  if (const char* q = plain_word8<Stop, value>(p, e, lo, stop, v)) return q;
+  return plain_word(p, e, stop, v);
 }
 
 inline bool fast_real(std::string_view word, float& v) {
@@ -380,7 +514,9 @@ struct pairs_of {
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
 // The line without leading blanks.
 std::string_view shift_left(std::string_view line);
-bool starts_with(std::string_view line, std::string_view key);
+inline bool starts_with(std::string_view line, std::string_view key) {
+  return line.size() >= key.size() && std::memcmp(line.data(), key.data(), key.size()) == 0;
+}
 
 // The record's values, what a read that leaves a target unchanged keeps.
 StepHeader step_header(const typebas& pat);
@@ -410,6 +546,17 @@ bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_ca
 // most per_byte of them: such a count is refused before anything is
 // allocated for it (the read of the data would fail at the end of the file).
 bool count_exceeds_file(long long n, const Unit& unit, double per_byte);
+// The same for the values of a list-directed read from the unit's position
+// on, whose repeat counts ("1001*5") stand for many values in a few bytes:
+// when the bytes cannot hold n values, the values of the rest of the file
+// are counted, each repeat as the values it stands for, and n is refused
+// when they are fewer (or more than repeat_values_bound beyond what the
+// bytes hold). The unit is left where it was.
+bool list_exceeds_file(long long n, Unit& unit, double per_byte);
+// The most values a list's repeats may stand for beyond what its bytes
+// hold: a few bytes of repeats would otherwise ask for gigabytes, and past
+// 2^24 points single precision no longer tells the points' x apart.
+inline constexpr long long repeat_values_bound = 1LL << 24;
 
 // Files whose intensities stand beside a counter number: pat.npts pairs
 // (counter number, intensity) in the fixed layout into counter and pat.y,

@@ -228,7 +228,7 @@ void read_pattern_g41(Unit& unit, typebas& pat) {
     return set_error(instr_mess);
   pat.monitor = m1;
   if (pat.npts < 1) return set_error(count_mess);
-  if (count_exceeds_file(pat.npts, unit, 0.5)) return set_error(instr_mess);
+  if (list_exceeds_file(pat.npts, unit, 0.5)) return set_error(instr_mess);
   if (!allocate(pat, pat.npts)) return;
   if (fixed_read(unit, "(3F10.0)", {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok ||
       list_read_reals(unit, pat.y.data(), pat.npts) != Rd::ok)

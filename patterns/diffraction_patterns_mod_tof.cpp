@@ -1,6 +1,7 @@
 // Time-of-flight readers: one bank of a GSAS raw file, and every bank of a
 // multi-bank file of x, y, sigma lines.
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -112,20 +113,120 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
   y_range(pat);
 }
 
+namespace {
+
+// True when the first len characters of the line, its leading blanks
+// removed, begin with "BANK".
+bool bank_line(std::string_view line, std::size_t len) {
+  line = line.substr(0, len);
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  return line.size() - i >= 4 && std::memcmp(line.data() + i, "BANK", 4) == 0;
+}
+
+// The lines of each of the first nrec banks (a bank's lines run from its
+// "BANK" line to the next); the number of banks of the file.
+int count_bank_lines(Unit& unit, std::vector<long long>& lines) {
+  const int nrec = static_cast<int>(lines.size());
+  int banks = 0;
+  std::string_view line;
+  while (unit.next(line)) {
+    if (bank_line(line, 120))
+      ++banks;
+    else if (banks >= 1 && banks <= nrec)
+      ++lines[banks - 1];
+  }
+  return banks;
+}
+
+// The lines up to the first "BANK" line: the title of the first record,
+// the scale of y from a line holding fac_y, and whether the first "BANK"
+// line makes a RALF file. false when no "BANK" line comes.
+bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
+  bool first = true;
+  std::string_view line;
+  while (unit.next(line)) {
+    line = line.substr(0, 120);
+    if (first) {
+      first_pat.title = cut(line, title_len);
+      first = false;
+    }
+    if (bank_line(line, 120)) {
+      ralf = line.find("RALF") != std::string_view::npos;
+      return true;
+    }
+    const std::size_t f = line.find("fac_y");
+    if (f != std::string_view::npos) list_read(line.substr(f + 5), {&scale});
+  }
+  return false;
+}
+
+// One bank's points into p, at most `lines` + 1 lines of it; false, with the
+// error state set, for a line that cannot be read or a bank longer than its
+// record.
+bool read_bank(Unit& unit, typebas& p, long long lines, float scale, bool ralf) {
+  const int cap = static_cast<int>(p.x.size());
+  int i = 0, nstep = 0;
+  double varsum = 0.0, stepsum = 0.0;
+  std::string_view line;
+  for (long long l = 0; l <= lines && unit.next(line); ++l) {
+    line = line.substr(0, 132);
+    if (bank_line(line, 132)) break;
+    if (ralf && line.empty()) break;
+    if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
+    float xys[3] = {0.0f, 0.0f, 0.0f};
+    if (list_read_reals(line, xys, 3) != Rd::ok) {
+      set_error(" Error reading an ISIS profile DATA file");
+      return false;
+    }
+    const float x = xys[0], y = xys[1], s = xys[2];
+    if (std::fabs(x) < 0.1f && y < 0.1f && s < 0.1f) break;
+    // A bank longer than its record is refused, never stored past it.
+    if (i >= cap) {
+      set_error(" Error in Intensity file, a bank holds more points than its pattern !");
+      return false;
+    }
+    p.x[i] = x;
+    p.y[i] = scale * y;
+    const float v = scale * s;
+    p.sigma[i] = v * v;
+    varsum += p.sigma[i];
+    if (p.sigma[i] < 0.1f) p.sigma[i] = scale;
+    if (p.y[i] < 0.1f) {
+      p.y[i] = 0.1f;
+      p.sigma[i] = scale;
+    }
+    if (i > 0) {
+      stepsum += p.x[i] - p.x[i - 1];
+      ++nstep;
+    }
+    ++i;
+  }
+  if (ralf) {
+    for (int j = 0; j < nstep; ++j) {
+      const float wdt = p.x[j + 1] - p.x[j];
+      p.y[j] /= wdt;
+      p.sigma[j] /= wdt * wdt;
+    }
+    --nstep;
+  }
+  p.npts = nstep + 1;
+  p.xmin = p.x[0];
+  p.xmax = p.npts >= 1 ? p.x[p.npts - 1] : p.x[0];
+  p.step = nstep > 0 ? static_cast<float>(stepsum / nstep) : 0.0f;
+  if (varsum < 0.1)
+    for (int j = 0; j < p.npts; ++j) p.sigma[j] = p.y[j];
+  return true;
+}
+
+}  // namespace
+
 void read_pattern_isis_m(Unit& unit, std::vector<typebas>& pats, int npat) {
   init_err_diffpatt();
   float scale = 1000.0f;
   const int nrec = npat < 0 ? 0 : npat;
   std::vector<long long> lines(static_cast<std::size_t>(nrec), 0);
-  int banks = 0;
-  std::string_view line;
-  while (unit.next(line)) {
-    const std::string_view t = shift_left(line.substr(0, 120));
-    if (starts_with(t, "BANK"))
-      ++banks;
-    else if (banks >= 1 && banks <= nrec)
-      ++lines[banks - 1];
-  }
+  const int banks = count_bank_lines(unit, lines);
   unit.rewind();
   const int have =
       static_cast<int>(pats.size() < static_cast<std::size_t>(nrec) ? pats.size() : nrec);
@@ -140,70 +241,12 @@ void read_pattern_isis_m(Unit& unit, std::vector<typebas>& pats, int npat) {
     allocate_diffraction_pattern(pats[k]);
     if (err_diffpatt) return;
   }
-  constexpr const char* read_mess = " Error reading an ISIS profile DATA file";
-  bool first = true, ralf = false, found = false;
-  while (unit.next(line)) {
-    line = line.substr(0, 120);
-    if (first) {
-      pats[0].title = cut(line, title_len);
-      first = false;
-    }
-    if (starts_with(shift_left(line), "BANK")) {
-      ralf = line.find("RALF") != std::string_view::npos;
-      found = true;
-      break;
-    }
-    const std::size_t f = line.find("fac_y");
-    if (f != std::string_view::npos) list_read(line.substr(f + 5), {&scale});
-  }
-  if (!found) return set_error(read_mess);
+  bool ralf = false;
+  if (!bank_header(unit, pats[0], scale, ralf))
+    return set_error(" Error reading an ISIS profile DATA file");
   for (int k = 0; k < npat; ++k) {
-    typebas& p = pats[k];
-    p.title = pats[0].title;
-    const int cap = static_cast<int>(p.x.size());
-    int i = 0, nstep = 0;
-    double varsum = 0.0, stepsum = 0.0;
-    for (long long l = 0; l <= lines[k] && unit.next(line); ++l) {
-      line = line.substr(0, 132);
-      if (starts_with(shift_left(line), "BANK")) break;
-      if (ralf && line.empty()) break;
-      if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
-      float x = 0.0f, y = 0.0f, s = 0.0f;
-      if (list_read(line, {&x, &y, &s}) != Rd::ok) return set_error(read_mess);
-      if (std::fabs(x) < 0.1f && y < 0.1f && s < 0.1f) break;
-      // A bank longer than its record is refused, never stored past it.
-      if (i >= cap)
-        return set_error(" Error in Intensity file, a bank holds more points than its pattern !");
-      p.x[i] = x;
-      p.y[i] = scale * y;
-      const float v = scale * s;
-      p.sigma[i] = v * v;
-      varsum += p.sigma[i];
-      if (p.sigma[i] < 0.1f) p.sigma[i] = scale;
-      if (p.y[i] < 0.1f) {
-        p.y[i] = 0.1f;
-        p.sigma[i] = scale;
-      }
-      if (i > 0) {
-        stepsum += p.x[i] - p.x[i - 1];
-        ++nstep;
-      }
-      ++i;
-    }
-    if (ralf) {
-      for (int j = 0; j < nstep; ++j) {
-        const float wdt = p.x[j + 1] - p.x[j];
-        p.y[j] /= wdt;
-        p.sigma[j] /= wdt * wdt;
-      }
-      --nstep;
-    }
-    p.npts = nstep + 1;
-    p.xmin = p.x[0];
-    p.xmax = p.npts >= 1 ? p.x[p.npts - 1] : p.x[0];
-    p.step = nstep > 0 ? static_cast<float>(stepsum / nstep) : 0.0f;
-    if (varsum < 0.1)
-      for (int j = 0; j < p.npts; ++j) p.sigma[j] = p.y[j];
+    pats[k].title = pats[0].title;
+    if (!read_bank(unit, pats[k], lines[k], scale, ralf)) return;
   }
   for (int k = 0; k < npat; ++k) y_range(pats[k]);
 }

@@ -234,10 +234,6 @@ std::string_view shift_left(std::string_view line) {
   return p == std::string_view::npos ? std::string_view{} : line.substr(p);
 }
 
-bool starts_with(std::string_view line, std::string_view key) {
-  return line.substr(0, key.size()) == key;
-}
-
 int point_count(float xmin, float step, float xmax, float add) {
   const float v = (xmax - xmin) / step + add;
   if (!std::isfinite(v) || v >= 2147483647.0f || v <= -2147483648.0f) return -1;
@@ -300,6 +296,60 @@ bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_ca
 
 bool count_exceeds_file(long long n, const Unit& unit, double per_byte) {
   return static_cast<double>(n) > (static_cast<double>(unit.size()) + 1.0) * per_byte + 10.0;
+}
+
+namespace {
+
+// The values a list-directed read takes from one line, at most `want`: a
+// value or a null value for every word and every comma (an upper bound:
+// "1,2" counts three), r for a repeat "r*..."; stop is set at a slash,
+// which ends the read.
+long long list_values(std::string_view line, long long want, bool& stop) {
+  long long n = 0;
+  const char* p = line.data();
+  const char* const e = p + line.size();
+  while (p < e && n < want) {
+    const char c = *p;
+    if (c == ' ' || c == '\t') {
+      ++p;
+      continue;
+    }
+    if (c == ',') {
+      ++n;
+      ++p;
+      continue;
+    }
+    if (c == '/') {
+      stop = true;
+      return n;
+    }
+    long long r = 0;
+    const char* q = p;
+    while (q < e && *q >= '0' && *q <= '9') {
+      r = std::min(r * 10 + (*q - '0'), want);
+      ++q;
+    }
+    n += q > p && q < e && *q == '*' ? r : 1;
+    while (q < e && *q != ' ' && *q != '\t' && *q != ',' && *q != '/') ++q;
+    p = q;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool list_exceeds_file(long long n, Unit& unit, double per_byte) {
+  if (!count_exceeds_file(n, unit, per_byte)) return false;
+  const long long held =
+      static_cast<long long>((static_cast<double>(unit.size()) + 1.0) * per_byte);
+  if (n > held + repeat_values_bound) return true;
+  const std::size_t here = unit.tell();
+  long long values = 0;
+  bool stop = false;
+  std::string_view line;
+  while (values < n && !stop && unit.next(line)) values += list_values(line, n - values, stop);
+  unit.seek(here);
+  return values < n;
 }
 
 // These loops work on the arrays' own pointers and on local copies of the

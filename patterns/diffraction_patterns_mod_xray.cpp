@@ -62,7 +62,7 @@ bool plain_words(std::string_view line, bool theta, std::vector<float>& ys) {
       continue;
     }
     if (n == 30) return false;
-    const char* const q = plain_word(p, e, blank, v[n]);
+    const char* const q = plain_word(p, e, line.data(), blank, v[n]);
     if (!q || q - p > 20) return false;
     ++n;
     p = q;
@@ -93,12 +93,12 @@ bool plain_pair(std::string_view line, float& x_out, float& y_out) {
   const auto space = [](char c) { return c == ' ' || c == '\t'; };
   const auto field_end = [](char c) { return c == ',' || c == ' ' || c == '\t'; };
   while (p < e && space(*p)) ++p;
-  if (p == e || *p == ',' || !(p = plain_word(p, e, field_end, x))) return false;
+  if (p == e || *p == ',' || !(p = plain_word(p, e, line.data(), field_end, x))) return false;
   while (p < e && space(*p)) ++p;
   if (p == e || *p != ',') return false;
   ++p;
   while (p < e && space(*p)) ++p;
-  if (p == e || !(p = plain_word(p, e, space, y))) return false;
+  if (p == e || !(p = plain_word(p, e, line.data(), space, y))) return false;
   while (p < e && space(*p)) ++p;
   if (p != e) return false;
   x_out = x;
@@ -279,19 +279,27 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
   y_range(pat);
 }
 
-void read_pattern_socabim(Unit& unit, typebas& pat) {
-  constexpr const char* mode_mess =
-      " Error on Socabim UXD Intensity file, check your mode parameter!";
-  constexpr const char* instr_mess =
-      " Error on Socabim UXD Intensity file, check your instr parameter!";
-  zero_counters(pat);
-  init_err_diffpatt();
+namespace {
+
+constexpr const char* socabim_mode_mess =
+    " Error on Socabim UXD Intensity file, check your mode parameter!";
+constexpr const char* socabim_instr_mess =
+    " Error on Socabim UXD Intensity file, check your instr parameter!";
+
+// What a UXD header gives: the kind of its data, and the values of its keys.
+struct UxdHeader {
   enum class Kind { counts, theta_counts, theta_cps } kind = Kind::counts;
   // Everything a file gives starts anew with each file: a file without
   // "_STEPTIME" counts one second a step, one without "_STEPCOUNT=" is
   // read to the end of its data.
   float step_time = 1.0f;
   int announced = -1;
+  bool theta() const { return kind != Kind::counts; }
+};
+
+// The header lines up to the key that opens the data: xmin and step into
+// pat. false at the end of the file or at a value that cannot be read.
+bool uxd_header(Unit& unit, typebas& pat, UxdHeader& h) {
   std::string_view line;
   auto value = [&](auto* target) {
     const std::size_t eq = line.find('=');
@@ -301,106 +309,186 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
     return list_read(t, {target}) == Rd::ok;
   };
   for (;;) {
-    if (!unit.next(line)) return set_error(mode_mess);
+    if (!unit.next(line)) return false;
     line = line.substr(0, 132);
-    bool ok = true;
+    using Kind = UxdHeader::Kind;
     if (starts_with(line, "_COUNTS")) {
-      kind = Kind::counts;
-      break;
+      h.kind = Kind::counts;
+      return true;
     }
     if (starts_with(line, "_2THETACOUNTS")) {
-      kind = Kind::theta_counts;
-      break;
+      h.kind = Kind::theta_counts;
+      return true;
     }
     if (starts_with(line, "_2THETACPS")) {
-      kind = Kind::theta_cps;
-      break;
+      h.kind = Kind::theta_cps;
+      return true;
     }
+    bool ok = true;
     if (starts_with(line, "_2THETA="))
       ok = value(&pat.xmin);
     else if (starts_with(line, "_STEPSIZE="))
       ok = value(&pat.step);
     else if (starts_with(line, "_STEPTIME"))
-      ok = value(&step_time);
+      ok = value(&h.step_time);
     else if (starts_with(line, "_STEPCOUNT="))
-      ok = value(&announced);
-    if (!ok) return set_error(mode_mess);
+      ok = value(&h.announced);
+    if (!ok) return false;
   }
-  if (announced != -1 && announced < 1)
-    return set_error(" Error in Intensity file, Number of poits negative or zero!");
-  const bool theta = kind != Kind::counts;
-  std::string_view first;
-  if (!unit.next(first)) return set_error(instr_mess);
-  first = first.substr(0, 132);
-  char sep = 0;
+}
+
+// The separator of the data, chosen from their first line: a tab, else a
+// semicolon, else a comma; 0 for none (blank-separated words).
+char uxd_separator(std::string_view first) {
   for (char c : {'\t', ';', ','})
-    if (first.find(c) != std::string_view::npos) {
-      sep = c;
-      break;
+    if (first.find(c) != std::string_view::npos) return c;
+  return 0;
+}
+
+// The field of a line split by sep that begins at p: its value into v, and
+// the position after it and the blanks around it (tabs too, when they are
+// no separator); null for an empty field or one that is no plain number.
+template <bool value = true>
+[[gnu::always_inline]] inline const char* separated_field(const char* p, const char* e,
+                                                          const char* line, char sep, float& v) {
+  const bool tab_pads = sep != '\t';
+  const auto pad = [tab_pads](char c) { return c == ' ' || (c == '\t' && tab_pads); };
+  const auto stop = [sep](char c) { return c == sep || c == ' ' || c == '\t'; };
+  while (p < e && pad(*p)) ++p;
+  if (p == e || *p == sep) return nullptr;
+  p = plain_word<decltype(stop), value>(p, e, line, stop, v);
+  if (!p) return nullptr;
+  while (p < e && pad(*p)) ++p;
+  return p;
+}
+
+// A data line of fields split by sep, each a plain number, taken in one
+// pass: the values after the angle (theta; of the angle only its form is
+// looked at) or all of them into ys. false, with ys unchanged, for any
+// other line (an empty field among them, a line without the separator
+// after its angle), which the field-by-field reading then takes.
+bool plain_fields(std::string_view line, char sep, bool theta, std::vector<float>& ys) {
+  const char* p = line.data();
+  const char* const e = p + line.size();
+  if (theta) {
+    float angle = 0.0f;
+    p = separated_field<false>(p, e, line.data(), sep, angle);
+    if (!p || p == e || *p++ != sep) return false;
+  }
+  const std::size_t before = ys.size();
+  for (;;) {
+    float v = 0.0f;
+    p = separated_field(p, e, line.data(), sep, v);
+    if (!p) break;
+    ys.push_back(v);
+    if (p == e) return true;
+    if (*p++ != sep) break;
+  }
+  ys.resize(before);
+  return false;
+}
+
+// A data line of fields split by sep, read field by field: every field
+// before the last separator that reads as one value, then the first value
+// of the rest. false when the data end at this line (an angle that cannot
+// be read, a last value that cannot be read).
+bool separated_line(std::string_view line, char sep, bool theta, std::vector<float>& ys) {
+  std::string_view rest = line;
+  std::size_t p = rest.find(sep);
+  if (theta) {
+    float angle = 0.0f;
+    if (p == std::string_view::npos || list_read(rest.substr(0, p), {&angle}) != Rd::ok)
+      return false;
+    rest = rest.substr(p + 1);
+  }
+  // Every field is read, also in a line of two fields without an angle.
+  while ((p = rest.find(sep)) != std::string_view::npos) {
+    float v = 0.0f;
+    if (list_read(rest.substr(0, p), {&v}) != Rd::ok) break;
+    ys.push_back(v);
+    rest = rest.substr(p + 1);
+  }
+  float v = 0.0f;
+  if (list_read(rest, {&v}) != Rd::ok) return false;
+  ys.push_back(v);
+  return true;
+}
+
+// What a data line of blank-separated words gives.
+enum class WordLine { more, end, error };
+
+// A data line of blank-separated words read word by word: every value
+// read before one that is not a number is kept, and such a value ends the
+// data.
+WordLine word_line(Unit& unit, std::string_view line, bool theta, std::vector<float>& ys) {
+  const std::vector<std::string> w = words(line);
+  if (w.empty())
+    // Blank lines that end the file end the data.
+    return only_blank_left(unit) ? WordLine::end : WordLine::error;
+  const std::size_t nv = w.size();
+  float vals[30];
+  std::size_t good = 0;
+  while (good < nv && list_read(w[good], {&vals[good]}) == Rd::ok) ++good;
+  for (std::size_t i = theta ? 1 : 0; i < good; ++i) ys.push_back(vals[i]);
+  return good < nv ? WordLine::end : WordLine::more;
+}
+
+// The intensities of the data lines into ys, to the end of the data.
+// false, with the error state set, for a line of no words.
+bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys) {
+  std::string_view line;
+  while (unit.next(line)) {
+    line = line.substr(0, 132);
+    if (sep != 0) {
+      if (plain_fields(line, sep, theta, ys)) continue;
+      if (!separated_line(line, sep, theta, ys)) break;
+      continue;
     }
-  if (sep == 0 && words(first).empty()) return set_error(instr_mess);
+    if (plain_words(line, theta, ys)) continue;
+    const WordLine w = word_line(unit, line, theta, ys);
+    if (w == WordLine::error) {
+      set_error(socabim_instr_mess);
+      return false;
+    }
+    if (w == WordLine::end) break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void read_pattern_socabim(Unit& unit, typebas& pat) {
+  zero_counters(pat);
+  init_err_diffpatt();
+  UxdHeader h;
+  if (!uxd_header(unit, pat, h)) return set_error(socabim_mode_mess);
+  if (h.announced != -1 && h.announced < 1)
+    return set_error(" Error in Intensity file, Number of poits negative or zero!");
+  std::string_view first;
+  if (!unit.next(first)) return set_error(socabim_instr_mess);
+  first = first.substr(0, 132);
+  const char sep = uxd_separator(first);
+  if (sep == 0 && words(first).empty()) return set_error(socabim_instr_mess);
   unit.backspace();
   std::vector<float> ys;
-  if (announced > 0 && !count_exceeds_file(announced, unit, 0.5)) {
-    ys.reserve(static_cast<std::size_t>(announced));
+  if (h.announced > 0 && !count_exceeds_file(h.announced, unit, 0.5)) {
+    ys.reserve(static_cast<std::size_t>(h.announced));
     string_utilities::ask_huge_pages(ys.data(), ys.capacity() * sizeof(float));
   }
-  std::vector<float> vals;
-  for (;;) {
-    if (!unit.next(line)) break;
-    line = line.substr(0, 132);
-    if (sep == 0) {
-      if (plain_words(line, theta, ys)) continue;
-      const std::vector<std::string> w = words(line);
-      if (w.empty()) {
-        // Blank lines that end the file end the data.
-        if (only_blank_left(unit)) break;
-        return set_error(instr_mess);
-      }
-      const int nv = static_cast<int>(w.size());
-      vals.assign(static_cast<std::size_t>(nv), 0.0f);
-      // Every value read before one that is not a number is kept.
-      int good = 0;
-      for (int i = 0; i < nv; ++i) {
-        if (list_read(w[i], {&vals[i]}) != Rd::ok) break;
-        ++good;
-      }
-      for (int i = theta ? 1 : 0; i < good; ++i) ys.push_back(vals[i]);
-      if (good < nv) break;
-    } else {
-      std::string_view rest = line;
-      std::size_t p = rest.find(sep);
-      if (theta) {
-        float angle = 0.0f;
-        if (p == std::string_view::npos || list_read(rest.substr(0, p), {&angle}) != Rd::ok) break;
-        rest = rest.substr(p + 1);
-      }
-      const std::size_t s = static_cast<std::size_t>(std::count(line.begin(), line.end(), sep));
-      if (s >= 2) {
-        for (std::size_t t = 0; t < s && (p = rest.find(sep)) != std::string_view::npos; ++t) {
-          float v = 0.0f;
-          if (list_read(rest.substr(0, p), {&v}) != Rd::ok) break;
-          ys.push_back(v);
-          rest = rest.substr(p + 1);
-        }
-      }
-      float v = 0.0f;
-      if (list_read(rest, {&v}) != Rd::ok) break;
-      ys.push_back(v);
-    }
-  }
-  if (ys.empty() || ys.size() > 2147483647u) return set_error(instr_mess);
+  if (!uxd_data(unit, sep, h.theta(), ys)) return;
+  if (ys.empty() || ys.size() > 2147483647u) return set_error(socabim_instr_mess);
   // Counts per second need the counting time of a step to give variances.
-  if (kind == Kind::theta_cps && !(step_time > 0.0f && std::isfinite(step_time)))
+  const bool cps = h.kind == UxdHeader::Kind::theta_cps;
+  if (cps && !(h.step_time > 0.0f && std::isfinite(h.step_time)))
     return set_error(cut(" Error on Socabim UXD Intensity file, step time not positive: " +
                              pat.file_name.substr(0, last_nonblank(pat.file_name)),
                          mess_len));
   if (!allocate_taking_y(pat, ys)) return;
   pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
-  if (kind == Kind::theta_cps) {
+  if (cps) {
     const float* const y = pat.y.data();
     float* const sigma = pat.sigma.data();
-    for (int i = 0; i < pat.npts; ++i) sigma[i] = y[i] / step_time;
+    for (int i = 0; i < pat.npts; ++i) sigma[i] = y[i] / h.step_time;
     floor_variances(pat, pat.npts);
   } else {
     counting_variances(pat, pat.npts);

@@ -58,7 +58,7 @@ bool plain_three(std::string_view line, float* v) {
     while (p < e && *p == ' ') ++p;
     if (p == e) break;
     if (*p == '\t') return false;
-    const char* const q = plain_word(p, e, word_end, w[k]);
+    const char* const q = plain_word(p, e, line.data(), word_end, w[k]);
     if (!q || (q < e && *q == '\t')) return false;
     p = q;
   }

@@ -324,9 +324,11 @@ void hide_dialog(int id) {
   ui::wdialoghide();
 }
 
-// The model smoothed the matrix and built it over every profile: the
-// contour map gets its own range back, unsmoothed.
+// The model built the matrix over the view's X range and every profile and
+// smoothed it there. A map over that whole range keeps the smoothed matrix;
+// a map zoomed to fewer patterns gets its own rows back, unsmoothed.
 void contour_matrix_back() {
+  if (g::PatFirst == 1 && g::PatLast == g::nperfiles) return;
   int status = 1;
   std::string message;
   tvar_graphics::prep_zmatrix(g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast, status, message);

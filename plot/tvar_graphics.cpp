@@ -117,8 +117,9 @@ void plot_redraw() {
   } else if (mode == "graph2dcontour") {
     plot_graph2dcontour(g::nperfiles, g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast);
   } else if (mode == "graph3d") {
-    // Always the full data ranges, whatever the view.
-    plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, g::ViewRotation,
+    // The view's X range the picture was entered with (a 3-D picture does
+    // not change the view), the data's intensity range.
+    plot_data_3d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::DataYmin, g::DataYmax, g::ViewRotation,
                  g::ViewElevation);
   } else if (mode == "graph3dsurf") {
     plot_graph3dsurf(g::ViewRotation, g::ViewElevation);

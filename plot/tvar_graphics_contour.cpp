@@ -7,6 +7,7 @@
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_graphics_internal.h"
 #include "resources/build_variant.h"
+#include "resources/contour_ranges.h"
 #include "state/tvar_fieldmenu_defs.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -159,8 +160,8 @@ std::string label_code(int pos) {
 // The custom fill: levels from the preferences (clamped and written back),
 // bands in the level colours and the key.
 void custom_fill(std::span<const float> z, int nx, int ny, float zmin, float zmax) {
-  g::Prefs.ContGranularity = std::clamp(g::Prefs.ContGranularity, 3, 50);
-  g::Prefs.ContLevels = std::clamp(g::Prefs.ContLevels, 4, 20) / 4 * 4;
+  g::Prefs.ContGranularity = contour_ranges::granularity(g::Prefs.ContGranularity);
+  g::Prefs.ContLevels = contour_ranges::levels(g::Prefs.ContLevels);
   const int n = g::Prefs.ContLevels;
   ui::ipgnewplot2(8, n, nx, ny, 8);
   for (int k = 1; k <= n; ++k)

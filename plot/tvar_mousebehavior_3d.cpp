@@ -183,7 +183,7 @@ void mousemovement_graph3d() {
     drag3d.y = g::Msg.gy;
     const std::string mode = string_utilities::rtrim(g::PlotMode);
     if (mode == "graph3d")
-      tg::plot_data_3d(g::nperfiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax,
+      tg::plot_data_3d(g::nperfiles, g::ViewXmin, g::ViewXmax, g::DataYmin, g::DataYmax,
                        g::ViewRotation, g::ViewElevation);
     else if (mode == "graph3dsurf") {
       tg::plot_graph3dsurf(g::ViewRotation, g::ViewElevation, true);

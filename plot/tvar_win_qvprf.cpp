@@ -94,21 +94,39 @@ std::string counter(int i, int n) {
   return "(" + fortran_io::edit_i(i, 2) + " / " + std::to_string(n) + " )";
 }
 
+// Whether the file at the arrows read when it was shown: only then does the
+// scratch slot hold it, to be zoomed, redrawn and handed over.
+bool& shown_read() {
+  static bool read = false;
+  return read;
+}
+
 void show_file() {
   std::string message;
   const std::string& name = search().files[static_cast<std::size_t>(search().index - 1)];
-  if (!read_scratch(name, message)) {
-    // It read during the search; it no longer does.
+  shown_read() = read_scratch(name, message);
+  ui::windowselect(g::QvWindow);
+  const g::typeadd& a = g::ProfileAdd[g::QuickViewSlot];
+  // The name and the counter are those of the file at the arrows, also when
+  // it no longer reads (it was replaced since the search).
+  const std::string shown = shown_read() ? string_utilities::rtrim(a.DirName) + g::PathSep +
+                                               string_utilities::rtrim(a.FileName)
+                                         : string_utilities::rtrim(search().directory) +
+                                               g::PathSep + string_utilities::rtrim(name);
+  ui::windowoutstatusbar(1, shown);
+  ui::windowoutstatusbar(2, counter(search().index, search().count));
+  ui::wmenusetstate(cmd::QuickViewToMain, ui::ItemEnabled, shown_read() ? 1 : 0);
+  if (!shown_read()) {
+    band.dragging = false;
+    ui::wmessageenable(ui::MouseButUp, 0);
+    ui::windowoutstatusbar(3, " ");
+    ui::windowoutstatusbar(4, " ");
+    graph_qvprf_empty();
     io_messages::error_message("Cannot read the file " + string_utilities::rtrim(name) + "\r" +
                                string_utilities::rtrim(message));
     return;
   }
   const g::typebas& b = g::ProfileBas[g::QuickViewSlot];
-  const g::typeadd& a = g::ProfileAdd[g::QuickViewSlot];
-  ui::windowselect(g::QvWindow);
-  ui::windowoutstatusbar(
-      1, string_utilities::rtrim(a.DirName) + g::PathSep + string_utilities::rtrim(a.FileName));
-  ui::windowoutstatusbar(2, counter(search().index, search().count));
   g::QvDataXmin = b.xmin;
   g::QvDataXmax = b.xmax;
   g::QvDataYmin = b.ymin;
@@ -298,7 +316,11 @@ void button_up() {
 void install_readers(PrfReader read, XspaceCheck check) { readers() = {read, check}; }
 PrfReader prf_reader() { return readers().read_prf; }
 const FileSearch& file_search() { return search(); }
-void set_file_search(FileSearch s) { search() = std::move(s); }
+void set_file_search(FileSearch s) {
+  // As a search leaves it: the file at the arrows read.
+  shown_read() = s.count > 0;
+  search() = std::move(s);
+}
 
 void quickview_prf() {
   ui::windowopenchild2(g::QvWindow, 39, ui::DefaultPosition, ui::DefaultPosition, 400, 300, 0,
@@ -336,7 +358,7 @@ void ihand_winqvprf() {
           show_file();
           break;
         case cmd::QuickViewToMain:
-          if (search().count > 0) transfer();
+          if (search().count > 0 && shown_read()) transfer();
           break;
         case cmd::QuickViewClose:
           close_window();
@@ -346,7 +368,7 @@ void ihand_winqvprf() {
       }
       break;
     case ui::MouseButDown:
-      if (search().count == 0) break;
+      if (search().count == 0 || !shown_read()) break;
       if (g::Msg.value1 == 1) {
         ui::wmessageenable(ui::MouseButUp, 1);
         band = {true, g::Msg.gx, g::Msg.gy, g::Msg.gx, g::Msg.gy};
@@ -360,7 +382,7 @@ void ihand_winqvprf() {
       }
       break;
     case ui::MouseMove:
-      if (search().count > 0) mouse_move();
+      if (search().count > 0 && shown_read()) mouse_move();
       break;
     case ui::MouseButUp:
       if (g::Msg.value1 == 1) button_up();
@@ -369,8 +391,10 @@ void ihand_winqvprf() {
       ui::wbitmapput(g::QvBitmap, 0, 0);
       break;
     case ui::Resize:
-      if (search().count != 0) {
+      if (search().count != 0 && shown_read()) {
         graph_qvprf(g::QvViewXmin, g::QvViewXmax, g::QvViewYmin, g::QvViewYmax);
+      } else if (search().count != 0) {
+        graph_qvprf_empty();
       } else {
         graph_qvprf_initwin();
       }

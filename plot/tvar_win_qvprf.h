@@ -18,6 +18,8 @@ void ihand_winqvprf();
 // units), and the masks over its excluded regions.
 void graph_qvprf_initwin();
 void graph_qvprf(float xmin, float xmax, float ymin, float ymax);
+// The window's background alone: the file at the arrows did not read.
+void graph_qvprf_empty();
 void graph_qvprf_hideexclreg(float xmin, float ymin, float xmax, float ymax);
 
 // The profile-file reader and the x-space check of the pattern-file

@@ -37,17 +37,32 @@ std::span<const float> first(const std::vector<float>& v, int n) {
 
 }  // namespace
 
-void graph_qvprf_initwin() {
-  begin_qv_picture();
+namespace {
+
+// The window's whole area in unit coordinates, cleared to its background.
+void clear_qv_area() {
   ui::igrarea(0.f, 0.f, 1.f, 1.f);
   ui::igrunits(0.f, 0.f, 1.f, 1.f);
   ui::igrcolourmodel(24);
   ui::igrpalette(0, g::Prefs.QvBackColour);
   ui::igrareaclear();
+}
+
+}  // namespace
+
+void graph_qvprf_initwin() {
+  begin_qv_picture();
+  clear_qv_area();
   ui::igrcolour("black");
   ui::wgrtextorientation(1);
   ui::wgrtextfont(gd::font_family_code(g::Prefs.QvFont), -1, 0.02f, 0.05f);
   ui::wgrtextstring(0.5f, 0.5f, "Select the directory to view");
+  end_qv_picture();
+}
+
+void graph_qvprf_empty() {
+  begin_qv_picture();
+  clear_qv_area();
   end_qv_picture();
 }
 

@@ -23,10 +23,17 @@ std::string recent_files_path() {
 // further than this, whatever its length.
 constexpr std::size_t kRecentFilesBound = 64 * 1024;
 
+// The file holds one entry a line: a name that holds a line end would be
+// read back as two entries.
+bool holds_line_end(const std::string& name) {
+  return name.find_first_of("\n\r") != std::string::npos;
+}
+
 }  // namespace
 
 void menulistfileadd(const std::string& name) {
   const std::string n = string_utilities::rtrim(name);
+  if (holds_line_end(n)) return;
   int k = 0;
   for (int i = 1; i <= 5; ++i)
     if (string_utilities::rtrim(g::RecentFiles[i - 1]) == n) k = i;
@@ -58,8 +65,11 @@ void load_menulistfile() {
 
 bool save_menulistfile() {
   std::string text;
-  for (const auto& e : g::RecentFiles) text += string_utilities::rtrim(e) + '\n';
-  return whole_files::replace_file(recent_files_path(), text) == whole_files::save_status::done;
+  for (const auto& e : g::RecentFiles)
+    text += (holds_line_end(e) ? std::string("-") : string_utilities::rtrim(e)) + '\n';
+  // Replaced without a question, as the list always is; where the folder
+  // takes no new file the list is written in place.
+  return whole_files::save_file(recent_files_path(), text) == whole_files::save_status::done;
 }
 
 }  // namespace tvar_io_files

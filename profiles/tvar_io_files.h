@@ -25,7 +25,8 @@ inline constexpr std::array<const char*, 12> DataFormats{
 // ---- recent-files list
 // Puts a file on the list: a file already first stays; one already on the
 // list exchanges places with the first entry; a new one goes first and the
-// last entry is lost.
+// last entry is lost. A name that holds a line end is left off the list (the
+// list's file holds one entry a line).
 void menulistfileadd(const std::string& name);
 // Reads the recent-files file from the start directory; a missing or
 // unreadable file leaves the entries as they are, without a message.

@@ -38,6 +38,7 @@ void open_buf_file(const std::string& name) {
     ui::wmessagebox(ui::box::OkCancel, ui::icon::Stop, 2, "File not exist...", "File not exist");
     if (ui::winfodialog(ui::ExitButton) == ui::ExitCancel) return;
   }
+  const auto recent_before = g::RecentFiles;
   menulistfileadd(b);
   tvar_initialize::menulistfileupdate();
   if (!detail::choose_format()) return;
@@ -58,7 +59,10 @@ void open_buf_file(const std::string& name) {
   const bool was_empty = g::nperfiles == 0;
   const std::string keyword = DataFormats[static_cast<std::size_t>(FormatIndex - 1)];
   std::string line;
-  while (su::read_record(unit, line) == 0) {
+  int read = 0;
+  int code = 0;
+  while ((code = su::read_record(unit, line)) == 0) {
+    ++read;
     line = string_utilities::rtrim(line);
     if (line.empty()) break;
     if (++g::nperfiles > g::MaxProfiles) {
@@ -78,6 +82,17 @@ void open_buf_file(const std::string& name) {
     if (!detail::load_data_profile(path, dir, file, keyword, "")) --g::nperfiles;
   }
   su::close_unit(unit);
+  if (code == 2) {
+    // A line past the bound of the records ends the reading: say where.
+    error_message("Unable to read buffer file " + b + "\rline " + std::to_string(read + 1) +
+                  " is longer than " + std::to_string(su::max_record_length >> 20) +
+                  " MB, or the file grew while it was read");
+    // A file of which nothing could be read is no file to open again.
+    if (read == 0) {
+      g::RecentFiles = recent_before;
+      tvar_initialize::menulistfileupdate();
+    }
+  }
   g::UniformSet = was_empty && g::nperfiles >= 2;
 }
 
@@ -101,7 +116,8 @@ void save_buf_file() {
       path = std::filesystem::absolute(path, ec).string();
     lines.push_back(path);
   }
-  if (!detail::write_lines(name, lines)) error_message("Unable to write buffer file!");
+  const std::string failed = detail::write_lines(name, lines, "Unable to write buffer file!");
+  if (!failed.empty()) error_message(failed);
 }
 
 namespace detail {
@@ -116,9 +132,17 @@ bool may_overwrite(const std::string& path, const std::string& title) {
   return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
 }
 
-bool write_lines(const std::string& path, const std::vector<std::string>& lines) {
-  return whole_files::replace_file(path, whole_files::joined_lines(lines)) ==
-         whole_files::save_status::done;
+std::string write_lines(const std::string& path, const std::vector<std::string>& lines,
+                        const std::string& failed) {
+  std::string why;
+  switch (whole_files::save_file(path, whole_files::joined_lines(lines), &why)) {
+    case whole_files::save_status::done:
+      return {};
+    case whole_files::save_status::folder_closed:
+      return failed + "\r" + why;
+    default:
+      return failed;
+  }
 }
 
 }  // namespace detail

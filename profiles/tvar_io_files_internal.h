@@ -76,8 +76,13 @@ bool single_path(const std::string& chosen, std::string& path);
 // not exist): the Yes/No question with the title given.
 bool may_overwrite(const std::string& path, const std::string& title);
 
-// Replaces the file by one holding the lines (see whole_files): false when
-// it could not be written, the old file then left as it was.
-bool write_lines(const std::string& path, const std::vector<std::string>& lines);
+// Replaces the file by one holding the lines (see whole_files), after
+// may_overwrite: where the folder takes no new file, an existing file is
+// written in place, its old text put back if a write fails. "" when saved;
+// otherwise the text to show: `failed` alone, or, when the folder takes no
+// new file and the file cannot be written in place, `failed` followed on a
+// line of its own by exactly why. The old file is left as it was.
+std::string write_lines(const std::string& path, const std::vector<std::string>& lines,
+                        const std::string& failed);
 
 }  // namespace tvar_io_files::detail

@@ -177,10 +177,9 @@ void save_peaks_file(const std::string& format, int& ierr, std::string& message,
     message = "Cancelled";
     return;
   }
-  if (!detail::write_lines(name, dicvol ? dicvol_lines(in) : free_format_lines())) {
-    message = "Unable to write peaks data file!";
-    return;
-  }
+  message = detail::write_lines(name, dicvol ? dicvol_lines(in) : free_format_lines(),
+                                "Unable to write peaks data file!");
+  if (!message.empty()) return;
   if (dicvol && written) *written = name;
   ierr = 0;
   message = name;
@@ -203,10 +202,8 @@ void save_background_file(int& ierr, std::string& message) {
     const g::BkgPoint& p = g::Background[static_cast<std::size_t>(i)];
     l.push_back(fio::write_fixed("(2F15.5)", p.x, p.y));
   }
-  if (!detail::write_lines(name, l)) {
-    message = "Unable to write background points data file!";
-    return;
-  }
+  message = detail::write_lines(name, l, "Unable to write background points data file!");
+  if (!message.empty()) return;
   ierr = 0;
   message = name;
 }

@@ -244,11 +244,17 @@ void save_pref_file(int& ierr, std::string& message, const std::string& where) {
   for (const Line& line : settings_layout()) text += line_text(line) + '\n';
   // The old file stays whole until the new one is safely written: a full disk
   // or a lost device never leaves a cut settings file.
-  switch (whole_files::replace_file(string_utilities::rtrim(path), text)) {
+  // The user asked for this save: where the folder takes no new file, the
+  // file is written in place, its old text put back if a write fails.
+  std::string why;
+  switch (whole_files::save_file(string_utilities::rtrim(path), text, &why)) {
     case whole_files::save_status::done:
       break;
     case whole_files::save_status::not_created:
       message = "Unable to write setting file";
+      return;
+    case whole_files::save_status::folder_closed:
+      message = "Unable to write setting file\r" + why;
       return;
     default:
       message = "Error writing setting file";

@@ -127,6 +127,16 @@ void check_onelambda(const typebas& bas, const typeadd& add, int& ierr, std::str
 
 void check_onedtt1dtt2(const typebas& bas, const typeadd& add, int& ierr, std::string& message) {
   ierr = 0;
+  // An infinite or NaN constant (typed as inf or nan, or read so) gives no
+  // finite d for any time; the one at fault is named.
+  for (int k = 0; k < 2; ++k) {
+    if (std::isfinite(bas.xconv[k])) continue;
+    ierr = 1;
+    message = std::string(k == 0 ? "dtt1" : "dtt2") +
+              " is not a finite number - Value incorrect for " +
+              string_utilities::rtrim(add.FileName) + "\rOperation cancelled.";
+    return;
+  }
   if (bas.xconv[0] < 0.0f) {
     ierr = 1;
     message = "vtt1 < 0 - Value incorrect for " + string_utilities::rtrim(add.FileName) +

@@ -79,7 +79,7 @@ void row_templates(V& out) {
     DialogMaker d(out, ids::Id, "", 1000, 16, style_row_template);
     d.string(ids::Filename, "Filename", 0, 0, 100).read_only();
     d.string(ids::Title, "Title", 100, 0, 110).read_only();
-    d.real(ids::Temperature, "Temp", 210, 0, 40).read_only().format("(F8.2)");
+    d.real(ids::Temperature, "Temp", 210, 0, 40).format("(F8.2)");
     d.real(ids::Custom, "Custom", 250, 0, 40).format("(F8.1)");
   }
   {

@@ -1,6 +1,7 @@
 // The eight pages of the Preferences dialog's tab field 1075. Every swatch is
 // a sunken label without text that the dialog paints; the button beside it
 // opens the colour chooser. Combo boxes are filled when the page is filled.
+#include "resources/contour_ranges.h"
 #include "resources/resource_dialogs_internal.h"
 
 namespace resource_dialogs::detail {
@@ -187,7 +188,9 @@ void contour(V& out, bool earlier) {
   d.label(ids::LevelsLabel, "# Levels", 158, 72, 36);
   d.combo(ids::Levels, 196, 70, 40, combo_list);
   d.label(ids::GranularityLabel, "Granularity", 244, 72, 44);
-  d.integer(ids::Granularity, "", 290, 70, 36).spin().range(3, 50);
+  d.integer(ids::Granularity, "", 290, 70, 36)
+      .spin()
+      .range(contour_ranges::GranularityMin, contour_ranges::GranularityMax);
   d.button(ids::PaletteA, "Palette A", 330, 69, 40);
   // Level k: number label, swatch and button "C"; levels 1-10 in the left
   // column, 11-20 in the right one.

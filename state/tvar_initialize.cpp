@@ -5,7 +5,6 @@
 #include "resources/resource_table.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "resources/build_variant.h"
 #include "resources/command_ids.h"
@@ -165,7 +164,18 @@ void common_messages() {
   ui::wcursorshape(ui::CursorNormal);
 }
 
+// Status parts 3 and 4 show the angles of a 3-D picture: a switch from one
+// to a plot of another kind clears them, so that they do not stand beside
+// that plot until the pointer's position takes their place.
+void leave_angles(const std::string& next) {
+  auto turned = [](const std::string& m) { return m == "graph3d" || m == "graph3dsurf"; };
+  if (!turned(string_utilities::rtrim(g::PlotMode)) || turned(next)) return;
+  ui::windowoutstatusbar(3, " ");
+  ui::windowoutstatusbar(4, " ");
+}
+
 void picture_mode(const char* name, Column c, bool pointer_again) {
+  leave_angles(name);
   g::PlotMode = name;
   g::MoveMode = 0;
   common_messages();
@@ -244,15 +254,18 @@ void init_mondrakeenv() {
     g::SuiteDir.pop_back();
   std::string suite_file = string_utilities::rtrim(g::SuiteDir) + g::PathSep + "mondrake.dir";
   if (!ui::iosfileexists(suite_file)) return;
-  std::ifstream in(suite_file);
-  if (!in) {
+  // Opened on a unit, so through the door for reading: a pipe or a device
+  // in its place is a file that cannot be opened, never waited on or read.
+  int unit = -1;
+  string_utilities::get_logunit(unit);
+  if (unit < 0 ||
+      !string_utilities::open_unit(unit, suite_file, string_utilities::unit_access::read)) {
     io_messages::error_message("The file: mondrake.dir, cannot be opened!");
     return;
   }
   std::string first, second;
-  if (std::getline(in, first) && std::getline(in, second)) {
-    if (!first.empty() && first.back() == '\r') first.pop_back();
-    if (!second.empty() && second.back() == '\r') second.pop_back();
+  if (string_utilities::read_record(unit, first) == 0 &&
+      string_utilities::read_record(unit, second) == 0) {
     first = g::fit(first, 512);
     second = g::fit(second, 132);
     if (second.find(g::PathSep) != std::string::npos) {
@@ -263,6 +276,7 @@ void init_mondrakeenv() {
   } else {
     g::PcrFile.clear();
   }
+  string_utilities::close_unit(unit);
 }
 
 // ---------------------------------------------------------------------------
@@ -290,6 +304,7 @@ void set_mode_none() {
 }
 
 void set_mode_single() {
+  leave_angles("single");
   if (string_utilities::rtrim(g::PlotMode) != "single") {
     ui::wmenutoolbar(resource_table::ToolbarSingle, 1);
     ui::wmenutoolbar(resource_table::ToolbarView, 4);
@@ -302,6 +317,7 @@ void set_mode_single() {
 }
 
 void set_mode_multi() {
+  leave_angles("multi");
   if (string_utilities::rtrim(g::PlotMode) != "multi") {
     ui::wmenutoolbar(resource_table::ToolbarMulti, 1);
     ui::wmenutoolbar(resource_table::ToolbarView, 4);
@@ -317,6 +333,7 @@ void set_mode_graph3d() { picture_mode("graph3d", G3d, true); }
 void set_mode_graph3dsurf() { picture_mode("graph3dsurf", G3dSurf, true); }
 
 void set_mode_calculation(int submode) {
+  leave_angles("calculation");
   apply_calc_column(0);
   g::CalcMode = submode;
   if (submode >= 0 && submode <= 3) apply_calc_column(submode + 1);

@@ -403,6 +403,7 @@ struct Way {
   std::string key;             // the symbol as the builder reads it
   std::string builder_symbol;  // the text of the Hermann-Mauguin builder
   int row = 0;                 // the settings-table row (1-based), 0 for none
+  bool taken_as_hall = false;  // read as a Hall symbol only because it is nothing else
 };
 
 // A whole word of digits is a number: "225.5" or "225x" names no group.
@@ -479,6 +480,7 @@ std::optional<Way> way_from_symbol(const std::string& symbol, bool with_generato
   }
   // Only what is no Hermann-Mauguin symbol is read as a Hall symbol.
   w.code = with_generators ? "GEN" : "HAL";
+  w.taken_as_hall = !with_generators;
   return w;
 }
 
@@ -798,6 +800,54 @@ int wyckoff_positions(Space_Group& group) {
   return detail::wyckoff_sites(group, w, e.orbit.data(), e.num_orbits);
 }
 
+// A symbol of no table row that is no Hall symbol either: when it has the
+// look of a Hermann-Mauguin symbol (a lattice letter first) the message says
+// first that no setting of the table has it, so that a name of a setting
+// that the table writes otherwise ("C -4 2 b") is not reported as a wrong
+// Hall symbol; what the Hall reading found follows, for a Hall symbol
+// mistyped.
+void refuse_unknown_symbol(const Way& w, const std::string& symbol) {
+  const std::string key = trim(w.key);
+  if (!w.taken_as_hall || key.empty() ||
+      std::string_view("PABCIRF").find(key[0]) == std::string_view::npos)
+    return;
+  std::string reading = trim(err_symm_mess);
+  const std::string wrong_hall = "Wrong Hall symbol: ";
+  if (upper(reading).rfind(upper(wrong_hall + key), 0) == 0)
+    reading = reading.substr(wrong_hall.size() + key.size());
+  else
+    reading = ": " + reading;
+  fail(" No setting of the table has the symbol " + cut(trim(symbol), 20) +
+       ", nor is it a Hall symbol" + reading);
+}
+
+// The record from the way chosen; false (error state set) on a failure.
+bool construct(const Way& w, const std::string& symbol, const std::vector<std::string>* generators,
+               const int* ngen, Space_Group& group, Lists_Tail& tail) {
+  Arrays arrays = fresh_arrays();
+  const std::optional<Built> built = build(w, symbol, generators, ngen, group, arrays);
+  if (!built) return false;
+  builder_fields(*built, group);
+  if (err_symm) {
+    group.num_ops = 0;
+    return false;
+  }
+
+  group.hexagonal = is_hexa(built->num_ops, arrays.rot);
+  if (!full_operator_list(w, *built, arrays, group)) return false;
+  if (!names_its_group(w, symbol, group)) return false;
+  for (int i = 0; i < group.multiplicity; ++i)
+    get_symsymbi(group.ops[i].rot, group.ops[i].tr, group.op_symbols[i]);
+  tail.texts = group.multiplicity;
+  if (w.row == 0) get_laue_pg(group, group.laue_class, group.point_group);
+  if (built->centre_code == 0)
+    group.centrosymmetry = cut(
+        std::string(centre_text(0)) + "  Gen(-1):" + group.op_symbols[inversion_operator(w, group)],
+        80);
+  tail.sites = wyckoff_positions(group);
+  return true;
+}
+
 }  // namespace
 
 void set_spacegroup(const std::string& symbol, Space_Group& group,
@@ -813,27 +863,7 @@ void set_spacegroup(const std::string& symbol, Space_Group& group,
                                      ? way_from_symbol(symbol, generators != nullptr, force_hall)
                                      : way_from_mode(symbol, mode);
   if (!way) return;
-  Arrays arrays = fresh_arrays();
-  const std::optional<Built> built = build(*way, symbol, generators, ngen, group, arrays);
-  if (!built) return;
-  builder_fields(*built, group);
-  if (err_symm) {
-    group.num_ops = 0;
-    return;
-  }
-
-  group.hexagonal = is_hexa(built->num_ops, arrays.rot);
-  if (!full_operator_list(*way, *built, arrays, group)) return;
-  if (!names_its_group(*way, symbol, group)) return;
-  for (int i = 0; i < group.multiplicity; ++i)
-    get_symsymbi(group.ops[i].rot, group.ops[i].tr, group.op_symbols[i]);
-  tail.texts = group.multiplicity;
-  if (way->row == 0) get_laue_pg(group, group.laue_class, group.point_group);
-  if (built->centre_code == 0)
-    group.centrosymmetry = cut(std::string(centre_text(0)) +
-                                   "  Gen(-1):" + group.op_symbols[inversion_operator(*way, group)],
-                               80);
-  tail.sites = wyckoff_positions(group);
+  if (!construct(*way, symbol, generators, ngen, group, tail)) refuse_unknown_symbol(*way, symbol);
 }
 
 }  // namespace crystallographic_symmetry

@@ -192,6 +192,31 @@ bool translation_text(const Kept& e, std::string& trans) {
   return spell(t, trans);
 }
 
+// The intrinsic (screw or glide) part of an operator: the mean of its
+// translation over the powers of its rotation, (t + W t + ... + W^(n-1) t)/n.
+// What remains of the translation is where the element lies, which an origin
+// shift moves.
+Vec3 intrinsic_part(const Sym_Op& op) {
+  Vec3 sum = op.tr, power = op.tr;
+  Rot w = op.rot;
+  int n = 1;
+  const Rot one = M(1, 0, 0, 0, 1, 0, 0, 0, 1);
+  for (; w != one && n < 12; ++n) {
+    Vec3 next{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) next[i] += static_cast<float>(op.rot[i][j]) * power[j];
+    power = next;
+    for (int i = 0; i < 3; ++i) sum[i] += power[i];
+    Rot m{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k) m[i][j] += op.rot[i][k] * w[k][j];
+    w = m;
+  }
+  for (float& c : sum) c /= static_cast<float>(n);
+  return sum;
+}
+
 // Whether a kept operator becomes a matrix symbol, by the highest order the
 // group holds (count[o]: kept operators of order o, 3-folds not counted
 // beside a 6-fold).
@@ -213,8 +238,11 @@ bool becomes_symbol(const Kept& e, const std::array<int, 7>& count) {
 // The matrix symbols: the inversion away from the origin, then the kept
 // operators that become symbols (the only one when there is one). Nothing
 // (error state set) when a fifth would be needed; dropped is raised when a
-// translation cannot be spelt.
-std::optional<std::vector<Record>> matrix_symbols(const Space_Group& spg, bool& dropped) {
+// translation cannot be spelt, and intrinsic_lost when even its screw or
+// glide part cannot (otherwise the part left unwritten is the location of
+// the element: an origin shift).
+std::optional<std::vector<Record>> matrix_symbols(const Space_Group& spg, bool& dropped,
+                                                  bool& intrinsic_lost) {
   std::vector<Record> recs;
   if (spg.centre_code == 0) {
     T12 t;
@@ -237,7 +265,16 @@ std::optional<std::vector<Record>> matrix_symbols(const Space_Group& spg, bool& 
       detail::fail(" Error in generators");
       return std::nullopt;
     }
-    dropped |= !spelt;
+    if (!spelt) {
+      dropped = true;
+      Kept intrinsic = e;
+      intrinsic.op.tr = intrinsic_part(e.op);
+      std::string unused;
+      bool twelfths = true;
+      for (float c : intrinsic.op.tr)
+        twelfths = twelfths && std::fabs(12.0f * c - std::round(12.0f * c)) < 1.0e-3f;
+      intrinsic_lost |= !twelfths || !translation_text(intrinsic, unused);
+    }
     recs.push_back(Record{e.kind, e.ref->axis, e.ref->diagonal_of, trans});
   }
   return recs;
@@ -358,8 +395,8 @@ void detail::copy_table_row(const symmetry_tables::Spgr_Info_Entry& row, Space_G
 }
 
 void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
-  bool dropped = false;
-  std::optional<std::vector<Record>> recs = matrix_symbols(spg, dropped);
+  bool dropped = false, intrinsic_lost = false;
+  std::optional<std::vector<Record>> recs = matrix_symbols(spg, dropped, intrinsic_lost);
   if (!recs) return;
   one_face_diagonal(*recs);
   order_symbols(*recs);
@@ -379,9 +416,10 @@ void get_hallsymb_from_gener(Space_Group& spg, std::string* hall) {
     init_err_symm();
   } else {
     detail::fail(" The Hall symbol" + text + " does not give the group: " +
-                 (dropped
-                      ? "translations that its letters cannot write are left out"
-                      : "it would need an origin shift or axes that the symbol does not write"));
+                 (intrinsic_lost ? "translations that its letters cannot write are left out"
+                  : dropped      ? "it needs an origin shift, which the symbol does not write"
+                                 : "it would need an origin shift or axes that the symbol does "
+                                   "not write"));
   }
 }
 

@@ -207,6 +207,14 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
   std::size_t p = istart > 1 ? static_cast<std::size_t>(istart - 1) : 0;
   const std::string wrong =
       " The above operator is wrong: " + text.substr(0, std::min<std::size_t>(text.size(), 120));
+  // A coefficient of x, y or z that is a fraction ("x/2", "1/2x", "0.5x")
+  // makes no crystallographic operator: the message says so after the text,
+  // which is cut to leave the reason room in the 150 characters.
+  const std::string fractional_coefficient = [&] {
+    const std::string why = " (a coefficient of x, y or z is not a whole number)";
+    return " The above operator is wrong: " +
+           text.substr(0, std::min(text.size(), 150 - 30 - why.size())) + why;
+  }();
 
   for (int row = 0; row < 3; ++row) {
     const std::size_t start = std::min(p, len);
@@ -263,7 +271,11 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
         if (q < end && column_of(text[q]) >= 0) {
           // A coefficient of the letter that follows (as in 2x), a whole
           // number that an int holds.
-          if (!integral || value > 2147483647.0) {
+          if (!integral) {
+            fail(fractional_coefficient);
+            return;
+          }
+          if (value > 2147483647.0) {
             fail(wrong);
             return;
           }
@@ -278,6 +290,13 @@ void read_xsym(const std::string& text, int istart, Rot& rot, Vec3* tr) {
           sign = 1;
           --q;
         }
+      } else if (c == '/') {
+        // A slash that follows no number: a letter divided ("x/2"), or a
+        // fraction without its numerator.
+        std::size_t b = q;
+        while (b > start && text[b - 1] == ' ') --b;
+        fail(b > start && column_of(text[b - 1]) >= 0 ? fractional_coefficient : wrong);
+        return;
       } else {
         fail(std::string(" Invalid character... ") + c + " in Sym. Op.");
         return;

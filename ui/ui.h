@@ -19,6 +19,7 @@
 //   0..1 are allowed). y grows upwards.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,8 +117,12 @@ void iosdirlist(const std::string& dir, const std::string& pattern, std::vector<
 // True when `path` names an existing file (not a directory).
 bool iosfileexists(const std::string& path);
 
-// Copies file `from` to `to` (replacing it); true when done.
-bool ioscopyfile(const std::string& from, const std::string& to);
+// Copies the regular file `from` (at most kCopyBound bytes) to `to`,
+// replacing it through the save helper: a link in its place is replaced,
+// and a copy that fails leaves `to` as it was. True when done; otherwise
+// `why` names the file and says why.
+inline constexpr std::size_t kCopyBound = std::size_t{1} << 30;
+bool ioscopyfile(const std::string& from, const std::string& to, std::string* why = nullptr);
 
 // Starts a program without a shell: argv[0] is looked up on PATH and the
 // other elements are passed unchanged, so no character of an argument can
@@ -201,6 +206,12 @@ void wmenusetstring(int id, const std::string& text);
 void wmenutoolbar(int toolbar, int position);
 // Replaces the menu of the current window.
 void wmenu(int menu);
+// True when window `handle` offers command `id` to its user: an enabled item
+// of its menu under enabled popups only, or an enabled button of one of its
+// toolbars. A command message of anything else did not come from an item
+// the user could choose (a script, a click queued before the item was
+// greyed), and its window's handler may drop it.
+bool command_offered(int handle, int id);
 
 // ---------------------------------------------------------------------------
 // Boxes

@@ -2,10 +2,11 @@
 // asked before a change is lost. The fronts call these from the editor's
 // menu and close box.
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 
+#include <cerrno>
+
+#include "ui/ui.h"
 #include "ui/ui_internal.h"
 #include "utilities/whole_files.h"
 
@@ -18,21 +19,44 @@ const char* const kFilter = "Text files (*.txt)|*.txt|Control files (*.pcr)|*.pc
 
 void tell(const std::string& text) { model().front->message_box(0, 1, 1, text, kTitle); }
 
+// The most the editor takes: a larger file is not opened in it.
+constexpr std::size_t kEditorBound = std::size_t{64} << 20;
+
+// Reads a regular file of at most kEditorBound bytes through the door for
+// reading; false, after a box that names the file and says why, when it is
+// refused (a folder, a pipe, a device, a link to nothing, a file too large).
 bool read_file(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  text = ss.str();
-  return true;
+  std::string why;
+  if (whole_files::read_whole_file(path, kEditorBound, text, &why) ==
+      whole_files::read_status::done)
+    return true;
+  tell(why);
+  return false;
 }
 
 // Writes the text beside the file and puts it in the file's place only
 // when every byte reached the disk, so that a failed save keeps the old
-// file whole.
-bool write_file(const std::string& path, const std::string& text) {
-  return whole_files::replace_file(path, text) == whole_files::save_status::done;
+// file whole. Where the folder takes no new file, the file is written in
+// place when the user agrees, its old text put back if a write fails.
+// `why` says why it was not saved (blank when the user said no).
+bool write_file(const std::string& path, const std::string& text, std::string& why) {
+  whole_files::save_status s = whole_files::replace_file(path, text, &why);
+  if (s == whole_files::save_status::folder_refused) {
+    const int answer = model().front->message_box(box::YesNo, icon::Question, 2,
+                                                  why + "\rWrite " + path + " in place?", kTitle);
+    if (answer != ExitYes) {
+      why.clear();
+      return false;
+    }
+    s = whole_files::write_in_place(
+        path,
+        [&](std::ostream& out) {
+          out << text;
+          return true;
+        },
+        &why);
+  }
+  return s == whole_files::save_status::done;
 }
 
 // Asks a file name; true when one was chosen.
@@ -52,8 +76,10 @@ bool choose(int flags, const std::string& title, const std::string& proposed, st
 }
 
 bool write_to(Window& w, const std::string& path) {
-  if (!write_file(path, w.editor)) {
-    tell("The file " + path + " could not be written; the text is kept in the editor.");
+  std::string why;
+  if (!write_file(path, w.editor, why)) {
+    if (!why.empty())
+      tell(why + "\rThe file " + path + " could not be written; the text is kept in the editor.");
     return false;
   }
   w.editor_file = path;
@@ -81,15 +107,30 @@ void editor_edited(Window& w, const std::string& text) {
   w.editor_modified = true;
 }
 
+void editor_start(Window& w, const std::string& file) {
+  w.has_editor = true;
+  w.editor.clear();
+  w.editor_file.clear();
+  w.editor_modified = false;
+  if (!file.empty()) {
+    // Nothing at all in the place: the file a save creates. Anything else
+    // is read through the door for reading; what it refuses leaves the
+    // editor empty and bound to no file, so that no save goes over it.
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT)
+      w.editor_file = file;
+    else if (read_file(file, w.editor))
+      w.editor_file = file;
+  }
+  model().front->editor_changed(w);
+}
+
 bool editor_open(Window& w) {
   if (!changes_may_go(w)) return false;
   std::string path;
   if (!choose(0, "Open a file in the editor", w.editor_file, path)) return false;
   std::string text;
-  if (!read_file(path, text)) {
-    tell("The file " + path + " could not be read.");
-    return false;
-  }
+  if (!read_file(path, text)) return false;
   w.editor = text;
   w.editor_file = path;
   w.editor_modified = false;

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "ui/ui_front_qt_dialogs.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_qt.h"
+#include "utilities/whole_files.h"
 
 namespace ui_qt {
 
@@ -733,11 +735,25 @@ void run_later(int ms, std::function<void()> fn) { QTimer::singleShot(ms, std::m
 
 QWidget* window_widget(int handle) { return front_ptr ? front_ptr->widget(handle) : nullptr; }
 
+namespace {
+
+// The picture of a widget as a PNG file, saved through the save helper.
+bool save_grab(QWidget* w, const std::string& path) {
+  QCoreApplication::processEvents();
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!w->grab().save(&buffer, "PNG")) return false;
+  return whole_files::save_file(
+             path, std::string_view(png.constData(), static_cast<std::size_t>(png.size()))) ==
+         whole_files::save_status::done;
+}
+
+}  // namespace
+
 bool save_screenshot(int handle, const std::string& path) {
   QWidget* w = window_widget(handle);
-  if (!w) return false;
-  QCoreApplication::processEvents();
-  return w->grab().save(QString::fromStdString(path), "PNG");
+  return w && save_grab(w, path);
 }
 
 QWidget* dialog_widget(int id) {
@@ -750,9 +766,7 @@ QWidget* field_widget(int dialog, int field) {
 
 bool save_dialog_screenshot(int id, const std::string& path) {
   QWidget* w = dialog_widget(id);
-  if (!w) return false;
-  QCoreApplication::processEvents();
-  return w->grab().save(QString::fromStdString(path), "PNG");
+  return w && save_grab(w, path);
 }
 
 std::string gl_renderer() {

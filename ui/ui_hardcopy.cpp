@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "resources/dialog_ids.h"
+#include "resources/resource_dialog_access.h"
 #include "ui/ui_hardcopy_internal.h"
 #include "utilities/string_utilities.h"
 #include "utilities/whole_files.h"
@@ -242,14 +244,43 @@ std::uint32_t grey_of(std::uint32_t c) {
   return static_cast<std::uint32_t>(l | (l << 8) | (l << 16));
 }
 
-// The name as the options dialog shows it: a relative name with the folder
-// it will be written in (the current one), so that the user sees where the
-// file goes.
-std::string shown_name(const std::string& name) {
-  if (name.empty() || name[0] == '/') return name;
+// The room of the options dialog's file-name field (0: no bound).
+int name_room(int dialog) {
+  int room = 0;
+  resource_dialogs::yyrcfieldlength(dialog, dlg::driver_options::FileName, room);
+  return room;
+}
+
+bool fits(const std::string& name, int room) {
+  return room <= 0 || name.size() <= static_cast<std::size_t>(room);
+}
+
+// The name as the options dialog shows it: with the folder it will be
+// written in (the current one), so that the user sees where the file goes.
+// Where the field has no room for that, a name inside the current folder is
+// shown relative to it, which names the same file; none when even that does
+// not fit, for a field that cut the name would write another file.
+std::optional<std::string> shown_name(const std::string& name, int room) {
+  if (name.empty()) return name;
   std::error_code ec;
-  std::filesystem::path here = std::filesystem::current_path(ec);
-  return ec ? name : (here / name).string();
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  std::filesystem::path full = name;
+  if (full.is_relative() && !ec) full = here / name;
+  if (fits(full.string(), room)) return full.string();
+  if (!ec) {
+    const std::filesystem::path inside = full.lexically_relative(here);
+    if (!inside.empty() && *inside.begin() != ".." && fits(inside.string(), room))
+      return inside.string();
+  }
+  return std::nullopt;
+}
+
+// Says that `name` is longer than the field and so cannot be taken.
+void too_long(const std::string& name, int room) {
+  wmessagebox(box::Ok, icon::Exclamation, 1,
+              "The file name is longer than the " + std::to_string(room) +
+                  " characters of the file-name field:\r" + name,
+              "Error Message");
 }
 
 // The file a hardcopy started with `text` writes and its format: the text
@@ -271,9 +302,19 @@ bool options_dialog(std::string* name) {
   HardcopyOptions& o = s.options;
   const Driver* d = find_driver(s.driver);
   int before = dialog_current();
-  std::string file = name ? shown_name(string_utilities::rtrim(*name)) : std::string();
+  std::string file;
   bool ok = false;
   namespace common = dlg::driver_options;
+  const int room = d && d->file ? name_room(d->dialog) : 0;
+  if (d && name) {
+    const auto shown = shown_name(string_utilities::rtrim(*name), room);
+    if (shown) {
+      file = *shown;
+    } else {
+      too_long(string_utilities::rtrim(*name), room);
+      d = nullptr;
+    }
+  }
   if (d) {
     wdialogload(d->dialog);
     for (;;) {
@@ -300,7 +341,13 @@ bool options_dialog(std::string* name) {
       // Browse: the file chooser proposes the name; the dialog comes back.
       std::string chosen = file;
       wselectfile2("All files (*.*)|*|", 2, chosen, "Output file");
-      if (model().last_exit_button == ExitOk) file = chosen;
+      if (model().last_exit_button == ExitOk) {
+        const auto shown = shown_name(chosen, room);
+        if (shown)
+          file = *shown;
+        else
+          too_long(chosen, room);
+      }
     }
     wdialogselect(d->dialog);
     wdialogunload();
@@ -330,12 +377,18 @@ bool finish_hardcopy() {
     return false;
   }
   // Written beside the target and renamed over it only when written whole: a
-  // failed write leaves neither a partial file nor a damaged old one.
+  // failed write leaves neither a partial file nor a damaged old one. The
+  // callers ask before an existing file is replaced, so where its folder
+  // takes no new file the file is written in place, its old text put back
+  // if a write fails.
   const Format* f = find_format(s.format);
-  const bool ok = f && whole_files::replace_file_by(s.file, [&](std::ostream& out) {
-                         return f->write(s.last_page, out, s.format, s.options);
-                       }) == whole_files::save_status::done;
-  if (!ok) s.error = "Cannot write the file " + s.file;
+  std::string why;
+  const bool ok =
+      f && whole_files::save_file_by(
+               s.file,
+               [&](std::ostream& out) { return f->write(s.last_page, out, s.format, s.options); },
+               &why) == whole_files::save_status::done;
+  if (!ok) s.error = "Cannot write the file " + s.file + (why.empty() ? "" : "\r" + why);
   return ok;
 }
 

@@ -53,14 +53,22 @@ bool inside(const GPoint& p, bool clipped, GPoint lo, GPoint hi) {
   return !clipped || (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y);
 }
 
-// The outline of a text as the screen draws it (the faces of the raster
-// renderer, the size, width, alignment and angle of the primitive), as
-// closed polygons on the page; the holes of the letters are loops of the
-// same polygon, to be filled by the even-odd rule.
-std::vector<std::vector<GPoint>> text_outline(const Primitive& p) {
-  QFont f(p.font_family == 103                           ? QStringLiteral("DejaVu Serif")
-          : p.font_family == 102 || p.font_family == 104 ? QStringLiteral("DejaVu Sans")
-                                                         : QStringLiteral("DejaVu Sans Mono"));
+// A text laid out as the screen draws it: the face of the raster renderer
+// at the size and width of the primitive, its length on the page and where
+// its base line starts from the anchor (along the text, by the alignment)
+// and lies below it (the anchor is the middle of the character cell).
+struct TextLayout {
+  QFont font;
+  QString text;
+  double length = 0, start = 0, baseline = 0;
+};
+
+TextLayout text_layout(const Primitive& p) {
+  TextLayout t;
+  QFont& f = t.font;
+  f = QFont(p.font_family == 103                           ? QStringLiteral("DejaVu Serif")
+            : p.font_family == 102 || p.font_family == 104 ? QStringLiteral("DejaVu Sans")
+                                                           : QStringLiteral("DejaVu Sans Mono"));
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(p.char_height))));
   f.setBold(p.font_style & 1);
   f.setItalic(p.font_style & 2);
@@ -70,20 +78,36 @@ std::vector<std::vector<GPoint>> text_outline(const Primitive& p) {
         static_cast<int>(std::lround(100.0 * p.char_width / fm.averageCharWidth())), 1, 4000));
   fm = QFontMetricsF(f);
   // The program's texts are Latin-1 unless they are valid UTF-8.
-  QString s = QString::fromUtf8(p.text.data(), static_cast<qsizetype>(p.text.size()));
-  if (s.contains(QChar::ReplacementCharacter))
-    s = QString::fromLatin1(p.text.data(), static_cast<qsizetype>(p.text.size()));
-  double tw = fm.horizontalAdvance(s);
-  double dx = p.align == 1 ? -tw / 2 : p.align == 2 ? -tw : 0.0;
-  // The point is the middle of the character cell's height.
-  double dy = (fm.ascent() - fm.descent()) / 2.0;
+  t.text = QString::fromUtf8(p.text.data(), static_cast<qsizetype>(p.text.size()));
+  if (t.text.contains(QChar::ReplacementCharacter))
+    t.text = QString::fromLatin1(p.text.data(), static_cast<qsizetype>(p.text.size()));
+  t.length = fm.horizontalAdvance(t.text);
+  t.start = p.align == 1 ? -t.length / 2 : p.align == 2 ? -t.length : 0.0;
+  t.baseline = (fm.ascent() - fm.descent()) / 2.0;
+  return t;
+}
+
+// The point `along` page units along the text's direction and `up` towards
+// the tops of its letters from its anchor.
+GPoint text_point(const Primitive& p, double along, double up) {
+  const double t = p.angle * M_PI / 180.0, c = std::cos(t), s = std::sin(t);
+  return {static_cast<float>(p.pts[0].x + along * c - up * s),
+          static_cast<float>(p.pts[0].y - along * s - up * c)};
+}
+
+// The outline of a text as the screen draws it (the faces of the raster
+// renderer, the size, width, alignment and angle of the primitive), as
+// closed polygons on the page; the holes of the letters are loops of the
+// same polygon, to be filled by the even-odd rule.
+std::vector<std::vector<GPoint>> text_outline(const Primitive& p) {
+  const TextLayout t = text_layout(p);
   QPainterPath path;
-  path.addText(QPointF(dx, dy), f, s);
-  QTransform t;
-  t.translate(p.pts[0].x, p.pts[0].y);
-  t.rotate(-p.angle);
+  path.addText(QPointF(t.start, t.baseline), t.font, t.text);
+  QTransform m;
+  m.translate(p.pts[0].x, p.pts[0].y);
+  m.rotate(-p.angle);
   std::vector<std::vector<GPoint>> out;
-  for (const QPolygonF& poly : path.toFillPolygons(t)) {
+  for (const QPolygonF& poly : path.toFillPolygons(m)) {
     std::vector<GPoint> pts;
     pts.reserve(static_cast<std::size_t>(poly.size()));
     for (const QPointF& q : poly)
@@ -193,10 +217,86 @@ bool write_bitmap(const Picture& page, std::ostream& out, const std::string& for
 }
 
 // ---------------------------------------------------------------------------
-// DXF: an ASCII drawing of LINE, LWPOLYLINE, SOLID, CIRCLE, ARC and TEXT
-// entities in the drawing units of the page, y upwards.
+// DXF: an ASCII drawing of release 12 (AC1009) of LINE, POLYLINE, SOLID,
+// CIRCLE and TEXT entities in the drawing units of the page, y upwards.
+// Release 12 has neither true colour nor light polylines: each entity takes
+// the colour index of the nearest colour of the 256-colour palette, which
+// every reader of the format knows.
 
 namespace {
+
+// A colour in CIELAB (D65), where distances follow the difference the eye
+// sees: a pale green lies nearer a darker green than a grey of its
+// lightness, as it does not by the distance of its red, green and blue.
+struct Lab {
+  double l, a, b;
+};
+
+Lab lab_of(int r, int g, int b) {
+  auto linear = [](int v) {
+    double u = v / 255.0;
+    return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
+  };
+  double lr = linear(r), lg = linear(g), lb = linear(b);
+  double x = (0.4124 * lr + 0.3576 * lg + 0.1805 * lb) / 0.95047,
+         y = 0.2126 * lr + 0.7152 * lg + 0.0722 * lb,
+         z = (0.0193 * lr + 0.1192 * lg + 0.9505 * lb) / 1.08883;
+  auto f = [](double t) {
+    return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+  };
+  return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
+}
+
+// The standard palette of colour indices 1 to 255 (as 0xRRGGBB), index 7
+// taken as black: it is the foreground colour, drawn black on a white page
+// (and white on a black screen); white itself is index 255.
+struct AciPalette {
+  std::uint32_t rgb[256] = {};
+  Lab lab[256] = {};
+  AciPalette() {
+    static const std::uint32_t first[10] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
+                                            0x0000FF, 0xFF00FF, 0x000000, 0x808080, 0xC0C0C0};
+    static const std::uint32_t greys[6] = {0x333333, 0x505050, 0x696969,
+                                           0x828282, 0xBEBEBE, 0xFFFFFF};
+    for (int i = 0; i < 10; ++i) rgb[i] = first[i];
+    for (int i = 0; i < 6; ++i) rgb[250 + i] = greys[i];
+    // 24 hues 15 degrees apart, each at five values, of full and of half
+    // saturation.
+    static const double value[5] = {255, 165, 127, 76, 38};
+    for (int i = 10; i < 250; ++i) {
+      const int k = (i - 10) % 10;
+      const double hue = (i - 10) / 10 * 15.0 / 60.0;
+      std::uint32_t v = 0;
+      for (double n : {5.0, 3.0, 1.0}) {  // red, green, blue
+        const double t = std::fmod(n + hue, 6.0),
+                     cj = 1.0 - std::max(0.0, std::min({t, 4.0 - t, 1.0}));
+        v = v << 8 |
+            static_cast<std::uint32_t>(std::lround(value[k / 2] * (k % 2 ? 0.5 + 0.5 * cj : cj)));
+      }
+      rgb[i] = v;
+    }
+    for (int i = 0; i < 256; ++i)
+      lab[i] = lab_of(static_cast<int>(rgb[i] >> 16), static_cast<int>(rgb[i] >> 8 & 0xFF),
+                      static_cast<int>(rgb[i] & 0xFF));
+  }
+};
+
+// The index of the palette colour nearest to c (a page colour, 0xBBGGRR).
+int aci_of(std::uint32_t c) {
+  static const AciPalette pal;
+  const Lab q = lab_of(red_of(c), green_of(c), blue_of(c));
+  int best = 7;
+  double dist = -1;
+  for (int i = 1; i < 256; ++i) {
+    const Lab& p = pal.lab[i];
+    double d = (p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b);
+    if (dist < 0 || d < dist) {
+      dist = d;
+      best = i;
+    }
+  }
+  return best;
+}
 
 class DxfOut {
  public:
@@ -211,8 +311,7 @@ class DxfOut {
   void entity(const char* type, std::uint32_t colour) {
     group(0, type);
     group(8, "0");
-    group(62, aci(colour));
-    group(420, red_of(colour) << 16 | green_of(colour) << 8 | blue_of(colour));
+    group(62, aci_of(colour));
   }
   void point(int code, GPoint p) {
     real(code, p.x);
@@ -223,17 +322,25 @@ class DxfOut {
     point(10, a);
     point(11, b);
   }
+  // A POLYLINE with its VERTEX entities and the SEQEND that closes them.
   void poly(const std::vector<GPoint>& pts, bool closed, std::uint32_t c) {
     if (pts.size() == 2 && !closed) {
       line(pts[0], pts[1], c);
       return;
     }
-    entity("LWPOLYLINE", c);
-    group(100, "AcDbEntity");
-    group(100, "AcDbPolyline");
-    group(90, static_cast<int>(pts.size()));
+    entity("POLYLINE", c);
+    group(66, 1);
+    real(10, 0);
+    real(20, 0);
+    real(30, 0);
     group(70, closed ? 1 : 0);
-    for (const GPoint& p : pts) point(10, p);
+    for (const GPoint& p : pts) {
+      group(0, "VERTEX");
+      group(8, "0");
+      point(10, p);
+    }
+    group(0, "SEQEND");
+    group(8, "0");
   }
   void solid(GPoint a, GPoint b, std::uint32_t c) {
     entity("SOLID", c);
@@ -246,13 +353,6 @@ class DxfOut {
   float h_;
 
  private:
-  // The nearest of the eight basic colours of the AutoCAD index.
-  static int aci(std::uint32_t c) {
-    int r = red_of(c) > 127, g = green_of(c) > 127, b = blue_of(c) > 127;
-    static const int table[8] = {7, 1, 3, 2, 5, 6, 4, 7};  // by r + 2g + 4b
-    int v = table[r + 2 * g + 4 * b];
-    return v;
-  }
   std::ostringstream s_;
 };
 
@@ -391,15 +491,20 @@ class DxfSink : public VectorSink {
       d_.poly(ellipse_points(a, b, 0.f, 360.f, false), true, p.colour);
     }
   }
+  // The text's height is that of its capitals. The alignment point is the
+  // anchor, the middle of the text's height; the first point is where its
+  // base line starts on the screen, as the format asks of a writer, since
+  // readers that leave the alignment aside (LibreOffice) start the text
+  // there.
   void text(const Primitive& p) override {
-    const GPoint a = p.pts[0];
+    const TextLayout t = text_layout(p);
     d_.entity("TEXT", p.colour);
-    d_.point(10, a);
+    d_.point(10, text_point(p, t.start, -t.baseline));
     d_.real(40, p.char_height * 0.7);
     d_.group(1, p.text);
     if (p.angle != 0.f) d_.real(50, p.angle);
     d_.group(72, p.align == 1 ? 1 : p.align == 2 ? 2 : 0);
-    d_.point(11, a);
+    d_.point(11, p.pts[0]);
     d_.group(73, 2);
   }
   void marker_style(const Primitive&) override {}
@@ -503,7 +608,15 @@ class CgmOut {
       text_ += "LINEWIDTHMODE ABS;\nEDGEWIDTHMODE ABS;\n";
     }
   }
-  void vdc_extent(int w, int h) { ints(2, 6, "VDCEXT", {0, 0, w, h}); }
+  // The colour of the extent beneath the picture; direct in either mode.
+  void background_colour(std::uint32_t c) {
+    if (binary_) {
+      element(2, 7, direct(c));
+    } else {
+      text_ += "BACKCOLR " + rgb_text(c) + ";\n";
+    }
+  }
+  void vdc_extent(int x0, int y0, int x1, int y1) { ints(2, 6, "VDCEXT", {x0, y0, x1, y1}); }
   void colour_table() {
     if (binary_) {
       std::string s;
@@ -535,14 +648,13 @@ class CgmOut {
   void char_orientation(int ux, int uy, int bx, int by) {
     ints(5, 16, "CHARORI", {ux, uy, bx, by});
   }
-  // Horizontal 1 left, 2 centre, 3 right; vertically at half height.
-  void text_alignment(int horizontal) {
+  // Centred horizontally, at the top line vertically.
+  void text_alignment_centre_top() {
     if (binary_) {
       // The two continuous values as 16.16 fixed-point zeros.
-      ints(5, 18, "", {horizontal, 3, 0, 0, 0, 0});
+      ints(5, 18, "", {2, 1, 0, 0, 0, 0});
     } else {
-      static const char* h[3] = {"LEFT", "CTR", "RIGHT"};
-      text_ += std::string("TEXTALIGN ") + h[std::clamp(horizontal, 1, 3) - 1] + " HALF 0.0 0.0;\n";
+      text_ += "TEXTALIGN CTR TOP 0.0 0.0;\n";
     }
   }
   void polyline(const std::vector<GPoint>& pts) { points(1, "LINE", pts); }
@@ -713,7 +825,12 @@ std::vector<std::uint32_t> colour_table_of(const Picture& page) {
 // lines and filled outlines.
 class CgmSink : public VectorSink {
  public:
-  CgmSink(CgmOut& c, bool binary) : c_(c), binary_(binary) { arrow_head = 100.f; }
+  // `text_margin`: the inner margin of LibreOffice's text boxes in the
+  // units of the extent, `extent_width` wide.
+  CgmSink(CgmOut& c, bool binary, int extent_width)
+      : c_(c), binary_(binary), text_margin_(extent_width * 0.125 / 28.0) {
+    arrow_head = 100.f;
+  }
   void clear(GPoint a, GPoint b, const Primitive& p) override {
     fill_attrs(p, true);
     c_.polygon({a, {b.x, a.y}, b, {a.x, b.y}});
@@ -753,11 +870,24 @@ class CgmSink : public VectorSink {
       for (const auto& outline : text_outline(p)) c_.polygon(outline);
       return;
     }
+    // The character height is that of the capitals. LibreOffice centres
+    // every text on its point, whatever the horizontal alignment, and hangs
+    // it from the point, whatever the vertical one (at half height it takes
+    // the point's x for its y): the top of its text box, then the box's
+    // inner margin (0.125 cm of its 28 cm page), then the letters, the
+    // middle of whose capitals lies 0.915 character heights below the
+    // margin. So the text is written centred at the middle of its length on
+    // the screen, aligned at its top line, with the point raised that much
+    // above the middle of the character cell: LibreOffice puts the letters
+    // on the screen's row, and a reader that keeps to the top line puts them
+    // a little higher.
+    const int height = std::max(1, static_cast<int>(std::lround(p.char_height * 0.7f)));
+    const TextLayout layout = text_layout(p);
     c_.text_colour(p.colour);
-    c_.char_height(std::max(1, static_cast<int>(std::lround(p.char_height * 0.7f))));
+    c_.char_height(height);
     c_.char_orientation(ux, uy, bx, by);
-    c_.text_alignment(p.align == 1 ? 2 : p.align == 2 ? 3 : 1);
-    c_.text(p.pts[0], p.text);
+    c_.text_alignment_centre_top();
+    c_.text(text_point(p, layout.start + layout.length / 2, 0.915 * height + text_margin_), p.text);
   }
   void marker_style(const Primitive& p) override {
     line_style(p);
@@ -774,6 +904,7 @@ class CgmSink : public VectorSink {
   }
   CgmOut& c_;
   bool binary_;
+  double text_margin_;
 };
 
 }  // namespace
@@ -792,10 +923,17 @@ bool write_cgm(const Picture& page, std::ostream& f, bool binary, bool true_colo
   c.begin_picture("plot");
   c.colour_mode();
   c.width_modes();
-  c.vdc_extent(page.width, page.height);
+  // LibreOffice fits the extent into a frame of 4:3 as wide as its page,
+  // on a page of 16:9, and cuts off what falls below the page: an extent
+  // at least 16:9 wide is shown whole. A narrower page lies in the middle
+  // of such an extent, with blank sides.
+  const int wide = std::max(page.width, static_cast<int>(std::ceil(page.height * 16.0 / 9.0)));
+  const int x0 = -(wide - page.width) / 2;
+  c.vdc_extent(x0, 0, x0 + wide, page.height);
+  c.background_colour(0xFFFFFF);  // the sides white (LibreOffice paints them black)
   c.begin_body();
   if (c.indexed) c.colour_table();
-  CgmSink sink(c, binary);
+  CgmSink sink(c, binary, wide);
   walk_vector_page(page, sink);
   c.end_picture();
   c.end_metafile();

@@ -202,6 +202,8 @@ GPoint device_to_user_in(int w, int h, float px, float py);
 // edits; the file work and the questions are done here, the same for both.
 // The user changed the text to `text`.
 void editor_edited(Window& w, const std::string& text);
+// Starts the editor of the window on `file` (blank: an empty text).
+void editor_start(Window& w, const std::string& file);
 // The editor's File menu; each is true when done, false when cancelled or
 // failed (a failure is told in a box, and the text stays as it was).
 bool editor_open(Window& w);

@@ -11,12 +11,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <functional>
 
+#include "resources/resource_access.h"
 #include "ui/ui_hardcopy_internal.h"
 #include "ui/ui_internal.h"
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 extern char** environ;
 
@@ -267,13 +268,9 @@ bool iosfileexists(const std::string& path) {
   return stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool ioscopyfile(const std::string& from, const std::string& to) {
-  std::ifstream in(string_utilities::rtrim(from), std::ios::binary);
-  if (!in) return false;
-  std::ofstream out(string_utilities::rtrim(to), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << in.rdbuf();
-  return static_cast<bool>(out);
+bool ioscopyfile(const std::string& from, const std::string& to, std::string* why) {
+  return whole_files::copy_file(string_utilities::rtrim(from), string_utilities::rtrim(to),
+                                kCopyBound, why) == whole_files::save_status::done;
 }
 
 namespace {
@@ -407,20 +404,7 @@ void wcursorshape(int shape) {
 }
 
 void weditfile(const std::string& file, int flags, int id, int options, int font) {
-  Window& w = current_window();
-  w.has_editor = true;
-  w.editor.clear();
-  std::string f = string_utilities::rtrim(file);
-  // A file that does not exist yet is the one a save creates.
-  w.editor_file = f;
-  w.editor_modified = false;
-  if (!f.empty()) {
-    std::ifstream in(f, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    w.editor = ss.str();
-  }
-  model().front->editor_changed(w);
+  editor_start(current_window(), string_utilities::rtrim(file));
 }
 
 int winfoeditor(int handle, int item) {
@@ -475,6 +459,63 @@ void wmenu(int menu) {
   Window& w = current_window();
   w.menu = menu;
   model().front->window_changed(w);
+}
+
+namespace {
+
+// The state of an item: as last set, else as the resource table creates it.
+bool item_enabled(int id, bool created_greyed) {
+  const auto& items = model().items;
+  auto it = items.find(id);
+  return it == items.end() ? !created_greyed : it->second.enabled;
+}
+
+// True when `id` is an enabled item of `menu` below enabled popups only.
+bool menu_offers(int menu, int id) {
+  int count = 0, textlen = 0;
+  resource_table::yyrcmenucheck(menu, count, textlen);
+  if (count <= 0) return false;
+  std::vector<int> ids, flags, extents, popups, offsets, mnemonics;
+  std::string text(static_cast<std::size_t>(std::max(textlen, 0)), ' ');
+  resource_table::yyrcmenuload(menu, ids, flags, extents, popups, offsets, mnemonics, text);
+  auto greyed = [&](int k) { return (flags[k] & resource_table::MenuGreyed) != 0; };
+  // Records k..last (0-based) of one level, all of whose popups are enabled.
+  std::function<bool(int, int)> level = [&](int k, int last) {
+    while (k <= last) {
+      const int sub_last = extents[k] < 0 ? last : extents[k] - 1;
+      if (flags[k] & resource_table::MenuSeparator) {
+        ++k;
+      } else if (flags[k] & resource_table::MenuPopup) {
+        if (item_enabled(ids[k], greyed(k)) && level(k + 1, sub_last)) return true;
+        k = sub_last + 1;
+      } else {
+        if (ids[k] == id && item_enabled(id, greyed(k))) return true;
+        ++k;
+      }
+    }
+    return false;
+  };
+  return level(0, std::min(count, static_cast<int>(ids.size())) - 1);
+}
+
+bool toolbar_offers(int toolbar, int id) {
+  int count = 0, width = 0, height = 0;
+  resource_table::yyrctoolbarcheck(toolbar, count, width, height);
+  if (count <= 0) return false;
+  std::vector<int> ids;
+  resource_table::yyrctoolbarload(toolbar, ids);
+  return std::find(ids.begin(), ids.end(), id) != ids.end() && item_enabled(id, false);
+}
+
+}  // namespace
+
+bool command_offered(int handle, int id) {
+  const Window* w = find_window(handle);
+  if (!w || id == 0) return false;
+  if (w->menu != 0 && menu_offers(w->menu, id)) return true;
+  for (int toolbar : w->toolbars)
+    if (toolbar != 0 && toolbar_offers(toolbar, id)) return true;
+  return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_pg_scale.h"
@@ -23,6 +24,10 @@ struct Plot3D {
   int axes_style = 0;
   std::uint32_t axes_colour[3] = {0, 0, 0};
   float label_pos[3] = {0.5f, 0.5f, 0.5f};
+  // The target's primitives before the plot began, and the axes whose
+  // numbers are drawn: the texts a new text has to stand clear of.
+  std::size_t first_prim = 0;
+  bool numbered[3] = {false, false, false};
 };
 
 Plot3D& p3() {
@@ -85,6 +90,40 @@ void line(Role role, GPoint a, GPoint b, std::uint32_t colour) {
   p.fill = FillOutline;
   p.pts = {a, b};
   append(std::move(p));
+}
+
+// A point in box coordinates (each -0.5..0.5 inside the box).
+struct BoxPoint {
+  double u, v, w;
+};
+
+constexpr double Wall = 0.5 + 1e-6;  // the walls, a rounding's width allowed
+
+bool between_walls(const BoxPoint& p) {
+  return std::fabs(p.u) <= Wall && std::fabs(p.v) <= Wall && std::isfinite(p.w);
+}
+
+// The part t0..t1 (0..1) of the segment a-b that lies between the box's
+// walls (u and v within -0.5..0.5; the height is not cut); false when none
+// does.
+bool clip_to_walls(const BoxPoint& a, const BoxPoint& b, double& t0, double& t1) {
+  t0 = 0.0;
+  t1 = 1.0;
+  if (!std::isfinite(a.w) || !std::isfinite(b.w)) return false;
+  for (auto [p, q] : {std::pair{a.u, b.u}, std::pair{a.v, b.v}}) {
+    if (!std::isfinite(p) || !std::isfinite(q)) return false;
+    const double d = q - p;
+    if (d == 0.0) {
+      if (std::fabs(p) > Wall) return false;
+      continue;
+    }
+    double e0 = (-Wall - p) / d, e1 = (Wall - p) / d;
+    if (e0 > e1) std::swap(e0, e1);
+    t0 = std::max(t0, e0);
+    t1 = std::min(t1, e1);
+    if (t0 > t1) return false;
+  }
+  return true;
 }
 
 // One axis edge of the box: from a to b in box coordinates, with the
@@ -172,9 +211,18 @@ TickFoot tick_foot(const Projection& pr, const Edge& e, int axis, double v, doub
   return {base, dx / n, dy / n};
 }
 
-// The boxes of an axis' numbers as pg3d_scale writes them, in a font of
-// character width cw and height ch.
-std::vector<TextBox> number_boxes(int axis, double cw, double ch) {
+// Where pg3d_scale writes the numbers of an axis in a font of character
+// width cw and height ch: the anchor, alignment and angle of each text and
+// its box, from the lowest value up.
+struct NumberPlace {
+  double value;
+  GPoint at;
+  int align;
+  float angle;
+  TextBox box;
+};
+
+std::vector<NumberPlace> number_places(int axis, double cw, double ch) {
   const auto& g = gs();
   const double lo = axis == 0 ? g.dxl : axis == 1 ? g.dyb : g.dzmin;
   const double hi = axis == 0 ? g.dxr : axis == 1 ? g.dyt : g.dzmax;
@@ -183,33 +231,91 @@ std::vector<TextBox> number_boxes(int axis, double cw, double ch) {
   const Edge e = edge_of(axis);
   int w = 0, h = 0;
   target_size(w, h);
-  const double len = std::max(3.0, 0.012 * h);
-  const double na = axis == 0 ? g.plot.xscale_angle : axis == 1 ? g.plot.yscale_angle : 0.0;
-  std::vector<TextBox> out;
+  const double len = std::max(3.f, 0.012f * static_cast<float>(h));
+  const float na = axis == 0 ? g.plot.xscale_angle : axis == 1 ? g.plot.yscale_angle : 0.f;
+  std::vector<NumberPlace> out;
   for (double v : st.values) {
     const auto [base, dx, dy] = tick_foot(pr, e, axis, v, lo, hi);
-    const double ax = base.x + dx * (len + 0.8 * ch), ay = base.y + dy * (len + 0.8 * ch);
+    const GPoint tip{base.x + static_cast<float>(dx * len), base.y + static_cast<float>(dy * len)};
+    const GPoint at{tip.x + static_cast<float>(dx * 0.8 * ch),
+                    tip.y + static_cast<float>(dy * 0.8 * ch)};
+    const int align = dx < -0.3 ? 2 : dx > 0.3 ? 0 : 1;
     const double nw = cw * static_cast<double>(scale_number(v, st).size());
-    const double x0 = dx < -0.3 ? -nw : dx > 0.3 ? 0.0 : -0.5 * nw;
+    const double x0 = align == 2 ? -nw : align == 0 ? 0.0 : -0.5 * nw;
     const double mid = x0 + 0.5 * nw;
-    out.push_back(
-        {ax + mid * std::cos(na * Deg), ay - mid * std::sin(na * Deg), 0.5 * nw, 0.5 * ch, na});
+    out.push_back({v,
+                   at,
+                   align,
+                   na,
+                   {at.x + mid * std::cos(na * Deg), at.y - mid * std::sin(na * Deg), 0.5 * nw,
+                    0.5 * ch, na}});
   }
   return out;
 }
 
+// The box of a text primitive as its character size gives it.
+TextBox box_of(const Primitive& p) {
+  const double w = p.char_width * static_cast<double>(p.text.size());
+  const double x0 = p.align == 1 ? -0.5 * w : p.align == 2 ? -w : 0.0;
+  const double mid = x0 + 0.5 * w, a = p.angle * Deg;
+  return {p.pts[0].x + mid * std::cos(a), p.pts[0].y - mid * std::sin(a), 0.5 * w,
+          0.5 * p.char_height, p.angle};
+}
+
+// The boxes of the title, the labels and the numbers the plot has drawn so
+// far on the target.
+std::vector<TextBox> drawn_texts() {
+  std::vector<TextBox> out;
+  const Surface* s = target_surface();
+  if (!s) return out;
+  const auto& prims = s->pic.prims;
+  const std::size_t from = p3().first_prim <= prims.size() ? p3().first_prim : 0;
+  for (std::size_t k = from; k < prims.size(); ++k) {
+    const Primitive& p = prims[k];
+    if (p.type != PrimType::Text || p.pts.empty() || p.text.empty()) continue;
+    switch (p.role) {
+      case Role::Title:
+      case Role::XLabel:
+      case Role::YLabel:
+      case Role::ZLabel:
+      case Role::XScale:
+      case Role::YScale:
+      case Role::ZScale:
+        out.push_back(box_of(p));
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+// What a label has to stand clear of: the texts drawn so far, and the
+// numbers an axis not yet numbered would have in the label's font (a scale
+// drawn after the label leaves out any number that would meet it).
+std::vector<TextBox> label_obstacles(double cw, double ch) {
+  std::vector<TextBox> out = drawn_texts();
+  for (int axis = 0; axis < 3; ++axis)
+    if (!p3().numbered[axis])
+      for (const NumberPlace& n : number_places(axis, cw, ch)) out.push_back(n.box);
+  return out;
+}
+
+bool clear_of(const TextBox& t, const std::vector<TextBox>& others, double margin) {
+  for (const TextBox& o : others)
+    if (boxes_overlap(t, o, margin)) return false;
+  return true;
+}
+
 // Moves a label's centre (cx, cy) to the nearest point of a grid over the
 // target where the label lies wholly on the target, off the axis box and
-// clear of the numbers of every axis: read at `angle` if there is such a
-// point, else level (and `angle` becomes 0); where there is none, only
-// onto the target.
-void nearest_clear_place(double label_w, double ch, double cw, double& angle, double& cx,
-                         double& cy) {
+// clear of the obstacles (the other texts): read at `angle` if there is
+// such a point, else level (and `angle` becomes 0); where there is none,
+// only onto the target.
+void nearest_clear_place(double label_w, double ch, std::vector<TextBox> obstacles, double& angle,
+                         double& cx, double& cy) {
   int w = 0, h = 0;
   target_size(w, h);
-  std::vector<TextBox> obstacles;
-  for (int axis = 0; axis < 3; ++axis)
-    for (const TextBox& b : number_boxes(axis, cw, ch)) obstacles.push_back(b);
   {
     Projection pr;
     double x0 = 1e30, x1 = -1e30, y0 = 1e30, y1 = -1e30;
@@ -260,7 +366,10 @@ void nearest_clear_place(double label_w, double ch, double cw, double& angle, do
 
 bool pg3d_active() { return p3().active; }
 // A new plot starts flat, with the default axis box and label positions.
-void pg3d_reset() { p3() = Plot3D{}; }
+void pg3d_reset() {
+  p3() = Plot3D{};
+  if (const Surface* s = target_surface()) p3().first_prim = s->pic.prims.size();
+}
 
 void pg3d_scale(int axis, const std::string& options) {
   bool ticks = options.find_first_of("Tt") != std::string::npos;
@@ -275,19 +384,25 @@ void pg3d_scale(int axis, const std::string& options) {
   target_size(w, h);
   const float len = std::max(3.f, 0.012f * static_cast<float>(h));
   const Role role = axis == 0 ? Role::XScale : axis == 1 ? Role::YScale : Role::ZScale;
-  const float angle = axis == 0 ? g.plot.xscale_angle : axis == 1 ? g.plot.yscale_angle : 0.f;
-  for (double v : st.values) {
-    const auto [base, dx, dy] = tick_foot(pr, e, axis, v, lo, hi);
-    GPoint tip{base.x + static_cast<float>(dx * len), base.y + static_cast<float>(dy * len)};
-    if (ticks) line(role, base, tip, g.colour);
-    if (numbers) {
-      float ch = g.font_h * static_cast<float>(h);
-      GPoint at{tip.x + static_cast<float>(dx * 0.8 * ch),
-                tip.y + static_cast<float>(dy * 0.8 * ch)};
-      int align = dx < -0.3 ? 2 : dx > 0.3 ? 0 : 1;
-      append(text_prim(role, at, scale_number(v, st), align, angle));
+  if (ticks)
+    for (double v : st.values) {
+      const auto [base, dx, dy] = tick_foot(pr, e, axis, v, lo, hi);
+      line(role, base,
+           {base.x + static_cast<float>(dx * len), base.y + static_cast<float>(dy * len)},
+           g.colour);
     }
+  if (!numbers) return;
+  // A number that would run into a text already drawn (a neighbour on an
+  // axis seen end-on or steeply, a number of another axis at a shared
+  // corner, the title, a label) is left out.
+  const double ch = g.font_h * static_cast<double>(h), cw = g.font_w * static_cast<double>(w);
+  std::vector<TextBox> taken = drawn_texts();
+  for (const NumberPlace& n : number_places(axis, cw, ch)) {
+    if (!clear_of(n.box, taken, 0.2 * ch)) continue;
+    taken.push_back(n.box);
+    append(text_prim(role, n.at, scale_number(n.value, st), n.align, n.angle));
   }
+  p3().numbered[axis] = true;
 }
 
 void pg3d_label(int axis, const std::string& s, const std::string&) {
@@ -397,16 +512,21 @@ void pg3d_label(int axis, const std::string& s, const std::string&) {
     return true;
   };
   // Along the edge; where a label that long finds no room there (a short,
-  // steep edge near a corner of the target), level; and where neither line
-  // has room, the nearest place on the target clear of the box and of the
-  // numbers.
+  // steep edge near a corner of the target) or would meet another text
+  // (the title, a label, the numbers of another axis), level; and where
+  // neither line has room, the nearest place on the target clear of the box
+  // and of the other texts.
+  const std::vector<TextBox> others = label_obstacles(cw, ch);
+  auto placed_clear = [&](double deg, double& x, double& y) {
+    return place(deg, x, y) && clear_of({x, y, 0.5 * label_w, 0.5 * ch, deg}, others, 0.2 * ch);
+  };
   double cx = 0.0, cy = 0.0;
-  if (!place(angle, cx, cy)) {
-    if (axis != 2 && place(0.0, cx, cy)) {
+  if (!placed_clear(angle, cx, cy)) {
+    if (axis != 2 && placed_clear(0.0, cx, cy)) {
       angle = 0.0;
     } else {
       place(angle, cx, cy);
-      nearest_clear_place(label_w, ch, cw, angle, cx, cy);
+      nearest_clear_place(label_w, ch, others, angle, cx, cy);
     }
   }
   append(text_prim(role, {static_cast<float>(cx), static_cast<float>(cy)}, s, 1,
@@ -500,10 +620,43 @@ void ipgxyztriplets(int set, std::span<const float> x, std::span<const float> y,
     double operator()(float v) const { return (flat ? 0.5f : (v - lo) / d) - 0.5; }
   };
   const Fraction u(gs().dxl, gs().dxr), v(gs().dyb, gs().dyt), w(gs().dzmin, gs().dzmax);
-  std::vector<GPoint> pts(n);
-  for (std::size_t i = 0; i < n; ++i) pts[i] = pr.box(u(x[i]), v(y[i]), w(z[i]));
-  p.pts = std::move(pts);
-  append(std::move(p));
+  // The line between the box's walls only: where the units are narrower
+  // than the data (a zoomed abscissa range) it is cut at the walls, one
+  // polyline for each run between them.
+  std::vector<GPoint> run;
+  run.reserve(n);
+  auto flush = [&] {
+    if (run.size() >= 2) {
+      Primitive q = p;
+      q.pts = std::move(run);
+      append(std::move(q));
+    }
+    run.clear();
+  };
+  BoxPoint a{u(x[0]), v(y[0]), w(z[0])};
+  bool a_in = between_walls(a);
+  for (std::size_t i = 1; i < n; ++i) {
+    const BoxPoint b{u(x[i]), v(y[i]), w(z[i])};
+    const bool b_in = between_walls(b);
+    double t0 = 0.0, t1 = 1.0;
+    if (a_in && b_in) {
+      if (run.empty()) run.push_back(pr.box(a.u, a.v, a.w));
+      run.push_back(pr.box(b.u, b.v, b.w));
+    } else if (clip_to_walls(a, b, t0, t1)) {
+      auto at = [&](double t) {
+        return pr.box(a.u + t * (b.u - a.u), a.v + t * (b.v - a.v), a.w + t * (b.w - a.w));
+      };
+      if (t0 > 0.0) flush();
+      if (run.empty()) run.push_back(at(t0));
+      run.push_back(at(t1));
+      if (t1 < 1.0) flush();
+    } else {
+      flush();
+    }
+    a = b;
+    a_in = b_in;
+  }
+  flush();
 }
 
 void ipgsurf3data(std::span<const float> z, int nx, int ny, bool draft) {

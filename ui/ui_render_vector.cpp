@@ -442,7 +442,7 @@ bool render_picture_stream(const Picture& pic, std::ostream& out, const std::str
 }
 
 bool render_picture_file(const Picture& pic, const std::string& path, const std::string& format) {
-  return whole_files::replace_file_by(path, [&](std::ostream& out) {
+  return whole_files::save_file_by(path, [&](std::ostream& out) {
            return render_picture_stream(pic, out, format);
          }) == whole_files::save_status::done;
 }

@@ -122,7 +122,12 @@ void setnum_std(float value, float deviation, std::string& line);
 // records are its lines ('\n', '\r\n' or a '\r' alone ends a record), and a
 // UTF-8 byte-order mark at the start of the file is skipped. Only a regular
 // file (a link to one included) is opened for reading: a FIFO, a device or a
-// directory is refused as a file that cannot be opened, never waited on.
+// directory is refused as a file that cannot be opened, never waited on
+// (the units open through whole_files::open_for_reading). A file connected
+// for writing or appending is saved whole by the save helper when its unit
+// is closed (close_unit is false when that fails, and nothing is changed):
+// until then its records are held, and the lines of the file are those
+// written so far.
 // A record is at most max_record_length bytes long: a longer one, or more
 // than that read beyond the length the file had when it was opened, ends
 // the reading of the unit for good (past_bound tells).

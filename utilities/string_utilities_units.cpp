@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 namespace string_utilities {
 
@@ -228,23 +229,16 @@ namespace {
 
 using stream_in = unit_stream;
 
-// Opens a regular file for reading, and nothing else: a FIFO would block
-// the open and every read, a device (/dev/zero, a terminal) or a directory
-// gives no file's lines. The path is looked at before it is opened, and the
-// file opened without waiting and looked at again, so that a path changed
-// in between is refused all the same. Null when it is not a regular file or
-// cannot be opened.
+// A file appended to is read whole first: no larger than this.
+constexpr std::size_t kAppendBound = std::size_t{256} << 20;
+
+// Opens a regular file for reading through the one door for reading
+// (whole_files::open_for_reading): a FIFO would block the open and every
+// read, a device (/dev/zero, a terminal) or a directory gives no file's
+// lines. Null when it is refused or cannot be opened.
 std::FILE* open_regular(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = whole_files::open_for_reading(path);
   if (fd < 0) return nullptr;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
-      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return nullptr;
-  }
   std::FILE* f = ::fdopen(fd, "rb");
   if (!f) {
     ::close(fd);
@@ -256,13 +250,17 @@ std::FILE* open_regular(const std::string& path) {
   return f;
 }
 
+// A file connected for writing or appending gathers its records here and is
+// saved whole by the save helper when the unit is closed: a failed write
+// never leaves a cut file, and a link in its place is replaced, not followed.
 struct connected_file {
   std::string path;
   unit_access access = unit_access::read;
-  std::FILE* out = nullptr;       // write and append
+  std::FILE* out = nullptr;       // standard output and error
   bool standard = false;          // a standard stream: never closed by us
   std::shared_ptr<stream_in> in;  // read
   std::string scratch;            // standard input's last line
+  std::string written;            // write and append: the text so far
 };
 
 // The registry is shared by the threads that read files at once: every
@@ -276,9 +274,9 @@ std::recursive_mutex& registry_lock() {
 std::map<int, connected_file>& units() {
   static std::map<int, connected_file> table = [] {
     std::map<int, connected_file> t;
-    t[0] = connected_file{"", unit_access::write, stderr, true, {}, {}};
-    t[5] = connected_file{"", unit_access::read, nullptr, true, {}, {}};
-    t[6] = connected_file{"", unit_access::write, stdout, true, {}, {}};
+    t[0] = connected_file{"", unit_access::write, stderr, true, {}, {}, {}};
+    t[5] = connected_file{"", unit_access::read, nullptr, true, {}, {}, {}};
+    t[6] = connected_file{"", unit_access::write, stdout, true, {}, {}, {}};
     return t;
   }();
   return table;
@@ -315,6 +313,29 @@ bool each_record(const std::string& path, Take take) {
   return true;
 }
 
+// Calls take(line) for the records of the named file while it returns true:
+// those written so far when a unit writes the file, else the file's own (a
+// unit reading it is rewound, as it is left). False when there is no such
+// file or it cannot be read.
+template <class Take>
+bool records_of(const std::string& filename, Take take) {
+  std::unique_lock lock(registry_lock());
+  const int u = unit_of_file(filename);
+  connected_file* f = u >= 0 ? find(u) : nullptr;
+  if (f && !f->standard && f->access != unit_access::read) {
+    const std::string text = f->written;
+    lock.unlock();
+    fortran_io::text_lines src(text);
+    std::string_view line;
+    while (src.next(line) && take(line)) {
+    }
+    return true;
+  }
+  if (f && f->in) f->in->rewind();
+  lock.unlock();
+  return file_exists(filename) && each_record(filename, take);
+}
+
 }  // namespace
 
 void get_logunit(int& unit) {
@@ -339,8 +360,14 @@ bool open_unit(int unit, const std::string& path, unit_access access) {
     if (!file) return false;
     f.in = std::make_shared<stream_in>(file);
   } else {
-    f.out = std::fopen(path.c_str(), access == unit_access::write ? "wb" : "ab");
-    if (!f.out) return false;
+    if (!whole_files::may_save(path)) return false;
+    // Appending starts from the file's text; a file that is there but cannot
+    // be read whole is not appended to.
+    struct stat st {};
+    if (access == unit_access::append && ::lstat(path.c_str(), &st) == 0 &&
+        whole_files::read_whole_file(path, kAppendBound, f.written) !=
+            whole_files::read_status::done)
+      return false;
   }
   units()[unit] = std::move(f);
   return true;
@@ -420,8 +447,9 @@ bool close_unit(int unit) {
   bool ok = true;
   if (it->second.standard) {
     if (it->second.out) ok = std::fflush(it->second.out) == 0;
-  } else if (it->second.out) {
-    ok = std::fclose(it->second.out) == 0;
+  } else if (it->second.access != unit_access::read) {
+    ok = whole_files::save_file(it->second.path, it->second.written) ==
+         whole_files::save_status::done;
   } else if (it->second.in) {
     ok = std::fclose(it->second.in->f) == 0;
   }
@@ -479,7 +507,13 @@ int read_record(int unit, std::string& line) {
 bool write_record(int unit, std::string_view line) {
   std::lock_guard lock(registry_lock());
   connected_file* f = find(unit);
-  if (!f || !f->out) return false;
+  if (!f || f->access == unit_access::read) return false;
+  if (!f->standard) {
+    f->written.append(line);
+    f->written += '\n';
+    return true;
+  }
+  if (!f->out) return false;
   bool ok = std::fwrite(line.data(), 1, line.size(), f->out) == line.size();
   ok = std::fputc('\n', f->out) != EOF && ok;
   return ok;
@@ -489,44 +523,23 @@ void rewind_unit(int unit) {
   std::lock_guard lock(registry_lock());
   connected_file* f = find(unit);
   if (!f || f->standard) return;
-  if (f->in)
-    f->in->rewind();
-  else if (f->out)
-    std::fflush(f->out);
+  if (f->in) f->in->rewind();
 }
 
 // ------------------------------------------------------------ lines of a file
 
 void number_lines(const std::string& filename, int& n) {
   n = 0;
-  if (!file_exists(filename)) return;
-  std::unique_lock lock(registry_lock());
-  const int u = unit_of_file(filename);
-  connected_file* f = u >= 0 ? find(u) : nullptr;
-  if (f && f->in) f->in->rewind();  // rewound, as it is left
-  if (f && f->out) std::fflush(f->out);
-  lock.unlock();
   int count = 0;
-  if (each_record(filename, [&](std::string_view) { return ++count < INT32_MAX; })) n = count;
+  if (records_of(filename, [&](std::string_view) { return ++count < INT32_MAX; })) n = count;
 }
 
 void reading_lines(const std::string& filename, int nlines, std::span<std::string> lines,
                    int line_length) {
   init_err_string();
-  if (!file_exists(filename)) {
-    err_string = true;
-    err_string_mess = "Not exist the file";
-    return;
-  }
-  std::unique_lock lock(registry_lock());
-  const int u = unit_of_file(filename);
-  connected_file* f = u >= 0 ? find(u) : nullptr;
-  if (f && f->in) f->in->rewind();  // rewound, as it is left
-  if (f && f->out) std::fflush(f->out);
-  lock.unlock();
   const std::size_t n = std::min<std::size_t>(nlines < 0 ? 0 : nlines, lines.size());
   std::size_t i = 0;
-  const bool read = each_record(filename, [&](std::string_view l) {
+  const bool read = records_of(filename, [&](std::string_view l) {
     if (i == n) return false;
     lines[i++].assign(l);
     return i < n;

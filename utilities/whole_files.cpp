@@ -1,4 +1,6 @@
-// Whole files: saving all or nothing, and bounded reads of regular files.
+// Whole files: the door for reading (regular files only, opened without
+// waiting, read up to a bound) and the save helper (all or nothing, beside
+// the file, or in place keeping the old text).
 
 #include "utilities/whole_files.h"
 
@@ -11,42 +13,146 @@
 #include <memory>
 #include <random>
 #include <streambuf>
+#include <system_error>
 
 namespace whole_files {
 
 namespace {
 
-// The folder of the file, for the flush of its entry after the rename.
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+// ----------------------------------------------------------------- words
+
+// The system's text for an error, as part of a sentence.
+std::string error_text(int e) {
+  std::string t = std::error_code(e, std::generic_category()).message();
+  if (!t.empty() && t[0] >= 'A' && t[0] <= 'Z' && (t.size() < 2 || t[1] < 'A' || t[1] > 'Z'))
+    t[0] = static_cast<char>(t[0] - 'A' + 'a');
+  return t;
 }
 
-// A new file beside `path` under a name no other file has, created with the
-// permissions the umask gives (the open never follows a link); -1 when none
-// can be made.
-int create_beside(const std::string& path, std::string& temp) {
+// What a thing that is not a regular file is, for the refusals.
+std::string kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no regular file";
+}
+
+void tell(std::string* why, std::string text) {
+  if (why) *why = std::move(text);
+}
+
+// ----------------------------------------------------------------- reading
+
+// Reads from `fd` into `text` until the end or past `max_bytes`: true when
+// the end came first. A failed read sets `error`.
+bool read_up_to(int fd, std::size_t max_bytes, std::string& text, int& error) {
+  char buf[65536];
+  for (;;) {
+    const std::size_t want = std::min(sizeof buf, max_bytes - text.size() + 1);
+    const ssize_t n = ::read(fd, buf, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      return false;
+    }
+    if (n == 0) return true;
+    text.append(buf, static_cast<std::size_t>(n));
+    if (text.size() > max_bytes) return false;
+  }
+}
+
+std::string too_large_text(const std::string& path, std::size_t max_bytes) {
+  return "The file " + path + " cannot be read: it is larger than " + size_text(max_bytes) +
+         ", the most that is read here.";
+}
+
+// ----------------------------------------------------------------- saving
+
+// The folder and the name of the file a save writes.
+struct place {
+  std::string path, folder, name;
+};
+
+place place_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {path, ".", path};
+  return {path, slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The folder of a save, held open so that the new file is made, renamed and
+// removed by name within it (names are then bounded by the name's length
+// alone, never by the path's).
+class folder_handle {
+ public:
+  explicit folder_handle(const std::string& folder)
+      : fd_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+        error_(fd_ < 0 ? errno : 0) {}
+  ~folder_handle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  folder_handle(const folder_handle&) = delete;
+  folder_handle& operator=(const folder_handle&) = delete;
+  int fd() const { return fd_; }
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  int error_;
+};
+
+// Why the folder of a save cannot be used; false when it can.
+bool folder_unusable(const place& p, const folder_handle& dir, std::string* why) {
+  if (dir.fd() >= 0) return false;
+  const int e = dir.error();
+  if (e == ENOENT || e == ENOTDIR)
+    tell(why,
+         "The file " + p.path + " cannot be saved: the folder " + p.folder + " does not exist.");
+  else
+    tell(why, "The file " + p.path + " cannot be saved: the folder " + p.folder +
+                  " cannot be used (" + error_text(e) + ").");
+  return true;
+}
+
+// A name that is a folder's own ("", ".", "..") names no file to save.
+bool names_no_file(const place& p, std::string* why) {
+  if (!p.name.empty() && p.name != "." && p.name != "..") return false;
+  tell(why, "The file " + p.path + " cannot be saved: the name is a folder's, not a file's.");
+  return true;
+}
+
+// A new file in the folder under a short hidden name no other file has
+// (made with the permissions the umask gives; the open never follows a
+// link); -1 with `error` set when none can be made.
+int create_beside(int dir, std::string& temp, int& error) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static thread_local std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = path + ".";
+    temp = ".tessivar-";
     for (int i = 0; i < 6; ++i) temp += kLetters[pick(random)];
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd =
+        ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
-    if (errno != EEXIST) return -1;
+    if (errno != EEXIST) {
+      error = errno;
+      return -1;
+    }
   }
+  error = EEXIST;
   return -1;
 }
 
-bool write_all(int fd, std::string_view content) {
+bool write_all(int fd, std::string_view content, int& error) {
   const char* p = content.data();
   std::size_t left = content.size();
   while (left > 0) {
     const ssize_t n = ::write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      return false;
+    }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
@@ -61,6 +167,7 @@ class descriptor_buffer : public std::streambuf {
     setp(buf_.get(), buf_.get() + kSize);
   }
   bool failed() const { return failed_; }
+  int error() const { return error_; }
 
  protected:
   int_type overflow(int_type c) override {
@@ -73,7 +180,7 @@ class descriptor_buffer : public std::streambuf {
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
     if (n >= kSize) {
-      if (!drain() || !write_all(fd_, std::string_view(s, static_cast<std::size_t>(n)))) {
+      if (!drain() || !write_all(fd_, std::string_view(s, static_cast<std::size_t>(n)), error_)) {
         failed_ = true;
         return 0;
       }
@@ -88,59 +195,372 @@ class descriptor_buffer : public std::streambuf {
   bool drain() {
     const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
     if (failed_) return false;
-    if (n > 0 && !write_all(fd_, std::string_view(pbase(), n))) failed_ = true;
+    if (n > 0 && !write_all(fd_, std::string_view(pbase(), n), error_)) failed_ = true;
     setp(buf_.get(), buf_.get() + kSize);
     return !failed_;
   }
   int fd_;
   std::unique_ptr<char[]> buf_;
   bool failed_ = false;
+  int error_ = 0;
 };
 
-void flush_folder(const std::string& path) {
-  const int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Runs the writer onto `fd`; false with `error` set (0 when the writer
+// itself gave up) when anything failed.
+bool fill(int fd, const writer& write, int& error) {
+  descriptor_buffer buf(fd);
+  std::ostream out(&buf);
+  const bool wrote = write(out);
+  out.flush();
+  error = buf.error();
+  return wrote && out.good() && !buf.failed();
+}
+
+// The flush of the folder's entries after a rename, so that the new name
+// reaches the disk with the file.
+void flush_folder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
-save_status replace(const std::string& path, const std::function<bool(int)>& fill) {
+std::string failed_text(const std::string& path, int error, bool old_kept) {
+  std::string t = "The file " + path + " could not be written";
+  if (error != 0) t += " (" + error_text(error) + ")";
+  return t + (old_kept ? ": the file as it was is kept." : ": nothing is saved.");
+}
+
+// True when the regular file `name` of the folder can be opened for
+// writing (nothing is changed; a link is never followed); `error` says why
+// not.
+bool writable_in_place(int dir, const std::string& name, int& error) {
+  const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+// The answer when no new file can be made in the folder (`error`): in place
+// when a regular file that may be written stands there, else refused.
+save_status no_new_file(const place& p, int dir, bool present, const struct stat& st, int error,
+                        std::string* why) {
+  const std::string refused =
+      "the folder " + p.folder + " takes no new file (" + error_text(error) + ")";
+  int in_place_error = 0;
+  if (present && S_ISREG(st.st_mode) && writable_in_place(dir, p.name, in_place_error)) {
+    std::string t = refused;
+    t[0] = 'T';
+    tell(why, t + ": the file " + p.path + " can be saved only by writing it in place.");
+    return save_status::folder_refused;
+  }
+  std::string t = "The file " + p.path + " cannot be saved: " + refused;
+  if (present && S_ISLNK(st.st_mode))
+    t += ", and a link stands in the file's place";
+  else if (present)
+    t += ", and the file cannot be written in place (" + error_text(in_place_error) + ")";
+  tell(why, t + ".");
+  return save_status::folder_closed;
+}
+
+save_status replace(const std::string& path, const writer& write, std::string* why) {
+  tell(why, {});
+  const place p = place_of(path);
+  if (names_no_file(p, why)) return save_status::write_failed;
+  folder_handle dir(p.folder);
+  if (folder_unusable(p, dir, why)) return save_status::not_created;
   // Only a regular file or a link is ever replaced; whatever else stands in
   // the file's place is left alone, unopened.
   struct stat st {};
-  const bool present = ::lstat(path.c_str(), &st) == 0;
-  if (present && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return save_status::write_failed;
-  std::string temp;
-  const int fd = create_beside(path, temp);
-  if (fd < 0) return save_status::not_created;
-  bool ok = fill(fd);
-  if (ok && present && S_ISREG(st.st_mode)) ok = ::fchmod(fd, st.st_mode & 0777) == 0;
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
+  const bool present = ::fstatat(dir.fd(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (present && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    tell(why,
+         "The file " + path + " cannot be saved: it is " + kind_of(st.st_mode) + ", not a file.");
     return save_status::write_failed;
   }
-  flush_folder(path);
+  std::string temp;
+  int error = 0;
+  const int fd = create_beside(dir.fd(), temp, error);
+  if (fd < 0) return no_new_file(p, dir.fd(), present, st, error, why);
+  bool ok = fill(fd, write, error);
+  auto step = [&](bool done) {
+    if (ok && !done) {
+      ok = false;
+      error = errno;
+    }
+  };
+  if (ok && present && S_ISREG(st.st_mode)) step(::fchmod(fd, st.st_mode & 07777) == 0);
+  if (ok) step(::fsync(fd) == 0);
+  const bool closed = ::close(fd) == 0;
+  step(closed);
+  if (ok) step(::renameat(dir.fd(), temp.c_str(), dir.fd(), p.name.c_str()) == 0);
+  if (!ok) {
+    ::unlinkat(dir.fd(), temp.c_str(), 0);
+    tell(why, failed_text(path, error, present));
+    return save_status::write_failed;
+  }
+  flush_folder(p.folder);
   return save_status::done;
+}
+
+// The old text of a file written in place is held while the new one is
+// written: a file larger than this is not written in place.
+constexpr std::size_t kInPlaceBound = std::size_t{256} << 20;
+
+bool write_at(int fd, std::string_view text, off_t at, int& error) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n =
+        ::pwrite(fd, text.data() + done, text.size() - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
 
-save_status replace_file(const std::string& path, std::string_view content) {
-  return replace(path, [&](int fd) { return write_all(fd, content); });
+// ------------------------------------------------------------------ reading
+
+int open_for_reading(const std::string& path, std::string* why) {
+  auto refuse = [&](const std::string& reason) {
+    tell(why, "The file " + path + " cannot be read: " + reason + ".");
+    return -1;
+  };
+  tell(why, {});
+  if (path.empty()) return refuse("no file is named");
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int e = errno;
+    struct stat link {};
+    if (e == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+      return refuse("it is a link to a file that does not exist");
+    return refuse(e == ENOENT ? std::string("it does not exist") : error_text(e));
+  }
+  if (!S_ISREG(st.st_mode)) return refuse("it is " + kind_of(st.st_mode) + ", not a file");
+  // Opened without waiting (a pipe put in its place since the look would
+  // otherwise block here), then looked at again on what was opened.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return refuse(error_text(errno));
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refuse("it is " + kind_of(st.st_mode) + ", not a file");
+  }
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return refuse(error_text(e));
+  }
+  return fd;
 }
 
-save_status replace_file_by(const std::string& path,
-                            const std::function<bool(std::ostream& out)>& write) {
-  return replace(path, [&](int fd) {
-    descriptor_buffer buf(fd);
-    std::ostream out(&buf);
-    const bool wrote = write(out);
-    out.flush();
-    return wrote && out.good() && !buf.failed();
-  });
+read_status read_file(const std::string& path, std::size_t max_bytes, std::string& text,
+                      std::string* why) {
+  text.clear();
+  const int fd = open_for_reading(path, why);
+  if (fd < 0) return read_status::not_opened;
+  int error = 0;
+  const bool whole = read_up_to(fd, max_bytes, text, error);
+  ::close(fd);
+  if (error != 0) {
+    tell(why, "The file " + path + " could not be read (" + error_text(error) + ").");
+    return read_status::read_failed;
+  }
+  if (!whole) {
+    text.resize(max_bytes);
+    tell(why, too_large_text(path, max_bytes));
+    return read_status::too_large;
+  }
+  return read_status::done;
+}
+
+read_status read_whole_file(const std::string& path, std::size_t max_bytes, std::string& text,
+                            std::string* why) {
+  text.clear();
+  const int fd = open_for_reading(path, why);
+  if (fd < 0) return read_status::not_opened;
+  struct stat st {};
+  int error = 0;
+  bool whole = false;
+  // The length first: a file longer than the bound is refused unread.
+  if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) <= max_bytes) {
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    whole = read_up_to(fd, max_bytes, text, error);
+  }
+  ::close(fd);
+  if (error != 0) {
+    text.clear();
+    tell(why, "The file " + path + " could not be read (" + error_text(error) + ").");
+    return read_status::read_failed;
+  }
+  if (!whole) {
+    text.clear();
+    tell(why, too_large_text(path, max_bytes));
+    return read_status::too_large;
+  }
+  return read_status::done;
+}
+
+bool regular_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// ------------------------------------------------------------------- saving
+
+save_status replace_file(const std::string& path, std::string_view content, std::string* why) {
+  return replace_file_by(
+      path,
+      [&](std::ostream& out) {
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        return true;
+      },
+      why);
+}
+
+save_status replace_file_by(const std::string& path, const writer& write, std::string* why) {
+  return replace(path, write, why);
+}
+
+save_status write_in_place(const std::string& path, const writer& write, std::string* why) {
+  tell(why, {});
+  const place p = place_of(path);
+  if (names_no_file(p, why)) return save_status::not_created;
+  folder_handle dir(p.folder);
+  if (folder_unusable(p, dir, why)) return save_status::not_created;
+  auto refuse = [&](const std::string& reason) {
+    tell(why, "The file " + path + " cannot be written in place: " + reason + ".");
+    return save_status::folder_closed;
+  };
+  const int fd =
+      ::openat(dir.fd(), p.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    if (e == ELOOP) return refuse("a link stands in its place");
+    return refuse(e == ENOENT ? std::string("it does not exist") : error_text(e));
+  }
+  struct stat st {};
+  std::string old;
+  std::string reason;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = "it is " + kind_of(st.st_mode) + ", not a file";
+  } else if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    reason = error_text(errno);
+  } else if (static_cast<std::size_t>(st.st_size) > kInPlaceBound) {
+    reason = "its old text, larger than " + size_text(kInPlaceBound) + ", cannot be kept meanwhile";
+  } else {
+    int error = 0;
+    if (!read_up_to(fd, kInPlaceBound, old, error) || ::lseek(fd, 0, SEEK_SET) != 0)
+      reason = "its old text cannot be read (" + error_text(error != 0 ? error : errno) + ")";
+  }
+  if (!reason.empty()) {
+    ::close(fd);
+    return refuse(reason);
+  }
+  // The new text over the old one from its start, then cut to its length.
+  int error = 0;
+  bool ok = fill(fd, write, error);
+  if (ok) {
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    ok = end >= 0 && ::ftruncate(fd, end) == 0 && ::fsync(fd) == 0;
+    if (!ok) error = errno;
+  }
+  if (ok) {
+    ok = ::close(fd) == 0;
+    if (!ok) {
+      tell(why, failed_text(path, errno, false));
+      return save_status::write_failed;
+    }
+    return save_status::done;
+  }
+  int ignored = 0;
+  const bool back = write_at(fd, old, 0, ignored) &&
+                    ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
+  ::close(fd);
+  std::string t = "The file " + path + " could not be written in place";
+  if (error != 0) t += " (" + error_text(error) + ")";
+  tell(why, t + (back ? ": its old text is put back." : ": its old text could not be put back."));
+  return save_status::write_failed;
+}
+
+save_status save_file_by(const std::string& path, const writer& write, std::string* why) {
+  const save_status s = replace_file_by(path, write, why);
+  if (s != save_status::folder_refused) return s;
+  return write_in_place(path, write, why);
+}
+
+save_status save_file(const std::string& path, std::string_view content, std::string* why) {
+  return save_file_by(
+      path,
+      [&](std::ostream& out) {
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        return true;
+      },
+      why);
+}
+
+save_status copy_file(const std::string& from, const std::string& to, std::size_t max_bytes,
+                      std::string* why) {
+  const int fd = open_for_reading(from, why);
+  if (fd < 0) return save_status::not_created;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || static_cast<std::size_t>(st.st_size) > max_bytes) {
+    ::close(fd);
+    tell(why, too_large_text(from, max_bytes));
+    return save_status::not_created;
+  }
+  std::string source_trouble;
+  const save_status s = save_file_by(
+      to,
+      [&](std::ostream& out) {
+        char buf[65536];
+        std::size_t total = 0;
+        for (;;) {
+          const ssize_t n = ::read(fd, buf, sizeof buf);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) {
+            source_trouble = "The file " + from + " could not be read (" + error_text(errno) + ").";
+            return false;
+          }
+          if (n == 0) return true;
+          total += static_cast<std::size_t>(n);
+          // A file that grows while it is copied stops at the bound.
+          if (total > max_bytes) {
+            source_trouble = too_large_text(from, max_bytes);
+            return false;
+          }
+          out.write(buf, n);
+          if (!out) return false;
+        }
+      },
+      why);
+  ::close(fd);
+  if (s != save_status::done && !source_trouble.empty())
+    tell(why, source_trouble + " " + (why ? *why : std::string()));
+  return s;
+}
+
+bool may_save(const std::string& path, std::string* why) {
+  const place p = place_of(path);
+  if (names_no_file(p, why)) return false;
+  folder_handle dir(p.folder);
+  if (folder_unusable(p, dir, why)) return false;
+  struct stat st {};
+  if (::fstatat(dir.fd(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode) ||
+      S_ISLNK(st.st_mode))
+    return true;
+  tell(why,
+       "The file " + path + " cannot be saved: it is " + kind_of(st.st_mode) + ", not a file.");
+  return false;
 }
 
 std::string joined_lines(const std::vector<std::string>& lines) {
@@ -152,43 +572,12 @@ std::string joined_lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-bool regular_file(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-read_status read_file(const std::string& path, std::size_t max_bytes, std::string& text) {
-  text.clear();
-  if (!regular_file(path)) return read_status::not_opened;
-  // Opened without waiting (a pipe put in its place since the check would
-  // otherwise block here), then checked again on what was opened.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return read_status::not_opened;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return read_status::not_opened;
-  }
-  read_status status = read_status::done;
-  char buf[65536];
-  for (;;) {
-    const std::size_t want = std::min(sizeof buf, max_bytes - text.size() + 1);
-    const ssize_t n = ::read(fd, buf, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      status = read_status::read_failed;
-      break;
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-    if (text.size() > max_bytes) {
-      text.resize(max_bytes);
-      status = read_status::too_large;
-      break;
-    }
-  }
-  ::close(fd);
-  return status;
+std::string size_text(std::size_t bytes) {
+  constexpr std::size_t KB = 1024, MB = KB * 1024, GB = MB * 1024;
+  if (bytes >= GB && bytes % GB == 0) return std::to_string(bytes / GB) + " GB";
+  if (bytes >= MB && bytes % MB == 0) return std::to_string(bytes / MB) + " MB";
+  if (bytes >= KB && bytes % KB == 0) return std::to_string(bytes / KB) + " KB";
+  return std::to_string(bytes) + " bytes";
 }
 
 }  // namespace whole_files

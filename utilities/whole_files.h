@@ -1,20 +1,32 @@
-// Whole files: every file the program saves is replaced all or nothing, and
-// the small files it reads whole (its settings and lists) are read only when
-// they are regular files, up to a bound.
+// Whole files: the two doors every file of the program goes through. Every
+// file it reads is opened by open_for_reading (directly, through the bounded
+// reads below or through the file units); every file it writes is saved by
+// the save helper, all or nothing.
 //
-// Saving: the new text goes to a file beside the old one (the same folder,
-// under the old name and a random suffix), which is renamed over the old
-// file only when every write, the flush to the disk and the close succeeded.
-// A failed save leaves the old file as it was and no new file behind. A
-// symbolic link in the file's place is replaced by the new file: its target,
-// wherever it is, is never written. A directory, a device or a pipe in the
-// file's place is refused and never opened. The new file keeps the
-// permissions of the regular file it replaces; a file made anew gets those
-// the user's umask gives.
+// Saving: the new text goes to a new file beside the old one (the same
+// folder, under a short hidden name of its own, so that it fits whatever the
+// length of the file's name), which is renamed over the old file only when
+// every write, the flush to the disk and the close succeeded. A failed save
+// leaves the old file as it was and no new file behind. A symbolic link in
+// the file's place is replaced by the new file: its target, wherever it is,
+// is never written. A directory, a device or a pipe in the file's place is
+// refused and never opened. The new file keeps the permissions of the
+// regular file it replaces; a file made anew gets those the user's umask
+// gives.
+//
+// A folder that takes no new file (no right to make one there) leaves one
+// way open for a regular file already in it that may be written: writing it
+// in place (write_in_place), its old text kept to be put back when a write
+// fails. The save reports that case apart (folder_refused), so that the
+// caller decides, after its usual question, whether to write in place.
 //
 // Reading: a file that is not a regular file (a directory, a pipe, a device,
-// a link to one of these) is refused before anything opens it, and the open
-// itself never waits, so a pipe swapped in meanwhile is refused as well.
+// a link to one of these or to nothing) is refused before anything opens
+// it, and the open itself never waits, so a pipe swapped in meanwhile is
+// refused as well. What is read is bounded by the caller's limit.
+//
+// Every refusal and failure can be told in a sentence that names the file
+// and says why (the `why` arguments), for the caller to show.
 #pragma once
 
 #include <cstddef>
@@ -26,36 +38,90 @@
 
 namespace whole_files {
 
-enum class save_status {
-  done,
-  not_created,   // no new file could be made beside it (no such folder, no right)
-  write_failed,  // writing, the flush or the rename failed, or what stands in
-                 // the file's place is no file to replace; the old file stands
-};
+// ------------------------------------------------------------------ reading
 
-// Replaces the file at `path` by one holding `content`.
-save_status replace_file(const std::string& path, std::string_view content);
-
-// Replaces the file at `path` by what `write` puts on the stream it is given
-// (the new file beside the old one); `write` returns true when it wrote all
-// it had to. The stream fails, and the save with it, when a write fails.
-save_status replace_file_by(const std::string& path,
-                            const std::function<bool(std::ostream& out)>& write);
-
-// The lines, each ended by a line feed.
-std::string joined_lines(const std::vector<std::string>& lines);
-
-// True when `path` names a regular file (a link is followed).
-bool regular_file(const std::string& path);
+// Opens the regular file at `path` for reading (a link to one is followed)
+// without waiting, and returns its descriptor (blocking again, since a
+// regular file never waits); -1 when it is refused, with `why` saying which
+// file and why. The caller closes the descriptor.
+int open_for_reading(const std::string& path, std::string* why = nullptr);
 
 enum class read_status {
   done,
   not_opened,  // missing, not a regular file, or not openable
-  too_large,   // the text holds the first max_bytes bytes only
+  too_large,   // longer than the bound (see the two reads)
   read_failed,
 };
 
-// Reads the regular file at `path` into `text`, at most `max_bytes` bytes.
-read_status read_file(const std::string& path, std::size_t max_bytes, std::string& text);
+// Reads the regular file at `path` into `text`, at most `max_bytes` bytes:
+// a longer file gives too_large with its first `max_bytes` bytes in `text`.
+// For the files of which the beginning is all that counts (settings, lists).
+read_status read_file(const std::string& path, std::size_t max_bytes, std::string& text,
+                      std::string* why = nullptr);
+
+// Reads the whole regular file at `path` into `text`: a file longer than
+// `max_bytes` is refused (too_large, `text` empty) without being read.
+read_status read_whole_file(const std::string& path, std::size_t max_bytes, std::string& text,
+                            std::string* why = nullptr);
+
+// True when `path` names a regular file (a link is followed).
+bool regular_file(const std::string& path);
+
+// ------------------------------------------------------------------- saving
+
+enum class save_status {
+  done,
+  not_created,     // no new file can be made: no such folder, or one that
+                   // cannot be used
+  folder_refused,  // the folder takes no new file, but the regular file in
+                   // the place may be written: write_in_place can save it
+  folder_closed,   // the folder takes no new file, and nothing can be
+                   // written in the file's place (`why` says exactly why)
+  write_failed,    // writing, the flush or the rename failed, or what stands
+                   // in the file's place is no file to replace; the old
+                   // file stands
+};
+
+using writer = std::function<bool(std::ostream& out)>;
+
+// Replaces the file at `path` by one holding `content`.
+save_status replace_file(const std::string& path, std::string_view content,
+                         std::string* why = nullptr);
+
+// Replaces the file at `path` by what `write` puts on the stream it is given
+// (the new file beside the old one); `write` returns true when it wrote all
+// it had to. The stream fails, and the save with it, when a write fails.
+save_status replace_file_by(const std::string& path, const writer& write,
+                            std::string* why = nullptr);
+
+// Writes the regular file at `path` in place (never through a link): its old
+// text is kept and put back when a write fails. done, or write_failed (with
+// `why` telling whether the old text is back), or folder_closed when the
+// file cannot be opened for writing or its old text cannot be kept.
+save_status write_in_place(const std::string& path, const writer& write,
+                           std::string* why = nullptr);
+
+// replace_file_by, and where the folder takes no new file write_in_place: for
+// the callers that have asked their usual question about replacing the
+// file, or whose file is replaced without one.
+save_status save_file_by(const std::string& path, const writer& write, std::string* why = nullptr);
+save_status save_file(const std::string& path, std::string_view content,
+                      std::string* why = nullptr);
+
+// Copies the regular file `from` to `to` through the two doors: read without
+// waiting, saved by save_file_by. A source longer than `max_bytes` is
+// refused.
+save_status copy_file(const std::string& from, const std::string& to, std::size_t max_bytes,
+                      std::string* why = nullptr);
+
+// True when a save to `path` can be tried: its folder exists and what stands
+// in its place is a regular file, a link or nothing.
+bool may_save(const std::string& path, std::string* why = nullptr);
+
+// The lines, each ended by a line feed.
+std::string joined_lines(const std::vector<std::string>& lines);
+
+// A size as the refusals give it: "64 MB", "16 KB", "100 bytes".
+std::string size_text(std::size_t bytes);
 
 }  // namespace whole_files

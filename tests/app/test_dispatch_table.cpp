@@ -395,6 +395,56 @@ TEST(DispatchTable, EveryCommandReachesItsOperationInEachModeItIsEnabledIn) {
   EXPECT_GT(*reached, 300) << "commands sent over all modes";
 }
 
+// A command whose item or button is greyed in a mode (Summation while the
+// contour map is shown, a view button with no plot, ...) arrives through the
+// script all the same: the root dispatcher does nothing with it, in either
+// build. It shows nothing, changes neither the mode nor the table, and the
+// program goes on.
+TEST(DispatchTable, AGreyedCommandDoesNothingInEveryMode) {
+  const char* modes[] = {"none",    "single",      "multi",      "graph2dcontour",
+                         "graph3d", "graph3dsurf", "calculation"};
+  for (bool earlier : {false, true}) {
+    auto dropped = std::make_shared<int>(0);
+    for (const char* mode : modes) {
+      SCOPED_TRACE(std::string(mode) + (earlier ? " (earlier build)" : ""));
+      ProgramRun run(earlier);
+      std::set<int> commands;
+      for (int id : resource_table::main_menu_commands()) commands.insert(id);
+      for (int tb : {30101, 30102, 30103, 30104})
+        for (int id : resource_table::toolbar_entries(tb))
+          if (id != 0) commands.insert(id);
+      const auto parents = menu_parents();
+      for (int id : commands) {
+        ui_script::step([=, &parents] {
+          prepare(mode);
+          if (offered(id, parents)) return;
+          ui_script::clear_boxes();
+          const std::size_t dialogs = ui_script::dialogs().size();
+          const std::size_t choosers = ui_script::choosers().size();
+          const int profiles = g::nperfiles, move = g::MoveMode;
+          const std::array<float, 4> view = {g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax};
+          ui_script::command(id);
+          ui_script::step([=] {
+            EXPECT_TRUE(ui_script::boxes().empty())
+                << "command " << id << ": " << ui_script::boxes()[0].text;
+            EXPECT_EQ(ui_script::dialogs().size(), dialogs) << "command " << id;
+            EXPECT_EQ(ui_script::choosers().size(), choosers) << "command " << id;
+            EXPECT_EQ(string_utilities::rtrim(g::PlotMode), mode) << "command " << id;
+            EXPECT_EQ(g::nperfiles, profiles) << "command " << id;
+            EXPECT_EQ(g::MoveMode, move) << "command " << id;
+            const std::array<float, 4> now = {g::ViewXmin, g::ViewXmax, g::ViewYmin, g::ViewYmax};
+            EXPECT_EQ(now, view) << "command " << id;
+            ++*dropped;
+          });
+        });
+      }
+      run.run();
+      EXPECT_TRUE(ui_script::exhausted()) << "the program ended early";
+    }
+    EXPECT_GT(*dropped, 100) << "greyed commands sent over all modes";
+  }
+}
+
 // The earlier build offers "Open Raw Data file" only in the modes whose plot
 // may be rebuilt and "Scaling X" only where its clicks are read; where it
 // offers them, choosing them works and the program goes on.

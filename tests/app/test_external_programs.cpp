@@ -3,14 +3,18 @@
 // directory, waited for or not. Stand-ins record what they were given.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/hostile_files.h"
 #include "support/program_run.h"
 #include "support/standins.h"
 #include "ui/ui.h"
@@ -397,6 +401,9 @@ TEST(ExternalPrograms, DicvolAfterSavingItsInputIsWaitedFor) {
     g::NPeaks = 2;
     g::Peaks[0] = {10.5f, 100.f, 5.f};
     g::Peaks[1] = {20.25f, 50.f, 5.f};
+    // The peak picking, in which the peak list is saved.
+    tvar_initialize::set_mode_single();
+    tvar_initialize::set_mode_calculation(2);
     ui_script::answer_box(1);  // after the start-up boxes: "Do you want to run DICVOL04?" Yes
   });
   const std::string file = (run.dir() / "my peaks.dic04").string();
@@ -432,16 +439,25 @@ std::vector<std::string> dumped_arguments(const std::filesystem::path& file) {
 }  // namespace
 
 // Every file name reaches the refinement program as one argument, whatever it
-// holds, and nothing is cut however long the names are.
+// holds and as it stands (a blank at its end too), and nothing is cut however
+// long the names are; so does the name picked with "Select PCR file" (up to
+// its last point).
 TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
   const std::string long_dir = "/" + std::string(150, 'd') + "/" + std::string(150, 'e');
-  const std::pair<std::string, std::string> cases[] = {
+  struct Case {
+    std::string control, data;
+    std::string chosen = {};  // picked in the chooser instead of typed
+  };
+  const Case cases[] = {
       {"/data/say \"hi\" there", "with \"quotes\""},
       {"/data/`touch x`/run", "$(rm -rf y)"},
       {"/data/line one\nline two", "semi;colon & amp | pipe"},
       {long_dir + "/control", long_dir + "/data file"},
+      {"/d/trail ", "code  "},
+      {"/d/picked ", "y", "/d/picked .pcr"},
+      {"/d/no point ", "y", "/d/no point "},
   };
-  for (const auto& [control, data] : cases) {
+  for (const Case& c : cases) {
     ProgramRun run;
     const auto suite = run.dir() / "suite";
     const auto dump = run.dir() / "dump";
@@ -451,14 +467,19 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
     setenv("MONDRAKE", suite.c_str(), 1);
     setenv("TESSIVAR_ARGDUMP_DIR", dump.c_str(), 1);
     ui_script::command(cmd::RunSequentialRefinement);
-    ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::PcrFile, control);
-    ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::DataCode, data);
+    if (c.chosen.empty()) {
+      ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::PcrFile, c.control);
+    } else {
+      ui_script::answer_file(c.chosen);
+      ui_script::push_button(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::SelectPcrFile);
+    }
+    ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::DataCode, c.data);
     ui_script::push_button(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::Ok);
     run.run();
     unsetenv("MONDRAKE");
     unsetenv("TESSIVAR_ARGDUMP_DIR");
-    const std::vector<std::string> want = {"cyc", control, data, "1", "2", "N", "N", "N", "N"};
-    EXPECT_EQ(dumped_arguments(dump / "mdxq.args"), want) << control;
+    const std::vector<std::string> want = {"cyc", c.control, c.data, "1", "2", "N", "N", "N", "N"};
+    EXPECT_EQ(dumped_arguments(dump / "mdxq.args"), want) << c.control;
   }
 }
 
@@ -477,4 +498,89 @@ TEST(ExternalPrograms, ProgramThatCannotStartIsNamed) {
     named = named || (b.text.find((suite / "mdxq").string()) != std::string::npos &&
                       b.text.find("could not be started") != std::string::npos);
   EXPECT_TRUE(named);
+}
+
+// A control file that is no file (a pipe, a folder, a device, a link to
+// nothing, a file of gigabytes) is neither waited on nor read: the box says
+// which file and why, and the refinement program does not run.
+TEST(ExternalPrograms, RefinementRefusesWhatIsNoControlFile) {
+  using hostile_files::Kind;
+  const std::pair<int, std::string> cases[] = {
+      {static_cast<int>(Kind::pipe), "it is a pipe, not a file."},
+      {static_cast<int>(Kind::directory), "it is a folder, not a file."},
+      {static_cast<int>(Kind::dev_zero), "it is a device, not a file."},
+      {static_cast<int>(Kind::dangling), "it is a link to a file that does not exist."},
+      {-1, "it is larger than 16 MB, the most that is read here."},
+  };
+  for (const auto& [kind, reason] : cases) {
+    SCOPED_TRACE(reason);
+    const auto out = hostile_files::bounded_run(20, [kind = kind] {
+      ProgramRun run;
+      StandIns standins(run.dir(), 0.0);
+      const std::filesystem::path control = run.dir() / "job.new";
+      if (kind < 0)
+        hostile_files::make_sparse(control);
+      else
+        hostile_files::make(static_cast<Kind>(kind), control);
+      run.write("job.dat", "1 2 3\n");
+      ui_script::answer_file(control.string());
+      ui_script::command(cmd::RunMondrake);
+      run.run();
+      return boxes_titled("Error Message", run.dir()) +
+             (standins.ran("mdxq") ? "\nran" : "\nnot run") +
+             (std::filesystem::exists(run.dir() / "job.pcr") ? ", job.pcr made" : "");
+    });
+    ASSERT_TRUE(out.has_value()) << "the launcher waited or read without end";
+    EXPECT_EQ(*out, "The file <dir>/job.new cannot be read: " + reason + "\nnot run");
+  }
+}
+
+// The copy of a .new control file to .pcr goes through the save helper: a
+// link in the .pcr place is replaced (its target keeps its text), and a copy
+// stopped by a full disk keeps the old .pcr, says so naming it, and starts
+// no run on it.
+TEST(ExternalPrograms, TheControlFileCopyReplacesLinksAndStopsTheRunWhenItFails) {
+  {
+    ProgramRun run;
+    StandIns standins(run.dir(), 0.0);
+    const std::string control = run.write("job.new", "COMM new control\n");
+    const std::string victim = run.write("elsewhere/victim", "the victim\n");
+    run.write("job.dat", "1 2 3\n");
+    std::filesystem::create_symlink(victim, run.dir() / "job.pcr");
+    ui_script::answer_file(control);
+    ui_script::command(cmd::RunMondrake);
+    run.run();
+    EXPECT_TRUE(standins.ran("mdxq"));
+    std::ifstream v(victim), p(run.dir() / "job.pcr");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(v), {}), "the victim\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(run.dir() / "job.pcr"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(p), {}), "COMM new control\n");
+  }
+  const auto out = hostile_files::bounded_run(20, [] {
+    ProgramRun run;
+    StandIns standins(run.dir(), 0.0);
+    const std::string control = run.write("job.new", "COMM new\n" + std::string(20000, '!'));
+    run.write("job.pcr", "COMM old control\n");
+    run.write("job.dat", "1 2 3\n");
+    ui_script::step([] {
+      // A full disk, which this limit stands for (for root as well).
+      std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small {};
+      getrlimit(RLIMIT_FSIZE, &small);
+      small.rlim_cur = 4096;
+      setrlimit(RLIMIT_FSIZE, &small);
+    });
+    ui_script::answer_file(control);
+    ui_script::command(cmd::RunMondrake);
+    run.run();
+    std::ifstream p(run.dir() / "job.pcr");
+    return boxes_titled("Error Message", run.dir()) +
+           (standins.ran("mdxq") ? "\nran\n" : "\nnot run\n") +
+           std::string(std::istreambuf_iterator<char>(p), {});
+  });
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out,
+            "The control file <dir>/job.pcr could not be made from <dir>/job.new:\r"
+            "The file <dir>/job.pcr could not be written (file too large): the file as it was "
+            "is kept.\nnot run\nCOMM old control\n");
 }

@@ -368,6 +368,35 @@ TEST(Preferences, CurveStyleRows) {
   run.run();
 }
 
+// The page shows the level count brought into 4..20 and the granularity into
+// 3..50, both ends of each, and stores the corrected granularity at once.
+TEST(Preferences, ContourPageClampsBothEnds) {
+  struct Case {
+    int levels, granularity;  // stored
+    int shown_item, shown_granularity;
+  };
+  const Case cases[] = {{3, 2, 1, 3}, {4, 3, 1, 3}, {20, 50, 5, 50}, {24, 51, 5, 50}};
+  ProgramRun run;
+  for (const Case& c : cases) {
+    ui_script::step([c] {
+      g::Prefs.ContLevels = c.levels;
+      g::Prefs.ContGranularity = c.granularity;
+    });
+    ui_script::command(kOpen);
+    on_page(dlg::pref_contour::Id, [c] {
+      int shown = 0;
+      ui::wdialoggetinteger(dlg::pref_contour::Granularity, shown);
+      EXPECT_EQ(shown, c.shown_granularity) << c.granularity;
+      EXPECT_EQ(g::Prefs.ContGranularity, c.shown_granularity) << c.granularity;
+      EXPECT_EQ(menu_of(dlg::pref_contour::Id, dlg::pref_contour::Levels), c.shown_item)
+          << c.levels;
+      EXPECT_EQ(tp::WorkPrefs.ContLevels, 4 * c.shown_item) << c.levels;
+    });
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
+  }
+  run.run();
+}
+
 TEST(Preferences, ContourPageLevelsGranularityAndPalette) {
   ProgramRun run;
   ui_script::step([] {

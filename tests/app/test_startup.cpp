@@ -8,6 +8,7 @@
 
 #include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
+#include "support/hostile_files.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
@@ -117,6 +118,37 @@ TEST(Startup, SuiteDirectoryAndControlFile) {
     EXPECT_EQ(string_utilities::rtrim(g::PcrFile), c.expected) << c.first << " | " << c.second;
     EXPECT_FALSE(has_box("Warning", "Mondrake path not found..."));
     unsetenv("MONDRAKE");
+  }
+}
+
+// What stands in the place of the suite file and is no file is never waited
+// on or read: a pipe or a device exists but cannot be opened (the error box
+// of a suite file that cannot be opened), a folder or a link to nothing is
+// no suite file (nothing is said); the start sequence goes on to its next
+// box either way.
+TEST(Startup, ASuiteFileThatIsNoFileNeitherStopsNorIsRead) {
+  using hostile_files::Kind;
+  const char* const kNoPrefs = "ERROR: No preferences file.\rDefault preferences will be used";
+  const std::pair<Kind, std::string> cases[] = {
+      {Kind::pipe, std::string("The file: mondrake.dir, cannot be opened!|") + kNoPrefs},
+      {Kind::dev_zero, std::string("The file: mondrake.dir, cannot be opened!|") + kNoPrefs},
+      {Kind::directory, kNoPrefs},
+      {Kind::dangling, kNoPrefs},
+  };
+  for (const auto& [kind, boxes] : cases) {
+    SCOPED_TRACE(hostile_files::name(kind));
+    const auto out = hostile_files::bounded_run(20, [kind = kind] {
+      ProgramRun run;
+      hostile_files::make(kind, run.dir() / "suite" / "mondrake.dir");
+      setenv("MONDRAKE", (run.dir() / "suite").c_str(), 1);
+      run.run();
+      unsetenv("MONDRAKE");
+      std::string r;
+      for (const auto& b : ui_script::boxes()) r += (r.empty() ? "" : "|") + b.text;
+      return r + "\nPcrFile: [" + string_utilities::rtrim(g::PcrFile) + "]";
+    });
+    ASSERT_TRUE(out.has_value()) << "the start sequence stopped";
+    EXPECT_EQ(*out, boxes + "\nPcrFile: []");
   }
 }
 

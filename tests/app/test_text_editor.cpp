@@ -10,6 +10,7 @@
 
 #include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
+#include "support/hostile_files.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 
@@ -149,4 +150,144 @@ TEST(TextEditor, ClosingWithChangesAsks) {
     EXPECT_FALSE(ui::window_open(g::EditorWindow));
   });
   r.run.run();
+}
+
+// What is no text file (a pipe, a folder, a device, a link to nothing, a file
+// of gigabytes) is neither waited on nor read: Edit a PCR file and File >
+// Open each say which file and why, the editor stays empty and bound to no
+// file, so that Save asks for a name instead of going over the thing.
+TEST(TextEditor, WhatIsNoTextFileIsRefusedAndNamed) {
+  using hostile_files::Kind;
+  const std::string kRefused = "The file <dir>/job.pcr cannot be read: ";
+  const std::pair<int, std::string> cases[] = {
+      {static_cast<int>(Kind::pipe), "it is a pipe, not a file."},
+      {static_cast<int>(Kind::directory), "it is a folder, not a file."},
+      {static_cast<int>(Kind::dev_zero), "it is a device, not a file."},
+      {static_cast<int>(Kind::dangling), "it is a link to a file that does not exist."},
+      {-1, "it is larger than 64 MB, the most that is read here."},
+  };
+  for (const auto& [kind, reason] : cases) {
+    SCOPED_TRACE(reason);
+    const auto out = hostile_files::bounded_run(20, [kind = kind] {
+      ProgramRun run;
+      const std::filesystem::path pcr = run.dir() / "job.pcr";
+      if (kind < 0)
+        hostile_files::make_sparse(pcr);
+      else
+        hostile_files::make(static_cast<Kind>(kind), pcr);
+      const std::string notes = run.write("notes.txt", "notes\n");
+      std::string r;
+      ui_script::step([&] {
+        g::UseInternalEditor = true;
+        g::PcrFile = pcr.string();
+      });
+      ui_script::command(cmd::EditPcrFile);
+      ui_script::step([&] {
+        r += "edit: " + boxes_titled("Text editor", run.dir()) + "\n";
+        r += "text: [" + ui::editor_text(g::EditorWindow) + "]\n";
+        ui_script::clear_boxes();
+        // Save asks for a name: the editor holds no file.
+        const std::size_t choosers = ui_script::choosers().size();
+        ui_script::answer_cancel();
+        const bool saved = ed::save(g::EditorWindow);
+        r += std::string("save: ") + (saved ? "saved" : "not saved");
+        r +=
+            ui_script::choosers().size() == choosers + 1 && (ui_script::choosers().back().flags & 1)
+                ? ", asked for a name\n"
+                : ", asked nothing\n";
+        // Open on the thing keeps what the editor holds.
+        ui_script::answer_file(notes);
+        ed::open(g::EditorWindow);
+        ui_script::clear_boxes();
+        ui_script::answer_file(pcr.string());
+        const bool opened = ed::open(g::EditorWindow);
+        r += std::string("open: ") + (opened ? "opened" : "refused") + ": " +
+             boxes_titled("Text editor", run.dir()) + "\n";
+        r += "text: [" + ui::editor_text(g::EditorWindow) + "]";
+      });
+      run.run();
+      return r;
+    });
+    ASSERT_TRUE(out.has_value()) << "the editor waited or read without end";
+    EXPECT_EQ(*out, "edit: " + kRefused + reason +
+                        "\n"
+                        "text: []\n"
+                        "save: not saved, asked for a name\n"
+                        "open: refused: " +
+                        kRefused + reason +
+                        "\n"
+                        "text: [notes\n]");
+  }
+}
+
+// The longest name a folder takes is saved back like any other.
+TEST(TextEditor, SavesBackToTheLongestName) {
+  ProgramRun run;
+  const std::string pcr = run.write(std::string(251, 'j') + ".pcr", "COMM control\n");
+  ui_script::step([&] {
+    g::UseInternalEditor = true;
+    g::PcrFile = pcr;
+  });
+  ui_script::command(cmd::EditPcrFile);
+  ui_script::step([&] {
+    ui_script::clear_boxes();
+    ed::type(g::EditorWindow, 0, "! edited\n");
+    EXPECT_TRUE(ed::save(g::EditorWindow));
+    EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes()[0].text;
+  });
+  run.run();
+  EXPECT_EQ(read(pcr), "! edited\nCOMM control\n");
+}
+
+// In a folder that takes no new file, the file the editor holds is written
+// in place after the editor's question, or kept when the user says No; a
+// new file there cannot be saved, and the box says exactly why.
+TEST(TextEditor, AFolderThatTakesNoNewFileIsAskedAboutOrNamed) {
+  hostile_files::ClosedFolder folder;
+  folder.put("job.pcr", "COMM control\n");
+  const std::string pcr = folder.at("job.pcr"), fresh = folder.at("new.pcr");
+  const std::string dir = folder.dir().string();
+  const auto out = folder.run(20, [&] {
+    ProgramRun run;
+    std::string r;
+    ui_script::step([&] {
+      g::UseInternalEditor = true;
+      g::PcrFile = pcr;
+    });
+    ui_script::command(cmd::EditPcrFile);
+    ui_script::step([&] {
+      ui_script::clear_boxes();
+      ed::type(g::EditorWindow, 0, "! edited\n");
+      auto save = [&] {
+        const bool saved = ed::save(g::EditorWindow);
+        r += std::string(saved ? "saved" : "not saved") + ": " + read(pcr);
+      };
+      ui_script::answer_box(2);  // No: not in place
+      save();
+      ui_script::answer_box(1);  // Yes
+      save();
+      for (const auto& b : ui_script::boxes())
+        r += "box " + std::to_string(b.buttons) + ": " + b.text + "\n";
+      ui_script::clear_boxes();
+      ui_script::answer_file(fresh);
+      const bool saved = ed::save_as(g::EditorWindow);
+      r += std::string(saved ? "saved" : "not saved") + "\n";
+      for (const auto& b : ui_script::boxes()) r += "box: " + b.text + "\n";
+    });
+    run.run();
+    return r;
+  });
+  ASSERT_TRUE(out.has_value());
+  const std::string question =
+      "box 3: The folder " + dir + " takes no new file (permission denied): the file " + pcr +
+      " can be saved only by writing it in place.\rWrite " + pcr + " in place?\n";
+  EXPECT_EQ(*out,
+            "not saved: COMM control\n"
+            "saved: ! edited\nCOMM control\n" +
+                question + question +
+                "not saved\n"
+                "box: The file " +
+                fresh + " cannot be saved: the folder " + dir +
+                " takes no new file (permission denied).\rThe file " + fresh +
+                " could not be written; the text is kept in the editor.\n");
 }

@@ -177,10 +177,39 @@ TEST(AsymmetricUnit, GroupsWithoutNumberFollowTheirLaueClass) {
 
 TEST(AsymmetricUnit, TextOfTheUnit) {
   const std::string path = std::string(TESSIVAR_BINARY_DIR) + "/write_asu.txt";
+  // The description of every rule, each for a group that takes it.
+  struct Case {
+    const char *symbol, *laue, *text;
+  };
+  const Case cases[] = {
+      {"P -1", "-1", "hkl: l >=0    hk0: h >=0    0k0: k >=0"},
+      {"P 1 2/m 1", "2/m", "hkl: k >=0, l >=0   hk0: h >=0"},
+      {"P 1 1 2/m", "2/m", "hkl: k >=0, l >=0   h0l: h >=0"},
+      {"P 2/m 1 1", "2/m", "hkl: h >=0, l >=0   0kl: l >=0"},
+      {"P m m m", "mmm", "hkl: h >=0, k >=0, l >=0"},
+      {"P 4/m", "4/m", "hkl: h >=0, l >=0 with k >=0 if h =0 and k >0 if h >0"},
+      {"P 4/m m m", "4/mmm", "hkl: h >=0, k >=0, l >=0 and h >=k"},
+      {"P -3", "-3", "hkl: h+k>0, l>0    hk0: h>0, k>=0"},
+      {"P -3 1 m", "-31m", "hkl: h >=0, h >=k >0   and  h0l: h >=0, l >=0"},
+      {"P -3 m 1", "-3m1", "hkl: h >=0  h >=k  and   hhl: h >=0, l >=0"},
+      {"R -3:R", "-3 R",
+       "hkl: h >=|k|, h >=|l|, the highest of its cyclic permutations and their opposites"},
+      {"R -3 m:R", "-3m R", "hkl: h >=k >=l, h+l >0  and  hk-h: k >=0"},
+      {"P 6/m", "6/m", "hkl: h > 0, k > 0, l >=0   and  0kl: k >=0, l >=0"},
+      {"P 6/m m m", "6/mmm", "hkl: h >=0, k >=0, l >=0 with h >=k"},
+      {"P m -3", "m-3", "hkl: h > l, k > l, l >=0  and   hkk: k >=0, h >=k"},
+      {"P m -3 m", "m-3m", "hkl: h >=0, k >=0, l >=0 with h >=k  and k >=l"},
+  };
   int unit = 0;
   string_utilities::get_logunit(unit);
   ASSERT_TRUE(string_utilities::open_unit(unit, path, string_utilities::unit_access::write));
-  ru::write_asu(group("P 1 1 2/m"), unit);
+  for (const Case& c : cases) {
+    const auto g = group(c.symbol);
+    ASSERT_FALSE(cs::err_symm) << c.symbol << cs::err_symm_mess;
+    ru::init_err_refl();
+    ru::write_asu(g, unit);
+    EXPECT_FALSE(ru::err_refl) << c.symbol;
+  }
   ru::init_err_refl();
   auto bad = group("P m m m");
   bad.number = 0;
@@ -191,11 +220,16 @@ TEST(AsymmetricUnit, TextOfTheUnit) {
   ASSERT_TRUE(string_utilities::close_unit(unit));
   ASSERT_TRUE(string_utilities::open_unit(unit, path, string_utilities::unit_access::read));
   std::string line;
-  ASSERT_EQ(string_utilities::read_record(unit, line), 0);
-  EXPECT_EQ(line, " => Reciprocal Asymmetric Unit ");
-  ASSERT_EQ(string_utilities::read_record(unit, line), 0);
-  EXPECT_EQ(line.size(), 123u);
-  EXPECT_EQ(line.substr(0, 43), "    [2/m  ]  hkl: k >=0, l >=0   h0l: h >=0");
+  for (const Case& c : cases) {
+    ASSERT_EQ(string_utilities::read_record(unit, line), 0);
+    EXPECT_EQ(line, " => Reciprocal Asymmetric Unit ");
+    ASSERT_EQ(string_utilities::read_record(unit, line), 0);
+    std::string want = "    [" + std::string(c.laue) + "]  ";
+    want.insert(5 + std::string(c.laue).size(), 5 - std::string(c.laue).size(), ' ');
+    want += c.text;
+    want.resize(123, ' ');
+    EXPECT_EQ(line, want) << c.symbol;
+  }
   EXPECT_EQ(string_utilities::read_record(unit, line), -1);  // nothing for the unknown class
   string_utilities::close_unit(unit);
 }

@@ -6,7 +6,8 @@
 tessivar_window_program(qt_maps QTEST)
 tessivar_window_run(qt_maps PROGRAM qt_maps TIMEOUT 240
   ARGS ${CMAKE_BINARY_DIR}/screenshot_contour.png ${CMAKE_BINARY_DIR}/screenshot_contour_zoom.png
-       ${CMAKE_BINARY_DIR}/screenshot_graph3d.png ${CMAKE_BINARY_DIR}/screenshot_surface.png)
+       ${CMAKE_BINARY_DIR}/screenshot_graph3d.png ${CMAKE_BINARY_DIR}/screenshot_surface.png
+       ${CMAKE_BINARY_DIR}/screenshot_surface_start.png)
 tessivar_window_run(qt_maps_real PROGRAM qt_maps TIMEOUT 240 SKIP_RETURN_CODE 77
   ARGS real ${CMAKE_BINARY_DIR}/screenshot_contour_real.png
        ${CMAKE_BINARY_DIR}/screenshot_surface_real.png)

@@ -2,12 +2,12 @@
 // series of 300 scans whose peak moves with the temperature, draws the
 // contour map and zooms it with a box dragged by real mouse events, then
 // turns the stacked 3-D picture and the surface by dragging, saving a
-// screenshot of each picture. With "real" first, the series is made of 24
-// copies of the real scan of the shared data folder, scaled and shifted, and
-// its contour map and surface are saved; without the scan the run is
-// skipped (status 77).
+// screenshot of each picture and of the surface at its start view. With
+// "real" first, the series is made of 24 copies of the real scan of the
+// shared data folder, scaled and shifted, and its contour map and surface
+// are saved; without the scan the run is skipped (status 77).
 //
-//   qt_maps CONTOUR.png ZOOM.png GRAPH3D.png SURFACE.png
+//   qt_maps CONTOUR.png ZOOM.png GRAPH3D.png SURFACE.png SURFACE_START.png
 //   qt_maps real CONTOUR.png SURFACE.png
 
 #include <QTimer>
@@ -93,10 +93,11 @@ int real_series_run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::string(argv[1]) == "real") return real_series_run(argc, argv);
-  const auto args = arguments(argc, argv, "contour.png zoom.png graph3d.png surface.png");
+  const auto args =
+      arguments(argc, argv, "contour.png zoom.png graph3d.png surface.png surface_start.png");
   if (args.empty()) return 2;
   const std::string contour_shot = args[0], zoom_shot = args[1], g3d_shot = args[2],
-                    surf_shot = args[3];
+                    surf_shot = args[3], surf_start_shot = args[4];
   auto* closer = start_program(argc, argv);
 
   ui_qt::run_later(2500, [&] {
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
   };
   surf_shown = [&] {
     check(string_utilities::rtrim(g::PlotMode) == "graph3dsurf", "the surface is drawn");
+    check(g::ViewRotation == 0.f && g::ViewElevation == 22.f, "the surface at its start view");
+    check(ui_qt::save_screenshot(0, surf_start_shot), "screenshot saved to " + surf_start_shot);
     drag(QPoint(500, 400), 15, -4, -4, surf_done);
   };
   g3d_done = [&] {

@@ -182,6 +182,8 @@ TEST(Player, OneProfileAndNoProfile) {
   ui_script::step([] {
     profile_fixtures::put_data_profile(1, 101, 10.f, 0.5f);
     tvar_graphics::plot_remake();
+    // The menu offers the player in the mode of several profiles only.
+    tvar_initialize::set_mode_multi();
   });
   ui_script::command(cmd::Playing);
   ui_script::push_button(dlg::player::Id, dlg::player::Step);

@@ -112,15 +112,28 @@ TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
 }
 
 TEST(ProfileTable, SortByEachKeyKeepsEqualKeysInOrder) {
+  struct Typed {
+    int column, row;  // column 3 "Temp", 4 "Custom"
+    const char* text;
+  };
   struct Case {
     int radio;  // 1020 Filename, 1021 Title, 1022 Temperature, 1023 Custom field
     int order;  // 1229 ascending, 1291 descending
     std::vector<int> expected;
+    std::vector<Typed> typed = {};
   };
+  const std::vector<Typed> custom = {
+      {4, 1, "3"}, {4, 2, "1"}, {4, 3, "2"}, {4, 4, "4"}, {4, 5, "5"}};
   // Temperatures 30, 10, 30, 20; names c, a, c, b; titles by slot.
   const Case cases[] = {
-      {1022, 1229, {2, 4, 1, 3}}, {1022, 1291, {1, 3, 4, 2}}, {1020, 1229, {2, 4, 1, 3}},
-      {1020, 1291, {1, 3, 4, 2}}, {1021, 1291, {4, 3, 2, 1}}, {1023, 1229, {2, 3, 1, 4}},
+      {1022, 1229, {2, 4, 1, 3}},
+      {1022, 1291, {1, 3, 4, 2}},
+      {1020, 1229, {2, 4, 1, 3}},
+      {1020, 1291, {1, 3, 4, 2}},
+      {1021, 1291, {4, 3, 2, 1}},
+      {1023, 1229, {2, 3, 1, 4}, custom},
+      // Temperatures typed into the grid count, not the stored ones.
+      {1022, 1229, {1, 2, 4, 3}, {{3, 1, "5"}, {3, 3, "40"}}},
   };
   for (const Case& c : cases) {
     ProgramRun run;
@@ -137,11 +150,9 @@ TEST(ProfileTable, SortByEachKeyKeepsEqualKeysInOrder) {
       ui_script::command(cmd::SortProfiles);
       ui_script::click_check(dlg::sort_profiles::Id, c.radio, true);
       ui_script::click_check(dlg::sort_profiles::Id, c.order, true);
-      if (c.radio == 1023) {
-        for (int r = 1; r <= 5; ++r)
-          ui_script::type_cell(dlg::sort_profiles::Id, dlg::sort_profiles::Grid, 4, r,
-                               std::to_string(std::vector{3, 1, 2, 4, 5}[r - 1]));
-      }
+      for (const Typed& t : c.typed)
+        ui_script::type_cell(dlg::sort_profiles::Id, dlg::sort_profiles::Grid, t.column, t.row,
+                             t.text);
       ui_script::push_button(dlg::sort_profiles::Id, dlg::sort_profiles::Apply);
       ui_script::step([&c] {
         std::vector<int> o = order();

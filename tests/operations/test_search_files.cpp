@@ -2,10 +2,12 @@
 // detection commands with their dialogs through the script front.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -131,24 +133,38 @@ TEST(SearchFiles, FailuresLeaveResultAndFilesAlone) {
   EXPECT_TRUE(sp::err_search_mess.empty());
 }
 
-TEST(SearchFiles, WriteFailuresAreReportedAndLeaveNoFile) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+TEST(SearchFiles, ResultFilesAreSavedWholeAndFailuresReported) {
   InTempDir tmp;
   const g::typebas p = clean_pattern();
   sp::PkbRecord r;
-  r.n = 3;
+  // A link in the file's place is replaced: its target is never written.
   fs::create_symlink("/dev/full", "peak.aps");
   sp::automatic_pkb_search(p, 10.f, 80.f, " ", r);
-  EXPECT_TRUE(sp::err_search);
-  EXPECT_NE(sp::err_search_mess.find("'peak.aps'"), std::string::npos) << sp::err_search_mess;
-  EXPECT_EQ(r.n, 3) << "the result is not handed back";
+  ASSERT_FALSE(sp::err_search) << sp::err_search_mess;
   EXPECT_FALSE(fs::is_symlink("peak.aps"));
-  fs::create_symlink("/dev/full", "background.xy");
+  EXPECT_EQ(lines("peak.aps").size(), static_cast<std::size_t>(3 + r.n));
+  // A full disk (this limit stands for one, for root too) stops the save:
+  // the file saved before stays whole, and the failure is reported.
+  r.n = 3;
+  std::ofstream("background.xy") << "old\n";
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto* handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &small);
   sp::automatic_pkb_search(p, 10.f, 80.f, "background", r);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
   EXPECT_TRUE(sp::err_search);
   EXPECT_EQ(sp::err_search_mess,
             " Problem writing in the 'background.xy' file: please check file properties !");
+  EXPECT_EQ(r.n, 3) << "the result is not handed back";
+  EXPECT_EQ(lines("background.xy"), std::vector<std::string>{"old"});
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2)
+      << "nothing new beside the two files";
   // A directory in the way cannot be opened.
+  fs::remove("background.xy");
   fs::create_directory("background.xy");
   sp::automatic_pkb_search(p, 10.f, 80.f, "background", r);
   EXPECT_EQ(sp::err_search_mess, " Problem opening the 'background.xy' file");
@@ -230,6 +246,7 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
   });
   // Cancel: nothing changes.
   ui_script::answer_dialog(dlg::peak_detection::Id, dlg::peak_detection::Cancel);
+  ui_script::command(cmd::PeaksEnable);
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
     EXPECT_EQ(g::NPeaks, 5);
@@ -261,6 +278,8 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
     EXPECT_FLOAT_EQ(t, 0.05f);
     EXPECT_EQ(it, 2);
   });
+  ui_script::command(cmd::PeaksDisable);
+  ui_script::command(cmd::BackgroundEnable);
   ui_script::command(cmd::BackgroundAutoDetect);
   ui_script::step([] {
     EXPECT_GE(g::NBackground, 2);
@@ -273,6 +292,8 @@ TEST(DetectionCommands, DialogsSetTheParametersAndTheListsAreReplaced) {
     ui_script::clear_boxes();
   });
   ui_script::answer_dialog(dlg::peak_detection::Id, dlg::peak_detection::Ok);
+  ui_script::command(cmd::BackgroundDisable);
+  ui_script::command(cmd::PeaksEnable);
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
     EXPECT_EQ(g::NPeaks, 3) << "list unchanged";
@@ -290,6 +311,7 @@ TEST(DetectionCommands, TheFoundPeaksGoToTheDicvolFile) {
   ProgramRun run;
   ui_script::step([] { one_profile(); });
   ui_script::answer_dialog(dlg::peak_detection::Id, dlg::peak_detection::Ok);
+  ui_script::command(cmd::PeaksEnable);
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
   ui_script::answer_file((run.dir() / "clean.dic04").string());
@@ -328,6 +350,7 @@ TEST(DetectionCommands, EarlierBuildPeaksHoldNoBackground) {
     EXPECT_TRUE(r.bkg.empty());
   });
   ui_script::answer_dialog(dlg::peak_detection::Id, dlg::peak_detection::Ok);
+  ui_script::command(cmd::PeaksEnable);
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
     ASSERT_EQ(g::NPeaks, 4);
@@ -427,6 +450,7 @@ TEST(DetectionCommands, ASearchWithoutPeaksKeepsTheSavedPeakFile) {
     g::Peaks[1] = {40.f, 600.f, 175.f};
   });
   ui_script::answer_file((run.dir() / "peak.aps").string());
+  ui_script::command(cmd::PeaksEnable);
   ui_script::command(cmd::SavePeaksFree);
   ui_script::step([&run, saved] {
     *saved = text_of(run.dir() / "peak.aps");
@@ -448,6 +472,7 @@ TEST(DetectionCommands, ASearchWithoutPeaksKeepsTheSavedPeakFile) {
 
 TEST(DetectionCommands, RefusedResultsLeaveTheListsAndTheirFilesAsTheyWere) {
   ProgramRun run;
+  int background_count = 0;
   ui_script::step([] {
     profile_of(12001, 10.f, 0.01f, many_peaks);
     // The whole scan holds more peaks than the list takes.
@@ -458,6 +483,7 @@ TEST(DetectionCommands, RefusedResultsLeaveTheListsAndTheirFilesAsTheyWere) {
     view(10.f, 60.f);
   });
   ui_script::answer_dialog(148, 1);
+  ui_script::command(cmd::PeaksEnable);
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([] {
     ASSERT_EQ(g::NPeaks, 99) << "the peaks of the view";
@@ -468,7 +494,7 @@ TEST(DetectionCommands, RefusedResultsLeaveTheListsAndTheirFilesAsTheyWere) {
   ui_script::command(cmd::PeaksAutoDetect);
   ui_script::step([&run] {
     ASSERT_EQ(ui_script::boxes().size(), 1u);
-    EXPECT_EQ(ui_script::boxes()[0].text, "Max num. peaks");
+    EXPECT_EQ(ui_script::boxes()[0].text, "Max num. peaks: 239 found, at most 200 are kept");
     EXPECT_EQ(g::NPeaks, 99) << "the list stays";
     EXPECT_EQ(lines((run.dir() / "peak.aps").string()).size(), 3u + 99u) << "so does its file";
     // The background points: a block of at least 301 points in each of
@@ -478,24 +504,137 @@ TEST(DetectionCommands, RefusedResultsLeaveTheListsAndTheirFilesAsTheyWere) {
     ui_script::clear_boxes();
   });
   ui_script::answer_dialog(149, 1);
+  ui_script::command(cmd::PeaksDisable);
+  ui_script::command(cmd::BackgroundEnable);
   ui_script::command(cmd::BackgroundAutoDetect);
-  ui_script::step([] {
+  ui_script::step([&background_count] {
     ASSERT_TRUE(ui_script::boxes().empty()) << ui_script::boxes().front().text;
     ASSERT_GE(g::NBackground, 100);
     ASSERT_LE(g::NBackground, g::MaxBackground);
     view(10.f, 112.f);
+    sp::PkbRecord r;
+    sp::automatic_pkb_search(g::ProfileBas[1], g::ViewXmin, g::ViewXmax, "background", r, 0);
+    ASSERT_GT(r.n, g::MaxBackground);
+    background_count = r.n;
   });
   ui_script::answer_dialog(149, 1);
   ui_script::command(cmd::BackgroundAutoDetect);
-  ui_script::step([&run] {
+  ui_script::step([&run, &background_count] {
     ASSERT_EQ(ui_script::boxes().size(), 1u);
-    EXPECT_EQ(ui_script::boxes()[0].text, "Max num. points for background");
+    EXPECT_EQ(ui_script::boxes()[0].text,
+              "Max num. points for background: " + std::to_string(background_count) +
+                  " found, at most 300 are kept");
     // Both lists are those of the accepted searches, and so are both files.
     EXPECT_EQ(g::NPeaks, 99);
     expect_file_holds_the_peaks(run.dir());
     expect_file_holds_the_background(run.dir());
   });
   EXPECT_EQ(run.run(), 0);
+}
+
+// The result files bear the names the peak and background saves propose. A
+// list the user saved under that name is replaced only after the export's
+// question is answered Yes; "No" keeps the file and the search's result
+// still replaces the list. The search's own file is replaced without a
+// question, and one saved over it by the user is the user's again.
+TEST(DetectionCommands, AListSavedUnderTheSearchsNameIsReplacedOnlyOnYes) {
+  struct Case {
+    const char* file;
+    int enable, insert, save, detect, dialog;
+    const int* count;
+  };
+  const Case cases[] = {
+      {"peak.aps", cmd::PeaksEnable, cmd::PeaksInsert, cmd::SavePeaksFree, cmd::PeaksAutoDetect,
+       dlg::peak_detection::Id, &g::NPeaks},
+      {"background.xy", cmd::BackgroundEnable, cmd::BackgroundInsert, cmd::SaveBackground,
+       cmd::BackgroundAutoDetect, dlg::background_detection::Id, &g::NBackground},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ProgramRun run;
+    const fs::path file = run.dir() / c.file;
+    const std::string question =
+        "The file " + file.string() + " exists.\rDo you want to replace it?";
+    auto saved = std::make_shared<std::string>();
+    auto found = std::make_shared<int>(0);
+    auto questions = [question] {
+      int n = 0;
+      for (const auto& b : ui_script::boxes()) n += b.text == question ? 1 : 0;
+      return n;
+    };
+    // The next command, with the box answered `answer` (0: not at all).
+    auto command = [](int id, int answer) {
+      ui_script::step([=] {
+        ui_script::clear_boxes();
+        if (answer) ui_script::answer_box(answer);
+      });
+      ui_script::command(id);
+    };
+    auto detect = [&](int answer) {
+      ui_script::answer_dialog(c.dialog, 1);
+      command(c.detect, answer);
+    };
+    // Ten points picked with the mouse, saved under the proposed name.
+    ui_script::step([] { one_profile(); });
+    ui_script::command(c.enable);
+    ui_script::command(c.insert);
+    for (int i = 0; i < 10; ++i)
+      ui_script::step([i] {
+        float gx = 0.f, gy = 0.f;
+        ui::ipgunitstogrunits(15.f + 6.f * static_cast<float>(i), 150.f, gx, gy);
+        ui_script::mouse(ui::MouseMove, 0, gx, gy);
+        ui_script::mouse(ui::MouseButDown, 1, gx, gy);
+        ui_script::mouse(ui::MouseButUp, 1, gx, gy);
+      });
+    ui_script::answer_file(file.string());
+    command(c.save, 0);
+    ui_script::step([&, saved] {
+      ASSERT_EQ(*c.count, 10);
+      *saved = text_of(file);
+      ASSERT_EQ(lines(file.string()).size(), 13u);
+    });
+    // "No": the file stays, the list holds the result.
+    detect(2);
+    ui_script::step([&, saved, found] {
+      EXPECT_EQ(questions(), 1);
+      EXPECT_EQ(ui_script::boxes().size(), 1u) << "no error box after No";
+      EXPECT_EQ(text_of(file), *saved);
+      *found = *c.count;
+      EXPECT_NE(*found, 10) << "the result is on the plot";
+    });
+    // The default button is "No".
+    detect(0);
+    ui_script::step([&, saved] {
+      ASSERT_EQ(questions(), 1);
+      EXPECT_EQ(ui_script::boxes()[0].defbutton, 2);
+      EXPECT_EQ(ui_script::boxes()[0].buttons, ui::box::YesNo);
+      EXPECT_EQ(text_of(file), *saved);
+    });
+    // "Yes": the search's result replaces it.
+    detect(1);
+    ui_script::step([&, found] {
+      EXPECT_EQ(questions(), 1);
+      EXPECT_EQ(lines(file.string()).size(), 3u + static_cast<std::size_t>(*found));
+    });
+    // Its own file is replaced without a word...
+    detect(0);
+    ui_script::step([&, found] {
+      EXPECT_TRUE(ui_script::boxes().empty());
+      EXPECT_EQ(lines(file.string()).size(), 3u + static_cast<std::size_t>(*found));
+    });
+    // ...until the user saves the list over it (Yes to the save's own
+    // question): then the search asks again, and "No" keeps it.
+    ui_script::answer_file(file.string());
+    command(c.save, 1);
+    ui_script::step([&, saved] { *saved = text_of(file); });
+    detect(2);
+    ui_script::step([&, saved] {
+      EXPECT_EQ(questions(), 1);
+      EXPECT_EQ(text_of(file), *saved);
+    });
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_TRUE(ui_script::exhausted());
+  }
 }
 
 }  // namespace

@@ -171,6 +171,43 @@ TEST(PatternFree, BankHeader) {
   EXPECT_EQ(r.mess, " Error in Intensity file, check your instr parameter!");
 }
 
+// Repeat counts stand for as many values as they repeat, however few bytes
+// they take; a list that holds fewer values than the header asks for, or
+// whose repeats ask for far more than any pattern is given, is refused.
+TEST(PatternFree, RepeatCountsStandForTheirValues) {
+  struct Case {
+    const char* data;
+    int npts;
+    float first, last;
+  };
+  const char* const head = "title\n10.0 0.01 20.0\n";
+  const Case cases[] = {
+      {"1001*5\n", 1001, 5.0f, 5.0f},
+      {"1*1 999*5\n 9\n", 1001, 1.0f, 9.0f},
+      {"1000*5\n", 0, 0.0f, 0.0f},
+      {"1000*5 /\n7\n", 0, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    const Read r = read_text("FreeFormat", head + std::string(c.data));
+    if (c.npts == 0) {
+      EXPECT_EQ(r.mess, " Error in Intensity file, check your instr parameter");
+      continue;
+    }
+    ASSERT_FALSE(r.err) << r.mess;
+    ASSERT_EQ(r.pat.npts, c.npts);
+    EXPECT_FLOAT_EQ(r.pat.y[0], c.first);
+    EXPECT_FLOAT_EQ(r.pat.y[500], 5.0f);
+    EXPECT_FLOAT_EQ(r.pat.y[c.npts - 1], c.last);
+    EXPECT_FLOAT_EQ(r.pat.x[c.npts - 1], 20.0f);
+  }
+  // Thirty bytes asking for 2^25 points are refused before anything is
+  // allocated for them.
+  const Read huge = read_text("FreeFormat", "title\n0 1 33554431\n33554432*5\n");
+  EXPECT_EQ(huge.mess, " Error in Intensity file, check your instr parameter");
+  EXPECT_TRUE(huge.pat.y.empty());
+}
+
 TEST(PatternFree, IntensitiesInAnyLayoutAndCountingVariances) {
   const Read r = read_text("FreeFormat", "t\n10 0.5 15\n1,2,3\n\n4 5\t6 7 8 9 10 11 extra text\n");
   ASSERT_FALSE(r.err) << r.mess;

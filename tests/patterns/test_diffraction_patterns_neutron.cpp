@@ -174,6 +174,22 @@ TEST(PatternG41, MonitorRatioAndDeviations) {
   EXPECT_EQ(r.mess, " Error in Intensity file, check your instr parameter!");
 }
 
+// Intensities and deviations given by repeat counts: as many as they
+// repeat.
+TEST(PatternG41, RepeatCountsStandForTheirValues) {
+  char l4[80];
+  std::snprintf(l4, sizeof l4, "%6d %10.3f%10.3f%5d%10.1f%10.1f", 1000, 0.0, 0.0, 1, 1.0, 1.0);
+  const std::string head = "G41\n2\n3\n" + std::string(l4) + "\n      10.0       0.1     109.9\n";
+  Read r = read_text("G41", head + "999*50 60\n1000*5\n");
+  ASSERT_FALSE(r.err) << r.mess;
+  ASSERT_EQ(r.pat.npts, 1000);
+  EXPECT_FLOAT_EQ(r.pat.y[998], 50.0f);
+  EXPECT_FLOAT_EQ(r.pat.y[999], 60.0f);
+  EXPECT_FLOAT_EQ(r.pat.sigma[999], 25.0f);
+  r = read_text("G41", head + "999*50\n");
+  EXPECT_EQ(r.mess, " Error in Intensity file, check your instr parameter!");
+}
+
 TEST(PatternNLS, PairsOfLinesAndThresholds) {
   auto file = [](int n, float y1, float y2, float s1, float s2) {
     std::string t = "! run\n! c\n 1.0 1.0 " + std::to_string(n) + ".0\n";

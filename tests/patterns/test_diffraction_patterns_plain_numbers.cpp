@@ -73,6 +73,21 @@ std::vector<ListCase> list_cases() {
       {"1 2", 3},  // too few values
       {"", 1},
       {long_line(), 400},
+      // Lines of sixteen bytes and more, whose separators are found
+      // sixteen bytes at a time: commas, null values and slashes at and
+      // about the ends of the pieces.
+      {"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12", 12},
+      {"1 2 3 4 5 6 7 8,,9 10 11 12", 12},
+      {"1 2 3 4 5 6 7 ,, 8 9 10 11 12", 12},
+      {"1 2 3 4 5 6 7 8 9 10 11 12 13 14,,15", 15},
+      {",1 2 3 4 5 6 7 8 9 10 11 12", 13},
+      {"  ,  1 2 3 4 5 6 7 8 9 10 11", 12},
+      {"1234567,1234567,1234567,1234567,", 5},
+      {"1234567.5     ,,1234567.5 3", 3},
+      {"123456789012345,1 2", 3},
+      {"1 2 3 4 5 6 7 8 9 10 11 12 / 13", 13},
+      {"1.5 2.5 3.5 4.5 5.5 6.5 7.5 8.5 9.5", 4},  // the rest of the line is not read
+      {"1 2 3 4 5 6 7 8 9 10 11 12 x", 13},
   };
 }
 
@@ -95,12 +110,20 @@ TEST(PatternPlainNumbers, ListRecordsMatchTheFullReader) {
     int n;
   };
   const FileCase cases[] = {
-      {"1 2 3\n4 5 6\n", 6}, {"1 2 3\r\n4 5 6\r\n", 6},
-      {"1 2 3\r4 5 6\r", 6}, {"1 2 3\n\n   \n4 5 6\n", 6},  // blank records are passed over
-      {"1 2 3\n2*4 5\n", 6},                                // a repeat count on the second record
-      {"1 2 3\n4,,6\n", 6},  {"1 2 3\n4 5 6D0\n", 6},
-      {"1 2 3\n4 5\n", 6},                            // the file ends first
-      {"1 2 3\n4 x 6\n", 6}, {"1 2 3 4 5 6 7\n", 3},  // the rest of a record is not read
+      {"1 2 3\n4 5 6\n", 6},
+      {"1 2 3\r\n4 5 6\r\n", 6},
+      {"1 2 3\r4 5 6\r", 6},
+      {"1 2 3\n\n   \n4 5 6\n", 6},  // blank records are passed over
+      {"1 2 3\n2*4 5\n", 6},         // a repeat count on the second record
+      {"1 2 3\n4,,6\n", 6},
+      {"1 2 3\n4 5 6D0\n", 6},
+      {"1 2 3\n4 5\n", 6},  // the file ends first
+      {"1 2 3\n4 x 6\n", 6},
+      {"1 2 3 4 5 6 7\n", 3},  // the rest of a record is not read
+      // A comma that ends a long record and one that begins the next: a
+      // null value between them.
+      {"1 2 3 4 5 6 7 8 9 10,\n,11 12\n", 13},
+      {"1 2 3 4 5 6 7 8 9 10,\n11 12\n", 12},
   };
   for (const FileCase& c : cases) {
     const std::string path = pattern_files::temp_file(c.text);
@@ -179,7 +202,8 @@ TEST(PatternPlainNumbers, FormatsWithOtherDescriptorsHaveNoColumns) {
 
 // XYSIGMA, CSV and UXD data lines: blank-separated (comma-separated)
 // plain numbers against the same values in a form that goes to the full
-// reader (tabs between the columns; a trailing comma).
+// reader (tabs between the columns; a trailing comma; a comma after each of
+// the tab-separated UXD fields).
 TEST(PatternPlainNumbers, DataLinesReadAsTheirFullReadersReadThem) {
   const char* const rows[][3] = {
       {"10.0", "100", "10"},  {"10.05", "1.5e2", "12.5"}, {"10.1", "+200.", "-14"},
@@ -196,7 +220,7 @@ TEST(PatternPlainNumbers, DataLinesReadAsTheirFullReadersReadThem) {
     csv += std::string(r[0]) + "," + r[1] + "\r\n";
     csv_full += std::string(r[0]) + " ," + r[1] + " ,\r\n";
     uxd += std::string(" ") + r[1] + "  " + r[2] + " " + r[0] + "\n";
-    uxd_full += std::string(r[1]) + "\t" + r[2] + "\t" + r[0] + "\n";
+    uxd_full += std::string(r[1]) + ",\t" + r[2] + ",\t" + r[0] + ",\n";
   }
   const std::string head = "No. of points,12\n";
   struct Pair {
@@ -295,6 +319,52 @@ TEST(PatternPlainNumbers, WordsBeforeTheirSeparatorsReadAsAlone) {
     EXPECT_EQ(q != nullptr, ok) << w;
     if (q && ok) EXPECT_EQ(bits({v}), bits({alone})) << w;
   }
+}
+
+// Numbers read eight bytes at a time give what the digit-by-digit path
+// gives (the same end, the same bits, or no value), wherever they stand:
+// alone, at the end of a longer text (whose bytes before the number are
+// read with it), before a separator or another number.
+TEST(PatternPlainNumbers, EightBytesAtATimeReadAsDigitByDigit) {
+  std::mt19937 gen(5);
+  auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+  std::vector<std::string> words = {
+      "0",        "7",        "-7",        "12345678",  "123456789", "12345678.", "1234567.8",
+      "16777216", "16777217", "16777217.", "99999999",  "9999.9999", "88381.000", "0.16777217",
+      ".5",       "-.5",      "5.",        ".",         "-",         "-0",        "-0.0",
+      "1.2.3",    "1e3",      "1.5D2",     "+5",        "00000001",  "000000001", ".00000001",
+      "1,5",      "12a",      "1234567.",  "-12345678", "1.0000000", "10000000.0"};
+  for (int i = 0; i < 5000; ++i) {
+    std::string w = pick(5) == 0 ? "-" : "";
+    const int whole = pick(9), frac = pick(9);
+    for (int k = 0; k < whole; ++k) w += static_cast<char>('0' + pick(10));
+    if (pick(3) != 0) {
+      w += '.';
+      for (int k = 0; k < frac; ++k) w += static_cast<char>('0' + pick(10));
+    }
+    words.push_back(w);
+  }
+  const auto stop = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+  int taken = 0;
+  for (const std::string& w : words) {
+    for (const char* before : {"", "x ", "0123456789abcdef "}) {
+      for (const char* after : {"", " ", ",7", "\t12.5", "5", "x"}) {
+        const std::string text = before + w + after;
+        const char* const b = text.data();
+        const char* const p = b + std::strlen(before);
+        const char* const e = b + text.size();
+        float eight = unset, digits = unset;
+        const char* const q8 = dd::plain_word8(p, e, b, stop, eight);
+        const char* const q = dd::plain_word(p, e, stop, digits);
+        if (!q8) continue;
+        ++taken;
+        ASSERT_EQ(q8, q) << "'" << text << "'";
+        ASSERT_EQ(bits({eight}), bits({digits})) << "'" << text << "'";
+      }
+    }
+  }
+  // The usual forms are taken eight bytes at a time.
+  EXPECT_GT(taken, 35000);
 }
 
 // Many generated numbers of the forms the readers meet (counts, angles,

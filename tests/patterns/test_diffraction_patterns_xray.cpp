@@ -163,6 +163,19 @@ TEST(PatternSocabim, SeparatorsAndModes) {
   ASSERT_FALSE(r.err) << r.mess;
   EXPECT_EQ(r.pat.npts, 6);
   EXPECT_FLOAT_EQ(r.pat.y[5], 6.0f);
+  // Intensities only, two a line with one separator between them: both,
+  // plain numbers or not.
+  for (const char* data :
+       {"100\t10\n200\t20\n", "100;10\n200;20\n", "100,10\n200,20\n", "100\t1.0D1\n200\t2.0D1\n",
+        "100;1.0D1\n200;2.0D1\n", "100,1.0D1\n200,2.0D1\n"}) {
+    SCOPED_TRACE(data);
+    r = read_text("SOCABIM", uxd("_COUNTS\n", data));
+    ASSERT_FALSE(r.err) << r.mess;
+    ASSERT_EQ(r.pat.npts, 4);
+    EXPECT_FLOAT_EQ(r.pat.y[1], 10.0f);
+    EXPECT_FLOAT_EQ(r.pat.y[3], 20.0f);
+    EXPECT_FLOAT_EQ(r.pat.xmax, 10.06f);
+  }
   // Blank-separated counts, several a line.
   r = read_text("SOCABIM", uxd("_STEPCOUNT=5\n_COUNTS\n", " 10 20 30\n 40 50\n"));
   ASSERT_FALSE(r.err) << r.mess;

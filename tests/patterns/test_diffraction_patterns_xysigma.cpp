@@ -32,6 +32,11 @@ TEST(PatternXysigma, PlainColumns) {
   EXPECT_NEAR(r.pat.step, 0.1f, 1e-6f);
   EXPECT_FALSE(r.pat.constant_step);
   EXPECT_FLOAT_EQ(r.pat.sigma[1], 16.0f);
+  // A zero deviation among others gets the variance 1, not 0.
+  r = read_text("XYSIGMA", "title\n10.0 100 0\n10.1 120 4\n");
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_FLOAT_EQ(r.pat.sigma[0], 1.0f);
+  EXPECT_FLOAT_EQ(r.pat.sigma[1], 16.0f);
   // A zero line among the first ten points is a point; from the eleventh
   // on it ends the data.
   r = read_text("XYSIGMA", "t\n" + lines(3, 10.0f, 0.1f, flat, 2.0f) + "0 0 0\n" +

@@ -7,10 +7,12 @@ read by Pillow; each is compared with the screen bitmap at the frame's
 fill, the top of the highest peak and the stamp. The vector files must hold
 every point of the curve: as one path through all of them (PostScript,
 PDF, SVG; a point that lies on the straight line between its neighbours may
-be merged away), at the same places (DXF read by ezdxf, CGM by the
-structure reader below). With "libreoffice" only the CGM files are checked, by LibreOffice's
-headless import to PDF rendered by ghostscript. Exit 0 when all agree, 1 with the reasons otherwise, 77 when a
-reader is missing.
+be merged away), at the same places (DXF read by ezdxf, with the colour of
+each entity, CGM by the structure reader below). With "libreoffice" only
+the DXF and CGM files are checked, by LibreOffice's headless import to PDF
+rendered by ghostscript: the whole page, its colours, lines and texts where
+the screen has them. Exit 0 when all agree, 1 with the reasons otherwise,
+77 when a reader is missing.
 """
 
 import json
@@ -27,6 +29,7 @@ try:
     import numpy as np
     from PIL import Image
     import ezdxf
+    from ezdxf.colors import aci2rgb
 except ImportError as e:  # pragma: no cover
     print("missing reader:", e)
     sys.exit(77)
@@ -220,15 +223,15 @@ def text_frame(t):
     return place, (u0, u0 + length)
 
 
-def covers(name, us, span, height):
-    """The u values of a text's ink run along most of its span and stay
-    within a letter's height of it."""
+def covers(name, us, span, height, least=0.7):
+    """The u values of a text's ink run along at least that part of its
+    span and stay within a letter's height of it."""
     length = span[1] - span[0]
     if not us:
         fail(f"{name}: nothing drawn")
         return False
     lo, hi = min(us), max(us)
-    if lo < span[0] - height or hi > span[1] + height or hi - lo < 0.7 * length:
+    if lo < span[0] - height or hi > span[1] + height or hi - lo < least * length:
         fail(f"{name}: drawn from {lo:.0f} to {hi:.0f} along it, its length runs "
              f"from {span[0]:.0f} to {span[1]:.0f}")
         return False
@@ -264,7 +267,8 @@ CLEAR_TEXT_NAMES = {"BEGMF": (0, 1), "ENDMF": (0, 2), "BEGPIC": (0, 3), "BEGPICB
                     "ENDPIC": (0, 5), "MFVERSION": (1, 1), "COLRINDEXPREC": (1, 8),
                     "MAXCOLRINDEX": (1, 9),
                     "MFELEMLIST": (1, 11), "COLRMODE": (2, 2), "LINEWIDTHMODE": (2, 3),
-                    "EDGEWIDTHMODE": (2, 5), "VDCEXT": (2, 6), "LINE": (4, 1), "TEXT": (4, 4),
+                    "EDGEWIDTHMODE": (2, 5), "VDCEXT": (2, 6), "BACKCOLR": (2, 7),
+                    "LINE": (4, 1), "TEXT": (4, 4),
                     "POLYGON": (4, 7), "LINETYPE": (5, 2), "LINEWIDTH": (5, 3),
                     "LINECOLR": (5, 4), "TEXTCOLR": (5, 14), "CHARHEIGHT": (5, 15),
                     "CHARORI": (5, 16), "TEXTALIGN": (5, 18), "INTSTYLE": (5, 22),
@@ -335,8 +339,10 @@ def check_cgm(path, entry):
         if need not in kinds:
             fail(f"cgm: element {need} missing")
     ext = [e for e in elems if e[:2] == (2, 6)]
-    if ext and tuple(ints(ext[0][2])[:4]) != (0, 0, 12000, 8000):
-        fail(f"cgm: VDC extent {ints(ext[0][2])[:4]}")
+    if ext:
+        x0, y0, x1, y1 = ints(ext[0][2])[:4]
+        if not (x0 <= 0 and y0 == 0 and x1 >= 12000 and y1 == 8000):
+            fail(f"cgm: VDC extent {(x0, y0, x1, y1)} does not hold the page of 12000 x 8000")
     # The colour selection mode and the colours of the curve's lines.
     indexed = entry.get("colours") == "256"
     mode = [e for e in elems if e[:2] == (2, 2)]
@@ -425,26 +431,130 @@ def check_cgm(path, entry):
           f"{len(elems)} elements, {kinds.count((4, 1))} polylines, {len(texts)} texts")
 
 
+# The entities of release 12 (AC1009), the version the writer declares.
+R12_ENTITIES = {"LINE", "POINT", "CIRCLE", "ARC", "TRACE", "SOLID", "TEXT", "SHAPE", "BLOCK",
+                "ENDBLK", "INSERT", "ATTDEF", "ATTRIB", "SEQEND", "POLYLINE", "VERTEX", "3DFACE",
+                "VIEWPORT", "DIMENSION"}
+
+
+def lab(c):
+    """CIELAB (D65) of an sRGB colour."""
+    def lin(u):
+        u /= 255.0
+        return u / 12.92 if u <= 0.04045 else ((u + 0.055) / 1.055) ** 2.4
+    r, g, b = (lin(v) for v in c[:3])
+    x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047
+    y = 0.2126 * r + 0.7152 * g + 0.0722 * b
+    z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883
+    f = lambda t: t ** (1 / 3) if t > 216 / 24389 else (24389 / 27 * t + 16) / 116
+    return 116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))
+
+
+def delta_e(c1, c2):
+    return math.dist(lab(c1), lab(c2))
+
+
+def dxf_tags(path):
+    """The (group code, value) pairs of an ASCII DXF file."""
+    lines = open(path, encoding="latin-1").read().splitlines()
+    return [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+
+
+def index_colour_fits(aci, colour):
+    """An index colour stands for a true colour when its colour in ezdxf's
+    palette lies within 20 CIELAB units of it; index 7, the foreground,
+    only for black or white."""
+    if aci == 7:
+        return tuple(colour) in ((0, 0, 0), (255, 255, 255))
+    return 1 <= aci <= 255 and delta_e(aci2rgb(aci), colour) <= 20
+
+
 def check_dxf(path, entry):
+    """ezdxf reads the file and its audit finds nothing; every entity and
+    group belongs to the declared version; the curve is one polyline; each
+    entity's index colour stands for the colour of the primitive it draws
+    (found by the entity's first point)."""
+    tags = dxf_tags(path)
+    at = tags.index((9, "$ACADVER")) if (9, "$ACADVER") in tags else None
+    declared = tags[at + 1][1] if at is not None else None
+    if declared != "AC1009":
+        fail(f"dxf: declares version {declared}, the writer writes release 12 (AC1009)")
+    kinds = {v for c, v in tags if c == 0} - {"SECTION", "ENDSEC", "EOF"}
+    if kinds - R12_ENTITIES:
+        fail(f"dxf: entities {sorted(kinds - R12_ENTITIES)} that release 12 does not have")
+    later = sorted({c for c, _ in tags if c in (100, 420, 430, 440, 90, 370)})
+    if later:
+        fail(f"dxf: groups {later} of later releases")
     doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    if auditor.has_errors or auditor.has_fixes:
+        fail(f"dxf: ezdxf's audit: {[str(e.message) for e in auditor.errors + auditor.fixes][:5]}")
     msp = doc.modelspace()
-    lines, polys, texts = (msp.query(t) for t in ("LINE", "LWPOLYLINE", "TEXT"))
-    print(f"dxf: {len(lines)} LINE, {len(polys)} LWPOLYLINE, {len(texts)} TEXT")
+    lines, polys, texts = (msp.query(t) for t in ("LINE", "POLYLINE", "TEXT"))
+    print(f"dxf: {doc.dxfversion}, {len(lines)} LINE, {len(polys)} POLYLINE, {len(texts)} TEXT")
     if len(texts) != entry["texts"]:
         fail(f"dxf: {len(texts)} TEXT, the page has {entry['texts']}")
     if man["stamp_text"] not in [t.dxf.text for t in texts]:
         fail("dxf: no stamp text")
-    want = [(x, 800 - y) for x, y in entry["curve"]]
+    H = entry["page"][1]
+    want = [(x, H - y) for x, y in entry["curve"]]
     ok = False
     for p in polys:
-        pts = [(v[0], v[1]) for v in p.get_points("xy")]
+        pts = [(v[0], v[1]) for v in p.points()]
         if len(pts) == len(want) and all(abs(a[0] - b[0]) < 1e-3 and abs(a[1] - b[1]) < 1e-3
                                          for a, b in zip(pts, want)):
             ok = True
     if not ok:
-        fail(f"dxf: no LWPOLYLINE with the curve's {len(want)} points")
+        fail(f"dxf: no POLYLINE with the curve's {len(want)} points")
     if len(lines) == 0:
         fail("dxf: no LINE")
+    # The colours of the primitives by their points (page units, y down).
+    at_point = {}
+    for pr in entry["prims"]:
+        for x, y in pr["pts"]:
+            at_point.setdefault((round(x * 10), round(y * 10)), []).append(((x, y), pr["colour"]))
+
+    def colours_at(q):
+        cx, cy = round(q[0] * 10), round(q[1] * 10)
+        return [c for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                for p, c in at_point.get((cx + dx, cy + dy), []) if math.dist(p, q) < 0.01]
+
+    def on_line(q, pr):
+        pts = pr["pts"]
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            dx, dy = x1 - x0, y1 - y0
+            ln2 = dx * dx + dy * dy
+            t = 0 if ln2 == 0 else ((q[0] - x0) * dx + (q[1] - y0) * dy) / ln2
+            if -1e-6 <= t <= 1 + 1e-6 and math.dist(q, (x0 + t * dx, y0 + t * dy)) < 0.01:
+                return True
+        return False
+
+    bad, unknown, n = [], 0, 0
+    for e in msp:
+        kind = e.dxftype()
+        first = {"LINE": lambda: e.dxf.start, "SOLID": lambda: e.dxf.vtx0,
+                 "CIRCLE": lambda: e.dxf.center, "TEXT": lambda: e.dxf.align_point,
+                 "POLYLINE": lambda: next(iter(e.points())),
+                 "LWPOLYLINE": lambda: next(iter(e.get_points("xy")))}[kind]()
+        q = (first[0], H - first[1])
+        colours = colours_at(q)
+        if not colours:
+            colours = [pr["colour"] for pr in entry["prims"]
+                       if pr["type"] in ("polyline", "arrow") and on_line(q, pr)]
+        if not colours:
+            unknown += 1
+            continue
+        n += 1
+        if not any(index_colour_fits(e.dxf.color, c) for c in colours):
+            bad.append(f"{kind} at ({q[0]:.0f}, {q[1]:.0f}) in index {e.dxf.color} "
+                       f"{aci2rgb(e.dxf.color)} for {colours[0]}")
+    if unknown:
+        fail(f"dxf: {unknown} entities start where no primitive of the page is")
+    if bad:
+        fail(f"dxf: {len(bad)} of {n} entities in an index colour far from their colour: "
+             f"{bad[:4]}")
+    else:
+        print(f"dxf: the index colours of all {n} entities stand for their colours")
 
 
 def check_svg(path, name, entry):
@@ -457,66 +567,160 @@ def check_svg(path, name, entry):
     check_paths("svg", svg_paths(open(path).read()), entry["curve"])
 
 
-def check_cgm_libreoffice(path, entry):
-    """LibreOffice imports the CGM and writes a PDF; ghostscript renders it
-    and the frame's fill and the curve's pixels must be where the screen has
-    them."""
+def libreoffice_pdfs(entries):
+    """The files converted to PDF by one headless LibreOffice run (Draw
+    imports the DXF, Impress the CGM): the PDF of each, None where there is
+    none."""
     out_dir = os.path.join(folder, "lo")
     profile = "file://" + os.path.join(folder, "lo_profile")
+    # Each under a name of its own: LibreOffice names the PDF after the
+    # file without its extension.
+    in_dir = os.path.join(folder, "lo_in")
+    os.makedirs(in_dir, exist_ok=True)
+    paths = []
+    for e in entries:
+        stem, ext = os.path.splitext(e["file"])
+        paths.append(os.path.join(in_dir, f"{stem}_{ext[1:]}{ext}"))
+        if not os.path.exists(paths[-1]):
+            os.symlink(os.path.join(folder, e["file"]), paths[-1])
     run = subprocess.run(["soffice", f"-env:UserInstallation={profile}", "--headless",
-                          "--convert-to", "pdf", "--outdir", out_dir, path],
-                         capture_output=True, text=True, timeout=300)
-    pdf = os.path.join(out_dir, os.path.splitext(os.path.basename(path))[0] + ".pdf")
-    if run.returncode != 0 or not os.path.exists(pdf):
-        fail(f"{entry['file']}: LibreOffice wrote no PDF: {run.stdout} {run.stderr}")
-        return
-    png = os.path.join(folder, os.path.basename(path) + "_libreoffice.png")
-    subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r100",
-                    "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", f"-sOutputFile={png}", pdf],
-                   check=True)
+                          "--convert-to", "pdf", "--outdir", out_dir] + paths,
+                         capture_output=True, text=True, timeout=400)
+    pdfs = {}
+    for e in entries:
+        stem, ext = os.path.splitext(e["file"])
+        pdf = os.path.join(out_dir, f"{stem}_{ext[1:]}.pdf")
+        pdfs[e["file"]] = pdf if os.path.exists(pdf) else None
+        if pdfs[e["file"]] is None:
+            fail(f"{e['file']}: LibreOffice wrote no PDF: {run.stdout} {run.stderr}")
+    return pdfs
+
+
+def segments_of(pr):
+    """The straight pieces of a line primitive (a rectangle's four sides)."""
+    pts = pr["pts"]
+    if pr["type"] == "rect":
+        (ax, ay), (bx, by) = pts[0], pts[1]
+        pts = [(ax, ay), (bx, ay), (bx, by), (ax, by), (ax, ay)]
+    return list(zip(pts, pts[1:]))
+
+
+def check_libreoffice(entry, pdf):
+    """Ghostscript renders LibreOffice's PDF of the file; the page must be
+    there whole, and where the screen has them: the page's and the frame's
+    fills, the curve, the frame and the ticks, each upright text on its row
+    and place, each turned text along its line. DXF colours come through the
+    colour index, so they need only be near."""
+    name = entry["file"]
+    dxf = entry["format"] == "dxf"
+    sp = entry["page"][0] / SW  # page units per screen pixel
+    png = os.path.join(folder, name + "_libreoffice.png")
+    # Draw puts the drawing on an A4 page at about half its width.
+    subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m",
+                    "-r200" if dxf else "-r100", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+                    f"-sOutputFile={png}", pdf], check=True)
     img = np.asarray(Image.open(png).convert("RGB")).astype(int)
-    # The picture fills its drawing area with the background; LibreOffice
-    # puts it on its own page at the page's width (the bottom may fall off
-    # the page): the scale is that of the inked width.
+    if dxf:
+        near = lambda got, want: delta_e(got, want) <= 25
+    else:
+        near = lambda got, want: max(abs(int(a) - int(b)) for a, b in zip(got, want)) <= 8
+    # The page fills its drawing area with the background: the scale is
+    # that of the inked width, and the inked height must be the page's.
     ink = np.nonzero((np.abs(img - 255).max(axis=2) > 8))
     if ink[0].size == 0:
-        fail(f"{entry['file']}: LibreOffice's page is empty")
+        fail(f"{name}: LibreOffice's page is empty")
         return
-    y0, x0, x1 = ink[0].min(), ink[1].min(), ink[1].max()
+    y0, y1, x0, x1 = ink[0].min(), ink[0].max(), ink[1].min(), ink[1].max()
     k = (x1 - x0 + 1) / SW
+    if abs((y1 - y0 + 1) - SH * k) > 2 + 0.005 * SH * k:
+        fail(f"{name}: LibreOffice shows {y1 - y0 + 1} px of the page's height, "
+             f"its width of {x1 - x0 + 1} px asks {SH * k:.0f}")
     to_img = lambda sx, sy: (x0 + sx * k, y0 + sy * k)
+
+    def pixel(sx, sy):
+        x, y = to_img(sx, sy)
+        return img[min(int(y), img.shape[0] - 1), min(int(x), img.shape[1] - 1)]
+
+    def box(sx0, sy0, sx1, sy1):
+        a0, b0 = to_img(sx0, sy0)
+        a1, b1 = to_img(sx1, sy1)
+        return img[max(int(b0), 0):int(b1) + 1, max(int(a0), 0):int(a1) + 1], a0, b0
+
+    prims = entry["prims"]
+    # The page's background beside the frame, and the frame's fill.
+    clear = next(pr for pr in prims if pr["type"] == "clear")
     fx, fy = man["fill"]
-    want = screen[fy, fx]
-    gx, gy = to_img(fx, fy)
-    got = img[int(gy), int(gx)]
-    if np.abs(got - want).max() > 8:
-        fail(f"{entry['file']}: LibreOffice's frame fill {tuple(got)}, the screen's {tuple(want)}")
-    # The curve: sampled along its points (page units 12000 x 8000); where
-    # the screen shows the curve's colour within two pixels (not under a
-    # mask), LibreOffice's page must show it too. The frame's edges may
-    # take a point or two.
+    for what, (sx, sy), want in (("page", (20, SH // 2), clear["colour"]),
+                                 ("frame fill", (fx, fy), screen[fy, fx])):
+        got = pixel(sx, sy)
+        if not near(got, want):
+            fail(f"{name}: LibreOffice's {what} {tuple(got)}, the screen's {tuple(want)}")
+    # The curve: sampled along its points; where the screen shows the
+    # curve's colour within two pixels (not under a mask), LibreOffice's
+    # page must show it too. The frame's edges may take a point or two.
     colour = np.array(entry["curve_colour"])
     pts = entry["curve"]
-    step = max(1, len(pts) // 40)
-    missing = 0
-    tried = 0
-    for px, py in pts[::step]:
-        cx, cy = to_img(px * SW / 12000.0, py * SH / 8000.0)
+    missing = tried = 0
+    for px, py in pts[::max(1, len(pts) // 40)]:
+        sx, sy = px / sp, py / sp
+        cx, cy = to_img(sx, sy)
         if cy > img.shape[0] - 3:
             continue
-        sx, sy = int(round(px * SW / 12000.0)), int(round(py * SH / 8000.0))
-        near = screen[max(sy - 2, 0):sy + 3, max(sx - 2, 0):sx + 3]
-        if near.size == 0 or np.abs(near - colour).max(axis=2).min() > 60:
+        isx, isy = int(round(sx)), int(round(sy))
+        around = screen[max(isy - 2, 0):isy + 3, max(isx - 2, 0):isx + 3]
+        if around.size == 0 or np.abs(around - colour).max(axis=2).min() > 60:
             continue
-        r = 2
-        box = img[max(int(cy) - r, 0):int(cy) + r + 1, max(int(cx) - r, 0):int(cx) + r + 1]
+        r = max(2, int(k * 2))
+        b = img[max(int(cy) - r, 0):int(cy) + r + 1, max(int(cx) - r, 0):int(cx) + r + 1]
         tried += 1
-        if box.size == 0 or np.abs(box - colour).max(axis=2).min() > 60:
+        if b.size == 0 or np.abs(b - colour).max(axis=2).min() > 60:
             missing += 1
     if missing > 2:
-        fail(f"{entry['file']}: LibreOffice's rendering misses the curve at {missing} of {tried} points")
+        fail(f"{name}: LibreOffice's rendering misses the curve at {missing} of {tried} points")
+    if tried < 20:
+        fail(f"{name}: only {tried} points of the curve on LibreOffice's page")
+    # The frame and the ticks: the line's colour at the middle of each piece.
+    lines = gaps = 0
+    for pr in prims:
+        if pr["role"] not in ("border", "xscale", "yscale") or pr["type"] not in ("rect",
+                                                                                   "polyline"):
+            continue
+        if pr["fill"]:
+            continue
+        for (ax, ay), (bx, by) in segments_of(pr):
+            mx, my = (ax + bx) / 2 / sp, (ay + by) / 2 / sp
+            b, _, _ = box(mx - 2, my - 2, mx + 2, my + 2)
+            lines += 1
+            if b.size == 0 or np.abs(b - np.array(pr["colour"])).max(axis=2).min() > 60:
+                gaps += 1
+    if gaps or not lines:
+        fail(f"{name}: {gaps} of {lines} pieces of the frame and the ticks missing")
+    # Each upright text: ink of its colour around its place, its middle on
+    # the text's row and near the middle of its length.
+    placed = 0
+    for pr in prims:
+        if pr["type"] != "text" or not pr["text"].strip() or pr["angle"] % 360:
+            continue
+        h, length = pr["height"] / sp, pr["width"] * len(pr["text"]) / sp
+        ax, ay = pr["pts"][0][0] / sp, pr["pts"][0][1] / sp
+        start = ax + {0: 0.0, 1: -length / 2, 2: -length}.get(pr["align"], 0.0)
+        sub, bx0, by0 = box(start - 0.5 * h, ay - 0.7 * h, start + length + 0.5 * h, ay + 0.7 * h)
+        ys, xs = np.nonzero(np.abs(sub - np.array(pr["colour"])).max(axis=2) <= 60)
+        what = f"{name}: LibreOffice's text {pr['text']!r} at ({ax:.0f}, {ay:.0f})"
+        if xs.size == 0:
+            fail(f"{what}: not there")
+            continue
+        # Back to screen pixels.
+        cx = ((xs.min() + xs.max()) / 2 + int(max(bx0, 0)) - x0) / k
+        cy = ((ys.min() + ys.max()) / 2 + int(max(by0, 0)) - y0) / k
+        if abs(cy - ay) > 0.3 * h:
+            fail(f"{what}: its middle {cy - ay:+.1f} px off its row (height {h:.0f})")
+        elif abs(cx - (start + length / 2)) > 0.25 * length + 0.3 * h:
+            fail(f"{what}: its middle at x {cx:.0f}, the text's at {start + length / 2:.0f}")
+        else:
+            placed += 1
     # Each turned text: pixels of its colour along its length, across no
-    # more than its height.
+    # more than its height (in page units).
     for t in entry.get("turned", []):
         place, span = text_frame(t)
         h = t["height"]
@@ -525,35 +729,36 @@ def check_cgm_libreoffice(path, entry):
         d, n = (math.cos(a), -math.sin(a)), (-math.sin(a), -math.cos(a))
         page = [(t["at"][0] + u * d[0] + v * n[0], t["at"][1] + u * d[1] + v * n[1])
                 for u, v in corners]
-        box = [to_img(x * SW / 12000.0, y * SH / 8000.0) for x, y in page]
-        bx0, bx1 = int(min(p[0] for p in box)), int(max(p[0] for p in box)) + 1
-        by0, by1 = int(min(p[1] for p in box)), int(max(p[1] for p in box)) + 1
+        corner_px = [to_img(x / sp, y / sp) for x, y in page]
+        bx0, bx1 = int(min(p[0] for p in corner_px)), int(max(p[0] for p in corner_px)) + 1
+        by0, by1 = int(min(p[1] for p in corner_px)), int(max(p[1] for p in corner_px)) + 1
         sub = img[max(by0, 0):by1, max(bx0, 0):bx1]
         ys, xs = np.nonzero(np.abs(sub - np.array(t["colour"])).max(axis=2) <= 60)
         us = []
         for y, x in zip(ys, xs):
-            # Back to the page, then along the text.
-            px = ((x + max(bx0, 0) - x0) / k) * 12000.0 / SW
-            py = ((y + max(by0, 0) - y0) / k) * 8000.0 / SH
-            u, v = place(px, py)
+            u, v = place((x + max(bx0, 0) - x0) / k * sp, (y + max(by0, 0) - y0) / k * sp)
             if span[0] - h <= u <= span[1] + h and abs(v) <= h:
                 us.append(u)
-        if covers(f"{entry['file']}: LibreOffice's turned text at {t['at']}", us, span, h):
-            print(f"{entry['file']}: the turned text drawn along {max(us) - min(us):.0f} of its "
+        # A DXF text is drawn in the reader's own font, here narrower than
+        # the screen's.
+        if covers(f"{name}: LibreOffice's turned text at {t['at']}", us, span, h,
+                  0.35 if dxf else 0.7):
+            print(f"{name}: the turned text drawn along {max(us) - min(us):.0f} of its "
                   f"{span[1] - span[0]:.0f} page units")
-    if tried < 20:
-        fail(f"{entry['file']}: only {tried} points of the curve on LibreOffice's page")
-    print(f"{entry['file']}: LibreOffice PDF {os.path.getsize(pdf)} bytes, page "
-          f"{img.shape[1]} x {img.shape[0]} px, curve found at {tried - missing} of {tried} points")
+    print(f"{name}: LibreOffice PDF {os.path.getsize(pdf)} bytes, page {x1 - x0 + 1} x "
+          f"{y1 - y0 + 1} px, curve found at {tried - missing} of {tried} points, "
+          f"{lines - gaps} of {lines} frame and tick pieces, {placed} upright texts in place")
 
 
 if len(sys.argv) > 2 and sys.argv[2] == "libreoffice":
     if shutil.which("soffice") is None:
         print("missing reader: soffice")
         sys.exit(77)
-    for entry in man["files"]:
-        if entry["format"] == "cgm":
-            check_cgm_libreoffice(os.path.join(folder, entry["file"]), entry)
+    entries = [e for e in man["files"] if e["format"] in ("dxf", "cgm")]
+    pdfs = libreoffice_pdfs(entries)
+    for entry in entries:
+        if pdfs[entry["file"]]:
+            check_libreoffice(entry, pdfs[entry["file"]])
     sys.exit(1 if failures else 0)
 
 bitmaps = {}

@@ -38,9 +38,9 @@ if closed < need:
     failures.append(f"svg: {closed} closed paths, want at least {need}")
 
 doc = ezdxf.readfile(dxf)
-# Polygons are polylines of three points or more (ezdxf does not keep the
-# closed flag of an R12 drawing's polylines, so it is not asked for).
-polys = [e for e in doc.modelspace() if e.dxftype() == "LWPOLYLINE" and len(e) >= 3]
+# Polygons are the release-12 polylines of three points or more (the closed
+# flag is not asked for).
+polys = [e for e in doc.modelspace() if e.dxftype() == "POLYLINE" and len(e) >= 3]
 print("dxf polylines:", len(polys))
 if len(polys) < need:
     failures.append(f"dxf: {len(polys)} polylines, want at least {need}")

@@ -30,6 +30,7 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
+#include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
       check(count_colour(img, ui::wrgb(0, 0, 255), 40) > 100, "the blue background line shows");
       check(count_colour(img, ui::wrgb(0, 0, 200), 30) > 20, "the dark-blue markers show");
       check(ui_qt::save_screenshot(0, bkg_shot), "screenshot saved to " + bkg_shot);
+      // The background's picking is left first: its menu greys the others.
+      post_command(cmd::BackgroundDisable);
       post_command(cmd::PeaksEnable);
       post_command(cmd::PeaksInsert);
       ui_qt::run_later(500, [] { click(peaks, 0, after_peaks); });
@@ -181,8 +184,16 @@ int main(int argc, char** argv) {
         for (std::string line; std::getline(in, line);)
           if (line.find_first_not_of(' ') != std::string::npos && line[0] != '!') ++entries;
         check(entries == 10, "ten entries in the peaks file: " + std::to_string(entries));
-        post_command(cmd::FittingEnable);
-        ui_qt::run_later(500, [] { click(fitting, 0, after_fitting); });
+        // "Enable" of profile fitting stays greyed from the start on (no
+        // mode switch enables it again): the picking is entered as that
+        // command enters it, once the peak picking is left.
+        post_command(cmd::PeaksDisable);
+        ui_qt::run_later(300, [] {
+          tvar_initialize::init_prof_fitting();
+          tvar_initialize::set_mode_calculation(1);
+          tvar_graphics::plot_redraw();
+          ui_qt::run_later(300, [] { click(fitting, 0, after_fitting); });
+        });
       });
     });
   };

@@ -807,4 +807,37 @@ TEST_F(Model3DWindow, LeavingGivesAZoomedContourMapItsOwnMatrix) {
   expect_same_picture(drawn_after, drawn_before);
 }
 
+// A map over every profile covers the model's range: the smoothing done in
+// the model stays, and the map is drawn from it.
+TEST_F(Model3DWindow, LeavingKeepsTheSmoothingOfAWholeContourMap) {
+  std::vector<std::vector<float>> raw, smoothed, after;
+  std::vector<ui::Primitive> drawn_after, drawn_smoothed;
+  ui_script::step([] {
+    g::XSpace = "2theta";
+    g::XTitle = "2Theta (degrees)";
+    series_fixture::put_series(12, 101);
+    tvar_graphics::plot_remake();
+  });
+  ui_script::command(cmd::Graph2DContour);
+  ui_script::step([&] { raw = g::zdata; });
+  ui_script::command(cmd::OpenGLModel);
+  ui_script::command(cmd::ModelLowPass);
+  ui_script::command(cmd::ModelLowPass);
+  ui_script::step([&] { smoothed = g::zdata; });
+  ui_script::command(cmd::ModelExit);
+  ui_script::step([&] {
+    EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "graph2dcontour");
+    after = g::zdata;
+    drawn_after = ui::window_picture(0).prims;
+    tvar_graphics::plot_graph2dcontour(g::nperfiles, g::ViewXmin, g::ViewXmax, g::PatFirst,
+                                       g::PatLast);
+    drawn_smoothed = ui::window_picture(0).prims;
+  });
+  run();
+  ASSERT_EQ(raw.size(), 12u);
+  EXPECT_NE(smoothed, raw);
+  EXPECT_EQ(after, smoothed);
+  expect_same_picture(drawn_after, drawn_smoothed);
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/cairo_replay.h"
+#include "support/hostile_files.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
@@ -270,6 +271,71 @@ TEST_F(Export, AnExistingFileIsReplacedOnlyAfterYesAndTheNameShowsItsFolder) {
   EXPECT_FALSE(fs::exists(dir_ / "nowhere")) << "the link is replaced, not followed";
 }
 
+// The file-name field holds 250 characters. A name that does not fit with
+// its folder is shown relative to the current folder, and the file goes
+// under its whole name; a chosen name that does not fit even so is refused
+// with a box naming the limit, and the name shown before stays.
+TEST_F(Export, NamesLongerThanTheFieldAreKeptWholeOrRefused) {
+  namespace opt = dlg::driver_options;
+  const fs::path deep = dir_ / std::string(120, 'a') / std::string(120, 'b');
+  const fs::path elsewhere = dir_ / std::string(120, 'x') / std::string(120, 'y');
+  const fs::path inside = deep / std::string(20, 'c') / "plot.svg";
+  fs::create_directories(inside.parent_path());
+  fs::create_directories(elsewhere);
+  fs::current_path(deep);
+  ASSERT_GT((deep / "filename.ps").string().size(), 250u);
+  std::string shown;
+  auto read_name = [&shown] { ui::wdialoggetstring(opt::FileName, shown); };
+  // Export as SVG; with `chosen`, Browse first picks that name.
+  auto export_svg = [&](const fs::path& chosen) {
+    ui_script::answer_dialog(fmt::Id, fmt::Ok,
+                             [] { ui_script::now::click_check(fmt::Id, fmt::Svg, true); });
+    ui_script::answer_dialog(dlg::svg_options::Id, opt::Browse);
+    ui_script::answer_file(chosen.string());
+    ui_script::answer_dialog(dlg::svg_options::Id, opt::Ok, read_name);
+    tvar_graphics::exporttofile();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    fs::path written;  // the one file the run's folders then hold
+    std::string shown;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"print with the preset name",
+       [&] {
+         ui_script::answer_dialog(dlg::postscript_options::Id, opt::Ok, read_name);
+         tvar_graphics::print_graph();
+       },
+       deep / "filename.ps", "filename.ps", false},
+      {"a chosen name inside the current folder", [&] { export_svg(inside); }, inside,
+       inside.lexically_relative(deep).string(), false},
+      {"a chosen name elsewhere", [&] { export_svg(elsewhere / "plot.svg"); },
+       deep / "filename.svg", "filename", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui_script::clear_boxes();
+    shown.clear();
+    c.run();
+    EXPECT_EQ(shown, c.shown);
+    std::vector<fs::path> all;
+    for (const auto& e : fs::recursive_directory_iterator(dir_))
+      if (e.is_regular_file()) all.push_back(e.path());
+    EXPECT_EQ(all, std::vector<fs::path>{c.written}) << "the whole name, not a cut one";
+    if (c.refused) {
+      ASSERT_EQ(ui_script::boxes().size(), 1u);
+      EXPECT_EQ(ui_script::boxes()[0].text,
+                "The file name is longer than the 250 characters of the file-name field:\r" +
+                    (elsewhere / "plot.svg").string());
+    } else {
+      EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes()[0].text;
+    }
+    fs::remove(c.written);
+  }
+}
+
 // The other hosts: on Windows the print goes to the system printer (options
 // without a file name) and the sixth export choice is offered; neither
 // device is on this host, which the box says, and no file is written. An
@@ -330,6 +396,54 @@ std::vector<Out> every_format_but_cgm() {
        }},  // PCX
       {fmt::Dxf, "plot.dxf", {}},
   };
+}
+
+// The longest names a folder takes are written by every driver (given to
+// the hardcopy as the plot's export hands it on), and an export over a file
+// in a folder that takes no new file, after the usual question, writes that
+// file in place.
+TEST_F(Export, TheLongestNamesAndFoldersThatTakeNoNewFileAreWritten) {
+  const std::pair<int, const char*> drivers[] = {
+      {ui::driver::PostScript, ".ps"},  {ui::driver::PostScript, ".eps"},
+      {ui::driver::PostScript, ".pdf"}, {ui::driver::Svg, ".svg"},
+      {ui::driver::Bitmap, ".png"},     {ui::driver::Bitmap, ".bmp"},
+      {ui::driver::Bitmap, ".pcx"},     {ui::driver::Dxf, ".dxf"},
+      {ui::driver::Cgm, ".cgm"}};
+  for (const auto& [driver, ext] : drivers) {
+    ui_script::clear_boxes();
+    const std::string name = std::string(255 - std::string(ext).size(), 'e') + ext;
+    ui::igrhardcopyselect(1, driver);
+    ui::igrhardcopy((dir_ / name).string());
+    tvar_graphics::plot_redraw();
+    EXPECT_TRUE(ui::igrhardcopy("S")) << ext << ": " << ui::hardcopy_error();
+    EXPECT_EQ(files(), std::vector<std::string>{name});
+    fs::remove(dir_ / name);
+  }
+
+  hostile_files::ClosedFolder folder;
+  folder.put("plot.ps", "old");
+  folder.put("plot.svg", "old");
+  const auto out = folder.run(30, [&] {
+    std::string r;
+    for (const char* name : {"plot.ps", "plot.svg"}) {
+      ui_script::clear_boxes();
+      ui_script::answer_box(1);  // replace it
+      export_as(std::string(name).ends_with(".ps") ? fmt::PostScript : fmt::Svg, 1,
+                folder.at(name).c_str());
+      std::ifstream in(folder.at(name));
+      std::string head;
+      std::getline(in, head);
+      r += std::string(name) + ": " + std::to_string(ui_script::boxes().size()) + " box, " +
+           head.substr(0, 4) + "\n";
+    }
+    return r;
+  });
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out, "plot.ps: 1 box, %!PS\nplot.svg: 1 box, <?xm\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder.dir())) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"plot.ps", "plot.svg"}));
 }
 
 // A disc that fills up while a driver writes (a file size limit stands in
@@ -419,6 +533,8 @@ class ExportOracle : public Export {
       }
       js << "], \"curve_colour\": " << rgb(curve->colour) << ", \"texts\": " << texts;
       if (*o.cgm) js << ", " << o.cgm;
+      if (ext == "dxf" || ext == "cgm")
+        js << ", \"prims\": " << prims_json(ui::hardcopy_last_page());
       js << "}";
       first = false;
     }
@@ -447,6 +563,35 @@ class ExportOracle : public Export {
   const char* python = "/usr/bin/python3";
 
  private:
+  // Every primitive of the page: its type and role (by name), colour,
+  // points and, for a text, what it says and how it lies.
+  static std::string prims_json(const ui::Picture& page) {
+    static const char* const types[] = {"clear", "polyline", "polygon", "rect",  "ellipse",
+                                        "arc",   "arrow",    "text",    "marker"};
+    static const char* const roles[] = {"none",   "curve",   "marks",  "title", "xlabel",  "ylabel",
+                                        "xscale", "yscale",  "border", "key",   "contour", "band",
+                                        "axes3d", "surface", "zscale", "zlabel"};
+    std::ostringstream js;
+    js << std::setprecision(9) << "[";
+    bool first = true;
+    for (const auto& p : page.prims) {
+      if (p.xor_mode) continue;
+      js << (first ? "" : ",") << "{\"type\": \"" << types[static_cast<int>(p.type)]
+         << "\", \"role\": \"" << roles[static_cast<int>(p.role)]
+         << "\", \"colour\": " << rgb(p.colour) << ", \"fill\": " << (p.fill == ui::FillSolid)
+         << ", \"pts\": [";
+      for (std::size_t i = 0; i < p.pts.size(); ++i)
+        js << (i ? "," : "") << "[" << p.pts[i].x << "," << p.pts[i].y << "]";
+      js << "]";
+      if (p.type == ui::PrimType::Text)
+        js << ", \"text\": " << std::quoted(p.text) << ", \"align\": " << p.align
+           << ", \"angle\": " << p.angle << ", \"width\": " << p.char_width
+           << ", \"height\": " << p.char_height;
+      js << "}";
+      first = false;
+    }
+    return js.str() + "]";
+  }
   static std::string rgb(std::uint32_t c) {
     return "[" + std::to_string(c & 0xFF) + "," + std::to_string(c >> 8 & 0xFF) + "," +
            std::to_string(c >> 16 & 0xFF) + "]";
@@ -490,14 +635,16 @@ TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
   }
 }
 
-// A CGM of the default preferences, with the Y label turned, imported by
-// LibreOffice (headless) into a PDF that ghostscript renders with the frame,
-// the curve and the turned label where the screen has them.
-TEST_F(ExportOracle, CgmOpensInLibreOffice) {
+// A DXF and the CGM of the default preferences, with the Y label turned,
+// imported by LibreOffice (headless, in one run) into PDFs that ghostscript
+// renders: the whole page, its colours, the frame, the ticks and the curve,
+// each text on its row and the turned label where the screen has them.
+TEST_F(ExportOracle, DxfAndCgmOpenInLibreOffice) {
   int turned = 0;
   for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims) turned += p.angle != 0.f;
   ASSERT_EQ(turned, 1) << "the Y label";
   const std::vector<Out> outs = {
+      {fmt::Dxf, "plot.dxf", {}},
       {fmt::Cgm, "plot.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct},
       {fmt::Cgm, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
   };
@@ -508,8 +655,10 @@ TEST_F(ExportOracle, CgmOpensInLibreOffice) {
   std::cout << log;
   const char* out = TESSIVAR_SHOTS_DIR;
   std::error_code ec;
-  fs::copy_file(dir_ / "plot.cgm_libreoffice.png", fs::path(out) / "export_cgm_libreoffice.png",
-                fs::copy_options::overwrite_existing, ec);
+  for (const char* f : {"cgm", "dxf"})
+    fs::copy_file(dir_ / ("plot." + std::string(f) + "_libreoffice.png"),
+                  fs::path(out) / ("export_" + std::string(f) + "_libreoffice.png"),
+                  fs::copy_options::overwrite_existing, ec);
 }
 
 // The marks of every symbol the plot offers ("circle", "custom1" ...

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -423,71 +424,165 @@ bool in_text(const ui::Primitive& t, float px, float py, float f) {
   return std::fabs(lx - cx) <= 0.5 * f * w && std::fabs(ly) <= 0.5 * f * h;
 }
 
+// The box of a text primitive on the target (character width times length,
+// character height, turned by its angle): centre, half sides, angle.
+struct Box {
+  double cx, cy, hw, hh, angle;
+};
+
+Box box_of(const ui::Primitive& t) {
+  const double w = t.char_width * static_cast<double>(t.text.size());
+  const double a = t.angle * 3.14159265358979 / 180.0;
+  const double mid = (t.align == 1 ? -0.5 * w : t.align == 2 ? -w : 0.0) + 0.5 * w;
+  return {t.pts[0].x + mid * std::cos(a), t.pts[0].y - mid * std::sin(a), 0.5 * w,
+          0.5 * t.char_height, a};
+}
+
+// Whether two turned boxes share any point: no axis of either separates them.
+bool overlap(const Box& a, const Box& b) {
+  auto axes = [](const Box& t) {
+    return std::array<std::array<double, 2>, 2>{
+        {{std::cos(t.angle), -std::sin(t.angle)}, {std::sin(t.angle), std::cos(t.angle)}}};
+  };
+  auto reach = [&](const Box& t, const std::array<double, 2>& k) {
+    const auto u = axes(t);
+    return t.hw * std::fabs(u[0][0] * k[0] + u[0][1] * k[1]) +
+           t.hh * std::fabs(u[1][0] * k[0] + u[1][1] * k[1]);
+  };
+  for (const Box* t : {&a, &b})
+    for (const auto& k : axes(*t))
+      if (std::fabs((b.cx - a.cx) * k[0] + (b.cy - a.cy) * k[1]) >= reach(a, k) + reach(b, k))
+        return false;
+  return true;
+}
+
 TEST(Labels3D, AxisLabelsStandClearOfTheNumbersAndOnTheBitmap) {
-  // The data limits set as the program sets them on loading, so that the
-  // intensity axis has its real numbers whatever ran before.
-  profile_fixtures::start_program();
-  series_fixture::put_series(300, 201);
-  g::XSpace = "2theta";
-  g::XTitle = "2Theta (degrees)";
-  tg::plot_remake();
-  ASSERT_LT(g::DataYmin, 200.f);
-  ASSERT_GT(g::DataYmax, 1000.f);
-  int status = 1;
-  std::string message;
-  tg::prep_zmatrix(33.f, 38.f, 1, 300, status, message);
-  ASSERT_EQ(status, 0);
+  // The window as the script front opens it, and a window of 4 by 3; the
+  // stacked picture, and the surface with its rows by temperature and by
+  // pattern number; intensities of four digits and of six (wide numbers
+  // beside the intensity axis). Both start views (0 / 22), and edge-on
+  // views: the floor at elevation 0, an axis end-on at rotations 0, 90 and
+  // 180.
+  struct Case {
+    int width, height;  // 0: the window as it is
+    int profiles, points;
+    float intensity;  // the series' intensities times this
+    std::vector<std::string> pictures;
+    std::vector<float> rotations, elevations;
+  };
+  const std::vector<float> edge_on{-180, -90, -45, 0, 40, 90, 120}, steep{0, 22, 45};
+  const Case cases[] = {
+      {0,
+       0,
+       300,
+       201,
+       1.f,
+       {"stacked", "surface"},
+       {-80, -45, -15, 0, 30, 40, 120, -170},
+       {0, 10, 22, 45}},
+      {800, 600, 40, 101, 1.f, {"stacked", "surface", "surface by pattern"}, edge_on, steep},
+      {0, 0, 12, 101, 100.f, {"stacked", "surface by pattern"}, edge_on, steep}};
   // TESSIVAR_LABELS3D_PNG names a file for the stacked picture at -15 / 0.
   const char* png = std::getenv("TESSIVAR_LABELS3D_PNG");
-  for (bool surface : {false, true})
-    for (float rot : {-80.f, -45.f, -15.f, 0.f, 30.f, 40.f, 120.f, -170.f})
-      for (float elev : {0.f, 10.f, 22.f, 45.f}) {
-        const std::string view = (surface ? "surface " : "stacked ") +
-                                 std::to_string(static_cast<int>(rot)) + " / " +
-                                 std::to_string(static_cast<int>(elev));
-        SCOPED_TRACE(view);
-        if (surface)
-          tg::plot_graph3dsurf(rot, elev);
-        else
-          tg::plot_data_3d(300, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, rot, elev);
-        if (png && !surface && rot == -15.f && elev == 0.f)
-          ui::bitmap_image(g::PlotBitmap).save(QString::fromUtf8(png));
-        const float w = static_cast<float>(picture().width),
-                    h = static_cast<float>(picture().height);
-        ASSERT_GT(w, 0.f);
-        std::vector<const ui::Primitive*> labels, numbers;
-        for (auto role : {ui::Role::XLabel, ui::Role::YLabel, ui::Role::ZLabel})
-          for (auto* p : with_role(picture(), role)) labels.push_back(p);
-        for (auto role : {ui::Role::XScale, ui::Role::YScale, ui::Role::ZScale})
-          for (auto* p : with_role(picture(), role))
-            if (p->type == ui::PrimType::Text) numbers.push_back(p);
-        ASSERT_EQ(labels.size(), 3u);
-        ASSERT_FALSE(numbers.empty());
-        for (auto* l : labels) {
-          // Points spread over the label's box.
-          const double lw = l->char_width * static_cast<double>(l->text.size());
-          const double a = l->angle * 3.14159265358979 / 180.0;
-          const double x0 = l->align == 1 ? -0.5 * lw : l->align == 2 ? -lw : 0.0;
-          bool on = true, clear = true;
-          for (int q = 0; q <= 20; ++q)
-            for (int r = -1; r <= 1; ++r) {
-              const double lx = x0 + lw * (0.05 + 0.9 * q / 20.0), ly = 0.4 * r * l->char_height;
-              const float px =
-                  static_cast<float>(l->pts[0].x + lx * std::cos(a) + ly * std::sin(a));
-              const float py =
-                  static_cast<float>(l->pts[0].y - lx * std::sin(a) + ly * std::cos(a));
-              if (on && !(px >= 0.f && px <= w && py >= 0.f && py <= h)) {
-                ADD_FAILURE() << l->text << " leaves the bitmap";
-                on = false;
-              }
-              for (auto* n : numbers)
-                if (clear && in_text(*n, px, py, 0.9f)) {
-                  ADD_FAILURE() << l->text << " over " << n->text;
-                  clear = false;
-                }
-            }
-        }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    // The data limits set as the program sets them on loading, so that the
+    // intensity axis has its real numbers whatever ran before.
+    profile_fixtures::start_program();
+    ui::detail::Window* window = ui::detail::find_window(0);
+    ASSERT_NE(window, nullptr);
+    const int width_before = window->width, height_before = window->height;
+    if (c.width > 0) {
+      window->width = c.width;
+      window->height = c.height;
+    }
+    series_fixture::put_series(c.profiles, c.points);
+    for (int k = 1; k <= c.profiles; ++k) {
+      g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+      for (float& y : b.y) y *= c.intensity;
+      profile_fixtures::set_limits(b);
+    }
+    g::XSpace = "2theta";
+    g::XTitle = "2Theta (degrees)";
+    tg::plot_remake();
+    ASSERT_LT(g::DataYmin, 200.f * c.intensity);
+    ASSERT_GT(g::DataYmax, 1000.f * c.intensity);
+    for (const std::string& picture_name : c.pictures) {
+      const bool surface = picture_name != "stacked";
+      if (surface) {
+        const bool by_pattern = picture_name == "surface by pattern";
+        for (int k = 1; k <= c.profiles; ++k)
+          g::ProfileBas[static_cast<std::size_t>(k)].sample_temp =
+              by_pattern ? 0.f : 300.f + 2.f * static_cast<float>(k - 1);
+        int status = 1;
+        std::string message;
+        tg::prep_zmatrix(33.f, 38.f, 1, c.profiles, status, message);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(string_utilities::rtrim(g::ZLabel), by_pattern ? "Pattern" : "Temperature");
       }
+      for (float rot : c.rotations)
+        for (float elev : c.elevations) {
+          const std::string view = picture_name + " " + std::to_string(static_cast<int>(rot)) +
+                                   " / " + std::to_string(static_cast<int>(elev));
+          SCOPED_TRACE(view);
+          if (surface)
+            tg::plot_graph3dsurf(rot, elev);
+          else
+            tg::plot_data_3d(c.profiles, g::DataXmin, g::DataXmax, g::DataYmin, g::DataYmax, rot,
+                             elev);
+          if (png && c.width == 0 && !surface && rot == -15.f && elev == 0.f)
+            ui::bitmap_image(g::PlotBitmap).save(QString::fromUtf8(png));
+          const float w = static_cast<float>(picture().width),
+                      h = static_cast<float>(picture().height);
+          ASSERT_GT(w, 0.f);
+          if (c.width > 0) ASSERT_EQ(w, static_cast<float>(c.width));
+          std::vector<const ui::Primitive*> labels, numbers;
+          for (auto role : {ui::Role::XLabel, ui::Role::YLabel, ui::Role::ZLabel})
+            for (auto* p : with_role(picture(), role)) labels.push_back(p);
+          for (auto role : {ui::Role::XScale, ui::Role::YScale, ui::Role::ZScale})
+            for (auto* p : with_role(picture(), role))
+              if (p->type == ui::PrimType::Text) numbers.push_back(p);
+          ASSERT_EQ(labels.size(), 3u);
+          ASSERT_FALSE(numbers.empty());
+          // No two texts (the title, the axis titles, the numbers of every
+          // scale) share a point.
+          std::vector<const ui::Primitive*> all = numbers;
+          all.insert(all.end(), labels.begin(), labels.end());
+          for (auto* p : with_role(picture(), ui::Role::Title)) all.push_back(p);
+          ASSERT_EQ(all.size(), numbers.size() + 4u) << "the picture's title";
+          for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t k = i + 1; k < all.size(); ++k)
+              EXPECT_FALSE(overlap(box_of(*all[i]), box_of(*all[k])))
+                  << all[i]->text << " runs into " << all[k]->text;
+          for (auto* l : labels) {
+            // Points spread over the label's box.
+            const double lw = l->char_width * static_cast<double>(l->text.size());
+            const double a = l->angle * 3.14159265358979 / 180.0;
+            const double x0 = l->align == 1 ? -0.5 * lw : l->align == 2 ? -lw : 0.0;
+            bool on = true, clear = true;
+            for (int q = 0; q <= 20; ++q)
+              for (int r = -1; r <= 1; ++r) {
+                const double lx = x0 + lw * (0.05 + 0.9 * q / 20.0), ly = 0.4 * r * l->char_height;
+                const float px =
+                    static_cast<float>(l->pts[0].x + lx * std::cos(a) + ly * std::sin(a));
+                const float py =
+                    static_cast<float>(l->pts[0].y - lx * std::sin(a) + ly * std::cos(a));
+                if (on && !(px >= 0.f && px <= w && py >= 0.f && py <= h)) {
+                  ADD_FAILURE() << l->text << " leaves the bitmap";
+                  on = false;
+                }
+                for (auto* n : numbers)
+                  if (clear && in_text(*n, px, py, 0.9f)) {
+                    ADD_FAILURE() << l->text << " over " << n->text;
+                    clear = false;
+                  }
+              }
+          }
+        }
+    }
+    window->width = width_before;
+    window->height = height_before;
+  }
 }
 
 // Graphics units of a point of the contour map on screen.
@@ -617,30 +712,66 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
     EXPECT_EQ(g::zdata.size(), 10u);
     // A zoomed view when the stacked picture is chosen.
     g::ViewXmin = 30.f;
-    g::ViewXmax = 31.f;
+    g::ViewXmax = 40.f;
   });
   // The stacked picture: the commands start at 0 and 22 degrees, a drag
   // turns one degree per move, within the limits.
   ui_script::command(cmd::Graph3D);
-  ui_script::step([] {
+  // The picture spans the view's X range: its scale reads that range and its
+  // lines are cut at the box's walls.
+  auto spans_the_view = [] {
+    // Numbers that would run into each other on the steep edge are left out.
+    auto scale = texts(ui::Role::YScale);
+    ASSERT_GE(scale.size(), 2u);
+    EXPECT_EQ(scale.front(), "30");
+    for (const std::string& t : scale) {
+      const double v = std::atof(t.c_str());
+      EXPECT_TRUE(v >= 30.0 && v <= 40.0) << t;
+    }
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (float p : {0.f, 9.f})
+      for (float x : {30.f, 40.f})
+        for (float z : {g::DataYmin, g::DataYmax}) {
+          const ui::GPoint c = ui::pg3d_project(p, x, z);
+          x0 = std::min(x0, c.x);
+          x1 = std::max(x1, c.x);
+          y0 = std::min(y0, c.y);
+          y1 = std::max(y1, c.y);
+        }
+    auto curves = with_role(picture(), ui::Role::Curve);
+    ASSERT_EQ(curves.size(), 10u);
+    for (auto* c : curves) {
+      EXPECT_LE(c->pts.size(), 103u) << "the points of 30..40 degrees";
+      for (const auto& q : c->pts) {
+        EXPECT_TRUE(q.x >= x0 - 0.5f && q.x <= x1 + 0.5f && q.y >= y0 - 0.5f && q.y <= y1 + 0.5f)
+            << q.x << ", " << q.y;
+      }
+    }
+  };
+  ui_script::step([&] {
     EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "graph3d");
     EXPECT_FLOAT_EQ(g::ViewRotation, 0.f);
     EXPECT_FLOAT_EQ(g::ViewElevation, 22.f);
-    // The first drawing and every redraw span the data's X range.
-    auto first = with_role(picture(), ui::Role::Curve);
-    ASSERT_EQ(first.size(), 10u);
-    const auto pts = first.back()->pts;
-    auto scale = texts(ui::Role::YScale);
-    EXPECT_EQ(scale.front(), "25");
-    EXPECT_EQ(scale.back(), "55");
+    spans_the_view();
+    // A redraw draws the same picture.
+    const auto pts = with_role(picture(), ui::Role::Curve).back()->pts;
     tg::plot_redraw();
     const auto again = with_role(picture(), ui::Role::Curve).back()->pts;
     ASSERT_EQ(again.size(), pts.size());
-    for (std::size_t i = 0; i < pts.size(); i += 25) {
+    for (std::size_t i = 0; i < pts.size(); i += 5) {
       EXPECT_EQ(again[i].x, pts[i].x);
       EXPECT_EQ(again[i].y, pts[i].y);
     }
-    EXPECT_EQ(texts(ui::Role::YScale), scale);
+    // A turn keeps the range.
+    ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
+    ui_script::mouse(ui::MouseMove, 0, 605.f, 405.f);
+  });
+  ui_script::step([&] {
+    EXPECT_FLOAT_EQ(g::ViewRotation, 1.f);
+    spans_the_view();
+    ui_script::mouse(ui::MouseButUp, 1, 605.f, 405.f);
+    g::ViewRotation = 0.f;
+    g::ViewElevation = 22.f;
     g::ViewXmin = g::DataXmin;
     g::ViewXmax = g::DataXmax;
     ui_script::mouse(ui::MouseButDown, 1, 600.f, 400.f);
@@ -670,15 +801,6 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   ui_script::step([] {
     EXPECT_FLOAT_EQ(g::ViewRotation, -180.f);
     EXPECT_FLOAT_EQ(g::ViewElevation, 0.f);
-    // A zoomed view does not change the stacked picture.
-    auto before = with_role(picture(), ui::Role::Curve).front()->pts;
-    g::ViewXmin = 30.f;
-    g::ViewXmax = 31.f;
-    tg::plot_redraw();
-    EXPECT_EQ(with_role(picture(), ui::Role::Curve).front()->pts.size(), before.size());
-    EXPECT_EQ(with_role(picture(), ui::Role::Curve).front()->pts[5].x, before[5].x);
-    g::ViewXmin = g::DataXmin;
-    g::ViewXmax = g::DataXmax;
   });
   ui_script::command(cmd::Graph3DSurface);
   ui_script::step([] {
@@ -691,7 +813,21 @@ TEST(MapCommands, ContourZoomResetAndRotationThroughTheDispatcher) {
   ui_script::step([] {
     EXPECT_FLOAT_EQ(g::ViewRotation, 1.f);
     EXPECT_FLOAT_EQ(g::ViewElevation, 23.f);
+    ui_script::mouse(ui::MouseButUp, 1, 610.f, 410.f);
   });
+  // Back to the 2-D plot, from either 3-D picture: the angles leave the
+  // status bar with the picture.
+  for (int picture3d : {0, cmd::Graph3D}) {
+    if (picture3d) ui_script::command(picture3d);
+    ui_script::step([] { EXPECT_NE(ui::window_status(0)[2], ""); });
+    ui_script::command(cmd::Graph2D);
+    ui_script::step([] {
+      EXPECT_EQ(string_utilities::rtrim(g::PlotMode), "multi");
+      const auto st = ui::window_status(0);
+      EXPECT_EQ(st[2], "");
+      EXPECT_EQ(st[3], "");
+    });
+  }
   EXPECT_EQ(tvar_main::run(), 0);
   EXPECT_TRUE(ui_script::exhausted());
 }

@@ -16,6 +16,7 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "plot/tvar_mousebehavior.h"
+#include "profiles/tvar_xspace.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
@@ -612,6 +613,8 @@ TEST(PlotMouse, BandRegionConvertsWithTheXSpace) {
   script::resize(1200, 800);
   script::step([] {
     load();
+    // The x-space menu as a 2theta file leaves it.
+    tvar_xspace::set_xspace("2theta");
     g::ProfileAdd[1].NExclReg = 0;
     g::ProfileBas[1].xconv[0] = 1.5406f;
   });

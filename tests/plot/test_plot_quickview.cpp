@@ -225,6 +225,57 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
   run.run();
 }
 
+// A file replaced on disk after the search no longer reads when it is
+// shown: the window names it and counts it, shows no preview of another
+// file and does not hand it over; the files around it show as before.
+TEST_F(QuickView, AFileThatNoLongerReadsIsNamedAndNotHandedOver) {
+  std::string dir = folder("replaced", 3);
+  open_and_choose(dir);
+  ui_script::step([&] {
+    ASSERT_EQ(qv::file_search().count, 3);
+    run.write("replaced/f02.prf", "not a profile file any more\n");
+    ui_script::clear_boxes();
+    ui_script::command(cmd::QuickViewNext, g::QvWindow);
+  });
+  ui_script::step([&] {
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0].rfind("Cannot read the file f02.prf", 0), 0u) << box_texts()[0];
+    EXPECT_EQ(status(1), dir + "/f02.prf");
+    EXPECT_EQ(status(2), "( 2 / 3 )");
+    EXPECT_FALSE(enabled(cmd::QuickViewToMain));
+    EXPECT_TRUE(enabled(cmd::QuickViewPrevious));
+    EXPECT_TRUE(enabled(cmd::QuickViewNext));
+    for (const auto& p : ui::bitmap_picture(g::QvBitmap).prims)
+      EXPECT_NE(p.type, ui::PrimType::Polyline) << "no curves of the file before";
+    // The transfer, the pointer, a zoom band and a resize find no file.
+    ui_script::clear_boxes();
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
+    ui_script::mouse(ui::MouseMove, 0, 600.f, 400.f, g::QvWindow);
+    ui_script::mouse(ui::MouseButDown, 1, 390.f, 260.f, g::QvWindow);
+    ui_script::mouse(ui::MouseButUp, 1, 810.f, 540.f, g::QvWindow);
+    ui_script::resize(420, 320, g::QvWindow);
+  });
+  ui_script::step([&] {
+    EXPECT_EQ(g::nperfiles, 0);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{});
+    EXPECT_EQ(status(3), "");
+    for (const auto& p : ui::bitmap_picture(g::QvBitmap).prims)
+      EXPECT_NE(p.type, ui::PrimType::Polyline);
+    ui_script::command(cmd::QuickViewNext, g::QvWindow);
+  });
+  ui_script::step([&] {
+    EXPECT_EQ(status(1), dir + "/f03.prf");
+    EXPECT_EQ(status(2), "( 3 / 3 )");
+    EXPECT_TRUE(enabled(cmd::QuickViewToMain));
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
+  });
+  ui_script::step([&] {
+    ASSERT_EQ(g::nperfiles, 1);
+    EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[1].FileName), "f03.prf");
+  });
+  run.run();
+}
+
 TEST_F(QuickView, FoldersOfManyOfNoneAndOfUnreadableFiles) {
   struct Case {
     std::string name;

@@ -12,6 +12,7 @@
 #include "profiles/tvar_io_files.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
 #include "ui/ui.h"
@@ -349,7 +350,10 @@ TEST(RecentFiles, EntriesOpenByTheirExtension) {
     fs::copy_file(kPrf + "old_two_phases.prf", run.dir() / "old.PRF");
     fs::copy_file(kPrf + "old_two_phases.prf", run.dir() / "old.Prf");
     const std::string entry = c.entry.empty() ? std::string() : (run.dir() / c.entry).string();
-    ui_script::step([&] { g::RecentFiles[2] = entry; });
+    ui_script::step([&] {
+      g::RecentFiles[2] = entry;
+      tvar_initialize::menulistfileupdate();  // as the list shows it
+    });
     ui_script::command(cmd::RecentFile3);
     ui_script::step([&] {
       EXPECT_EQ(g::nperfiles, c.profiles) << c.entry;
@@ -395,6 +399,41 @@ TEST(RecentFiles, ListOrder) {
     tvar_io_files::menulistfileadd(c.added);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(g::RecentFiles[i], c.after[i]) << c.added << i;
   }
+}
+
+// The list's file holds one entry a line: a file whose name holds a line end
+// is opened but left off the list, which keeps its five entries whole
+// through the exit and the next start.
+TEST(RecentFiles, ANameWithALineEndIsLeftOffTheList) {
+  const std::vector<std::string> kept = {"/d/1.dat", "/d/2.dat", "/d/3.dat", "/d/4.dat",
+                                         "/d/5.dat"};
+  for (const char* name : {"new\nline.dat", "cr\rline.dat"}) {
+    SCOPED_TRACE(name);
+    ProgramRun run;
+    run.write(name, free_data(10.0f, 0.5f, 21));
+    ui_script::step([&] { std::copy(kept.begin(), kept.end(), g::RecentFiles.begin()); });
+    ui_script::answer_files(run.dir().string(), {name});
+    ui_script::command(cmd::OpenPatternFile);
+    ui_script::step([&] {
+      EXPECT_EQ(g::nperfiles, 1) << "the file itself opens";
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(g::RecentFiles[i], kept[i]);
+      ui_script::answer_box(1);  // Yes to "Are you sure?"
+    });
+    ui_script::command(cmd::Exit);
+    run.run();
+    std::ifstream in(run.dir() / "tessivar.mlf");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "/d/1.dat\n/d/2.dat\n/d/3.dat\n/d/4.dat\n/d/5.dat\n");
+  }
+  // An entry that holds one all the same is written as an empty slot.
+  ProgramRun run;
+  g::StartDir = run.dir().string();
+  g::RecentFiles = {"/d/1.dat", "/d/a\nb.dat", "/d/3.dat", "-", "-"};
+  ASSERT_TRUE(tvar_io_files::save_menulistfile());
+  std::ifstream in(run.dir() / "tessivar.mlf");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "/d/1.dat\n-\n/d/3.dat\n-\n-\n");
+  g::RecentFiles.fill("-");
 }
 
 // A file whose points decrease: the reader leaves xmin above xmax, and the

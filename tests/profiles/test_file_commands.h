@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/command_ids.h"
+#include "state/tvar_initialize.h"
 #include "support/program_run.h"
 #include "ui/ui_script.h"
 
@@ -18,6 +20,17 @@ inline std::string free_data(float xmin, float step, int n, int base = 100) {
        std::to_string(xmin + step * static_cast<float>(n - 1)) + "\n";
   for (int i = 0; i < n; ++i) t += std::to_string(base + i) + (i % 8 == 7 ? "\n" : " ");
   return t + "\n";
+}
+
+// The plot mode in which a save of the table is offered, as the user gets
+// there: one profile shown, and for the peak and background files the
+// picking mode of that list.
+inline void mode_of_save(int command) {
+  namespace cmd = command_ids;
+  tvar_initialize::set_mode_single();
+  if (command == cmd::SavePeaksFree || command == cmd::SavePeaksDicvol)
+    tvar_initialize::set_mode_calculation(2);
+  if (command == cmd::SaveBackground) tvar_initialize::set_mode_calculation(3);
 }
 
 // The texts of the boxes shown, in order.

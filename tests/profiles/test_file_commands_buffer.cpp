@@ -3,6 +3,7 @@
 // lines open the same files again from anywhere.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -200,10 +201,54 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
 
 TEST(BufferFiles, SaveRefusedWhenTheFileCannotBeWritten) {
   ProgramRun run;
+  ui_script::answer_file(run.write("a.dat", free_data(10.0f, 0.5f, 21)));
+  ui_script::command(cmd::OpenPatternFile);
   ui_script::answer_file((run.dir() / "no" / "such" / "dir.buf").string());
   ui_script::command(cmd::SaveBufferFile);
   ui_script::step([] {
     EXPECT_EQ(boxes_after_start(), std::vector<std::string>{"Unable to write buffer file!"});
   });
   run.run();
+}
+
+// A line past the bound of the records (a sparse file of 256 MB and more
+// without a line end) ends the reading with a box that names the file and
+// the line. A buffer file of which nothing was read leaves the recent list
+// as it was; one whose earlier lines were read stays on it.
+TEST(BufferFiles, ALineBeyondTheBoundIsReportedWithItsFileAndLine) {
+  struct Case {
+    std::string head;  // the lines before the long one
+    int line, profiles;
+    bool listed;
+  };
+  const Case cases[] = {{"", 1, 0, false}, {"a.dat\n", 2, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ProgramRun run;
+    run.write("a.dat", free_data(10.0f, 0.5f, 21));
+    const std::string buf = run.write("long.buf", c.head);
+    ASSERT_EQ(truncate(buf.c_str(),
+                       static_cast<off_t>(c.head.size() + string_utilities::max_record_length + 2)),
+              0);
+    ui_script::step([] { g::RecentFiles = {"/d/1.buf", "/d/2.buf", "-", "-", "-"}; });
+    ui_script::answer_file(buf);
+    ui_script::command(cmd::OpenBufferFile);
+    ui_script::step([&] {
+      EXPECT_EQ(g::nperfiles, c.profiles);
+      EXPECT_EQ(boxes_after_start(),
+                std::vector<std::string>{"Unable to read buffer file " + buf + "\rline " +
+                                         std::to_string(c.line) +
+                                         " is longer than 256 MB, or the file grew while it "
+                                         "was read"});
+      if (c.listed) {
+        EXPECT_EQ(g::RecentFiles[0], buf);
+        EXPECT_EQ(ui::menu_item(cmd::RecentFile1).text, "1. " + buf);
+      } else {
+        EXPECT_EQ(g::RecentFiles[0], "/d/1.buf");
+        EXPECT_EQ(g::RecentFiles[2], "-");
+        EXPECT_EQ(ui::menu_item(cmd::RecentFile1).text, "1. /d/1.buf");
+      }
+    });
+    run.run();
+  }
 }

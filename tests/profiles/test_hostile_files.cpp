@@ -11,10 +11,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "hostile_files.h"
 #include "profiles/tvar_io_files.h"
 #include "resources/command_ids.h"
+#include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/hostile_files.h"
 #include "test_file_commands.h"
 #include "utilities/string_utilities.h"
 
@@ -160,7 +161,10 @@ TEST(HostileFiles, FileCommandsRefuseEachAndLoadNothing) {
     std::function<std::vector<std::string>(Kind)> boxes;
   };
   const auto recent_entry = [](const std::string& path, bool missing) {
-    ui_script::step([path] { g::RecentFiles[0] = g::fit(path, 200); });
+    ui_script::step([path] {
+      g::RecentFiles[0] = g::fit(path, 200);
+      tvar_initialize::menulistfileupdate();  // as the list shows it
+    });
     if (missing) ui_script::step([] { ui_script::answer_box(1); });  // "File not exist...": go on
     ui_script::command(cmd::RecentFile1);
   };

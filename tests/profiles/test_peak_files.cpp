@@ -60,6 +60,7 @@ void run_command(int id, const std::function<void(ProgramRun&)>& before,
   ProgramRun run;
   ui_script::step([&] {
     sample_table();
+    mode_of_save(id);
     before(run);
   });
   ui_script::command(id);

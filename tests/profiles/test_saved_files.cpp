@@ -1,8 +1,10 @@
 // The peak, background-point and buffer files saved through the root
 // window's commands replace the chosen file all or nothing: a link in its
 // place is replaced (its target elsewhere never written), a link that leads
-// nowhere gives a file in the chosen folder after the usual question, and a
-// save stopped part-way (a full disk) leaves the old file whole and says so.
+// nowhere gives a file in the chosen folder after the usual question, a
+// save stopped part-way (a full disk) leaves the old file whole and says so,
+// names of every valid length are saved, and a folder that takes no new file
+// has its files written in place.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,10 +15,13 @@
 #include <iterator>
 
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
+#include "support/hostile_files.h"
 #include "test_file_commands.h"
 
 namespace cmd = command_ids;
+namespace dlg = dialog_ids;
 namespace g = tvar_param_global;
 namespace fs = std::filesystem;
 using namespace file_commands;
@@ -85,6 +90,7 @@ TEST(SavedFiles, LinksInTheChosenPlaceAreReplacedNotFollowed) {
       fs::create_symlink(target, chosen);
       ui_script::step([&] {
         small_table();
+        mode_of_save(s.command);
         ui_script::answer_file(chosen.string());
         ui_script::answer_box(1);  // Yes, overwrite
       });
@@ -117,6 +123,7 @@ TEST(SavedFiles, ASaveStoppedPartWayKeepsTheOldFileAndSaysSo) {
     auto* handler = std::signal(SIGXFSZ, SIG_IGN);
     ui_script::step([&] {
       small_table();
+      mode_of_save(s.command);
       ui_script::answer_file(file.string());
       ui_script::answer_box(1);
       // As a full disk, which this limit stands for (it holds for root too).
@@ -138,5 +145,107 @@ TEST(SavedFiles, ASaveStoppedPartWayKeepsTheOldFileAndSaysSo) {
     run.run();
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, handler);
+  }
+}
+
+namespace {
+
+// Every save of the root window's file commands, with what the DICVOL04
+// save asks first.
+struct AnySaver {
+  const char* what;
+  int command;
+  const char* written;
+  const char* unwritable;
+  bool dicvol;
+};
+const AnySaver kEverySaver[] = {
+    {"peaks, free format", cmd::SavePeaksFree, "! peak_position",
+     "Unable to write peaks data file!", false},
+    {"peaks, DICVOL04", cmd::SavePeaksDicvol, "# Input file for WDICVOL04",
+     "Unable to write peaks data file!", true},
+    {"background", cmd::SaveBackground, "! Position      Background_value",
+     "Unable to write background points data file!", false},
+    {"buffer", cmd::SaveBufferFile, "/data/sample.dat", "Unable to write buffer file!", false},
+};
+
+// Queues the answers of one save to `file` (Yes to the overwrite question
+// when it is there) and the command itself.
+void save_to(const AnySaver& s, const std::string& file) {
+  ui_script::step([&s, file] {
+    small_table();
+    mode_of_save(s.command);
+    if (s.dicvol) ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
+    ui_script::answer_file(file);
+    if (fs::exists(fs::symlink_status(file))) ui_script::answer_box(1);
+    if (s.dicvol) ui_script::answer_box(2);  // do not run DICVOL04
+  });
+  ui_script::command(s.command);
+}
+
+}  // namespace
+
+TEST(SavedFiles, TheLongestNamesAreSaved) {
+  for (const AnySaver& s : kEverySaver) {
+    for (const bool exists : {false, true}) {
+      SCOPED_TRACE(std::string(s.what) + (exists ? ", replacing a file" : ", a new file"));
+      ProgramRun run;
+      const std::string name(255, 'n');
+      const fs::path file = run.dir() / name;
+      if (exists) run.write(name, "the file saved before\n");
+      save_to(s, file.string());
+      ui_script::step([&] {
+        std::vector<std::string> boxes = boxes_after_start();
+        if (!boxes.empty() && boxes.front() == "The file exist,\rDo you want overwrite it?")
+          boxes.erase(boxes.begin());
+        if (s.dicvol && !boxes.empty()) boxes.pop_back();  // run DICVOL04?
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_NE(read_text(file).find(s.written), std::string::npos);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(run.dir())) left.push_back(e.path().filename());
+        EXPECT_EQ(left, std::vector<std::string>{name}) << "nothing new beside it";
+      });
+      run.run();
+    }
+  }
+}
+
+// In a folder that takes no new file, a file already there is written in
+// place after the overwrite question (nothing new is made beside it), and a
+// new file cannot be saved: the box says exactly why.
+TEST(SavedFiles, AFolderThatTakesNoNewFileIsWrittenInPlaceOrNamed) {
+  for (const AnySaver& s : kEverySaver) {
+    SCOPED_TRACE(s.what);
+    hostile_files::ClosedFolder folder;
+    folder.put("saved", "the file saved before\n");
+    const std::string saved = folder.at("saved"), fresh = folder.at("fresh");
+    const std::string dir = folder.dir().string();
+    const auto out = folder.run(30, [&] {
+      std::string r;
+      {
+        ProgramRun run;
+        save_to(s, saved);
+        run.run();
+        r += "saved: " +
+             std::string(read_text(saved).find(s.written) != std::string::npos ? "the new text"
+                                                                               : read_text(saved)) +
+             "\n";
+      }
+      ProgramRun run;
+      save_to(s, fresh);
+      ui_script::step([&] {
+        for (const auto& b : boxes_after_start())
+          if (b.rfind("Do you want", 0) != 0) r += "box: " + b + "\n";
+      });
+      run.run();
+      return r;
+    });
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(*out, "saved: the new text\nbox: " + std::string(s.unwritable) + "\rThe file " +
+                        fresh + " cannot be saved: the folder " + dir +
+                        " takes no new file (permission denied).\n");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder.dir())) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"saved"});
   }
 }

@@ -20,6 +20,7 @@
 #include "resources/build_variant.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/hostile_files.h"
 #include "support/preferences_fields.h"
 #include "ui/ui_script.h"
 #include "utilities/string_utilities.h"
@@ -361,6 +362,31 @@ TEST_P(SettingsFile, MissingFileAndUnwritablePlaces) {
   save_pref_file(ierr, msg, "global");
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(msg, "Error writing setting file");
+}
+
+// In a suite folder that takes no new file, the settings file there is
+// written in place; where there is none, the reason is given.
+TEST_P(SettingsFile, AFolderThatTakesNoNewFileHasItsSettingsWrittenInPlace) {
+  hostile_files::ClosedFolder folder;
+  folder.put(set_name(), "old settings\n");
+  const std::string dir = folder.dir().string();
+  const auto out = folder.run(20, [&] {
+    int ierr = -1;
+    std::string msg, r;
+    g::SuiteDir = dir;
+    save_pref_file(ierr, msg, "global");
+    r += std::to_string(ierr) + ": " + msg + "\n";
+    r += lines_of(slurp(folder.at(set_name()))).at(0) + "\n";
+    g::PrefFileName = "other.set";
+    save_pref_file(ierr, msg, "global");
+    return r + std::to_string(ierr) + ": " + msg;
+  });
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out,
+            "0: \n<<<<< Preferences setting file >>>>>\n1: Unable to write setting file\r"
+            "The file " +
+                dir + "/other.set cannot be saved: the folder " + dir +
+                " takes no new file (permission denied).");
 }
 
 TEST_P(SettingsFile, PlacesOfLocalAndGlobalFiles) {

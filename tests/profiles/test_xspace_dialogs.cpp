@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "profiles/tvar_xspace.h"
 #include "resources/command_ids.h"
@@ -96,9 +97,12 @@ TEST(XSpaceDialogs, WavelengthAskedWhenAProfileWithoutOneJoinsAQPlot) {
   }
 }
 
-// dtt1 = 0 with dtt2 = 0 has no d for any time: the admission asks for the
-// constants and refuses the profile when they stay so.
+// dtt1 = 0 with dtt2 = 0, or a constant that is no finite number, has no d
+// for any time: the admission asks for the constants and refuses the
+// profile when they stay so.
 TEST(XSpaceDialogs, ConstantsAskedWhenTheyGiveNoD) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     float dtt1, dtt2;
     bool asks;
@@ -114,6 +118,12 @@ TEST(XSpaceDialogs, ConstantsAskedWhenTheyGiveNoD) {
       {0.0f, 1.0e-21f, true, "5000", 0, "noerror"},
       {-1.0f, 0.0f, true, nullptr, 1,
        "vtt1 < 0 - Value incorrect for p1.dat\rOperation cancelled."},
+      // Constants that are no finite number are refused by name.
+      {kInf, 0.0f, true, nullptr, 1,
+       "dtt1 is not a finite number - Value incorrect for p1.dat\rOperation cancelled."},
+      {5000.0f, kNaN, true, nullptr, 1,
+       "dtt2 is not a finite number - Value incorrect for p1.dat\rOperation cancelled."},
+      {-kInf, 1.0f, true, "5000", 0, "noerror"},
   };
   for (const Case& c : cases) {
     ProgramRun run;

@@ -60,3 +60,17 @@ class ProgramRun {
   std::filesystem::path dir_;
   std::filesystem::path old_;
 };
+
+// The texts of the boxes of the run titled `title`, joined by "|", with the
+// folder `dir` written as <dir>.
+inline std::string boxes_titled(const std::string& title, const std::filesystem::path& dir) {
+  std::string r;
+  for (const auto& b : ui_script::boxes()) {
+    if (b.title != title) continue;
+    std::string t = b.text;
+    for (std::size_t at; (at = t.find(dir.string())) != std::string::npos;)
+      t.replace(at, dir.string().size(), "<dir>");
+    r += (r.empty() ? "" : "|") + t;
+  }
+  return r;
+}

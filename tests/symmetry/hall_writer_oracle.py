@@ -4,7 +4,8 @@ settings table, read back by gemmi's symops_from_hall: it gives the same group
 (operators modulo the cell) or the routine reports that it does not. Every
 mismatch is tabulated with its kind; mismatches are expected only for settings
 whose Hall symbol needs an origin shift and for rhombohedral axes, and none of
-them may be silent; a symbol that does give the group is not reported.
+them may be silent; the report of one that needs an origin shift names it as
+the cause; a symbol that does give the group is not reported.
 
 usage: hall_writer_oracle.py SPACEGROUP_DUMP
 """
@@ -50,6 +51,9 @@ def main():
             mismatches.append((kind, number, hm, hall, w["written"], reported))
             if not reported:
                 failures.append(f"{hall!r} -> {w['written']!r}: a different group, not reported")
+            elif kind == "origin shift" and "origin shift" not in w["reported"]:
+                failures.append(f"{hall!r} -> {w['written']!r}: reported without its cause, "
+                                f"the origin shift: {w['reported']!r}")
             if kind == "other":
                 failures.append(f"{hall!r} -> {w['written']!r}: a mismatch beyond origin shifts "
                                 f"and rhombohedral axes")

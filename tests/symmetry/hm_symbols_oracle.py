@@ -1,10 +1,14 @@
 #!/usr/bin/python3
-"""Every setting name that gemmi knows (its extended Hermann-Mauguin symbol,
-in upper and lower case, and the short symbol with its origin or axes suffix),
-given to set_spacegroup as a symbol. Each is either refused with a message or
-built as gemmi's group of that name: the same operators, at the same origin
-(a symbol names a setting, and the setting's origin is the Tables'). A
-different group, or the same group moved to another origin, is a failure.
+"""Every setting name that gemmi knows (its Hermann-Mauguin symbol and its
+extended symbol with the origin or axes suffix, each in upper and lower case),
+given to set_spacegroup as a symbol. Each is either refused with the message
+that no setting of the table has it, or built as gemmi's group of that name:
+the same operators, at the same origin (a symbol names a setting, and the
+setting's origin is the Tables'). A different group, the same group moved to
+another origin, or a refusal with another message (one that speaks of a
+wrong Hall symbol) is a failure. A symbol shared by two settings of gemmi's
+(origin choices 1 and 2, hexagonal and rhombohedral axes) names, without its
+suffix, origin choice 2 and the hexagonal axes.
 
 More names of the same settings: in a centred cell a glide plane normal to an
 axis that holds a centring vector has two letters (m and n, and the two axes
@@ -56,15 +60,30 @@ def other_names(known):
     return names
 
 
-def main():
-    dump = sys.argv[1]
+REFUSAL = " No setting of the table has the symbol "
+
+
+def gemmi_names():
+    """Each name of gemmi's table with the Hall symbol of the setting it
+    names."""
     reqs = {}
     for sg in gemmi.spacegroup_table():
-        names = {sg.xhm(), sg.xhm().lower()}
-        if sg.ext in ("1", "2", "H", "R"):
-            names.add(sg.hm + ":" + sg.ext)
-        for n in names:
+        for n in (sg.xhm(), sg.hm + ":" + sg.ext if sg.ext != "\0" else sg.hm):
             reqs.setdefault(n, sg.hall)
+            reqs.setdefault(n.lower(), sg.hall)
+    # The plain symbol of two settings: origin choice 2, hexagonal axes.
+    for sg in gemmi.spacegroup_table():
+        if sg.ext in ("2", "H"):
+            reqs[sg.hm] = reqs[sg.hm.lower()] = sg.hall
+        elif sg.ext == "\0":
+            reqs.setdefault(sg.hm, sg.hall)
+            reqs.setdefault(sg.hm.lower(), sg.hall)
+    return reqs
+
+
+def main():
+    dump = sys.argv[1]
+    reqs = gemmi_names()
     reqs.update({"C 1 1 2": "C 2"})  # gemmi's name for it is "C 1 1 2" too, kept explicit
     others = other_names({n.upper() for n in reqs})
     reqs.update(others)
@@ -76,6 +95,9 @@ def main():
             refused.append(f"{req!r}: {rec['error']}")
             if req in MUST_BUILD:
                 failures.append(f"{req!r} refused: {rec['error']}")
+            elif req not in others and not (" " + rec["error"]).startswith(REFUSAL):
+                failures.append(f"{req!r} refused with a message that does not say no setting "
+                                f"has it: {rec['error']}")
             continue
         mine, count = ours_ops(rec)
         theirs = oracle_ops(gemmi.symops_from_hall(hall))

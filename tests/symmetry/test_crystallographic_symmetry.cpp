@@ -162,6 +162,17 @@ TEST(SymmetryText, RejectsMalformedOperators) {
       {"x+1/,y,z", " The above operator is wrong: x+1/,y,z"},
       {"x+1/0,y,z", " The above operator is wrong: x+1/0,y,z"},
       {"99999999999x,y,z", " The above operator is wrong: 99999999999x,y,z"},  // no int coefficient
+      // A fractional coefficient, written in any of the forms the text allows.
+      {"x/2,y,z",
+       " The above operator is wrong: x/2,y,z (a coefficient of x, y or z is not a whole number)"},
+      {"x,y,-z /3",
+       " The above operator is wrong: x,y,-z /3 (a coefficient of x, y or z is not a whole "
+       "number)"},
+      {"1/2x,y,z",
+       " The above operator is wrong: 1/2x,y,z (a coefficient of x, y or z is not a whole number)"},
+      {"0.5x,y,z",
+       " The above operator is wrong: 0.5x,y,z (a coefficient of x, y or z is not a whole number)"},
+      {"x,/2,z", " The above operator is wrong: x,/2,z"},
   };
   for (const Case& c : cases) {
     Rot r;
@@ -169,6 +180,11 @@ TEST(SymmetryText, RejectsMalformedOperators) {
     EXPECT_TRUE(cs::err_symm) << c.text;
     EXPECT_EQ(cs::err_symm_mess, c.message);
   }
+  // The reason stays whole after a long text.
+  Rot r;
+  cs::read_xsym("x/2," + std::string(150, ' ') + "y,z", 1, r);
+  EXPECT_EQ(cs::err_symm_mess.size(), 150u);
+  EXPECT_TRUE(cs::err_symm_mess.ends_with("(a coefficient of x, y or z is not a whole number)"));
 }
 
 TEST(SymmetryText, WritesOperatorsAndPositions) {

@@ -413,14 +413,23 @@ TEST(SymmetryConstruction, SymbolsThatNameNoGroupFail) {
       {"0", " Number of Space Group out of limits"},
       {"231", " Number of Space Group out of limits"},
       {"14 15", " IBRAVL is Equal Zero"},
-      {"P21/q", " IBRAVL is Equal Zero"},
-      {"Pm-3x", " IBRAVL is Equal Zero"},
-      {"P 7", " Wrong Hall symbol"},
       {"XYZ", " IBRAVL is Equal Zero"},
       {"unknown", " IBRAVL is Equal Zero"},
-      {"P21/c junk", " IBRAVL is Equal Zero"},
-      {"P 21/C XX", " Wrong Hall symbol"},
-      {"P m m m:3", " Wrong Hall symbol"},
+      // A text with a lattice letter first that no setting has and that
+      // reads as no Hall symbol either is said to be no setting's symbol
+      // first; the Hall reading's finding follows.
+      {"P21/q", " No setting of the table has the symbol P21/q, nor is it a Hall symbol: IBRAVL"},
+      {"Pm-3x", " No setting of the table has the symbol Pm-3x, nor"},
+      {"P 7", " No setting of the table has the symbol P 7, nor is it a Hall symbol (order"},
+      {"P21/c junk", " No setting of the table has the symbol P21/c junk, nor"},
+      {"P 21/C XX", " No setting of the table has the symbol P 21/C XX, nor"},
+      {"P m m m:3", " No setting of the table has the symbol P m m m:3, nor"},
+      {"C -4 2 b",
+       " No setting of the table has the symbol C -4 2 b, nor is it a Hall symbol (order of a "
+       "rotation)"},
+      {"i 2 3a",
+       " No setting of the table has the symbol i 2 3a, nor is it a Hall symbol: Dimension of "
+       "Table exceeded (II)"},
   };
   for (const Case& c : cases) {
     cs::Space_Group g;

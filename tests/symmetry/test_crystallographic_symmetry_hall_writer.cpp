@@ -48,14 +48,30 @@ TEST(HallSymbolFromGenerators, TableSymbolsComeBack) {
 
 TEST(HallSymbolFromGenerators, SymbolsThatMissTheGroupAreReported) {
   // An origin shift the symbol cannot write, and rhombohedral axes: written
-  // all the same, found in no row, and said so.
-  for (const char* hall : {"P 31 2c (0 0 1)", "P 3* 2"}) {
-    const Written w = write_from(hall);
-    EXPECT_TRUE(w.reported) << hall;
-    EXPECT_EQ(w.number, 0) << hall;
-    EXPECT_NE(cs::err_symm_mess.find("does not give the group"), std::string::npos);
+  // all the same, found in no row, and said so with the cause.
+  struct Case {
+    const char *hall, *text, *message;
+  };
+  for (const Case& c :
+       {Case{"P 31 2c (0 0 1)", " P 31 2c",
+             " The Hall symbol P 31 2c does not give the group: it needs an origin shift, which "
+             "the symbol does not write"},
+        Case{"-P 2ac 2n (1 0 0)", " P 2ac 2n -1",
+             " The Hall symbol P 2ac 2n -1 does not give the group: it needs an origin shift, "
+             "which the symbol does not write"},
+        Case{"P 3* 2", nullptr,
+             "does not give the group: it would need an origin shift or axes that the symbol "
+             "does not write"}}) {
+    const Written w = write_from(c.hall);
+    EXPECT_TRUE(w.reported) << c.hall;
+    EXPECT_EQ(w.number, 0) << c.hall;
+    if (c.text) {
+      EXPECT_EQ(w.text, c.text);
+      EXPECT_EQ(cs::err_symm_mess, c.message);
+    } else {
+      EXPECT_TRUE(cs::err_symm_mess.ends_with(c.message)) << cs::err_symm_mess;
+    }
   }
-  EXPECT_EQ(write_from("P 31 2c (0 0 1)").text, " P 31 2c");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "resources/command_ids.h"
+#include "support/hostile_files.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 
@@ -250,6 +251,34 @@ TEST(KitServices, DirectoriesAndSystem) {
   EXPECT_EQ(here, std::filesystem::current_path().string());
   EXPECT_EQ(ui::wrgb(150, 200, 150), 150 + 256 * 200 + 65536 * 150);
   EXPECT_EQ(ui::wrgb(300, -4, 0), 255);
+}
+
+// The copy reads only a regular file, at once, and replaces its target
+// through the save helper: what is no file is refused with why, and a link
+// in the target's place is replaced, its own target never written.
+TEST(KitServices, CopyReadsOnlyFilesAndReplacesItsTarget) {
+  TempDir t;
+  std::ofstream(t.path / "victim") << "victim\n";
+  std::ofstream(t.path / "run.new") << "COMM control\n";
+  std::filesystem::create_symlink(t.path / "victim", t.path / "run.pcr");
+  const std::string pcr = (t.path / "run.pcr").string();
+  EXPECT_TRUE(ui::ioscopyfile((t.path / "run.new").string() + "  ", pcr));
+  EXPECT_EQ(slurp(t.path / "victim"), "victim\n");
+  EXPECT_EQ(slurp(t.path / "run.pcr"), "COMM control\n");
+  for (const auto kind : hostile_files::kAllKinds) {
+    SCOPED_TRACE(hostile_files::name(kind));
+    const auto out = hostile_files::bounded_run(10, [&] {
+      const std::filesystem::path from =
+          t.path / ("thing" + std::to_string(static_cast<int>(kind)));
+      hostile_files::make(kind, from);
+      std::string why;
+      const bool copied = ui::ioscopyfile(from.string(), pcr, &why);
+      return std::string(copied ? "copied: " : "refused: ") + why;
+    });
+    ASSERT_TRUE(out.has_value()) << "the copy waited or read without end";
+    EXPECT_EQ(out->rfind("refused: The file " + t.path.string() + "/thing", 0), 0u) << *out;
+    EXPECT_EQ(slurp(t.path / "run.pcr"), "COMM control\n");
+  }
 }
 
 TEST(KitGraphics, BitmapCopiedToTheWindowOnExposeKeepsItsPicture) {

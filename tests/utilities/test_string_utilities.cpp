@@ -2,9 +2,12 @@
 // keyword lookups and fractions.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -257,6 +260,65 @@ TEST(StringUtilities, Units) {
   EXPECT_EQ(u, 1);
   EXPECT_FALSE(su::open_unit(1, fixtures + "missing.txt", su::unit_access::read));
   EXPECT_FALSE(su::unit_connected(1));
+}
+
+// A file written through a unit is saved whole when the unit is closed:
+// a link in its place is replaced (its target never written), and a save
+// stopped by a full disk leaves the file as it was.
+TEST(StringUtilities, UnitWritesAreSavedWhole) {
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/tessivar-units-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  const std::string target = (dir / "target").string(), path = (dir / "report.txt").string();
+  auto slurp = [](const std::string& p) {
+    std::string text;
+    if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
+      char buf[4096];
+      for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+      std::fclose(f);
+    }
+    return text;
+  };
+  std::FILE* t = std::fopen(target.c_str(), "wb");
+  std::fputs("the target\n", t);
+  std::fclose(t);
+  fs::create_symlink(target, path);
+  int u = 0;
+  su::get_logunit(u);
+  ASSERT_TRUE(su::open_unit(u, path, su::unit_access::write));
+  EXPECT_TRUE(su::write_record(u, "line 1"));
+  EXPECT_EQ(slurp(target), "the target\n") << "nothing written before the close";
+  EXPECT_TRUE(su::close_unit(u));
+  EXPECT_EQ(slurp(target), "the target\n");
+  EXPECT_FALSE(fs::is_symlink(path));
+  EXPECT_EQ(slurp(path), "line 1\n");
+
+  // Appending keeps the text; a full disk (this limit stands for one) fails
+  // the close and keeps the file as it was.
+  ASSERT_TRUE(su::open_unit(u, path, su::unit_access::append));
+  EXPECT_TRUE(su::write_record(u, std::string(5000, 'x')));
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto* handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  EXPECT_FALSE(su::close_unit(u));
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(slurp(path), "line 1\n");
+  ASSERT_TRUE(su::open_unit(u, path, su::unit_access::append));
+  EXPECT_TRUE(su::write_record(u, "line 2"));
+  EXPECT_TRUE(su::close_unit(u));
+  EXPECT_EQ(slurp(path), "line 1\nline 2\n");
+  // A folder in the place is no file to write.
+  fs::create_directory(dir / "folder");
+  EXPECT_FALSE(su::open_unit(u, (dir / "folder").string(), su::unit_access::write));
+  EXPECT_FALSE(su::unit_connected(u));
+  std::size_t entries = 0;
+  for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++entries;
+  EXPECT_EQ(entries, 3u) << "nothing left beside the files";
+  fs::remove_all(dir);
 }
 
 TEST(StringUtilities, UnitRecordsAndLines) {

@@ -1,5 +1,6 @@
 // Whole files: saves that replace a file all or nothing without following
-// links, and reads that take regular files only, up to a bound.
+// links, or write it in place where its folder takes no new file, and reads
+// that take regular files only, up to a bound, saying why they refuse.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/hostile_files.h"
 #include "utilities/whole_files.h"
 
 namespace wf = whole_files;
@@ -204,4 +206,164 @@ TEST_F(WholeFiles, ReadsTakeRegularFilesOnlyUpToTheBound) {
   fs::create_symlink(dir_ / "f.txt", dir_ / "link");
   EXPECT_TRUE(wf::regular_file(at("link")));
   EXPECT_EQ(wf::read_file(at("link"), 100, text), wf::read_status::done);
+}
+
+TEST_F(WholeFiles, RefusalsNameTheFileAndSayWhy) {
+  Watchdog watchdog;
+  using hostile_files::Kind;
+  const std::pair<Kind, const char*> kinds[] = {
+      {Kind::pipe, "it is a pipe, not a file"},
+      {Kind::directory, "it is a folder, not a file"},
+      {Kind::dev_zero, "it is a device, not a file"},
+      {Kind::dangling, "it is a link to a file that does not exist"},
+  };
+  for (const auto& [kind, reason] : kinds) {
+    SCOPED_TRACE(hostile_files::name(kind));
+    const std::string path = at(std::string("thing") + std::to_string(static_cast<int>(kind)));
+    hostile_files::make(kind, path);
+    std::string why, text = "before";
+    EXPECT_EQ(wf::open_for_reading(path, &why), -1);
+    EXPECT_EQ(why, "The file " + path + " cannot be read: " + reason + ".");
+    EXPECT_EQ(wf::read_whole_file(path, 1 << 20, text, &why), wf::read_status::not_opened);
+    EXPECT_TRUE(text.empty());
+    EXPECT_NE(why.find(reason), std::string::npos);
+  }
+  std::string why;
+  EXPECT_EQ(wf::open_for_reading(at("missing"), &why), -1);
+  EXPECT_EQ(why, "The file " + at("missing") + " cannot be read: it does not exist.");
+
+  // A file of 2 GB is refused by its length, unread, naming the bound.
+  ASSERT_TRUE(hostile_files::make_sparse(dir_ / "huge.pcr"));
+  std::string text;
+  EXPECT_EQ(wf::read_whole_file(at("huge.pcr"), 16 << 20, text, &why), wf::read_status::too_large);
+  EXPECT_TRUE(text.empty());
+  EXPECT_EQ(why, "The file " + at("huge.pcr") +
+                     " cannot be read: it is larger than 16 MB, the most that is read here.");
+  // A file within the bound is read whole.
+  spit(dir_ / "f.txt", "line 1\n");
+  EXPECT_EQ(wf::read_whole_file(at("f.txt"), 7, text), wf::read_status::done);
+  EXPECT_EQ(text, "line 1\n");
+  EXPECT_EQ(wf::read_whole_file(at("f.txt"), 6, text), wf::read_status::too_large);
+  EXPECT_TRUE(text.empty());
+}
+
+TEST_F(WholeFiles, NamesOfEveryValidLengthAreSaved) {
+  // The longest name a folder takes: the new file beside it needs a name of
+  // its own that fits as well.
+  for (const std::size_t length : {std::size_t{1}, std::size_t{248}, std::size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n');
+    EXPECT_EQ(wf::replace_file(at(name), "first\n"), wf::save_status::done);
+    EXPECT_EQ(wf::replace_file(at(name), "second\n"), wf::save_status::done);
+    EXPECT_EQ(slurp(dir_ / name), "second\n");
+    EXPECT_EQ(names(), std::vector<std::string>{name});
+    fs::remove(dir_ / name);
+  }
+  // A link of the longest name is replaced too.
+  const std::string name(255, 'l');
+  spit(dir_ / "target", "target\n");
+  fs::create_symlink(dir_ / "target", dir_ / name);
+  EXPECT_EQ(wf::replace_file(at(name), "new\n"), wf::save_status::done);
+  EXPECT_EQ(slurp(dir_ / "target"), "target\n");
+  EXPECT_EQ(slurp(dir_ / name), "new\n");
+}
+
+TEST_F(WholeFiles, CopiesGoThroughBothDoors) {
+  Watchdog watchdog;
+  spit(dir_ / "run.new", "COMM new control\n");
+  spit(dir_ / "victim", "victim\n");
+  fs::create_symlink(dir_ / "victim", dir_ / "run.pcr");
+  std::string why;
+  EXPECT_EQ(wf::copy_file(at("run.new"), at("run.pcr"), 1 << 20, &why), wf::save_status::done)
+      << why;
+  EXPECT_EQ(slurp(dir_ / "victim"), "victim\n");
+  EXPECT_FALSE(fs::is_symlink(dir_ / "run.pcr"));
+  EXPECT_EQ(slurp(dir_ / "run.pcr"), "COMM new control\n");
+
+  // What is no regular file, or one past the bound, is not copied.
+  hostile_files::make(hostile_files::Kind::pipe, dir_ / "pipe.new");
+  EXPECT_EQ(wf::copy_file(at("pipe.new"), at("run.pcr"), 1 << 20, &why),
+            wf::save_status::not_created);
+  EXPECT_NE(why.find("pipe.new cannot be read: it is a pipe"), std::string::npos) << why;
+  EXPECT_EQ(wf::copy_file(at("run.new"), at("run.pcr"), 4, &why), wf::save_status::not_created);
+  EXPECT_NE(why.find("larger than 4 bytes"), std::string::npos) << why;
+  EXPECT_EQ(slurp(dir_ / "run.pcr"), "COMM new control\n");
+
+  // A full disk keeps the old copy.
+  spit(dir_ / "big.new", std::string(20000, 'b'));
+  EXPECT_EQ(
+      with_size_limit(1000, [&] { return wf::copy_file(at("big.new"), at("run.pcr"), 1 << 20); }),
+      wf::save_status::write_failed);
+  EXPECT_EQ(slurp(dir_ / "run.pcr"), "COMM new control\n");
+}
+
+namespace {
+
+// The outcome of a save as one line: its status and why.
+std::string outcome(wf::save_status s, const std::string& why) {
+  static const char* const names[] = {"done", "not_created", "folder_refused", "folder_closed",
+                                      "write_failed"};
+  return std::string(names[static_cast<int>(s)]) + (why.empty() ? "" : ": " + why);
+}
+
+std::string read_back(const fs::path& p) {
+  std::string text;
+  wf::read_file(p.string(), 1 << 20, text);
+  return text;
+}
+
+}  // namespace
+
+TEST(WholeFilesClosedFolder, AWritableFileIsWrittenInPlaceOrTheRefusalSaysWhy) {
+  hostile_files::ClosedFolder folder;
+  folder.put("kept.txt", "old text\n");
+  folder.put("full.txt", "old text\n");
+  const std::string kept = folder.at("kept.txt"), full = folder.at("full.txt");
+  const std::string fresh = folder.at("fresh.txt"), dir = folder.dir().string();
+  auto out = folder.run(20, [&] {
+    std::string report, why;
+    auto line = [&](wf::save_status s) {
+      report += outcome(s, why) + "\n";
+      why.clear();
+    };
+    // The save beside it is refused apart; the write in place succeeds.
+    line(wf::replace_file(kept, "new text\n", &why));
+    line(wf::write_in_place(
+        kept, [](std::ostream& o) { return bool(o << "in place\n"); }, &why));
+    report += "kept: " + read_back(kept);
+    line(wf::save_file(kept, "saved\n", &why));
+    report += "kept: " + read_back(kept);
+    // No file yet: nothing can be written, and the refusal says why.
+    line(wf::save_file(fresh, "new\n", &why));
+    // A write in place that fails part-way puts the old text back.
+    struct rlimit before {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    line(wf::save_file(full, std::string(5000, 'x'), &why));
+    setrlimit(RLIMIT_FSIZE, &before);
+    report += "full: " + read_back(full);
+    return report;
+  });
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out, "folder_refused: The folder " + dir +
+                      " takes no new file (permission denied): the file " + kept +
+                      " can be saved only by writing it in place.\n"
+                      "done\n"
+                      "kept: in place\n"
+                      "done\n"
+                      "kept: saved\n"
+                      "folder_closed: The file " +
+                      fresh + " cannot be saved: the folder " + dir +
+                      " takes no new file (permission denied).\n"
+                      "write_failed: The file " +
+                      full +
+                      " could not be written in place (file too large): its old text is put back.\n"
+                      "full: old text\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder.dir())) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"full.txt", "kept.txt"})) << "nothing new in it";
 }

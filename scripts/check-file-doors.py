@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Fails when product code opens a file outside the two doors.
+
+Every file the program reads goes through the door for reading
+(whole_files::open_for_reading, and read_file / read_whole_file on top of
+it, or the file units, which use it); every file it writes goes through the
+save helper (whole_files::replace_file_by, save_file_by, ...). Both live in
+utilities/whole_files.cpp, the one source allowed to open files by name.
+This check reads the product folders and reports each other place that
+opens a file by name:
+  - the C++ streams: std::ifstream, std::ofstream, std::fstream, their
+    basic_ templates and std::filebuf;
+  - the C and POSIX calls: fopen, freopen, open, openat, creat, mkstemp,
+    tmpfile (a call, qualified by :: or not; a member .open( of an object
+    is no file's, a stream type is caught by its own name);
+  - std::filesystem::copy_file and copy, which write a file;
+  - Qt's files: QFile, QSaveFile, QTemporaryFile, QImageReader,
+    QImageWriter, QSettings, and QImage or QPixmap save( or load( given a
+    file name (save(&buffer, ...) onto a device in memory is allowed);
+  - cairo's surfaces and PNG calls given a file name
+    (cairo_ps_surface_create(, ..._write_to_png(; the _for_stream forms
+    write onto the save helper's stream and are allowed).
+Comments and string literals are not read.
+Usage: check-file-doors.py [ROOT]   (ROOT defaults to the tree this script is in)
+"""
+import os
+import pathlib
+import re
+import sys
+
+FOLDERS = ["app", "utilities", "resources", "ui", "patterns", "symmetry", "crystal", "state",
+           "profiles", "plot", "operations", "reflections"]
+SOURCES = (".h", ".hpp", ".cpp", ".inc")
+DOORS = {"utilities/whole_files.cpp"}
+
+HELP = ("read through whole_files::open_for_reading, read_file or read_whole_file (or a file "
+        "unit); write through whole_files::replace_file_by or save_file_by")
+
+# (words one of which the text must hold, pattern, what it is); each match
+# is one finding. The words spare the pattern's search of most files.
+FORMS = [
+    (("fstream",), re.compile(r"\b(?:std::)?(?:basic_)?(?:i|o)?fstream\b"), "a file stream"),
+    (("filebuf",), re.compile(r"\b(?:std::)?(?:basic_)?filebuf\b"), "a file stream buffer"),
+    (("fopen", "freopen", "tmpfile", "mkstemp", "mkostemp"),
+     re.compile(r"\b(?:std::)?(?:fopen|fopen64|freopen|tmpfile|mkstemp|mkostemp)\s*\("),
+     "a C library file open"),
+    (("::copy",), re.compile(r"\b(?:std::filesystem|filesystem|fs)::copy(?:_file)?\s*\("),
+     "a file copy"),
+    (("QFile", "QSaveFile", "QTemporaryFile", "QImageReader", "QImageWriter", "QSettings"),
+     re.compile(r"\b(?:QFile|QSaveFile|QTemporaryFile|QImageReader|QImageWriter|QSettings)\b"),
+     "a Qt file"),
+    (("_surface_create",), re.compile(r"\bcairo_(?:ps|pdf|svg|script)_surface_create\s*\("),
+     "a cairo surface on a named file"),
+    (("_png",),
+     re.compile(r"\bcairo_surface_write_to_png\s*\(|\bcairo_image_surface_create_from_png\s*\("),
+     "a cairo PNG file"),
+]
+
+# open( and its kin as calls: ::open( always; a bare open( unless it is a
+# member (.open(, ->open() or another namespace's (ns::open(), or a
+# declaration (a type name before it).
+POSIX_OPEN = re.compile(r"(?:(::)|\b)(open|open64|openat|openat64|creat)\s*\(")
+NOT_A_TYPE = {"return", "co_return", "else", "do", "case", "throw", "and", "or", "not"}
+
+# QImage / QPixmap save( and load( with a file name: the first argument is
+# not a device given by address.
+SAVE_LOAD = re.compile(r"(?:\.|->)(save|load)\s*\(")
+
+
+# Comments and literals, in the order the compiler meets them: a raw string
+# R"d(...)d", a string, a character, a line comment, a block comment.
+LEXEMES = re.compile(r'R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\''
+                     r"|//[^\n]*|/\*.*?(?:\*/|\Z)", re.S)
+
+# A file that names none of these opens nothing and is not read further.
+CANDIDATE = re.compile(r"fstream|filebuf|open|creat|tmpfile|mkstemp|copy|QFile|QSaveFile|"
+                       r"QTemporaryFile|QImage|QSettings|cairo_|save|load")
+
+
+def blank_comments_and_strings(text):
+    """The text with comments and string and character literals blanked
+    (the quotes of a literal kept), newlines kept, so that positions and
+    line numbers stay."""
+    def blank(m):
+        t = m.group(0)
+        if t.startswith(("//", "/*")):
+            return re.sub(r"[^\n]", " ", t)
+        q = t.index('"') if t.startswith("R") else 0
+        return t[:q + 1] + re.sub(r"[^\n]", " ", t[q + 1:-1]) + t[-1]
+    return LEXEMES.sub(blank, text)
+
+
+def first_argument(text, open_paren):
+    depth = 0
+    for i in range(open_paren, len(text)):
+        c = text[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                return text[open_paren + 1:i]
+        elif c == "," and depth == 1:
+            return text[open_paren + 1:i]
+    return text[open_paren + 1:]
+
+
+def posix_open_call(text, m):
+    """True when the match is a call of the POSIX open (or kin)."""
+    if m.group(1):  # ::open(, unless it is another namespace's ns::open(
+        before = text[:m.start()]
+        return not re.search(r"\w$", before)
+    before = text[:m.start()].rstrip()
+    if before.endswith((".", "->", "::")):
+        return False
+    word = re.search(r"(\w+)$", before)
+    if word and word.group(1) not in NOT_A_TYPE:
+        return False  # a declaration: bool open(int win)
+    return True
+
+
+def check_file(path, rel):
+    raw = path.read_text(errors="replace")
+    if not CANDIDATE.search(raw):
+        return []
+    text = blank_comments_and_strings(raw)
+    found = []
+
+    def report(at, what, form):
+        line = text.count("\n", 0, at) + 1
+        form = re.sub(r"\s+", "", form)
+        found.append(f"{rel}:{line}: {what} ({form}) outside the two doors")
+
+    for words, pattern, what in FORMS:
+        if any(w in text for w in words):
+            for m in pattern.finditer(text):
+                report(m.start(), what, m.group(0))
+    for m in POSIX_OPEN.finditer(text) if ("open" in text or "creat" in text) else ():
+        if posix_open_call(text, m):
+            report(m.start(), "a POSIX file open", m.group(0))
+    for m in SAVE_LOAD.finditer(text) if ("save" in text or "load" in text) else ():
+        argument = first_argument(text, m.end() - 1).strip()
+        if argument and not argument.startswith("&"):
+            report(m.start(), "an image " + m.group(1) + " by file name", m.group(0))
+    return found
+
+
+def check(root):
+    found = []
+    for folder in FOLDERS:
+        for path in sorted((root / folder).rglob("*")):
+            if path.suffix not in SOURCES or not path.is_file():
+                continue
+            rel = path.relative_to(root).as_posix()
+            if rel in DOORS:
+                continue
+            found += check_file(path, rel)
+    return found
+
+
+def main():
+    here = pathlib.Path(__file__).resolve().parent.parent
+    root = pathlib.Path(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else here))
+    found = check(root)
+    if found:
+        print("Files opened outside the door for reading and the save helper "
+              "(utilities/whole_files.h): " + HELP + ".")
+        print("\n".join(sorted(found)))
+        return 1
+    print("file doors: every file is read through the door for reading and written through "
+          "the save helper")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

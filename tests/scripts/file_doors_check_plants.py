@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""The file-door check fails on every form of a file opened outside the doors.
+
+Copies the product folders of the tree into a temporary directory, checks
+that the copy passes, then plants one opening at a time and requires the
+check to fail naming the planted line: the three C++ file streams, fopen,
+open( bare and ::open(, openat, creat, a filesystem copy, Qt's file classes,
+QImage save and load by name, cairo surfaces and PNG writes on a named file,
+in a folder of each layer. Openings that are none (member open( of a
+buffer, a declaration named open, the _for_stream cairo surfaces, an image
+saved onto a device in memory, QPainter::save(), words in comments and
+strings) must pass, and so must the doors' own source.
+Usage: file_doors_check_plants.py ROOT
+"""
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+root = pathlib.Path(sys.argv[1]).resolve()
+script = root / "scripts" / "check-file-doors.py"
+FOLDERS = ["app", "utilities", "resources", "ui", "patterns", "symmetry", "crystal", "state",
+           "profiles", "plot", "operations", "reflections"]
+
+# (file, planted text, line of the opening within the plant)
+FAILING = [
+    ("state/planted.cpp", "void f() { std::ifstream in(\"mondrake.dir\"); }", 1),
+    ("profiles/planted.cpp", "void f(const std::string& p) {\n  std::ofstream out(p);\n}", 2),
+    ("plot/planted.cpp", "void f() { std::fstream io; }", 1),
+    ("patterns/planted.cpp", "#include <fstream>\nvoid f() { ifstream in; }", 1),
+    ("operations/planted.cpp", "void f() { FILE* f = fopen(\"peak.aps\", \"w\"); }", 1),
+    ("utilities/planted.cpp", "void f() { std::FILE* f = std::fopen(\"a\", \"ab\"); }", 1),
+    ("crystal/planted.cpp", "int f(const char* p) { return open(p, 0); }", 1),
+    ("symmetry/planted.cpp", "int f(const char* p) { return ::open(p, O_RDONLY); }", 1),
+    ("reflections/planted.cpp", "int f(int d) {\n  int fd = ::openat(d, \"x\", 0);\n  return fd;\n}", 2),
+    ("resources/planted.cpp", "int f() { return creat(\"x\", 0600); }", 1),
+    ("app/planted.cpp", "void f() { std::filesystem::copy_file(\"a.new\", \"a.pcr\"); }", 1),
+    ("ui/planted.cpp", "void f() { QFile file(\"x\"); }", 1),
+    ("ui/planted.cpp", "void f() { QSaveFile file(name); }", 1),
+    ("ui/planted.cpp", "bool f(QWidget* w, const std::string& p) {\n"
+     "  return w->grab().save(QString::fromStdString(p), \"PNG\");\n}", 2),
+    ("ui/planted.cpp", "void f(QImage& i) { i.load(QString(\"a.png\")); }", 1),
+    ("ui/planted.cpp", "void f() { auto* s = cairo_pdf_surface_create(\"x.pdf\", 1, 1); }", 1),
+    ("ui/planted.cpp", "void f(cairo_surface_t* s) { cairo_surface_write_to_png(s, \"x\"); }", 1),
+    ("utilities/planted.h", "inline int f(const char* p) {\n  return open64(p, 0);\n}", 2),
+]
+PASSING = [
+    ("ui/planted.cpp", "void f(QBuffer& b) { b.open(QIODevice::WriteOnly); }"),
+    ("ui/planted.cpp", "void f(QImage& i, QBuffer& b) { i.save(&b, \"PNG\"); }"),
+    ("ui/planted.cpp", "void f(QPainter& qp) { qp.save(); qp.restore(); }"),
+    ("ui/planted.cpp", "namespace ui_script {\nbool open(int win);\n}\n"
+     "void g() { ui_script::open(3); }"),
+    ("ui/planted.cpp", "void f(std::ostream* o) { cairo_ps_surface_create_for_stream(w, o, 1, 1); }"),
+    ("plot/planted.cpp", "// std::ifstream in(name); fopen(name, \"r\");\n"
+     "/* ::open(path, O_RDONLY) */\nconst char* t = \"QFile fopen( std::ofstream\";"),
+    ("profiles/planted.cpp", "void f() { whole_files::copy_file(\"a\", \"b\", 10); }"),
+]
+
+
+def run(tree):
+    r = subprocess.run([sys.executable, str(script), str(tree)], capture_output=True, text=True)
+    return r.returncode, r.stdout + r.stderr
+
+
+failures = []
+with tempfile.TemporaryDirectory() as tmp:
+    tree = pathlib.Path(tmp) / "tree"
+    for f in FOLDERS:
+        shutil.copytree(root / f, tree / f, ignore=shutil.ignore_patterns("*.txt", "*.cmake"))
+    code, out = run(tree)
+    if code != 0:
+        failures.append(f"the untouched copy fails:\n{out}")
+    doors = (tree / "utilities" / "whole_files.cpp").read_text()
+    if "::open(" not in doors:
+        failures.append("the doors' source opens nothing: the allowance is not exercised")
+    for rel, text, line in FAILING:
+        target = tree / rel
+        target.write_text(text + "\n")
+        code, out = run(tree)
+        if code != 1 or f"{rel}:{line}:" not in out:
+            failures.append(f"planted {text!r} in {rel}: exit {code}\n{out}")
+        target.unlink()
+    for rel, text in PASSING:
+        target = tree / rel
+        target.write_text(text + "\n")
+        code, out = run(tree)
+        if code != 0:
+            failures.append(f"planted {text!r} in {rel} (no file opened): exit {code}\n{out}")
+        target.unlink()
+    # The doors are allowed in their own source only: the same opening in
+    # another file of utilities fails.
+    (tree / "utilities" / "whole_files_copy.cpp").write_text(doors)
+    code, out = run(tree)
+    if code != 1 or "utilities/whole_files_copy.cpp:" not in out:
+        failures.append(f"the doors' code outside their source passes: exit {code}\n{out}")
+    (tree / "utilities" / "whole_files_copy.cpp").unlink()
+    code, out = run(tree)
+    if code != 0:
+        failures.append(f"the copy fails after the plants are removed:\n{out}")
+
+if failures:
+    print("\n\n".join(failures))
+    sys.exit(1)
+print(f"file-door check: {len(FAILING)} planted openings found, {len(PASSING)} others pass")

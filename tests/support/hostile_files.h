@@ -1,0 +1,191 @@
+// Files that are no files: a pipe, a directory, a link to /dev/zero and a
+// link that leads nowhere, each put where the program expects a file; a
+// sparse file of gigabytes that takes no room on the disk; a bounded run that
+// turns a hang into a failure instead of a stuck suite; and a folder that
+// takes no new file, for root as well.
+#pragma once
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace hostile_files {
+
+enum class Kind { pipe, directory, dev_zero, dangling };
+inline constexpr Kind kAllKinds[] = {Kind::pipe, Kind::directory, Kind::dev_zero, Kind::dangling};
+
+inline const char* name(Kind k) {
+  switch (k) {
+    case Kind::pipe:
+      return "a pipe";
+    case Kind::directory:
+      return "a directory";
+    case Kind::dev_zero:
+      return "a link to /dev/zero";
+    default:
+      return "a link that leads nowhere";
+  }
+}
+
+// Puts the thing of kind `k` at `path`.
+inline void make(Kind k, const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  fs::create_directories(path.parent_path());
+  switch (k) {
+    case Kind::pipe:
+      ::mkfifo(path.c_str(), 0600);
+      break;
+    case Kind::directory:
+      fs::create_directory(path);
+      break;
+    case Kind::dev_zero:
+      fs::create_symlink("/dev/zero", path);
+      break;
+    case Kind::dangling:
+      fs::create_symlink(path.parent_path() / "no such file", path);
+      break;
+  }
+}
+
+// A sparse file of `bytes` bytes (2 GB by default) at `path`: its length is
+// set without a byte written, so it costs no room and no time to make.
+inline bool make_sparse(const std::filesystem::path& path, off_t bytes = off_t{2} << 30) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool ok = ::ftruncate(fd, bytes) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Runs `fn` in a child process and returns the text it returns; nullopt when
+// it has not ended within `seconds` (the child is then killed) or ended
+// without returning (a crash, an uncaught exception).
+inline std::optional<std::string> bounded_run(int seconds, const std::function<std::string()>& fn) {
+  int fds[2];
+  if (::pipe(fds) != 0) return std::nullopt;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return std::nullopt;
+  if (pid == 0) {
+    ::close(fds[0]);
+    const std::string text = fn() + '\0';
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+      const ssize_t n = ::write(fds[1], p, left);
+      if (n <= 0) break;
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  std::string out;
+  bool ended = false;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n <= 0) {
+      ended = true;
+      break;
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  if (!ended) ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  // A child that returned its text ends it with a NUL.
+  if (!ended || out.empty() || out.back() != '\0') return std::nullopt;
+  out.pop_back();
+  return out;
+}
+
+// A folder in which the user the test runs as can make no new file, while
+// the files put in it beforehand stay writable. Root is stopped by no
+// permission: as root the case runs in a child that has become the user
+// nobody, who owns the files but not the folder; any other user runs it in
+// a child too, the folder made read-only.
+class ClosedFolder {
+ public:
+  ClosedFolder() {
+    char tmpl[] = "/tmp/tessivar-closed-XXXXXX";
+    base_ = ::mkdtemp(tmpl);
+    dir_ = base_ / "closed";
+    std::filesystem::create_directory(dir_);
+    // The way in is open to anyone, the folder itself to no writer.
+    ::chmod(base_.c_str(), 0755);
+    if (const passwd* pw = ::getpwnam("nobody")) {
+      uid_ = pw->pw_uid;
+      gid_ = pw->pw_gid;
+    }
+  }
+  ~ClosedFolder() {
+    ::chmod(dir_.c_str(), 0755);
+    std::error_code ec;
+    std::filesystem::remove_all(base_, ec);
+  }
+  ClosedFolder(const ClosedFolder&) = delete;
+  ClosedFolder& operator=(const ClosedFolder&) = delete;
+
+  const std::filesystem::path& dir() const { return dir_; }
+  std::filesystem::path at(const std::string& name) const { return dir_ / name; }
+
+  // Puts a file the child may write (before run).
+  void put(const std::string& name, const std::string& text) const {
+    const std::filesystem::path p = dir_ / name;
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    if (!text.empty()) (void)!::write(fd, text.data(), text.size());
+    ::close(fd);
+    if (::geteuid() == 0) (void)!::chown(p.c_str(), uid_, gid_);
+  }
+
+  // Runs `fn` in a child for which the folder takes no new file; its text,
+  // or nullopt as bounded_run gives it. The folder is closed while it runs.
+  std::optional<std::string> run(int seconds, const std::function<std::string()>& fn) const {
+    ::chmod(dir_.c_str(), ::geteuid() == 0 ? 0755 : 0555);
+    auto out = bounded_run(seconds, [&]() -> std::string {
+      if (::geteuid() == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid_) != 0 || ::setuid(uid_) != 0)
+          return "could not become nobody";
+      }
+      return fn();
+    });
+    ::chmod(dir_.c_str(), 0755);
+    return out;
+  }
+
+  // A folder of the base that the child may write in (its run directory).
+  std::filesystem::path open_folder(const std::string& name) const {
+    const std::filesystem::path p = base_ / name;
+    std::filesystem::create_directories(p);
+    ::chmod(p.c_str(), 0777);
+    return p;
+  }
+
+ private:
+  std::filesystem::path base_, dir_;
+  uid_t uid_ = 65534;
+  gid_t gid_ = 65534;
+};
+
+}  // namespace hostile_files
