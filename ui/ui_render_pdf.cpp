@@ -13,18 +13,6 @@ namespace ui::detail::vector {
 
 namespace {
 
-// An output into a string: the small objects, whose length is wanted first.
-class StringOut final : public Out {
- public:
-  std::string text;
-
- protected:
-  bool deliver(const char* data, std::size_t n) override {
-    text.append(data, n);
-    return true;
-  }
-};
-
 const char* const to_unicode =
     "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -153,20 +141,12 @@ int write_font(Pdf& pdf, Out& o, const FontUse& use, int unicode) {
       last = c;
     }
   std::vector<int> procs(256, 0);
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   for (int c = first; c <= last; ++c) {
     if (!use.used[static_cast<std::size_t>(c)]) continue;
     const Glyph& g = f.glyphs[static_cast<std::size_t>(c)];
-    x0 = std::min(x0, g.x0);
-    x1 = std::max(x1, g.x1);
-    y0 = std::min(y0, -g.y1);
-    y1 = std::max(y1, -g.y0);
     StringOut s;
     s.pos(g.advance) << " 0 ";
-    s.num(std::floor(g.x0), 0) << ' ';
-    s.num(std::floor(-g.y1), 0) << ' ';
-    s.num(std::ceil(g.x1), 0) << ' ';
-    s.num(std::ceil(-g.y0), 0) << " d1\n";
+    put_box(s, g.x0, -g.y1, g.x1, -g.y0) << " d1\n";
     put_path(s, g.outline, -1);
     if (!g.outline.empty()) s << "f\n";
     s.flush();
@@ -175,11 +155,10 @@ int write_font(Pdf& pdf, Out& o, const FontUse& use, int unicode) {
   }
   const int font = pdf.reserve();
   pdf.begin(font);
+  const GlyphBox box = glyph_box(use);
   o << "<< /Type /Font /Subtype /Type3 /Name /F" << f.id << " /FontBBox [";
-  o.num(std::floor(x0), 0) << ' ';
-  o.num(std::floor(y0), 0) << ' ';
-  o.num(std::ceil(x1), 0) << ' ';
-  o.num(std::ceil(y1), 0) << "]\n/FontMatrix [0.001 0 0 0.001 0 0] /Resources << >>\n/CharProcs <<";
+  put_box(o, box.x0, box.y0, box.x1, box.y1)
+      << "]\n/FontMatrix [0.001 0 0 0.001 0 0] /Resources << >>\n/CharProcs <<";
   for (int c = first; c <= last; ++c)
     if (procs[static_cast<std::size_t>(c)])
       o << " /c" << c << ' ' << procs[static_cast<std::size_t>(c)] << " 0 R";

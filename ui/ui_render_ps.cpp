@@ -60,22 +60,11 @@ void glyph_path(Out& o, const Path& path) {
 
 void define_font(Out& o, const FontUse& use) {
   const Face& f = *use.face;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  for (int c = 0; c < 256; ++c) {
-    if (!use.used[static_cast<std::size_t>(c)]) continue;
-    const Glyph& g = f.glyphs[static_cast<std::size_t>(c)];
-    x0 = std::min(x0, g.x0);
-    x1 = std::max(x1, g.x1);
-    y0 = std::min(y0, -g.y1);
-    y1 = std::max(y1, -g.y0);
-  }
+  const GlyphBox box = glyph_box(use);
   o << "%%BeginResource: font " << f.name << "\n";
   o << "10 dict begin\n/FontType 3 def\n/FontMatrix [0.001 0 0 0.001 0 0] def\n";
   o << "/FontBBox [";
-  o.num(std::floor(x0), 0) << ' ';
-  o.num(std::floor(y0), 0) << ' ';
-  o.num(std::ceil(x1), 0) << ' ';
-  o.num(std::ceil(y1), 0) << "] def\n";
+  put_box(o, box.x0, box.y0, box.x1, box.y1) << "] def\n";
   o << "/Encoding 256 array def\n0 1 255 { Encoding exch /.notdef put } for\n";
   int count = 0;
   for (int c = 0; c < 256; ++c) {
@@ -90,10 +79,7 @@ void define_font(Out& o, const FontUse& use) {
     const Glyph& g = f.glyphs[static_cast<std::size_t>(c)];
     o << "/c" << c << " [";
     o.pos(g.advance) << ' ';
-    o.num(std::floor(g.x0), 0) << ' ';
-    o.num(std::floor(-g.y1), 0) << ' ';
-    o.num(std::ceil(g.x1), 0) << ' ';
-    o.num(std::ceil(-g.y0), 0) << " {\n";
+    put_box(o, g.x0, -g.y1, g.x1, -g.y0) << " {\n";
     glyph_path(o, g.outline);
     if (!g.outline.empty()) o << "fill\n";
     o << "} bind] def\n";

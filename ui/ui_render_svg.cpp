@@ -14,18 +14,6 @@ namespace ui::detail::vector {
 
 namespace {
 
-// A short text made with the output's number formatting.
-class StepOut final : public Out {
- public:
-  std::string text;
-
- protected:
-  bool deliver(const char* data, std::size_t n) override {
-    text.append(data, n);
-    return true;
-  }
-};
-
 class Svg {
  public:
   Svg(Out& o, const Picture& pic) : o_(o), pic_(pic) {}
@@ -190,10 +178,10 @@ void Svg::markers(const Primitive& p) {
   const double w = std::max(1, pic_.width), h = std::max(1, pic_.height);
   // The symbol from its first point on, in steps; a circle in two arcs from
   // its rightmost point.
-  StepOut steps;
+  StringOut steps;
   GPoint first{static_cast<float>(shape.radius), 0.f};
   if (shape.circle) {
-    StepOut d;
+    StringOut d;
     d.num(2 * shape.radius, 4);
     d.flush();
     steps << 'a';

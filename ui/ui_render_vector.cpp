@@ -346,6 +346,26 @@ bool layout_text(const Primitive& p, TextRun& run) {
   return true;
 }
 
+GlyphBox glyph_box(const FontUse& use) {
+  GlyphBox b;
+  for (std::size_t c = 0; c < use.used.size(); ++c) {
+    if (!use.used[c]) continue;
+    const Glyph& g = use.face->glyphs[c];
+    b.x0 = std::min(b.x0, g.x0);
+    b.x1 = std::max(b.x1, g.x1);
+    b.y0 = std::min(b.y0, -g.y1);
+    b.y1 = std::max(b.y1, -g.y0);
+  }
+  return b;
+}
+
+Out& put_box(Out& o, double x0, double y0, double x1, double y1) {
+  o.num(std::floor(x0), 0) << ' ';
+  o.num(std::floor(y0), 0) << ' ';
+  o.num(std::ceil(x1), 0) << ' ';
+  return o.num(std::ceil(y1), 0);
+}
+
 std::vector<FontUse> fonts_of(const Picture& pic) {
   std::vector<FontUse> out;
   for (const Primitive& p : pic.prims) {

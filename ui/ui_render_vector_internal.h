@@ -81,6 +81,19 @@ class StreamOut final : public Out {
   std::ostream& s_;
 };
 
+// Into a string, once flushed: the short pieces whose text or length is
+// wanted before they are written (a PDF object's length, an SVG path).
+class StringOut final : public Out {
+ public:
+  std::string text;
+
+ protected:
+  bool deliver(const char* data, std::size_t n) override {
+    text.append(data, n);
+    return true;
+  }
+};
+
 // Deflated (zlib format) onto another output: the streams of a PDF file.
 class DeflateOut final : public Out {
  public:
@@ -249,6 +262,15 @@ struct FontUse {
   std::array<bool, 256> used{};
 };
 std::vector<FontUse> fonts_of(const Picture& pic);
+// The box of the outlines of the glyphs a page uses of a face, y upwards,
+// in font units; it holds the origin.
+struct GlyphBox {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+GlyphBox glyph_box(const FontUse& use);
+// A box as whole font units, its low corner rounded down and its high one
+// up: "x0 y0 x1 y1".
+Out& put_box(Out& o, double x0, double y0, double x1, double y1);
 
 // The marker kinds a page uses, in order of first use.
 std::vector<MarkerKey> markers_of(const Picture& pic);
