@@ -204,10 +204,31 @@ std::size_t first_nonfinite_in(const float* v, std::size_t n) {
   return n;
 }
 
-int first_nonfinite(const typebas& pat, bool calc) {
+// The arrays a reading found finite (mark_finite), as they were then.
+struct FiniteMark {
+  const typebas* pat = nullptr;
+  const float *x = nullptr, *y = nullptr, *sigma = nullptr, *ycalc = nullptr, *bgr = nullptr;
+  int npts = 0;
+};
+thread_local FiniteMark finite_mark;
+
+// Whether v of pat is marked finite.
+bool marked_finite(const typebas& pat, const std::vector<float>& v) {
+  const FiniteMark& m = finite_mark;
+  if (m.pat != &pat || m.npts != pat.npts) return false;
+  const float* const marked = &v == &pat.x       ? m.x
+                              : &v == &pat.y     ? m.y
+                              : &v == &pat.sigma ? m.sigma
+                              : &v == &pat.ycalc ? m.ycalc
+                                                 : m.bgr;
+  return marked && marked == v.data();
+}
+
+int first_nonfinite(const typebas& pat, bool calc, bool use_mark = false) {
   const std::size_t n = pat.npts < 0 ? 0 : static_cast<std::size_t>(pat.npts);
   for (const std::vector<float>* v : {&pat.x, &pat.y, &pat.sigma, &pat.ycalc, &pat.bgr}) {
     if (!calc && (v == &pat.ycalc || v == &pat.bgr)) continue;
+    if (use_mark && marked_finite(pat, *v)) continue;
     const std::size_t m = std::min(n, v->size());
     const std::size_t i = first_nonfinite_in(v->data(), m);
     if (i < m) return static_cast<int>(i) + 1;
@@ -282,12 +303,26 @@ bool utf16_text(std::string_view head) {
   return (zero[0] == 0 && zero[1] * 10 >= pairs * 9) || (zero[1] == 0 && zero[0] * 10 >= pairs * 9);
 }
 
+void mark_finite(const typebas& pat, bool x, bool y, bool sigma) {
+  finite_mark = {&pat,
+                 x ? pat.x.data() : nullptr,
+                 y ? pat.y.data() : nullptr,
+                 sigma ? pat.sigma.data() : nullptr,
+                 pat.ycalc.data(),
+                 pat.bgr.data(),
+                 pat.npts};
+}
+
+void forget_finite() { finite_mark = {}; }
+
 bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc) {
   if (!std::isfinite(pat.xmin) || !std::isfinite(pat.xmax) || !std::isfinite(pat.step)) {
+    forget_finite();
     set_error(cut(" Not a finite number in the header of the file: " + name, mess_len));
     return true;
   }
-  const int point = first_nonfinite(pat, !fresh_calc);
+  const int point = first_nonfinite(pat, !fresh_calc, true);
+  forget_finite();
   if (point == 0) return false;
   set_error(cut(" Not a finite number (point " + std::to_string(point) + ") in the file: " + name,
                 mess_len));
@@ -366,20 +401,28 @@ void equal_steps(typebas& pat) {
 // values: a value that is not a number is passed over by both, and the
 // smallest and largest values are the same whatever the order, save for
 // the sign of a zero, which the first zero of the points gives.
-void y_range(typebas& pat) {
+// The values are looked at for one that is not finite (its exponent all
+// ones) in the same pass.
+bool y_range_finite(typebas& pat) {
   const float* const y = pat.y.data();
   const std::size_t n = pat.npts > 0 ? static_cast<std::size_t>(pat.npts) : 0;
   float lo = std::numeric_limits<float>::max();
   float hi = -std::numeric_limits<float>::max();
+  constexpr std::uint32_t exponent = 0x7f800000u;
+  std::uint32_t bad = 0;
   std::size_t i = 0;
 #if defined(__SSE2__)
   if (n >= 8) {
     __m128 vlo = _mm_set1_ps(lo), vhi = _mm_set1_ps(hi);
+    const __m128i exp = _mm_set1_epi32(static_cast<int>(exponent));
+    __m128i vbad = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
       const __m128 v = _mm_loadu_ps(y + i);
       vlo = _mm_min_ps(v, vlo);  // v < lo ? v : lo
       vhi = _mm_max_ps(v, vhi);  // v > hi ? v : hi
+      vbad = _mm_or_si128(vbad, _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exp), exp));
     }
+    bad = static_cast<std::uint32_t>(_mm_movemask_epi8(vbad));
     alignas(16) float l[4], h[4];
     _mm_store_ps(l, vlo);
     _mm_store_ps(h, vhi);
@@ -392,6 +435,9 @@ void y_range(typebas& pat) {
   for (; i < n; ++i) {
     lo = y[i] < lo ? y[i] : lo;
     hi = y[i] > hi ? y[i] : hi;
+    std::uint32_t u;
+    std::memcpy(&u, y + i, sizeof u);
+    bad |= static_cast<std::uint32_t>((u & exponent) == exponent);
   }
   if (lo == 0.0f || hi == 0.0f) {
     const float* const z = std::find(y, y + n, 0.0f);
@@ -400,7 +446,10 @@ void y_range(typebas& pat) {
   }
   pat.ymin = lo;
   pat.ymax = hi;
+  return bad == 0;
 }
+
+void y_range(typebas& pat) { y_range_finite(pat); }
 
 void floor_variances(typebas& pat, int n) {
   float* const s = pat.sigma.data();

@@ -1,7 +1,12 @@
 // Readers of laboratory X-ray files: PANalytical CSV, JCP and UDF, and
 // SOCABIM UXD (XRDML files have a source of their own).
+#include <bit>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 
@@ -433,11 +438,79 @@ WordLine word_line(Unit& unit, std::string_view line, bool theta, std::vector<fl
   return good < nv ? WordLine::end : WordLine::more;
 }
 
+// The usual data lines of two fields, "angle<sep>count" (the angle digits
+// with at most one point, the count one to eight digits, nothing else on
+// the line), cut from the unit's piece and read at once: sixteen bytes
+// of a line are looked at together for its line end, its separator and
+// the form of both fields. Such a line gives what plain_fields gives for
+// it. The lines are taken up to the first of another form, or up to the
+// last bytes of the piece (a line may go on into the next piece), which
+// the line-by-line reading then takes.
+void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
+#if defined(__SSE2__)
+  const std::string_view rest = unit.piece_rest();
+  const char* p = rest.data();
+  const char* const e = p + rest.size();
+  // A line is looked at in the sixteen bytes from its start, its count in
+  // the eight from its start: both inside the piece.
+  constexpr std::ptrdiff_t margin = 24;
+  if (e - p < margin) return;
+  const char* last = p;
+  std::size_t lines = 0;
+  float batch[256];
+  std::size_t k = 0;
+  const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), point = _mm_set1_epi8('.');
+  const __m128i sp = _mm_set1_epi8(sep), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  while (e - p >= margin) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto mask = [&](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    const unsigned ends = mask(_mm_or_si128(_mm_cmpeq_epi8(c, nl), _mm_cmpeq_epi8(c, cr)));
+    // The line end, with the byte after it among the sixteen (a "\r\n").
+    const unsigned len = static_cast<unsigned>(std::countr_zero(ends | 0x8000u));
+    if (len > 14) break;
+    const unsigned in_line = (1u << len) - 1;
+    const unsigned seps = mask(_mm_cmpeq_epi8(c, sp)) & in_line;
+    const __m128i d = _mm_sub_epi8(c, zero);
+    const unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
+    const unsigned points = mask(_mm_cmpeq_epi8(c, point));
+    const unsigned t = static_cast<unsigned>(std::countr_zero(seps | 0x10000u));
+    if (t == 0 || t >= len) break;
+    const unsigned angle = (1u << t) - 1;
+    const unsigned angle_points = points & angle;
+    const unsigned count = in_line & ~((angle << 1) | 1u);
+    const unsigned n = len - t - 1;
+    if (((digits | angle_points) & angle) != angle || (angle_points & (angle_points - 1)) != 0 ||
+        (digits & angle) == 0 || n == 0 || n > 8 || (digits & count) != count)
+      break;
+    if (k == std::size(batch)) {
+      ys.insert(ys.end(), batch, batch + k);
+      k = 0;
+    }
+    batch[k++] = decimal_value(word8::digits_value(word8::load(p + t + 1), n), 0);
+    last = p;
+    p += len + 1 + (p[len] == '\r' && p[len + 1] == '\n' ? 1 : 0);
+    ++lines;
+  }
+  ys.insert(ys.end(), batch, batch + k);
+  if (lines > 0) {
+    std::size_t last_len = 0;
+    while (last[last_len] != '\n' && last[last_len] != '\r') ++last_len;
+    unit.take_records(p, lines, std::string_view(last, last_len));
+  }
+#else
+  (void)unit;
+  (void)sep;
+  (void)ys;
+#endif
+}
+
 // The intensities of the data lines into ys, to the end of the data.
 // false, with the error state set, for a line of no words.
 bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys) {
   std::string_view line;
-  while (unit.next(line)) {
+  for (;;) {
+    if (sep != 0 && theta) take_two_field_lines(unit, sep, ys);
+    if (!unit.next(line)) break;
     line = line.substr(0, 132);
     if (sep != 0) {
       if (plain_fields(line, sep, theta, ys)) continue;
@@ -483,18 +556,8 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
     return set_error(cut(" Error on Socabim UXD Intensity file, step time not positive: " +
                              pat.file_name.substr(0, last_nonblank(pat.file_name)),
                          mess_len));
-  if (!allocate_taking_y(pat, ys)) return;
+  if (!allocate_counts(pat, ys, cps ? h.step_time : 1.0f)) return;
   pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
-  if (cps) {
-    const float* const y = pat.y.data();
-    float* const sigma = pat.sigma.data();
-    for (int i = 0; i < pat.npts; ++i) sigma[i] = y[i] / h.step_time;
-    floor_variances(pat, pat.npts);
-  } else {
-    counting_variances(pat, pat.npts);
-  }
-  equal_steps(pat);
-  y_range(pat);
 }
 
 }  // namespace diffraction_patterns_mod
