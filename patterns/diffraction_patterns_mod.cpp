@@ -281,7 +281,7 @@ bool allocate_counts(typebas& pat, std::vector<float>& ys, float per, std::vecto
   allocate_arrays(pat, &ys, xs, whole);
   ys.clear();
   if (xs) xs->clear();
-  mark_finite(pat, x_finite, y_finite, y_finite && per == 1.0f);
+  mark_finite(pat, x_finite, y_finite, y_finite && per == 1.0f, true);
   return true;
 }
 

@@ -618,12 +618,17 @@ bool allocate_counts(typebas& pat, std::vector<float>& ys, float per = 1.0f,
                      std::vector<float>* xs = nullptr);
 // y_range, which also tells whether every y is a finite number.
 bool y_range_finite(typebas& pat);
+// counting_variances for every point and y_range in one pass over y, which
+// also finds whether y, and so sigma, holds finite numbers only; with
+// steps, x is laid out by equal_steps first. The arrays found finite are
+// marked (mark_finite).
+void finish_counts(typebas& pat, bool steps);
 // The arrays of pat that its reading found to hold finite numbers only
-// (x, y, sigma; ycalc and bgr, which hold the zeros of their allocation),
-// which refuse_nonfinite then does not look at again. The mark holds for
-// pat as it is now (its arrays and npts), until the next refuse_nonfinite
-// or init_err_diffpatt.
-void mark_finite(const typebas& pat, bool x, bool y, bool sigma);
+// (x, y, sigma; with calc ycalc and bgr, known to hold the zeros of their
+// allocation), which refuse_nonfinite then does not look at again. The
+// mark holds for pat as it is now (its arrays and npts), until the next
+// refuse_nonfinite or init_err_diffpatt.
+void mark_finite(const typebas& pat, bool x, bool y, bool sigma, bool calc);
 void forget_finite();
 
 // The two ways of the XRDML reader, which takes the first when it can. The

@@ -303,13 +303,13 @@ bool utf16_text(std::string_view head) {
   return (zero[0] == 0 && zero[1] * 10 >= pairs * 9) || (zero[1] == 0 && zero[0] * 10 >= pairs * 9);
 }
 
-void mark_finite(const typebas& pat, bool x, bool y, bool sigma) {
+void mark_finite(const typebas& pat, bool x, bool y, bool sigma, bool calc) {
   finite_mark = {&pat,
                  x ? pat.x.data() : nullptr,
                  y ? pat.y.data() : nullptr,
                  sigma ? pat.sigma.data() : nullptr,
-                 pat.ycalc.data(),
-                 pat.bgr.data(),
+                 calc ? pat.ycalc.data() : nullptr,
+                 calc ? pat.bgr.data() : nullptr,
                  pat.npts};
 }
 
@@ -396,16 +396,18 @@ void equal_steps(typebas& pat) {
   for (int i = 0; i < pat.npts; ++i) x[i] = xmin + static_cast<float>(i) * step;
 }
 
+namespace {
+
 // ymin and ymax as "if (y < ymin) ymin = y" and "if (y > ymax) ymax = y"
 // over the points in order give them. Four lanes at a time take the same
 // values: a value that is not a number is passed over by both, and the
 // smallest and largest values are the same whatever the order, save for
-// the sign of a zero, which the first zero of the points gives.
-// The values are looked at for one that is not finite (its exponent all
-// ones) in the same pass.
-bool y_range_finite(typebas& pat) {
-  const float* const y = pat.y.data();
-  const std::size_t n = pat.npts > 0 ? static_cast<std::size_t>(pat.npts) : 0;
+// the sign of a zero, which the first zero of the points gives. In the
+// same pass: whether every value is finite (its exponent not all ones),
+// and with floor_into the values floored as floor_variances floors them
+// into s.
+template <bool floor_into>
+bool range_pass(const float* y, std::size_t n, float* s, float& ymin, float& ymax) {
   float lo = std::numeric_limits<float>::max();
   float hi = -std::numeric_limits<float>::max();
   constexpr std::uint32_t exponent = 0x7f800000u;
@@ -414,6 +416,7 @@ bool y_range_finite(typebas& pat) {
 #if defined(__SSE2__)
   if (n >= 8) {
     __m128 vlo = _mm_set1_ps(lo), vhi = _mm_set1_ps(hi);
+    const __m128 floor = _mm_set1_ps(1.0e-5f), one = _mm_set1_ps(1.0f);
     const __m128i exp = _mm_set1_epi32(static_cast<int>(exponent));
     __m128i vbad = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
@@ -421,6 +424,10 @@ bool y_range_finite(typebas& pat) {
       vlo = _mm_min_ps(v, vlo);  // v < lo ? v : lo
       vhi = _mm_max_ps(v, vhi);  // v > hi ? v : hi
       vbad = _mm_or_si128(vbad, _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exp), exp));
+      if constexpr (floor_into) {
+        const __m128 low = _mm_cmple_ps(v, floor);  // false for NaN, as v <= 1.0E-5
+        _mm_storeu_ps(s + i, _mm_or_ps(_mm_and_ps(low, one), _mm_andnot_ps(low, v)));
+      }
     }
     bad = static_cast<std::uint32_t>(_mm_movemask_epi8(vbad));
     alignas(16) float l[4], h[4];
@@ -438,18 +445,42 @@ bool y_range_finite(typebas& pat) {
     std::uint32_t u;
     std::memcpy(&u, y + i, sizeof u);
     bad |= static_cast<std::uint32_t>((u & exponent) == exponent);
+    if constexpr (floor_into) s[i] = y[i] <= 1.0e-5f ? 1.0f : y[i];
   }
   if (lo == 0.0f || hi == 0.0f) {
     const float* const z = std::find(y, y + n, 0.0f);
     if (lo == 0.0f) lo = *z;
     if (hi == 0.0f) hi = *z;
   }
-  pat.ymin = lo;
-  pat.ymax = hi;
+  ymin = lo;
+  ymax = hi;
   return bad == 0;
 }
 
+std::size_t points(const typebas& pat) {
+  return pat.npts > 0 ? static_cast<std::size_t>(pat.npts) : 0;
+}
+
+}  // namespace
+
+bool y_range_finite(typebas& pat) {
+  return range_pass<false>(pat.y.data(), points(pat), nullptr, pat.ymin, pat.ymax);
+}
+
 void y_range(typebas& pat) { y_range_finite(pat); }
+
+void finish_counts(typebas& pat, bool steps) {
+  const std::size_t n = points(pat);
+  bool x_finite = false;
+  if (steps) {
+    equal_steps(pat);
+    // The steps go one way from xmin: all are finite when the first and
+    // the last are.
+    x_finite = n > 0 && std::isfinite(pat.x[0]) && std::isfinite(pat.x[n - 1]);
+  }
+  const bool y_finite = range_pass<true>(pat.y.data(), n, pat.sigma.data(), pat.ymin, pat.ymax);
+  mark_finite(pat, x_finite, y_finite, y_finite, false);
+}
 
 void floor_variances(typebas& pat, int n) {
   float* const s = pat.sigma.data();

@@ -176,8 +176,7 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
   // A file without a single point is no pattern.
   if (n < 1) return set_error(eof_mess);
   pat.npts = n;
-  counting_variances(pat, pat.npts);
-  y_range(pat);
+  finish_counts(pat, false);
 }
 
 void read_pattern_panalytical_jcp(Unit& unit, typebas& pat) {
@@ -230,8 +229,7 @@ void read_pattern_panalytical_jcp(Unit& unit, typebas& pat) {
   // the data, leaves no pattern to finish.
   if (data_n < 1 || data_n != pat.npts)
     return set_error(" Error reading a profile JCP-DATA file: no data before ## END=");
-  counting_variances(pat, pat.npts);
-  y_range(pat);
+  finish_counts(pat, false);
 }
 
 void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
@@ -279,9 +277,7 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
   if (fixed_lines(unit, eights, static_cast<std::size_t>(pat.npts), reals_of(pat.y.data()),
                   {1, 8, 9}) != Rd::ok)
     return set_error(eof_mess);
-  equal_steps(pat);
-  counting_variances(pat, pat.npts);
-  y_range(pat);
+  finish_counts(pat, true);
 }
 
 namespace {
