@@ -97,7 +97,8 @@ class Numbers {
     // its end into w; false for a word no plain number, or cut by e (then
     // kept, with cut set).
     bool cut = false;
-    const auto word = [&](const char*& w) {
+    // Out of line: the loop over the blocks keeps its masks in registers.
+    const auto word = [&](const char*& w) __attribute__((noinline)) {
       std::uint32_t m = 0;
       const std::size_t digits = e - w >= 8 ? eight_digits(w, m) : 0;
       if (digits >= 1 && digits <= 7 && separator(w[digits])) {
@@ -127,21 +128,23 @@ class Numbers {
     // the next separator, and its bytes are digits.
     std::uint64_t before = 1;  // the byte before the block is a separator
     while (e - p >= 64) {
+      // At most 32 words start in a block.
+      if (k > std::size(batch) - 32) flush();
       std::uint64_t digits = 0;
       const std::uint64_t blanks = separators64(p, digits);
+      const std::uint64_t others = ~(blanks | digits);
       // The eight bytes from a word's start are inside the text.
       const unsigned last_load = e - p >= 72 ? 63 : 56;
       std::uint64_t starts = ~blanks & ((blanks << 1) | before);
       before = blanks >> 63;
       while (starts) {
-        if (k == std::size(batch)) flush();
         const unsigned s = static_cast<unsigned>(std::countr_zero(starts));
         starts &= starts - 1;
-        const std::uint64_t after = blanks >> s;
+        // The word's length up to the next separator of the block (63 and
+        // more: none in it).
         const unsigned n =
-            static_cast<unsigned>(std::countr_zero(after | (std::uint64_t{1} << 63)));
-        const std::uint64_t word_bits = (std::uint64_t{1} << n) - 1;
-        if (after != 0 && n <= 7 && s <= last_load && ((digits >> s) & word_bits) == word_bits) {
+            static_cast<unsigned>(std::countr_zero((blanks >> s) | (std::uint64_t{1} << 63)));
+        if (n <= 7 && s <= last_load && ((others >> s) & ((std::uint64_t{1} << n) - 1)) == 0) {
           batch[k++] = static_cast<float>(digits_value(p + s, n));
           continue;
         }
