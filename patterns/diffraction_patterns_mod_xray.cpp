@@ -436,56 +436,79 @@ WordLine word_line(Unit& unit, std::string_view line, bool theta, std::vector<fl
 
 // The usual data lines of two fields, "angle<sep>count" (the angle digits
 // with at most one point, the count one to eight digits, nothing else on
-// the line), cut from the unit's piece and read at once: sixteen bytes
-// of a line are looked at together for its line end, its separator and
-// the form of both fields. Such a line gives what plain_fields gives for
-// it. The lines are taken up to the first of another form, or up to the
-// last bytes of the piece (a line may go on into the next piece), which
-// the line-by-line reading then takes.
+// the line), cut from the unit's piece and read at once. The piece is
+// looked at 64 bytes at a time: masks of its line ends, separators, digits
+// and points give every line that ends in the block and the form of its
+// fields, so that no line waits for the end of the one before to be found.
+// Such a line gives what plain_fields gives for it. The lines are taken up
+// to the first of another form (or longer than a block), or up to the last
+// bytes of the piece (a line may go on into the next piece), which the
+// line-by-line reading then takes.
 void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
 #if defined(__SSE2__)
   const std::string_view rest = unit.piece_rest();
   const char* p = rest.data();
   const char* const e = p + rest.size();
-  // A line is looked at in the sixteen bytes from its start, its count in
-  // the eight from its start: both inside the piece.
-  constexpr std::ptrdiff_t margin = 24;
-  if (e - p < margin) return;
-  const char* last = p;
+  // The block, the byte after it (the '\n' of a "\r\n") and the eight
+  // bytes from a count's start: all inside the piece.
+  constexpr std::ptrdiff_t margin = 80;
+  const char* last = nullptr;  // the start of the last line taken
   std::size_t lines = 0;
   float batch[256];
   std::size_t k = 0;
   const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), point = _mm_set1_epi8('.');
   const __m128i sp = _mm_set1_epi8(sep), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
-  while (e - p >= margin) {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto mask = [&](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
-    const unsigned ends = mask(_mm_or_si128(_mm_cmpeq_epi8(c, nl), _mm_cmpeq_epi8(c, cr)));
-    // The line end, with the byte after it among the sixteen (a "\r\n").
-    const unsigned len = static_cast<unsigned>(std::countr_zero(ends | 0x8000u));
-    if (len > 14) break;
-    const unsigned in_line = (1u << len) - 1;
-    const unsigned seps = mask(_mm_cmpeq_epi8(c, sp)) & in_line;
-    const __m128i d = _mm_sub_epi8(c, zero);
-    const unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
-    const unsigned points = mask(_mm_cmpeq_epi8(c, point));
-    const unsigned t = static_cast<unsigned>(std::countr_zero(seps | 0x10000u));
-    if (t == 0 || t >= len) break;
-    const unsigned angle = (1u << t) - 1;
-    const unsigned angle_points = points & angle;
-    const unsigned count = in_line & ~((angle << 1) | 1u);
-    const unsigned n = len - t - 1;
-    if (((digits | angle_points) & angle) != angle || (angle_points & (angle_points - 1)) != 0 ||
-        (digits & angle) == 0 || n == 0 || n > 8 || (digits & count) != count)
-      break;
-    if (k == std::size(batch)) {
+  bool other = false;
+  while (!other && e - p >= margin) {
+    std::uint64_t lfs = 0, crs = 0, seps = 0, digits = 0, points = 0;
+    for (int j = 0; j < 4; ++j) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
+      const auto mask = [j](__m128i m) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << (16 * j);
+      };
+      const __m128i d = _mm_sub_epi8(c, zero);
+      lfs |= mask(_mm_cmpeq_epi8(c, nl));
+      crs |= mask(_mm_cmpeq_epi8(c, cr));
+      seps |= mask(_mm_cmpeq_epi8(c, sp));
+      digits |= mask(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
+      points |= mask(_mm_cmpeq_epi8(c, point));
+    }
+    // A '\r' followed by a '\n' (that of byte 63 in the next block) ends
+    // one line with both.
+    const std::uint64_t lf_after = (lfs >> 1) | (std::uint64_t{p[64] == '\n'} << 63);
+    const std::uint64_t crlf = crs & lf_after;
+    std::uint64_t ends = (lfs | crs) & ~(crlf << 1);
+    if (ends == 0) break;
+    if (k > std::size(batch) - 64) {
       ys.insert(ys.end(), batch, batch + k);
       k = 0;
     }
-    batch[k++] = decimal_value(word8::digits_value(word8::load(p + t + 1), n), 0);
-    last = p;
-    p += len + 1 + (p[len] == '\r' && p[len + 1] == '\n' ? 1 : 0);
-    ++lines;
+    unsigned ls = 0;  // the start of the line in the block
+    while (ends) {
+      const unsigned le = static_cast<unsigned>(std::countr_zero(ends));
+      ends &= ends - 1;
+      const unsigned len = le - ls;
+      const std::uint64_t in_line = (std::uint64_t{1} << len) - 1;
+      const std::uint64_t line_seps = (seps >> ls) & in_line;
+      const unsigned t =
+          static_cast<unsigned>(std::countr_zero(line_seps | (std::uint64_t{1} << 63)));
+      const std::uint64_t angle = (std::uint64_t{1} << t) - 1;
+      const std::uint64_t line_digits = (digits >> ls) & in_line;
+      const std::uint64_t angle_points = (points >> ls) & angle;
+      const std::uint64_t count = in_line & ~((angle << 1) | 1u);
+      const unsigned n = len - t - 1;
+      if (t == 0 || t >= len || ((line_digits | angle_points) & angle) != angle ||
+          (angle_points & (angle_points - 1)) != 0 || (line_digits & angle) == 0 || n > 8 ||
+          (line_digits & count) != count) {
+        other = true;
+        break;
+      }
+      batch[k++] = decimal_value(word8::digits_value(word8::load(p + ls + t + 1), n), 0);
+      last = p + ls;
+      ++lines;
+      ls = le + 1 + static_cast<unsigned>((crlf >> le) & 1u);
+    }
+    p += ls;
   }
   ys.insert(ys.end(), batch, batch + k);
   if (lines > 0) {
