@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -137,21 +138,30 @@ class Numbers {
       const unsigned last_load = e - p >= 72 ? 63 : 56;
       std::uint64_t starts = ~blanks & ((blanks << 1) | before);
       before = blanks >> 63;
-      while (starts) {
-        const unsigned s = static_cast<unsigned>(std::countr_zero(starts));
-        starts &= starts - 1;
-        // The word's length up to the next separator of the block (63 and
-        // more: none in it).
-        const unsigned n =
-            static_cast<unsigned>(std::countr_zero((blanks >> s) | (std::uint64_t{1} << 63)));
-        if (n <= 7 && s <= last_load && ((others >> s) & ((std::uint64_t{1} << n) - 1)) == 0) {
-          batch[k++] = static_cast<float>(digits_value(p + s, n));
-          continue;
+      // plain: the block holds digits and separators only, and the eight
+      // bytes from any of its bytes are inside the text.
+      const auto block_words = [&](auto plain) {
+        while (starts) {
+          const unsigned s = static_cast<unsigned>(std::countr_zero(starts));
+          starts &= starts - 1;
+          // The word's length up to the next separator of the block (63
+          // and more: none in it).
+          const unsigned n =
+              static_cast<unsigned>(std::countr_zero((blanks >> s) | (std::uint64_t{1} << 63)));
+          if (n <= 7 &&
+              (plain || (s <= last_load && ((others >> s) & ((std::uint64_t{1} << n) - 1)) == 0))) {
+            batch[k++] = static_cast<float>(digits_value(p + s, n));
+            continue;
+          }
+          const char* w = p + s;
+          if (!word(w)) return false;
+          if (cut) break;
         }
-        const char* w = p + s;
-        if (!word(w)) return false;
-        if (cut) break;
-      }
+        return true;
+      };
+      if (!(others == 0 && last_load == 63 ? block_words(std::true_type{})
+                                           : block_words(std::false_type{})))
+        return false;
       if (cut) break;
       p += 64;
     }
