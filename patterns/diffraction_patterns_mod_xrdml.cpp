@@ -153,6 +153,17 @@ class Numbers {
             batch[k++] = static_cast<float>(digits_value(p + s, n));
             continue;
           }
+          if (s + n >= 64 && e - p >= 72) {
+            // A word that goes on past the block: its first eight bytes
+            // at once.
+            const std::uint64_t w8 = word8::load(p + s);
+            const std::uint64_t nd = word8::nondigits(w8);
+            const unsigned m = nd ? static_cast<unsigned>(std::countr_zero(nd)) / 8 : 8;
+            if (m >= 1 && m <= 7 && separator(p[s + m])) {
+              batch[k++] = static_cast<float>(word8::digits_value(w8, m));
+              continue;
+            }
+          }
           const char* w = p + s;
           if (!word(w)) return false;
           if (cut) break;
