@@ -328,9 +328,12 @@ TEST(PatternSocabim, TwoFieldLinesAcrossPiecesAndLineEnds) {
   std::string data, spaced;
   std::vector<float> want;
   for (int i = 0; i < n; ++i) {
-    char angle[32];
+    char angle[64];
     std::snprintf(angle, sizeof angle, "%s%.*f", i % 997 == 5 ? "-" : "",
                   static_cast<int>(gen() % 7), 5.0 + 0.001 * i);
+    // Angles beyond the real range, above and below.
+    if (i == n / 2) std::snprintf(angle, sizeof angle, "1%040d", 0);
+    if (i == n / 2 + 1) std::snprintf(angle, sizeof angle, "0.%045d1", 0);
     std::string count;
     if (gen() % 40 == 0) {
       count = others[gen() % std::size(others)];
