@@ -2,8 +2,11 @@
 #include "patterns/diffraction_patterns_mod.h"
 
 #include <algorithm>
+#include <cmath>
+#include <compare>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <system_error>
 #include <thread>
 
@@ -20,6 +23,7 @@ namespace diffraction_patterns_mod {
 void init_err_diffpatt() {
   err_diffpatt = false;
   err_diffpatt_mess.clear();
+  detail::forget_finite();
 }
 
 namespace detail {
@@ -90,6 +94,68 @@ void fill_zeros_unheld(std::vector<float>& v, int n) {
   v.assign(m, 0.0f);
 }
 
+// The values f(0), f(1), ... as an iterator, so that an array is built
+// from them without being zero-filled first. f gives the same value
+// however often it is asked.
+template <class F>
+class generated {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = float;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const float*;
+  using reference = float;
+  generated(const F* f, std::ptrdiff_t i) : f_(f), i_(i) {}
+  float operator*() const { return (*f_)(i_); }
+  float operator[](std::ptrdiff_t k) const { return (*f_)(i_ + k); }
+  generated& operator++() {
+    ++i_;
+    return *this;
+  }
+  generated operator++(int) {
+    generated g = *this;
+    ++i_;
+    return g;
+  }
+  generated& operator--() {
+    --i_;
+    return *this;
+  }
+  generated operator--(int) {
+    generated g = *this;
+    --i_;
+    return g;
+  }
+  generated& operator+=(std::ptrdiff_t k) {
+    i_ += k;
+    return *this;
+  }
+  generated& operator-=(std::ptrdiff_t k) {
+    i_ -= k;
+    return *this;
+  }
+  generated operator+(std::ptrdiff_t k) const { return generated(f_, i_ + k); }
+  generated operator-(std::ptrdiff_t k) const { return generated(f_, i_ - k); }
+  friend generated operator+(std::ptrdiff_t k, const generated& g) { return g + k; }
+  std::ptrdiff_t operator-(const generated& o) const { return i_ - o.i_; }
+  bool operator==(const generated& o) const { return i_ == o.i_; }
+  auto operator<=>(const generated& o) const { return i_ <=> o.i_; }
+
+ private:
+  const F* f_;
+  std::ptrdiff_t i_;
+};
+
+// v as the n values f(0) .. f(n - 1), each written once.
+template <class F>
+void fill_generated(std::vector<float>& v, int n, const F& f) {
+  std::vector<float>().swap(v);
+  const auto m = static_cast<std::ptrdiff_t>(n);
+  v.reserve(static_cast<std::size_t>(m));
+  string_utilities::ask_huge_pages(v.data(), static_cast<std::size_t>(m) * sizeof(float));
+  v.insert(v.end(), generated<F>(&f, 0), generated<F>(&f, m));
+}
+
 template <class T>
 void release(std::vector<T>& v) {
   std::vector<T>().swap(v);
@@ -108,7 +174,14 @@ namespace {
 // given. Filling an array of millions of points costs mostly the first
 // touch of its new pages; for such a size each array is filled on a thread
 // of its own, so that the system gives their pages at once.
-void allocate_arrays(typebas& pat, std::vector<float>* ys, std::vector<float>* xs = nullptr) {
+// Fills of x and sigma that write their values at once, in place of the
+// zeros (empty: zeros).
+struct WholeFills {
+  std::function<void()> x, sigma;
+};
+
+void allocate_arrays(typebas& pat, std::vector<float>* ys, std::vector<float>* xs = nullptr,
+                     const WholeFills& whole = {}) {
   if (pat.npts <= 0) {
     detail::set_error(" Attempt to allocate Diffraction_Pattern with 0-dimension");
     return;
@@ -120,8 +193,14 @@ void allocate_arrays(typebas& pat, std::vector<float>* ys, std::vector<float>* x
   if (!ys) fills.emplace_back([&pat, n] { fill_array(pat.y, n, 0.0f); });
   fills.emplace_back([&pat, n] { fill_zeros_unheld(pat.ycalc, n); });
   fills.emplace_back([&pat, n] { fill_zeros_unheld(pat.bgr, n); });
-  if (!xs) fills.emplace_back([&pat, n] { fill_array(pat.x, n, 0.0f); });
-  fills.emplace_back([&pat, n] { fill_array(pat.sigma, n, 0.0f); });
+  if (whole.x)
+    fills.push_back(whole.x);
+  else if (!xs)
+    fills.emplace_back([&pat, n] { fill_array(pat.x, n, 0.0f); });
+  if (whole.sigma)
+    fills.push_back(whole.sigma);
+  else
+    fills.emplace_back([&pat, n] { fill_array(pat.sigma, n, 0.0f); });
   fills.emplace_back([&pat, n] { fill_array(pat.istat, n, 1); });
   constexpr int parallel_from = 1 << 20;
   std::vector<std::thread> threads;
@@ -161,6 +240,48 @@ bool allocate_taking_y(typebas& pat, std::vector<float>& ys, std::vector<float>*
   allocate_arrays(pat, &ys, xs);
   ys.clear();
   if (xs) xs->clear();
+  return true;
+}
+
+bool allocate_counts(typebas& pat, std::vector<float>& ys, float per, std::vector<float>* xs) {
+  if (ys.empty() || ys.size() > 2147483647u || (xs && xs->size() != ys.size()))
+    return allocate_taking_y(pat, ys, xs);
+  pat.npts = static_cast<int>(ys.size());
+  const int n = pat.npts;
+  bool x_finite = false, y_finite = false;
+  WholeFills whole;
+  const float xmin = pat.xmin, step = pat.step;
+  if (!xs) {
+    // As equal_steps computes them; the steps go one way from xmin, so
+    // that all are finite when the first and the last are.
+    whole.x = [&pat, n, xmin, step, &x_finite] {
+      const auto at = [xmin, step](std::ptrdiff_t i) {
+        return xmin + static_cast<float>(static_cast<int>(i)) * step;
+      };
+      fill_generated(pat.x, n, at);
+      x_finite = std::isfinite(pat.x[0]) && std::isfinite(pat.x[n - 1]);
+    };
+  }
+  // y over per (per 1: y itself), floored as floor_variances does. With
+  // per 1 a variance is finite where y is.
+  whole.sigma = [&pat, n, per, &y_finite] {
+    y_finite = y_range_finite(pat);
+    const float* const y = pat.y.data();
+    if (per == 1.0f) {
+      const auto at = [y](std::ptrdiff_t i) { return y[i] <= 1.0e-5f ? 1.0f : y[i]; };
+      fill_generated(pat.sigma, n, at);
+    } else {
+      const auto at = [y, per](std::ptrdiff_t i) {
+        const float s = y[i] / per;
+        return s <= 1.0e-5f ? 1.0f : s;
+      };
+      fill_generated(pat.sigma, n, at);
+    }
+  };
+  allocate_arrays(pat, &ys, xs, whole);
+  ys.clear();
+  if (xs) xs->clear();
+  mark_finite(pat, x_finite, y_finite, y_finite && per == 1.0f, true);
   return true;
 }
 

@@ -128,6 +128,22 @@ class Unit final : public fortran_io::line_source {
   // loops). The records read here are not counted in line_number(), which
   // the readers never show.
   bool next(std::string_view& line) { return Unit::fetch(line); }
+  // The unread bytes of the piece of the file read last, for a reader that
+  // cuts whole records out of them itself (a data loop of one layout):
+  // empty when the piece is used up, with a record to be read again after
+  // backspace, and for standard input. Valid until the unit's next read.
+  std::string_view piece_rest() const {
+    if (!in_ || again_ || long_record_ || win_ == wend_) return {};
+    return std::string_view(win_, static_cast<std::size_t>(wend_ - win_));
+  }
+  // The bytes of piece_rest() up to next (the start of a record in it, or
+  // its end) taken as `records` records read, the last of them last (what
+  // backspace then gives again).
+  void take_records(const char* next, std::size_t records, std::string_view last) {
+    win_ = next;
+    records_ += records;
+    last_ = last;
+  }
 
  protected:
   // The next record (line_source::next); false at the end of the file. A

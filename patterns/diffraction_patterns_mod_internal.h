@@ -605,6 +605,32 @@ bool allocate(typebas& pat, int n);
 // is empty or too long, or xs not of its size.
 bool allocate_taking_y(typebas& pat, std::vector<float>& ys, std::vector<float>* xs = nullptr);
 
+// The arrays of a pattern of counts whose intensities ys were read before
+// its size was known, the others computed from them: ys becomes pat.y and
+// npts its size (as allocate_taking_y takes them), x the equal steps from
+// pat.xmin by pat.step (equal_steps) or xs when given, sigma the counts'
+// variances y/per floored (floor_variances; per 1: counting_variances),
+// ymin and ymax as y_range gives them. x and sigma are written once, not
+// zero-filled first, and x, y and sigma are looked at for values that are
+// not finite on the way, so that refuse_nonfinite does not look at them
+// again. false, with the error state set, as allocate_taking_y.
+bool allocate_counts(typebas& pat, std::vector<float>& ys, float per = 1.0f,
+                     std::vector<float>* xs = nullptr);
+// y_range, which also tells whether every y is a finite number.
+bool y_range_finite(typebas& pat);
+// counting_variances for every point and y_range in one pass over y, which
+// also finds whether y, and so sigma, holds finite numbers only; with
+// steps, x is laid out by equal_steps first. The arrays found finite are
+// marked (mark_finite).
+void finish_counts(typebas& pat, bool steps);
+// The arrays of pat that its reading found to hold finite numbers only
+// (x, y, sigma; with calc ycalc and bgr, known to hold the zeros of their
+// allocation), which refuse_nonfinite then does not look at again. The
+// mark holds for pat as it is now (its arrays and npts), until the next
+// refuse_nonfinite or init_err_diffpatt.
+void mark_finite(const typebas& pat, bool x, bool y, bool sigma, bool calc);
+void forget_finite();
+
 // The two ways of the XRDML reader, which takes the first when it can. The
 // file streamed through pieces of at most `window` bytes (the unit's own
 // pieces by default), its counts read as they pass: false, with pat

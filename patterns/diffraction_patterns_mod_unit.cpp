@@ -204,10 +204,31 @@ std::size_t first_nonfinite_in(const float* v, std::size_t n) {
   return n;
 }
 
-int first_nonfinite(const typebas& pat, bool calc) {
+// The arrays a reading found finite (mark_finite), as they were then.
+struct FiniteMark {
+  const typebas* pat = nullptr;
+  const float *x = nullptr, *y = nullptr, *sigma = nullptr, *ycalc = nullptr, *bgr = nullptr;
+  int npts = 0;
+};
+thread_local FiniteMark finite_mark;
+
+// Whether v of pat is marked finite.
+bool marked_finite(const typebas& pat, const std::vector<float>& v) {
+  const FiniteMark& m = finite_mark;
+  if (m.pat != &pat || m.npts != pat.npts) return false;
+  const float* const marked = &v == &pat.x       ? m.x
+                              : &v == &pat.y     ? m.y
+                              : &v == &pat.sigma ? m.sigma
+                              : &v == &pat.ycalc ? m.ycalc
+                                                 : m.bgr;
+  return marked && marked == v.data();
+}
+
+int first_nonfinite(const typebas& pat, bool calc, bool use_mark = false) {
   const std::size_t n = pat.npts < 0 ? 0 : static_cast<std::size_t>(pat.npts);
   for (const std::vector<float>* v : {&pat.x, &pat.y, &pat.sigma, &pat.ycalc, &pat.bgr}) {
     if (!calc && (v == &pat.ycalc || v == &pat.bgr)) continue;
+    if (use_mark && marked_finite(pat, *v)) continue;
     const std::size_t m = std::min(n, v->size());
     const std::size_t i = first_nonfinite_in(v->data(), m);
     if (i < m) return static_cast<int>(i) + 1;
@@ -282,12 +303,26 @@ bool utf16_text(std::string_view head) {
   return (zero[0] == 0 && zero[1] * 10 >= pairs * 9) || (zero[1] == 0 && zero[0] * 10 >= pairs * 9);
 }
 
+void mark_finite(const typebas& pat, bool x, bool y, bool sigma, bool calc) {
+  finite_mark = {&pat,
+                 x ? pat.x.data() : nullptr,
+                 y ? pat.y.data() : nullptr,
+                 sigma ? pat.sigma.data() : nullptr,
+                 calc ? pat.ycalc.data() : nullptr,
+                 calc ? pat.bgr.data() : nullptr,
+                 pat.npts};
+}
+
+void forget_finite() { finite_mark = {}; }
+
 bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc) {
   if (!std::isfinite(pat.xmin) || !std::isfinite(pat.xmax) || !std::isfinite(pat.step)) {
+    forget_finite();
     set_error(cut(" Not a finite number in the header of the file: " + name, mess_len));
     return true;
   }
-  const int point = first_nonfinite(pat, !fresh_calc);
+  const int point = first_nonfinite(pat, !fresh_calc, true);
+  forget_finite();
   if (point == 0) return false;
   set_error(cut(" Not a finite number (point " + std::to_string(point) + ") in the file: " + name,
                 mess_len));
@@ -361,25 +396,40 @@ void equal_steps(typebas& pat) {
   for (int i = 0; i < pat.npts; ++i) x[i] = xmin + static_cast<float>(i) * step;
 }
 
+namespace {
+
 // ymin and ymax as "if (y < ymin) ymin = y" and "if (y > ymax) ymax = y"
 // over the points in order give them. Four lanes at a time take the same
 // values: a value that is not a number is passed over by both, and the
 // smallest and largest values are the same whatever the order, save for
-// the sign of a zero, which the first zero of the points gives.
-void y_range(typebas& pat) {
-  const float* const y = pat.y.data();
-  const std::size_t n = pat.npts > 0 ? static_cast<std::size_t>(pat.npts) : 0;
+// the sign of a zero, which the first zero of the points gives. In the
+// same pass: whether every value is finite (its exponent not all ones),
+// and with floor_into the values floored as floor_variances floors them
+// into s.
+template <bool floor_into>
+bool range_pass(const float* y, std::size_t n, float* s, float& ymin, float& ymax) {
   float lo = std::numeric_limits<float>::max();
   float hi = -std::numeric_limits<float>::max();
+  constexpr std::uint32_t exponent = 0x7f800000u;
+  std::uint32_t bad = 0;
   std::size_t i = 0;
 #if defined(__SSE2__)
   if (n >= 8) {
     __m128 vlo = _mm_set1_ps(lo), vhi = _mm_set1_ps(hi);
+    const __m128 floor = _mm_set1_ps(1.0e-5f), one = _mm_set1_ps(1.0f);
+    const __m128i exp = _mm_set1_epi32(static_cast<int>(exponent));
+    __m128i vbad = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
       const __m128 v = _mm_loadu_ps(y + i);
       vlo = _mm_min_ps(v, vlo);  // v < lo ? v : lo
       vhi = _mm_max_ps(v, vhi);  // v > hi ? v : hi
+      vbad = _mm_or_si128(vbad, _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exp), exp));
+      if constexpr (floor_into) {
+        const __m128 low = _mm_cmple_ps(v, floor);  // false for NaN, as v <= 1.0E-5
+        _mm_storeu_ps(s + i, _mm_or_ps(_mm_and_ps(low, one), _mm_andnot_ps(low, v)));
+      }
     }
+    bad = static_cast<std::uint32_t>(_mm_movemask_epi8(vbad));
     alignas(16) float l[4], h[4];
     _mm_store_ps(l, vlo);
     _mm_store_ps(h, vhi);
@@ -392,14 +442,44 @@ void y_range(typebas& pat) {
   for (; i < n; ++i) {
     lo = y[i] < lo ? y[i] : lo;
     hi = y[i] > hi ? y[i] : hi;
+    std::uint32_t u;
+    std::memcpy(&u, y + i, sizeof u);
+    bad |= static_cast<std::uint32_t>((u & exponent) == exponent);
+    if constexpr (floor_into) s[i] = y[i] <= 1.0e-5f ? 1.0f : y[i];
   }
   if (lo == 0.0f || hi == 0.0f) {
     const float* const z = std::find(y, y + n, 0.0f);
     if (lo == 0.0f) lo = *z;
     if (hi == 0.0f) hi = *z;
   }
-  pat.ymin = lo;
-  pat.ymax = hi;
+  ymin = lo;
+  ymax = hi;
+  return bad == 0;
+}
+
+std::size_t points(const typebas& pat) {
+  return pat.npts > 0 ? static_cast<std::size_t>(pat.npts) : 0;
+}
+
+}  // namespace
+
+bool y_range_finite(typebas& pat) {
+  return range_pass<false>(pat.y.data(), points(pat), nullptr, pat.ymin, pat.ymax);
+}
+
+void y_range(typebas& pat) { y_range_finite(pat); }
+
+void finish_counts(typebas& pat, bool steps) {
+  const std::size_t n = points(pat);
+  bool x_finite = false;
+  if (steps) {
+    equal_steps(pat);
+    // The steps go one way from xmin: all are finite when the first and
+    // the last are.
+    x_finite = n > 0 && std::isfinite(pat.x[0]) && std::isfinite(pat.x[n - 1]);
+  }
+  const bool y_finite = range_pass<true>(pat.y.data(), n, pat.sigma.data(), pat.ymin, pat.ymax);
+  mark_finite(pat, x_finite, y_finite, y_finite, false);
 }
 
 void floor_variances(typebas& pat, int n) {

@@ -1,7 +1,12 @@
 // Readers of laboratory X-ray files: PANalytical CSV, JCP and UDF, and
 // SOCABIM UXD (XRDML files have a source of their own).
+#include <bit>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 
@@ -171,8 +176,7 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
   // A file without a single point is no pattern.
   if (n < 1) return set_error(eof_mess);
   pat.npts = n;
-  counting_variances(pat, pat.npts);
-  y_range(pat);
+  finish_counts(pat, false);
 }
 
 void read_pattern_panalytical_jcp(Unit& unit, typebas& pat) {
@@ -225,8 +229,7 @@ void read_pattern_panalytical_jcp(Unit& unit, typebas& pat) {
   // the data, leaves no pattern to finish.
   if (data_n < 1 || data_n != pat.npts)
     return set_error(" Error reading a profile JCP-DATA file: no data before ## END=");
-  counting_variances(pat, pat.npts);
-  y_range(pat);
+  finish_counts(pat, false);
 }
 
 void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
@@ -274,9 +277,7 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
   if (fixed_lines(unit, eights, static_cast<std::size_t>(pat.npts), reals_of(pat.y.data()),
                   {1, 8, 9}) != Rd::ok)
     return set_error(eof_mess);
-  equal_steps(pat);
-  counting_variances(pat, pat.npts);
-  y_range(pat);
+  finish_counts(pat, true);
 }
 
 namespace {
@@ -433,11 +434,102 @@ WordLine word_line(Unit& unit, std::string_view line, bool theta, std::vector<fl
   return good < nv ? WordLine::end : WordLine::more;
 }
 
+// The usual data lines of two fields, "angle<sep>count" (the angle digits
+// with at most one point, the count one to eight digits, nothing else on
+// the line), cut from the unit's piece and read at once. The piece is
+// looked at 64 bytes at a time: masks of its line ends, separators, digits
+// and points give every line that ends in the block and the form of its
+// fields, so that no line waits for the end of the one before to be found.
+// Such a line gives what plain_fields gives for it. The lines are taken up
+// to the first of another form (or longer than a block), or up to the last
+// bytes of the piece (a line may go on into the next piece), which the
+// line-by-line reading then takes.
+void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
+#if defined(__SSE2__)
+  const std::string_view rest = unit.piece_rest();
+  const char* p = rest.data();
+  const char* const e = p + rest.size();
+  // The block, the byte after it (the '\n' of a "\r\n") and the eight
+  // bytes from a count's start: all inside the piece.
+  constexpr std::ptrdiff_t margin = 80;
+  const char* last = nullptr;  // the start of the last line taken
+  std::size_t lines = 0;
+  float batch[256];
+  std::size_t k = 0;
+  const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), point = _mm_set1_epi8('.');
+  const __m128i sp = _mm_set1_epi8(sep), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  bool other = false;
+  while (!other && e - p >= margin) {
+    std::uint64_t lfs = 0, crs = 0, seps = 0, digits = 0, points = 0;
+    for (int j = 0; j < 4; ++j) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
+      const auto mask = [j](__m128i m) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << (16 * j);
+      };
+      const __m128i d = _mm_sub_epi8(c, zero);
+      lfs |= mask(_mm_cmpeq_epi8(c, nl));
+      crs |= mask(_mm_cmpeq_epi8(c, cr));
+      seps |= mask(_mm_cmpeq_epi8(c, sp));
+      digits |= mask(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
+      points |= mask(_mm_cmpeq_epi8(c, point));
+    }
+    // A '\r' followed by a '\n' (that of byte 63 in the next block) ends
+    // one line with both.
+    const std::uint64_t lf_after = (lfs >> 1) | (std::uint64_t{p[64] == '\n'} << 63);
+    const std::uint64_t crlf = crs & lf_after;
+    std::uint64_t ends = (lfs | crs) & ~(crlf << 1);
+    if (ends == 0) break;
+    if (k > std::size(batch) - 64) {
+      ys.insert(ys.end(), batch, batch + k);
+      k = 0;
+    }
+    unsigned ls = 0;  // the start of the line in the block
+    while (ends) {
+      const unsigned le = static_cast<unsigned>(std::countr_zero(ends));
+      ends &= ends - 1;
+      const unsigned len = le - ls;
+      const std::uint64_t in_line = (std::uint64_t{1} << len) - 1;
+      const std::uint64_t line_seps = (seps >> ls) & in_line;
+      const unsigned t =
+          static_cast<unsigned>(std::countr_zero(line_seps | (std::uint64_t{1} << 63)));
+      const std::uint64_t angle = (std::uint64_t{1} << t) - 1;
+      const std::uint64_t line_digits = (digits >> ls) & in_line;
+      const std::uint64_t angle_points = (points >> ls) & angle;
+      const std::uint64_t count = in_line & ~((angle << 1) | 1u);
+      const unsigned n = len - t - 1;
+      if (t == 0 || t >= len || ((line_digits | angle_points) & angle) != angle ||
+          (angle_points & (angle_points - 1)) != 0 || (line_digits & angle) == 0 || n > 8 ||
+          (line_digits & count) != count) {
+        other = true;
+        break;
+      }
+      batch[k++] = decimal_value(word8::digits_value(word8::load(p + ls + t + 1), n), 0);
+      last = p + ls;
+      ++lines;
+      ls = le + 1 + static_cast<unsigned>((crlf >> le) & 1u);
+    }
+    p += ls;
+  }
+  ys.insert(ys.end(), batch, batch + k);
+  if (lines > 0) {
+    std::size_t last_len = 0;
+    while (last[last_len] != '\n' && last[last_len] != '\r') ++last_len;
+    unit.take_records(p, lines, std::string_view(last, last_len));
+  }
+#else
+  (void)unit;
+  (void)sep;
+  (void)ys;
+#endif
+}
+
 // The intensities of the data lines into ys, to the end of the data.
 // false, with the error state set, for a line of no words.
 bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys) {
   std::string_view line;
-  while (unit.next(line)) {
+  for (;;) {
+    if (sep != 0 && theta) take_two_field_lines(unit, sep, ys);
+    if (!unit.next(line)) break;
     line = line.substr(0, 132);
     if (sep != 0) {
       if (plain_fields(line, sep, theta, ys)) continue;
@@ -483,18 +575,8 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
     return set_error(cut(" Error on Socabim UXD Intensity file, step time not positive: " +
                              pat.file_name.substr(0, last_nonblank(pat.file_name)),
                          mess_len));
-  if (!allocate_taking_y(pat, ys)) return;
+  if (!allocate_counts(pat, ys, cps ? h.step_time : 1.0f)) return;
   pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
-  if (cps) {
-    const float* const y = pat.y.data();
-    float* const sigma = pat.sigma.data();
-    for (int i = 0; i < pat.npts; ++i) sigma[i] = y[i] / h.step_time;
-    floor_variances(pat, pat.npts);
-  } else {
-    counting_variances(pat, pat.npts);
-  }
-  equal_steps(pat);
-  y_range(pat);
 }
 
 }  // namespace diffraction_patterns_mod

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -97,7 +98,8 @@ class Numbers {
     // its end into w; false for a word no plain number, or cut by e (then
     // kept, with cut set).
     bool cut = false;
-    const auto word = [&](const char*& w) {
+    // Out of line: the loop over the blocks keeps its masks in registers.
+    const auto word = [&](const char*& w) __attribute__((noinline)) {
       std::uint32_t m = 0;
       const std::size_t digits = e - w >= 8 ? eight_digits(w, m) : 0;
       if (digits >= 1 && digits <= 7 && separator(w[digits])) {
@@ -122,18 +124,55 @@ class Numbers {
     // one another (no word waits for the end of the one before). A word
     // is read whole from its start, across the end of its block if need
     // be. p stands at a separator here, or at the start of the text.
+    // A word of one to seven digits that ends inside its block is read
+    // from the block's masks of separators and digits alone: its end is
+    // the next separator, and its bytes are digits.
     std::uint64_t before = 1;  // the byte before the block is a separator
     while (e - p >= 64) {
-      const std::uint64_t blanks = separators64(p);
+      // At most 32 words start in a block.
+      if (k > std::size(batch) - 32) flush();
+      std::uint64_t digits = 0;
+      const std::uint64_t blanks = separators64(p, digits);
+      const std::uint64_t others = ~(blanks | digits);
+      // The eight bytes from a word's start are inside the text.
+      const unsigned last_load = e - p >= 72 ? 63 : 56;
       std::uint64_t starts = ~blanks & ((blanks << 1) | before);
       before = blanks >> 63;
-      while (starts) {
-        if (k == std::size(batch)) flush();
-        const char* w = p + std::countr_zero(starts);
-        starts &= starts - 1;
-        if (!word(w)) return false;
-        if (cut) break;
-      }
+      // plain: the block holds digits and separators only, and the eight
+      // bytes from any of its bytes are inside the text.
+      const auto block_words = [&](auto plain) {
+        while (starts) {
+          const unsigned s = static_cast<unsigned>(std::countr_zero(starts));
+          starts &= starts - 1;
+          // The word's length up to the next separator of the block (63
+          // and more: none in it).
+          const unsigned n =
+              static_cast<unsigned>(std::countr_zero((blanks >> s) | (std::uint64_t{1} << 63)));
+          if (n <= 7 &&
+              (plain || (s <= last_load && ((others >> s) & ((std::uint64_t{1} << n) - 1)) == 0))) {
+            batch[k++] = static_cast<float>(digits_value(p + s, n));
+            continue;
+          }
+          if (s + n >= 64 && e - p >= 72) {
+            // A word that goes on past the block: its first eight bytes
+            // at once.
+            const std::uint64_t w8 = word8::load(p + s);
+            const std::uint64_t nd = word8::nondigits(w8);
+            const unsigned m = nd ? static_cast<unsigned>(std::countr_zero(nd)) / 8 : 8;
+            if (m >= 1 && m <= 7 && separator(p[s + m])) {
+              batch[k++] = static_cast<float>(word8::digits_value(w8, m));
+              continue;
+            }
+          }
+          const char* w = p + s;
+          if (!word(w)) return false;
+          if (cut) break;
+        }
+        return true;
+      };
+      if (!(others == 0 && last_load == 63 ? block_words(std::true_type{})
+                                           : block_words(std::false_type{})))
+        return false;
       if (cut) break;
       p += 64;
     }
@@ -153,44 +192,41 @@ class Numbers {
     return true;
   }
 
-  // Bit i set for a separator in byte i of the 64 bytes at p.
-  static std::uint64_t separators64(const char* p) {
+  // Bit i set for a separator in byte i of the 64 bytes at p; the same for
+  // a digit into digits.
+  static std::uint64_t separators64(const char* p, std::uint64_t& digits) {
 #if defined(__SSE2__)
     std::uint64_t blanks = 0;
+    digits = 0;
     for (int j = 0; j < 4; ++j) {
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
       const __m128i s = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')),
                                                   _mm_cmpeq_epi8(b, _mm_set1_epi8('\t'))),
                                      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')),
                                                   _mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))));
+      const __m128i d = _mm_sub_epi8(b, _mm_set1_epi8('0'));
+      const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
       blanks |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(s))) << (16 * j);
+      digits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(is_digit)))
+                << (16 * j);
     }
     return blanks;
 #else
     std::uint64_t blanks = 0;
-    for (int j = 0; j < 8; ++j) {
-      std::uint64_t w;
-      std::memcpy(&w, p + 8 * j, sizeof w);
-      blanks |= separators8(w) << (8 * j);
+    digits = 0;
+    for (int j = 0; j < 64; ++j) {
+      const auto c = static_cast<unsigned char>(p[j]);
+      blanks |= static_cast<std::uint64_t>(separator(static_cast<char>(c))) << j;
+      digits |= static_cast<std::uint64_t>(c - '0' < 10u) << j;
     }
     return blanks;
 #endif
   }
 
-  // Bit i set for a separator in byte i of the eight bytes in w (byte 0
-  // the first in memory).
-  static std::uint64_t separators8(std::uint64_t w) {
-    if constexpr (std::endian::native != std::endian::little) w = byteswap(w);
-    std::uint64_t f = 0;
-    for (const std::uint64_t c : {0x20u, 0x09u, 0x0Au, 0x0Du}) {
-      // The high bit of each byte of w equal to c, exactly (no carry
-      // crosses a byte).
-      const std::uint64_t x = w ^ (c * 0x0101010101010101u);
-      f |= ~(((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | x);
-    }
-    f &= 0x8080808080808080u;
-    // The eight high bits gathered into the top byte, in order.
-    return ((f >> 7) * 0x0102040810204080u) >> 56;
+  // The value of the n digits (1 .. 7) at p, of which the eight bytes from
+  // p are read.
+  static std::uint32_t digits_value(const char* p, unsigned n) {
+    return word8::digits_value(word8::load(p), n);
   }
 
   // The number of digits p[0 ..] starts with, up to eight, looked at in
@@ -280,7 +316,7 @@ class Scanner {
     if (n < 1 || n > 2147483647u) return false;
     if (list_) {
       if (xs_.size() != n) return false;
-      if (!allocate_taking_y(pat, ys_, &xs_)) return false;
+      if (!allocate_counts(pat, ys_, 1.0f, &xs_)) return false;
       pat.xmin = pat.x[0];
       pat.xmax = pat.x[pat.npts - 1];
       pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
@@ -292,12 +328,10 @@ class Scanner {
         return false;
       pat.xmin = xmin;
       pat.xmax = xmax;
-      if (!allocate_taking_y(pat, ys_)) return false;
-      pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
-      equal_steps(pat);
+      // The step from the number of points, before the steps are laid out.
+      pat.step = n > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(n - 1) : 0.0f;
+      if (!allocate_counts(pat, ys_)) return false;
     }
-    counting_variances(pat, pat.npts);
-    y_range(pat);
     return true;
   }
 

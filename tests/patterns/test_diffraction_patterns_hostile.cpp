@@ -57,6 +57,9 @@ TEST(PatternNonFinite, EveryReaderRefusesTheFile) {
       {"TIMEVARIABLE", "tv.dat", "t\n2\n3\n4\n10 nan 11\n", 0},
       {"SOCABIM", "s.uxd", "_2THETA=10\n_STEPSIZE=0.02\n_COUNTS\n1 2 nan 4\n", 3},
       {"SOCABIM", "c.uxd", "_2THETA=10\n_STEPSIZE=0.02\n_2THETACOUNTS\n10;1;inf\n", 2},
+      // Finite counts per second over a short step time: an infinite variance.
+      {"SOCABIM", "t.uxd",
+       "_2THETA=10\n_STEPSIZE=0.02\n_STEPTIME=1e-30\n_2THETACPS\n10\t5\n10.02\t1e10\n", 2},
       {"PANALYTICAL", "p.csv",
        "Data angle range,10,10.2\nNo. of points,3\n[Scan points]\nA\n"
        "10,1\n10.1,Inf\n10.2,3\n",

@@ -1,6 +1,10 @@
 // Laboratory X-ray readers: PANalytical CSV, JCP, UDF, XRDML and SOCABIM.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
 #include "patterns/pattern_files.h"
 
 using namespace pattern_files;
@@ -308,4 +312,59 @@ TEST(PatternSocabim, LargeFilesKeepEveryPoint) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(r.pat.ymin, 0.0f);
   EXPECT_EQ(r.pat.ymax, 996.0f);
+}
+
+// Data lines "angle<TAB>count" are cut out of the file's pieces and read at
+// once. Lines of every length and line end, among lines of other forms,
+// wherever the ends of the pieces fall among them, and a last line without
+// its line end give the counts strtof gives, and the record the same lines
+// give read one by one (a blank after each tab makes them so).
+TEST(PatternSocabim, TwoFieldLinesAcrossPiecesAndLineEnds) {
+  std::mt19937 gen(5);
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  const char* const others[] = {" 12",       "12.5",     "-3",       "1e3",
+                                "123456789", "00000042", "99999999", "0"};
+  const int n = 110000;  // about 1.3 MB: the file comes in more than one piece
+  std::string data, spaced;
+  std::vector<float> want;
+  for (int i = 0; i < n; ++i) {
+    char angle[64];
+    std::snprintf(angle, sizeof angle, "%s%.*f", i % 997 == 5 ? "-" : "",
+                  static_cast<int>(gen() % 7), 5.0 + 0.001 * i);
+    // Angles beyond the real range, above and below.
+    if (i == n / 2) std::snprintf(angle, sizeof angle, "1%040d", 0);
+    if (i == n / 2 + 1) std::snprintf(angle, sizeof angle, "0.%045d1", 0);
+    std::string count;
+    if (gen() % 40 == 0) {
+      count = others[gen() % std::size(others)];
+    } else {
+      const int digits = 1 + static_cast<int>(gen() % 8);
+      long long top = 1;
+      for (int d = 0; d < digits; ++d) top *= 10;
+      count = std::to_string(static_cast<long long>(gen()) % top);
+    }
+    want.push_back(std::strtof(count.c_str(), nullptr));
+    const std::string end = i == n - 1 ? "" : ends[gen() % 3 == 0 ? gen() % 3 : 0];
+    data += std::string(angle) + "\t" + count + end;
+    spaced += std::string(angle) + "\t " + count + end;
+  }
+  const std::string head = "_STEPCOUNT=" + std::to_string(n) + "\n_2THETACOUNTS\n";
+  const Read one_by_one = read_text("SOCABIM", uxd(head, spaced), "spaced.uxd");
+  ASSERT_FALSE(one_by_one.err) << one_by_one.mess;
+  ASSERT_EQ(one_by_one.pat.npts, n);
+  EXPECT_EQ(one_by_one.pat.y, want);
+  // Header lines of other lengths move the ends of the pieces.
+  for (int shift : {0, 1, 13}) {
+    SCOPED_TRACE(shift);
+    const std::string text =
+        "; " + std::string(static_cast<std::size_t>(shift), 'x') + "\n" + uxd(head, data);
+    const Read r = read_text("SOCABIM", text, "tab.uxd");
+    ASSERT_FALSE(r.err) << r.mess;
+    ASSERT_EQ(r.pat.npts, n);
+    EXPECT_EQ(r.pat.y, one_by_one.pat.y);
+    EXPECT_EQ(r.pat.x, one_by_one.pat.x);
+    EXPECT_EQ(r.pat.sigma, one_by_one.pat.sigma);
+    EXPECT_EQ(r.pat.ymin, one_by_one.pat.ymin);
+    EXPECT_EQ(r.pat.ymax, one_by_one.pat.ymax);
+  }
 }
