@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -24,10 +25,13 @@ inline std::string fixture(const std::string& name) {
   return std::string(TESSIVAR_FIXTURES) + "/patterns/" + name;
 }
 
-// A file of the test's own in the temporary directory.
+// A file of the test's own in the temporary directory; the process's
+// number in its name keeps suites run at the same time from two build
+// trees apart.
 inline std::string temp_file(const std::string& text, const std::string& name = "pattern.dat") {
   const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string tag = std::string(t->test_suite_name()) + "_" + t->name();
+  std::string tag = std::string(t->test_suite_name()) + "_" + t->name() + "_" +
+                    std::to_string(static_cast<long>(getpid()));
   for (char& c : tag)
     if (c == '/') c = '_';
   const std::string path = ::testing::TempDir() + "tv_" + tag + "_" + name;
