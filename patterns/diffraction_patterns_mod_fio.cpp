@@ -54,27 +54,62 @@ Rd list_read(std::string_view text, std::initializer_list<double*> items) {
 
 namespace {
 
-// The blanks, tabs and commas among sixteen bytes: bit i for byte i.
-struct Separators16 {
-  std::uint32_t any, commas;
+// The blanks (and tabs) and the commas among the bytes of a line: bit i
+// for byte i of the piece looked at.
+struct Separators {
+  std::uint64_t blanks, commas;
 };
 
-Separators16 separators16(const char* p) {
+// Sixteen bytes at p.
+Separators separators16(const char* p) {
 #if defined(__SSE2__)
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i comma = _mm_cmpeq_epi8(c, _mm_set1_epi8(','));
   const __m128i blank =
       _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(c, _mm_set1_epi8('\t')));
-  return {static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(blank, comma))),
+  return {static_cast<std::uint32_t>(_mm_movemask_epi8(blank)),
           static_cast<std::uint32_t>(_mm_movemask_epi8(comma))};
 #else
-  Separators16 s{0, 0};
+  Separators s{0, 0};
   for (unsigned i = 0; i < 16; ++i) {
-    s.any |= static_cast<std::uint32_t>(p[i] == ' ' || p[i] == '\t' || p[i] == ',') << i;
-    s.commas |= static_cast<std::uint32_t>(p[i] == ',') << i;
+    s.blanks |= std::uint64_t{p[i] == ' ' || p[i] == '\t'} << i;
+    s.commas |= std::uint64_t{p[i] == ','} << i;
   }
   return s;
 #endif
+}
+
+// The separators of sixteen bytes at off of a line added to s at their
+// place.
+inline void add_separators16(Separators& s, const char* b, std::size_t off) {
+  const Separators q = separators16(b + off);
+  s.blanks |= q.blanks << off;
+  s.commas |= q.commas << off;
+}
+
+// Sixty-four bytes of the line [b, b + n) (n at least 16) from at on, the
+// bytes past its end counted as blanks; no byte outside the line is read.
+// Past the last 64 bytes of a line, its last 64 are looked at and moved
+// down; a line of fewer than 64 bytes is looked at sixteen bytes at a time,
+// its last sixteen in place of those it ends within.
+inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
+  const std::size_t rest = n - at;
+  Separators s{0, 0};
+  if (rest >= 64 || n >= 64) {
+    const std::size_t from = rest >= 64 ? at : n - 64;
+    for (std::size_t off = 0; off < 64; off += 16) add_separators16(s, b + from, off);
+    if (rest >= 64) return s;
+    const unsigned d = static_cast<unsigned>(64 - rest);
+    s.blanks = (s.blanks >> d) | (~std::uint64_t{0} << rest);
+    s.commas >>= d;
+    return s;
+  }
+  s.blanks = ~std::uint64_t{0} << n;
+  add_separators16(s, b, 0);
+  add_separators16(s, b, n < 32 ? n - 16 : 16);
+  if (n > 32) add_separators16(s, b, n < 48 ? n - 16 : 32);
+  if (n > 48) add_separators16(s, b, n - 16);
+  return s;
 }
 
 // The fast path of a list-directed read of reals: plain numbers separated
@@ -102,49 +137,80 @@ class fast_reals {
   // The characters that end a value.
   static constexpr auto stop = [](char c) { return c == ' ' || c == '\t' || c == ','; };
 
-  // A line of sixteen bytes and more: the separators of sixteen bytes at a
-  // time found at once, the commas checked, then the values that begin
-  // among them read apart from one another (none waits for the end of the
-  // one before).
-  bool long_line(std::string_view l, std::size_t& k, bool& after_value) const {
+  // Whether each comma among the bytes of a piece (its low bits: mine)
+  // follows a value: the first byte after the comma and the blanks after
+  // it must be no comma. That byte is where adding the bit after the comma
+  // to the run of blanks carries to. pending: a comma before the piece (or
+  // the start of the statement) still waits for its value, as it does
+  // after the piece (the carry out of its bytes).
+  static bool no_null_values(const Separators& s, std::uint64_t mine, std::uint64_t& pending) {
+    const std::uint64_t blanks = s.blanks & mine, commas = s.commas & mine;
+    const std::uint64_t sum = blanks + ((commas << 1) | pending);
+    if (sum & ~blanks & commas) return false;
+    if (mine == ~std::uint64_t{0})
+      pending = (sum < blanks ? 1 : 0) | (commas >> 63);
+    else
+      pending = (sum & ~mine) != 0 ? 1 : 0;
+    return true;
+  }
+
+  // Any word the short path below does not take (a word of nine bytes,
+  // a sign, an exponent, a longer number or one whose length is not
+  // known), read apart from the loop that calls it, so that the loop keeps
+  // its values in registers.
+  [[gnu::noinline]] static bool other_word(const char* p, const char* e, const char* lo,
+                                           unsigned len, float& v) {
+    if (len == 9 && nine_byte_value(word8::at(p, e, lo), static_cast<unsigned char>(p[8]), v))
+      return true;
+    return plain_word(p, e, lo, stop, v) != nullptr;
+  }
+
+  // A line of sixteen bytes and more, 64 bytes at a time: the separators
+  // found at once and the commas checked, then the values that begin among
+  // them read apart from one another (none waits for the end of the one
+  // before), each from the length its separators give it: digits with at
+  // most one point, of at most eight bytes, at once (short_word_value). The
+  // values that begin in the last eight bytes of a piece are read with the
+  // next piece, which holds their ends.
+  bool long_line(std::string_view l, std::size_t& k_out, bool& after_value) const {
+    constexpr std::uint64_t all = ~std::uint64_t{0}, first56 = (std::uint64_t{1} << 56) - 1;
     const std::size_t n = l.size();
     const char* const b = l.data();
-    std::uint32_t before = 1;  // the byte before the piece is a separator
-    for (std::size_t at = 0; at < n; at += 16) {
-      Separators16 s;
-      if (n - at >= 16) {
-        s = separators16(b + at);
-      } else {
-        // The last bytes: the sixteen that end the line, those looked at
-        // already dropped; no value begins past the end.
-        const unsigned rest = static_cast<unsigned>(n - at);
-        s = separators16(b + n - 16);
-        s.any = (s.any >> (16 - rest)) | (0xFFFFu << rest);
-        s.commas >>= 16 - rest;
+    const char* const e = b + n;
+    float* out = out_ + k_out;
+    float* const out_end = out_ + n_;
+    std::uint64_t before = 1;  // the byte before the piece is a separator
+    std::uint64_t pending = after_value ? 0 : 1;
+    for (std::size_t at = 0;; at += 56) {
+      const Separators s = separators64(b, n, at);
+      // The bytes of this piece: the first 56, or all that are left.
+      const bool last = at + 64 >= n;
+      const std::uint64_t mine = last ? all : first56;
+      if ((s.commas | pending) != 0 && !no_null_values(s, mine, pending)) return false;
+      const std::uint64_t sep = s.blanks | s.commas;
+      std::uint64_t starts = ~sep & ((sep << 1) | before) & mine;
+      before = sep >> 55 & 1;
+      const char* const piece = b + at;
+      for (; starts; starts &= starts - 1) {
+        const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+        // A word that reaches the end of the 64 bytes may go on past them:
+        // its length is not known.
+        const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
+        const char* const p = piece + i;
+        float v;
+        if (!(len <= 8 && short_word_value(word8::at(p, e, b), len, v)) &&
+            !other_word(p, e, b, i + len < 64 ? len : 64, v))
+          return false;
+        *out++ = v;
+        if (out == out_end) {
+          k_out = n_;
+          return true;
+        }
       }
-      const std::uint32_t starts = ~s.any & ((s.any << 1) | before) & 0xFFFFu;
-      before = s.any >> 15 & 1u;
-      // Each comma follows a value: one that begins after the comma
-      // before it, or before this piece (another is a null value).
-      bool value_before = after_value;
-      std::uint32_t since = 0;  // the bits above the last comma
-      for (std::uint32_t c = s.commas; c; c &= c - 1) {
-        const std::uint32_t bit = c & (0u - c);
-        if (!(value_before || (starts & (bit - 1) & ~since))) return false;
-        value_before = false;
-        since = (bit << 1) - 1;
-      }
-      // After the piece: whether its last value or comma is a value.
-      if (s.commas | starts)
-        after_value = starts && std::countl_zero(starts) < std::countl_zero(s.commas);
-      for (std::uint32_t st = starts; st; st &= st - 1) {
-        const unsigned i = static_cast<unsigned>(std::countr_zero(st));
-        float v = 0.0f;
-        if (!plain_word(b + at + i, b + n, b, stop, v)) return false;
-        out_[k++] = v;
-        if (k == n_) return true;
-      }
+      if (last) break;
     }
+    k_out = static_cast<std::size_t>(out - out_);
+    after_value = pending == 0;
     return true;
   }
 
