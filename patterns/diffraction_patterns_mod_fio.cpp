@@ -126,10 +126,24 @@ class fast_reals {
     // they stay in registers.
     std::size_t k = k_;
     bool after_value = after_value_;
-    const bool ok = l.size() < 16 ? values(l, k, after_value) : long_line(l, k, after_value);
+    const bool ok = l.size() < 16 || n_ - k <= 4 ? values(l, k, after_value)
+                                                 : long_line_apart(l, k, after_value);
     k_ = k;
     after_value_ = after_value;
     return ok;
+  }
+  // Takes the values of the unit's next lines until the statement has them
+  // all, in one loop; false when the file ends first or a line needs the
+  // full reader.
+  bool lines(Unit& unit) {
+    std::size_t k = k_;
+    bool after_value = after_value_;
+    std::string_view l;
+    while (k < n_)
+      if (!unit.next(l) || !take(l, k, after_value)) return false;
+    k_ = k;
+    after_value_ = after_value;
+    return true;
   }
   bool done() const { return k_ == n_; }
 
@@ -165,6 +179,19 @@ class fast_reals {
     return plain_word(p, e, lo, stop, v) != nullptr;
   }
 
+  // The values of a line: a short line, or one of which only a few values
+  // are read, one value after the other.
+  [[gnu::always_inline]] bool take(std::string_view l, std::size_t& k, bool& after_value) const {
+    return l.size() < 16 || n_ - k <= 4 ? values(l, k, after_value) : long_line(l, k, after_value);
+  }
+
+  // long_line as a call of its own: the read of one line of text, whose
+  // few values are read inline.
+  [[gnu::noinline]] bool long_line_apart(std::string_view l, std::size_t& k,
+                                         bool& after_value) const {
+    return long_line(l, k, after_value);
+  }
+
   // A line of sixteen bytes and more, 64 bytes at a time: the separators
   // found at once and the commas checked, then the values that begin among
   // them read apart from one another (none waits for the end of the one
@@ -172,7 +199,8 @@ class fast_reals {
   // most one point, of at most eight bytes, at once (short_word_value). The
   // values that begin in the last eight bytes of a piece are read with the
   // next piece, which holds their ends.
-  bool long_line(std::string_view l, std::size_t& k_out, bool& after_value) const {
+  [[gnu::always_inline]] bool long_line(std::string_view l, std::size_t& k_out,
+                                        bool& after_value) const {
     constexpr std::uint64_t all = ~std::uint64_t{0}, first56 = (std::uint64_t{1} << 56) - 1;
     const std::size_t n = l.size();
     const char* const b = l.data();
@@ -186,7 +214,13 @@ class fast_reals {
       // The bytes of this piece: the first 56, or all that are left.
       const bool last = at + 64 >= n;
       const std::uint64_t mine = last ? all : first56;
-      if ((s.commas | pending) != 0 && !no_null_values(s, mine, pending)) return false;
+      // Without a comma only the start of the statement, or a comma before
+      // the piece, waits for a value: until the first byte that is no blank.
+      if (s.commas != 0) {
+        if (!no_null_values(s, mine, pending)) return false;
+      } else if (pending != 0 && (~s.blanks & mine) != 0) {
+        pending = 0;
+      }
       const std::uint64_t sep = s.blanks | s.commas;
       std::uint64_t starts = ~sep & ((sep << 1) | before) & mine;
       before = sep >> 55 & 1;
@@ -214,8 +248,8 @@ class fast_reals {
     return true;
   }
 
-  // A line of fewer than sixteen bytes, byte by byte.
-  bool values(std::string_view l, std::size_t& k, bool& after_value) const {
+  // A short line, or the few values read of a line, byte by byte.
+  [[gnu::always_inline]] bool values(std::string_view l, std::size_t& k, bool& after_value) const {
     const char* p = l.data();
     const char* const e = p + l.size();
     while (p < e) {
@@ -270,16 +304,7 @@ Rd list_read_reals(Unit& unit, float* out, int n) {
   const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
   const std::size_t start = unit.tell();
   fast_reals fast(out, count);
-  std::string_view line;
-  bool fast_ok = true;
-  while (!fast.done()) {
-    if (!unit.next(line)) break;
-    if (!fast.line(line)) {
-      fast_ok = false;
-      break;
-    }
-  }
-  if (fast_ok && fast.done()) return Rd::ok;
+  if (fast.lines(unit)) return Rd::ok;
   // The end of the file, or a form the fast path does not take: the full
   // reader reads the statement from its first line, so that its result and
   // its status are the full reader's.
