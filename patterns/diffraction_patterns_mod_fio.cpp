@@ -112,6 +112,41 @@ inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
   return s;
 }
 
+// The first n values of a line of 16 to 64 bytes, as the fast path below
+// gives them, when they are plain numbers of at most nine bytes separated by
+// blanks or tabs, and the line holds no comma: the separators of the whole
+// line found at once, then each value read at once from its length. false
+// for any other line (values taken before the word it stops at are those
+// the full reader gives them too).
+bool few_plain_reals(std::string_view l, float* out, std::size_t n) {
+  const std::size_t size = l.size();
+  const char* const b = l.data();
+  const char* const e = b + size;
+  Separators s{size < 64 ? ~std::uint64_t{0} << size : 0, 0};
+  // (Sixteen bytes looked at twice give the same bits.)
+  add_separators16(s, b, 0);
+  add_separators16(s, b, size < 32 ? size - 16 : 16);
+  add_separators16(s, b, size < 48 ? size - 16 : 32);
+  add_separators16(s, b, size - 16);
+  if (s.commas != 0) return false;
+  const std::uint64_t sep = s.blanks;
+  std::uint64_t starts = ~sep & ((sep << 1) | 1);
+  for (std::size_t k = 0; k < n; ++k, starts &= starts - 1) {
+    if (starts == 0) return false;
+    const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+    // The bits past the line's end are blanks: every word ends among them.
+    const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
+    const char* const p = b + i;
+    float v;
+    if (len <= 8
+            ? !short_word_value(word8::at(p, e, b), len, v)
+            : len != 9 || !nine_byte_value(word8::at(p, e, b), static_cast<unsigned char>(p[8]), v))
+      return false;
+    out[k] = v;
+  }
+  return true;
+}
+
 // The fast path of a list-directed read of reals: plain numbers separated
 // by blanks, tabs or single commas (plain_number). Anything else (a null
 // value, a repeat count, a slash, a quote, an exponent letter D or Q, a
@@ -314,6 +349,10 @@ Rd list_read_reals(Unit& unit, float* out, int n) {
 
 Rd list_read_reals(std::string_view text, float* out, int n) {
   const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
+  // The few values of a data line of columns.
+  if (count >= 1 && count <= 8 && text.size() >= 16 && text.size() <= 64 &&
+      few_plain_reals(text, out, count))
+    return Rd::ok;
   fast_reals fast(out, count);
   if (fast.line(text) && fast.done()) return Rd::ok;
   return status(fortran_io::read_list(text, std::span<float>(out, count)));

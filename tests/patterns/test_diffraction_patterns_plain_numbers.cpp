@@ -357,12 +357,15 @@ TEST(PatternPlainNumbers, GeneratedLinesMatchTheFullReader) {
   for (int i = 0; i < 3000; ++i) {
     int values = 0;
     const std::string text = line(static_cast<std::size_t>(10 + i % 130), values);
-    const int n = std::max(1, values - 1 + pick(3));
-    std::vector<float> fast(n, unset), full(n, unset);
-    const dd::Rd a = dd::list_read_reals(text, fast.data(), n);
-    const dd::Rd b = status(fortran_io::read_list(text, std::span<float>(full)));
-    ASSERT_EQ(a, b) << "'" << text << "'";
-    if (b != dd::Rd::error) ASSERT_EQ(bits(fast), bits(full)) << "'" << text << "'";
+    // All the values of the line and about as many, and the first few of
+    // them, as the data lines of columns are read.
+    for (const int n : {std::max(1, values - 1 + pick(3)), 1 + pick(8)}) {
+      std::vector<float> fast(n, unset), full(n, unset);
+      const dd::Rd a = dd::list_read_reals(text, fast.data(), n);
+      const dd::Rd b = status(fortran_io::read_list(text, std::span<float>(full)));
+      ASSERT_EQ(a, b) << "'" << text << "' " << n;
+      if (b != dd::Rd::error) ASSERT_EQ(bits(fast), bits(full)) << "'" << text << "' " << n;
+    }
   }
   for (int i = 0; i < 200; ++i) {
     std::string text;
