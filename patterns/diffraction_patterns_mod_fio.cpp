@@ -118,7 +118,7 @@ inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
 // line found at once, then each value read at once from its length. false
 // for any other line (values taken before the word it stops at are those
 // the full reader gives them too).
-bool few_plain_reals(std::string_view l, float* out, std::size_t n) {
+[[gnu::always_inline]] inline bool few_plain_reals(std::string_view l, float* out, std::size_t n) {
   const std::size_t size = l.size();
   const char* const b = l.data();
   const char* const e = b + size;
@@ -347,15 +347,25 @@ Rd list_read_reals(Unit& unit, float* out, int n) {
   return status(fortran_io::read_list(unit, std::span<float>(out, count)));
 }
 
+namespace {
+
+// list_read_reals of a text past its few values: a call of its own, so
+// that the read of those keeps a small frame.
+[[gnu::noinline]] Rd text_reals(std::string_view text, float* out, std::size_t count) {
+  fast_reals fast(out, count);
+  if (fast.line(text) && fast.done()) return Rd::ok;
+  return status(fortran_io::read_list(text, std::span<float>(out, count)));
+}
+
+}  // namespace
+
 Rd list_read_reals(std::string_view text, float* out, int n) {
   const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
   // The few values of a data line of columns.
   if (count >= 1 && count <= 8 && text.size() >= 16 && text.size() <= 64 &&
       few_plain_reals(text, out, count))
     return Rd::ok;
-  fast_reals fast(out, count);
-  if (fast.line(text) && fast.done()) return Rd::ok;
-  return status(fortran_io::read_list(text, std::span<float>(out, count)));
+  return text_reals(text, out, count);
 }
 
 Rd fixed_read(Unit& unit, const fortran_io::format& fmt, const Items& items) {
