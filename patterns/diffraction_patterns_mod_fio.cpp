@@ -54,27 +54,97 @@ Rd list_read(std::string_view text, std::initializer_list<double*> items) {
 
 namespace {
 
-// The blanks, tabs and commas among sixteen bytes: bit i for byte i.
-struct Separators16 {
-  std::uint32_t any, commas;
+// The blanks (and tabs) and the commas among the bytes of a line: bit i
+// for byte i of the piece looked at.
+struct Separators {
+  std::uint64_t blanks, commas;
 };
 
-Separators16 separators16(const char* p) {
+// Sixteen bytes at p.
+Separators separators16(const char* p) {
 #if defined(__SSE2__)
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i comma = _mm_cmpeq_epi8(c, _mm_set1_epi8(','));
   const __m128i blank =
       _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(c, _mm_set1_epi8('\t')));
-  return {static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(blank, comma))),
+  return {static_cast<std::uint32_t>(_mm_movemask_epi8(blank)),
           static_cast<std::uint32_t>(_mm_movemask_epi8(comma))};
 #else
-  Separators16 s{0, 0};
+  Separators s{0, 0};
   for (unsigned i = 0; i < 16; ++i) {
-    s.any |= static_cast<std::uint32_t>(p[i] == ' ' || p[i] == '\t' || p[i] == ',') << i;
-    s.commas |= static_cast<std::uint32_t>(p[i] == ',') << i;
+    s.blanks |= std::uint64_t{p[i] == ' ' || p[i] == '\t'} << i;
+    s.commas |= std::uint64_t{p[i] == ','} << i;
   }
   return s;
 #endif
+}
+
+// The separators of sixteen bytes at off of a line added to s at their
+// place.
+inline void add_separators16(Separators& s, const char* b, std::size_t off) {
+  const Separators q = separators16(b + off);
+  s.blanks |= q.blanks << off;
+  s.commas |= q.commas << off;
+}
+
+// Sixty-four bytes of the line [b, b + n) (n at least 16) from at on, the
+// bytes past its end counted as blanks; no byte outside the line is read.
+// Past the last 64 bytes of a line, its last 64 are looked at and moved
+// down; a line of fewer than 64 bytes is looked at sixteen bytes at a time,
+// its last sixteen in place of those it ends within.
+inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
+  const std::size_t rest = n - at;
+  Separators s{0, 0};
+  if (rest >= 64 || n >= 64) {
+    const std::size_t from = rest >= 64 ? at : n - 64;
+    for (std::size_t off = 0; off < 64; off += 16) add_separators16(s, b + from, off);
+    if (rest >= 64) return s;
+    const unsigned d = static_cast<unsigned>(64 - rest);
+    s.blanks = (s.blanks >> d) | (~std::uint64_t{0} << rest);
+    s.commas >>= d;
+    return s;
+  }
+  s.blanks = ~std::uint64_t{0} << n;
+  add_separators16(s, b, 0);
+  add_separators16(s, b, n < 32 ? n - 16 : 16);
+  if (n > 32) add_separators16(s, b, n < 48 ? n - 16 : 32);
+  if (n > 48) add_separators16(s, b, n - 16);
+  return s;
+}
+
+// The first n values of a line of 16 to 64 bytes, as the fast path below
+// gives them, when they are plain numbers of at most nine bytes separated by
+// blanks or tabs, and the line holds no comma: the separators of the whole
+// line found at once, then each value read at once from its length. false
+// for any other line (values taken before the word it stops at are those
+// the full reader gives them too).
+[[gnu::always_inline]] inline bool few_plain_reals(std::string_view l, float* out, std::size_t n) {
+  const std::size_t size = l.size();
+  const char* const b = l.data();
+  const char* const e = b + size;
+  Separators s{size < 64 ? ~std::uint64_t{0} << size : 0, 0};
+  // (Sixteen bytes looked at twice give the same bits.)
+  add_separators16(s, b, 0);
+  add_separators16(s, b, size < 32 ? size - 16 : 16);
+  add_separators16(s, b, size < 48 ? size - 16 : 32);
+  add_separators16(s, b, size - 16);
+  if (s.commas != 0) return false;
+  const std::uint64_t sep = s.blanks;
+  std::uint64_t starts = ~sep & ((sep << 1) | 1);
+  for (std::size_t k = 0; k < n; ++k, starts &= starts - 1) {
+    if (starts == 0) return false;
+    const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+    // The bits past the line's end are blanks: every word ends among them.
+    const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
+    const char* const p = b + i;
+    float v;
+    if (len <= 8
+            ? !short_word_value(word8::at(p, e, b), len, v)
+            : len != 9 || !nine_byte_value(word8::at(p, e, b), static_cast<unsigned char>(p[8]), v))
+      return false;
+    out[k] = v;
+  }
+  return true;
 }
 
 // The fast path of a list-directed read of reals: plain numbers separated
@@ -91,10 +161,24 @@ class fast_reals {
     // they stay in registers.
     std::size_t k = k_;
     bool after_value = after_value_;
-    const bool ok = l.size() < 16 ? values(l, k, after_value) : long_line(l, k, after_value);
+    const bool ok = l.size() < 16 || n_ - k <= 4 ? values(l, k, after_value)
+                                                 : long_line_apart(l, k, after_value);
     k_ = k;
     after_value_ = after_value;
     return ok;
+  }
+  // Takes the values of the unit's next lines until the statement has them
+  // all, in one loop; false when the file ends first or a line needs the
+  // full reader.
+  bool lines(Unit& unit) {
+    std::size_t k = k_;
+    bool after_value = after_value_;
+    std::string_view l;
+    while (k < n_)
+      if (!unit.next(l) || !take(l, k, after_value)) return false;
+    k_ = k;
+    after_value_ = after_value;
+    return true;
   }
   bool done() const { return k_ == n_; }
 
@@ -102,54 +186,105 @@ class fast_reals {
   // The characters that end a value.
   static constexpr auto stop = [](char c) { return c == ' ' || c == '\t' || c == ','; };
 
-  // A line of sixteen bytes and more: the separators of sixteen bytes at a
-  // time found at once, the commas checked, then the values that begin
-  // among them read apart from one another (none waits for the end of the
-  // one before).
-  bool long_line(std::string_view l, std::size_t& k, bool& after_value) const {
-    const std::size_t n = l.size();
-    const char* const b = l.data();
-    std::uint32_t before = 1;  // the byte before the piece is a separator
-    for (std::size_t at = 0; at < n; at += 16) {
-      Separators16 s;
-      if (n - at >= 16) {
-        s = separators16(b + at);
-      } else {
-        // The last bytes: the sixteen that end the line, those looked at
-        // already dropped; no value begins past the end.
-        const unsigned rest = static_cast<unsigned>(n - at);
-        s = separators16(b + n - 16);
-        s.any = (s.any >> (16 - rest)) | (0xFFFFu << rest);
-        s.commas >>= 16 - rest;
-      }
-      const std::uint32_t starts = ~s.any & ((s.any << 1) | before) & 0xFFFFu;
-      before = s.any >> 15 & 1u;
-      // Each comma follows a value: one that begins after the comma
-      // before it, or before this piece (another is a null value).
-      bool value_before = after_value;
-      std::uint32_t since = 0;  // the bits above the last comma
-      for (std::uint32_t c = s.commas; c; c &= c - 1) {
-        const std::uint32_t bit = c & (0u - c);
-        if (!(value_before || (starts & (bit - 1) & ~since))) return false;
-        value_before = false;
-        since = (bit << 1) - 1;
-      }
-      // After the piece: whether its last value or comma is a value.
-      if (s.commas | starts)
-        after_value = starts && std::countl_zero(starts) < std::countl_zero(s.commas);
-      for (std::uint32_t st = starts; st; st &= st - 1) {
-        const unsigned i = static_cast<unsigned>(std::countr_zero(st));
-        float v = 0.0f;
-        if (!plain_word(b + at + i, b + n, b, stop, v)) return false;
-        out_[k++] = v;
-        if (k == n_) return true;
-      }
-    }
+  // Whether each comma among the bytes of a piece (its low bits: mine)
+  // follows a value: the first byte after the comma and the blanks after
+  // it must be no comma. That byte is where adding the bit after the comma
+  // to the run of blanks carries to. pending: a comma before the piece (or
+  // the start of the statement) still waits for its value, as it does
+  // after the piece (the carry out of its bytes).
+  static bool no_null_values(const Separators& s, std::uint64_t mine, std::uint64_t& pending) {
+    const std::uint64_t blanks = s.blanks & mine, commas = s.commas & mine;
+    const std::uint64_t sum = blanks + ((commas << 1) | pending);
+    if (sum & ~blanks & commas) return false;
+    if (mine == ~std::uint64_t{0})
+      pending = (sum < blanks ? 1 : 0) | (commas >> 63);
+    else
+      pending = (sum & ~mine) != 0 ? 1 : 0;
     return true;
   }
 
-  // A line of fewer than sixteen bytes, byte by byte.
-  bool values(std::string_view l, std::size_t& k, bool& after_value) const {
+  // Any word the short path below does not take (a word of nine bytes,
+  // a sign, an exponent, a longer number or one whose length is not
+  // known), read apart from the loop that calls it, so that the loop keeps
+  // its values in registers.
+  [[gnu::noinline]] static bool other_word(const char* p, const char* e, const char* lo,
+                                           unsigned len, float& v) {
+    if (len == 9 && nine_byte_value(word8::at(p, e, lo), static_cast<unsigned char>(p[8]), v))
+      return true;
+    return plain_word(p, e, lo, stop, v) != nullptr;
+  }
+
+  // The values of a line: a short line, or one of which only a few values
+  // are read, one value after the other.
+  [[gnu::always_inline]] bool take(std::string_view l, std::size_t& k, bool& after_value) const {
+    return l.size() < 16 || n_ - k <= 4 ? values(l, k, after_value) : long_line(l, k, after_value);
+  }
+
+  // long_line as a call of its own: the read of one line of text, whose
+  // few values are read inline.
+  [[gnu::noinline]] bool long_line_apart(std::string_view l, std::size_t& k,
+                                         bool& after_value) const {
+    return long_line(l, k, after_value);
+  }
+
+  // A line of sixteen bytes and more, 64 bytes at a time: the separators
+  // found at once and the commas checked, then the values that begin among
+  // them read apart from one another (none waits for the end of the one
+  // before), each from the length its separators give it: digits with at
+  // most one point, of at most eight bytes, at once (short_word_value). The
+  // values that begin in the last eight bytes of a piece are read with the
+  // next piece, which holds their ends.
+  [[gnu::always_inline]] bool long_line(std::string_view l, std::size_t& k_out,
+                                        bool& after_value) const {
+    constexpr std::uint64_t all = ~std::uint64_t{0}, first56 = (std::uint64_t{1} << 56) - 1;
+    const std::size_t n = l.size();
+    const char* const b = l.data();
+    const char* const e = b + n;
+    float* out = out_ + k_out;
+    float* const out_end = out_ + n_;
+    std::uint64_t before = 1;  // the byte before the piece is a separator
+    std::uint64_t pending = after_value ? 0 : 1;
+    for (std::size_t at = 0;; at += 56) {
+      const Separators s = separators64(b, n, at);
+      // The bytes of this piece: the first 56, or all that are left.
+      const bool last = at + 64 >= n;
+      const std::uint64_t mine = last ? all : first56;
+      // Without a comma only the start of the statement, or a comma before
+      // the piece, waits for a value: until the first byte that is no blank.
+      if (s.commas != 0) {
+        if (!no_null_values(s, mine, pending)) return false;
+      } else if (pending != 0 && (~s.blanks & mine) != 0) {
+        pending = 0;
+      }
+      const std::uint64_t sep = s.blanks | s.commas;
+      std::uint64_t starts = ~sep & ((sep << 1) | before) & mine;
+      before = sep >> 55 & 1;
+      const char* const piece = b + at;
+      for (; starts; starts &= starts - 1) {
+        const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+        // A word that reaches the end of the 64 bytes may go on past them:
+        // its length is not known.
+        const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
+        const char* const p = piece + i;
+        float v;
+        if (!(len <= 8 && short_word_value(word8::at(p, e, b), len, v)) &&
+            !other_word(p, e, b, i + len < 64 ? len : 64, v))
+          return false;
+        *out++ = v;
+        if (out == out_end) {
+          k_out = n_;
+          return true;
+        }
+      }
+      if (last) break;
+    }
+    k_out = static_cast<std::size_t>(out - out_);
+    after_value = pending == 0;
+    return true;
+  }
+
+  // A short line, or the few values read of a line, byte by byte.
+  [[gnu::always_inline]] bool values(std::string_view l, std::size_t& k, bool& after_value) const {
     const char* p = l.data();
     const char* const e = p + l.size();
     while (p < e) {
@@ -204,16 +339,7 @@ Rd list_read_reals(Unit& unit, float* out, int n) {
   const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
   const std::size_t start = unit.tell();
   fast_reals fast(out, count);
-  std::string_view line;
-  bool fast_ok = true;
-  while (!fast.done()) {
-    if (!unit.next(line)) break;
-    if (!fast.line(line)) {
-      fast_ok = false;
-      break;
-    }
-  }
-  if (fast_ok && fast.done()) return Rd::ok;
+  if (fast.lines(unit)) return Rd::ok;
   // The end of the file, or a form the fast path does not take: the full
   // reader reads the statement from its first line, so that its result and
   // its status are the full reader's.
@@ -221,11 +347,25 @@ Rd list_read_reals(Unit& unit, float* out, int n) {
   return status(fortran_io::read_list(unit, std::span<float>(out, count)));
 }
 
-Rd list_read_reals(std::string_view text, float* out, int n) {
-  const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
+namespace {
+
+// list_read_reals of a text past its few values: a call of its own, so
+// that the read of those keeps a small frame.
+[[gnu::noinline]] Rd text_reals(std::string_view text, float* out, std::size_t count) {
   fast_reals fast(out, count);
   if (fast.line(text) && fast.done()) return Rd::ok;
   return status(fortran_io::read_list(text, std::span<float>(out, count)));
+}
+
+}  // namespace
+
+Rd list_read_reals(std::string_view text, float* out, int n) {
+  const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
+  // The few values of a data line of columns.
+  if (count >= 1 && count <= 8 && text.size() >= 16 && text.size() <= 64 &&
+      few_plain_reals(text, out, count))
+    return Rd::ok;
+  return text_reals(text, out, count);
 }
 
 Rd fixed_read(Unit& unit, const fortran_io::format& fmt, const Items& items) {

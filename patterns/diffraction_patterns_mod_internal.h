@@ -286,6 +286,46 @@ template <class Stop, bool value = true>
   return plain_word(p, e, stop, v);
 }
 
+// The value of a word whose length len (1 .. 8) its separators gave, its
+// bytes the low bytes of w: as plain_word8 gives it when the word is digits
+// with at most one point among or around them. false for any other word
+// (a sign, an exponent, a point alone, two points), which plain_word then
+// reads. The bytes of w above the word are not looked at.
+[[gnu::always_inline]] inline bool short_word_value(std::uint64_t w, unsigned len, float& v) {
+  const std::uint64_t nd = word8::nondigits(w) & (~std::uint64_t{0} >> (64 - 8 * len));
+  if (nd == 0) {
+    v = decimal_value(word8::digits_value(w, len), 0);
+    return true;
+  }
+  const unsigned k = static_cast<unsigned>(std::countr_zero(nd)) / 8;
+  if ((nd & (nd - 1)) != 0 || static_cast<char>(w >> (8 * k)) != '.' || len == 1) return false;
+  // The digits without the point between them.
+  const std::uint64_t below = (std::uint64_t{1} << (8 * k)) - 1;
+  const std::uint64_t digits = (w & below) | ((w >> 8) & ~below);
+  v = decimal_value(word8::digits_value(digits, len - 1), len - 1 - k);
+  return true;
+}
+
+// The value of a word of nine bytes, the low bytes of w and the byte c
+// after them, as plain_word16 gives it when the word is eight digits and
+// one point among or after them; false for any other word.
+[[gnu::always_inline]] inline bool nine_byte_value(std::uint64_t w, unsigned char c, float& v) {
+  const std::uint64_t nd = word8::nondigits(w);
+  if (nd == 0) {
+    if (c != '.') return false;
+    v = decimal_value(word8::digits_value(w, 8), 0);
+    return true;
+  }
+  const unsigned k = static_cast<unsigned>(std::countr_zero(nd)) / 8;
+  if ((nd & (nd - 1)) != 0 || static_cast<char>(w >> (8 * k)) != '.' ||
+      static_cast<unsigned char>(c - '0') > 9)
+    return false;
+  const std::uint64_t below = (std::uint64_t{1} << (8 * k)) - 1;
+  const std::uint64_t digits = (w & below) | ((w >> 8) & ~below) | (std::uint64_t{c} << 56);
+  v = decimal_value(word8::digits_value(digits, 8), 8 - k);
+  return true;
+}
+
 inline bool fast_real(std::string_view word, float& v) {
   return !word.empty() && plain_number(word.data(), word.data() + word.size(), v);
 }

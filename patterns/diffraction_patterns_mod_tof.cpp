@@ -117,7 +117,7 @@ namespace {
 
 // True when the first len characters of the line, its leading blanks
 // removed, begin with "BANK".
-bool bank_line(std::string_view line, std::size_t len) {
+[[gnu::always_inline]] inline bool bank_line(std::string_view line, std::size_t len) {
   line = line.substr(0, len);
   std::size_t i = 0;
   while (i < line.size() && line[i] == ' ') ++i;

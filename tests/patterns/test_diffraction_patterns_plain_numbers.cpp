@@ -4,6 +4,7 @@
 // give the same values, bit for bit, and the same status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <span>
@@ -318,6 +319,80 @@ TEST(PatternPlainNumbers, WordsBeforeTheirSeparatorsReadAsAlone) {
     const char* const q = dd::plain_word(w.data(), w.data() + w.size(), blank, v);
     EXPECT_EQ(q != nullptr, ok) << w;
     if (q && ok) EXPECT_EQ(bits({v}), bits({alone})) << w;
+  }
+}
+
+// Generated lines of the words and separators data lines hold (counts,
+// decimals of up to ten bytes, now and then a sign, an exponent, a null
+// value, a slash or a letter), of every length about the 16-, 56- and
+// 64-byte pieces the fast path looks at: read alone and as the records of a
+// file (LF, CR LF, the last line with and without its line end), they give
+// the full reader's status and bits.
+TEST(PatternPlainNumbers, GeneratedLinesMatchTheFullReader) {
+  std::mt19937 gen(17);
+  auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+  const char* const seps[] = {" ", " ", "  ", ",", ", ", " ,", "\t", "   "};
+  const char* const rare[] = {",,", " / ", "x", "-", "1e5", "2.5D1", "3*", "+4", " , ,"};
+  auto word = [&] {
+    std::string w;
+    const int digits = 1 + pick(9);
+    const int point = pick(3) == 0 ? -1 : pick(digits + 1);
+    for (int k = 0; k < digits; ++k) {
+      if (k == point) w += '.';
+      w += static_cast<char>('0' + pick(10));
+    }
+    if (point == digits) w += '.';
+    return w;
+  };
+  auto line = [&](std::size_t bytes, int& values) {
+    std::string l(static_cast<std::size_t>(pick(3)), ' ');
+    values = 0;
+    while (l.size() < bytes) {
+      l += pick(60) == 0 ? rare[pick(9)] : word();
+      ++values;
+      l += seps[pick(8)];
+    }
+    return l;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    int values = 0;
+    const std::string text = line(static_cast<std::size_t>(10 + i % 130), values);
+    // All the values of the line and about as many, and the first few of
+    // them, as the data lines of columns are read.
+    for (const int n : {std::max(1, values - 1 + pick(3)), 1 + pick(8)}) {
+      std::vector<float> fast(n, unset), full(n, unset);
+      const dd::Rd a = dd::list_read_reals(text, fast.data(), n);
+      const dd::Rd b = status(fortran_io::read_list(text, std::span<float>(full)));
+      ASSERT_EQ(a, b) << "'" << text << "' " << n;
+      if (b != dd::Rd::error) ASSERT_EQ(bits(fast), bits(full)) << "'" << text << "' " << n;
+    }
+  }
+  for (int i = 0; i < 200; ++i) {
+    std::string text;
+    int total = 0;
+    const char* const end = pick(2) == 0 ? "\n" : "\r\n";
+    for (int r = 0, lines = 1 + pick(6); r < lines; ++r) {
+      int values = 0;
+      text += line(static_cast<std::size_t>(pick(140)), values);
+      total += values;
+      if (r + 1 < lines || pick(2) == 0) text += end;
+    }
+    // As many values as the records hold at most: the end of the file is
+    // the unit's (ListRecordsMatchTheFullReader).
+    const int n = total - pick(3);
+    if (n < 1) continue;
+    const std::string path = pattern_files::temp_file(text);
+    int number = -1;
+    string_utilities::get_logunit(number);
+    ASSERT_TRUE(string_utilities::open_unit(number, path, string_utilities::unit_access::read));
+    dp::Unit unit(number, text.size());
+    std::vector<float> fast(n, unset), full(n, unset);
+    const dd::Rd a = dd::list_read_reals(unit, fast.data(), n);
+    string_utilities::close_unit(number);
+    fortran_io::text_lines lines(text);
+    const dd::Rd b = status(fortran_io::read_list(lines, std::span<float>(full)));
+    ASSERT_EQ(a, b) << "'" << text << "'";
+    if (b != dd::Rd::error) ASSERT_EQ(bits(fast), bits(full)) << "'" << text << "'";
   }
 }
 
