@@ -243,7 +243,13 @@ bool allocate_taking_y(typebas& pat, std::vector<float>& ys, std::vector<float>*
   return true;
 }
 
-bool allocate_counts(typebas& pat, std::vector<float>& ys, float per, std::vector<float>* xs) {
+namespace {
+
+// allocate_counts with the variance of a point sigma_of(y) of its
+// intensity; sigma_finite: whether sigma is finite wherever y is.
+template <class SigmaOf>
+bool allocate_with_sigma(typebas& pat, std::vector<float>& ys, std::vector<float>* xs,
+                         const SigmaOf& sigma_of, bool sigma_finite) {
   if (ys.empty() || ys.size() > 2147483647u || (xs && xs->size() != ys.size()))
     return allocate_taking_y(pat, ys, xs);
   pat.npts = static_cast<int>(ys.size());
@@ -262,27 +268,39 @@ bool allocate_counts(typebas& pat, std::vector<float>& ys, float per, std::vecto
       x_finite = std::isfinite(pat.x[0]) && std::isfinite(pat.x[n - 1]);
     };
   }
-  // y over per (per 1: y itself), floored as floor_variances does. With
-  // per 1 a variance is finite where y is.
-  whole.sigma = [&pat, n, per, &y_finite] {
+  whole.sigma = [&pat, n, &sigma_of, &y_finite] {
     y_finite = y_range_finite(pat);
     const float* const y = pat.y.data();
-    if (per == 1.0f) {
-      const auto at = [y](std::ptrdiff_t i) { return y[i] <= 1.0e-5f ? 1.0f : y[i]; };
-      fill_generated(pat.sigma, n, at);
-    } else {
-      const auto at = [y, per](std::ptrdiff_t i) {
-        const float s = y[i] / per;
-        return s <= 1.0e-5f ? 1.0f : s;
-      };
-      fill_generated(pat.sigma, n, at);
-    }
+    const auto at = [y, &sigma_of](std::ptrdiff_t i) { return sigma_of(y[i]); };
+    fill_generated(pat.sigma, n, at);
   };
   allocate_arrays(pat, &ys, xs, whole);
   ys.clear();
   if (xs) xs->clear();
-  mark_finite(pat, x_finite, y_finite, y_finite && per == 1.0f, true);
+  mark_finite(pat, x_finite, y_finite, y_finite && sigma_finite, true);
   return true;
+}
+
+}  // namespace
+
+bool allocate_counts(typebas& pat, std::vector<float>& ys, float per, std::vector<float>* xs) {
+  // y over per (per 1: y itself), floored as floor_variances does. With
+  // per 1 a variance is finite where y is.
+  if (per == 1.0f)
+    return allocate_with_sigma(
+        pat, ys, xs, [](float y) { return y <= 1.0e-5f ? 1.0f : y; }, true);
+  return allocate_with_sigma(
+      pat, ys, xs,
+      [per](float y) {
+        const float s = y / per;
+        return s <= 1.0e-5f ? 1.0f : s;
+      },
+      false);
+}
+
+bool allocate_variances_as_y(typebas& pat, std::vector<float>& ys) {
+  return allocate_with_sigma(
+      pat, ys, nullptr, [](float y) { return y; }, true);
 }
 
 }  // namespace detail

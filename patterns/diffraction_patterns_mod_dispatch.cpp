@@ -207,14 +207,20 @@ void read_pattern_free(Unit& unit, typebas& pat) {
     set_error(" Error in Intensity file, check your instr parameter");
     return;
   }
-  if (!allocate(pat, pat.npts)) return;
-  if (list_read_reals(unit, pat.y.data(), pat.npts) != Rd::ok) {
+  // The intensities read into an array of their own, which becomes y;
+  // x and sigma are then written once from them (no zeros first), and
+  // the range and finiteness of y found on the way.
+  std::vector<float> ys;
+  ys.reserve(static_cast<std::size_t>(pat.npts));
+  string_utilities::ask_huge_pages(ys.data(), ys.capacity() * sizeof(float));
+  ys.resize(static_cast<std::size_t>(pat.npts));
+  if (list_read_reals(unit, ys.data(), pat.npts) != Rd::ok) {
+    // As before: the arrays allocated, y holding what was read.
+    allocate_taking_y(pat, ys);
     set_error(" Error in Intensity file, check your instr parameter");
     return;
   }
-  equal_steps(pat);
-  for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = pat.y[i];
-  y_range(pat);
+  allocate_variances_as_y(pat, ys);
 }
 
 }  // namespace diffraction_patterns_mod

@@ -656,6 +656,9 @@ bool allocate_taking_y(typebas& pat, std::vector<float>& ys, std::vector<float>*
 // again. false, with the error state set, as allocate_taking_y.
 bool allocate_counts(typebas& pat, std::vector<float>& ys, float per = 1.0f,
                      std::vector<float>* xs = nullptr);
+// The same with each variance the intensity itself, not floored (the free
+// format's variances).
+bool allocate_variances_as_y(typebas& pat, std::vector<float>& ys);
 // y_range, which also tells whether every y is a finite number.
 bool y_range_finite(typebas& pat);
 // counting_variances for every point and y_range in one pass over y, which
