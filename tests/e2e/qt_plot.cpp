@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/tvar_main.h"
 #include "plot/profile_fixtures.h"
@@ -32,35 +33,43 @@ int main(int argc, char** argv) {
   auto* closer = start_program(argc, argv);
   namespace g = tvar_param_global;
 
-  // Each profile is loaded at one step and looked at the next, once the
-  // window has settled (toolbars of the new mode, the resize they bring).
-  ui_qt::run_later(2500, [&] {
-    closer->stop();
-    two_theta_axes();
-    profile_fixtures::put_data_profile(1, 2201, 10.f, 0.05f, 0.f, "quartz.dat");
-    tvar_graphics::plot_remake();
-  });
-  ui_qt::run_later(3500, [&] {
+  // Each profile is loaded at one stage and looked at the next, once the
+  // window has settled (toolbars of the new mode, the resize they bring):
+  // a stage waits for the picture to take the client area's size.
+  const auto fills_client = [] {
     const QImage& img = ui::window_image(0);
-    check(string_utilities::rtrim(g::PlotMode) == "single", "one profile plots as single");
-    check(img.width() == ui::winfowindow(1) && img.height() == ui::winfowindow(2),
-          "the plot fills the client area");
-    check(count_colour(img, g::Prefs.G2dForeColour) > img.width() * img.height() / 4,
-          "the plot area shows");
-    check(count_colour(img, g::Prefs.ProfStyle[0].LineColour, 40) > 200, "the curve shows");
-    check(ui_qt::save_screenshot(0, single_shot), "screenshot saved to " + single_shot);
-    profile_fixtures::put_prf_profile(2);
-    tvar_graphics::plot_remake();
-  });
-  ui_qt::run_later(4500, [&] {
-    const QImage& img = ui::window_image(0);
-    check(string_utilities::rtrim(g::PlotMode) == "multi", "two profiles plot as multi");
-    check(img.height() == ui::winfowindow(2), "the plot fills the client area");
-    check(count_colour(img, g::Prefs.ReflColour, 60) > 100, "the reflection ticks show");
-    check(count_colour(img, g::Prefs.YdifColour, 60) > 100, "the difference curve shows");
-    check(ui_qt::save_screenshot(0, prf_shot), "screenshot saved to " + prf_shot);
-    exit_program();
-  });
+    return img.width() == ui::winfowindow(1) && img.height() == ui::winfowindow(2);
+  };
+  std::vector<Stage> stages = {
+      {[] { return true; },
+       [&] {
+         closer->stop();
+         two_theta_axes();
+         profile_fixtures::put_data_profile(1, 2201, 10.f, 0.05f, 0.f, "quartz.dat");
+         tvar_graphics::plot_remake();
+       }},
+      {fills_client,
+       [&] {
+         const QImage& img = ui::window_image(0);
+         check(string_utilities::rtrim(g::PlotMode) == "single", "one profile plots as single");
+         check(fills_client(), "the plot fills the client area");
+         check(count_colour(img, g::Prefs.G2dForeColour) > img.width() * img.height() / 4,
+               "the plot area shows");
+         check(count_colour(img, g::Prefs.ProfStyle[0].LineColour, 40) > 200, "the curve shows");
+         check(ui_qt::save_screenshot(0, single_shot), "screenshot saved to " + single_shot);
+         profile_fixtures::put_prf_profile(2);
+         tvar_graphics::plot_remake();
+       }},
+      {fills_client, [&] {
+         const QImage& img = ui::window_image(0);
+         check(string_utilities::rtrim(g::PlotMode) == "multi", "two profiles plot as multi");
+         check(img.height() == ui::winfowindow(2), "the plot fills the client area");
+         check(count_colour(img, g::Prefs.ReflColour, 60) > 100, "the reflection ticks show");
+         check(count_colour(img, g::Prefs.YdifColour, 60) > 100, "the difference curve shows");
+         check(ui_qt::save_screenshot(0, prf_shot), "screenshot saved to " + prf_shot);
+         exit_program();
+       }}};
+  run_stages(stages, 2500);
   end_within(30000);
 
   int rc = tvar_main::run();
