@@ -341,16 +341,31 @@ class fast_reals {
       std::uint64_t starts = ~sep & ((sep << 1) | before) & mine;
       before = sep >> 55 & 1;
       const char* const piece = b + at;
-      for (; starts; starts &= starts - 1) {
-        const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+      // The value of the word at byte i of the piece into v.
+      const auto word = [&](unsigned i, std::uint64_t w, float& v) {
         // A word that reaches the end of the 64 bytes may go on past them:
         // its length is not known.
         const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
         const char* const p = piece + i;
+        return (len <= 8 && short_word_value(w, len, v)) ||
+               other_word<Lf>(p, e, b, i + len < 64 ? len : 64, v);
+      };
+      if (!last && out_end - out >= 64) {
+        // Room for every value of the piece, whose words all have their
+        // eight bytes in the line: no look at the end of either.
+        for (; starts; starts &= starts - 1) {
+          const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+          float v;
+          if (!word(i, word8::load(piece + i), v)) return false;
+          *out++ = v;
+        }
+        continue;
+      }
+      for (; starts; starts &= starts - 1) {
+        const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+        const char* const p = piece + i;
         float v;
-        if (!(len <= 8 && short_word_value(word8::at(p, e, b), len, v)) &&
-            !other_word<Lf>(p, e, b, i + len < 64 ? len : 64, v))
-          return false;
+        if (!word(i, word8::at(p, e, b), v)) return false;
         *out++ = v;
         if (out == out_end) {
           if constexpr (Lf) *last_at = p;
