@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 #if defined(__SSE2__)
@@ -54,25 +55,48 @@ Rd list_read(std::string_view text, std::initializer_list<double*> items) {
 
 namespace {
 
+// The number of '\n' in [b, e).
+std::size_t line_ends(const char* b, const char* e) {
+  std::size_t n = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (e - b >= 16) {
+    // Up to 255 blocks counted in the bytes of acc, then summed.
+    __m128i acc = _mm_setzero_si128();
+    for (int j = 0; j < 255 && e - b >= 16; ++j, b += 16)
+      acc = _mm_sub_epi8(acc,
+                         _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), lf));
+    const __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
+    n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+         static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; b < e; ++b) n += *b == '\n' ? 1 : 0;
+  return n;
+}
+
 // The blanks (and tabs) and the commas among the bytes of a line: bit i
-// for byte i of the piece looked at.
+// for byte i of the piece looked at. Over several records at once (Lf), a
+// line end '\n' is a blank too.
 struct Separators {
   std::uint64_t blanks, commas;
 };
 
 // Sixteen bytes at p.
+template <bool Lf = false>
 Separators separators16(const char* p) {
 #if defined(__SSE2__)
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i comma = _mm_cmpeq_epi8(c, _mm_set1_epi8(','));
-  const __m128i blank =
+  __m128i blank =
       _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(c, _mm_set1_epi8('\t')));
+  if constexpr (Lf) blank = _mm_or_si128(blank, _mm_cmpeq_epi8(c, _mm_set1_epi8('\n')));
   return {static_cast<std::uint32_t>(_mm_movemask_epi8(blank)),
           static_cast<std::uint32_t>(_mm_movemask_epi8(comma))};
 #else
   Separators s{0, 0};
   for (unsigned i = 0; i < 16; ++i) {
-    s.blanks |= std::uint64_t{p[i] == ' ' || p[i] == '\t'} << i;
+    s.blanks |= std::uint64_t{p[i] == ' ' || p[i] == '\t' || (Lf && p[i] == '\n')} << i;
     s.commas |= std::uint64_t{p[i] == ','} << i;
   }
   return s;
@@ -81,8 +105,9 @@ Separators separators16(const char* p) {
 
 // The separators of sixteen bytes at off of a line added to s at their
 // place.
+template <bool Lf = false>
 inline void add_separators16(Separators& s, const char* b, std::size_t off) {
-  const Separators q = separators16(b + off);
+  const Separators q = separators16<Lf>(b + off);
   s.blanks |= q.blanks << off;
   s.commas |= q.commas << off;
 }
@@ -92,12 +117,13 @@ inline void add_separators16(Separators& s, const char* b, std::size_t off) {
 // Past the last 64 bytes of a line, its last 64 are looked at and moved
 // down; a line of fewer than 64 bytes is looked at sixteen bytes at a time,
 // its last sixteen in place of those it ends within.
+template <bool Lf = false>
 inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
   const std::size_t rest = n - at;
   Separators s{0, 0};
   if (rest >= 64 || n >= 64) {
     const std::size_t from = rest >= 64 ? at : n - 64;
-    for (std::size_t off = 0; off < 64; off += 16) add_separators16(s, b + from, off);
+    for (std::size_t off = 0; off < 64; off += 16) add_separators16<Lf>(s, b + from, off);
     if (rest >= 64) return s;
     const unsigned d = static_cast<unsigned>(64 - rest);
     s.blanks = (s.blanks >> d) | (~std::uint64_t{0} << rest);
@@ -105,10 +131,10 @@ inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
     return s;
   }
   s.blanks = ~std::uint64_t{0} << n;
-  add_separators16(s, b, 0);
-  add_separators16(s, b, n < 32 ? n - 16 : 16);
-  if (n > 32) add_separators16(s, b, n < 48 ? n - 16 : 32);
-  if (n > 48) add_separators16(s, b, n - 16);
+  add_separators16<Lf>(s, b, 0);
+  add_separators16<Lf>(s, b, n < 32 ? n - 16 : 16);
+  if (n > 32) add_separators16<Lf>(s, b, n < 48 ? n - 16 : 32);
+  if (n > 48) add_separators16<Lf>(s, b, n - 16);
   return s;
 }
 
@@ -174,8 +200,18 @@ class fast_reals {
     std::size_t k = k_;
     bool after_value = after_value_;
     std::string_view l;
-    while (k < n_)
+    while (k < n_) {
+      // The whole lines of the piece read last at once, up to the first
+      // '\r' in it; the line that goes on into the next piece, and those
+      // from a '\r' on, one after the other.
+      const std::string_view rest = unit.piece_rest();
+      if (rest.size() >= 128) {
+        const int r = records(unit, rest, k, after_value);
+        if (r < 0) return false;
+        if (k == n_) break;
+      }
       if (!unit.next(l) || !take(l, k, after_value)) return false;
+    }
     k_ = k;
     after_value_ = after_value;
     return true;
@@ -185,6 +221,10 @@ class fast_reals {
  private:
   // The characters that end a value.
   static constexpr auto stop = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+  // Those over several records at once.
+  static constexpr auto stop_lf = [](char c) {
+    return c == ' ' || c == '\t' || c == ',' || c == '\n';
+  };
 
   // Whether each comma among the bytes of a piece (its low bits: mine)
   // follows a value: the first byte after the comma and the blanks after
@@ -207,11 +247,48 @@ class fast_reals {
   // a sign, an exponent, a longer number or one whose length is not
   // known), read apart from the loop that calls it, so that the loop keeps
   // its values in registers.
+  template <bool Lf = false>
   [[gnu::noinline]] static bool other_word(const char* p, const char* e, const char* lo,
                                            unsigned len, float& v) {
     if (len == 9 && nine_byte_value(word8::at(p, e, lo), static_cast<unsigned char>(p[8]), v))
       return true;
-    return plain_word(p, e, lo, stop, v) != nullptr;
+    if constexpr (Lf)
+      return plain_word(p, e, lo, stop_lf, v) != nullptr;
+    else
+      return plain_word(p, e, lo, stop, v) != nullptr;
+  }
+
+  // The whole lines of rest (the unread bytes of the unit's piece) up to
+  // its first '\r' read as one text whose line ends are blanks, and taken
+  // from the unit as the records read: the records up to the one that holds
+  // the statement's last value, or all of them. 1 when lines were taken,
+  // 0 when none were (too few bytes), -1 for a form the fast path does not
+  // take.
+  int records(Unit& unit, std::string_view rest, std::size_t& k, bool& after_value) const {
+    const char* const b = rest.data();
+    std::size_t size = rest.size();
+    if (const void* cr = std::memchr(b, '\r', size))
+      size = static_cast<std::size_t>(static_cast<const char*>(cr) - b);
+    // The last line end before it.
+    std::size_t nl = size;
+    while (nl > 0 && b[nl - 1] != '\n') --nl;
+    if (nl < 65) return 0;
+    --nl;
+    const char* last = nullptr;
+    if (!long_line<true>(std::string_view(b, nl), k, after_value, &last)) return -1;
+    // The record that holds the last value read, or the last one.
+    const char* end = b + nl;
+    if (last) {
+      if (const void* q = std::memchr(last, '\n', static_cast<std::size_t>(end - last)))
+        end = static_cast<const char*>(q);
+    } else {
+      last = end;
+    }
+    const char* start = last;
+    while (start > b && start[-1] != '\n') --start;
+    unit.take_records(end + 1, line_ends(b, end) + 1,
+                      std::string_view(start, static_cast<std::size_t>(end - start)));
+    return 1;
   }
 
   // The values of a line: a short line, or one of which only a few values
@@ -234,8 +311,12 @@ class fast_reals {
   // most one point, of at most eight bytes, at once (short_word_value). The
   // values that begin in the last eight bytes of a piece are read with the
   // next piece, which holds their ends.
-  [[gnu::always_inline]] bool long_line(std::string_view l, std::size_t& k_out,
-                                        bool& after_value) const {
+  // Over several records at once (Lf), the line ends are blanks, and
+  // *last_at points to the last value once the statement has all its
+  // values.
+  template <bool Lf = false>
+  [[gnu::always_inline]] bool long_line(std::string_view l, std::size_t& k_out, bool& after_value,
+                                        const char** last_at = nullptr) const {
     constexpr std::uint64_t all = ~std::uint64_t{0}, first56 = (std::uint64_t{1} << 56) - 1;
     const std::size_t n = l.size();
     const char* const b = l.data();
@@ -245,7 +326,7 @@ class fast_reals {
     std::uint64_t before = 1;  // the byte before the piece is a separator
     std::uint64_t pending = after_value ? 0 : 1;
     for (std::size_t at = 0;; at += 56) {
-      const Separators s = separators64(b, n, at);
+      const Separators s = separators64<Lf>(b, n, at);
       // The bytes of this piece: the first 56, or all that are left.
       const bool last = at + 64 >= n;
       const std::uint64_t mine = last ? all : first56;
@@ -260,18 +341,34 @@ class fast_reals {
       std::uint64_t starts = ~sep & ((sep << 1) | before) & mine;
       before = sep >> 55 & 1;
       const char* const piece = b + at;
-      for (; starts; starts &= starts - 1) {
-        const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+      // The value of the word at byte i of the piece into v.
+      const auto word = [&](unsigned i, std::uint64_t w, float& v) {
         // A word that reaches the end of the 64 bytes may go on past them:
         // its length is not known.
         const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
         const char* const p = piece + i;
+        return (len <= 8 && short_word_value(w, len, v)) ||
+               other_word<Lf>(p, e, b, i + len < 64 ? len : 64, v);
+      };
+      if (!last && out_end - out >= 64) {
+        // Room for every value of the piece, whose words all have their
+        // eight bytes in the line: no look at the end of either.
+        for (; starts; starts &= starts - 1) {
+          const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+          float v;
+          if (!word(i, word8::load(piece + i), v)) return false;
+          *out++ = v;
+        }
+        continue;
+      }
+      for (; starts; starts &= starts - 1) {
+        const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+        const char* const p = piece + i;
         float v;
-        if (!(len <= 8 && short_word_value(word8::at(p, e, b), len, v)) &&
-            !other_word(p, e, b, i + len < 64 ? len : 64, v))
-          return false;
+        if (!word(i, word8::at(p, e, b), v)) return false;
         *out++ = v;
         if (out == out_end) {
+          if constexpr (Lf) *last_at = p;
           k_out = n_;
           return true;
         }

@@ -102,6 +102,45 @@ TEST(PatternPlainNumbers, ListLinesMatchTheFullReader) {
   }
 }
 
+// n reals read from the file at path by list_read_reals or by the full
+// reader on a unit: the status, the values, and where the unit stands
+// after them (the records read, and the next record).
+struct UnitRead {
+  dd::Rd status;
+  std::vector<float> values;
+  std::size_t records;
+  std::string next;
+};
+
+UnitRead read_unit(const std::string& path, std::size_t size, int n, bool fast) {
+  int number = -1;
+  string_utilities::get_logunit(number);
+  EXPECT_TRUE(string_utilities::open_unit(number, path, string_utilities::unit_access::read));
+  dp::Unit unit(number, size);
+  UnitRead r{dd::Rd::ok, std::vector<float>(static_cast<std::size_t>(n), unset), 0, {}};
+  r.status = fast ? dd::list_read_reals(unit, r.values.data(), n)
+                  : status(fortran_io::read_list(unit, std::span<float>(r.values)));
+  r.records = unit.tell();
+  std::string_view l;
+  r.next = unit.next(l) ? std::string(l) : "(end)";
+  string_utilities::close_unit(number);
+  return r;
+}
+
+// Both reads of n reals from text as a file give the same status, values
+// and place in the file.
+void expect_unit_reads_agree(const std::string& text, int n, const std::string& what) {
+  const std::string path = pattern_files::temp_file(text);
+  const UnitRead a = read_unit(path, text.size(), n, true);
+  const UnitRead b = read_unit(path, text.size(), n, false);
+  ASSERT_EQ(a.status, b.status) << what;
+  if (b.status == dd::Rd::error) return;
+  ASSERT_EQ(bits(a.values), bits(b.values)) << what;
+  if (b.status != dd::Rd::ok) return;
+  ASSERT_EQ(a.records, b.records) << what;
+  ASSERT_EQ(a.next, b.next) << what;
+}
+
 // The same statements over the records of a file, whose line ends may be
 // CR LF or CR alone; a form the fast path does not take on a later record
 // sends the whole statement back to the full reader.
@@ -125,8 +164,29 @@ TEST(PatternPlainNumbers, ListRecordsMatchTheFullReader) {
       // null value between them.
       {"1 2 3 4 5 6 7 8 9 10,\n,11 12\n", 13},
       {"1 2 3 4 5 6 7 8 9 10,\n11 12\n", 12},
+      // Records of more than 64 bytes, read many at once: the statement
+      // ends within one, a null value or another form further on.
+      {"11 22 33 44 55 66 77 88 99 10 11 12 13 14 15 16 17 18 19 20 21 22 23\n"
+       "24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46\n"
+       "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26\n"
+       "next\n",
+       50},
+      {"11 22 33 44 55 66 77 88 99 10 11 12 13 14 15 16 17 18 19 20 21 22 23,\n"
+       ",24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46\n",
+       40},
+      {"11 22 33 44 55 66 77 88 99 10 11 12 13 14 15 16 17 18 19 20 21 22 23\n"
+       "24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 40 41 42 43 1.5d0 46\n",
+       40},
+      {"11 22 33 44 55 66 77 88 99 10 11 12 13 14 15 16 17 18 19 20 21 22 23\n"
+       "24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46\r\n"
+       "47 48\r\n",
+       48},
+      {"1234567.125 22 33 44 55 66 77 88 99 10 11 12 13 14 15 16 17 18 19 20\n"
+       "24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46\n",
+       40},
   };
   for (const FileCase& c : cases) {
+    expect_unit_reads_agree(c.text, c.n, c.text);
     const std::string path = pattern_files::temp_file(c.text);
     int number = -1;
     string_utilities::get_logunit(number);
@@ -344,11 +404,11 @@ TEST(PatternPlainNumbers, GeneratedLinesMatchTheFullReader) {
     if (point == digits) w += '.';
     return w;
   };
-  auto line = [&](std::size_t bytes, int& values) {
+  auto line = [&](std::size_t bytes, int& values, bool plain = false) {
     std::string l(static_cast<std::size_t>(pick(3)), ' ');
     values = 0;
     while (l.size() < bytes) {
-      l += pick(60) == 0 ? rare[pick(9)] : word();
+      l += !plain && pick(60) == 0 ? rare[pick(9)] : word();
       ++values;
       l += seps[pick(8)];
     }
@@ -393,7 +453,20 @@ TEST(PatternPlainNumbers, GeneratedLinesMatchTheFullReader) {
     const dd::Rd b = status(fortran_io::read_list(lines, std::span<float>(full)));
     ASSERT_EQ(a, b) << "'" << text << "'";
     if (b != dd::Rd::error) ASSERT_EQ(bits(fast), bits(full)) << "'" << text << "'";
+    expect_unit_reads_agree(text, std::max(1, n - pick(3 * n / 4 + 1)), "'" + text + "'");
   }
+  // A file of more than one piece of the unit (1 MB), its records going on
+  // from one piece into the next, one of them ending in "\r\n": read all
+  // its values, and all but a few.
+  std::string big;
+  int values = 0;
+  while (big.size() < 2300000) {
+    int v = 0;
+    big += line(static_cast<std::size_t>(20 + pick(120)), v, true);
+    values += v;
+    big += big.size() > 1500000 && big.size() < 1500150 ? "\r\n" : "\n";
+  }
+  for (const int n : {values, values - 7}) expect_unit_reads_agree(big, n, "big file");
 }
 
 // Numbers read eight bytes at a time give what the digit-by-digit path
