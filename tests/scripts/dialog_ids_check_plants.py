@@ -11,13 +11,11 @@ the focus 0, numbers in comments and strings), must pass.
 Usage: dialog_ids_check_plants.py ROOT
 """
 import pathlib
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from plant_harness import Plants
 
 root = pathlib.Path(sys.argv[1]).resolve()
-script = root / "scripts" / "check-dialog-ids.py"
 FOLDERS = ["app", "operations", "plot", "profiles", "reflections", "state", "ui"]
 
 # (file, planted text, line of the call within the plant)
@@ -42,38 +40,12 @@ PASSING = [
 ]
 
 
-def run(tree):
-    r = subprocess.run([sys.executable, str(script), str(tree)], capture_output=True, text=True)
-    return r.returncode, r.stdout + r.stderr
-
-
-failures = []
-with tempfile.TemporaryDirectory() as tmp:
-    tree = pathlib.Path(tmp) / "tree"
-    for f in FOLDERS:
-        shutil.copytree(root / f, tree / f, ignore=shutil.ignore_patterns("*.txt", "*.cmake"))
-    code, out = run(tree)
-    if code != 0:
-        failures.append(f"the untouched copy fails:\n{out}")
+with Plants(root, "check-dialog-ids.py", FOLDERS) as p:
+    p.expect_clean("the untouched copy fails")
     for rel, text, line in FAILING:
-        target = tree / rel
-        target.write_text(text + "\n")
-        code, out = run(tree)
-        if code != 1 or f"{rel}:{line}:" not in out:
-            failures.append(f"planted {text!r} in {rel}: exit {code}\n{out}")
-        target.unlink()
+        p.expect_fails_at(rel, text, line)
     for rel, text in PASSING:
-        target = tree / rel
-        target.write_text(text + "\n")
-        code, out = run(tree)
-        if code != 0:
-            failures.append(f"planted {text!r} in {rel} (named or no identifier): exit {code}\n{out}")
-        target.unlink()
-    code, out = run(tree)
-    if code != 0:
-        failures.append(f"the copy fails after the plants are removed:\n{out}")
-
-if failures:
-    print("\n\n".join(failures))
-    sys.exit(1)
-print(f"dialog-id check: {len(FAILING)} planted bare identifiers found, {len(PASSING)} named calls pass")
+        p.expect_passes(rel, text, "named or no identifier")
+    p.expect_clean("the copy fails after the plants are removed")
+p.finish(f"dialog-id check: {len(FAILING)} planted bare identifiers found, "
+         f"{len(PASSING)} named calls pass")

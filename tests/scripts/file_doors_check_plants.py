@@ -13,13 +13,11 @@ strings) must pass, and so must the doors' own source.
 Usage: file_doors_check_plants.py ROOT
 """
 import pathlib
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from plant_harness import Plants
 
 root = pathlib.Path(sys.argv[1]).resolve()
-script = root / "scripts" / "check-file-doors.py"
 FOLDERS = ["app", "utilities", "resources", "ui", "patterns", "symmetry", "crystal", "state",
            "profiles", "plot", "operations", "reflections"]
 
@@ -58,48 +56,17 @@ PASSING = [
 ]
 
 
-def run(tree):
-    r = subprocess.run([sys.executable, str(script), str(tree)], capture_output=True, text=True)
-    return r.returncode, r.stdout + r.stderr
-
-
-failures = []
-with tempfile.TemporaryDirectory() as tmp:
-    tree = pathlib.Path(tmp) / "tree"
-    for f in FOLDERS:
-        shutil.copytree(root / f, tree / f, ignore=shutil.ignore_patterns("*.txt", "*.cmake"))
-    code, out = run(tree)
-    if code != 0:
-        failures.append(f"the untouched copy fails:\n{out}")
-    doors = (tree / "utilities" / "whole_files.cpp").read_text()
+with Plants(root, "check-file-doors.py", FOLDERS) as p:
+    p.expect_clean("the untouched copy fails")
+    doors = (p.tree / "utilities" / "whole_files.cpp").read_text()
     if "::open(" not in doors:
-        failures.append("the doors' source opens nothing: the allowance is not exercised")
+        p.failures.append("the doors' source opens nothing: the allowance is not exercised")
     for rel, text, line in FAILING:
-        target = tree / rel
-        target.write_text(text + "\n")
-        code, out = run(tree)
-        if code != 1 or f"{rel}:{line}:" not in out:
-            failures.append(f"planted {text!r} in {rel}: exit {code}\n{out}")
-        target.unlink()
+        p.expect_fails_at(rel, text, line)
     for rel, text in PASSING:
-        target = tree / rel
-        target.write_text(text + "\n")
-        code, out = run(tree)
-        if code != 0:
-            failures.append(f"planted {text!r} in {rel} (no file opened): exit {code}\n{out}")
-        target.unlink()
+        p.expect_passes(rel, text, "no file opened")
     # The doors are allowed in their own source only: the same opening in
     # another file of utilities fails.
-    (tree / "utilities" / "whole_files_copy.cpp").write_text(doors)
-    code, out = run(tree)
-    if code != 1 or "utilities/whole_files_copy.cpp:" not in out:
-        failures.append(f"the doors' code outside their source passes: exit {code}\n{out}")
-    (tree / "utilities" / "whole_files_copy.cpp").unlink()
-    code, out = run(tree)
-    if code != 0:
-        failures.append(f"the copy fails after the plants are removed:\n{out}")
-
-if failures:
-    print("\n\n".join(failures))
-    sys.exit(1)
-print(f"file-door check: {len(FAILING)} planted openings found, {len(PASSING)} others pass")
+    p.expect_fails_at("utilities/whole_files_copy.cpp", doors, what="the doors' code")
+    p.expect_clean("the copy fails after the plants are removed")
+p.finish(f"file-door check: {len(FAILING)} planted openings found, {len(PASSING)} others pass")

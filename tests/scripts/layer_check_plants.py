@@ -8,14 +8,11 @@ deeper) and requires the check to fail naming the planted line.
 Usage: layer_check_plants.py ROOT
 """
 import pathlib
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from plant_harness import Plants
 
 root = pathlib.Path(sys.argv[1]).resolve()
-script = root / "scripts" / "check-layers.py"
-sys.path.insert(0, str(script.parent))
 FOLDERS = ["utilities", "resources", "ui", "symmetry", "patterns", "crystal", "state",
            "profiles", "plot", "operations", "reflections", "app"]
 
@@ -28,36 +25,9 @@ PLANTS = [
 ]
 
 
-def run(tree):
-    r = subprocess.run([sys.executable, str(script), str(tree)], capture_output=True, text=True)
-    return r.returncode, r.stdout + r.stderr
-
-
-failures = []
-with tempfile.TemporaryDirectory() as tmp:
-    tree = pathlib.Path(tmp) / "tree"
-    for f in FOLDERS:
-        shutil.copytree(root / f, tree / f, ignore=shutil.ignore_patterns("*.txt", "*.cmake"))
-    code, out = run(tree)
-    if code != 0:
-        failures.append(f"the untouched copy fails:\n{out}")
+with Plants(root, "check-layers.py", FOLDERS) as p:
+    p.expect_clean("the untouched copy fails")
     for rel, line in PLANTS:
-        target = tree / rel
-        target.parent.mkdir(parents=True, exist_ok=True)
-        before = target.read_text() if target.exists() else None
-        target.write_text(line + "\n" + (before or ""))
-        code, out = run(tree)
-        if code != 1 or f"{rel}:1:" not in out:
-            failures.append(f"planted {line!r} in {rel}: exit {code}\n{out}")
-        if before is None:
-            target.unlink()
-        else:
-            target.write_text(before)
-    code, out = run(tree)
-    if code != 0:
-        failures.append(f"the copy fails after the plants are removed:\n{out}")
-
-if failures:
-    print("\n\n".join(failures))
-    sys.exit(1)
-print(f"layer check failed on each of {len(PLANTS)} planted includes")
+        p.expect_fails_at(rel, line, 1)
+    p.expect_clean("the copy fails after the plants are removed")
+p.finish(f"layer check failed on each of {len(PLANTS)} planted includes")
