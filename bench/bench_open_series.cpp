@@ -15,18 +15,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "plot/tvar_graphics.h"
 #include "profiles/tvar_io_files.h"
 #include "profiles/tvar_io_files_internal.h"
+#include "replot_rounds.h"
 #include "resources/command_ids.h"
-#include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
@@ -103,7 +101,6 @@ void open_series(benchmark::State& state, int files, int points) {
 // use.
 void open_then_replot(benchmark::State& state, int files, int points) {
   const Series s = make_series(files, points);
-  using clock = std::chrono::steady_clock;
   constexpr int rounds = 5;
   double first_s = 0, first_redraw_s = 0, replot_s = 0, redraw_s = 0;
   for (auto _ : state) {
@@ -115,33 +112,14 @@ void open_then_replot(benchmark::State& state, int files, int points) {
       if (g::nperfiles != files) state.SkipWithError("not every file was opened");
       benchmark::DoNotOptimize(ui::window_image(0).constBits());
     });
-    for (int r = 0; r < rounds; ++r) {
-      auto t0 = std::make_shared<clock::time_point>();
-      // Plot > 2D is offered only outside the 2-D plot (the dispatcher
-      // drops a greyed command): the menus are set as the 3-D picture
-      // sets them, untimed, and the command then replots the table.
-      ui_script::step([t0] {
-        tvar_initialize::set_mode_graph3d();
-        if (!ui::command_offered(0, command_ids::Graph2D)) std::abort();
-        *t0 = clock::now();
-      });
-      ui_script::command(command_ids::Graph2D);
-      ui_script::step([&, t0, r] {
-        benchmark::DoNotOptimize(ui::window_image(0).constBits());
-        const auto t1 = clock::now();
-        tvar_graphics::plot_redraw();
-        benchmark::DoNotOptimize(ui::window_image(0).constBits());
-        const auto t2 = clock::now();
-        const double replot = std::chrono::duration<double>(t1 - *t0).count();
-        const double redraw = std::chrono::duration<double>(t2 - t1).count();
-        if (r == 0) {
-          first_s += replot;
-          first_redraw_s += redraw;
-        }
-        replot_s += replot;
-        redraw_s += redraw;
-      });
-    }
+    replot_rounds::schedule(rounds, [&](int r, double replot, double redraw) {
+      if (r == 0) {
+        first_s += replot;
+        first_redraw_s += redraw;
+      }
+      replot_s += replot;
+      redraw_s += redraw;
+    });
     run.run();
   }
   std::error_code ec;

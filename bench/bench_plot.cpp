@@ -26,8 +26,8 @@
 
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
+#include "replot_rounds.h"
 #include "resources/command_ids.h"
-#include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
@@ -115,7 +115,6 @@ BENCHMARK(BM_PlotRedraw_2000x5000_TwoThreads)
 // run: replot_ms and redraw_ms, each the mean of `rounds` (the time column
 // holds both and the program's start).
 void BM_SeriesReplot_2000x5000(benchmark::State& state) {
-  using clock = std::chrono::steady_clock;
   constexpr int rounds = 5;
   double replot_s = 0, redraw_s = 0;
   for (auto _ : state) {
@@ -126,27 +125,10 @@ void BM_SeriesReplot_2000x5000(benchmark::State& state) {
       tvar_graphics::plot_remake();
       benchmark::DoNotOptimize(ui::window_image(0).constBits());
     });
-    for (int r = 0; r < rounds; ++r) {
-      auto t0 = std::make_shared<clock::time_point>();
-      // Plot > 2D is offered only outside the 2-D plot (the dispatcher
-      // drops a greyed command): the menus are set as the 3-D picture
-      // sets them, untimed, and the command then replots the table.
-      ui_script::step([t0] {
-        tvar_initialize::set_mode_graph3d();
-        if (!ui::command_offered(0, command_ids::Graph2D)) std::abort();
-        *t0 = clock::now();
-      });
-      ui_script::command(command_ids::Graph2D);
-      ui_script::step([t0, &replot_s, &redraw_s] {
-        benchmark::DoNotOptimize(ui::window_image(0).constBits());
-        const auto t1 = clock::now();
-        tvar_graphics::plot_redraw();
-        benchmark::DoNotOptimize(ui::window_image(0).constBits());
-        const auto t2 = clock::now();
-        replot_s += std::chrono::duration<double>(t1 - *t0).count();
-        redraw_s += std::chrono::duration<double>(t2 - t1).count();
-      });
-    }
+    replot_rounds::schedule(rounds, [&](int, double replot, double redraw) {
+      replot_s += replot;
+      redraw_s += redraw;
+    });
     run.run();
   }
   const double n = static_cast<double>(state.iterations()) * rounds;
