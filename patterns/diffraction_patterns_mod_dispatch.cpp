@@ -213,8 +213,7 @@ void read_pattern_free(Unit& unit, typebas& pat) {
   std::vector<float> ys;
   ys.reserve(static_cast<std::size_t>(pat.npts));
   string_utilities::ask_huge_pages(ys.data(), ys.capacity() * sizeof(float));
-  ys.resize(static_cast<std::size_t>(pat.npts));
-  if (list_read_reals(unit, ys.data(), pat.npts) != Rd::ok) {
+  if (list_read_reals(unit, ys, pat.npts) != Rd::ok) {
     // As before: the arrays allocated, y holding what was read.
     allocate_taking_y(pat, ys);
     set_error(" Error in Intensity file, check your instr parameter");

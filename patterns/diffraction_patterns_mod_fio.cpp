@@ -53,8 +53,6 @@ Rd list_read(std::string_view text, std::initializer_list<double*> items) {
   return status(r.result());
 }
 
-namespace {
-
 // The number of '\n' in [b, e).
 std::size_t line_ends(const char* b, const char* e) {
   std::size_t n = 0;
@@ -74,6 +72,8 @@ std::size_t line_ends(const char* b, const char* e) {
   for (; b < e; ++b) n += *b == '\n' ? 1 : 0;
   return n;
 }
+
+namespace {
 
 // The blanks (and tabs) and the commas among the bytes of a line: bit i
 // for byte i of the piece looked at. Over several records at once (Lf), a
@@ -181,6 +181,11 @@ inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
 class fast_reals {
  public:
   fast_reals(float* out, std::size_t n) : out_(out), n_(n) {}
+  // Into grow, whose room holds n values: it is lengthened as the values
+  // come, a slice of the records at a time, so that its zeros are written
+  // just before the values that replace them (in the cache, not twice
+  // through memory).
+  fast_reals(std::vector<float>& grow, std::size_t n) : out_(grow.data()), n_(n), grow_(&grow) {}
   // Takes the values of one line; false when the line needs the full reader.
   bool line(std::string_view l) {
     // The counts of the statement in locals while the line is read, so that
@@ -219,6 +224,17 @@ class fast_reals {
   bool done() const { return k_ == n_; }
 
  private:
+  // The records of a growing array taken this many bytes at a time.
+  static constexpr std::size_t slice = 64 << 10;
+
+  // Room in the growing array for the values that the next `bytes` bytes
+  // can hold after the first k: a value takes one byte and a separator.
+  void room(std::size_t k, std::size_t bytes) const {
+    if (!grow_) return;
+    const std::size_t want = std::min(n_, k + bytes / 2 + 1);
+    if (grow_->size() < want) grow_->resize(want);
+  }
+
   // The characters that end a value.
   static constexpr auto stop = [](char c) { return c == ' ' || c == '\t' || c == ','; };
   // Those over several records at once.
@@ -267,6 +283,7 @@ class fast_reals {
   int records(Unit& unit, std::string_view rest, std::size_t& k, bool& after_value) const {
     const char* const b = rest.data();
     std::size_t size = rest.size();
+    if (grow_ && size > slice) size = slice;
     if (const void* cr = std::memchr(b, '\r', size))
       size = static_cast<std::size_t>(static_cast<const char*>(cr) - b);
     // The last line end before it.
@@ -274,6 +291,7 @@ class fast_reals {
     while (nl > 0 && b[nl - 1] != '\n') --nl;
     if (nl < 65) return 0;
     --nl;
+    room(k, nl);
     const char* last = nullptr;
     if (!long_line<true>(std::string_view(b, nl), k, after_value, &last)) return -1;
     // The record that holds the last value read, or the last one.
@@ -294,6 +312,7 @@ class fast_reals {
   // The values of a line: a short line, or one of which only a few values
   // are read, one value after the other.
   [[gnu::always_inline]] bool take(std::string_view l, std::size_t& k, bool& after_value) const {
+    room(k, l.size());
     return l.size() < 16 || n_ - k <= 4 ? values(l, k, after_value) : long_line(l, k, after_value);
   }
 
@@ -409,6 +428,7 @@ class fast_reals {
 
   float* out_;
   std::size_t n_;
+  std::vector<float>* grow_ = nullptr;
   std::size_t k_ = 0;
   bool after_value_ = false;
 };
@@ -442,6 +462,21 @@ Rd list_read_reals(Unit& unit, float* out, int n) {
   // its status are the full reader's.
   unit.seek(start);
   return status(fortran_io::read_list(unit, std::span<float>(out, count)));
+}
+
+Rd list_read_reals(Unit& unit, std::vector<float>& out, int n) {
+  const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
+  const std::size_t start = unit.tell();
+  out.clear();
+  out.reserve(count);
+  fast_reals fast(out, count);
+  const bool done = fast.lines(unit);
+  // (Every value was written, or the rest is zeros, as the full reader
+  // below finds them.)
+  out.resize(count);
+  if (done) return Rd::ok;
+  unit.seek(start);
+  return status(fortran_io::read_list(unit, std::span<float>(out.data(), count)));
 }
 
 namespace {

@@ -329,8 +329,14 @@ template <class Stop, bool value = true>
 inline bool fast_real(std::string_view word, float& v) {
   return !word.empty() && plain_number(word.data(), word.data() + word.size(), v);
 }
+// The number of '\n' in [b, e).
+std::size_t line_ends(const char* b, const char* e);
+
 // n reals into out[0 .. n-1], free format over records.
 Rd list_read_reals(Unit& unit, float* out, int n);
+// The same into out, which holds the n values afterwards (its room taken
+// beforehand, its elements written as they are read: no zeros first).
+Rd list_read_reals(Unit& unit, std::vector<float>& out, int n);
 // n reals from one text.
 Rd list_read_reals(std::string_view text, float* out, int n);
 

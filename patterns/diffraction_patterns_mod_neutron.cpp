@@ -1,6 +1,8 @@
 // Readers of the constant-wavelength neutron instruments: D1A/D2B, the old
 // D1A layout, D1B/D20, DMC/HRPT, G41 and NLS.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 
@@ -233,19 +235,38 @@ void read_pattern_g41(Unit& unit, typebas& pat) {
   if (fixed_read(unit, "(3F10.0)", {&pat.xmin, &pat.step, &pat.xmax}) != Rd::ok ||
       list_read_reals(unit, pat.y.data(), pat.npts) != Rd::ok)
     return set_error(instr_mess);
+  // Whether every variance is a finite number, found as they are written
+  // (an integer test of the exponent, which the loops keep in vectors).
+  float* const y = pat.y.data();
+  float* const sigma = pat.sigma.data();
+  const int n = pat.npts;
+  std::uint32_t nonfinite = 0;
+  const auto note = [&nonfinite](float v) {
+    nonfinite |= (std::bit_cast<std::uint32_t>(v) & 0x7f800000u) == 0x7f800000u ? 1u : 0u;
+  };
   if (flag == 0) {
     const float ratio = (m1 <= 1.0f || m2 <= 1.0f) ? 1.0f : m1 / m2;
-    for (int i = 0; i < pat.npts; ++i) pat.sigma[i] = ratio * pat.y[i];
+    for (int i = 0; i < n; ++i) {
+      sigma[i] = ratio * y[i];
+      note(sigma[i]);
+    }
   } else {
-    if (list_read_reals(unit, pat.sigma.data(), pat.npts) != Rd::ok) return set_error(instr_mess);
-    for (int i = 0; i < pat.npts; ++i) {
-      if (pat.y[i] < 1.0e-4f) pat.y[i] = 1.0e-4f;
-      pat.sigma[i] *= pat.sigma[i];
-      if (pat.sigma[i] < 1.0e-6f) pat.sigma[i] = 1.0f;
+    if (list_read_reals(unit, sigma, n) != Rd::ok) return set_error(instr_mess);
+    for (int i = 0; i < n; ++i) {
+      if (y[i] < 1.0e-4f) y[i] = 1.0e-4f;
+      float v = sigma[i] * sigma[i];
+      if (v < 1.0e-6f) v = 1.0f;
+      sigma[i] = v;
+      note(v);
     }
   }
   equal_steps(pat);
-  y_range(pat);
+  // The steps go one way from xmin: all are finite when the first and the
+  // last are. ycalc and bgr hold the zeros of their allocation. What was
+  // found finite is not looked at again when the file is checked.
+  const bool x_finite = std::isfinite(pat.x[0]) && std::isfinite(pat.x[n - 1]);
+  const bool y_finite = y_range_finite(pat);
+  mark_finite(pat, x_finite, y_finite, nonfinite == 0, true);
 }
 
 void read_pattern_nls(Unit& unit, typebas& pat) {

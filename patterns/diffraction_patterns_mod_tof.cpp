@@ -1,9 +1,15 @@
 // Time-of-flight readers: one bank of a GSAS raw file, and every bank of a
 // multi-bank file of x, y, sigma lines.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "utilities/string_utilities.h"
@@ -125,16 +131,65 @@ namespace {
 }
 
 // The lines of each of the first nrec banks (a bank's lines run from its
-// "BANK" line to the next); the number of banks of the file.
+// "BANK" line to the next); the number of banks of the file. The whole
+// lines of the unit's piece up to its first '\r' are counted at once: the
+// line ends between the bank lines, which are found where "BANK" stands
+// after nothing but blanks at the start of a line; the rest (a line that
+// goes on into the next piece, lines from a '\r' on) one by one.
 int count_bank_lines(Unit& unit, std::vector<long long>& lines) {
   const int nrec = static_cast<int>(lines.size());
   int banks = 0;
+  const auto add = [&](long long k) {
+    if (banks >= 1 && banks <= nrec) lines[banks - 1] += k;
+  };
   std::string_view line;
-  while (unit.next(line)) {
+  for (;;) {
+    const std::string_view rest = unit.piece_rest();
+    if (rest.size() >= 4096) {
+      const char* const b = rest.data();
+      std::size_t size = rest.size();
+      if (const void* cr = std::memchr(b, '\r', size))
+        size = static_cast<std::size_t>(static_cast<const char*>(cr) - b);
+      const void* nl = size > 0 ? memrchr(b, '\n', size) : nullptr;
+      if (nl) {
+        const char* const end = static_cast<const char*>(nl) + 1;
+        const char* from = b;  // the start of the lines not counted yet
+        std::size_t records = 0;
+        // (A 'B' is rare in a file of numbers: memchr finds the next at
+        // the speed of the bytes.)
+        for (const char* q = b; q < end;) {
+          const void* hit = std::memchr(q, 'B', static_cast<std::size_t>(end - q));
+          if (!hit) break;
+          const char* const k = static_cast<const char*>(hit);
+          const char* ls = k;
+          while (ls > from && ls[-1] == ' ') --ls;
+          if (end - k >= 4 && std::memcmp(k, "BANK", 4) == 0 && (ls == b || ls[-1] == '\n') &&
+              k - ls + 4 <= 120) {
+            const std::size_t before = line_ends(from, ls);
+            add(static_cast<long long>(before));
+            ++banks;
+            const char* const le =
+                static_cast<const char*>(std::memchr(k, '\n', static_cast<std::size_t>(end - k)));
+            records += before + 1;
+            from = q = le + 1;
+          } else {
+            q = k + 1;
+          }
+        }
+        const std::size_t after = line_ends(from, end);
+        add(static_cast<long long>(after));
+        records += after;
+        const char* start = end - 1;
+        while (start > b && start[-1] != '\n') --start;
+        unit.take_records(end, records,
+                          std::string_view(start, static_cast<std::size_t>(end - 1 - start)));
+      }
+    }
+    if (!unit.next(line)) break;
     if (bank_line(line, 120))
       ++banks;
-    else if (banks >= 1 && banks <= nrec)
-      ++lines[banks - 1];
+    else
+      add(1);
   }
   return banks;
 }
@@ -161,6 +216,116 @@ bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
   return false;
 }
 
+// The usual data lines of a bank, three plain numbers "x y sigma" (digits
+// with at most one point, at most nine bytes each, separated by blanks or
+// tabs, nothing else on the line, '\n' ending it), cut from the unit's
+// piece and read at once, 64 bytes at a time: masks of the line ends and
+// blanks give every line that ends in the block and its words. Such a line
+// gives the values list_read_reals gives for it. Each line's values go to
+// take(x, y, s), which returns false to stop after that line. The lines are
+// taken up to the first of another form (or longer than a block), up to
+// max_lines, up to the stop, or up to the last bytes of the piece (a line
+// may go on into the next piece), which the line-by-line reading then
+// takes. Returns the lines taken; stopped: whether take stopped.
+template <class Take>
+std::size_t take_xys_lines(Unit& unit, std::size_t max_lines, const Take& take, bool& stopped) {
+  stopped = false;
+#if defined(__SSE2__)
+  const std::string_view rest = unit.piece_rest();
+  const char* p = rest.data();
+  const char* const e = p + rest.size();
+  // The block and the eight bytes from a word's start: inside the piece.
+  constexpr std::ptrdiff_t margin = 80;
+  const char* last = nullptr;  // the start of the last line taken
+  std::size_t taken = 0;
+  const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+  bool other = false;
+  while (!other && !stopped && taken < max_lines && e - p >= margin) {
+    std::uint64_t lfs = 0, crs = 0, blanks = 0;
+    for (int j = 0; j < 4; ++j) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
+      const auto mask = [j](__m128i m) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << (16 * j);
+      };
+      lfs |= mask(_mm_cmpeq_epi8(c, nl));
+      crs |= mask(_mm_cmpeq_epi8(c, cr));
+      blanks |= mask(_mm_or_si128(_mm_cmpeq_epi8(c, blank), _mm_cmpeq_epi8(c, tab)));
+    }
+    // Only the lines before a '\r'.
+    std::uint64_t ends = lfs;
+    if (crs != 0) {
+      ends &= (crs & (0 - crs)) - 1;
+      other = true;
+    }
+    if (ends == 0) break;
+    const std::uint64_t sep = blanks | lfs;
+    const std::uint64_t starts_all = ~sep & ((sep << 1) | 1u);
+    // The values of the block's lines, and where each line starts: at most
+    // 64 / 6 lines of three words end in a block.
+    float v[3 * 11];
+    unsigned line_at[12];
+    std::size_t lines = 0;
+    const std::size_t room = max_lines - taken;
+    unsigned ls = 0;  // the start of the line in the block
+    while (ends && lines < room) {
+      const unsigned le = static_cast<unsigned>(std::countr_zero(ends));
+      ends &= ends - 1;
+      // The words that start in the line: exactly three.
+      std::uint64_t starts =
+          starts_all & ((std::uint64_t{1} << le) - 1) & (~std::uint64_t{0} << ls);
+      float* const out = v + 3 * lines;
+      bool good = true;
+      for (int w = 0; w < 3 && good; ++w) {
+        if (starts == 0) {
+          good = false;
+          break;
+        }
+        const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+        starts &= starts - 1;
+        const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
+        const std::uint64_t word = word8::load(p + i);
+        good = len <= 8 ? short_word_value(word, len, out[w])
+                        : len == 9 &&
+                              nine_byte_value(word, static_cast<unsigned char>(p[i + 8]), out[w]);
+      }
+      if (!good || starts != 0) {
+        other = true;
+        break;
+      }
+      line_at[lines++] = ls;
+      ls = le + 1;
+    }
+    line_at[lines] = ls;
+    // The lines handed over; after a stop, those from the next line on are
+    // left to be read again.
+    std::size_t used = 0;
+    while (used < lines) {
+      const float* const t = v + 3 * used++;
+      if (!take(t[0], t[1], t[2])) {
+        stopped = true;
+        break;
+      }
+    }
+    if (used > 0) last = p + line_at[used - 1];
+    taken += used;
+    p += line_at[used];
+    if (lines < room && !stopped && ends == 0 && !other) continue;
+    break;
+  }
+  if (taken > 0) {
+    std::size_t last_len = 0;
+    while (last[last_len] != '\n') ++last_len;
+    unit.take_records(p, taken, std::string_view(last, last_len));
+  }
+#else
+  (void)unit;
+  (void)max_lines;
+  (void)take;
+#endif
+  return taken;
+}
+
 // One bank's points into p, at most `lines` + 1 lines of it; false, with the
 // error state set, for a line that cannot be read or a bank longer than its
 // record.
@@ -168,22 +333,15 @@ bool read_bank(Unit& unit, typebas& p, long long lines, float scale, bool ralf) 
   const int cap = static_cast<int>(p.x.size());
   int i = 0, nstep = 0;
   double varsum = 0.0, stepsum = 0.0;
-  std::string_view line;
-  for (long long l = 0; l <= lines && unit.next(line); ++l) {
-    line = line.substr(0, 132);
-    if (bank_line(line, 132)) break;
-    if (ralf && line.empty()) break;
-    if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
-    float xys[3] = {0.0f, 0.0f, 0.0f};
-    if (list_read_reals(line, xys, 3) != Rd::ok) {
-      set_error(" Error reading an ISIS profile DATA file");
-      return false;
-    }
-    const float x = xys[0], y = xys[1], s = xys[2];
-    if (std::fabs(x) < 0.1f && y < 0.1f && s < 0.1f) break;
+  bool refused = false;
+  // The values of one data line: false when they end the bank (a zero line)
+  // or the bank is refused.
+  const auto take = [&](float x, float y, float s) {
+    if (std::fabs(x) < 0.1f && y < 0.1f && s < 0.1f) return false;
     // A bank longer than its record is refused, never stored past it.
     if (i >= cap) {
       set_error(" Error in Intensity file, a bank holds more points than its pattern !");
+      refused = true;
       return false;
     }
     p.x[i] = x;
@@ -201,6 +359,30 @@ bool read_bank(Unit& unit, typebas& p, long long lines, float scale, bool ralf) 
       ++nstep;
     }
     ++i;
+    return true;
+  };
+  std::string_view line;
+  for (long long l = 0; l <= lines;) {
+    // The usual lines at once, then the next one by itself.
+    bool stopped = false;
+    l += static_cast<long long>(
+        take_xys_lines(unit, static_cast<std::size_t>(lines - l + 1), take, stopped));
+    if (refused) return false;
+    if (stopped || l > lines || !unit.next(line)) break;
+    ++l;
+    line = line.substr(0, 132);
+    if (bank_line(line, 132)) break;
+    if (ralf && line.empty()) break;
+    if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
+    float xys[3] = {0.0f, 0.0f, 0.0f};
+    if (list_read_reals(line, xys, 3) != Rd::ok) {
+      set_error(" Error reading an ISIS profile DATA file");
+      return false;
+    }
+    if (!take(xys[0], xys[1], xys[2])) {
+      if (refused) return false;
+      break;
+    }
   }
   if (ralf) {
     for (int j = 0; j < nstep; ++j) {

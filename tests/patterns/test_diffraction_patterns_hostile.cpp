@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "patterns/pattern_files.h"
@@ -52,6 +53,20 @@ TEST(PatternNonFinite, EveryReaderRefusesTheFile) {
        "t\n2\n3\n    11    300.000   300.000    0    1000.0    1000.0\n      10.0       0.1      "
        "11.0\n1 2 3 4 5 6 7 8 9 10 NaN\n",
        11},
+      // Deviations that are not finite, or whose square is not; a monitor
+      // ratio that makes a variance infinite.
+      {"G41", "gd.dat",
+       "t\n2\n3\n    11    300.000   300.000    1    1000.0    1000.0\n      10.0       0.1      "
+       "11.0\n1 2 3 4 5 6 7 8 9 10 11\n1 1 1 NaN 1 1 1 1 1 1 1\n",
+       4},
+      {"G41", "gs.dat",
+       "t\n2\n3\n    11    300.000   300.000    1    1000.0    1000.0\n      10.0       0.1      "
+       "11.0\n1 2 3 4 5 6 7 8 9 10 11\n1 1 1 1 1e20 1 1 1 1 1 1\n",
+       5},
+      {"G41", "gm.dat",
+       "t\n2\n3\n    11    300.000   300.000    0   3.0E+38       1.5\n      10.0       0.1      "
+       "11.0\n1 2 3 4 5 6 7 8 9 10 11\n",
+       2},
       {"NLS", "nls.dat", "t\n10 0.1 inf\n", 0},
       {"DMC", "dmc.dat", "t\n2\n10 0.1 1e40\n", 0},
       {"TIMEVARIABLE", "tv.dat", "t\n2\n3\n4\n10 nan 11\n", 0},
@@ -462,6 +477,45 @@ TEST(PatternFreeFormat, FastPathReadsAsTheFullReader) {
     }
     ASSERT_EQ(r.pat.npts, 11);
     for (int i = 0; i < 11; ++i) EXPECT_EQ(r.pat.y[i], want[i]) << "value " << i + 1;
+  }
+}
+
+// Files of many values (more than one slice of the records read at once,
+// lines ending in "\n" and now and then "\r\n"), whole or with a form the
+// fast path leaves to the full reader late in the file, a bad value or an
+// early end: what the full reader gives, also in the values read before a
+// failure (the points after it zero).
+TEST(PatternFreeFormat, LongFilesReadAsTheFullReader) {
+  std::mt19937 gen(41);
+  constexpr int n = 90000;
+  std::string body;
+  for (int i = 0; i < n; ++i) {
+    body += std::to_string(gen() % 100000 / 10);
+    body += i % 8 == 7 ? (gen() % 50 == 0 ? "\r\n" : "\n") : (i % 3 == 0 ? "," : "  ");
+  }
+  const std::size_t late = body.size() - body.size() / 10;
+  const std::size_t at = body.find(' ', late);
+  struct Case {
+    const char* what;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"whole", body},
+      {"repeat count", body.substr(0, at) + " 2*7" + body.substr(body.find(' ', at + 2))},
+      {"bad value", body.substr(0, at) + " x" + body.substr(at)},
+      {"early end", body.substr(0, late)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> want(n, 0.0f);
+    fortran_io::text_lines src(c.body);
+    const bool ok = fortran_io::read_list(src, std::span<float>(want)).ok();
+    const Read r =
+        read_text("FreeFormat", "t\n10 0.01 " + std::to_string(10 + 0.01 * (n - 1)) + "\n" + c.body,
+                  "long.dat");
+    EXPECT_EQ(r.err, !ok) << r.mess;
+    ASSERT_EQ(r.pat.npts, n);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(r.pat.y[i], want[i]) << "value " << i + 1;
   }
 }
 

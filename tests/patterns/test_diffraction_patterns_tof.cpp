@@ -1,7 +1,11 @@
 // Time-of-flight readers: GSAS banks and multi-bank files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <random>
 
 #include "patterns/pattern_files.h"
 
@@ -150,4 +154,104 @@ TEST(PatternMultiBank, RefusedFilesAndRecordLimits) {
   dp::read_pattern_mult(::testing::TempDir() + "tv_none.dat", g, 1, "ISIS");
   EXPECT_EQ(dp::err_diffpatt_mess,
             " The file " + ::testing::TempDir() + "tv_none.dat doesn't exist");
+}
+
+// Multi-bank files of many lines, the usual "x y sigma" lines among lines
+// of every other form, read as they are and with every line ended by
+// "\r\n", which the reader takes line by line: the same banks, bit for bit,
+// and the same errors. One file spans more than one piece of the unit.
+TEST(PatternMultiBank, LinesReadAtOnceMatchLineByLine) {
+  std::mt19937 gen(29);
+  auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+  const char* const odd[] = {"! detector gap",
+                             "# BANK of comments",
+                             "  -12.5 3.0 1.0",
+                             "1.5E+02 7.0 2.0",
+                             "1 2 3 4",
+                             "  1000.0\t20.5\t4.5",
+                             "123456789.5 1.0 1.0",
+                             "1 2",
+                             "0 0 0",
+                             "1,2,3",
+                             "   BANK 9 in a line?",
+                             "1.2.3 4 5"};
+  auto file = [&](int banks, int lines, std::vector<int>& sizes) {
+    std::vector<std::string> l = {"Multi-bank test", "fac_y 2.5"};
+    sizes.assign(static_cast<std::size_t>(banks), 0);
+    char b[96];
+    for (int k = 0; k < banks; ++k) {
+      l.push_back(std::string(static_cast<std::size_t>(pick(3)), ' ') + "BANK " +
+                  std::to_string(k + 1));
+      for (int i = 0; i < lines; ++i) {
+        if (pick(400) == 0) {
+          l.emplace_back(odd[pick(static_cast<int>(std::size(odd)))]);
+          continue;
+        }
+        const int w = 8 + pick(4);
+        std::snprintf(b, sizeof b, "%*.*f%s%9.2f %7.3f", w, pick(4), 100.0 + 7.3 * i,
+                      pick(8) == 0 ? "\t" : " ", pick(100000) / 100.0, pick(3000) / 10.0);
+        l.emplace_back(b);
+        ++sizes[static_cast<std::size_t>(k)];
+      }
+    }
+    return l;
+  };
+  auto join = [](const std::vector<std::string>& l, const std::vector<bool>& crlf) {
+    std::string t;
+    for (std::size_t i = 0; i < l.size(); ++i) t += l[i] + (crlf[i] ? "\r\n" : "\n");
+    return t;
+  };
+  struct Banks {
+    std::vector<dp::typebas> pats;
+    bool err;
+    std::string mess;
+  };
+  auto read = [](const std::string& path, const std::vector<int>& room) {
+    Banks r;
+    r.pats.resize(room.size());
+    for (std::size_t k = 0; k < room.size(); ++k) r.pats[k].npts = room[k];
+    dp::read_pattern_mult(path, r.pats, static_cast<int>(room.size()), "ISIS");
+    r.err = dp::err_diffpatt;
+    r.mess = dp::err_diffpatt_mess;
+    return r;
+  };
+  auto bits = [](const std::vector<float>& v, int n) {
+    std::vector<std::uint32_t> b(static_cast<std::size_t>(n));
+    std::memcpy(b.data(), v.data(), b.size() * sizeof(float));
+    return b;
+  };
+  int read_whole = 0;
+  for (int c = 0; c < 24; ++c) {
+    SCOPED_TRACE(c);
+    const int banks = 1 + pick(3);
+    std::vector<int> sizes;
+    const std::vector<std::string> lines = file(banks, c == 0 ? 40000 : 100 + pick(900), sizes);
+    std::vector<bool> crlf(lines.size(), false), all(lines.size(), true);
+    if (c % 3 == 1)
+      for (int i = 0; i < 3; ++i)
+        crlf[static_cast<std::size_t>(pick(static_cast<int>(lines.size())))] = true;
+    // Room for each bank's lines, or now and then fewer.
+    std::vector<int> room(sizes.begin(), sizes.end());
+    for (int& r : room) r += c % 5 == 4 ? -3 : 5;
+    const std::string path = temp_file(join(lines, crlf), "banks.dat");
+    const Banks a = read(path, room);
+    temp_file(join(lines, all), "banks.dat");
+    const Banks b = read(path, room);
+    ASSERT_EQ(a.err, b.err) << a.mess << " / " << b.mess;
+    ASSERT_EQ(a.mess, b.mess);
+    if (a.err) continue;
+    ++read_whole;
+    for (std::size_t k = 0; k < a.pats.size(); ++k) {
+      const dp::typebas &p = a.pats[k], &q = b.pats[k];
+      ASSERT_EQ(p.npts, q.npts) << k;
+      EXPECT_EQ(bits(p.x, p.npts), bits(q.x, q.npts));
+      EXPECT_EQ(bits(p.y, p.npts), bits(q.y, q.npts));
+      EXPECT_EQ(bits(p.sigma, p.npts), bits(q.sigma, q.npts));
+      EXPECT_EQ(p.step, q.step);
+      EXPECT_EQ(p.ymin, q.ymin);
+      EXPECT_EQ(p.ymax, q.ymax);
+    }
+  }
+  // Most files read whole (the others stop at a line of another form).
+  EXPECT_GE(read_whole, 8);
 }
