@@ -173,6 +173,39 @@ inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
   return true;
 }
 
+// The values of four words of digits d0 .. d3 (each the digits' values, one
+// a byte, the first digit in the lowest byte, eight digits with zeros in
+// front) into out[0..3], as decimal_value gives them for whole numbers:
+// pairs, fours and eights of digits joined by multiply-adds of 16-bit
+// lanes, the four joined at once.
+[[gnu::always_inline]] inline void four_integers(std::uint64_t d0, std::uint64_t d1,
+                                                 std::uint64_t d2, std::uint64_t d3, float* out) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i a = _mm_set_epi64x(static_cast<long long>(d1), static_cast<long long>(d0));
+  const __m128i b = _mm_set_epi64x(static_cast<long long>(d3), static_cast<long long>(d2));
+  // Each lane pair (first, second) as first * w + second.
+  const __m128i by10 = _mm_set1_epi32(0x0001000A), by100 = _mm_set1_epi32(0x00010064),
+                by10000 = _mm_set1_epi32(0x00012710);
+  const __m128i pa = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(a, zero), by10),
+                                     _mm_madd_epi16(_mm_unpackhi_epi8(a, zero), by10));
+  const __m128i pb = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(b, zero), by10),
+                                     _mm_madd_epi16(_mm_unpackhi_epi8(b, zero), by10));
+  const __m128i q = _mm_packs_epi32(_mm_madd_epi16(pa, by100), _mm_madd_epi16(pb, by100));
+  _mm_storeu_ps(out, _mm_cvtepi32_ps(_mm_madd_epi16(q, by10000)));
+#else
+  const std::uint64_t d[4] = {d0, d1, d2, d3};
+  for (int k = 0; k < 4; ++k) {
+    std::uint64_t v = d[k];
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+         (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+        32;
+    out[k] = static_cast<float>(static_cast<std::uint32_t>(v));
+  }
+#endif
+}
+
 // The fast path of a list-directed read of reals: plain numbers separated
 // by blanks, tabs or single commas (plain_number). Anything else (a null
 // value, a repeat count, a slash, a quote, an exponent letter D or Q, a
@@ -344,6 +377,7 @@ class fast_reals {
     float* const out_end = out_ + n_;
     std::uint64_t before = 1;  // the byte before the piece is a separator
     std::uint64_t pending = after_value ? 0 : 1;
+    int scalar_pieces = 0;  // pieces still to read a word at a time
     for (std::size_t at = 0;; at += 56) {
       const Separators s = separators64<Lf>(b, n, at);
       // The bytes of this piece: the first 56, or all that are left.
@@ -371,12 +405,47 @@ class fast_reals {
       };
       if (!last && out_end - out >= 64) {
         // Room for every value of the piece, whose words all have their
-        // eight bytes in the line: no look at the end of either.
-        for (; starts; starts &= starts - 1) {
+        // eight bytes in the line: no look at the end of either. Four
+        // whole numbers of at most eight digits are read at once
+        // (four_integers), until a group of four holds any other word;
+        // from then on, and for the last words of the piece, one word at
+        // a time. After such a group the next pieces are read a word at a
+        // time (numbers with points come in runs).
+        bool groups = scalar_pieces == 0;
+        if (scalar_pieces > 0) --scalar_pieces;
+        // The word at the lowest start of s, its digits' values moved to
+        // the top with zeros below them (all ones for a word longer than
+        // eight bytes); nd gathers the bytes that are no digit.
+        const auto digit_word = [&](std::uint64_t s, std::uint64_t& nd) {
+          const unsigned i = static_cast<unsigned>(std::countr_zero(s));
+          const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
+          const std::uint64_t x = word8::load(piece + i) ^ 0x3030303030303030u;
+          const std::uint64_t d = len <= 8 ? x << (8 * (8 - len)) : ~std::uint64_t{0};
+          nd |= word8::nondigit_values(d);
+          return d;
+        };
+        while (starts) {
+          if (groups) {
+            const std::uint64_t s1 = starts & (starts - 1), s2 = s1 & (s1 - 1), s3 = s2 & (s2 - 1);
+            if (s3 != 0) {
+              std::uint64_t nd = 0;
+              const std::uint64_t d0 = digit_word(starts, nd), d1 = digit_word(s1, nd),
+                                  d2 = digit_word(s2, nd), d3 = digit_word(s3, nd);
+              if (nd == 0) {
+                four_integers(d0, d1, d2, d3, out);
+                out += 4;
+                starts = s3 & (s3 - 1);
+                continue;
+              }
+              scalar_pieces = 8;
+            }
+            groups = false;
+          }
           const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
           float v;
           if (!word(i, word8::load(piece + i), v)) return false;
           *out++ = v;
+          starts &= starts - 1;
         }
         continue;
       }

@@ -178,12 +178,15 @@ inline std::uint64_t at(const char* p, const char* e, const char* lo) {
   return w;
 }
 
-// The high bit of each byte of w that is no digit (no carry crosses a
-// byte: the low seven bits are added apart from the high one).
-inline std::uint64_t nondigits(std::uint64_t w) {
-  const std::uint64_t x = w ^ 0x3030303030303030u;
+// The high bit of each byte of x, a byte a value, that is no digit's
+// value (0 .. 9): the digits' code already taken away.
+inline std::uint64_t nondigit_values(std::uint64_t x) {
   return (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
 }
+
+// The high bit of each byte of w that is no digit (no carry crosses a
+// byte: the low seven bits are added apart from the high one).
+inline std::uint64_t nondigits(std::uint64_t w) { return nondigit_values(w ^ 0x3030303030303030u); }
 
 // The value of the n digits (1 .. 8) in the first bytes of w: moved up
 // behind zeros to eight digits, then joined in pairs, fours and the whole.

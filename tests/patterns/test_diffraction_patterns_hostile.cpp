@@ -489,8 +489,14 @@ TEST(PatternFreeFormat, LongFilesReadAsTheFullReader) {
   std::mt19937 gen(41);
   constexpr int n = 90000;
   std::string body;
+  // Whole numbers of one to eight digits, now and then with zeros in front
+  // or of nine digits.
+  const unsigned long scale[] = {10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   for (int i = 0; i < n; ++i) {
-    body += std::to_string(gen() % 100000 / 10);
+    std::string v = std::to_string(gen() % scale[gen() % 8]);
+    if (i % 97 == 0) v = std::string(8 - std::min<std::size_t>(8, v.size()), '0') + v;
+    if (i % 389 == 0) v += "7";
+    body += v;
     body += i % 8 == 7 ? (gen() % 50 == 0 ? "\r\n" : "\n") : (i % 3 == 0 ? "," : "  ");
   }
   const std::size_t late = body.size() - body.size() / 10;
