@@ -173,14 +173,37 @@ inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
   return true;
 }
 
-// The values of four words of digits d0 .. d3 (each the digits' values, one
-// a byte, the first digit in the lowest byte, eight digits with zeros in
-// front) into out[0..3], as decimal_value gives them for whole numbers:
-// pairs, fours and eights of digits joined by multiply-adds of 16-bit
-// lanes, the four joined at once.
-[[gnu::always_inline]] inline void four_integers(std::uint64_t d0, std::uint64_t d1,
-                                                 std::uint64_t d2, std::uint64_t d3, float* out) {
+// A word of a number of at most eight bytes, its digits' values moved to
+// the top of d with zeros below them (the first digit in the lowest byte
+// of its own, as "00001234" would be); d all ones for a longer word.
+struct DigitWord {
+  std::uint64_t d;
+  unsigned len;
+};
+
+// A word of digits with one point among or around them (not the point
+// alone), as short_word_value takes it: the point taken out of w, the
+// digits before it moved up in its place, and f the digits after it (0 for
+// a word of digits only). false for any other word.
+[[gnu::always_inline]] inline bool take_point(DigitWord& w, unsigned& f) {
+  f = 0;
+  if (w.len > 8) return false;
+  const std::uint64_t nd = word8::nondigit_values(w.d);
+  if (nd == 0) return true;
+  const unsigned q = static_cast<unsigned>(std::countr_zero(nd)) / 8;
+  if ((nd & (nd - 1)) != 0 || ((w.d >> (8 * q)) & 0xFF) != ('.' ^ '0') || w.len == 1) return false;
+  const std::uint64_t below = (std::uint64_t{1} << (8 * q)) - 1;
+  w.d = ((w.d & below) << 8) | (w.d & ~(below | (std::uint64_t{0xFF} << (8 * q))));
+  f = 7 - q;
+  return true;
+}
+
 #if defined(__SSE2__)
+// The values of four words of digits d0 .. d3 (DigitWord's d, digits only)
+// as four 32-bit lanes: pairs, fours and eights of digits joined by
+// multiply-adds of 16-bit lanes, the four words at once.
+[[gnu::always_inline]] inline __m128i digits4(std::uint64_t d0, std::uint64_t d1, std::uint64_t d2,
+                                              std::uint64_t d3) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i a = _mm_set_epi64x(static_cast<long long>(d1), static_cast<long long>(d0));
   const __m128i b = _mm_set_epi64x(static_cast<long long>(d3), static_cast<long long>(d2));
@@ -192,17 +215,40 @@ inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
   const __m128i pb = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(b, zero), by10),
                                      _mm_madd_epi16(_mm_unpackhi_epi8(b, zero), by10));
   const __m128i q = _mm_packs_epi32(_mm_madd_epi16(pa, by100), _mm_madd_epi16(pb, by100));
-  _mm_storeu_ps(out, _mm_cvtepi32_ps(_mm_madd_epi16(q, by10000)));
+  return _mm_madd_epi16(q, by10000);
+}
+#else
+inline std::uint32_t digits1(std::uint64_t v) {
+  v = v * 10 + (v >> 8);
+  return static_cast<std::uint32_t>(
+      (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+       (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+      32);
+}
+#endif
+
+// Four whole numbers into out[0..3], as decimal_value gives them.
+[[gnu::always_inline]] inline void four_integers(std::uint64_t d0, std::uint64_t d1,
+                                                 std::uint64_t d2, std::uint64_t d3, float* out) {
+#if defined(__SSE2__)
+  _mm_storeu_ps(out, _mm_cvtepi32_ps(digits4(d0, d1, d2, d3)));
 #else
   const std::uint64_t d[4] = {d0, d1, d2, d3};
-  for (int k = 0; k < 4; ++k) {
-    std::uint64_t v = d[k];
-    v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-         (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-        32;
-    out[k] = static_cast<float>(static_cast<std::uint32_t>(v));
-  }
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<float>(digits1(d[k]));
+#endif
+}
+
+// Four numbers of at most seven digits and f0 .. f3 digits after their
+// points into out[0..3], as decimal_value gives them (a quotient in single
+// precision, which is exact over 1).
+[[gnu::always_inline]] inline void four_decimals(const DigitWord* w, const unsigned* f,
+                                                 float* out) {
+  static constexpr float pow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
+#if defined(__SSE2__)
+  const __m128 by = _mm_set_ps(pow10f[f[3]], pow10f[f[2]], pow10f[f[1]], pow10f[f[0]]);
+  _mm_storeu_ps(out, _mm_div_ps(_mm_cvtepi32_ps(digits4(w[0].d, w[1].d, w[2].d, w[3].d)), by));
+#else
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<float>(digits1(w[k].d)) / pow10f[f[k]];
 #endif
 }
 
@@ -406,8 +452,9 @@ class fast_reals {
       if (!last && out_end - out >= 64) {
         // Room for every value of the piece, whose words all have their
         // eight bytes in the line: no look at the end of either. Four
-        // whole numbers of at most eight digits are read at once
-        // (four_integers), until a group of four holds any other word;
+        // numbers of at most eight bytes, digits with at most one point,
+        // are read at once (four_integers, four_decimals), until a group
+        // of four holds any other word;
         // from then on, and for the last words of the piece, one word at
         // a time. After such a group the next pieces are read a word at a
         // time (numbers with points come in runs).
@@ -420,19 +467,28 @@ class fast_reals {
           const unsigned i = static_cast<unsigned>(std::countr_zero(s));
           const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
           const std::uint64_t x = word8::load(piece + i) ^ 0x3030303030303030u;
-          const std::uint64_t d = len <= 8 ? x << (8 * (8 - len)) : ~std::uint64_t{0};
-          nd |= word8::nondigit_values(d);
-          return d;
+          const DigitWord w{len <= 8 ? x << (8 * (8 - len)) : ~std::uint64_t{0}, len};
+          nd |= word8::nondigit_values(w.d);
+          return w;
         };
         while (starts) {
           if (groups) {
             const std::uint64_t s1 = starts & (starts - 1), s2 = s1 & (s1 - 1), s3 = s2 & (s2 - 1);
             if (s3 != 0) {
               std::uint64_t nd = 0;
-              const std::uint64_t d0 = digit_word(starts, nd), d1 = digit_word(s1, nd),
-                                  d2 = digit_word(s2, nd), d3 = digit_word(s3, nd);
+              DigitWord w[4] = {digit_word(starts, nd), digit_word(s1, nd), digit_word(s2, nd),
+                                digit_word(s3, nd)};
               if (nd == 0) {
-                four_integers(d0, d1, d2, d3, out);
+                four_integers(w[0].d, w[1].d, w[2].d, w[3].d, out);
+                out += 4;
+                starts = s3 & (s3 - 1);
+                continue;
+              }
+              // Numbers with points.
+              unsigned f[4];
+              if (take_point(w[0], f[0]) & take_point(w[1], f[1]) & take_point(w[2], f[2]) &
+                  take_point(w[3], f[3])) {
+                four_decimals(w, f, out);
                 out += 4;
                 starts = s3 & (s3 - 1);
                 continue;

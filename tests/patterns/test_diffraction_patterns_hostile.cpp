@@ -488,40 +488,49 @@ TEST(PatternFreeFormat, FastPathReadsAsTheFullReader) {
 TEST(PatternFreeFormat, LongFilesReadAsTheFullReader) {
   std::mt19937 gen(41);
   constexpr int n = 90000;
-  std::string body;
-  // Whole numbers of one to eight digits, now and then with zeros in front
-  // or of nine digits.
+  // Numbers of one to eight digits, now and then with zeros in front or of
+  // nine digits: whole, or with a point anywhere among or around the
+  // digits.
   const unsigned long scale[] = {10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-  for (int i = 0; i < n; ++i) {
-    std::string v = std::to_string(gen() % scale[gen() % 8]);
-    if (i % 97 == 0) v = std::string(8 - std::min<std::size_t>(8, v.size()), '0') + v;
-    if (i % 389 == 0) v += "7";
-    body += v;
-    body += i % 8 == 7 ? (gen() % 50 == 0 ? "\r\n" : "\n") : (i % 3 == 0 ? "," : "  ");
-  }
-  const std::size_t late = body.size() - body.size() / 10;
-  const std::size_t at = body.find(' ', late);
-  struct Case {
-    const char* what;
+  auto body_of = [&](bool points) {
     std::string body;
+    for (int i = 0; i < n; ++i) {
+      std::string v = std::to_string(gen() % scale[gen() % 8]);
+      if (i % 97 == 0) v = std::string(8 - std::min<std::size_t>(8, v.size()), '0') + v;
+      if (i % 389 == 0) v += "7";
+      if (points) v.insert(gen() % (v.size() + 1), ".");
+      body += v;
+      body += i % 8 == 7 ? (gen() % 50 == 0 ? "\r\n" : "\n") : (i % 3 == 0 ? "," : "  ");
+    }
+    return body;
   };
-  const Case cases[] = {
-      {"whole", body},
-      {"repeat count", body.substr(0, at) + " 2*7" + body.substr(body.find(' ', at + 2))},
-      {"bad value", body.substr(0, at) + " x" + body.substr(at)},
-      {"early end", body.substr(0, late)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<float> want(n, 0.0f);
-    fortran_io::text_lines src(c.body);
-    const bool ok = fortran_io::read_list(src, std::span<float>(want)).ok();
-    const Read r =
-        read_text("FreeFormat", "t\n10 0.01 " + std::to_string(10 + 0.01 * (n - 1)) + "\n" + c.body,
-                  "long.dat");
-    EXPECT_EQ(r.err, !ok) << r.mess;
-    ASSERT_EQ(r.pat.npts, n);
-    for (int i = 0; i < n; ++i) ASSERT_EQ(r.pat.y[i], want[i]) << "value " << i + 1;
+  for (const bool points : {false, true}) {
+    const std::string body = body_of(points);
+    const std::size_t late = body.size() - body.size() / 10;
+    const std::size_t at = body.find(' ', late);
+    struct Case {
+      const char* what;
+      std::string body;
+    };
+    const Case cases[] = {
+        {"whole", body},
+        {"repeat count", body.substr(0, at) + " 2*7" + body.substr(body.find(' ', at + 2))},
+        {"bad value", body.substr(0, at) + " x" + body.substr(at)},
+        {"a point alone", body.substr(0, at) + " . 1 2 3" + body.substr(at)},
+        {"early end", body.substr(0, late)},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (points ? ", points" : ", whole numbers"));
+      std::vector<float> want(n, 0.0f);
+      fortran_io::text_lines src(c.body);
+      const bool ok = fortran_io::read_list(src, std::span<float>(want)).ok();
+      const Read r = read_text("FreeFormat",
+                               "t\n10 0.01 " + std::to_string(10 + 0.01 * (n - 1)) + "\n" + c.body,
+                               "long.dat");
+      EXPECT_EQ(r.err, !ok) << r.mess;
+      ASSERT_EQ(r.pat.npts, n);
+      for (int i = 0; i < n; ++i) ASSERT_EQ(r.pat.y[i], want[i]) << "value " << i + 1;
+    }
   }
 }
 
