@@ -218,12 +218,9 @@ struct DigitWord {
   return _mm_madd_epi16(q, by10000);
 }
 #else
-inline std::uint32_t digits1(std::uint64_t v) {
-  v = v * 10 + (v >> 8);
-  return static_cast<std::uint32_t>(
-      (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-       (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-      32);
+// (word8::digits_value of the eight digits' codes.)
+inline std::uint32_t digits1(std::uint64_t d) {
+  return word8::digits_value(d ^ 0x3030303030303030u, 8);
 }
 #endif
 
