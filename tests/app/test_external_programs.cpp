@@ -3,9 +3,7 @@
 // directory, waited for or not. Stand-ins record what they were given.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -562,14 +560,9 @@ TEST(ExternalPrograms, TheControlFileCopyReplacesLinksAndStopsTheRunWhenItFails)
     const std::string control = run.write("job.new", "COMM new\n" + std::string(20000, '!'));
     run.write("job.pcr", "COMM old control\n");
     run.write("job.dat", "1 2 3\n");
-    ui_script::step([] {
-      // A full disk, which this limit stands for (for root as well).
-      std::signal(SIGXFSZ, SIG_IGN);
-      struct rlimit small {};
-      getrlimit(RLIMIT_FSIZE, &small);
-      small.rlim_cur = 4096;
-      setrlimit(RLIMIT_FSIZE, &small);
-    });
+    std::optional<hostile_files::FileSizeLimit> full;
+    // A full disk, which this limit stands for (for root as well).
+    ui_script::step([&] { full.emplace(4096); });
     ui_script::answer_file(control);
     ui_script::command(cmd::RunMondrake);
     run.run();

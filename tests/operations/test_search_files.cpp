@@ -2,12 +2,10 @@
 // detection commands with their dialogs through the script front.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "plot/tvar_mousebehavior.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "support/hostile_files.h"
 #include "support/program_run.h"
 #include "ui/ui_script.h"
 
@@ -147,15 +146,11 @@ TEST(SearchFiles, ResultFilesAreSavedWholeAndFailuresReported) {
   // the file saved before stays whole, and the failure is reported.
   r.n = 3;
   std::ofstream("background.xy") << "old\n";
-  struct rlimit before {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  auto* handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = before;
-  small.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &small);
-  sp::automatic_pkb_search(p, 10.f, 80.f, "background", r);
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, handler);
+  {
+    hostile_files::FileSizeLimit full(16);
+    ASSERT_TRUE(full.set());
+    sp::automatic_pkb_search(p, 10.f, 80.f, "background", r);
+  }
   EXPECT_TRUE(sp::err_search);
   EXPECT_EQ(sp::err_search_mess,
             " Problem writing in the 'background.xy' file: please check file properties !");

@@ -7,9 +7,7 @@
 // has its files written in place.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,22 +116,19 @@ TEST(SavedFiles, ASaveStoppedPartWayKeepsTheOldFileAndSaysSo) {
     ProgramRun run;
     const std::string old = "the file saved before\n";
     const fs::path file = run.write(s.name, old);
-    struct rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    auto* handler = std::signal(SIGXFSZ, SIG_IGN);
+    std::optional<hostile_files::FileSizeLimit> full;
     ui_script::step([&] {
       small_table();
       mode_of_save(s.command);
       ui_script::answer_file(file.string());
       ui_script::answer_box(1);
-      // As a full disk, which this limit stands for (it holds for root too).
-      struct rlimit small = before;
-      small.rlim_cur = 16;
-      setrlimit(RLIMIT_FSIZE, &small);
+      // As a full disk, which this limit stands for.
+      full.emplace(16);
+      EXPECT_TRUE(full->set());
     });
     ui_script::command(s.command);
     ui_script::step([&] {
-      setrlimit(RLIMIT_FSIZE, &before);
+      full.reset();
       EXPECT_EQ(read_text(file), old);
       EXPECT_EQ(
           boxes_after_start(),
@@ -143,8 +138,7 @@ TEST(SavedFiles, ASaveStoppedPartWayKeepsTheOldFileAndSaysSo) {
       EXPECT_EQ(left, std::vector<std::string>{s.name}) << "nothing new beside it";
     });
     run.run();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, handler);
+    full.reset();
   }
 }
 

@@ -2,10 +2,7 @@
 // start-up lookup (local before global).
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -315,15 +312,11 @@ TEST_P(SettingsFile, FailedSaveKeepsTheOldFileAndLinksAreNotFollowed) {
   ASSERT_GT(good.size(), 1000u);
 
   g::Prefs.TitleMulti = "Changed before a failing save";
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 512;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  save_pref_file(ierr, msg, "global");
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
+  {
+    hostile_files::FileSizeLimit full(512);
+    ASSERT_TRUE(full.set());
+    save_pref_file(ierr, msg, "global");
+  }
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(msg, "Error writing setting file");
   EXPECT_EQ(slurp(file), good);

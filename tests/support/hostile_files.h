@@ -2,7 +2,8 @@
 // link that leads nowhere, each put where the program expects a file; a
 // sparse file of gigabytes that takes no room on the disk; a bounded run that
 // turns a hang into a failure instead of a stuck suite; and a folder that
-// takes no new file, for root as well.
+// takes no new file, for root as well; a limit on the size of files that
+// stands for a full disk.
 #pragma once
 
 #include <fcntl.h>
@@ -10,11 +11,13 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -186,6 +189,37 @@ class ClosedFolder {
   std::filesystem::path base_, dir_;
   uid_t uid_ = 65534;
   gid_t gid_ = 65534;
+};
+
+// Files limited to `bytes` bytes while the limit stands, as on a full disk
+// (the limit holds for root too); SIGXFSZ is ignored meanwhile, so that a
+// write past it fails instead of ending the process. lift() (or the end of
+// the limit) puts the old limit and handler back.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    got_ = getrlimit(RLIMIT_FSIZE, &old_) == 0;
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_;
+    small.rlim_cur = bytes;
+    set_ = got_ && setrlimit(RLIMIT_FSIZE, &small) == 0;
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() { lift(); }
+  // Whether the limit was set.
+  bool set() const { return set_; }
+  void lift() {
+    if (lifted_) return;
+    lifted_ = true;
+    if (got_) setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  struct rlimit old_ {};
+  void (*handler_)(int) = SIG_DFL;
+  bool got_ = false, set_ = false, lifted_ = false;
 };
 
 }  // namespace hostile_files

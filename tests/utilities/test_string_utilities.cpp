@@ -2,12 +2,10 @@
 // keyword lookups and fractions.
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -15,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/hostile_files.h"
 #include "utilities/string_utilities.h"
 
 namespace su = string_utilities;
@@ -297,15 +296,11 @@ TEST(StringUtilities, UnitWritesAreSavedWhole) {
   // the close and keeps the file as it was.
   ASSERT_TRUE(su::open_unit(u, path, su::unit_access::append));
   EXPECT_TRUE(su::write_record(u, std::string(5000, 'x')));
-  struct rlimit before {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  auto* handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = before;
-  small.rlim_cur = 100;
-  setrlimit(RLIMIT_FSIZE, &small);
-  EXPECT_FALSE(su::close_unit(u));
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, handler);
+  {
+    hostile_files::FileSizeLimit full(100);
+    ASSERT_TRUE(full.set());
+    EXPECT_FALSE(su::close_unit(u));
+  }
   EXPECT_EQ(slurp(path), "line 1\n");
   ASSERT_TRUE(su::open_unit(u, path, su::unit_access::append));
   EXPECT_TRUE(su::write_record(u, "line 2"));

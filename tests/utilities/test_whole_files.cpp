@@ -2,12 +2,10 @@
 // links, or write it in place where its folder takes no new file, and reads
 // that take regular files only, up to a bound, saying why they refuse.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,16 +59,8 @@ struct Watchdog {
 // write part-way (the limit holds for root as well).
 template <class F>
 wf::save_status with_size_limit(rlim_t bytes, F save) {
-  struct rlimit old {};
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = bytes;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const wf::save_status s = save();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
-  return s;
+  hostile_files::FileSizeLimit limit(bytes);
+  return save();
 }
 
 }  // namespace
@@ -336,14 +326,10 @@ TEST(WholeFilesClosedFolder, AWritableFileIsWrittenInPlaceOrTheRefusalSaysWhy) {
     // No file yet: nothing can be written, and the refusal says why.
     line(wf::save_file(fresh, "new\n", &why));
     // A write in place that fails part-way puts the old text back.
-    struct rlimit before {};
-    getrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = before;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
-    line(wf::save_file(full, std::string(5000, 'x'), &why));
-    setrlimit(RLIMIT_FSIZE, &before);
+    {
+      hostile_files::FileSizeLimit limit(100);
+      line(wf::save_file(full, std::string(5000, 'x'), &why));
+    }
     report += "full: " + read_back(full);
     return report;
   });
