@@ -197,22 +197,12 @@ bool translation_text(const Kept& e, std::string& trans) {
 // What remains of the translation is where the element lies, which an origin
 // shift moves.
 Vec3 intrinsic_part(const Sym_Op& op) {
-  Vec3 sum = op.tr, power = op.tr;
-  Rot w = op.rot;
-  int n = 1;
+  // The n-th power of (W, t) is (W^n, t + W t + ... + W^(n-1) t).
   const Rot one = M(1, 0, 0, 0, 1, 0, 0, 0, 1);
-  for (; w != one && n < 12; ++n) {
-    Vec3 next{};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) next[i] += static_cast<float>(op.rot[i][j]) * power[j];
-    power = next;
-    for (int i = 0; i < 3; ++i) sum[i] += power[i];
-    Rot m{};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        for (int k = 0; k < 3; ++k) m[i][j] += op.rot[i][k] * w[k][j];
-    w = m;
-  }
+  Sym_Op power = op;
+  int n = 1;
+  for (; power.rot != one && n < 12; ++n) power = product_symop(op, power);
+  Vec3 sum = power.tr;
   for (float& c : sum) c /= static_cast<float>(n);
   return sum;
 }
