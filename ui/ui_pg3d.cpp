@@ -339,10 +339,7 @@ void nearest_clear_place(double label_w, double ch, std::vector<TextBox> obstacl
       for (double x = hx + 2.0; x <= w - hx - 2.0; x += step) {
         const double d = std::hypot(x - cx, y - cy);
         if (best >= 0.0 && d >= best) continue;
-        const TextBox label{x, y, 0.5 * label_w, 0.5 * ch, a};
-        bool clear = true;
-        for (const TextBox& o : obstacles) clear = clear && !boxes_overlap(label, o, 0.2 * ch);
-        if (clear) {
+        if (clear_of({x, y, 0.5 * label_w, 0.5 * ch, a}, obstacles, 0.2 * ch)) {
           best = d;
           bx = x;
           by = y;
