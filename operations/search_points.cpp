@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "resources/build_variant.h"
 #include "utilities/fortran_io.h"
@@ -49,22 +50,17 @@ bool positions_in_2theta(const typebas& pat) {
   return su::rtrim(pat.scat_var) == "2theta";
 }
 
-// What the last search wrote into each result file: its full path and its
-// text, by which the next search tells its own file from a list the user
-// saved under the same name.
-struct WrittenFile {
-  std::string path;
-  std::string text;
-};
-
+// What the last search wrote into each result file, by its full path: by
+// this the next search tells its own file from a list the user saved under
+// the same name (or one of another folder).
 std::mutex& written_lock() {
   static std::mutex m;
   return m;
 }
 
-WrittenFile& last_written(const std::string& name) {
-  static std::map<std::string, WrittenFile> files;
-  return files[name];
+std::map<std::string, std::string>& last_written() {
+  static std::map<std::string, std::string> files;
+  return files;
 }
 
 std::string full_path(const std::string& name) {
@@ -76,25 +72,21 @@ std::string full_path(const std::string& name) {
 // True when something the last search did not write stands in the file's
 // place: another text, or the file of another folder. A folder in the way
 // is no one's list (it cannot be opened, and the search says so).
-bool someone_elses(const std::string& name) {
+bool someone_elses(const std::string& name, const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec)) ||
       std::filesystem::is_directory(name, ec))
     return false;
-  WrittenFile w;
+  std::string written;
   {
     std::lock_guard lock(written_lock());
-    w = last_written(name);
+    const auto it = last_written().find(path);
+    if (it == last_written().end()) return true;
+    written = it->second;
   }
-  if (w.path.empty() || w.path != full_path(name)) return true;
   std::string text;
-  return whole_files::read_file(name, w.text.size(), text) != whole_files::read_status::done ||
-         text != w.text;
-}
-
-void remember_written(const std::string& name, std::string path, std::string text) {
-  std::lock_guard lock(written_lock());
-  last_written(name) = {std::move(path), std::move(text)};
+  return whole_files::read_file(name, written.size(), text) != whole_files::read_status::done ||
+         text != written;
 }
 
 // Writes a result file: two header lines, the column header and the rows.
@@ -106,26 +98,32 @@ bool write_result(const std::string& name, const typebas& pat, const std::string
                   const std::vector<std::string>& rows, const std::string& open_mess,
                   const std::string& write_mess, const replace_question& may_replace) {
   const std::string path = full_path(name);
-  if (may_replace && someone_elses(name) && !may_replace(path)) return true;
+  if (may_replace && someone_elses(name, path) && !may_replace(path)) return true;
   std::vector<std::string> lines = {"! Data file: " + su::rtrim(pat.file_name),
                                     "! Format:    " + su::rtrim(pat.instrument_text), columns};
   lines.insert(lines.end(), rows.begin(), rows.end());
-  remember_written(name, {}, {});
+  const auto remember = [&path](std::optional<std::string> text) {
+    std::lock_guard lock(written_lock());
+    if (text)
+      last_written()[path] = std::move(*text);
+    else
+      last_written().erase(path);
+  };
+  remember(std::nullopt);
   int unit = -1;
   su::get_logunit(unit);
   if (unit < 0 || !su::open_unit(unit, name, su::unit_access::write)) {
     fail(open_mess);
     return false;
   }
-  bool ok = su::write_record(unit, lines[0]);
-  ok = su::write_record(unit, lines[1]) && ok;
-  for (std::size_t i = 2; ok && i < lines.size(); ++i) ok = su::write_record(unit, lines[i]);
+  bool ok = true;
+  for (const std::string& l : lines) ok = ok && su::write_record(unit, l);
   ok = su::close_unit(unit) && ok;
   if (!ok) {
     fail(write_mess);
     return false;
   }
-  remember_written(name, path, whole_files::joined_lines(lines));
+  remember(whole_files::joined_lines(lines));
   return true;
 }
 
