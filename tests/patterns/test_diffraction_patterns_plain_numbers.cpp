@@ -127,6 +127,18 @@ UnitRead read_unit(const std::string& path, std::size_t size, int n, bool fast) 
   return r;
 }
 
+// n reals of text read from it as a file by list_read_reals, and by the
+// full reader over its lines: the same status, and the same values where
+// the full reader read them.
+void expect_file_reads_as_its_lines(const std::string& text, int n, const std::string& what) {
+  const UnitRead a = read_unit(pattern_files::temp_file(text), text.size(), n, true);
+  std::vector<float> full(static_cast<std::size_t>(n), unset);
+  fortran_io::text_lines lines(text);
+  const dd::Rd b = status(fortran_io::read_list(lines, std::span<float>(full)));
+  ASSERT_EQ(a.status, b) << what;
+  if (b != dd::Rd::error) ASSERT_EQ(bits(a.values), bits(full)) << what;
+}
+
 // Both reads of n reals from text as a file give the same status, values
 // and place in the file.
 void expect_unit_reads_agree(const std::string& text, int n, const std::string& what) {
@@ -187,18 +199,7 @@ TEST(PatternPlainNumbers, ListRecordsMatchTheFullReader) {
   };
   for (const FileCase& c : cases) {
     expect_unit_reads_agree(c.text, c.n, c.text);
-    const std::string path = pattern_files::temp_file(c.text);
-    int number = -1;
-    string_utilities::get_logunit(number);
-    ASSERT_TRUE(string_utilities::open_unit(number, path, string_utilities::unit_access::read));
-    dp::Unit unit(number, c.text.size());
-    std::vector<float> fast(c.n, unset), full(c.n, unset);
-    const dd::Rd a = dd::list_read_reals(unit, fast.data(), c.n);
-    string_utilities::close_unit(number);
-    fortran_io::text_lines lines(c.text);
-    const dd::Rd b = status(fortran_io::read_list(lines, std::span<float>(full)));
-    EXPECT_EQ(a, b) << c.text;
-    if (b != dd::Rd::error) EXPECT_EQ(bits(fast), bits(full)) << c.text;
+    ASSERT_NO_FATAL_FAILURE(expect_file_reads_as_its_lines(c.text, c.n, c.text));
   }
 }
 
@@ -441,18 +442,7 @@ TEST(PatternPlainNumbers, GeneratedLinesMatchTheFullReader) {
     // the unit's (ListRecordsMatchTheFullReader).
     const int n = total - pick(3);
     if (n < 1) continue;
-    const std::string path = pattern_files::temp_file(text);
-    int number = -1;
-    string_utilities::get_logunit(number);
-    ASSERT_TRUE(string_utilities::open_unit(number, path, string_utilities::unit_access::read));
-    dp::Unit unit(number, text.size());
-    std::vector<float> fast(n, unset), full(n, unset);
-    const dd::Rd a = dd::list_read_reals(unit, fast.data(), n);
-    string_utilities::close_unit(number);
-    fortran_io::text_lines lines(text);
-    const dd::Rd b = status(fortran_io::read_list(lines, std::span<float>(full)));
-    ASSERT_EQ(a, b) << "'" << text << "'";
-    if (b != dd::Rd::error) ASSERT_EQ(bits(fast), bits(full)) << "'" << text << "'";
+    ASSERT_NO_FATAL_FAILURE(expect_file_reads_as_its_lines(text, n, "'" + text + "'"));
     expect_unit_reads_agree(text, std::max(1, n - pick(3 * n / 4 + 1)), "'" + text + "'");
   }
   // A file of more than one piece of the unit (1 MB), its records going on
