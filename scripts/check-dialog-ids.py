@@ -14,10 +14,10 @@ every other operation), the page of wdialogsettab and wdialogtabstate
 Comments and string literals are not read.
 Usage: check-dialog-ids.py [ROOT]   (ROOT defaults to the tree this script is in)
 """
-import os
-import pathlib
 import re
 import sys
+
+from cpp_sources import arguments, blank_comments_and_strings, run, sources
 
 FOLDERS = ["app", "operations", "plot", "profiles", "reflections", "state", "ui"]
 SOURCES = (".h", ".cpp", ".inc")
@@ -36,59 +36,6 @@ ALLOWED = {"wdialogshow": {"0"}}  # focus 0: no field
 OPERATION = re.compile(r"\b(ui::)?((?:wdialog|wgrid)\w*|dialog_\w+|grid_rows)\s*\(")
 LITERAL = re.compile(r"[+-]?(?:0[xX][0-9a-fA-F]+|\d+)[uUlL]*")
 LITERAL_BASE = re.compile(r"(?:0[xX][0-9a-fA-F]+|\d+)[uUlL]*\s*[+-]")
-
-
-def blank_comments_and_strings(text):
-    """The text with comments and string and character literals blanked,
-    newlines kept, so that positions and line numbers stay."""
-    out = list(text)
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            out[i:j] = " " * (j - i)
-            i = j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out[i:j] = [ch if ch == "\n" else " " for ch in text[i:j]]
-            i = j
-        elif c in "\"'":
-            if c == '"' and i > 0 and text[i - 1] == "R":  # raw string R"d(...)d"
-                open_paren = text.find("(", i)
-                delim = text[i + 1:open_paren]
-                end = text.find(")" + delim + '"', open_paren)
-                j = n if end < 0 else end + len(delim) + 2
-            else:
-                j = i + 1
-                while j < n and text[j] != c:
-                    j += 2 if text[j] == "\\" else 1
-                j += 1
-            out[i + 1:j - 1] = [ch if ch == "\n" else " " for ch in text[i + 1:j - 1]]
-            i = j
-        else:
-            i += 1
-    return "".join(out)
-
-
-def arguments(text, open_paren):
-    """The arguments of the call whose '(' is at open_paren, as (start, text)."""
-    depth, start, args = 0, open_paren + 1, []
-    for i in range(open_paren, len(text)):
-        c = text[i]
-        if c in "([{":
-            depth += 1
-        elif c in ")]}":
-            depth -= 1
-            if depth == 0:
-                args.append((start, text[start:i]))
-                return args
-        elif c == "," and depth == 1:
-            args.append((start, text[start:i]))
-            start = i + 1
-    return args
 
 
 def bare(argument):
@@ -123,26 +70,12 @@ def check_file(path, rel, in_ui):
 
 def check(root):
     bad = []
-    for folder in FOLDERS:
-        for path in sorted((root / folder).rglob("*")):
-            if path.suffix not in SOURCES or not path.is_file():
-                continue
-            rel = path.relative_to(root)
-            bad += check_file(path, rel, folder == "ui")
+    for folder, path, rel in sources(root, FOLDERS, SOURCES):
+        bad += check_file(path, rel, folder == "ui")
     return bad
 
 
-def main():
-    here = pathlib.Path(__file__).resolve().parent.parent
-    root = pathlib.Path(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else here))
-    bad = check(root)
-    if bad:
-        print("Dialog or field identifiers passed as numbers (name them in resources/dialog_ids.h):")
-        print("\n".join(bad))
-        return 1
-    print("dialog ids: every dialog and field identifier passed to the kit is named")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(check, "Dialog or field identifiers passed as numbers (name them in "
+                 "resources/dialog_ids.h):",
+                 "dialog ids: every dialog and field identifier passed to the kit is named"))

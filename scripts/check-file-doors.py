@@ -23,10 +23,10 @@ opens a file by name:
 Comments and string literals are not read.
 Usage: check-file-doors.py [ROOT]   (ROOT defaults to the tree this script is in)
 """
-import os
-import pathlib
 import re
 import sys
+
+from cpp_sources import arguments, blank_comments_and_strings, run, sources
 
 FOLDERS = ["app", "utilities", "resources", "ui", "patterns", "symmetry", "crystal", "state",
            "profiles", "plot", "operations", "reflections"]
@@ -67,42 +67,9 @@ NOT_A_TYPE = {"return", "co_return", "else", "do", "case", "throw", "and", "or",
 SAVE_LOAD = re.compile(r"(?:\.|->)(save|load)\s*\(")
 
 
-# Comments and literals, in the order the compiler meets them: a raw string
-# R"d(...)d", a string, a character, a line comment, a block comment.
-LEXEMES = re.compile(r'R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\''
-                     r"|//[^\n]*|/\*.*?(?:\*/|\Z)", re.S)
-
 # A file that names none of these opens nothing and is not read further.
 CANDIDATE = re.compile(r"fstream|filebuf|open|creat|tmpfile|mkstemp|copy|QFile|QSaveFile|"
                        r"QTemporaryFile|QImage|QSettings|cairo_|save|load")
-
-
-def blank_comments_and_strings(text):
-    """The text with comments and string and character literals blanked
-    (the quotes of a literal kept), newlines kept, so that positions and
-    line numbers stay."""
-    def blank(m):
-        t = m.group(0)
-        if t.startswith(("//", "/*")):
-            return re.sub(r"[^\n]", " ", t)
-        q = t.index('"') if t.startswith("R") else 0
-        return t[:q + 1] + re.sub(r"[^\n]", " ", t[q + 1:-1]) + t[-1]
-    return LEXEMES.sub(blank, text)
-
-
-def first_argument(text, open_paren):
-    depth = 0
-    for i in range(open_paren, len(text)):
-        c = text[i]
-        if c in "([{":
-            depth += 1
-        elif c in ")]}":
-            depth -= 1
-            if depth == 0:
-                return text[open_paren + 1:i]
-        elif c == "," and depth == 1:
-            return text[open_paren + 1:i]
-    return text[open_paren + 1:]
 
 
 def posix_open_call(text, m):
@@ -139,7 +106,7 @@ def check_file(path, rel):
         if posix_open_call(text, m):
             report(m.start(), "a POSIX file open", m.group(0))
     for m in SAVE_LOAD.finditer(text) if ("save" in text or "load" in text) else ():
-        argument = first_argument(text, m.end() - 1).strip()
+        argument = arguments(text, m.end() - 1)[0][1].strip()
         if argument and not argument.startswith("&"):
             report(m.start(), "an image " + m.group(1) + " by file name", m.group(0))
     return found
@@ -147,30 +114,14 @@ def check_file(path, rel):
 
 def check(root):
     found = []
-    for folder in FOLDERS:
-        for path in sorted((root / folder).rglob("*")):
-            if path.suffix not in SOURCES or not path.is_file():
-                continue
-            rel = path.relative_to(root).as_posix()
-            if rel in DOORS:
-                continue
+    for _, path, rel in sources(root, FOLDERS, SOURCES):
+        if rel not in DOORS:
             found += check_file(path, rel)
-    return found
-
-
-def main():
-    here = pathlib.Path(__file__).resolve().parent.parent
-    root = pathlib.Path(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else here))
-    found = check(root)
-    if found:
-        print("Files opened outside the door for reading and the save helper "
-              "(utilities/whole_files.h): " + HELP + ".")
-        print("\n".join(sorted(found)))
-        return 1
-    print("file doors: every file is read through the door for reading and written through "
-          "the save helper")
-    return 0
+    return sorted(found)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(check, "Files opened outside the door for reading and the save helper "
+                 "(utilities/whole_files.h): " + HELP + ".",
+                 "file doors: every file is read through the door for reading and written "
+                 "through the save helper"))
