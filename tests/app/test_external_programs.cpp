@@ -503,23 +503,15 @@ TEST(ExternalPrograms, ProgramThatCannotStartIsNamed) {
 // which file and why, and the refinement program does not run.
 TEST(ExternalPrograms, RefinementRefusesWhatIsNoControlFile) {
   using hostile_files::Kind;
-  const std::pair<int, std::string> cases[] = {
-      {static_cast<int>(Kind::pipe), "it is a pipe, not a file."},
-      {static_cast<int>(Kind::directory), "it is a folder, not a file."},
-      {static_cast<int>(Kind::dev_zero), "it is a device, not a file."},
-      {static_cast<int>(Kind::dangling), "it is a link to a file that does not exist."},
-      {-1, "it is larger than 16 MB, the most that is read here."},
-  };
-  for (const auto& [kind, reason] : cases) {
+  for (const Kind kind :
+       {Kind::pipe, Kind::directory, Kind::dev_zero, Kind::dangling, Kind::huge}) {
+    const std::string reason = hostile_files::refusal(kind, "16 MB") + ".";
     SCOPED_TRACE(reason);
-    const auto out = hostile_files::bounded_run(20, [kind = kind] {
+    const auto out = hostile_files::bounded_run(20, [kind] {
       ProgramRun run;
       StandIns standins(run.dir(), 0.0);
       const std::filesystem::path control = run.dir() / "job.new";
-      if (kind < 0)
-        hostile_files::make_sparse(control);
-      else
-        hostile_files::make(static_cast<Kind>(kind), control);
+      hostile_files::make(kind, control);
       run.write("job.dat", "1 2 3\n");
       ui_script::answer_file(control.string());
       ui_script::command(cmd::RunMondrake);

@@ -159,22 +159,14 @@ TEST(TextEditor, ClosingWithChangesAsks) {
 TEST(TextEditor, WhatIsNoTextFileIsRefusedAndNamed) {
   using hostile_files::Kind;
   const std::string kRefused = "The file <dir>/job.pcr cannot be read: ";
-  const std::pair<int, std::string> cases[] = {
-      {static_cast<int>(Kind::pipe), "it is a pipe, not a file."},
-      {static_cast<int>(Kind::directory), "it is a folder, not a file."},
-      {static_cast<int>(Kind::dev_zero), "it is a device, not a file."},
-      {static_cast<int>(Kind::dangling), "it is a link to a file that does not exist."},
-      {-1, "it is larger than 64 MB, the most that is read here."},
-  };
-  for (const auto& [kind, reason] : cases) {
+  for (const Kind kind :
+       {Kind::pipe, Kind::directory, Kind::dev_zero, Kind::dangling, Kind::huge}) {
+    const std::string reason = hostile_files::refusal(kind, "64 MB") + ".";
     SCOPED_TRACE(reason);
-    const auto out = hostile_files::bounded_run(20, [kind = kind] {
+    const auto out = hostile_files::bounded_run(20, [kind] {
       ProgramRun run;
       const std::filesystem::path pcr = run.dir() / "job.pcr";
-      if (kind < 0)
-        hostile_files::make_sparse(pcr);
-      else
-        hostile_files::make(static_cast<Kind>(kind), pcr);
+      hostile_files::make(kind, pcr);
       const std::string notes = run.write("notes.txt", "notes\n");
       std::string r;
       ui_script::step([&] {

@@ -26,7 +26,9 @@
 
 namespace hostile_files {
 
-enum class Kind { pipe, directory, dev_zero, dangling };
+// huge: a regular file of gigabytes, refused by its length (not in
+// kAllKinds, the things that are no regular file).
+enum class Kind { pipe, directory, dev_zero, dangling, huge };
 inline constexpr Kind kAllKinds[] = {Kind::pipe, Kind::directory, Kind::dev_zero, Kind::dangling};
 
 inline const char* name(Kind k) {
@@ -37,9 +39,38 @@ inline const char* name(Kind k) {
       return "a directory";
     case Kind::dev_zero:
       return "a link to /dev/zero";
-    default:
+    case Kind::dangling:
       return "a link that leads nowhere";
+    default:
+      return "a file of gigabytes";
   }
+}
+
+// Why the door for reading refuses the thing of kind k (bound: the most the
+// reader reads, as the refusal of a huge file names it, "16 MB").
+inline std::string refusal(Kind k, const std::string& bound = "") {
+  switch (k) {
+    case Kind::pipe:
+      return "it is a pipe, not a file";
+    case Kind::directory:
+      return "it is a folder, not a file";
+    case Kind::dev_zero:
+      return "it is a device, not a file";
+    case Kind::dangling:
+      return "it is a link to a file that does not exist";
+    default:
+      return "it is larger than " + bound + ", the most that is read here";
+  }
+}
+
+// A sparse file of `bytes` bytes (2 GB by default) at `path`: its length is
+// set without a byte written, so it costs no room and no time to make.
+inline bool make_sparse(const std::filesystem::path& path, off_t bytes = off_t{2} << 30) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool ok = ::ftruncate(fd, bytes) == 0;
+  ::close(fd);
+  return ok;
 }
 
 // Puts the thing of kind `k` at `path`.
@@ -59,17 +90,10 @@ inline void make(Kind k, const std::filesystem::path& path) {
     case Kind::dangling:
       fs::create_symlink(path.parent_path() / "no such file", path);
       break;
+    case Kind::huge:
+      make_sparse(path);
+      break;
   }
-}
-
-// A sparse file of `bytes` bytes (2 GB by default) at `path`: its length is
-// set without a byte written, so it costs no room and no time to make.
-inline bool make_sparse(const std::filesystem::path& path, off_t bytes = off_t{2} << 30) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool ok = ::ftruncate(fd, bytes) == 0;
-  ::close(fd);
-  return ok;
 }
 
 // Runs `fn` in a child process and returns the text it returns; nullopt when

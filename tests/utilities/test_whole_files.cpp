@@ -201,14 +201,9 @@ TEST_F(WholeFiles, ReadsTakeRegularFilesOnlyUpToTheBound) {
 TEST_F(WholeFiles, RefusalsNameTheFileAndSayWhy) {
   Watchdog watchdog;
   using hostile_files::Kind;
-  const std::pair<Kind, const char*> kinds[] = {
-      {Kind::pipe, "it is a pipe, not a file"},
-      {Kind::directory, "it is a folder, not a file"},
-      {Kind::dev_zero, "it is a device, not a file"},
-      {Kind::dangling, "it is a link to a file that does not exist"},
-  };
-  for (const auto& [kind, reason] : kinds) {
+  for (const Kind kind : hostile_files::kAllKinds) {
     SCOPED_TRACE(hostile_files::name(kind));
+    const std::string reason = hostile_files::refusal(kind);
     const std::string path = at(std::string("thing") + std::to_string(static_cast<int>(kind)));
     hostile_files::make(kind, path);
     std::string why, text = "before";
