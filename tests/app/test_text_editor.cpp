@@ -28,15 +28,20 @@ std::string read(const std::string& path) {
 }
 
 // A run with the control file open in the internal editor.
+// Edit a PCR file on pcr, with the internal editor.
+void edit_pcr(const std::string& pcr) {
+  ui_script::step([pcr] {
+    g::UseInternalEditor = true;
+    g::PcrFile = pcr;
+  });
+  ui_script::command(cmd::EditPcrFile);
+}
+
 struct EditorRun {
   ProgramRun run;
   std::string pcr = run.write("job.pcr", "COMM control file\nNPHASE 1\n");
   EditorRun() {
-    ui_script::step([this] {
-      g::UseInternalEditor = true;
-      g::PcrFile = pcr;
-    });
-    ui_script::command(cmd::EditPcrFile);
+    edit_pcr(pcr);
     ui_script::step([] { ui_script::clear_boxes(); });
   }
 };
@@ -169,11 +174,7 @@ TEST(TextEditor, WhatIsNoTextFileIsRefusedAndNamed) {
       hostile_files::make(kind, pcr);
       const std::string notes = run.write("notes.txt", "notes\n");
       std::string r;
-      ui_script::step([&] {
-        g::UseInternalEditor = true;
-        g::PcrFile = pcr.string();
-      });
-      ui_script::command(cmd::EditPcrFile);
+      edit_pcr(pcr.string());
       ui_script::step([&] {
         r += "edit: " + boxes_titled("Text editor", run.dir()) + "\n";
         r += "text: [" + ui::editor_text(g::EditorWindow) + "]\n";
@@ -216,11 +217,7 @@ TEST(TextEditor, WhatIsNoTextFileIsRefusedAndNamed) {
 TEST(TextEditor, SavesBackToTheLongestName) {
   ProgramRun run;
   const std::string pcr = run.write(std::string(251, 'j') + ".pcr", "COMM control\n");
-  ui_script::step([&] {
-    g::UseInternalEditor = true;
-    g::PcrFile = pcr;
-  });
-  ui_script::command(cmd::EditPcrFile);
+  edit_pcr(pcr);
   ui_script::step([&] {
     ui_script::clear_boxes();
     ed::type(g::EditorWindow, 0, "! edited\n");
@@ -242,11 +239,7 @@ TEST(TextEditor, AFolderThatTakesNoNewFileIsAskedAboutOrNamed) {
   const auto out = folder.run(20, [&] {
     ProgramRun run;
     std::string r;
-    ui_script::step([&] {
-      g::UseInternalEditor = true;
-      g::PcrFile = pcr;
-    });
-    ui_script::command(cmd::EditPcrFile);
+    edit_pcr(pcr);
     ui_script::step([&] {
       ui_script::clear_boxes();
       ed::type(g::EditorWindow, 0, "! edited\n");
