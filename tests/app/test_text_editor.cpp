@@ -27,8 +27,8 @@ std::string read(const std::string& path) {
   return ss.str();
 }
 
-// A run with the control file open in the internal editor.
-// Edit a PCR file on pcr, with the internal editor.
+// Opens the control file at pcr through the command that edits it, with
+// the internal editor chosen.
 void edit_pcr(const std::string& pcr) {
   ui_script::step([pcr] {
     g::UseInternalEditor = true;
@@ -37,6 +37,7 @@ void edit_pcr(const std::string& pcr) {
   ui_script::command(cmd::EditPcrFile);
 }
 
+// A run with the control file open in the internal editor.
 struct EditorRun {
   ProgramRun run;
   std::string pcr = run.write("job.pcr", "COMM control file\nNPHASE 1\n");
