@@ -29,6 +29,7 @@
 
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_internal.h"
+#include "ui/ui_text_model.h"
 
 namespace ui::detail {
 
@@ -472,7 +473,8 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
         painter.save();
         painter.translate(p.a.x, p.a.y);
         painter.rotate(p.angle);
-        const QString text = QString::fromLatin1(p.t->text.c_str());
+        const std::u32string shown = text_model::shown(p.t->text);
+        const QString text = QString::fromUcs4(shown.data(), static_cast<qsizetype>(shown.size()));
         const double natural = QFontMetricsF(font).horizontalAdvance(text);
         if (natural > 0) painter.scale(p.length / natural, 1.0);
         painter.setFont(font);

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "ui/ui_hardcopy_internal.h"
+#include "ui/ui_text_model.h"
 
 namespace ui::detail {
 
@@ -77,10 +78,9 @@ TextLayout text_layout(const Primitive& p) {
     f.setStretch(std::clamp(
         static_cast<int>(std::lround(100.0 * p.char_width / fm.averageCharWidth())), 1, 4000));
   fm = QFontMetricsF(f);
-  // The program's texts are Latin-1 unless they are valid UTF-8.
-  t.text = QString::fromUtf8(p.text.data(), static_cast<qsizetype>(p.text.size()));
-  if (t.text.contains(QChar::ReplacementCharacter))
-    t.text = QString::fromLatin1(p.text.data(), static_cast<qsizetype>(p.text.size()));
+  // The text as the screen shows it.
+  const std::u32string shown = text_model::shown(p.text);
+  t.text = QString::fromUcs4(shown.data(), static_cast<qsizetype>(shown.size()));
   t.length = fm.horizontalAdvance(t.text);
   t.start = p.align == 1 ? -t.length / 2 : p.align == 2 ? -t.length : 0.0;
   t.baseline = (fm.ascent() - fm.descent()) / 2.0;

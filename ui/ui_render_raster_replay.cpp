@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "ui/ui_render_raster_internal.h"
+#include "ui/ui_text_model.h"
 
 namespace ui::detail::raster {
 
@@ -63,12 +64,10 @@ QFont make_font(const Primitive& p) {
   return f;
 }
 
-// Texts of the program are single-byte Latin-1 (axis titles hold the bytes
-// 0xB5 and 0xC5); texts that are valid UTF-8 are taken as such.
+// A text as the screen shows it (the kit's one text model).
 QString to_qstring(const std::string& s) {
-  QString u = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-  if (!u.contains(QChar::ReplacementCharacter)) return u;
-  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+  const std::u32string u = text_model::shown(s);
+  return QString::fromUcs4(u.data(), static_cast<qsizetype>(u.size()));
 }
 
 void paint_runs(QPainter& qp, const Runs& runs) {
