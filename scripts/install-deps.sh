@@ -12,6 +12,8 @@ packages=(
   # the GUI front and the graphics drivers
   qt6-base-dev libqt6opengl6-dev libqt6svg6-dev libgl-dev
   libcairo2-dev zlib1g-dev
+  # the subsetter that makes the fonts the vector files embed
+  libharfbuzz-dev
   # the XML parser of the XRDML reader
   libpugixml-dev
   # window tests on a virtual display
@@ -20,7 +22,7 @@ packages=(
   libeigen3-dev python3 python3-gemmi python3-spglib libxy-bin python3-pandas
   python3-cctbx python3-numpy python3-scipy python3-contourpy
   ghostscript librsvg2-bin python3-pil python3-ezdxf poppler-utils
-  libreoffice-impress-nogui
+  libreoffice-impress-nogui libreoffice-draw-nogui qpdf mupdf-tools inkscape
   # fuzzing
   clang libclang-rt-14-dev
   # the tree's one formatting style
