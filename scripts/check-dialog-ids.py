@@ -4,8 +4,9 @@
 Dialogs and their fields have names (resources/dialog_ids.h); outside the
 resource table the code says dlg::set_lambda::Lambda, never 1314. This check
 reads the product folders and finds the calls of the kit's dialog and grid
-operations (wdialog*, wgrid*, dialog_*, grid_rows; as ui::name(...) anywhere
-and also unqualified inside ui/, where the kit calls itself) whose
+operations (wdialog*, wgrid*, dialog_*, grid_rows; as ui::name(...) and
+unqualified, as the kit calls itself and as a using-declaration lets any
+folder call them; a member's call or another namespace's is none) whose
 identifier argument is an integer literal, or a literal base with an offset
 added ("1443 + k"). The identifier arguments are the first one (the dialog
 of wdialogload, wdialogselect, dialog_loaded and dialog_shown, the field of
@@ -17,10 +18,8 @@ Usage: check-dialog-ids.py [ROOT]   (ROOT defaults to the tree this script is in
 import re
 import sys
 
-from cpp_sources import arguments, blank_comments_and_strings, run, sources
-
-FOLDERS = ["app", "operations", "plot", "profiles", "reflections", "state", "ui"]
-SOURCES = (".h", ".cpp", ".inc")
+from cpp_sources import CPP_SUFFIXES, PRODUCT_FOLDERS, arguments, blank_comments_and_strings, \
+    run, sources
 
 # Operations whose identifier arguments are other than the first alone.
 ID_ARGUMENTS = {
@@ -43,14 +42,12 @@ def bare(argument):
     return LITERAL.fullmatch(a) is not None or LITERAL_BASE.match(a) is not None
 
 
-def check_file(path, rel, in_ui):
+def check_file(path, rel):
     text = blank_comments_and_strings(path.read_text(errors="replace"))
     bad = []
     for m in OPERATION.finditer(text):
         qualified, name = m.group(1), m.group(2)
         if not qualified:
-            if not in_ui:
-                continue
             before = text[:m.start()].rstrip()
             if before.endswith((".", "->", "::")):
                 continue  # a member or another namespace's function
@@ -70,8 +67,8 @@ def check_file(path, rel, in_ui):
 
 def check(root):
     bad = []
-    for folder, path, rel in sources(root, FOLDERS, SOURCES):
-        bad += check_file(path, rel, folder == "ui")
+    for _, path, rel in sources(root, PRODUCT_FOLDERS, CPP_SUFFIXES):
+        bad += check_file(path, rel)
     return bad
 
 

@@ -13,10 +13,16 @@ opens a file by name:
   - the C and POSIX calls: fopen, freopen, open, openat, creat, mkstemp,
     tmpfile (a call, qualified by :: or not; a member .open( of an object
     is no file's, a stream type is caught by its own name);
-  - std::filesystem::copy_file and copy, which write a file;
+  - std::filesystem::copy_file, copy and rename, which write or move a
+    file, however the namespace is named (std::filesystem::, fs::, an alias
+    of the file's own, or unqualified after a using-declaration or
+    using-directive);
   - Qt's files: QFile, QSaveFile, QTemporaryFile, QImageReader,
-    QImageWriter, QSettings, and QImage or QPixmap save( or load( given a
-    file name (save(&buffer, ...) onto a device in memory is allowed);
+    QImageWriter, QSettings; a QImage, QPixmap or QIcon built from a file
+    name (a string literal, a QString made on the spot, a text's c_str(),
+    a name the file declares as a text, or a format given beside it); and
+    QImage or QPixmap save( or load( given a file name (save(&buffer, ...)
+    onto a device in memory is allowed);
   - cairo's surfaces and PNG calls given a file name
     (cairo_ps_surface_create(, ..._write_to_png(; the _for_stream forms
     write onto the save helper's stream and are allowed).
@@ -26,11 +32,9 @@ Usage: check-file-doors.py [ROOT]   (ROOT defaults to the tree this script is in
 import re
 import sys
 
-from cpp_sources import arguments, blank_comments_and_strings, run, sources
+from cpp_sources import CPP_SUFFIXES, PRODUCT_FOLDERS, arguments, blank_comments_and_strings, \
+    run, sources
 
-FOLDERS = ["app", "utilities", "resources", "ui", "patterns", "symmetry", "crystal", "state",
-           "profiles", "plot", "operations", "reflections"]
-SOURCES = (".h", ".hpp", ".cpp", ".inc")
 DOORS = {"utilities/whole_files.cpp"}
 
 HELP = ("read through whole_files::open_for_reading, read_file or read_whole_file (or a file "
@@ -44,8 +48,6 @@ FORMS = [
     (("fopen", "freopen", "tmpfile", "mkstemp", "mkostemp"),
      re.compile(r"\b(?:std::)?(?:fopen|fopen64|freopen|tmpfile|mkstemp|mkostemp)\s*\("),
      "a C library file open"),
-    (("::copy",), re.compile(r"\b(?:std::filesystem|filesystem|fs)::copy(?:_file)?\s*\("),
-     "a file copy"),
     (("QFile", "QSaveFile", "QTemporaryFile", "QImageReader", "QImageWriter", "QSettings"),
      re.compile(r"\b(?:QFile|QSaveFile|QTemporaryFile|QImageReader|QImageWriter|QSettings)\b"),
      "a Qt file"),
@@ -62,14 +64,45 @@ FORMS = [
 POSIX_OPEN = re.compile(r"(?:(::)|\b)(open|open64|openat|openat64|creat)\s*\(")
 NOT_A_TYPE = {"return", "co_return", "else", "do", "case", "throw", "and", "or", "not"}
 
+# The filesystem calls that write or move a file, and the names a file may
+# give their namespace.
+FILESYSTEM_CALLS = r"(?:copy_file|copy|rename)\s*\("
+FILESYSTEM_ALIAS = re.compile(r"\bnamespace\s+(\w+)\s*=\s*(?:::)?(?:std::)?filesystem\s*;")
+FILESYSTEM_USING = re.compile(
+    r"\busing\s+namespace\s+(?:::)?(?:std::)?filesystem\s*;"
+    r"|\busing\s+(?:::)?(?:std::)?filesystem::(?:copy_file|copy|rename)\s*;")
+
+# A QImage, QPixmap or QIcon constructed (a temporary or a variable), and
+# what tells that its first argument is a file name.
+IMAGE = re.compile(r"\b(QImage|QPixmap|QIcon)\s*(?:\w+\s*)?[({]")
+TEXT_MADE = re.compile(r'^"|\bQString\b|\bQStringLiteral\b|\bQLatin1String\b|\bfromStdString\b|'
+                       r"\bfromUtf8\b|\bfromLocal8Bit\b|\bc_str\s*\(")
+TEXT_TYPE = (r"(?:(?:(?:std::)?(?:filesystem::)?|fs::)(?:string|string_view|path)|QString|QByteArray|"
+             r"QLatin1String)\s*(?:const\s*)?&{0,2}\s*|char\s*(?:const\s*)?\*\s*(?:const\s*)?")
+
+
+def names_a_file(text, args):
+    """True when the arguments of an image's construction name a file."""
+    first = args[0][1].strip()
+    if not first:
+        return False
+    if TEXT_MADE.search(first):
+        return True
+    if len(args) > 1 and args[1][1].strip().startswith('"'):
+        return True  # a format beside it: the constructor that reads a file
+    if re.fullmatch(r"[A-Za-z_]\w*", first):
+        return re.search(r"\b(?:" + TEXT_TYPE + r")" + first + r"\b", text) is not None
+    return False
+
+
 # QImage / QPixmap save( and load( with a file name: the first argument is
 # not a device given by address.
 SAVE_LOAD = re.compile(r"(?:\.|->)(save|load)\s*\(")
 
 
 # A file that names none of these opens nothing and is not read further.
-CANDIDATE = re.compile(r"fstream|filebuf|open|creat|tmpfile|mkstemp|copy|QFile|QSaveFile|"
-                       r"QTemporaryFile|QImage|QSettings|cairo_|save|load")
+CANDIDATE = re.compile(r"fstream|filebuf|open|creat|tmpfile|mkstemp|copy|rename|QFile|QSaveFile|"
+                       r"QTemporaryFile|QImage|QPixmap|QIcon|QSettings|cairo_|save|load")
 
 
 def posix_open_call(text, m):
@@ -102,6 +135,18 @@ def check_file(path, rel):
         if any(w in text for w in words):
             for m in pattern.finditer(text):
                 report(m.start(), what, m.group(0))
+    if "copy" in text or "rename" in text:
+        prefixes = ["std::filesystem", "filesystem", "fs"] + FILESYSTEM_ALIAS.findall(text)
+        qualified = r"(?:::)?\b(?:" + "|".join(re.escape(a) for a in prefixes) + r")::"
+        if FILESYSTEM_USING.search(text):
+            # Unqualified too, unless a member's or another namespace's.
+            qualified = r"(?:" + qualified + r"|(?<![\w.:>]))"
+        for m in re.finditer(qualified + FILESYSTEM_CALLS, text):
+            report(m.start(), "a file copy or move", m.group(0))
+    for m in IMAGE.finditer(text) if ("QImage" in text or "QPixmap" in text or "QIcon" in text) \
+            else ():
+        if names_a_file(text, arguments(text, m.end() - 1)):
+            report(m.start(), "an image read from a file by " + m.group(1), m.group(0))
     for m in POSIX_OPEN.finditer(text) if ("open" in text or "creat" in text) else ():
         if posix_open_call(text, m):
             report(m.start(), "a POSIX file open", m.group(0))
@@ -114,7 +159,7 @@ def check_file(path, rel):
 
 def check(root):
     found = []
-    for _, path, rel in sources(root, FOLDERS, SOURCES):
+    for _, path, rel in sources(root, PRODUCT_FOLDERS, CPP_SUFFIXES):
         if rel not in DOORS:
             found += check_file(path, rel)
     return sorted(found)

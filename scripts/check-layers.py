@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a layer above its own.
 
-One folder is one library, and the folders are the layers, lowest first;
-each may include only itself and those it names (and what they name). An
+One folder is one library, and the folders are the layers (the table
+LAYERS of cpp_sources.py, which every guard takes its folders from), lowest
+first; each may include only itself and those it names (and what they
+name). An
 include is resolved as the compiler resolves it: a quoted name beside the
 including file first, then from the root of the tree (the one include
 directory of every library); an angle-bracket name from the root. So
@@ -14,22 +16,8 @@ import pathlib
 import re
 import sys
 
-BELOW = {
-    "utilities": set(),
-    "resources": set(),
-    "ui": {"utilities", "resources"},
-    "symmetry": {"utilities"},
-    "patterns": {"utilities"},
-    "crystal": {"symmetry", "utilities"},
-    "state": {"ui", "patterns", "symmetry", "crystal", "resources", "utilities"},
-    "profiles": {"state"},
-    "plot": {"state"},
-    "operations": {"plot", "profiles"},
-    "reflections": {"plot", "profiles", "crystal"},
-    "app": {"operations", "reflections"},
-}
+from cpp_sources import CPP_SUFFIXES, LAYERS, run, sources
 
-SOURCES = (".h", ".cpp", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -37,7 +25,7 @@ def closure(layer):
     seen = {layer}
     todo = [layer]
     while todo:
-        for b in BELOW[todo.pop()]:
+        for b in LAYERS[todo.pop()]:
             if b not in seen:
                 seen.add(b)
                 todo.append(b)
@@ -47,7 +35,7 @@ def closure(layer):
 def layer_of(rel):
     """The layer of a path relative to the root, or None outside the layers."""
     parts = rel.parts
-    if len(parts) < 2 or parts[0] not in BELOW:
+    if len(parts) < 2 or parts[0] not in LAYERS:
         return None
     return parts[0]
 
@@ -71,14 +59,7 @@ def resolve(root, including, quote, name):
 
 def check(root):
     bad = []
-    paths = sorted(p for folder in BELOW for p in (root / folder).rglob("*"))
-    for path in paths:
-        if path.suffix not in SOURCES or not path.is_file():
-            continue
-        rel = path.relative_to(root)
-        own = layer_of(rel)
-        if own is None:
-            continue
+    for own, path, rel in sources(root, sorted(LAYERS), CPP_SUFFIXES):
         allowed = closure(own)
         for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
             m = INCLUDE.match(line)
@@ -93,17 +74,5 @@ def check(root):
     return bad
 
 
-def main():
-    here = pathlib.Path(__file__).resolve().parent.parent
-    root = pathlib.Path(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else here))
-    bad = check(root)
-    if bad:
-        print("Includes that reach up a layer:")
-        print("\n".join(bad))
-        return 1
-    print("layers: every include points down")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(check, "Includes that reach up a layer:", "layers: every include points down"))

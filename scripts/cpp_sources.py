@@ -1,11 +1,33 @@
-"""What the guards of the tree share: the C++ sources of the product
-folders, their text with comments and literals blanked, the arguments of a
-call, and the run of a guard over a tree.
+"""What the guards of the tree share: the product folders and their layers,
+the C++ sources in them, their text with comments and literals blanked, the
+arguments of a call, and the run of a guard over a tree.
 """
 import os
 import pathlib
 import re
 import sys
+
+# The product folders, each one library, with the folders each may use
+# directly (and through them what those use); lowest layers first. Every
+# guard and every plant test takes the product folders from here.
+LAYERS = {
+    "utilities": set(),
+    "resources": set(),
+    "ui": {"utilities", "resources"},
+    "symmetry": {"utilities"},
+    "patterns": {"utilities"},
+    "crystal": {"symmetry", "utilities"},
+    "state": {"ui", "patterns", "symmetry", "crystal", "resources", "utilities"},
+    "profiles": {"state"},
+    "plot": {"state"},
+    "operations": {"plot", "profiles"},
+    "reflections": {"plot", "profiles", "crystal"},
+    "app": {"operations", "reflections"},
+}
+PRODUCT_FOLDERS = list(LAYERS)
+
+# The suffixes of the C++ sources the guards read.
+CPP_SUFFIXES = (".h", ".hpp", ".cpp", ".inc")
 
 # Comments and literals, in the order the compiler meets them: a raw string
 # R"d(...)d", a string, a character, a line comment, a block comment.

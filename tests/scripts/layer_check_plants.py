@@ -13,8 +13,6 @@ import sys
 from plant_harness import Plants
 
 root = pathlib.Path(sys.argv[1]).resolve()
-FOLDERS = ["utilities", "resources", "ui", "symmetry", "patterns", "crystal", "state",
-           "profiles", "plot", "operations", "reflections", "app"]
 
 PLANTS = [
     ("utilities/math_gen.cpp", '#include "app/tvar_main.h"'),
@@ -25,7 +23,7 @@ PLANTS = [
 ]
 
 
-with Plants(root, "check-layers.py", FOLDERS) as p:
+with Plants(root, "check-layers.py") as p:
     p.expect_clean("the untouched copy fails")
     for rel, line in PLANTS:
         p.expect_fails_at(rel, line, 1)

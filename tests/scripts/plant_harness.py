@@ -1,8 +1,9 @@
 """The harness of the guards' plant tests: a copy of the tree's product
-folders in a temporary directory, the guard run over it, and texts planted
-one at a time, each put back as it was after its run.
+folders (the one list of the tree's scripts/cpp_sources.py, which the
+guards read too) in a temporary directory, the guard run over it, and texts
+planted one at a time, each put back as it was after its run.
 
-    with Plants(root, "check-layers.py", FOLDERS) as p:
+    with Plants(root, "check-layers.py") as p:
         p.expect_clean("the untouched copy fails")
         p.expect_fails_at("ui/planted.cpp", text, line)
         p.expect_passes("ui/planted.cpp", text, "why it passes")
@@ -16,16 +17,27 @@ import sys
 import tempfile
 
 
+def product_folders(root):
+    """The product folders of the tree at root, as its guards list them."""
+    sys.path.insert(0, str(pathlib.Path(root) / "scripts"))
+    try:
+        import cpp_sources
+        return list(cpp_sources.PRODUCT_FOLDERS)
+    finally:
+        sys.path.pop(0)
+
+
 class Plants:
-    def __init__(self, root, guard, folders):
+    def __init__(self, root, guard):
         self.script = pathlib.Path(root) / "scripts" / guard
-        self._root, self._folders = pathlib.Path(root), folders
+        self._root = pathlib.Path(root)
+        self.folders = product_folders(root)
         self.failures = []
 
     def __enter__(self):
         self._tmp = tempfile.TemporaryDirectory()
         self.tree = pathlib.Path(self._tmp.name) / "tree"
-        for f in self._folders:
+        for f in self.folders:
             shutil.copytree(self._root / f, self.tree / f,
                             ignore=shutil.ignore_patterns("*.txt", "*.cmake"))
         return self
@@ -39,20 +51,24 @@ class Plants:
                            capture_output=True, text=True)
         return r.returncode, r.stdout + r.stderr
 
-    def _planted(self, rel, text):
-        """Runs the guard with text put before the file's own (a new file
-        where there is none) and puts the file back."""
-        target = self.tree / rel
-        target.parent.mkdir(parents=True, exist_ok=True)
-        before = target.read_text() if target.exists() else None
-        target.write_text(text + "\n" + (before or ""))
+    def _planted(self, plants):
+        """Runs the guard with each (rel, text) of plants put before the
+        file's own (a new file where there is none) and puts the files back."""
+        saved = []
         try:
+            for rel, text in plants:
+                target = self.tree / rel
+                target.parent.mkdir(parents=True, exist_ok=True)
+                before = target.read_text() if target.exists() else None
+                saved.append((target, before))
+                target.write_text(text + "\n" + (before or ""))
             return self.run()
         finally:
-            if before is None:
-                target.unlink()
-            else:
-                target.write_text(before)
+            for target, before in reversed(saved):
+                if before is None:
+                    target.unlink()
+                else:
+                    target.write_text(before)
 
     def expect_clean(self, what):
         code, out = self.run()
@@ -63,13 +79,22 @@ class Plants:
         """The guard fails naming line `line` of the plant in rel (any line
         of rel when None); `what` names the plant in a failure, else its
         text."""
-        code, out = self._planted(rel, text)
+        code, out = self._planted([(rel, text)])
         named = f"{rel}:{line}:" if line is not None else f"{rel}:"
         if code != 1 or named not in out:
             self.failures.append(f"planted {what or repr(text)} in {rel}: exit {code}\n{out}")
 
+    def expect_fails_in_each(self, folders, text, line):
+        """The same plant in a new file of each folder at once: the guard
+        fails naming line `line` of every one of them."""
+        plants = [(f"{folder}/planted.cpp", text) for folder in folders]
+        code, out = self._planted(plants)
+        for rel, _ in plants:
+            if code != 1 or f"{rel}:{line}:" not in out:
+                self.failures.append(f"planted {text!r} in {rel}: exit {code}\n{out}")
+
     def expect_passes(self, rel, text, why):
-        code, out = self._planted(rel, text)
+        code, out = self._planted([(rel, text)])
         if code != 0:
             self.failures.append(f"planted {text!r} in {rel} ({why}): exit {code}\n{out}")
 
