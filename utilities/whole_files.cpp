@@ -62,6 +62,38 @@ bool read_up_to(int fd, std::size_t max_bytes, std::string& text, int& error) {
   }
 }
 
+// Why what was opened on `fd` without waiting is not to be read as a file
+// ("" when it is a regular file, `st` its status, and its descriptor is set
+// to wait again): looked at on the descriptor itself, each failed call told
+// with the error it gave.
+std::string not_a_file_opened(int fd, struct stat& st) {
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    return "what was opened could not be looked at (" + error_text(e) + ")";
+  }
+  if (!S_ISREG(st.st_mode)) return "it is " + kind_of(st.st_mode) + ", not a file";
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int e = errno;
+    return "its descriptor could not be set to wait again (" + error_text(e) + ")";
+  }
+  return {};
+}
+
+// The length of the file open on `fd`; false with `why` saying so when the
+// look at it fails.
+bool length_of(int fd, const std::string& path, std::size_t& length, std::string* why) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    tell(why, "The file " + path + " cannot be read: its length could not be taken (" +
+                  error_text(e) + ").");
+    return false;
+  }
+  length = static_cast<std::size_t>(st.st_size);
+  return true;
+}
+
 std::string too_large_text(const std::string& path, std::size_t max_bytes) {
   return "The file " + path + " cannot be read: it is larger than " + size_text(max_bytes) +
          ", the most that is read here.";
@@ -80,14 +112,37 @@ place place_of(const std::string& path) {
   return {path, slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// Opens the folder `folder` as a handle for the calls relative to it
+// (O_PATH: no right to read the folder is needed); -1 with errno set when
+// it cannot be. A path longer than the system takes at once is walked one
+// folder at a time, each opened relative to the one before.
+int open_folder(const std::string& folder) {
+  const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  const int fd = ::open(folder.c_str(), flags);
+  if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+  int at = ::open(folder[0] == '/' ? "/" : ".", flags);
+  for (std::size_t from = 0; at >= 0 && from < folder.size();) {
+    std::size_t slash = folder.find('/', from);
+    if (slash == std::string::npos) slash = folder.size();
+    if (slash > from) {
+      const int next = ::openat(at, folder.substr(from, slash - from).c_str(), flags);
+      const int e = errno;
+      ::close(at);
+      errno = e;
+      at = next;
+    }
+    from = slash + 1;
+  }
+  return at;
+}
+
 // The folder of a save, held open so that the new file is made, renamed and
-// removed by name within it (names are then bounded by the name's length
-// alone, never by the path's).
+// removed by name within it, and the folder flushed through it (names are
+// then bounded by the name's length alone, never by the path's).
 class folder_handle {
  public:
   explicit folder_handle(const std::string& folder)
-      : fd_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
-        error_(fd_ < 0 ? errno : 0) {}
+      : fd_(open_folder(folder)), error_(fd_ < 0 ? errno : 0) {}
   ~folder_handle() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -217,12 +272,15 @@ bool fill(int fd, const writer& write, int& error) {
 }
 
 // The flush of the folder's entries after a rename, so that the new name
-// reaches the disk with the file.
-void flush_folder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+// reaches the disk with the file: the folder opened for it through its own
+// handle, whatever the length of its path. 0, or the error of the call that
+// failed.
+int flush_folder(int dir) {
+  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int e = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
+  return e;
 }
 
 std::string failed_text(const std::string& path, int error, bool old_kept) {
@@ -302,7 +360,11 @@ save_status replace(const std::string& path, const writer& write, std::string* w
     tell(why, failed_text(path, error, present));
     return save_status::write_failed;
   }
-  flush_folder(p.folder);
+  // The file is in place: a folder that cannot be flushed leaves the save
+  // done, and says so.
+  if (const int e = flush_folder(dir.fd()); e != 0)
+    tell(why, "The file " + path + " is saved, but its folder " + p.folder +
+                  " could not be flushed to the disk (" + error_text(e) + ").");
   return save_status::done;
 }
 
@@ -349,15 +411,10 @@ int open_for_reading(const std::string& path, std::string* why) {
   // otherwise block here), then looked at again on what was opened.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return refuse(error_text(errno));
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const std::string reason = not_a_file_opened(fd, st);
+  if (!reason.empty()) {
     ::close(fd);
-    return refuse("it is " + kind_of(st.st_mode) + ", not a file");
-  }
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int e = errno;
-    ::close(fd);
-    return refuse(error_text(e));
+    return refuse(reason);
   }
   return fd;
 }
@@ -387,12 +444,16 @@ read_status read_whole_file(const std::string& path, std::size_t max_bytes, std:
   text.clear();
   const int fd = open_for_reading(path, why);
   if (fd < 0) return read_status::not_opened;
-  struct stat st {};
+  std::size_t length = 0;
+  if (!length_of(fd, path, length, why)) {
+    ::close(fd);
+    return read_status::read_failed;
+  }
   int error = 0;
   bool whole = false;
   // The length first: a file longer than the bound is refused unread.
-  if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) <= max_bytes) {
-    text.reserve(static_cast<std::size_t>(st.st_size));
+  if (length <= max_bytes) {
+    text.reserve(length);
     whole = read_up_to(fd, max_bytes, text, error);
   }
   ::close(fd);
@@ -449,18 +510,19 @@ save_status write_in_place(const std::string& path, const writer& write, std::st
   }
   struct stat st {};
   std::string old;
-  std::string reason;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    reason = "it is " + kind_of(st.st_mode) + ", not a file";
-  } else if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    reason = error_text(errno);
+  std::string reason = not_a_file_opened(fd, st);
+  int read_error = 0;
+  if (!reason.empty()) {
+    // What was opened is refused as the door for reading refuses it.
   } else if (static_cast<std::size_t>(st.st_size) > kInPlaceBound) {
     reason = "its old text, larger than " + size_text(kInPlaceBound) + ", cannot be kept meanwhile";
-  } else {
-    int error = 0;
-    if (!read_up_to(fd, kInPlaceBound, old, error) || ::lseek(fd, 0, SEEK_SET) != 0)
-      reason = "its old text cannot be read (" + error_text(error != 0 ? error : errno) + ")";
+  } else if (!read_up_to(fd, kInPlaceBound, old, read_error)) {
+    reason = read_error != 0 ? "its old text cannot be read (" + error_text(read_error) + ")"
+                             : "its old text grew past " + size_text(kInPlaceBound) +
+                                   " while it was read, and cannot be kept meanwhile";
+  } else if (::lseek(fd, 0, SEEK_SET) != 0) {
+    const int e = errno;
+    reason = "its old text cannot be read (" + error_text(e) + ")";
   }
   if (!reason.empty()) {
     ::close(fd);
@@ -512,10 +574,10 @@ save_status copy_file(const std::string& from, const std::string& to, std::size_
                       std::string* why) {
   const int fd = open_for_reading(from, why);
   if (fd < 0) return save_status::not_created;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || static_cast<std::size_t>(st.st_size) > max_bytes) {
+  std::size_t length = 0;
+  if (!length_of(fd, from, length, why) || length > max_bytes) {
     ::close(fd);
-    tell(why, too_large_text(from, max_bytes));
+    if (length > max_bytes) tell(why, too_large_text(from, max_bytes));
     return save_status::not_created;
   }
   std::string source_trouble;
@@ -528,7 +590,8 @@ save_status copy_file(const std::string& from, const std::string& to, std::size_
           const ssize_t n = ::read(fd, buf, sizeof buf);
           if (n < 0 && errno == EINTR) continue;
           if (n < 0) {
-            source_trouble = "The file " + from + " could not be read (" + error_text(errno) + ").";
+            const int e = errno;
+            source_trouble = "The file " + from + " could not be read (" + error_text(e) + ").";
             return false;
           }
           if (n == 0) return true;

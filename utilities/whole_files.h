@@ -6,7 +6,10 @@
 // Saving: the new text goes to a new file beside the old one (the same
 // folder, under a short hidden name of its own, so that it fits whatever the
 // length of the file's name), which is renamed over the old file only when
-// every write, the flush to the disk and the close succeeded. A failed save
+// every write, the flush to the disk and the close succeeded; the folder is
+// then flushed too, so that the new name reaches the disk. The folder is
+// held open through it all, so that a path of any length is saved (one
+// longer than the system takes at once is opened folder by folder). A failed save
 // leaves the old file as it was and no new file behind. A symbolic link in
 // the file's place is replaced by the new file: its target, wherever it is,
 // is never written. A directory, a device or a pipe in the file's place is
@@ -26,7 +29,9 @@
 // refused as well. What is read is bounded by the caller's limit.
 //
 // Every refusal and failure can be told in a sentence that names the file
-// and says why (the `why` arguments), for the caller to show.
+// and says why (the `why` arguments), for the caller to show: the call that
+// failed, with the error it gave. A save that is done leaves `why` empty,
+// unless the folder could not be flushed after it, which `why` then says.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,263 @@
+// The door for reading and the save helper when the system's calls fail
+// (a look at an open file, a flush to the disk), when a pipe is put in a
+// file's place between the look at it and its open, and in a folder deeper
+// than a path the system takes at once.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "faults_syscalls.h"
+#include "support/hostile_files.h"
+#include "utilities/whole_files.h"
+
+namespace wf = whole_files;
+namespace fs = std::filesystem;
+namespace sf = syscall_faults;
+
+namespace {
+
+class WholeFilesFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessivar-faults-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    sf::reset();
+  }
+  void TearDown() override {
+    sf::reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string at(const std::string& name) const { return (dir_ / name).string(); }
+  std::string put(const std::string& name, const std::string& text) const {
+    EXPECT_EQ(wf::replace_file(at(name), text), wf::save_status::done);
+    return at(name);
+  }
+  static std::string text_of(const std::string& path) {
+    std::string text;
+    wf::read_file(path, 1 << 20, text);
+    return text;
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(dir_)) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  fs::path dir_;
+};
+
+const char* const kStatus[] = {"done", "not_created", "folder_refused", "folder_closed",
+                               "write_failed"};
+
+}  // namespace
+
+// A failed look at the opened file (fstat) is told as it is, with its error,
+// by every read and by the save that reads the old text: never as a file too
+// large, nor as a file of a kind it is not.
+TEST_F(WholeFilesFaults, AFailedLookAtAnOpenedFileIsToldWithItsError) {
+  const std::string path = put("run.pcr", "COMM control\n");
+  const std::string copy = at("copy.pcr");
+  const std::string length = "The file " + path +
+                             " cannot be read: its length could not be "
+                             "taken (input/output error).";
+  struct Case {
+    const char* what;
+    int skip;  // the looks that pass before the one that fails
+    std::function<std::string(std::string& why)> call;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"the door's look at what it opened", 0,
+       [&](std::string& why) { return std::to_string(wf::open_for_reading(path, &why)); },
+       "-1: The file " + path +
+           " cannot be read: what was opened could not be looked at (input/output error)."},
+      {"the length of a whole read", 1,
+       [&](std::string& why) {
+         std::string text;
+         return std::to_string(static_cast<int>(wf::read_whole_file(path, 1 << 20, text, &why)));
+       },
+       std::to_string(static_cast<int>(wf::read_status::read_failed)) + ": " + length},
+      {"the length of a copy's source", 1,
+       [&](std::string& why) {
+         return std::string(kStatus[static_cast<int>(wf::copy_file(path, copy, 1 << 20, &why))]);
+       },
+       std::string("not_created: ") + length},
+      {"the look at a file written in place", 0,
+       [&](std::string& why) {
+         return std::string(kStatus[static_cast<int>(wf::write_in_place(
+             path, [](std::ostream& o) { return bool(o << "new\n"); }, &why))]);
+       },
+       "folder_closed: The file " + path +
+           " cannot be written in place: what was opened could not be looked at "
+           "(input/output error)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sf::fail(sf::call::fstat, EIO, c.skip);
+    std::string why;
+    const std::string result = c.call(why);
+    EXPECT_TRUE(sf::fired()) << "the look that fails was not made";
+    sf::reset();
+    EXPECT_EQ(result + ": " + why, c.want);
+    EXPECT_EQ(text_of(path), "COMM control\n");
+    EXPECT_FALSE(fs::exists(copy));
+  }
+}
+
+// A flush to the disk that fails is a save that failed: the old file stands
+// as it was and nothing is left beside it. The folder's flush after the
+// rename is told too, the file then saved.
+TEST_F(WholeFilesFaults, AFailedFlushIsReportedAndTheOldFileKept) {
+  const std::string path = put("peak.aps", "old peaks\n");
+  std::string why;
+  sf::fail(sf::call::fsync, EIO);
+  EXPECT_EQ(wf::replace_file(path, "new peaks\n", &why), wf::save_status::write_failed);
+  EXPECT_TRUE(sf::fired());
+  EXPECT_EQ(why, "The file " + path +
+                     " could not be written (input/output error): the file as it was is kept.");
+  EXPECT_EQ(text_of(path), "old peaks\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"peak.aps"});
+
+  sf::fail(sf::call::fsync, EIO);
+  EXPECT_EQ(wf::write_in_place(
+                path, [](std::ostream& o) { return bool(o << "new peaks, longer\n"); }, &why),
+            wf::save_status::write_failed);
+  EXPECT_EQ(why, "The file " + path +
+                     " could not be written in place (input/output error): its old text is put "
+                     "back.");
+  EXPECT_EQ(text_of(path), "old peaks\n");
+
+  sf::reset();
+  sf::fail(sf::call::fsync, EIO, 1);  // the file's flush passes, the folder's fails
+  EXPECT_EQ(wf::replace_file(path, "new peaks\n", &why), wf::save_status::done);
+  EXPECT_TRUE(sf::fired());
+  EXPECT_EQ(why, "The file " + path + " is saved, but its folder " + dir_.string() +
+                     " could not be flushed to the disk (input/output error).");
+  EXPECT_EQ(text_of(path), "new peaks\n");
+}
+
+namespace {
+
+// A chain of folders below `top` whose path is longer than PATH_MAX, made
+// and removed one folder at a time (no call is ever given the whole path).
+class DeepFolder {
+ public:
+  explicit DeepFolder(const fs::path& top) : top_(top) {
+    int at = ::open(top.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    path_ = top.string();
+    while (at >= 0 && path_.size() <= PATH_MAX + 100) {
+      ::mkdirat(at, kPart.c_str(), 0700);
+      const int next = ::openat(at, kPart.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      ::close(at);
+      at = next;
+      path_ += "/" + kPart;
+      ++depth_;
+    }
+    if (at >= 0) ::close(at);
+  }
+  ~DeepFolder() {
+    // The deepest folder's files, then each folder from the bottom up.
+    std::vector<int> fds{::open(top_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    for (int i = 0; i < depth_ && fds.back() >= 0; ++i)
+      fds.push_back(::openat(fds.back(), kPart.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fds.back() >= 0)
+      for (const std::string& n : names_in(fds.back())) ::unlinkat(fds.back(), n.c_str(), 0);
+    for (std::size_t i = fds.size() - 1; i > 0; --i) {
+      ::close(fds[i]);
+      ::unlinkat(fds[i - 1], kPart.c_str(), AT_REMOVEDIR);
+    }
+    ::close(fds[0]);
+  }
+  const std::string& path() const { return path_; }
+  // The names in the deepest folder and the text of one of them, read
+  // through the chain of folders.
+  std::vector<std::string> names() const {
+    return in_deepest([](int fd) { return names_in(fd); });
+  }
+  std::string text_of(const std::string& name) const {
+    return in_deepest([&](int fd) {
+      std::string text;
+      const int f = ::openat(fd, name.c_str(), O_RDONLY | O_CLOEXEC);
+      char buf[256];
+      for (ssize_t n; f >= 0 && (n = ::read(f, buf, sizeof buf)) > 0;) text.append(buf, n);
+      if (f >= 0) ::close(f);
+      return text;
+    });
+  }
+
+ private:
+  template <class F>
+  std::invoke_result_t<F, int> in_deepest(F f) const {
+    int at = ::open(top_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < depth_ && at >= 0; ++i) {
+      const int next = ::openat(at, kPart.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(at);
+      at = next;
+    }
+    auto r = f(at);
+    if (at >= 0) ::close(at);
+    return r;
+  }
+  static std::vector<std::string> names_in(int dir) {
+    std::vector<std::string> v;
+    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr) {
+      while (const dirent* e = ::readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") v.push_back(e->d_name);
+      ::closedir(d);
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  inline static const std::string kPart = std::string(200, 'f');
+  fs::path top_;
+  std::string path_;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+// A folder whose path is longer than the system takes at once is saved in,
+// the old file replaced and the folder flushed through its own handle.
+TEST_F(WholeFilesFaults, AFolderDeeperThanAPathHoldsIsSavedInAndFlushed) {
+  DeepFolder deep(dir_);
+  ASSERT_GT(deep.path().size(), static_cast<std::size_t>(PATH_MAX));
+  const std::string path = deep.path() + "/background.xy";
+  for (const char* text : {"first\n", "second\n"}) {
+    sf::reset();
+    std::string why;
+    EXPECT_EQ(wf::replace_file(path, text, &why), wf::save_status::done) << why;
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(sf::folder_flushes(), 1) << "the folder is flushed after the rename";
+    EXPECT_EQ(deep.text_of("background.xy"), text);
+    EXPECT_EQ(deep.names(), std::vector<std::string>{"background.xy"});
+  }
+}
+
+// A pipe put in the file's place after the door has looked at the file and
+// before it opens it is refused at once: the open does not wait for a
+// writer. Run in a child, so that an open that waits fails the case.
+TEST_F(WholeFilesFaults, APipeSwappedInBeforeTheOpenIsRefusedWithoutWaiting) {
+  const std::string path = put("tr.dat", "10 0.1 12\n");
+  const auto out = hostile_files::bounded_run(10, [&] {
+    sf::pipe_before_open(path);
+    std::string why;
+    const int fd = wf::open_for_reading(path, &why);
+    if (fd >= 0) ::close(fd);
+    return std::string(sf::fired() ? "swapped: " : "not swapped: ") + why;
+  });
+  ASSERT_TRUE(out.has_value()) << "the open waited on the pipe";
+  EXPECT_EQ(*out, "swapped: The file " + path + " cannot be read: it is a pipe, not a file.");
+}
