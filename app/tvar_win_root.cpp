@@ -185,12 +185,15 @@ void graph_from_zmatrix(int first, int last) {
 // A recent-files entry. The list holds every file the program opened, also
 // data files of formats that have no extension of their own: an entry whose
 // extension names no file kind is a data file, and its format is asked.
+// The entry is taken as it stands: "tr.dat " is another file than "tr.dat",
+// and the extension is that of the file's own name.
 void open_recent(const std::string& entry) {
-  const std::string t = string_utilities::rtrim(entry);
-  const std::size_t dot = t.rfind('.');
-  const std::string ext = dot == std::string::npos ? std::string() : t.substr(dot);
+  const std::size_t dot =
+      string_utilities::extension_point(entry, g::PathSep.empty() ? '/' : g::PathSep[0]);
+  const std::string ext = dot == std::string::npos ? std::string() : entry.substr(dot);
   static const char* const kinds[] = {".buf", ".BUF", ".dat", ".DAT", ".prf", ".PRF"};
-  if (t.empty() || std::find(std::begin(kinds), std::end(kinds), ext) != std::end(kinds))
+  if (string_utilities::trim_right(entry).empty() ||
+      std::find(std::begin(kinds), std::end(kinds), ext) != std::end(kinds))
     tvar_io_files::menuitemfileopen(entry);
   else
     tvar_io_files::open_data_file(entry);

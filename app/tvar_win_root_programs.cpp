@@ -31,22 +31,25 @@ std::string document_path(const std::string& name) {
   return string_utilities::rtrim(g::SuiteDir) + g::PathSep + "docs" + g::PathSep + name;
 }
 
-// PcrFile with its extension replaced, when that file exists.
+// PcrFile with the extension of its own name replaced, when that file
+// exists; none when its name has no extension (a point in a folder's name
+// is not one).
 std::vector<std::string> derived_file(const std::string& ending) {
-  const std::string pcr = string_utilities::rtrim(g::PcrFile);
-  if (pcr.empty()) return {};
-  std::size_t dot = pcr.rfind('.');
+  const std::string& pcr = g::PcrFile;
+  if (string_utilities::trim_right(pcr).empty()) return {};
+  const std::size_t dot =
+      string_utilities::extension_point(pcr, g::PathSep.empty() ? '/' : g::PathSep[0]);
   if (dot == std::string::npos) return {};
   std::string f = pcr.substr(0, dot) + ending;
   if (!ui::iosfileexists(f)) return {};
   return {f};
 }
 
-// A file argument: the trimmed name, none when blank.
+// A file argument: the name as it stands (a blank at its end is part of
+// it), none when blank.
 std::vector<std::string> file_argument(const std::string& name) {
-  std::string n = string_utilities::rtrim(name);
-  if (n.empty()) return {};
-  return {n};
+  if (string_utilities::trim_right(name).empty()) return {};
+  return {name};
 }
 
 void run(std::vector<std::string> argv, const std::vector<std::string>& args, bool wait) {
@@ -114,7 +117,7 @@ void start_program(int id) {
       break;
     case cmd::EditPcrFile:
       if (g::UseInternalEditor) {
-        internal_editor(string_utilities::rtrim(g::PcrFile));
+        internal_editor(g::PcrFile);
       } else {
         helper(g::CmdEditor, file_argument(g::PcrFile));
       }

@@ -21,9 +21,31 @@ namespace dlg = dialog_ids;
 
 namespace {
 
+char separator() { return g::PathSep.empty() ? '/' : g::PathSep[0]; }
+
 std::string without_directory(const std::string& path) {
-  std::size_t sep = path.rfind(g::PathSep);
+  std::size_t sep = path.rfind(separator());
   return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+// Where the extension of the file's own name begins (npos without one): a
+// point in a folder's name is never the file's.
+std::size_t extension_point(const std::string& path) {
+  return string_utilities::extension_point(path, separator());
+}
+
+// The refinement program is given a name without its extension and puts one
+// back itself: where the extension ends in a blank ("job.pcr "), it would
+// read the neighbour without the blank ("job.pcr") in the file's place. True,
+// after a box that says so, when `file` (its extension at `dot`) is such a
+// name.
+bool extension_lost(const char* what, const std::string& file, std::size_t dot) {
+  if (dot == std::string::npos || file.back() != ' ') return false;
+  io_messages::error_message("The " + std::string(what) + " " + file +
+                             " cannot be handed to the refinement program: its extension ends "
+                             "in a blank, and the program, given " +
+                             file.substr(0, dot) + ", would read another file in its place.");
+  return true;
 }
 
 // A control file is read whole through the door for reading, and no larger
@@ -53,14 +75,16 @@ void run_mondrake(int& status, std::string& message) {
   message.clear();
   const bool earlier = build_variant::earlier;
 
-  std::string chosen = g::fit(string_utilities::rtrim(g::PcrFile), 256);
+  std::string chosen = g::fit(g::PcrFile, 256);
   ui::wselectfile2(earlier ? "Input PCR File|*.pcr|" : "Input PCR File|*.pcr;*.new|", 42, chosen,
                    "Mondrake Program");
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) {
     message = "Cancelled";
     return;
   }
-  chosen = string_utilities::rtrim(g::fit(chosen, 256));
+  // The name as the chooser gave it, blanks included: "tr.pcr " is another
+  // file than "tr.pcr".
+  chosen = g::fit(chosen, 256);
   // What is no control file (a folder, a pipe, a device, a link to nothing,
   // a file of megabytes) is refused with a box that says why, and nothing runs.
   std::string control, why;
@@ -71,15 +95,20 @@ void run_mondrake(int& status, std::string& message) {
     return;
   }
   const bool multi = multi_pattern(control);
-  std::size_t dot = chosen.rfind('.');
+  const std::size_t dot = extension_point(chosen);
   if (dot == std::string::npos) {
     io_messages::error_message("The control file has no extension: " + chosen);
     message = "Cancelled";
     return;
   }
   const std::string extension = chosen.substr(dot);
-  if (!earlier &&
-      (extension.find("new") != std::string::npos || extension.find("NEW") != std::string::npos)) {
+  const bool copy_new = !earlier && (extension.find("new") != std::string::npos ||
+                                     extension.find("NEW") != std::string::npos);
+  if (!copy_new && extension_lost("control file", chosen, dot)) {
+    message = "Cancelled";
+    return;
+  }
+  if (copy_new) {
     // The copy replaces the control file whole (a link in its place is
     // replaced, never followed); when it fails the old one stays, the box
     // names the file, and no run starts on it.
@@ -108,9 +137,13 @@ void run_mondrake(int& status, std::string& message) {
         message = "Cancelled";
         return;
       }
-      picked = string_utilities::rtrim(g::fit(picked, 256));
+      picked = g::fit(picked, 256);
+      const std::size_t d = extension_point(picked);
+      if (extension_lost("data file", picked, d)) {
+        message = "Cancelled";
+        return;
+      }
       g::DataFile = g::fit(picked, 512);
-      std::size_t d = picked.rfind('.');
       data = d == std::string::npos ? picked : picked.substr(0, d);
     }
   }
@@ -167,7 +200,8 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
       std::string name;
       ui::wselectfile2("Input PCR File (*.pcr)|*.pcr|", 40, name, "Select PCR file");
       if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
-        std::size_t dot = name.rfind('.');
+        const std::size_t dot = extension_point(name);
+        if (extension_lost("control file", name, dot)) continue;
         ui::wdialogselect(dlg::cyclic_refinement::Id);
         ui::wdialogputstring(dlg::cyclic_refinement::PcrFile,
                              dot == std::string::npos ? name : name.substr(0, dot));

@@ -498,7 +498,9 @@ bool allocate(typebas& pat, int n) {
 }
 
 bool open_file(const std::string& filename, OpenedFile& file, std::string_view open_head) {
-  file.name = filename.substr(0, last_nonblank(filename));
+  // The name as it is given, blanks included: "tr.dat " is another file than
+  // "tr.dat", never read in its place.
+  file.name = filename;
   const std::string& name = file.name;
   std::error_code ec;
   if (name.empty() || !std::filesystem::exists(name, ec)) {

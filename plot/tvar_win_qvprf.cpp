@@ -70,8 +70,7 @@ void set_file_buttons(bool prev, bool next, bool transfer) {
 // The full path of a listed name; empty when it would be longer than a
 // path the program can hold.
 std::string path_of(const std::string& name) {
-  std::string p =
-      string_utilities::rtrim(search().directory) + g::PathSep + string_utilities::rtrim(name);
+  std::string p = search().directory + g::PathSep + name;
   return p.size() > MaxPath ? std::string() : p;
 }
 
@@ -143,7 +142,7 @@ void choose_directory() {
   std::string dir = " ";
   ui::wselectdir(8, dir, "Select Directory to Search");
   if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) return;
-  search().directory = string_utilities::rtrim(dir);
+  search().directory = dir;
   search().bad_files.clear();
   if (search().directory.size() > MaxPath) {
     search().count = 0;

@@ -24,7 +24,7 @@ namespace su = string_utilities;
 namespace detail {
 
 void split_path(const std::string& path, std::string& dir, std::string& name) {
-  const std::string p = string_utilities::rtrim(path);
+  const std::string& p = path;
   const std::size_t pos = g::PathSep.empty() ? std::string::npos : p.rfind(g::PathSep[0]);
   if (pos == std::string::npos || pos == 0) {
     dir.clear();

@@ -31,12 +31,14 @@ bool holds_line_end(const std::string& name) {
 
 }  // namespace
 
+// Names are compared and kept as they stand: "tr.dat " and "tr.dat" are two
+// files, two entries.
 void menulistfileadd(const std::string& name) {
-  const std::string n = string_utilities::rtrim(name);
+  const std::string& n = name;
   if (holds_line_end(n)) return;
   int k = 0;
   for (int i = 1; i <= 5; ++i)
-    if (string_utilities::rtrim(g::RecentFiles[i - 1]) == n) k = i;
+    if (g::RecentFiles[i - 1] == n) k = i;
   if (k == 1) return;
   if (k >= 2) {
     g::RecentFiles[k - 1] = g::RecentFiles[0];
@@ -65,8 +67,7 @@ void load_menulistfile() {
 
 bool save_menulistfile() {
   std::string text;
-  for (const auto& e : g::RecentFiles)
-    text += (holds_line_end(e) ? std::string("-") : string_utilities::rtrim(e)) + '\n';
+  for (const auto& e : g::RecentFiles) text += (holds_line_end(e) ? std::string("-") : e) + '\n';
   // Replaced without a question, as the list always is; where the folder
   // takes no new file the list is written in place.
   return whole_files::save_file(recent_files_path(), text) == whole_files::save_status::done;

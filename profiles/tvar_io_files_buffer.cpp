@@ -32,7 +32,7 @@ void open_buf_file(const std::string& name) {
     ui::wselectfile2(kFilter, 40, b, "Load Buffer Data File");
     if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
   }
-  b = string_utilities::rtrim(b);
+  // The name as it stands, blanks included.
   std::error_code ec;
   if (!std::filesystem::exists(b, ec)) {
     ui::wmessagebox(ui::box::OkCancel, ui::icon::Stop, 2, "File not exist...", "File not exist");
@@ -63,8 +63,9 @@ void open_buf_file(const std::string& name) {
   int code = 0;
   while ((code = su::read_record(unit, line)) == 0) {
     ++read;
-    line = string_utilities::rtrim(line);
-    if (line.empty()) break;
+    // A blank line ends the list; every other line is a path as it stands
+    // (the lines this program writes end with the file's own name).
+    if (string_utilities::trim_right(line).empty()) break;
     if (++g::nperfiles > g::MaxProfiles) {
       error_message("The maximum number of profiles has been attained!");
       --g::nperfiles;
@@ -75,9 +76,9 @@ void open_buf_file(const std::string& name) {
     std::string dir = pos == std::string::npos ? std::string() : line.substr(0, pos);
     const std::string file = pos == std::string::npos ? line : line.substr(pos + 1);
     std::string path = line;
-    if (string_utilities::rtrim(dir).empty()) {
-      dir = string_utilities::rtrim(bufdir);
-      path = dir + g::PathSep + string_utilities::rtrim(file);
+    if (string_utilities::trim_right(dir).empty()) {
+      dir = bufdir;
+      path = dir + g::PathSep + file;
     }
     if (!detail::load_data_profile(path, dir, file, keyword, "")) --g::nperfiles;
   }
@@ -100,17 +101,16 @@ void save_buf_file() {
   std::string name;
   ui::wselectfile2(kFilter, 41, name, "Save Buffer Data File");
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
-  name = string_utilities::rtrim(name);
   if (!detail::may_overwrite(name, "Over Write BUF file?")) return;
   std::vector<std::string> lines;
   for (int k = 1; k <= g::nperfiles; ++k) {
     const g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(k)];
     if (string_utilities::rtrim(add.ProfKind) != "DATA") continue;
-    std::string dir = string_utilities::rtrim(add.DirName);
+    std::string dir = add.DirName;
     // A file of the root directory: "/name" alone would be read back as a
     // name relative to the buffer file.
     if (dir.empty()) dir = g::PathSep + ".";
-    std::string path = dir + g::PathSep + string_utilities::rtrim(add.FileName);
+    std::string path = dir + g::PathSep + add.FileName;
     std::error_code ec;
     if (std::filesystem::path(path).is_relative())
       path = std::filesystem::absolute(path, ec).string();

@@ -88,7 +88,7 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   if (read)
     read(bas);
   else
-    dp::read_pattern_one(string_utilities::rtrim(path), bas, keyword);
+    dp::read_pattern_one(path, bas, keyword);
   if (dp::err_diffpatt) {
     error_message(head + string_utilities::rtrim(dp::err_diffpatt_mess));
     return false;
@@ -110,8 +110,8 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   dp::purge_diffraction_pattern(bas, "DATA");
   if (static_cast<int>(bas.x.size()) != bas.npts) tvar_oper_profiles::resize_typebas(bas);
   tvar_oper_profiles::flush_typeadd(add);
-  add.FileName = g::fit(string_utilities::rtrim(name), 250);
-  add.DirName = g::fit(string_utilities::rtrim(dir), 250);
+  add.FileName = g::fit(name, 250);
+  add.DirName = g::fit(dir, 250);
   add.ProfKind = "DATA";
   add.FormatKey = g::fit(format_key, 30);
   add.has_ReflCode = add.has_ReflNPhase = add.has_ReflXpos = add.has_ReflIndiceText = true;
@@ -120,7 +120,7 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
 
 bool special_file(const std::string& path) {
   std::error_code ec;
-  const auto st = std::filesystem::status(string_utilities::rtrim(path), ec);
+  const auto st = std::filesystem::status(path, ec);
   return std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
 }
 
@@ -129,7 +129,7 @@ std::string not_openable_message(const std::string& path) {
 }
 
 bool single_path(const std::string& chosen, std::string& path) {
-  path = string_utilities::rtrim(chosen);
+  path = chosen;
   const std::size_t nul = path.find('\0');
   if (nul != std::string::npos && path.size() >= 2 && nul == path.size() - 2) path.resize(nul);
   if (path.find('\0') == std::string::npos) return true;
@@ -140,7 +140,9 @@ bool single_path(const std::string& chosen, std::string& path) {
 }  // namespace detail
 
 void open_data_file(const std::string& name) {
-  // Any number of chosen files is taken: the text is never cut.
+  // Any number of chosen files is taken: the text is never cut. The names
+  // are taken as they stand, blanks included ("tr.dat " is another file than
+  // "tr.dat"); a blank name asks for the files.
   std::string t = name;
   const bool was_empty = g::nperfiles == 0;
   if (string_utilities::rtrim(t).empty()) {
@@ -155,15 +157,14 @@ void open_data_file(const std::string& name) {
   std::vector<std::string> names;
   const char sep = g::PathSep.empty() ? '/' : g::PathSep[0];
   if (const std::size_t nul = t.find('\0'); nul != std::string::npos) {
-    dir = string_utilities::rtrim(t.substr(0, nul));
+    dir = t.substr(0, nul);
     std::size_t from = nul + 1;
     while (from <= t.size()) {
       const std::size_t end = std::min(t.find('\0', from), t.size());
-      if (end > from) names.push_back(string_utilities::rtrim(t.substr(from, end - from)));
+      if (end > from) names.push_back(t.substr(from, end - from));
       from = end + 1;
     }
   } else {
-    t = string_utilities::rtrim(t);
     const std::size_t pos = t.rfind(sep);
     dir = pos == std::string::npos ? std::string() : t.substr(0, pos);
     names.push_back(pos == std::string::npos ? t : t.substr(pos + 1));
@@ -191,8 +192,7 @@ void open_data_file(const std::string& name) {
     std::function<void(g::typebas&)> read;
     if (ahead)
       read = [&](g::typebas& bas) {
-        if (!ahead->read_into(k, bas))
-          dp::read_pattern_one(string_utilities::rtrim(path), bas, keyword);
+        if (!ahead->read_into(k, bas)) dp::read_pattern_one(path, bas, keyword);
       };
     if (!detail::load_data_profile(path, dir, name, keyword, keyword, read)) {
       give_slot_back();
@@ -269,11 +269,12 @@ void open_rawdata_file(const std::string& name) {
 }
 
 void menuitemfileopen(const std::string& name) {
-  const std::string t = string_utilities::rtrim(name);
-  if (t.empty()) return error_message("Bad name: len_trim=0");
-  const std::size_t dot = t.rfind('.');
+  // The entry as it stands, its extension that of the file's own name.
+  if (string_utilities::trim_right(name).empty()) return error_message("Bad name: len_trim=0");
+  const std::size_t dot =
+      string_utilities::extension_point(name, g::PathSep.empty() ? '/' : g::PathSep[0]);
   if (dot == std::string::npos) return error_message("Bad name: without extension");
-  const std::string ext = t.substr(dot);
+  const std::string ext = name.substr(dot);
   if (ext == ".buf" || ext == ".BUF")
     open_buf_file(name);
   else if (ext == ".dat" || ext == ".DAT")

@@ -144,7 +144,6 @@ std::vector<std::string> dicvol_lines(const DicvolInput& in) {
 bool choose_target(const char* filter, const char* title, std::string& name) {
   ui::wselectfile2(filter, 41, name, title);
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return false;
-  name = string_utilities::rtrim(name);
   return detail::may_overwrite(name, "Over Write this file?");
 }
 

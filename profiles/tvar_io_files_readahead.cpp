@@ -105,7 +105,7 @@ ReadAhead::ReadAhead(const std::vector<std::string>& paths, const std::string& k
           : static_cast<std::size_t>(tvar_param_global::MaxProfiles - first_slot + 1);
   s_->jobs.resize(std::min(paths.size(), room));
   for (std::size_t k = 0; k < s_->jobs.size(); ++k) {
-    s_->jobs[k].path = string_utilities::rtrim(paths[k]);
+    s_->jobs[k].path = paths[k];
     std::error_code ec;
     const auto n = std::filesystem::file_size(s_->jobs[k].path, ec);
     s_->jobs[k].bytes = ec ? 0 : n;

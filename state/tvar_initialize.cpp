@@ -236,10 +236,13 @@ void init_configure() {
 }
 
 void init_mondrakeenv() {
-  if (!ui::iosdirexists(g::SuiteDir)) {
+  // The suite directory is used without its trailing blanks throughout, so
+  // it is looked for so.
+  if (!ui::iosdirexists(string_utilities::rtrim(g::SuiteDir))) {
     const char* env = std::getenv("MONDRAKE");
     g::SuiteDir = g::fit(env ? env : "", 512);
-    if (string_utilities::rtrim(g::SuiteDir).empty() || !ui::iosdirexists(g::SuiteDir)) {
+    if (string_utilities::rtrim(g::SuiteDir).empty() ||
+        !ui::iosdirexists(string_utilities::rtrim(g::SuiteDir))) {
       ui::wmessagebox(ui::box::Ok, ui::icon::Exclamation, 1, "Mondrake path not found...",
                       "Warning");
       g::SuiteDir.clear();

@@ -27,7 +27,9 @@ void wselectfile2(const std::string& filter, int flags, std::string& name,
                   const std::string& title) {
   std::string before;
   iosdirname(before);
-  FileRequest req{filter, flags, string_utilities::rtrim(name), string_utilities::rtrim(title)};
+  // The proposed name as it stands (a blank at its end is part of it).
+  FileRequest req{filter, flags, string_utilities::trim_right(name).empty() ? std::string() : name,
+                  string_utilities::rtrim(title)};
   std::string result;
   bool ok = model().front->select_file(req, result) && !result.empty();
   // The chooser leaves the current directory as it found it, unless it is

@@ -249,28 +249,27 @@ void iosdirname(std::string& dir) {
   }
 }
 
+// Files and folders are named as they stand: a blank at the end of a name
+// is part of it ("tr.dat " is another file than "tr.dat"). A blank name
+// names nothing.
 bool iosdirexists(const std::string& dir) {
-  std::string d = string_utilities::rtrim(dir);
-  if (d.empty()) return false;
+  if (string_utilities::trim_right(dir).empty()) return false;
   struct stat st {};
-  return stat(d.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool iosdirchange(const std::string& dir) {
-  std::string d = string_utilities::rtrim(dir);
-  return !d.empty() && chdir(d.c_str()) == 0;
+  return !string_utilities::trim_right(dir).empty() && chdir(dir.c_str()) == 0;
 }
 
 bool iosfileexists(const std::string& path) {
-  std::string p = string_utilities::rtrim(path);
-  if (p.empty()) return false;
+  if (string_utilities::trim_right(path).empty()) return false;
   struct stat st {};
-  return stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool ioscopyfile(const std::string& from, const std::string& to, std::string* why) {
-  return whole_files::copy_file(string_utilities::rtrim(from), string_utilities::rtrim(to),
-                                kCopyBound, why) == whole_files::save_status::done;
+  return whole_files::copy_file(from, to, kCopyBound, why) == whole_files::save_status::done;
 }
 
 namespace {
@@ -404,7 +403,7 @@ void wcursorshape(int shape) {
 }
 
 void weditfile(const std::string& file, int flags, int id, int options, int font) {
-  editor_start(current_window(), string_utilities::rtrim(file));
+  editor_start(current_window(), string_utilities::trim_right(file).empty() ? std::string() : file);
 }
 
 int winfoeditor(int handle, int item) {

@@ -15,8 +15,9 @@ namespace {
 std::vector<std::string> matching(const std::string& dir, const std::string& pattern) {
   std::vector<std::string> out;
   std::error_code ec;
-  std::string d = string_utilities::rtrim(dir);
-  if (d.empty()) d = ".";
+  // The folder as it is named (a blank at its end is part of its name); a
+  // blank name is the current folder.
+  std::string d = string_utilities::trim_right(dir).empty() ? std::string(".") : dir;
   for (std::filesystem::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string name = it->path().filename().string();

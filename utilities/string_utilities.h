@@ -61,6 +61,19 @@ inline std::string_view trim_right(std::string_view text) {
 // The same as a string of its own.
 inline std::string rtrim(std::string_view text) { return std::string(trim_right(text)); }
 
+// ------------------------------------------------------------- file names
+
+// Where the extension of the file named by `path` begins: the last "." of
+// the file's own name (what follows the last `separator`), npos when its
+// own name has none. A point in a folder's name is never the file's.
+inline std::size_t extension_point(std::string_view path, char separator = '/') {
+  const std::size_t sep = path.rfind(separator);
+  const std::size_t dot = path.rfind('.');
+  return dot == std::string_view::npos || (sep != std::string_view::npos && dot < sep)
+             ? std::string_view::npos
+             : dot;
+}
+
 // Within the trimmed length a..z become A..Z (l_case: A..Z become a..z);
 // every other byte is copied; the length stays.
 std::string u_case(std::string_view text);

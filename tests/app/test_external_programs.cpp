@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
@@ -387,21 +388,29 @@ TEST(ExternalPrograms, RefinementCancelledKeepsTheTable) {
   EXPECT_FALSE(standins.ran("mdxq"));
 }
 
+namespace {
+
+// The peak list of one profile, in the peak picking, in which it is saved.
+void peaks_to_save() {
+  g::nperfiles = 1;
+  g::ProfileBas[1] = {};
+  g::ProfileBas[1].title = "sample";
+  g::ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
+  g::ProfileAdd[1].FileName = "sample.dat";
+  g::NPeaks = 2;
+  g::Peaks[0] = {10.5f, 100.f, 5.f};
+  g::Peaks[1] = {20.25f, 50.f, 5.f};
+  tvar_initialize::set_mode_single();
+  tvar_initialize::set_mode_calculation(2);
+}
+
+}  // namespace
+
 TEST(ExternalPrograms, DicvolAfterSavingItsInputIsWaitedFor) {
   ProgramRun run;
   StandIns standins(run.dir(), 0.3);
   ui_script::step([] {
-    g::nperfiles = 1;
-    g::ProfileBas[1] = {};
-    g::ProfileBas[1].title = "sample";
-    g::ProfileBas[1].xconv = {1.5406f, 1.5444f, 0.5f};
-    g::ProfileAdd[1].FileName = "sample.dat";
-    g::NPeaks = 2;
-    g::Peaks[0] = {10.5f, 100.f, 5.f};
-    g::Peaks[1] = {20.25f, 50.f, 5.f};
-    // The peak picking, in which the peak list is saved.
-    tvar_initialize::set_mode_single();
-    tvar_initialize::set_mode_calculation(2);
+    peaks_to_save();
     ui_script::answer_box(1);  // after the start-up boxes: "Do you want to run DICVOL04?" Yes
   });
   const std::string file = (run.dir() / "my peaks.dic04").string();
@@ -445,6 +454,7 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
   struct Case {
     std::string control, data;
     std::string chosen = {};  // picked in the chooser instead of typed
+    bool refused = false;     // the chosen name is refused with a box
   };
   const Case cases[] = {
       {"/data/say \"hi\" there", "with \"quotes\""},
@@ -454,6 +464,10 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
       {"/d/trail ", "code  "},
       {"/d/picked ", "y", "/d/picked .pcr"},
       {"/d/no point ", "y", "/d/no point "},
+      // The extension is that of the file's own name, never a folder's.
+      {"/d/v1.2/job", "y", "/d/v1.2/job"},
+      // Given /d/job, the program would read /d/job.pcr in its place.
+      {"", "y", "/d/job.pcr ", true},
   };
   for (const Case& c : cases) {
     ProgramRun run;
@@ -478,6 +492,13 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
     unsetenv("TESSIVAR_ARGDUMP_DIR");
     const std::vector<std::string> want = {"cyc", c.control, c.data, "1", "2", "N", "N", "N", "N"};
     EXPECT_EQ(dumped_arguments(dump / "mdxq.args"), want) << c.control;
+    EXPECT_EQ(boxes_titled("Error Message", run.dir()),
+              c.refused ? "The control file " + c.chosen +
+                              " cannot be handed to the refinement program: its extension ends "
+                              "in a blank, and the program, given /d/job, would read another file "
+                              "in its place."
+                        : "")
+        << c.chosen;
   }
 }
 
@@ -568,4 +589,208 @@ TEST(ExternalPrograms, TheControlFileCopyReplacesLinksAndStopsTheRunWhenItFails)
             "The control file <dir>/job.pcr could not be made from <dir>/job.new:\r"
             "The file <dir>/job.pcr could not be written (file too large): the file as it was "
             "is kept.\nnot run\nCOMM old control\n");
+}
+
+namespace {
+
+// The compiled argument dumper under the names of the programs started, on
+// PATH and in the suite directory: each start leaves its arguments byte for
+// byte.
+class ArgDumps {
+ public:
+  explicit ArgDumps(const std::filesystem::path& root)
+      : bin_(root / "dump-bin"), suite_(root / "dump-suite"), dump_(root / "dump") {
+    for (const auto& d : {bin_, suite_, dump_}) std::filesystem::create_directories(d);
+    for (const char* name : {"kwrite", "dicvol04", "mdxq"})
+      std::filesystem::create_symlink(TESSIVAR_ARG_DUMP, bin_ / name);
+    for (const char* name : {"cfgpad", "dicvol04", "knotmap"})
+      std::filesystem::create_symlink(TESSIVAR_ARG_DUMP, suite_ / name);
+    old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin_.string() + ":" + old_path_).c_str(), 1);
+    setenv("MONDRAKE", suite_.c_str(), 1);
+    setenv("TESSIVAR_ARGDUMP_DIR", dump_.c_str(), 1);
+  }
+  ~ArgDumps() {
+    setenv("PATH", old_path_.c_str(), 1);
+    unsetenv("MONDRAKE");
+    unsetenv("TESSIVAR_ARGDUMP_DIR");
+  }
+  ArgDumps(const ArgDumps&) = delete;
+  ArgDumps& operator=(const ArgDumps&) = delete;
+
+  // The arguments `name` was started with, waiting a while for a program
+  // that is not waited for; "not started" when there are none.
+  std::vector<std::string> args(const std::string& name) const {
+    const auto file = dump_ / (name + ".args");
+    for (int i = 0; i < 250 && !std::filesystem::exists(file); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!std::filesystem::exists(file)) return {"not started"};
+    return dumped_arguments(file);
+  }
+
+ private:
+  std::filesystem::path bin_, suite_, dump_;
+  std::string old_path_;
+};
+
+}  // namespace
+
+// Every launcher hands a file name over as it stands, a blank at its end
+// included (the file "tr.pcr " stands beside "tr.pcr"), and takes the
+// extension of the file's own name: a point in a folder's name is none.
+TEST(ExternalPrograms, EachLauncherHandsANameOverAsItStands) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& dir)> setup;  // files, PcrFile, answers
+    int command;
+    std::string program;            // the name it is started under
+    std::vector<std::string> want;  // {D} = the run directory
+  };
+  const auto pcr = [](const std::string& name) {
+    return [name](const std::filesystem::path& dir) {
+      ui_script::step([dir, name] {
+        g::UseInternalEditor = false;
+        g::PcrFile = (dir / name).string();
+      });
+    };
+  };
+  const Case cases[] = {
+      {"the editor on the control file",
+       pcr("tr.pcr "),
+       cmd::EditPcrFile,
+       "kwrite",
+       {"{D}/tr.pcr "}},
+      {"the control-file editor", pcr("tr.pcr "), cmd::RunCfgPad, "cfgpad", {"{D}/tr.pcr "}},
+      {"the bond tool beside a folder with a point",
+       pcr("v1.2/job"),
+       cmd::RunKnotMap,
+       "knotmap",
+       {}},
+      {"DICVOL04 from the menu",
+       [](const std::filesystem::path& dir) {
+         ui_script::answer_file((dir / "peaks.dic04 ").string());
+       },
+       cmd::RunDicvol,
+       "dicvol04",
+       {"{D}/peaks.dic04 "}},
+      {"DICVOL04 after its input is saved",
+       [](const std::filesystem::path& dir) {
+         ui_script::step([] {
+           peaks_to_save();
+           ui_script::answer_box(1);  // "Do you want to run DICVOL04?" Yes
+         });
+         ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
+         ui_script::answer_file((dir / "my.dic04 ").string());
+       },
+       cmd::SavePeaksDicvol,
+       "dicvol04",
+       {"{D}/my.dic04 "}},
+      {"the refinement on a .new copies the chosen file",
+       [](const std::filesystem::path& dir) {
+         ui_script::answer_file((dir / "job.new ").string());
+       },
+       cmd::RunMondrake,
+       "mdxq",
+       {"job", "job"}},
+      {"the refinement on a data file picked in a folder with a point",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::remove(dir / "job.dat");
+         ui_script::answer_file((dir / "job.pcr").string());
+         ui_script::answer_file((dir / "d.1" / "data").string());
+       },
+       cmd::RunMondrake,
+       "mdxq",
+       {"job", "data"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    ArgDumps dumps(run.dir());
+    for (const char* name : {"tr.pcr", "tr.pcr ", "v1.nkx", "v1.2/job", "peaks.dic04",
+                             "peaks.dic04 ", "job.pcr", "job.dat", "d.1/data", "d.dat"})
+      run.write(name, std::string("COMM ") + name + "\n");
+    run.write("job.new", "COMM neighbour\n");
+    run.write("job.new ", "COMM chosen\n");
+    c.setup(run.dir());
+    ui_script::command(c.command);
+    run.run();
+    std::vector<std::string> want;
+    for (const auto& a : c.want) want.push_back(expand(a, run.dir(), {}));
+    EXPECT_EQ(dumps.args(c.program), want);
+    if (c.command == cmd::RunMondrake && c.want[1] == "job") {
+      std::ifstream p(run.dir() / "job.pcr");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(p), {}), "COMM chosen\n");
+    }
+    if (c.command == cmd::SavePeaksDicvol) {
+      EXPECT_TRUE(std::filesystem::exists(run.dir() / "my.dic04 "));
+      EXPECT_FALSE(std::filesystem::exists(run.dir() / "my.dic04"));
+    }
+  }
+}
+
+// The internal editor opens the control file by its whole name.
+TEST(ExternalPrograms, TheInternalEditorOpensTheNamedFile) {
+  ProgramRun run;
+  run.write("tr.pcr", "COMM neighbour\n");
+  const std::string pcr = run.write("tr.pcr ", "COMM chosen\n");
+  ui_script::step([pcr] {
+    g::UseInternalEditor = true;
+    g::PcrFile = pcr;
+  });
+  ui_script::command(cmd::EditPcrFile);
+  ui_script::step([] { EXPECT_EQ(ui::editor_text(g::EditorWindow), "COMM chosen\n"); });
+  run.run();
+}
+
+// What the refinement cannot be handed is refused with a box that says why,
+// nothing copied and nothing started: a control file whose own name has no
+// extension (a point in a folder's name is none), and a name whose extension
+// ends in a blank, in whose place the program would read its neighbour.
+TEST(ExternalPrograms, RefinementRefusesWhatItCannotHandOver) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> answers;  // the chooser's, below the run directory
+    std::string box;
+  };
+  const Case cases[] = {
+      {"a file in a folder named .new",
+       {"x.new/job"},
+       "The control file has no extension: <dir>/x.new/job"},
+      {"a file in a folder with a point",
+       {"v1.2/job"},
+       "The control file has no extension: <dir>/v1.2/job"},
+      {"a control file whose extension ends in a blank",
+       {"tr.pcr "},
+       "The control file <dir>/tr.pcr  cannot be handed to the refinement program: its extension "
+       "ends in a blank, and the program, given <dir>/tr, would read another file in its place."},
+      {"a data file whose extension ends in a blank",
+       {"solo.pcr", "d.dat "},
+       "The data file <dir>/d.dat  cannot be handed to the refinement program: its extension ends "
+       "in a blank, and the program, given <dir>/d, would read another file in its place."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    StandIns standins(run.dir(), 0.0);
+    run.write("x.new/job", "COMM job\n");
+    run.write("x.pcr", "KEEP\n");
+    run.write("v1.2/job", "COMM job\n");
+    run.write("v1.dat", "1 2 3\n");
+    run.write("v1.pcr", "KEEP\n");
+    run.write("tr.pcr", "COMM neighbour\n");
+    run.write("tr.pcr ", "COMM chosen\n");
+    run.write("tr.dat", "1 2 3\n");
+    run.write("solo.pcr", "COMM solo\n");
+    run.write("d.dat", "1 2 3\n");
+    run.write("d.dat ", "1 2 3\n");
+    for (const auto& a : c.answers) ui_script::answer_file((run.dir() / a).string());
+    ui_script::command(cmd::RunMondrake);
+    run.run();
+    EXPECT_EQ(boxes_titled("Error Message", run.dir()), c.box);
+    EXPECT_FALSE(standins.ran("mdxq"));
+    for (const char* kept : {"x.pcr", "v1.pcr"}) {
+      std::ifstream p(run.dir() / kept);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(p), {}), "KEEP\n") << kept;
+    }
+  }
 }

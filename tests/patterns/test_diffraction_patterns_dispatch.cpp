@@ -49,7 +49,7 @@ TEST(PatternDispatch, KeywordsAreFoldedAndCutToTwelveCharacters) {
 
 TEST(PatternDispatch, MissingFileAndUnopenablePath) {
   const std::string missing = ::testing::TempDir() + "tv_no_such_pattern.dat";
-  Read r = read_path("DMC", missing + "   ");
+  Read r = read_path("DMC", missing);
   EXPECT_TRUE(r.err);
   EXPECT_EQ(r.mess, " The file " + missing + " doesn't exist");
   // A name longer than 140 characters is cut in the message, and the
@@ -61,6 +61,23 @@ TEST(PatternDispatch, MissingFileAndUnopenablePath) {
   r = read_path("DMC", ::testing::TempDir());
   EXPECT_TRUE(r.err);
   EXPECT_EQ(r.mess, (" Error opening the file: " + ::testing::TempDir()).substr(0, 150));
+}
+
+// A name is read as it is given: "tr.dat " is read itself beside "tr.dat",
+// and refused as missing where only "tr.dat" stands, never read in its place.
+TEST(PatternDispatch, ANameEndingInABlankIsNeverItsNeighbour) {
+  const std::string plain = temp_file(free_file("10.0 0.1 11.0", 11), "tr.dat");
+  Read r = read_path("FreeFormat", plain + " ");
+  EXPECT_TRUE(r.err);
+  EXPECT_EQ(r.mess, " The file " + plain + "  doesn't exist");
+  const std::string blank = temp_file(free_file("20.0 0.1 21.0", 11), "tr.dat ");
+  ASSERT_EQ(blank, plain + " ");
+  r = read_path("FreeFormat", blank);
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_EQ(r.pat.xmin, 20.0f);
+  EXPECT_EQ(r.pat.file_name, blank);
+  std::filesystem::remove(plain);
+  std::filesystem::remove(blank);
 }
 
 TEST(PatternDispatch, PanalyticalChoosesTheReaderByExtension) {

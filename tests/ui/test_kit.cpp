@@ -239,13 +239,22 @@ TEST(KitServices, DirectoriesAndSystem) {
   TempDir t;
   EXPECT_EQ(ui::infoopsystem(1), 4);
   EXPECT_TRUE(ui::iosdirexists(t.path.string()));
-  EXPECT_TRUE(ui::iosdirexists(t.path.string() + "   ")) << "trailing blanks are ignored";
+  // A blank at the end of a name is part of it: the neighbour without it
+  // does not answer for it.
+  EXPECT_FALSE(ui::iosdirexists(t.path.string() + "   "));
+  std::filesystem::create_directory(t.path / "d ");
+  EXPECT_TRUE(ui::iosdirexists((t.path / "d ").string()));
+  EXPECT_FALSE(ui::iosdirexists((t.path / "d").string()));
+  EXPECT_TRUE(ui::iosdirchange((t.path / "d ").string()));
+  EXPECT_EQ(std::filesystem::current_path(), t.path / "d ");
+  std::filesystem::current_path(t.path);
   EXPECT_FALSE(ui::iosdirexists(""));
   EXPECT_FALSE(ui::iosdirexists("   "));
   EXPECT_FALSE(ui::iosdirexists((t.path / "nope").string()));
   std::ofstream(t.path / "f") << "x";
   EXPECT_FALSE(ui::iosdirexists((t.path / "f").string()));
   EXPECT_TRUE(ui::iosfileexists((t.path / "f").string()));
+  EXPECT_FALSE(ui::iosfileexists((t.path / "f ").string()));
   std::string here;
   ui::iosdirname(here);
   EXPECT_EQ(here, std::filesystem::current_path().string());
@@ -259,9 +268,11 @@ TEST(KitServices, DirectoriesAndSystem) {
 TEST(KitServices, CopyReadsOnlyFilesAndReplacesItsTarget) {
   TempDir t;
   std::ofstream(t.path / "victim") << "victim\n";
-  std::ofstream(t.path / "run.new") << "COMM control\n";
+  std::ofstream(t.path / "run.new") << "COMM neighbour\n";
+  std::ofstream(t.path / "run.new  ") << "COMM control\n";
   std::filesystem::create_symlink(t.path / "victim", t.path / "run.pcr");
   const std::string pcr = (t.path / "run.pcr").string();
+  // The file named with its blanks is copied, never its neighbour.
   EXPECT_TRUE(ui::ioscopyfile((t.path / "run.new").string() + "  ", pcr));
   EXPECT_EQ(slurp(t.path / "victim"), "victim\n");
   EXPECT_EQ(slurp(t.path / "run.pcr"), "COMM control\n");

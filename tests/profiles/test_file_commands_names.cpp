@@ -1,0 +1,123 @@
+// Names taken as they stand: a file whose name ends in a blank is opened
+// itself, beside its neighbour without the blank, by every file command, and
+// keeps its name on the recent-files list, in buffer files and in its
+// profile; where only the neighbour stands it is refused as missing. The
+// extension of a name is that of the file's own name.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "profiles/tvar_io_files.h"
+#include "resources/command_ids.h"
+#include "state/tvar_param_global.h"
+#include "test_file_commands.h"
+
+namespace cmd = command_ids;
+
+namespace g = tvar_param_global;
+using namespace file_commands;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPrf = std::string(TESSIVAR_FIXTURES) + "/prf/";
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The first count of every loaded profile: 500 for "tr.dat ", 100 for its
+// neighbour "tr.dat".
+std::vector<float> first_counts() {
+  std::vector<float> v;
+  for (int k = 1; k <= g::nperfiles; ++k) v.push_back(g::ProfileBas[k].y.at(0));
+  return v;
+}
+
+}  // namespace
+
+TEST(NamesAsTheyStand, ANameEndingInABlankOpensItselfNeverItsNeighbour) {
+  ProgramRun run;
+  run.write("tr.dat", free_data(10.0f, 0.5f, 21, 100));
+  const std::string blank = run.write("tr.dat ", free_data(10.0f, 0.5f, 21, 500));
+  const std::string saved = (run.dir() / "saved.buf ").string();
+  // Chosen in the file chooser.
+  ui_script::answer_file(blank);
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    ASSERT_EQ(first_counts(), std::vector<float>{500});
+    EXPECT_EQ(g::ProfileAdd[1].FileName, "tr.dat ");
+    EXPECT_EQ(g::RecentFiles[0], blank);
+    ui_script::answer_file(saved);
+  });
+  // Saved into a buffer file, itself named with a blank, whose line keeps it.
+  ui_script::command(cmd::SaveBufferFile);
+  ui_script::step([&] {
+    EXPECT_EQ(read_text(saved), blank + "\n");
+    EXPECT_FALSE(fs::exists(run.dir() / "saved.buf"));
+    ui_script::answer_file(saved);
+  });
+  // The buffer file opens it again (and tops the list), and so does the
+  // recent-files entry.
+  ui_script::command(cmd::OpenBufferFile);
+  ui_script::command(cmd::RecentFile2);
+  ui_script::step([&] {
+    EXPECT_EQ(first_counts(), (std::vector<float>{500, 500, 500}))
+        << (boxes_after_start().empty() ? "" : boxes_after_start()[0]);
+    EXPECT_EQ(g::RecentFiles[0], blank) << "opened from the list, on top of it";
+    EXPECT_EQ(g::RecentFiles[1], saved);
+    // The list is written and read back as it stands.
+    ASSERT_TRUE(tvar_io_files::save_menulistfile());
+    g::RecentFiles.fill("-");
+    tvar_io_files::load_menulistfile();
+    EXPECT_EQ(g::RecentFiles[0], blank);
+    EXPECT_EQ(g::RecentFiles[1], saved);
+    // "tr.dat" and "tr.dat " are two entries of the list.
+    tvar_io_files::menulistfileadd((run.dir() / "tr.dat").string());
+    EXPECT_EQ(g::RecentFiles[0], (run.dir() / "tr.dat").string());
+    EXPECT_EQ(g::RecentFiles[1], blank);
+    fs::remove(blank);
+    ui_script::clear_boxes();
+    ui_script::answer_file(blank);
+  });
+  // Where only the neighbour stands, the name is refused as missing.
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    EXPECT_EQ(g::nperfiles, 3);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"ERROR Opening file: tr.dat\r The file " +
+                                                    blank + " doesn't exist"});
+  });
+  run.run();
+}
+
+TEST(NamesAsTheyStand, AProfileFileEndingInABlankOpensItself) {
+  ProgramRun run;
+  fs::copy_file(kPrf + "old_two_phases.prf", run.dir() / "run.prf");
+  fs::copy_file(kPrf + "column_plus3.prf", run.dir() / "run.prf ");
+  const std::string blank = (run.dir() / "run.prf ").string();
+  ui_script::answer_file(blank);
+  ui_script::command(cmd::OpenProfileFile);
+  ui_script::step([&] {
+    ASSERT_EQ(g::nperfiles, 1);
+    EXPECT_EQ(g::ProfileAdd[1].NPhases, 3) << "the file of three phases";
+    EXPECT_EQ(g::ProfileAdd[1].FileName, "run.prf ");
+    EXPECT_EQ(g::RecentFiles[0], blank);
+  });
+  run.run();
+}
+
+// A recent-files entry is opened by the extension of the file's own name: a
+// point in a folder's name gives it none.
+TEST(NamesAsTheyStand, AnEntryTakesTheExtensionOfItsOwnName) {
+  ProgramRun run;
+  ui_script::step([] { tvar_io_files::menuitemfileopen("/data/a.prf/job"); });
+  ui_script::step([] {
+    EXPECT_EQ(boxes_after_start(), std::vector<std::string>{"Bad name: without extension"});
+    EXPECT_EQ(g::nperfiles, 0);
+  });
+  run.run();
+}
