@@ -12,6 +12,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -334,6 +335,118 @@ TEST_F(Export, NamesLongerThanTheFieldAreKeptWholeOrRefused) {
     }
     fs::remove(c.written);
   }
+}
+
+// The PostScript options offer the kind of file (PostScript, EPS, PDF) and
+// the name's extension always says the same, in the dialog as the user sees
+// it: choosing a kind renames, typing a name with one of the kinds'
+// extensions chooses that kind, a name without one gets the kind's. What
+// the dialog shows when it closes is the file written and its kind.
+TEST_F(Export, ThePostScriptKindAndTheNamesExtensionAgree) {
+  namespace ps = dlg::postscript_options;
+  struct Act {
+    const char* type = nullptr;  // a name typed
+    int kind = 0;                // a kind chosen, 1 PS, 2 EPS, 3 PDF
+  };
+  struct Case {
+    const char* what;
+    std::vector<Act> acts;
+    const char* shown;    // the name the dialog shows at the end
+    int kind;             // and the kind
+    const char* written;  // the file written
+    const char* head;     // how it begins
+  };
+  const char* const ps_head = "%!PS-Adobe-3.0\n";
+  const char* const eps_head = "%!PS-Adobe-3.0 EPSF-3.0";
+  const Case cases[] = {
+      {"a name, then EPS", {{"s4.ps"}, {nullptr, 2}}, "s4.eps", 2, "s4.eps", eps_head},
+      {"EPS, then a PostScript name", {{nullptr, 2}, {"s4.ps"}}, "s4.ps", 1, "s4.ps", ps_head},
+      {"PDF for the preset name", {{nullptr, 3}}, "filename.pdf", 3, "filename.pdf", "%PDF-"},
+      {"a PDF name", {{"fig.pdf"}}, "fig.pdf", 3, "fig.pdf", "%PDF-"},
+      {"an upper-case extension", {{"FIG.EPS"}}, "FIG.EPS", 2, "FIG.EPS", eps_head},
+      {"EPS, then a name without an extension",
+       {{nullptr, 2}, {"fig"}},
+       "fig",
+       2,
+       "fig.eps",
+       eps_head},
+      {"a name of another format",
+       {{nullptr, 1}, {"fig.svg"}},
+       "fig.svg",
+       1,
+       "fig.svg.ps",
+       ps_head},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string shown;
+    int kind = 0;
+    export_as(fmt::PostScript, 1, nullptr, [&] {
+      for (const Act& a : c.acts) {
+        if (a.type) ui_script::now::type_text(ps::Id, ps::FileName, a.type);
+        if (a.kind) ui_script::now::choose_item(ps::Id, ps::Kind, a.kind);
+      }
+      ui::wdialoggetstring(ps::FileName, shown);
+      ui::wdialoggetmenu1(ps::Kind, kind);
+    });
+    EXPECT_EQ(fs::path(shown).filename(), c.shown);
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_EQ(fs::path(ui::hardcopy_last_file()).filename(), c.written);
+    std::ifstream in(dir_ / c.written, std::ios::binary);
+    std::string head(std::strlen(c.head), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, c.head);
+    EXPECT_TRUE(ui_script::boxes().empty());
+  }
+  EXPECT_EQ(files().size(), std::size(cases)) << "one file each, no other";
+}
+
+// The dialog opens agreeing with its preset name: an export's name gets the
+// kind last chosen, while Print's "filename.ps" opens as PostScript after
+// an EPS or PDF export and writes PostScript. The bitmap driver's format
+// and its name agree in the same way.
+TEST_F(Export, PrintDoesNotTakeTheKindOfTheLastExport) {
+  namespace ps = dlg::postscript_options;
+  namespace bmp = dlg::bitmap_options;
+  struct Seen {
+    std::string name;
+    int kind = 0;
+  };
+  auto seen_in = [](int kind_field, Seen& s) {
+    return [kind_field, &s] {
+      ui::wdialoggetstring(dlg::driver_options::FileName, s.name);
+      ui::wdialoggetmenu1(kind_field, s.kind);
+    };
+  };
+  for (int exported : {2, 3}) {
+    SCOPED_TRACE(exported);
+    export_as(fmt::PostScript, 1, nullptr,
+              [exported] { ui_script::now::choose_item(ps::Id, ps::Kind, exported); });
+    Seen again, print;
+    export_as(fmt::PostScript, 2, nullptr, seen_in(ps::Kind, again));
+    EXPECT_EQ(again.kind, exported) << "an export keeps the kind last chosen";
+    EXPECT_EQ(again.name, (dir_ / (exported == 2 ? "filename.eps" : "filename.pdf")).string());
+    ui_script::answer_dialog(ps::Id, ps::Ok, seen_in(ps::Kind, print));
+    tvar_graphics::print_graph();
+    EXPECT_EQ(print.kind, 1);
+    EXPECT_EQ(print.name, (dir_ / "filename.ps").string());
+    std::ifstream in(dir_ / "filename.ps");
+    std::string head;
+    std::getline(in, head);
+    EXPECT_EQ(head, "%!PS-Adobe-3.0");
+    fs::remove(dir_ / "filename.ps");
+  }
+  Seen bitmap;
+  export_as(fmt::Bitmap, 1, nullptr, [&] {
+    ui_script::now::type_text(bmp::Id, bmp::FileName, "shot.png");
+    ui_script::now::choose_item(bmp::Id, bmp::Format, 2);
+    seen_in(bmp::Format, bitmap)();
+  });
+  EXPECT_EQ(bitmap.name, "shot.bmp");
+  EXPECT_EQ(bitmap.kind, 2);
+  EXPECT_TRUE(fs::exists(dir_ / "shot.bmp"));
+  EXPECT_EQ(QImage(QString::fromStdString((dir_ / "shot.bmp").string()), "BMP").isNull(), false);
+  EXPECT_TRUE(ui_script::boxes().empty());
 }
 
 // The other hosts: on Windows the print goes to the system printer (options
