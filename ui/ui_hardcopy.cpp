@@ -16,6 +16,7 @@
 #include "resources/resource_dialog_access.h"
 #include "ui/ui_dialogs_model.h"
 #include "ui/ui_hardcopy_internal.h"
+#include "ui/ui_internal.h"
 #include "utilities/string_utilities.h"
 #include "utilities/whole_files.h"
 
@@ -36,6 +37,7 @@ struct HardcopyState {
   std::string format;
   PageMapping map;
   std::string error;
+  bool busy = false;  // the busy pointer is up for the open hardcopy
   Picture last_page;
   std::string last_file;
 };
@@ -444,6 +446,14 @@ bool options_dialog(std::string* name) {
   return ok;
 }
 
+// Puts the busy pointer up or takes it away.
+void show_busy(bool on) {
+  HardcopyState& s = hc();
+  if (s.busy == on) return;
+  s.busy = on;
+  if (model().front) model().front->busy_changed(on);
+}
+
 bool finish_hardcopy() {
   HardcopyState& s = hc();
   s.open = false;
@@ -520,9 +530,15 @@ bool igrhardcopy(const std::string& text) {
   std::string t = string_utilities::rtrim(text);
   if (t == "S" || t == "s") {
     if (!s.open) return true;
-    return finish_hardcopy();
+    // The busy pointer goes once the file is written, or could not be.
+    const bool ok = finish_hardcopy();
+    show_busy(false);
+    return ok;
   }
   s.error.clear();
+  // From here until the file is written the program draws the page and the
+  // driver writes it without reading messages, for seconds on a big page.
+  show_busy(true);
   s.file = target_of(t, s.format);
   s.map = hardcopy_page_mapping(s.format);
   s.page = Picture{};

@@ -449,6 +449,51 @@ TEST_F(Export, PrintDoesNotTakeTheKindOfTheLastExport) {
   EXPECT_TRUE(ui_script::boxes().empty());
 }
 
+// The busy pointer is up from the start of the hardcopy until its file is
+// written: not yet there when it goes up, whole when it goes away, and a
+// failed write takes it away before its box; a cancelled export never
+// puts it up.
+TEST_F(Export, TheBusyPointerIsUpUntilTheFileIsWritten) {
+  struct Change {
+    bool on;
+    std::uintmax_t bytes;  // of the file then, 0 when there is none
+    std::size_t boxes;
+  };
+  std::vector<Change> changes;
+  fs::path file;
+  ui_script::watch_busy([&](bool on) {
+    std::error_code ec;
+    const auto n = fs::file_size(file, ec);
+    changes.push_back({on, ec ? 0 : n, ui_script::boxes().size()});
+  });
+  const std::pair<int, const char*> outs[] = {
+      {fmt::Dxf, "plot.dxf"}, {fmt::Svg, "plot.svg"}, {fmt::PostScript, "plot.eps"}};
+  for (const auto& [field, name] : outs) {
+    SCOPED_TRACE(name);
+    changes.clear();
+    file = dir_ / name;
+    export_as(field, 1, name);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_TRUE(changes[0].on);
+    EXPECT_EQ(changes[0].bytes, 0u) << "up before the file is begun";
+    EXPECT_FALSE(changes[1].on);
+    EXPECT_EQ(changes[1].bytes, fs::file_size(file)) << "down once it is written whole";
+    EXPECT_GT(changes[1].bytes, 0u);
+  }
+  changes.clear();
+  file = dir_ / "missing" / "plot.svg";
+  export_as(fmt::Svg, 1, file.string().c_str());
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_FALSE(changes[1].on);
+  EXPECT_EQ(changes[1].boxes, 0u) << "down before the box says the file was not written";
+  EXPECT_TRUE(error_box(file.string()));
+  changes.clear();
+  export_as(fmt::Svg, 2);
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(ui_script::busy_changes().size(), 8u);
+  ui_script::watch_busy({});
+}
+
 // The other hosts: on Windows the print goes to the system printer (options
 // without a file name) and the sixth export choice is offered; neither
 // device is on this host, which the box says, and no file is written. An
