@@ -497,8 +497,15 @@ void hardcopy_capture(const Primitive& src, int tw, int th) {
     p.clip_hi = map(p.clip_hi);
   }
   p.line_width = src.line_width * sx;
-  p.char_width = src.char_width * sx;
-  p.char_height = src.char_height * sy;
+  // A text's size goes with the scale along its line and across it, and a
+  // slanted text turns as its line does: on a page of another shape than
+  // the drawing area's (SVG's and bitmaps' 4:3) a turned text spans what it
+  // spans on the screen.
+  const double turn = src.angle * M_PI / 180.0, c = std::cos(turn), t = std::sin(turn);
+  p.char_width = src.char_width * static_cast<float>(std::hypot(sx * c, sy * t));
+  p.char_height = src.char_height * static_cast<float>(std::hypot(sx * t, sy * c));
+  if (sx != sy && std::fmod(src.angle, 90.f) != 0.f)
+    p.angle = static_cast<float>(std::atan2(sy * t, sx * c) * 180.0 / M_PI);
   p.marker_size = src.marker_size * sy;
   const Format* f = find_format(s.format);
   if (f && f->greys && !s.options.colour) p.colour = grey_of(p.colour);

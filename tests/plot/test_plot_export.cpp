@@ -494,6 +494,32 @@ TEST_F(Export, TheBusyPointerIsUpUntilTheFileIsWritten) {
   ui_script::watch_busy({});
 }
 
+// On a page of another shape than the drawing area's (the SVG's 800 by 600)
+// each text keeps its place among the rest: an upright text takes the
+// page's x scale along its line and its y scale across, the turned Y label
+// the other way round, so that it spans on the page what it spans on the
+// screen.
+TEST_F(Export, TurnedTextsSpanOnAPageOfAnotherShapeWhatTheySpanOnScreen) {
+  export_as(fmt::Svg, 1, "plot.svg");
+  const ui::Picture& screen = ui::bitmap_picture(g::PlotBitmap);
+  const ui::Picture& page = ui::hardcopy_last_page();
+  const float sx = 800.f / static_cast<float>(screen.width);
+  const float sy = 600.f / static_cast<float>(screen.height);
+  ASSERT_NE(sx, sy);
+  int turned = 0, upright = 0;
+  for (std::size_t i = 0; i < screen.prims.size(); ++i) {
+    const ui::Primitive &s = screen.prims[i], &p = page.prims[i];
+    if (s.type != ui::PrimType::Text) continue;
+    const bool up = std::fmod(s.angle, 180.f) != 0.f;
+    (up ? turned : upright)++;
+    EXPECT_FLOAT_EQ(p.char_width, s.char_width * (up ? sy : sx)) << s.text;
+    EXPECT_FLOAT_EQ(p.char_height, s.char_height * (up ? sx : sy)) << s.text;
+    EXPECT_FLOAT_EQ(p.angle, s.angle) << s.text;
+  }
+  EXPECT_EQ(turned, 1) << "the Y label";
+  EXPECT_GT(upright, 5);
+}
+
 // The other hosts: on Windows the print goes to the system printer (options
 // without a file name) and the sixth export choice is offered; neither
 // device is on this host, which the box says, and no file is written. An
