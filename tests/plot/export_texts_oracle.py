@@ -44,10 +44,11 @@ import logging
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
+
+import cgm_binary
 
 try:
     import numpy as np
@@ -59,38 +60,25 @@ except ImportError as e:  # pragma: no cover
     sys.exit(77)
 
 # (format, reader, check): the fault it stands for, and the pages it shows on.
+# The faults, as several checks see them.
+DECODED = ("texts are taken as Latin-1 and control characters drawn as glyphs, not as the "
+           "screen shows them")
+WRITTEN = "texts are taken as Latin-1 and control characters written as they are"
+RAW_LINE_END = "a line end in a text reaches a group value raw"
+LINE_ENDS = "texts are written with their line ends, which LibreOffice breaks into lines"
+
 KNOWN_FAULTS = {
     # PostScript, EPS, PDF and SVG
-    ("ps", "ghostscript", "picture"): (
-        "texts are taken as Latin-1 and control characters drawn as glyphs, not as the screen "
-        "shows them",
-        "legend titles"),
-    ("eps", "ghostscript", "picture"): (
-        "texts are taken as Latin-1 and control characters drawn as glyphs, not as the screen "
-        "shows them",
-        "legend titles"),
-    ("pdf", "ghostscript", "picture"): (
-        "texts are taken as Latin-1 and control characters drawn as glyphs, not as the screen "
-        "shows them",
-        "legend titles"),
-    ("svg", "rsvg-convert", "picture"): (
-        "texts are taken as Latin-1 and control characters drawn as glyphs, not as the screen "
-        "shows them",
-        "legend titles"),
+    ("ps", "ghostscript", "picture"): (DECODED, "legend titles"),
+    ("eps", "ghostscript", "picture"): (DECODED, "legend titles"),
+    ("pdf", "ghostscript", "picture"): (DECODED, "legend titles"),
+    ("svg", "rsvg-convert", "picture"): (DECODED, "legend titles"),
     ("svg", "structure", "entities"): (
         "control characters are drawn as glyphs (a <use> each) where the screen shows blanks",
         "legend titles marks"),
-    ("svg", "libreoffice", "picture"): (
-        "texts are taken as Latin-1 and control characters drawn as glyphs, not as the screen "
-        "shows them",
-        "legend"),
-    ("svg", "inkscape", "picture"): (
-        "texts are taken as Latin-1 and control characters drawn as glyphs, not as the screen "
-        "shows them",
-        "legend"),
-    ("pdf", "pdftotext", "text"): (
-        "texts are taken as Latin-1 and control characters written as they are",
-        "legend titles"),
+    ("svg", "libreoffice", "picture"): (DECODED, "legend"),
+    ("svg", "inkscape", "picture"): (DECODED, "legend"),
+    ("pdf", "pdftotext", "text"): (WRITTEN, "legend titles"),
     ("pdf", "pdffonts", "fonts"): (
         "texts and marks are glyphs of Type 3 fonts",
         "legend titles marks blank"),
@@ -105,9 +93,7 @@ KNOWN_FAULTS = {
         "marks and texts are glyphs of Type 3 fonts, which LibreOffice drops or sets in "
         "another face",
         "legend marks"),
-    ("pdf", "libreoffice", "text"): (
-        "texts are taken as Latin-1 and control characters written as they are",
-        "legend"),
+    ("pdf", "libreoffice", "text"): (WRITTEN, "legend"),
     ("pdf", "inkscape", "parses"): (
         "control characters are written into the texts",
         "legend marks"),
@@ -115,24 +101,16 @@ KNOWN_FAULTS = {
         "marks are glyphs of a Type 3 font, which Inkscape drops",
         "legend marks"),
     # DXF and CGM
-    ("dxf", "ezdxf", "parses"): (
-        "a line end in a text reaches a group value raw",
-        "legend titles marks"),
+    ("dxf", "ezdxf", "parses"): (RAW_LINE_END, "legend titles marks"),
     ("dxf", "ezdxf", "colours"): (
         "black is drawn in index 7, the foreground, not in the index that holds black",
         "blank"),
-    ("dxf", "libreoffice", "parses"): (
-        "a line end in a text reaches a group value raw",
-        "legend marks"),
+    ("dxf", "libreoffice", "parses"): (RAW_LINE_END, "legend marks"),
     ("cgm", "libreoffice", "parses"): (
         "a text of 128 bytes or more makes LibreOffice refuse the whole file",
         "legend"),
-    ("cgm", "libreoffice", "picture"): (
-        "texts are written with their line ends, which LibreOffice breaks into lines",
-        "marks"),
-    ("cgm", "libreoffice", "text"): (
-        "texts are written with their line ends, which LibreOffice breaks into lines",
-        "marks"),
+    ("cgm", "libreoffice", "picture"): (LINE_ENDS, "marks"),
+    ("cgm", "libreoffice", "text"): (LINE_ENDS, "marks"),
 }
 
 MODES = {
@@ -664,27 +642,10 @@ def check_dxf(page, entry, twin):
 
 
 def cgm_elements(data):
-    """The (class, id, parameters) of a binary CGM, long parameter lists and
-    partitions joined; None when the elements do not fill the file."""
-    at, elems = 0, []
-    while at + 2 <= len(data):
-        head = struct.unpack(">H", data[at:at + 2])[0]
-        at += 2
-        cls, eid, n = head >> 12, (head >> 5) & 0x7F, head & 0x1F
-        params = b""
-        if n < 31:
-            params = data[at:at + n]
-            at += n + (n & 1)
-        else:
-            more = True
-            while more and at + 2 <= len(data):
-                word = struct.unpack(">H", data[at:at + 2])[0]
-                at += 2
-                more, n = bool(word & 0x8000), word & 0x7FFF
-                params += data[at:at + n]
-                at += n + (n & 1)
-        elems.append((cls, eid, params))
-    return elems if at == len(data) else None
+    """The (class, id, parameters) of a binary CGM; None when the elements
+    do not fill the file."""
+    elems, left = cgm_binary.elements(data)
+    return None if left else elems
 
 
 def cgm_colours(elems):
