@@ -16,7 +16,6 @@
 #include "resources/resource_dialog_access.h"
 #include "ui/ui_dialogs_model.h"
 #include "ui/ui_hardcopy_internal.h"
-#include "ui/ui_internal.h"
 #include "utilities/string_utilities.h"
 #include "utilities/whole_files.h"
 
