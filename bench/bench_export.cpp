@@ -162,7 +162,6 @@ void series_program(bool marks) {
 // (PS, EPS, PDF) or the SVG driver; false when the driver fails.
 bool export_series(const std::string& path, const std::string& fmt) {
   ui::igrhardcopyselect(1, fmt == "svg" ? ui::driver::Svg : ui::driver::PostScript);
-  ui::hardcopy_options().encapsulated = fmt == "eps";
   ui::igrhardcopy(path);
   tvar_graphics::plot_redraw();
   tvar_graphics::plot_stamp();

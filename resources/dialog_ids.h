@@ -1240,8 +1240,9 @@ inline constexpr int Pens = 1008;
 namespace postscript_options {
 using namespace driver_options;
 inline constexpr int Id = 32014;
-inline constexpr int Encapsulated = 1007;  // "Encapsulated (EPS)"
-inline constexpr int Colour = 1008;
+inline constexpr int KindLabel = 1007;
+inline constexpr int Kind = 1008;  // PostScript, Encapsulated PostScript or PDF
+inline constexpr int Colour = 1009;
 }  // namespace postscript_options
 
 // 32015 "SVG Options".

@@ -219,9 +219,14 @@ void hardcopy_drivers(V& out) {
   };
   driver(out, hpgl::Id, "HP-GL Options", 16, pens);
   driver(out, dlg::hpgl2_options::Id, "HP-GL/2 Options", 16, pens);
+  // The kind of file the PostScript driver writes; the file name's
+  // extension follows it.
   driver(out, dlg::postscript_options::Id, "PostScript Options", 16, [](DialogMaker& d) {
-    d.check(dlg::postscript_options::Encapsulated, "Encapsulated (EPS)", 6, 62, 100).shortcut('E');
-    d.check(dlg::postscript_options::Colour, "Colour", 120, 62, 80).checked().shortcut('C');
+    namespace ids = dlg::postscript_options;
+    d.label(ids::KindLabel, "Kind:", 6, 62, 22).shortcut('K');
+    d.combo(ids::Kind, 30, 60, 136, 50)
+        .items({"PostScript (PS)", "Encapsulated PostScript (EPS)", "PDF"});
+    d.check(ids::Colour, "Colour", 176, 62, 58).checked().shortcut('C');
   });
   driver(out, dlg::svg_options::Id, "SVG Options", 16, [](DialogMaker& d) {
     d.label(dlg::svg_options::WidthLabel, "Width:", 6, 62, 30);

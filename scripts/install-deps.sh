@@ -18,11 +18,13 @@ packages=(
   libpugixml-dev
   # window tests on a virtual display
   xvfb xauth xfonts-base fonts-dejavu-core libgl1-mesa-dri
+  # the pointer the X server shows, read by the export's window run
+  libx11-dev libxfixes-dev
   # independent oracles used only by tests
   libeigen3-dev python3 python3-gemmi python3-spglib libxy-bin python3-pandas
   python3-cctbx python3-numpy python3-scipy python3-contourpy
   ghostscript librsvg2-bin python3-pil python3-ezdxf poppler-utils
-  libreoffice-impress-nogui libreoffice-draw-nogui qpdf mupdf-tools inkscape
+  libreoffice-impress-nogui libreoffice-draw-nogui qpdf mupdf-tools inkscape libxml2-utils
   # fuzzing
   clang libclang-rt-14-dev
   # the tree's one formatting style

@@ -366,6 +366,18 @@ void post_dialog(int type, const Dialog& d, int value1, int value2) {
 
 void notify(Target t) { changed(*t.dialog, *t.value); }
 
+// Lets the dialog's own rule answer the user's change of `field`, with the
+// dialog current; the current dialog is put back afterwards.
+void answer_user(Dialog& d, int field) {
+  Dialog* top = find_dialog(d.top());
+  if (!top || !top->user_changed) return;
+  auto& dm = dialog_model();
+  const int before = dm.current;
+  dm.current = d.id;
+  top->user_changed(field);
+  if (find_dialog(before)) dm.current = before;
+}
+
 }  // namespace
 
 void user_text(int dialog, int field, const std::string& text) {
@@ -379,6 +391,7 @@ void user_text(int dialog, int field, const std::string& text) {
   if (f.max_length > 0 && static_cast<int>(s.size()) > f.max_length)
     s.resize(static_cast<std::size_t>(f.max_length));
   t.value->text = s;
+  answer_user(*t.dialog, field);
 }
 
 void user_check(int dialog, int field, bool on) {
@@ -400,6 +413,7 @@ void user_check(int dialog, int field, bool on) {
     t.value->checked = on;
     notify(t);
   }
+  answer_user(*t.dialog, field);
   post_dialog(FieldChanged, *t.dialog, field, field);
 }
 
@@ -410,6 +424,7 @@ void user_choose(int dialog, int field, int item) {
   if (t.value->info->editable_combo() && item > 0)
     t.value->text = t.value->items[static_cast<std::size_t>(item - 1)];
   notify(t);
+  answer_user(*t.dialog, field);
   post_dialog(FieldChanged, *t.dialog, field, field);
 }
 

@@ -5,6 +5,7 @@
 // item lists, colours, grids and trees. Private to ui/; the fronts show it.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -154,6 +155,11 @@ struct Dialog {
   int show_type = 0;  // 1 modal, 2 modeless, 3 semi-modeless
   int x = -1, y = -1;
   int focus = 0;
+  // The kit's own dialogs answer what the user does in them at once (an
+  // options dialog keeps its driver's kind and the file name's extension
+  // together): called with the dialog current after a field was typed into,
+  // clicked or chosen, before the message of the action is queued.
+  std::function<void(int field)> user_changed;
 
   FieldValue* field(int id);
   // The top-level dialog this one belongs to (itself unless it is a page).

@@ -402,6 +402,16 @@ class QtFront : public ui::detail::Front {
     auto* l = qobject_cast<QLabel*>(dialogs_.field_widget(dialog, field));
     if (l) l->setPixmap(QPixmap::fromImage(ui::dialog_field_image(dialog, field)));
   }
+  // The wait cursor over every window of the program while the kit works;
+  // the window system gets the change at once, since no event is handled
+  // before the work ends.
+  void busy_changed(bool on) override {
+    if (on) {
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+      QGuiApplication::restoreOverrideCursor();
+    }
+  }
   QWidget* gl_view() {
     auto it = windows_.find(0);
     return it == windows_.end() ? nullptr : it->second.gl;

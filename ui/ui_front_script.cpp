@@ -38,6 +38,8 @@ struct ScriptState {
   // The editors' texts before each typing, and the place found last.
   std::map<int, std::vector<std::string>> undo;
   std::map<int, std::size_t> found;
+  std::vector<bool> busy;
+  std::function<void(bool)> watch_busy;
 };
 
 ScriptState& st() {
@@ -115,6 +117,11 @@ class ScriptFront : public ui::detail::Front {
     return dialog_play::dir(flags, title, dir);
   }
   bool select_colour(int& colour) override { return dialog_play::colour(colour); }
+  void busy_changed(bool on) override {
+    auto& s = st();
+    s.busy.push_back(on);
+    if (s.watch_busy) s.watch_busy(on);
+  }
 };
 
 void add(Entry e) {
@@ -136,6 +143,9 @@ void use() {
 }
 
 void post(int type, const ui::KitMessage& msg) { add(Post{type, msg}); }
+
+const std::vector<bool>& busy_changes() { return st().busy; }
+void watch_busy(std::function<void(bool on)> watch) { st().watch_busy = std::move(watch); }
 
 void command(int id, int win) {
   ui::KitMessage m;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "resources/dialog_ids.h"
 #include "resources/resource_dialog_access.h"
+#include "ui/ui_dialogs_model.h"
 #include "ui/ui_hardcopy_internal.h"
 #include "utilities/string_utilities.h"
 #include "utilities/whole_files.h"
@@ -34,6 +36,7 @@ struct HardcopyState {
   std::string format;
   PageMapping map;
   std::string error;
+  bool busy = false;  // the busy pointer is up for the open hardcopy
   Picture last_page;
   std::string last_file;
 };
@@ -151,14 +154,19 @@ namespace svg = dlg::svg_options;
 namespace bmp = dlg::bitmap_options;
 namespace cgm = dlg::cgm_options;
 
+// Chooses item `item` of a combo box of the current dialog, keeping its items.
+void choose(int field, int item) {
+  const std::vector<std::string> items = dialog_menu_items(field);
+  wdialogputmenu1(field, items, static_cast<int>(items.size()), item);
+}
+
 void put_postscript(const HardcopyOptions& o) {
-  wdialogputcheckbox(ps::Encapsulated, o.encapsulated ? 1 : 0);
+  choose(ps::Kind, o.postscript_kind);
   wdialogputcheckbox(ps::Colour, o.colour ? 1 : 0);
 }
 void get_postscript(HardcopyOptions& o) {
+  wdialoggetmenu1(ps::Kind, o.postscript_kind);
   int c = 0;
-  wdialoggetcheckbox(ps::Encapsulated, c);
-  o.encapsulated = c == 1;
   wdialoggetcheckbox(ps::Colour, c);
   o.colour = c == 1;
 }
@@ -193,10 +201,23 @@ void get_cgm(HardcopyOptions& o) {
   o.cgm_true_colour = e != 1;
 }
 
-std::string postscript_format(const HardcopyOptions& o) { return o.encapsulated ? "eps" : "ps"; }
-std::string bitmap_format(const HardcopyOptions& o) {
-  return o.bitmap_format == 1 ? "pcx" : o.bitmap_format == 2 ? "bmp" : "png";
+// A driver that writes several formats: the field of its options dialog
+// that chooses one (its kind), the formats in the order of the field's
+// items and the option that keeps the choice (1-based).
+struct Kinds {
+  int field;
+  std::array<const char*, 3> formats;
+  int HardcopyOptions::*option;
+};
+const Kinds postscript_kinds{ps::Kind, {"ps", "eps", "pdf"}, &HardcopyOptions::postscript_kind};
+const Kinds bitmap_kinds{bmp::Format, {"pcx", "bmp", "png"}, &HardcopyOptions::bitmap_format};
+
+std::string kind_format(const Kinds& k, const HardcopyOptions& o) {
+  const int i = o.*k.option;
+  return k.formats[static_cast<std::size_t>(i >= 1 && i <= 3 ? i - 1 : 0)];
 }
+std::string postscript_format(const HardcopyOptions& o) { return kind_format(postscript_kinds, o); }
+std::string bitmap_format(const HardcopyOptions& o) { return kind_format(bitmap_kinds, o); }
 std::string svg_format(const HardcopyOptions&) { return "svg"; }
 std::string dxf_format(const HardcopyOptions&) { return "dxf"; }
 std::string cgm_format(const HardcopyOptions&) { return "cgm"; }
@@ -208,17 +229,18 @@ struct Driver {
   void (*put)(const HardcopyOptions&);
   void (*get)(HardcopyOptions&);
   std::string (*preset)(const HardcopyOptions&);  // nullptr: not on this host
+  const Kinds* kinds;                             // nullptr: one format
 };
 
 // clang-format off
 const Driver drivers[] = {
-    {ui::driver::PostScript,      ps::Id,                        true,  put_postscript, get_postscript, postscript_format},
-    {ui::driver::Svg,             svg::Id,                       true,  put_svg,        get_svg,        svg_format},
-    {ui::driver::Bitmap,          bmp::Id,                       true,  put_bitmap,     get_bitmap,     bitmap_format},
-    {ui::driver::Dxf,             dlg::dxf_options::Id,          true,  nullptr,        nullptr,        dxf_format},
-    {ui::driver::Cgm,             cgm::Id,                       true,  put_cgm,        get_cgm,        cgm_format},
-    {ui::driver::Printer,         dlg::print_options::Id,        false, nullptr,        nullptr,        nullptr},
-    {ui::driver::WindowsMetafile, dlg::metafile_options::Id,     true,  nullptr,        nullptr,        nullptr},
+    {ui::driver::PostScript,      ps::Id,                        true,  put_postscript, get_postscript, postscript_format, &postscript_kinds},
+    {ui::driver::Svg,             svg::Id,                       true,  put_svg,        get_svg,        svg_format,        nullptr},
+    {ui::driver::Bitmap,          bmp::Id,                       true,  put_bitmap,     get_bitmap,     bitmap_format,     &bitmap_kinds},
+    {ui::driver::Dxf,             dlg::dxf_options::Id,          true,  nullptr,        nullptr,        dxf_format,        nullptr},
+    {ui::driver::Cgm,             cgm::Id,                       true,  put_cgm,        get_cgm,        cgm_format,        nullptr},
+    {ui::driver::Printer,         dlg::print_options::Id,        false, nullptr,        nullptr,        nullptr,           nullptr},
+    {ui::driver::WindowsMetafile, dlg::metafile_options::Id,     true,  nullptr,        nullptr,        nullptr,           nullptr},
 };
 // clang-format on
 
@@ -238,6 +260,25 @@ std::string format_for(int driver, const std::string& name, const HardcopyOption
   if (f && f->driver == driver) return f->name;
   return d->preset(o);
 }
+
+// The kind (1-based) that the extension of `name` names, 0 when it names
+// none of the driver's.
+int kind_of(const Kinds& k, const std::string& name) {
+  const std::string ext = extension_of(name);
+  for (std::size_t i = 0; i < k.formats.size(); ++i)
+    if (ext == k.formats[i]) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+// `name` with the extension of kind `kind`: in place of one of the driver's
+// extensions, else added.
+std::string with_kind(const Kinds& k, const std::string& name, int kind) {
+  const std::string want = k.formats[static_cast<std::size_t>(std::clamp(kind, 1, 3) - 1)];
+  if (kind_of(k, name) == 0) return name + "." + want;
+  return name.substr(0, name.size() - extension_of(name).size()) + want;
+}
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 std::uint32_t grey_of(std::uint32_t c) {
   int l = (299 * red_of(c) + 587 * green_of(c) + 114 * blue_of(c) + 500) / 1000;
@@ -291,8 +332,40 @@ std::string target_of(const std::string& text, std::string& format) {
   std::string t = string_utilities::rtrim(text);
   std::string file = t.empty() ? s.options.name : t;
   format = format_for(s.driver, file, s.options);
-  if (!format.empty() && extension_of(file).empty()) file += "." + format;
+  if (!format.empty() && extension_of(file) != format) file += "." + format;
   return file;
+}
+
+namespace common = dlg::driver_options;
+
+// Makes the kind and the name of a driver's options agree: a name with one
+// of the driver's extensions chooses that kind; any other name that is not
+// blank gets the kind's extension (where the name field has room for it
+// when `room` is given).
+void agree(const Kinds& k, std::string& name, HardcopyOptions& o, int room = 0) {
+  if (const int kind = kind_of(k, name)) {
+    o.*k.option = kind;
+  } else if (!blank(name)) {
+    std::string named = with_kind(k, name, o.*k.option);
+    if (fits(named, room)) name = std::move(named);
+  }
+}
+
+// The options dialog's answer to the user's change of the name or the kind
+// (the dialog is current): the other one follows.
+void keep_together(const Kinds& k, int field, int room) {
+  std::string name;
+  wdialoggetstring(common::FileName, name);
+  name = string_utilities::rtrim(name);
+  int kind = 0;
+  wdialoggetmenu1(k.field, kind);
+  if (field == common::FileName) {
+    const int named = kind_of(k, name);
+    if (named != 0 && named != kind) choose(k.field, named);
+  } else if (field == k.field && kind >= 1 && !blank(name)) {
+    const std::string renamed = with_kind(k, name, kind);
+    if (renamed != name && fits(renamed, room)) wdialogputstring(common::FileName, renamed);
+  }
 }
 
 // Shows the options dialog of the selected driver; with `name` the file
@@ -304,7 +377,6 @@ bool options_dialog(std::string* name) {
   int before = dialog_current();
   std::string file;
   bool ok = false;
-  namespace common = dlg::driver_options;
   const int room = d && d->file ? name_room(d->dialog) : 0;
   if (d && name) {
     const auto shown = shown_name(string_utilities::rtrim(*name), room);
@@ -317,7 +389,10 @@ bool options_dialog(std::string* name) {
   }
   if (d) {
     wdialogload(d->dialog);
+    if (Dialog* shown = d->kinds ? find_dialog(d->dialog) : nullptr)
+      shown->user_changed = [k = d->kinds, room](int field) { keep_together(*k, field, room); };
     for (;;) {
+      if (d->kinds && name) agree(*d->kinds, file, o, room);
       if (d->file) {
         wdialogputstring(common::FileName, file);
         if (!name) wdialogfieldstate(common::FileName, 0);
@@ -335,6 +410,9 @@ bool options_dialog(std::string* name) {
       }
       if (d->get) d->get(o);
       if (button == common::Ok) {
+        // What the dialog shows agrees already; a name put there by the
+        // program rather than typed is made to agree as it is closed.
+        if (d->kinds && name) agree(*d->kinds, file, o);
         ok = true;
         break;
       }
@@ -358,12 +436,21 @@ bool options_dialog(std::string* name) {
   o.bitmap_width = std::clamp(o.bitmap_width, 16, 10000);
   o.bitmap_height = std::clamp(o.bitmap_height, 16, 10000);
   if (o.bitmap_format < 1 || o.bitmap_format > 3) o.bitmap_format = 3;
+  if (o.postscript_kind < 1 || o.postscript_kind > 3) o.postscript_kind = 1;
   if (ok && name) {
     *name = file;
     o.name = string_utilities::rtrim(file);
   }
   model().last_exit_button = ok ? ExitOk : ExitNone;
   return ok;
+}
+
+// Puts the busy pointer up or takes it away.
+void show_busy(bool on) {
+  HardcopyState& s = hc();
+  if (s.busy == on) return;
+  s.busy = on;
+  if (model().front) model().front->busy_changed(on);
 }
 
 bool finish_hardcopy() {
@@ -409,8 +496,15 @@ void hardcopy_capture(const Primitive& src, int tw, int th) {
     p.clip_hi = map(p.clip_hi);
   }
   p.line_width = src.line_width * sx;
-  p.char_width = src.char_width * sx;
-  p.char_height = src.char_height * sy;
+  // A text's size goes with the scale along its line and across it, and a
+  // slanted text turns as its line does: on a page of another shape than
+  // the drawing area's (SVG's and bitmaps' 4:3) a turned text spans what it
+  // spans on the screen.
+  const double turn = src.angle * M_PI / 180.0, c = std::cos(turn), t = std::sin(turn);
+  p.char_width = src.char_width * static_cast<float>(std::hypot(sx * c, sy * t));
+  p.char_height = src.char_height * static_cast<float>(std::hypot(sx * t, sy * c));
+  if (sx != sy && std::fmod(src.angle, 90.f) != 0.f)
+    p.angle = static_cast<float>(std::atan2(sy * t, sx * c) * 180.0 / M_PI);
   p.marker_size = src.marker_size * sy;
   const Format* f = find_format(s.format);
   if (f && f->greys && !s.options.colour) p.colour = grey_of(p.colour);
@@ -442,9 +536,15 @@ bool igrhardcopy(const std::string& text) {
   std::string t = string_utilities::rtrim(text);
   if (t == "S" || t == "s") {
     if (!s.open) return true;
-    return finish_hardcopy();
+    // The busy pointer goes once the file is written, or could not be.
+    const bool ok = finish_hardcopy();
+    show_busy(false);
+    return ok;
   }
   s.error.clear();
+  // From here until the file is written the program draws the page and the
+  // driver writes it without reading messages, for seconds on a big page.
+  show_busy(true);
   s.file = target_of(t, s.format);
   s.map = hardcopy_page_mapping(s.format);
   s.page = Picture{};

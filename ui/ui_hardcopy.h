@@ -10,9 +10,8 @@
 //
 // Drivers (igrhardcopyselect(1, ui::driver::...)) and the formats they
 // write, one row each in the table of ui/ui_hardcopy.cpp:
-//    PostScript: ".ps", ".eps" (or the Encapsulated option) and ".pdf"
-//      (ours, with the fonts' glyphs from cairo); an A4 page in the chosen
-//      orientation
+//    PostScript: ".ps", ".eps" and ".pdf" (ours, with the fonts' glyphs
+//      from cairo); an A4 page in the chosen orientation (EPS: the picture)
 //    Svg: SVG (ours, likewise), of the option's width and height
 //    Bitmap: PNG and BMP (Qt) or PCX (ours) by extension or option
 //    Dxf: DXF (ours); Cgm: CGM (ours, binary or clear text, direct colour
@@ -20,6 +19,15 @@
 //    Printer (the system printer) and WindowsMetafile: not on this host
 //
 // The options dialog shows a relative name with the folder it goes to.
+// Where a driver writes several formats, its options dialog chooses one (the
+// PostScript driver's Kind, the bitmap driver's Format) and the file name's
+// extension always says the same: choosing a kind gives the name its
+// extension, typing a name with one of the driver's extensions chooses that
+// kind, and a name the dialog opens with or closes on gets the kind's
+// extension unless it has it (a preset "filename.ps" opens as PostScript
+// whatever the last export chose). A name given to igrhardcopy keeps its
+// own extension when it is one of the driver's and gets the kind's
+// otherwise.
 //
 // Page mapping: the whole target (the drawing area of the program, its
 // 1200 x 800 user units) goes onto the page's picture rectangle, positions
@@ -30,9 +38,9 @@
 // drawing units 0..1200 by 0..800 (y up) and CGM integer VDC 0..12000 by
 // 0..8000.
 //
-// A name without an extension gets the driver's. The file is written
-// under a temporary name beside it and renamed when complete, so a failed
-// write leaves no partial file and an existing file with that name intact.
+// The file is written under a temporary name beside it and renamed when
+// complete, so a failed write leaves no partial file and an existing file
+// with that name intact.
 
 #include <string>
 
@@ -73,10 +81,10 @@ bool hardcopy_open();
 
 // The options of the drivers, as the options dialogs set them.
 struct HardcopyOptions {
-  std::string name;           // the file name of the last options dialog
-  bool landscape = true;      // PostScript and PDF pages
-  bool encapsulated = false;  // PostScript driver: EPS
-  bool colour = true;         // PostScript driver: colour or grey
+  std::string name;         // the file name of the last options dialog
+  bool landscape = true;    // PostScript and PDF pages
+  int postscript_kind = 1;  // PostScript driver: 1 PostScript, 2 EPS, 3 PDF
+  bool colour = true;       // PostScript driver: colour or grey
   int svg_width = 800, svg_height = 600;
   int bitmap_format = 3;  // 1 PCX, 2 BMP, 3 PNG
   int bitmap_width = 800, bitmap_height = 600;

@@ -133,6 +133,10 @@ class Front {
   virtual bool gl_show(Window& w) { return false; }
   // A dialog's picture field got a new picture (ui::dialog_field_image).
   virtual void field_picture_changed(int dialog, int field) {}
+  // The kit starts (on) or ends (off) work that the user waits for without
+  // the program reading messages (a hardcopy being drawn and written): the
+  // front shows a busy pointer over its windows meanwhile.
+  virtual void busy_changed(bool on) {}
 };
 
 struct Model {

@@ -141,6 +141,12 @@ std::size_t find(int win, const std::string& what);
 bool modified(int win);
 }  // namespace editor
 
+// --- the busy pointer: true each time the kit puts it up (a hardcopy being
+// drawn and written), false each time it takes it away, in the order of the
+// run; `watch`, when set, runs at each change, at the moment it happens.
+const std::vector<bool>& busy_changes();
+void watch_busy(std::function<void(bool on)> watch);
+
 // --- what happened
 const std::vector<BoxRecord>& boxes();
 void clear_boxes();

@@ -25,6 +25,8 @@ import subprocess
 import sys
 import zlib
 
+import cgm_binary
+
 try:
     import numpy as np
     from PIL import Image
@@ -240,26 +242,9 @@ def covers(name, us, span, height, least=0.7):
 
 def cgm_binary_elements(data):
     """The (class, id, parameter bytes) of a binary CGM."""
-    at, elems = 0, []
-    while at + 2 <= len(data):
-        head = struct.unpack(">H", data[at:at + 2])[0]
-        at += 2
-        cls, eid, n = head >> 12, (head >> 5) & 0x7F, head & 0x1F
-        params = b""
-        if n < 31:
-            params = data[at:at + n]
-            at += n + (n & 1)
-        else:
-            more = True
-            while more:
-                word = struct.unpack(">H", data[at:at + 2])[0]
-                at += 2
-                more, n = bool(word & 0x8000), word & 0x7FFF
-                params += data[at:at + n]
-                at += n + (n & 1)
-        elems.append((cls, eid, params))
-    if at != len(data):
-        fail(f"cgm: {len(data) - at} bytes after the last element")
+    elems, left = cgm_binary.elements(data)
+    if left:
+        fail(f"cgm: {left} bytes after the last element")
     return elems
 
 

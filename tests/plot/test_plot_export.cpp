@@ -12,6 +12,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -334,6 +335,189 @@ TEST_F(Export, NamesLongerThanTheFieldAreKeptWholeOrRefused) {
     }
     fs::remove(c.written);
   }
+}
+
+// The PostScript options offer the kind of file (PostScript, EPS, PDF) and
+// the name's extension always says the same, in the dialog as the user sees
+// it: choosing a kind renames, typing a name with one of the kinds'
+// extensions chooses that kind, a name without one gets the kind's. What
+// the dialog shows when it closes is the file written and its kind.
+TEST_F(Export, ThePostScriptKindAndTheNamesExtensionAgree) {
+  namespace ps = dlg::postscript_options;
+  struct Act {
+    const char* type = nullptr;  // a name typed
+    int kind = 0;                // a kind chosen, 1 PS, 2 EPS, 3 PDF
+  };
+  struct Case {
+    const char* what;
+    std::vector<Act> acts;
+    const char* shown;    // the name the dialog shows at the end
+    int kind;             // and the kind
+    const char* written;  // the file written
+    const char* head;     // how it begins
+  };
+  const char* const ps_head = "%!PS-Adobe-3.0\n";
+  const char* const eps_head = "%!PS-Adobe-3.0 EPSF-3.0";
+  const Case cases[] = {
+      {"a name, then EPS", {{"s4.ps"}, {nullptr, 2}}, "s4.eps", 2, "s4.eps", eps_head},
+      {"EPS, then a PostScript name", {{nullptr, 2}, {"s4.ps"}}, "s4.ps", 1, "s4.ps", ps_head},
+      {"PDF for the preset name", {{nullptr, 3}}, "filename.pdf", 3, "filename.pdf", "%PDF-"},
+      {"a PDF name", {{"fig.pdf"}}, "fig.pdf", 3, "fig.pdf", "%PDF-"},
+      {"an upper-case extension", {{"FIG.EPS"}}, "FIG.EPS", 2, "FIG.EPS", eps_head},
+      {"EPS, then a name without an extension",
+       {{nullptr, 2}, {"fig"}},
+       "fig",
+       2,
+       "fig.eps",
+       eps_head},
+      {"a name of another format",
+       {{nullptr, 1}, {"fig.svg"}},
+       "fig.svg",
+       1,
+       "fig.svg.ps",
+       ps_head},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string shown;
+    int kind = 0;
+    export_as(fmt::PostScript, 1, nullptr, [&] {
+      for (const Act& a : c.acts) {
+        if (a.type) ui_script::now::type_text(ps::Id, ps::FileName, a.type);
+        if (a.kind) ui_script::now::choose_item(ps::Id, ps::Kind, a.kind);
+      }
+      ui::wdialoggetstring(ps::FileName, shown);
+      ui::wdialoggetmenu1(ps::Kind, kind);
+    });
+    EXPECT_EQ(fs::path(shown).filename(), c.shown);
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_EQ(fs::path(ui::hardcopy_last_file()).filename(), c.written);
+    std::ifstream in(dir_ / c.written, std::ios::binary);
+    std::string head(std::strlen(c.head), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, c.head);
+    EXPECT_TRUE(ui_script::boxes().empty());
+  }
+  EXPECT_EQ(files().size(), std::size(cases)) << "one file each, no other";
+}
+
+// The dialog opens agreeing with its preset name: an export's name gets the
+// kind last chosen, while Print's "filename.ps" opens as PostScript after
+// an EPS or PDF export and writes PostScript. The bitmap driver's format
+// and its name agree in the same way.
+TEST_F(Export, PrintDoesNotTakeTheKindOfTheLastExport) {
+  namespace ps = dlg::postscript_options;
+  namespace bmp = dlg::bitmap_options;
+  struct Seen {
+    std::string name;
+    int kind = 0;
+  };
+  auto seen_in = [](int kind_field, Seen& s) {
+    return [kind_field, &s] {
+      ui::wdialoggetstring(dlg::driver_options::FileName, s.name);
+      ui::wdialoggetmenu1(kind_field, s.kind);
+    };
+  };
+  for (int exported : {2, 3}) {
+    SCOPED_TRACE(exported);
+    export_as(fmt::PostScript, 1, nullptr,
+              [exported] { ui_script::now::choose_item(ps::Id, ps::Kind, exported); });
+    Seen again, print;
+    export_as(fmt::PostScript, 2, nullptr, seen_in(ps::Kind, again));
+    EXPECT_EQ(again.kind, exported) << "an export keeps the kind last chosen";
+    EXPECT_EQ(again.name, (dir_ / (exported == 2 ? "filename.eps" : "filename.pdf")).string());
+    ui_script::answer_dialog(ps::Id, ps::Ok, seen_in(ps::Kind, print));
+    tvar_graphics::print_graph();
+    EXPECT_EQ(print.kind, 1);
+    EXPECT_EQ(print.name, (dir_ / "filename.ps").string());
+    std::ifstream in(dir_ / "filename.ps");
+    std::string head;
+    std::getline(in, head);
+    EXPECT_EQ(head, "%!PS-Adobe-3.0");
+    fs::remove(dir_ / "filename.ps");
+  }
+  Seen bitmap;
+  export_as(fmt::Bitmap, 1, nullptr, [&] {
+    ui_script::now::type_text(bmp::Id, bmp::FileName, "shot.png");
+    ui_script::now::choose_item(bmp::Id, bmp::Format, 2);
+    seen_in(bmp::Format, bitmap)();
+  });
+  EXPECT_EQ(bitmap.name, "shot.bmp");
+  EXPECT_EQ(bitmap.kind, 2);
+  EXPECT_TRUE(fs::exists(dir_ / "shot.bmp"));
+  EXPECT_EQ(QImage(QString::fromStdString((dir_ / "shot.bmp").string()), "BMP").isNull(), false);
+  EXPECT_TRUE(ui_script::boxes().empty());
+}
+
+// The busy pointer is up from the start of the hardcopy until its file is
+// written: not yet there when it goes up, whole when it goes away, and a
+// failed write takes it away before its box; a cancelled export never
+// puts it up.
+TEST_F(Export, TheBusyPointerIsUpUntilTheFileIsWritten) {
+  struct Change {
+    bool on;
+    std::uintmax_t bytes;  // of the file then, 0 when there is none
+    std::size_t boxes;
+  };
+  std::vector<Change> changes;
+  fs::path file;
+  ui_script::watch_busy([&](bool on) {
+    std::error_code ec;
+    const auto n = fs::file_size(file, ec);
+    changes.push_back({on, ec ? 0 : n, ui_script::boxes().size()});
+  });
+  const std::pair<int, const char*> outs[] = {
+      {fmt::Dxf, "plot.dxf"}, {fmt::Svg, "plot.svg"}, {fmt::PostScript, "plot.eps"}};
+  for (const auto& [field, name] : outs) {
+    SCOPED_TRACE(name);
+    changes.clear();
+    file = dir_ / name;
+    export_as(field, 1, name);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_TRUE(changes[0].on);
+    EXPECT_EQ(changes[0].bytes, 0u) << "up before the file is begun";
+    EXPECT_FALSE(changes[1].on);
+    EXPECT_EQ(changes[1].bytes, fs::file_size(file)) << "down once it is written whole";
+    EXPECT_GT(changes[1].bytes, 0u);
+  }
+  changes.clear();
+  file = dir_ / "missing" / "plot.svg";
+  export_as(fmt::Svg, 1, file.string().c_str());
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_FALSE(changes[1].on);
+  EXPECT_EQ(changes[1].boxes, 0u) << "down before the box says the file was not written";
+  EXPECT_TRUE(error_box(file.string()));
+  changes.clear();
+  export_as(fmt::Svg, 2);
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(ui_script::busy_changes().size(), 8u);
+  ui_script::watch_busy({});
+}
+
+// On a page of another shape than the drawing area's (the SVG's 800 by 600)
+// each text keeps its place among the rest: an upright text takes the
+// page's x scale along its line and its y scale across, the turned Y label
+// the other way round, so that it spans on the page what it spans on the
+// screen.
+TEST_F(Export, TurnedTextsSpanOnAPageOfAnotherShapeWhatTheySpanOnScreen) {
+  export_as(fmt::Svg, 1, "plot.svg");
+  const ui::Picture& screen = ui::bitmap_picture(g::PlotBitmap);
+  const ui::Picture& page = ui::hardcopy_last_page();
+  const float sx = 800.f / static_cast<float>(screen.width);
+  const float sy = 600.f / static_cast<float>(screen.height);
+  ASSERT_NE(sx, sy);
+  int turned = 0, upright = 0;
+  for (std::size_t i = 0; i < screen.prims.size(); ++i) {
+    const ui::Primitive &s = screen.prims[i], &p = page.prims[i];
+    if (s.type != ui::PrimType::Text) continue;
+    const bool up = std::fmod(s.angle, 180.f) != 0.f;
+    (up ? turned : upright)++;
+    EXPECT_FLOAT_EQ(p.char_width, s.char_width * (up ? sy : sx)) << s.text;
+    EXPECT_FLOAT_EQ(p.char_height, s.char_height * (up ? sx : sy)) << s.text;
+    EXPECT_FLOAT_EQ(p.angle, s.angle) << s.text;
+  }
+  EXPECT_EQ(turned, 1) << "the Y label";
+  EXPECT_GT(upright, 5);
 }
 
 // The other hosts: on Windows the print goes to the system printer (options

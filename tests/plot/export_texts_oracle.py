@@ -1,0 +1,891 @@
+"""Reads the files that test_plot_export_texts wrote of pages full of hostile
+texts with independent readers, and says whether any text broke any file.
+
+Usage: export_texts_oracle.py FOLDER readers|libreoffice|inkscape. FOLDER
+holds manifest.json: for each page its files (PostScript, EPS, PDF, SVG, DXF,
+binary CGM), the twin of each (the same page with every sign of syntax in
+its texts turned into a plain letter), the texts the page shows (as the
+screen shows them), its colours and the screen's own painting of it.
+
+Each reader is run once per file, and each run is judged by its exit status
+AND its error output (a warning is a failure). The checks:
+  parses    the reader reads the file cleanly (one page where it counts pages)
+  entities  the texts made nothing of the file's structure: no DSC comment
+            (PostScript), no operator or object (PDF), no element or
+            attribute (SVG), no entity (DXF), no element (CGM) that the
+            twin lacks, and no word of a text outside the format's strings
+  colours   every colour the file paints is one of the page's, exactly where
+            the format holds colours exactly (white and black included), and
+            every colour the screen shows is there
+  picture   the reader's picture matches the screen's painting of the page
+  text      the text a reader takes from the file is the screen's text: each
+            text's start is there, and nothing else (no mark as a letter)
+  fonts     every font is embedded, subset, with a Unicode map, and none is a
+            Type 3 font (pdffonts)
+
+The reader "structure" is the file's syntax as this script reads it beside
+the programs: PostScript's tokens and structure comments, SVG through
+Python's XML parser, the elements of the binary CGM.
+
+Faults that are being mended elsewhere stand in KNOWN_FAULTS, one entry per
+(format, reader, check), each naming its fault and the pages it shows on:
+such a check fails on those pages without failing the run; on any other page
+it fails the run, and so does a listed page where it passes, so that the
+page (and the entry, once no page is left) is taken out. Exit 0 when every
+other check passes, 1 with the reasons otherwise, 77 when a reader is
+missing.
+"""
+
+import base64
+import collections
+import concurrent.futures
+import json
+import logging
+import os
+import re
+import shutil
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+import cgm_binary
+
+try:
+    import numpy as np
+    from PIL import Image
+    import ezdxf
+    from ezdxf.colors import aci2rgb
+except ImportError as e:  # pragma: no cover
+    print("missing reader:", e)
+    sys.exit(77)
+
+# (format, reader, check): the fault it stands for, and the pages it shows on.
+# The faults, as several checks see them.
+DECODED = ("texts are taken as Latin-1 and control characters drawn as glyphs, not as the "
+           "screen shows them")
+WRITTEN = "texts are taken as Latin-1 and control characters written as they are"
+RAW_LINE_END = "a line end in a text reaches a group value raw"
+LINE_ENDS = "texts are written with their line ends, which LibreOffice breaks into lines"
+
+KNOWN_FAULTS = {
+    # PostScript, EPS, PDF and SVG
+    ("ps", "ghostscript", "picture"): (DECODED, "legend titles"),
+    ("eps", "ghostscript", "picture"): (DECODED, "legend titles"),
+    ("pdf", "ghostscript", "picture"): (DECODED, "legend titles"),
+    ("svg", "rsvg-convert", "picture"): (DECODED, "legend titles"),
+    ("svg", "structure", "entities"): (
+        "control characters are drawn as glyphs (a <use> each) where the screen shows blanks",
+        "legend titles marks"),
+    ("svg", "libreoffice", "picture"): (DECODED, "legend"),
+    ("svg", "inkscape", "picture"): (DECODED, "legend"),
+    ("pdf", "pdftotext", "text"): (WRITTEN, "legend titles"),
+    ("pdf", "pdffonts", "fonts"): (
+        "texts and marks are glyphs of Type 3 fonts",
+        "legend titles marks blank"),
+    ("pdf", "mutool", "parses"): (
+        "the ToUnicode map of the Type 3 fonts holds bytes past each entry",
+        "legend titles marks blank"),
+    ("pdf", "mutool", "colours"): (
+        "colours are written with four decimals, below their value, and mutool takes them a "
+        "step down (150 of 255 as 0.5882, drawn 149)",
+        "legend titles marks blank"),
+    ("pdf", "libreoffice", "picture"): (
+        "marks and texts are glyphs of Type 3 fonts, which LibreOffice drops or sets in "
+        "another face",
+        "legend marks"),
+    ("pdf", "libreoffice", "text"): (WRITTEN, "legend"),
+    ("pdf", "inkscape", "parses"): (
+        "control characters are written into the texts",
+        "legend marks"),
+    ("pdf", "inkscape", "picture"): (
+        "marks are glyphs of a Type 3 font, which Inkscape drops",
+        "legend marks"),
+    # DXF and CGM
+    ("dxf", "ezdxf", "parses"): (RAW_LINE_END, "legend titles marks"),
+    ("dxf", "ezdxf", "colours"): (
+        "black is drawn in index 7, the foreground, not in the index that holds black",
+        "blank"),
+    ("dxf", "libreoffice", "parses"): (RAW_LINE_END, "legend marks"),
+    ("cgm", "libreoffice", "parses"): (
+        "a text of 128 bytes or more makes LibreOffice refuse the whole file",
+        "legend"),
+    ("cgm", "libreoffice", "picture"): (LINE_ENDS, "marks"),
+    ("cgm", "libreoffice", "text"): (LINE_ENDS, "marks"),
+}
+
+MODES = {
+    "readers": ["ghostscript", "pdftotext", "pdffonts", "qpdf", "mutool", "rsvg-convert",
+                "xmllint", "ezdxf", "structure"],
+    "libreoffice": ["libreoffice"],
+    "inkscape": ["inkscape"],
+}
+PROGRAMS = {"ghostscript": "gs", "pdftotext": "pdftotext", "pdffonts": "pdffonts",
+            "qpdf": "qpdf", "mutool": "mutool", "rsvg-convert": "rsvg-convert",
+            "xmllint": "xmllint", "libreoffice": "soffice", "inkscape": "inkscape"}
+
+folder, mode = sys.argv[1], sys.argv[2]
+readers = MODES[mode]
+for r in readers:
+    prog = PROGRAMS.get(r)
+    if prog and shutil.which(prog) is None:
+        print("missing reader:", prog)
+        sys.exit(77)
+# LibreOffice's PDFs are read by ghostscript and pdftotext.
+for prog in ("gs", "pdftotext") if mode == "libreoffice" else ():
+    if shutil.which(prog) is None:
+        print("missing reader:", prog)
+        sys.exit(77)
+
+man = json.load(open(os.path.join(folder, "manifest.json")))
+SW, SH = 1200, 800  # the screen's painting of a page
+# One run of every reader's and check's outcome:
+# (format, reader, check) -> list of (page, ok, detail).
+results = collections.defaultdict(list)
+
+
+def outcome(page, fmt, reader, check, ok, detail=""):
+    results[(fmt, reader, check)].append((page, ok, detail))
+
+
+def run(cmd, timeout=180, env=None):
+    """Runs a reader: its exit status, standard output and error output."""
+    try:
+        p = subprocess.run(cmd, capture_output=True, timeout=timeout, env=env)
+    except subprocess.TimeoutExpired:
+        return -1, b"", b"timed out"
+    return p.returncode, p.stdout, p.stderr
+
+
+def clean(rc, out, err, quiet_out=False):
+    """'' when a run ended well and said nothing on its error output (nor on
+    its standard output when it should be quiet), else what it said."""
+    said = err.decode("utf-8", "replace").strip()
+    if quiet_out:
+        said = (out.decode("utf-8", "replace").strip() + "\n" + said).strip()
+    if rc != 0:
+        return f"exit {rc}: {said[:300]}"
+    return said[:300]
+
+
+def path(name):
+    return os.path.join(folder, name)
+
+
+# ---------------------------------------------------------------------------
+# Pictures
+
+def load(png):
+    return np.asarray(Image.open(png).convert("RGB")).astype(np.int16)
+
+
+def crop_to_screen(img, rect, scale, plain=False):
+    """The drawing area of a page rendered at `scale` pixels per page unit,
+    resampled to the screen's 1200 x 800 (pixel by pixel when `plain`, for
+    a picture drawn without antialiasing whose colours are to be kept)."""
+    x, y, w, h = (v * scale for v in rect)
+    box = (int(round(x)), int(round(y)), int(round(x + w)), int(round(y + h)))
+    im = Image.fromarray(img.astype(np.uint8)).crop(box)
+    return np.asarray(im.resize((SW, SH), Image.NEAREST if plain else Image.BILINEAR)
+                      ).astype(np.int16)
+
+
+def blocks(img, n=4):
+    h, w = img.shape[0] // n * n, img.shape[1] // n * n
+    return img[:h, :w].reshape(h // n, n, w // n, n, 3).mean(axis=(1, 3))
+
+
+def nearest(a, b):
+    """For each cell of a, how far its colour lies from the closest of b's
+    cells around it (a channel's difference)."""
+    h, w, _ = a.shape
+    pad = np.pad(b, ((1, 1), (1, 1), (0, 0)), mode="edge")
+    best = np.full((h, w), 1e9)
+    for dy in range(3):
+        for dx in range(3):
+            best = np.minimum(best, np.abs(a - pad[dy:dy + h, dx:dx + w]).max(axis=2))
+    return best
+
+
+_blocks = {}
+
+
+def page_blocks(screen):
+    key = id(screen)
+    if key not in _blocks:
+        _blocks[key] = blocks(screen)
+    return _blocks[key]
+
+
+def picture_differs(img, screen, level=100, allowed=1, ignore=None):
+    """Where the picture and the screen differ: cells of 4 x 4 pixels whose
+    mean colour lies more than `level` from every cell around the same place
+    in the other picture, either way (so that what is missing counts as
+    much as what is too much, and an edge a few pixels apart does not); ''
+    when no more than `allowed` cells do. One mark of the plot missing makes
+    two such cells."""
+    if img.shape != screen.shape:
+        return f"a picture of {img.shape[1]} x {img.shape[0]}"
+    a, b = blocks(img), page_blocks(screen)
+    d = np.maximum(nearest(a, b), nearest(b, a))
+    bad = d > level
+    if ignore is not None:
+        bad &= ~ignore
+    if bad.sum() <= allowed:
+        return ""
+    ys, xs = np.nonzero(bad)
+    return (f"{bad.sum()} cells of the picture differ from the screen's, around "
+            f"x {4 * int(np.median(xs))}, y {4 * int(np.median(ys))}")
+
+
+def colours_of(img, border=3):
+    inner = img[border:-border, border:-border]
+    flat = inner.reshape(-1, 3).astype(np.int32)
+    keys = flat[:, 0] * 65536 + flat[:, 1] * 256 + flat[:, 2]
+    vals, counts = np.unique(keys, return_counts=True)
+    return {(int(v) >> 16, (int(v) >> 8) & 255, int(v) & 255): int(c)
+            for v, c in zip(vals, counts)}
+
+
+def colour_faults(img, page):
+    """For a picture drawn without antialiasing: colours that are none of the
+    page's, and colours the screen shows that are missing."""
+    want = {tuple(c) for c in page["colours"]}
+    got = colours_of(img)
+    foreign = {c: n for c, n in got.items() if c not in want}
+    shown = page["screen_colours"]
+    missing = [c for c in want if shown.get(c, 0) >= 30 and got.get(c, 0) == 0]
+    out = []
+    if foreign:
+        top = sorted(foreign.items(), key=lambda kv: -kv[1])[:4]
+        out.append(f"{sum(foreign.values())} pixels of colours the page has not: {top}")
+    if missing:
+        out.append(f"the page's colours {missing} are not there")
+    return "; ".join(out)
+
+
+# ---------------------------------------------------------------------------
+# Texts
+
+def squeeze(s):
+    return re.sub(r"\s+", " ", s).strip()
+
+
+def text_faults(got, page, upright_only=False):
+    """The text a reader took from a file against the page's texts: the
+    start of each text (what the screen shows of it at least) must be there,
+    and no letter more than the texts hold. With `upright_only` the turned
+    texts need not be there (a binary CGM draws them as outlines)."""
+    flat = squeeze(got)
+    missing = []
+    for t in page["texts"]:
+        start = squeeze(t["text"])[:12].strip()
+        if start and start not in flat and not (upright_only and t["angle"] % 360):
+            missing.append(start)
+    have = collections.Counter(c for t in page["texts"] for c in t["text"] if not c.isspace())
+    extra = collections.Counter(c for c in got if not c.isspace()) - have
+    out = []
+    if missing:
+        out.append(f"{len(missing)} texts missing, as {missing[:3]}")
+    if extra:
+        out.append(f"{sum(extra.values())} letters no text has: {''.join(list(extra)[:20])!r}")
+    return "; ".join(out)
+
+
+def canaries(tokens):
+    """Words of the texts that reached a file's syntax outside its strings."""
+    return [t for t in tokens if "injected" in t.lower()]
+
+
+# ---------------------------------------------------------------------------
+# PostScript and PDF syntax
+
+PS_TOKEN = re.compile(rb"""
+    (?P<ws>\s+) | (?P<comment>%[^\r\n]*) | (?P<hex><[0-9A-Fa-f\s]*>) |
+    (?P<dict><<|>>) | (?P<delim>[\[\]{}]) | (?P<open>\() |
+    (?P<name>/?[^\s()<>\[\]{}/%]+)
+""", re.X)
+
+
+def ps_tokens(data):
+    """The names and operators of PostScript or PDF content outside strings
+    and comments, and the keywords of the document structure comments (the
+    lines that start with %% or %!, which readers of the structure take
+    line by line, strings or not), in order."""
+    words, at, n = [], 0, len(data)
+    dsc = [ln.split(b":")[0].strip().decode("latin-1") for ln in re.split(rb"\r\n|\r|\n", data)
+           if ln.startswith((b"%%", b"%!"))]
+    while at < n:
+        if data[at:at + 1] == b"(":
+            depth, at = 1, at + 1
+            while at < n and depth:
+                c = data[at:at + 1]
+                if c == b"\\":
+                    at += 2
+                    continue
+                depth += c == b"("
+                depth -= c == b")"
+                at += 1
+            continue
+        m = PS_TOKEN.match(data, at)
+        if not m:
+            at += 1
+            continue
+        text = m.group(0)
+        if m.lastgroup == "name":
+            t = text.decode("latin-1")
+            if not re.fullmatch(r"[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?", t):
+                words.append(t)
+        at = m.end()
+    return words, dsc
+
+
+def ps_page_words(data):
+    """ps_tokens of a PostScript file without its font resources, whose
+    glyphs depend on the letters a text has."""
+    kept = re.sub(rb"%%BeginResource:.*?%%EndResource", b"", data, flags=re.S)
+    return ps_tokens(kept)
+
+
+def pdf_json(file):
+    rc, out, err = run(["qpdf", "--json", "--json-stream-data=inline",
+                        "--decode-level=generalized", file])
+    if rc not in (0, 3):
+        return None
+    return json.loads(out)
+
+
+def pdf_page_contents(doc):
+    """The decoded content streams of the PDF's pages (qpdf's JSON)."""
+    objs = doc["qpdf"][1]
+    out = []
+
+    def stream(ref):
+        o = objs.get("obj:" + ref, {})
+        if "stream" in o and "data" in o["stream"]:
+            return base64.b64decode(o["stream"]["data"])
+        return b""
+    for k, v in objs.items():
+        val = v.get("value", {})
+        if isinstance(val, dict) and val.get("/Type") == "/Page":
+            c = val.get("/Contents")
+            refs = c if isinstance(c, list) else [c]
+            for r in refs:
+                if isinstance(r, str):
+                    out.append(stream(r))
+    return b"\n".join(out)
+
+
+# ---------------------------------------------------------------------------
+# Readers
+
+def render_gs(file, fmt, entry, antialias):
+    """Ghostscript's picture of a PostScript, EPS or PDF page, with or
+    without antialiasing (the drawing area at the screen's size); what went
+    wrong ('' when nothing) and the picture."""
+    x, y, w, h = entry["rect"]
+    scale = SW / w
+    stem = entry["file"] + (".gs-aa-" if antialias else ".gs-")
+    bits = "4" if antialias else "1"
+    pattern = re.escape(stem) + r"\d+\.png"
+    for old in os.listdir(folder):
+        if re.fullmatch(pattern, old):
+            os.remove(path(old))
+    cmd = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m",
+           f"-r{72 * scale:.4f}", f"-dTextAlphaBits={bits}", f"-dGraphicsAlphaBits={bits}",
+           f"-sOutputFile={path(stem)}%d.png"]
+    if fmt == "eps":
+        cmd.append("-dEPSCrop")
+    rc, so, se = run(cmd + [file])
+    said = clean(rc, so, se, quiet_out=True)
+    pages = sorted(p for p in os.listdir(folder) if re.fullmatch(pattern, p))
+    if not said and len(pages) != 1:
+        said = f"{len(pages)} pages"
+    if not pages:
+        return said or "no picture", None
+    img = load(path(pages[0]))
+    return said, crop_to_screen(img, [0, 0, w, h] if fmt == "eps" else entry["rect"], scale,
+                                plain=not antialias)
+
+
+def check_ghostscript(page, entry):
+    """The picture antialiased as the screen is; the colours drawn without."""
+    fmt, file = entry["format"], path(entry["file"])
+    said, img = render_gs(file, fmt, entry, antialias=True)
+    outcome(page["name"], fmt, "ghostscript", "parses", not said, said)
+    if img is not None:
+        d = picture_differs(img, page["screen_img"])
+        outcome(page["name"], fmt, "ghostscript", "picture", not d, d)
+    said, img = render_gs(file, fmt, entry, antialias=False)
+    if img is not None:
+        d = colour_faults(img, page)
+        outcome(page["name"], fmt, "ghostscript", "colours", not d, d)
+
+
+def check_poppler(page, entry):
+    file = path(entry["file"])
+    name = page["name"]
+    rc, so, se = run(["pdftotext", "-enc", "UTF-8", file, "-"])
+    said = clean(rc, so, se)
+    outcome(name, "pdf", "pdftotext", "parses", not said, said)
+    if rc == 0:
+        d = text_faults(so.decode("utf-8", "replace"), page)
+        outcome(name, "pdf", "pdftotext", "text", not d, d)
+    rc, so, se = run(["pdffonts", file])
+    said = clean(rc, so, se)
+    outcome(name, "pdf", "pdffonts", "parses", not said, said)
+    if rc == 0:
+        bad = []
+        for line in so.decode("utf-8", "replace").splitlines()[2:]:
+            cols = line.split()
+            if len(cols) < 5:
+                continue
+            emb, sub, uni = cols[-5], cols[-4], cols[-3]
+            kind = "Type 3" if "Type 3" in line else ""
+            if kind or emb != "yes" or sub != "yes" or uni != "yes":
+                bad.append(f"{cols[0]} ({'Type 3, ' if kind else ''}emb {emb} sub {sub} "
+                           f"uni {uni})")
+        outcome(name, "pdf", "pdffonts", "fonts", not bad, f"{len(bad)} fonts: {bad[:3]}")
+    # pdftoppm draws without antialiasing for the colours.
+    out = path(entry["file"] + ".poppler")
+    rc, so, se = run(["pdftoppm", "-r", f"{72 * SW / entry['rect'][2]:.4f}", "-aa", "no",
+                      "-aaVector", "no", "-png", "-singlefile", file, out])
+    said = clean(rc, so, se)
+    if not said:
+        img = crop_to_screen(load(out + ".png"), entry["rect"], SW / entry["rect"][2], plain=True)
+        d = colour_faults(img, page)
+        outcome(name, "pdf", "pdftotext", "colours", not d, d)
+
+
+def check_qpdf(page, entry, twin):
+    name, file = page["name"], path(entry["file"])
+    rc, so, se = run(["qpdf", "--check", file])
+    text = so.decode("utf-8", "replace")
+    said = clean(rc, so, se)
+    if not said and ("WARNING" in text or "No syntax or stream encoding errors" not in text):
+        said = text.strip()[-300:]
+    rc2, n, _ = run(["qpdf", "--show-npages", file])
+    if not said and n.strip() != b"1":
+        said = f"{n.strip().decode()} pages"
+    outcome(name, "pdf", "qpdf", "parses", not said, said)
+    doc, tw = pdf_json(file), pdf_json(path(twin))
+    if doc is None or tw is None:
+        outcome(name, "pdf", "qpdf", "entities", False, "qpdf gives no objects")
+        return
+    mine, _ = ps_tokens(pdf_page_contents(doc))
+    theirs, _ = ps_tokens(pdf_page_contents(tw))
+    keys = [k for o in doc["qpdf"][1].values() for k in json.dumps(o).split('"')]
+    faults = []
+    if canaries(mine) or canaries(keys):
+        faults.append(f"words of the texts as operators or keys: {canaries(mine + keys)[:3]}")
+    diff = collections.Counter(mine) - collections.Counter(theirs)
+    if diff:
+        faults.append(f"operators the twin has not: {dict(diff.most_common(5))}")
+    outcome(name, "pdf", "qpdf", "entities", not faults, "; ".join(faults))
+
+
+def check_mutool(page, entry):
+    name, file = page["name"], path(entry["file"])
+    out = path(entry["file"] + ".mutool.png")
+    rc, so, se = run(["mutool", "draw", "-q", "-A", "0", "-r", f"{72 * SW / entry['rect'][2]:.4f}",
+                      "-o", out, file])
+    # This build of mutool has no colour management and says so for any file.
+    se = b"\n".join(ln for ln in se.splitlines() if ln.strip() != b"warning: ICC support is not available")
+    said = clean(rc, so, se)
+    if not said and so.strip():
+        said = so.decode("utf-8", "replace").strip()[:300]
+    outcome(name, "pdf", "mutool", "parses", not said, said)
+    if os.path.exists(out):
+        img = crop_to_screen(load(out), entry["rect"], SW / entry["rect"][2], plain=True)
+        d = colour_faults(img, page)
+        outcome(name, "pdf", "mutool", "colours", not d, d)
+
+
+def svg_structure(file):
+    """The tags outside <defs> and every tag and attribute name of an SVG."""
+    tree = ET.parse(file)
+    outside, names = collections.Counter(), []
+
+    def walk(el, in_defs):
+        tag = el.tag.split("}")[-1]
+        names.append(tag)
+        names.extend(a.split("}")[-1] for a in el.attrib)
+        if not in_defs:
+            outside[tag] += 1
+        for child in el:
+            walk(child, in_defs or tag == "defs")
+    walk(tree.getroot(), False)
+    return outside, names, tree
+
+
+def svg_colours(tree):
+    out = set()
+    for el in tree.iter():
+        vals = [el.attrib.get(a, "") for a in ("fill", "stroke", "stop-color", "color")]
+        vals += re.findall(r"(?:fill|stroke)\s*:\s*([^;]+)", el.attrib.get("style", ""))
+        for v in vals:
+            v = v.strip().lower()
+            m = re.fullmatch(r"#([0-9a-f]{6})", v)
+            if m:
+                out.add(tuple(int(m.group(1)[i:i + 2], 16) for i in (0, 2, 4)))
+            elif re.fullmatch(r"#([0-9a-f]{3})", v):
+                out.add(tuple(17 * int(c, 16) for c in v[1:]))
+            elif v.startswith("rgb("):
+                out.add(tuple(int(float(p)) for p in re.findall(r"[\d.]+", v)[:3]))
+            elif v and v not in ("none", "currentcolor", "inherit") and not v.startswith("url("):
+                out.add(v)
+    return out
+
+
+def check_svg(page, entry, twin):
+    name, file = page["name"], path(entry["file"])
+    rc, so, se = run(["xmllint", "--noout", file])
+    said = clean(rc, so, se)
+    outcome(name, "svg", "xmllint", "parses", not said, said)
+    out = path(entry["file"] + ".rsvg.png")
+    pw, ph = entry["page"]
+    rc, so, se = run(["rsvg-convert", "-w", str(int(pw)), "-h", str(int(ph)), "-o", out, file])
+    said = clean(rc, so, se)
+    outcome(name, "svg", "rsvg-convert", "parses", not said, said)
+    if not said:
+        img = crop_to_screen(load(out), entry["rect"], 1.0)
+        d = picture_differs(img, page["screen_img"])
+        outcome(name, "svg", "rsvg-convert", "picture", not d, d)
+    try:
+        mine, names, tree = svg_structure(file)
+        theirs, _, _ = svg_structure(path(twin))
+    except ET.ParseError as e:
+        outcome(name, "svg", "structure", "entities", False, f"not XML: {e}")
+        return
+    faults = []
+    if canaries(names):
+        faults.append(f"elements or attributes of the texts: {canaries(names)[:3]}")
+    diff = mine - theirs
+    if diff:
+        faults.append(f"elements the twin has not: {dict(diff)}")
+    outcome(name, "svg", "structure", "entities", not faults, "; ".join(faults))
+    want = {tuple(c) for c in page["colours"]}
+    got = svg_colours(tree)
+    foreign = [c for c in got if c not in want]
+    outcome(name, "svg", "structure", "colours", not foreign,
+            f"colours the page has not: {foreign[:4]}")
+
+
+def check_ps(page, entry, twin):
+    """The document structure and the operators of PostScript and EPS."""
+    fmt, name = entry["format"], page["name"]
+    data, tw = open(path(entry["file"]), "rb").read(), open(path(twin), "rb").read()
+    words, dsc = ps_page_words(data)
+    twords, tdsc = ps_page_words(tw)
+    faults = []
+    if dsc != tdsc:
+        extra = collections.Counter(dsc) - collections.Counter(tdsc)
+        faults.append(f"document structure comments the twin has not: {dict(extra)}"
+                      if extra else "the document structure differs from the twin's")
+    if canaries(words):
+        faults.append(f"words of the texts as operators: {canaries(words)[:3]}")
+    diff = collections.Counter(words) - collections.Counter(twords)
+    if diff:
+        faults.append(f"operators the twin has not: {dict(diff.most_common(5))}")
+    outcome(name, fmt, "structure", "entities", not faults, "; ".join(faults))
+
+
+class Said(logging.Handler):
+    """What ezdxf says through its log while it reads a file."""
+
+    def __init__(self):
+        super().__init__(logging.WARNING)
+        self.lines = []
+
+    def emit(self, record):
+        self.lines.append(record.getMessage())
+
+
+def dxf_entities(file):
+    doc = ezdxf.readfile(file)
+    return doc, [(e.dxftype(), e.dxf.get("layer", ""), e.dxf.get("color", 256))
+                 for e in doc.modelspace()]
+
+
+ACI = {aci2rgb(i): i for i in range(255, 0, -1) if i != 7}
+
+
+def check_dxf(page, entry, twin):
+    name, file = page["name"], path(entry["file"])
+    said = Said()
+    logging.getLogger("ezdxf").addHandler(said)
+    try:
+        doc, mine = dxf_entities(file)
+        auditor = doc.audit()
+        problems = [str(e.message) for e in auditor.errors + auditor.fixes]
+    except Exception as e:  # noqa: BLE001 - any refusal of the reader
+        outcome(name, "dxf", "ezdxf", "parses", False, f"{type(e).__name__}: {e}")
+        return
+    finally:
+        logging.getLogger("ezdxf").removeHandler(said)
+    problems += said.lines
+    outcome(name, "dxf", "ezdxf", "parses", not problems, f"{problems[:3]}")
+    _, theirs = dxf_entities(path(twin))
+    faults = []
+    if [e[0] for e in mine] != [e[0] for e in theirs]:
+        extra = collections.Counter(e[0] for e in mine) - collections.Counter(e[0] for e in theirs)
+        faults.append(f"{len(mine)} entities where the twin has {len(theirs)}: more {dict(extra)}")
+    if canaries([e[1] for e in mine]) or any("INJECTED" in str(e) for e in mine):
+        faults.append("an entity of the texts")
+    outcome(name, "dxf", "ezdxf", "entities", not faults, "; ".join(faults))
+    # A page colour that the colour index holds exactly is drawn in its index.
+    want = {tuple(c) for c in page["colours"]}
+    used = {e[2] for e in mine}
+    exact = {c: ACI[c] for c in want if c in ACI}
+    missing = {c: i for c, i in exact.items() if i not in used}
+    outcome(name, "dxf", "ezdxf", "colours", not missing,
+            f"colours the index holds, not drawn in their index: {missing}")
+
+
+def cgm_elements(data):
+    """The (class, id, parameters) of a binary CGM; None when the elements
+    do not fill the file."""
+    elems, left = cgm_binary.elements(data)
+    return None if left else elems
+
+
+def cgm_colours(elems):
+    """The direct colours of the colour elements of the drawing (line,
+    marker, text, fill, edge; the background under the page is none of
+    them)."""
+    out = set()
+    for cls, eid, p in elems:
+        if (cls, eid) in ((5, 4), (5, 8), (5, 14), (5, 23), (5, 29)) and len(p) >= 3:
+            out.add(tuple(p[:3]))
+    return out
+
+
+def check_cgm(page, entry, twin):
+    name = page["name"]
+    mine = cgm_elements(open(path(entry["file"]), "rb").read())
+    theirs = cgm_elements(open(path(twin), "rb").read())
+    if mine is None:
+        outcome(name, "cgm", "structure", "parses", False, "bytes after the last element")
+        return
+    outcome(name, "cgm", "structure", "parses", True)
+    faults = []
+    a, b = [e[:2] for e in mine], [e[:2] for e in theirs or []]
+    if a != b:
+        extra = collections.Counter(a) - collections.Counter(b)
+        faults.append(f"{len(a)} elements where the twin has {len(b)}: more {dict(extra)}")
+    outcome(name, "cgm", "structure", "entities", not faults, "; ".join(faults))
+    want = {tuple(c) for c in page["colours"]}
+    foreign = [c for c in cgm_colours(mine) if c not in want]
+    outcome(name, "cgm", "structure", "colours", not foreign,
+            f"colours the page has not: {foreign[:4]}")
+
+
+# ---------------------------------------------------------------------------
+# LibreOffice and Inkscape
+
+# LibreOffice here runs without Java, and says so whatever it reads.
+ENVIRONMENT = ["Warning: failed to launch javaldx - java may not function correctly"]
+
+
+def libreoffice(entries):
+    """Each file converted to PDF by LibreOffice Draw, in one run with a
+    profile of its own: for each file its PDF (None when there is none) and
+    what LibreOffice said while it read it. LibreOffice reads the files in
+    turn and reports each with one line, "convert ..." or "Error: ...";
+    what it says before that line is said of that file."""
+    out_dir = path("lo")
+    in_dir = path("lo_in")
+    os.makedirs(in_dir, exist_ok=True)
+    files = []
+    for page, e in entries:
+        stem, ext = os.path.splitext(e["file"])
+        files.append(os.path.join(in_dir, f"{stem}_{ext[1:]}{ext}"))
+        if not os.path.exists(files[-1]):
+            os.symlink(path(e["file"]), files[-1])
+    try:
+        p = subprocess.run(["soffice", f"-env:UserInstallation=file://{path('lo_profile')}",
+                            "--headless", "--convert-to", "pdf:draw_pdf_Export", "--outdir",
+                            out_dir] + files, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           timeout=400)
+        rc, lines = p.returncode, p.stdout.decode("utf-8", "replace").splitlines()
+    except subprocess.TimeoutExpired:
+        rc, lines = -1, ["timed out"]
+    said, reports, pending = {}, iter(files), []
+    for line in lines:
+        if not line.strip() or line.strip() in ENVIRONMENT:
+            continue
+        pending.append(line)
+        if line.startswith("convert ") or line.startswith("Error:"):
+            f = next(reports, None)
+            if f is not None:
+                said[f] = [ln for ln in pending if not ln.startswith("convert ")]
+            pending = []
+    out = {}
+    for (page, e), f in zip(entries, files):
+        pdf = os.path.join(out_dir, os.path.splitext(os.path.basename(f))[0] + ".pdf")
+        out[e["file"]] = (pdf if os.path.exists(pdf) else None,
+                          said.get(f, ["no report"]) + pending)
+    return rc, out
+
+
+def check_libreoffice(pages):
+    entries = [(p, e) for p in pages for e in p["files"]
+               if e["format"] in ("pdf", "svg", "dxf", "cgm")]
+    rc, out = libreoffice(entries)
+    for page, e in entries:
+        fmt, name = e["format"], page["name"]
+        pdf, said = out[e["file"]]
+        ok = rc == 0 and pdf is not None and not said
+        outcome(name, fmt, "libreoffice", "parses", ok,
+                f"exit {rc}, {'a' if pdf else 'no'} PDF, said {said[:3]}"[:300])
+        if not pdf:
+            continue
+        # The texts come in as texts where the file holds them as texts (an
+        # SVG holds the outlines of the letters).
+        rc2, so, se = run(["pdftotext", "-enc", "UTF-8", pdf, "-"])
+        if rc2 == 0 and fmt != "svg":
+            d = text_faults(so.decode("utf-8", "replace"), page, upright_only=fmt == "cgm")
+            outcome(name, fmt, "libreoffice", "text", not d, d)
+        picture = lo_picture(pdf, e, page)
+        if picture is None:
+            outcome(name, fmt, "libreoffice", "picture", False, "an empty page")
+            continue
+        Image.fromarray(picture.astype(np.uint8)).save(path(e["file"] + "_libreoffice.png"))
+        # LibreOffice sets the texts of a drawing in faces of its own: their
+        # places are left out of the picture (their words are read above).
+        d = picture_differs(picture, page["screen_img"],
+                            ignore=page["text_cells"] if fmt in ("dxf", "cgm") else None)
+        outcome(name, fmt, "libreoffice", "picture", not d, d)
+        # The colours, drawn without antialiasing; a DXF's come through the
+        # colour index, whose colours ezdxf's reading judges above.
+        plain = lo_picture(pdf, e, page, antialias=False) if fmt != "dxf" else None
+        if plain is not None:
+            d = colour_faults(plain, page)
+            outcome(name, fmt, "libreoffice", "colours", not d, d)
+
+
+def lo_picture(pdf, entry, page, antialias=True):
+    """LibreOffice's picture of the drawing area at the screen's size: where
+    the file had its own page (PDF, SVG) LibreOffice keeps it and the area
+    lies where it lay there; a drawing (DXF, CGM) LibreOffice puts on a page
+    of its own, and the area is where the page's background colour is."""
+    png = pdf + (".png" if antialias else ".plain.png")
+    bits = "4" if antialias else "1"
+    run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r150",
+         f"-dTextAlphaBits={bits}", f"-dGraphicsAlphaBits={bits}", f"-sOutputFile={png}", pdf])
+    if not os.path.exists(png):
+        return None
+    img = load(png)
+    if entry["format"] in ("pdf", "svg"):
+        return crop_to_screen(img, entry["rect"], img.shape[1] / entry["page"][0],
+                              plain=not antialias)
+    ground = np.abs(img - np.array(page["background"])).max(axis=2) <= 8
+    ys, xs = np.nonzero(ground)
+    if ys.size == 0:
+        return None
+    im = Image.fromarray(img[ys.min():ys.max() + 1, xs.min():xs.max() + 1].astype(np.uint8))
+    return np.asarray(im.resize((SW, SH), Image.NEAREST if not antialias else Image.BILINEAR)
+                      ).astype(np.int16)
+
+
+# Inkscape here runs without a desktop, and its toolkit says so now and then
+# whatever it reads.
+INKSCAPE_ENVIRONMENT = re.compile(r"Failed to wrap object of type 'GtkRecentManager'")
+
+
+def check_inkscape(pages):
+    home = path("inkscape_home")
+    os.makedirs(home, exist_ok=True)
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_DATA_HOME=os.path.join(home, "data"))
+    for page in pages:
+        for e in page["files"]:
+            if e["format"] not in ("pdf", "svg"):
+                continue
+            fmt, name = e["format"], page["name"]
+            out = path(e["file"] + "_inkscape.png")
+            w = e["rect"][2]
+            rc, so, se = run(["inkscape", "--export-type=png", f"--export-filename={out}",
+                              "--export-background=white", "--export-background-opacity=1",
+                              f"--export-dpi={72 * SW / w:.4f}" if fmt == "pdf" else
+                              f"--export-width={int(e['page'][0] * 1.5)}",
+                              path(e["file"])], env=env)
+            said = [ln for ln in (so + se).decode("utf-8", "replace").splitlines()
+                    if ln.strip() and not INKSCAPE_ENVIRONMENT.search(ln)]
+            ok = rc == 0 and os.path.exists(out) and not said
+            outcome(name, fmt, "inkscape", "parses", ok, f"exit {rc}, said {said[:3]}")
+            if not os.path.exists(out):
+                continue
+            img = load(out)
+            scale = img.shape[1] / e["page"][0]
+            picture = crop_to_screen(img, e["rect"], scale)
+            d = picture_differs(picture, page["screen_img"])
+            outcome(name, fmt, "inkscape", "picture", not d, d)
+
+
+# ---------------------------------------------------------------------------
+
+pages = man["pages"]
+for page in pages:
+    page["screen_img"] = load(path(page["screen"]))
+    page["screen_colours"] = colours_of(page["screen_img"])
+    # The cells of the screen's painting where a text lies, and a cell
+    # around them.
+    dark = blocks(load(path(page["text_places"]))).min(axis=2) < 250
+    grown = dark.copy()
+    for dy in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            grown |= np.roll(np.roll(dark, dy, axis=0), dx, axis=1)
+    page["text_cells"] = grown
+    page_blocks(page["screen_img"])
+
+if mode == "readers":
+    jobs = []
+    for page in pages:
+        for e in page["files"]:
+            fmt = e["format"]
+            if fmt in ("ps", "eps", "pdf"):
+                jobs.append((check_ghostscript, page, e))
+            if fmt in ("ps", "eps"):
+                jobs.append((check_ps, page, e, e["twin"]))
+            if fmt == "pdf":
+                jobs += [(check_poppler, page, e), (check_qpdf, page, e, e["twin"]),
+                         (check_mutool, page, e)]
+            if fmt == "svg":
+                jobs.append((check_svg, page, e, e["twin"]))
+            if fmt == "dxf":
+                jobs.append((check_dxf, page, e, e["twin"]))
+            if fmt == "cgm":
+                jobs.append((check_cgm, page, e, e["twin"]))
+    # The readers are programs of their own: several run at once.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        for f in [pool.submit(job[0], *job[1:]) for job in jobs]:
+            f.result()
+elif mode == "libreoffice":
+    check_libreoffice(pages)
+elif mode == "inkscape":
+    check_inkscape(pages)
+
+# The outcome against the known faults: a known fault excuses its check on
+# its pages only, and must still show on each of them.
+failures, known = [], []
+for key, runs in sorted(results.items()):
+    fault, where = KNOWN_FAULTS.get(key, ("", ""))
+    where = where.split()
+    for page, ok, detail in runs:
+        if not ok and page not in where:
+            failures.append(f"{key} on page {page}: {detail}")
+        elif ok and page in where:
+            failures.append(f"{key} passes on page {page}: take the page out of its known "
+                            f"fault, and the fault out when no page is left")
+    bad = [page for page, ok, _ in runs if not ok and page in where]
+    if bad:
+        known.append(f"{key}: {fault} (pages {', '.join(bad)})")
+for key in KNOWN_FAULTS:
+    if key[1] in readers and key not in results:
+        failures.append(f"{key} was not checked")
+print(f"{sum(len(r) for r in results.values())} checks of {len(results)} kinds")
+for k in known:
+    print("known fault:", k)
+for f in failures:
+    print("FAIL", f)
+sys.exit(1 if failures else 0)

@@ -1,0 +1,329 @@
+// Texts no exported file may be broken by: line ends, the escapes and
+// comments of each format's syntax, markup, control characters, UTF-8 in
+// several scripts, Latin-1, an empty text and a very long one, as data
+// files' titles and as file names in the legend, on a few pages exported
+// through the export command in every vector format (PostScript, EPS, PDF,
+// SVG, DXF, binary CGM) and read back by the independent readers of
+// export_texts_oracle.py. Each page is also exported with a twin of every
+// text (the same letters with each sign of syntax turned into a plain
+// letter), so that the oracle can tell what the texts alone made of a file,
+// and painted by the screen's own renderer, against which each reader's
+// picture is held.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_graphics.h"
+#include "resources/dialog_ids.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
+#include "ui/ui.h"
+#include "ui/ui_script.h"
+#include "ui/ui_text_model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace g = tvar_param_global;
+namespace dlg = dialog_ids;
+namespace fmt = dlg::export_format;
+namespace tm = ui::detail::text_model;
+using namespace std::string_literals;
+
+struct Hostile {
+  const char* what;
+  std::string bytes;
+};
+
+std::string ten_thousand() {
+  std::string s;
+  for (int i = 0; s.size() < 10000; ++i) s += "long" + std::to_string(i % 10) + " ";
+  s.resize(10000);
+  return s;
+}
+
+// The table: what each text stands for and its bytes.
+const std::vector<Hostile>& hostile_texts() {
+  static const std::vector<Hostile> t = {
+      {"line feed", "before\nafter"},
+      {"carriage return", "before\rafter"},
+      {"CR LF", "before\r\nafter"},
+      {"per cent", "100% of 5 %s %d %%"},
+      {"DXF control codes", "%%d %%p %%u %%c %%%"},
+      {"end of file on its own line", "stop\n%%EOF\nend"},
+      {"a DXF entity and its end",
+       "x\n  0\nCIRCLE\n  8\nINJECTED\n 10\n600\n 20\n400\n 40\n300\n  0\nEOF\n"},
+      {"strings of PostScript and PDF",
+       "( open ) ) showpage ( \\ \\\\ \\) \\n ) Tj /injected 0 0 9999 9999 re f BT ( x"},
+      {"markup",
+       "<injected/><g onload=\"x\"><rect/></g> \" injected=\"1 & &amp; &#0; &bogus; ' ]]> <!-- x"},
+      {"tabs and control characters", "\ttab\x01\x02\x07\x08\x0b\x0c\x1b\x7f end\x00nul"s},
+      {"UTF-8 in several scripts",
+       "\xC3\x85ngstr\xC3\xB6m \xC2\xB5m 90\xC2\xB0 \xC2\xB1 \xCE\xB8 \xCE\xB1\xCE\xB2\xCE\xB3 "
+       "\xD0\x96\xD1\x91\xD0\xBB\xD1\x82\xD1\x8B\xD0\xB9 \xE6\xBC\xA2\xE5\xAD\x97 \xE2\x9C\x93 "
+       "\xF0\x9F\x98\x80"},
+      {"Latin-1", "\xC5ngstr\xF6m \xB5m 90\xB0 d-spacing (\xC5) TOF (\xB5sec)"},
+      {"empty", ""},
+      {"10,000 characters", ten_thousand()},
+  };
+  return t;
+}
+
+const Hostile& text_of(const std::string& what) {
+  for (const Hostile& h : hostile_texts())
+    if (what == h.what) return h;
+  throw std::runtime_error("no hostile text " + what);
+}
+
+// The twin of a text: the code points the screen shows, each sign of ASCII
+// that is no letter, digit or blank turned into "x", as UTF-8.
+std::string twin(const std::string& bytes) {
+  std::u32string s = tm::shown(bytes);
+  for (char32_t& c : s)
+    if (c < 0x80 && c != U' ' && !std::isalnum(static_cast<int>(c))) c = U'x';
+  return tm::to_utf8(s);
+}
+
+// The texts of one page: the data files' titles and names, in slots 1..n.
+// Titles start at the left, so that the start of a long one shows.
+struct Page {
+  const char* name;
+  bool multi;
+  bool lines;
+  std::vector<std::string> titles, names;
+};
+
+std::string joined(std::initializer_list<const char*> whats) {
+  std::string s;
+  for (const char* w : whats) s += (s.empty() ? "" : " | ") + text_of(w).bytes;
+  return s;
+}
+
+// Four pages: every text as a file name in the legend of a multi plot
+// (the first two curves white and black); the valid UTF-8 texts joined as
+// one title (the scripts first, where it shows), the Latin-1 one as its
+// file name; the marks-only plot titled
+// in Latin-1 with the signs of syntax around, with an empty file name; an
+// empty title over the 10,000 characters.
+std::vector<Page> pages() {
+  Page legend{"legend", true, true, {}, {}};
+  for (const Hostile& h : hostile_texts()) {
+    legend.titles.push_back("Scan");
+    legend.names.push_back(h.bytes);
+  }
+  const std::string utf8 =
+      joined({"UTF-8 in several scripts", "line feed", "carriage return", "CR LF", "per cent",
+              "DXF control codes", "end of file on its own line", "strings of PostScript and PDF",
+              "markup", "tabs and control characters"});
+  const std::string latin1 = text_of("Latin-1").bytes + " %%d ( ) \\ < & ]]>\r\n%%EOF\n" +
+                             text_of("a DXF entity and its end").bytes;
+  return {legend,
+          {"titles", false, true, {utf8}, {text_of("Latin-1").bytes}},
+          {"marks", false, false, {latin1}, {""}},
+          {"blank", false, true, {""}, {text_of("10,000 characters").bytes}}};
+}
+
+std::string json_text(const std::string& utf8) {
+  std::ostringstream o;
+  o << std::quoted(utf8);  // the texts here hold no control character
+  return o.str();
+}
+
+std::string rgb(std::uint32_t c) {
+  return "[" + std::to_string(c & 0xFF) + "," + std::to_string(c >> 8 & 0xFF) + "," +
+         std::to_string(c >> 16 & 0xFF) + "]";
+}
+
+class ExportTexts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(python, X_OK) != 0) GTEST_SKIP() << "no system Python";
+    char tmpl[] = "/tmp/tessivar-texts-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    profile_fixtures::start_program();
+    g::OsCode = 4;
+    g::ProgName = "Tessivar";
+    g::Version = "2.1";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::current_path(old_, ec);
+    if (!dir_.empty() && !std::getenv("TESSIVAR_KEEP_EXPORT")) fs::remove_all(dir_, ec);
+  }
+
+  // The page's profiles with its texts (or their twins), plotted.
+  static void show(const Page& p, bool twins) {
+    tvar_initialize::preferences_default();
+    g::Prefs.TitlePos = 2;
+    const std::size_t n = p.names.size();
+    for (std::size_t k = 1; k <= n; ++k) {
+      const int slot = static_cast<int>(k);
+      profile_fixtures::put_data_profile(slot, 40, 10.f, 2.f, 0.3f * static_cast<float>(k));
+      g::typebas& b = g::ProfileBas[k];
+      for (std::size_t i = 0; i < b.y.size(); ++i)
+        b.y[i] += 120.f * static_cast<float>(k) + (i % 2 ? 60.f : 0.f);
+      profile_fixtures::set_limits(b);
+      b.title = twins ? twin(p.titles[k - 1]) : p.titles[k - 1];
+      g::ProfileAdd[k].FileName = twins ? twin(p.names[k - 1]) : p.names[k - 1];
+      g::PlotStyle& st = g::Prefs.ProfStyle[(k - 1) % 12];
+      st.LineType = p.lines ? 0 : -1;
+      st.MarkerType = 2;
+    }
+    g::nperfiles = static_cast<int>(n);
+    if (p.multi) {
+      g::Prefs.ProfStyle[0].LineColour = g::Prefs.ProfStyle[0].MarkerColour = 0xFFFFFF;
+      g::Prefs.ProfStyle[1].LineColour = g::Prefs.ProfStyle[1].MarkerColour = 0;
+      tvar_initialize::set_mode_multi();
+    } else {
+      tvar_initialize::set_mode_single();
+    }
+    tvar_graphics::plot_remake();
+  }
+
+  // Exports the shown page as `name` through the command: dialog 122's
+  // choice, the name typed in the options dialog.
+  static void export_as(int field, const std::string& name) {
+    ui_script::answer_dialog(fmt::Id, fmt::Ok,
+                             [field] { ui_script::now::click_check(fmt::Id, field, true); });
+    ui_script::answer_dialog(0, dlg::driver_options::Ok, [name] {
+      ui_script::now::type_text(dialog_current(), dlg::driver_options::FileName, name);
+    });
+    tvar_graphics::exporttofile();
+  }
+  static int dialog_current() { return ui::dialog_current(); }
+
+  // What one run of the oracle reads: its mode, the formats written, every
+  // page or only the legend and the marks-only plot, with the twins or not.
+  struct Reading {
+    std::string mode;
+    std::vector<std::string> formats;
+    bool every_page;
+    bool twins;
+  };
+
+  // The pages in the formats of `r` (and their twins); the screen's
+  // painting of each page and where its texts lie; the manifest for the
+  // oracle. Then the oracle: its exit code (77 when a reader is missing)
+  // and what it said.
+  int run_oracle(const Reading& r, std::string& log) {
+    struct Kind {
+      int field;
+      const char* ext;
+    };
+    std::vector<Kind> kinds;
+    for (const Kind& k :
+         {Kind{fmt::PostScript, "ps"}, Kind{fmt::PostScript, "eps"}, Kind{fmt::PostScript, "pdf"},
+          Kind{fmt::Svg, "svg"}, Kind{fmt::Dxf, "dxf"}, Kind{fmt::Cgm, "cgm"}})
+      if (std::find(r.formats.begin(), r.formats.end(), k.ext) != r.formats.end())
+        kinds.push_back(k);
+    std::ostringstream js;
+    js << std::setprecision(9) << "{\"pages\": [";
+    bool first_page = true;
+    for (const Page& p : pages()) {
+      const std::string name = p.name;
+      if (!r.every_page && name != "legend" && name != "marks") continue;
+      if (r.twins) {
+        show(p, true);
+        for (const Kind& k : kinds) export_as(k.field, name + "_twin." + k.ext);
+      }
+      show(p, false);
+      js << (first_page ? "" : ",") << "{\"name\": \"" << name << "\", \"files\": [";
+      first_page = false;
+      for (const Kind& k : kinds) {
+        const std::string file = name + "." + k.ext;
+        export_as(k.field, file);
+        EXPECT_TRUE(fs::exists(dir_ / file)) << file;
+        const ui::PageMapping m = ui::hardcopy_page_mapping(k.ext);
+        js << (&k == &kinds.front() ? "" : ",") << "{\"file\": \"" << file << "\", \"twin\": \""
+           << name << "_twin." << k.ext << "\", \"format\": \"" << k.ext << "\", \"page\": ["
+           << m.page_w << "," << m.page_h << "], \"rect\": [" << m.x << "," << m.y << "," << m.w
+           << "," << m.h << "]}";
+      }
+      // The page as the screen's renderer paints it: the DXF page is the
+      // drawing area itself, 1200 by 800 with y downwards.
+      export_as(fmt::Dxf, name + "_screen.dxf");
+      const ui::Picture& page = ui::hardcopy_last_page();
+      profile_fixtures::painted(page, 1).save(
+          QString::fromStdString((dir_ / (name + "_screen.png")).string()));
+      // Where the page has texts: its texts alone, in black.
+      ui::Picture texts{page.width, page.height, {}};
+      for (const ui::Primitive& q : page.prims)
+        if (q.type == ui::PrimType::Text) {
+          texts.prims.push_back(q);
+          texts.prims.back().colour = 0;
+        }
+      profile_fixtures::painted(texts, 1).save(
+          QString::fromStdString((dir_ / (name + "_texts.png")).string()));
+      js << "], \"screen\": \"" << name << "_screen.png\", \"text_places\": \"" << name
+         << "_texts.png\", \"background\": " << rgb(page.prims.front().colour) << ", \"texts\": [";
+      bool first = true;
+      std::vector<std::uint32_t> colours;
+      for (const ui::Primitive& q : page.prims) {
+        if (std::find(colours.begin(), colours.end(), q.colour) == colours.end())
+          colours.push_back(q.colour);
+        if (q.type != ui::PrimType::Text) continue;
+        js << (first ? "" : ",") << "{\"text\": " << json_text(tm::to_utf8(tm::shown(q.text)))
+           << ", \"angle\": " << q.angle << "}";
+        first = false;
+      }
+      js << "], \"colours\": [";
+      for (std::size_t i = 0; i < colours.size(); ++i) js << (i ? "," : "") << rgb(colours[i]);
+      js << "]}";
+    }
+    js << "]}";
+    EXPECT_TRUE(ui_script::boxes().empty());
+    std::ofstream(dir_ / "manifest.json") << js.str();
+    const fs::path script = fs::path(TESSIVAR_TESTS_DIR) / "plot" / "export_texts_oracle.py";
+    const std::string cmd = std::string(python) + " " + script.string() + " " + dir_.string() +
+                            " " + r.mode + " > " + (dir_ / "oracle.log").string() + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream in(dir_ / "oracle.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    log = text.str();
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : 1;
+  }
+
+  void expect_oracle(const Reading& r) {
+    std::string log;
+    const int rc = run_oracle(r, log);
+    if (rc == 77) GTEST_SKIP() << log;
+    EXPECT_EQ(rc, 0) << log;
+    std::cout << log;
+  }
+
+  const char* python = "/usr/bin/python3";
+  fs::path dir_, old_;
+};
+
+// Ghostscript, pdftotext, pdffonts, qpdf, mutool, rsvg-convert, xmllint and
+// ezdxf on every page, each file held against its twin.
+TEST_F(ExportTexts, NoTextBreaksAFileForTheReaders) {
+  expect_oracle({"readers", {"ps", "eps", "pdf", "svg", "dxf", "cgm"}, true, true});
+}
+
+// LibreOffice Draw's import of the PDF, SVG, DXF and CGM of the legend and
+// of the marks-only plot.
+TEST_F(ExportTexts, NoTextBreaksAFileForLibreOffice) {
+  expect_oracle({"libreoffice", {"pdf", "svg", "dxf", "cgm"}, false, false});
+}
+
+// Inkscape's import of the PDF and SVG of the same two pages.
+TEST_F(ExportTexts, NoTextBreaksAFileForInkscape) {
+  expect_oracle({"inkscape", {"pdf", "svg"}, false, false});
+}
+
+}  // namespace
