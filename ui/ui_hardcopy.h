@@ -11,9 +11,10 @@
 // Drivers (igrhardcopyselect(1, ui::driver::...)) and the formats they
 // write, one row each in the table of ui/ui_hardcopy.cpp:
 //    PostScript: ".ps", ".eps" (or the Encapsulated option) and ".pdf"
-//      (ours, with the fonts' glyphs from cairo); an A4 page in the chosen
-//      orientation
-//    Svg: SVG (ours, likewise), of the option's width and height
+//      (ours, the screen's faces embedded as fonts); an A4 page in the
+//      chosen orientation
+//    Svg: SVG (ours, its texts in the screen's faces by name), of the
+//      option's width and height
 //    Bitmap: PNG and BMP (Qt) or PCX (ours) by extension or option
 //    Dxf: DXF (ours); Cgm: CGM (ours, binary or clear text, direct colour
 //      or a table of 256)

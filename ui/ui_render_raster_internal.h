@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointF>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "ui/ui_graphics_internal.h"
+#include "ui/ui_shapes.h"
 
 namespace ui::detail::raster {
 
@@ -146,6 +148,10 @@ void polyline_runs(const QImage& img, const Primitive& p, Runs& out, const Band*
 
 // ---------------------------------------------------------------------------
 // Marks (ui_render_raster_marks.cpp)
+
+// A shape of the kit's table (ui_shapes.h) as the painter's path, moved
+// to (cx, cy).
+QPainterPath painter_path(const shapes::Path& path, double cx = 0, double cy = 0);
 
 // The outline of a marker symbol drawn with the painter, centred on
 // (cx, cy), in colour c.
