@@ -201,16 +201,8 @@ bool write_pdf(const Picture& pic, std::ostream& stream) {
   StreamOut o(stream);
   Pdf pdf(o);
   const walk::Survey s = walk::survey(pic);
-  // The faces cut to the glyphs the page uses; the texts of a face that
-  // could not be cut are left out.
-  std::vector<faces::Face::Subset> subsets;
   std::vector<bool> embedded;
-  for (const walk::FaceUse& f : s.faces) {
-    std::vector<unsigned> gids;
-    for (const walk::GlyphUse& g : f.glyphs) gids.push_back(g.gid);
-    subsets.push_back(f.face->subset(gids));
-    embedded.push_back(!subsets.back().data.empty());
-  }
+  const std::vector<faces::Face::Subset> subsets = subsets_of(s, embedded);
   const int catalog = pdf.reserve(), pages = pdf.reserve(), page = pdf.reserve(),
             content = pdf.reserve(), length = pdf.reserve();
   o << "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";

@@ -194,14 +194,8 @@ bool write_postscript(const Picture& pic, std::ostream& stream, bool eps) {
   StreamOut o(stream);
   const walk::Survey s = walk::survey(pic);
   const int w = s.width, h = s.height;
-  std::vector<faces::Face::Subset> subsets;
   std::vector<bool> embedded;
-  for (const walk::FaceUse& f : s.faces) {
-    std::vector<unsigned> gids;
-    for (const walk::GlyphUse& g : f.glyphs) gids.push_back(g.gid);
-    subsets.push_back(f.face->subset(gids));
-    embedded.push_back(!subsets.back().data.empty());
-  }
+  const std::vector<faces::Face::Subset> subsets = subsets_of(s, embedded);
   // The box of the ink, upwards from the page's lower left corner.
   auto bbox = [&](bool hires) {
     const double x0 = s.ink[0], y0 = h - s.ink[3], x1 = s.ink[2], y1 = h - s.ink[1];

@@ -4,6 +4,7 @@
 // the renderer.
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "ui/ui_faces.h"
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_shapes.h"
 
@@ -83,6 +85,11 @@ void set_skip_hidden(bool on);
 // Replay through QPainter (ui_render_raster_replay.cpp)
 
 QColor qcolour(std::uint32_t c);
+
+// The screen's face of a text laid out by the kit's one layout, at its
+// pixel size; a code point the face lacks shows the face's missing glyph,
+// no other face's glyph.
+QFont screen_font(const faces::TextLayout& t);
 
 // Far-away coordinates are held within a range the rasteriser handles; only
 // parts far outside any image move.

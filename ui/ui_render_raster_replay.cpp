@@ -16,6 +16,16 @@ namespace ui::detail::raster {
 
 QColor qcolour(std::uint32_t c) { return QColor(red_of(c), green_of(c), blue_of(c)); }
 
+QFont screen_font(const faces::TextLayout& t) {
+  const faces::Choice& c = t.face->chosen;
+  QFont f(QString::fromLatin1(c.family));
+  f.setPixelSize(static_cast<int>(t.em));
+  f.setBold(c.bold);
+  f.setItalic(c.italic);
+  f.setStyleStrategy(QFont::NoFontMerging);
+  return f;
+}
+
 namespace {
 
 Qt::PenStyle pen_style(int line_type) {
@@ -33,19 +43,6 @@ Qt::PenStyle pen_style(int line_type) {
     default:
       return line_type < 0 ? Qt::NoPen : Qt::DashLine;
   }
-}
-
-// The face of a text laid out by the kit's one layout, at its pixel size;
-// a code point the face lacks shows the face's missing glyph, no other
-// face's glyph.
-QFont screen_font(const faces::TextLayout& t) {
-  const faces::Choice& c = t.face->chosen;
-  QFont f(QString::fromLatin1(c.family));
-  f.setPixelSize(static_cast<int>(t.em));
-  f.setBold(c.bold);
-  f.setItalic(c.italic);
-  f.setStyleStrategy(QFont::NoFontMerging);
-  return f;
 }
 
 void paint_runs(QPainter& qp, const Runs& runs) {

@@ -197,6 +197,18 @@ std::string subset_tag(std::string_view bytes, int salt) {
   return tag + "+";
 }
 
+std::vector<faces::Face::Subset> subsets_of(const walk::Survey& s, std::vector<bool>& embedded) {
+  std::vector<faces::Face::Subset> out;
+  embedded.clear();
+  for (const walk::FaceUse& f : s.faces) {
+    std::vector<unsigned> gids;
+    for (const walk::GlyphUse& g : f.glyphs) gids.push_back(g.gid);
+    out.push_back(f.face->subset(gids));
+    embedded.push_back(!out.back().data.empty());
+  }
+  return out;
+}
+
 void put_rgb(Out& o, std::uint32_t c) {
   o.num(red_of(c) / 255.0, 4) << ' ';
   o.num(green_of(c) / 255.0, 4) << ' ';

@@ -152,6 +152,11 @@ void put_hex(Out& o, std::string_view bytes);
 // The name of a subset: six capital letters from the bytes, then "+".
 std::string subset_tag(std::string_view bytes, int salt = 0);
 
+// The faces of a page cut to the glyphs it uses, one for each of the
+// survey's faces; `embedded` says which could be cut (the texts of the
+// others are left out).
+std::vector<faces::Face::Subset> subsets_of(const walk::Survey& s, std::vector<bool>& embedded);
+
 // A colour's channels as PostScript and PDF take them ("r g b").
 void put_rgb(Out& o, std::uint32_t colour);
 

@@ -55,17 +55,21 @@ std::size_t kind_index(const std::vector<MarkerKind>& kinds, const Primitive& p)
   return kinds.size();
 }
 
+// A box (left, top, right, bottom) cut to the primitive's clip.
+void cut_to_clip(const Primitive& p, double& x0, double& y0, double& x1, double& y1) {
+  if (!p.clipped) return;
+  const Clip c = clip_of(p);
+  x0 = std::max(x0, c.x0);
+  y0 = std::max(y0, c.y0);
+  x1 = std::min(x1, c.x1);
+  y1 = std::min(y1, c.y1);
+}
+
 // Whether a mark at q reaching r can show inside the primitive's clip and
 // the page.
 bool mark_shows(const Primitive& p, GPoint q, double r, double w, double h) {
   double x0 = 0, y0 = 0, x1 = w, y1 = h;
-  if (p.clipped) {
-    const Clip c = clip_of(p);
-    x0 = std::max(x0, c.x0);
-    y0 = std::max(y0, c.y0);
-    x1 = std::min(x1, c.x1);
-    y1 = std::min(y1, c.y1);
-  }
+  cut_to_clip(p, x0, y0, x1, y1);
   return q.x + r >= x0 && q.x - r <= x1 && q.y + r >= y0 && q.y - r <= y1;
 }
 
@@ -209,13 +213,7 @@ bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* ki
   b0 -= margin;
   a1 += margin;
   b1 += margin;
-  if (p.clipped) {
-    const Clip c = clip_of(p);
-    a0 = std::max(a0, c.x0);
-    b0 = std::max(b0, c.y0);
-    a1 = std::min(a1, c.x1);
-    b1 = std::min(b1, c.y1);
-  }
+  cut_to_clip(p, a0, b0, a1, b1);
   if (a1 < a0 || b1 < b0) return false;
   box = {a0, b0, a1, b1};
   return true;

@@ -18,6 +18,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "plot/export_run.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/dialog_ids.h"
@@ -47,23 +48,11 @@ const char* const title =
 const char* const x_title = "d-spacing (\xC5)";
 const char* const x_title_read = "d-spacing (\xC3\x85)";
 
-class VectorExport : public ::testing::Test {
+class VectorExport : public export_run::ExportRun {
  protected:
   void SetUp() override {
     if (access(python, X_OK) != 0) GTEST_SKIP() << "no system Python";
-    char tmpl[] = "/tmp/tessivar-vector-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    start_program();
-    g::OsCode = 4;
-    g::ProgName = "Tessivar";
-    g::Version = "2.1";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(old_, ec);
-    if (!std::getenv("TESSIVAR_KEEP_EXPORT")) fs::remove_all(dir_, ec);
+    ExportRun::SetUp();
   }
 
   // A profile file titled in UTF-8 with the title underlined, the X axis
@@ -101,12 +90,7 @@ class VectorExport : public ::testing::Test {
   // `field`), keeps the page as the screen paints it and notes the file in
   // the manifest.
   void export_file(int field, const std::string& name, const char* kind) {
-    ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Ok, [field] {
-      ui_script::now::click_check(dlg::export_format::Id, field, true);
-    });
-    ui_script::answer_dialog(0, 1,
-                             [name] { ui::wdialogputstring(dlg::driver_options::FileName, name); });
-    tvar_graphics::exporttofile();
+    export_as(field, 1, name.c_str());
     ASSERT_TRUE(fs::exists(dir_ / name)) << name;
     const ui::Picture& page = ui::hardcopy_last_page();
     painted(page, 1).save(QString::fromStdString((dir_ / (name + ".screen.png")).string()));
@@ -162,19 +146,9 @@ class VectorExport : public ::testing::Test {
     for (std::size_t i = 0; i < entries_.size(); ++i) man << (i ? ",\n" : "") << entries_[i];
     man << "]}\n";
     man.close();
-    const fs::path script = fs::path(TESSIVAR_TESTS_DIR) / "plot" / "vector_readers.py";
-    const std::string cmd = std::string(python) + " " + script.string() + " " + dir_.string() +
-                            " " + mode + " > " + (dir_ / "readers.log").string() + " 2>&1";
-    const int rc = std::system(cmd.c_str());
-    std::ifstream in(dir_ / "readers.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    log = text.str();
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : 1;
+    return run_oracle_script("vector_readers.py", dir_.string() + " " + mode, "readers.log", log);
   }
 
-  const char* python = "/usr/bin/python3";
-  fs::path dir_, old_;
   std::vector<std::string> entries_;
   std::string title_at_, title_face_;
 };

@@ -312,8 +312,7 @@ def importers():
         for reader, png in (("LibreOffice", os.path.join(work, stems[e["file"]] + ".png")),
                             ("Inkscape", f + ".inkscape.png")):
             name = f"{e['file']} in {reader}"
-            if not os.path.exists(png):
-                fail(f"{name}: no render")
+            if not written(name, png):
                 continue
             img = image(png)
             scale = img.shape[1] / pw
@@ -341,11 +340,16 @@ def check_face(name, families, want):
         print(f"{name}: the title is text, in {sorted(families)}, that is {want}")
 
 
+def written(name, path):
+    if not os.path.exists(path):
+        fail(f"{name}: wrote no {os.path.basename(path)}")
+    return os.path.exists(path)
+
+
 def check_office_text(e, fodg):
     """LibreOffice's drawing holds the title as text in the screen's face."""
     name = e["file"] + " in LibreOffice"
-    if not os.path.exists(fodg):
-        fail(f"{name}: no drawing")
+    if not written(name, fodg):
         return
     ns = {"text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
           "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
@@ -372,8 +376,7 @@ def check_office_text(e, fodg):
 def check_inkscape_text(e, svg):
     """Inkscape's plain SVG holds the title as text in the screen's face."""
     name = e["file"] + " in Inkscape"
-    if not os.path.exists(svg):
-        fail(f"{name}: no SVG")
+    if not written(name, svg):
         return
     title = compact(e["texts"][0])
     for t in ET.parse(svg).getroot().iter(SVG + "text"):

@@ -14,6 +14,7 @@
 
 #include "ui/ui.h"
 #include "ui/ui_faces.h"
+#include "ui/ui_render_raster_internal.h"
 #include "ui/ui_script.h"
 #include "ui/ui_text_model.h"
 
@@ -26,21 +27,10 @@ struct QtGlyph {
   double x;
 };
 
-// The screen's face of a text (as the raster renderer builds it) and Qt's
-// glyphs of the text in it.
-QFont screen_font(const faces::TextLayout& t) {
-  const faces::Choice& c = t.face->chosen;
-  QFont f(QString::fromLatin1(c.family));
-  f.setPixelSize(static_cast<int>(t.em));
-  f.setBold(c.bold);
-  f.setItalic(c.italic);
-  f.setStyleStrategy(QFont::NoFontMerging);
-  return f;
-}
-
+// Qt's glyphs of a text in the face the screen draws it in.
 std::vector<QtGlyph> qt_glyphs(const faces::TextLayout& t, QRawFont& face) {
   QTextLayout layout(QString::fromUcs4(t.text.data(), static_cast<qsizetype>(t.text.size())),
-                     screen_font(t));
+                     ui::detail::raster::screen_font(t));
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
