@@ -28,7 +28,8 @@ MODE "importers": LibreOffice Draw (headless, a fresh profile, one run per
 output format) and Inkscape (one run, a home of its own) import the PDF and
 SVG files. The PDF's title comes in as text in the screen's face
 (LibreOffice's flat drawing, Inkscape's plain SVG); their renders show the
-title where the screen has it, as wide, and every mark.
+title where the screen has it, as wide, and every mark; the SVG's drawing
+in Inkscape is no larger than the picture.
 
 Exit 0 when everything holds, 1 with the reasons otherwise, 77 when a
 reader is missing. The renders are kept beside the files.
@@ -304,6 +305,10 @@ def importers():
                     "export-background-opacity:1", "export-do"]
         if e["format"] == "pdf" and e["kind"] == "texts":
             actions += [f"export-filename:{f}.inkscape.svg", "export-plain-svg", "export-do"]
+        if e["format"] == "svg" and e["kind"] == "texts":
+            actions += [f"export-filename:{f}.drawing.png", "export-area-page:false",
+                        "export-area-drawing", "export-do", "export-area-drawing:false",
+                        "export-area-page"]
         actions.append("file-close")
     run(["inkscape", "--actions=" + ";".join(actions)], "Inkscape", env=env)
     for e, f in zip(entries, files):
@@ -323,6 +328,22 @@ def importers():
         if e["format"] == "pdf" and e["kind"] == "texts":
             check_office_text(e, os.path.join(work, stems[e["file"]] + ".fodg"))
             check_inkscape_text(e, f + ".inkscape.svg")
+        if e["format"] == "svg" and e["kind"] == "texts":
+            check_drawing_area(e, f + ".drawing.png")
+
+
+def check_drawing_area(e, png):
+    """Inkscape's box of the drawing is the picture: what runs past its
+    edge is cut there, as on the screen."""
+    name = e["file"] + " in Inkscape"
+    if not written(name, png):
+        return
+    w, h = Image.open(png).size
+    pw, ph = (round(v) for v in e["page"])
+    if w > pw + 1 or h > ph + 1:
+        fail(f"{name}: the drawing takes {w} x {h}, the picture {pw} x {ph}")
+    else:
+        print(f"{name}: the drawing takes {w} x {h} of the picture's {pw} x {ph}")
 
 
 def face_of(family):
