@@ -107,13 +107,7 @@ void Content::curve(std::span<const walk::Point100> pts, std::span<const std::si
                     std::uint32_t colour, const walk::Stroke& s) {
   colour_of(colour, true);
   stroke_style(s.width, s.dash);
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    const bool start = next < starts.size() && starts[next] == i;
-    if (start) ++next;
-    o_.hundredths(pts[i].x) << ' ';
-    o_.hundredths(pts[i].y) << (start ? " m\n" : " l\n");
-  }
+  put_curve(o_, pts, starts, pdf_ops, true);
   o_ << "S\n";
 }
 

@@ -125,14 +125,7 @@ void Svg::curve(std::span<const walk::Point100> pts, std::span<const std::size_t
   o_ << "<path";
   stroke_attributes(colour, s);
   o_ << " d=\"";
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    const bool start = next < starts.size() && starts[next] == i;
-    if (start) ++next;
-    o_ << (start ? (i ? " M " : "M ") : " L ");
-    o_.hundredths(pts[i].x) << ' ';
-    o_.hundredths(pts[i].y);
-  }
+  put_curve(o_, pts, starts, svg_ops, false);
   o_ << "\"/>\n";
 }
 

@@ -176,6 +176,22 @@ void put_path(Out& o, const Path& path, const PathOps& ops, int decimals, bool l
   if (lines && !path.empty()) o << '\n';
 }
 
+void put_curve(Out& o, std::span<const walk::Point100> pts, std::span<const std::size_t> starts,
+               const PathOps& ops, bool lines) {
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const bool start = next < starts.size() && starts[next] == i;
+    if (start) ++next;
+    const char* name = start ? ops.move : ops.line;
+    if (i) o << (lines ? '\n' : ' ');
+    if (ops.before) o << name;
+    o.hundredths(pts[i].x) << ' ';
+    o.hundredths(pts[i].y);
+    if (!ops.before) o << ' ' << name;
+  }
+  if (lines && !pts.empty()) o << '\n';
+}
+
 void put_hex(Out& o, std::string_view bytes) {
   static const char digits[] = "0123456789ABCDEF";
   o << '<';

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,12 +140,16 @@ struct PathOps {
 inline constexpr PathOps pdf_ops{"m", "l", "c", "h", false, false};
 // PostScript's own, each from the point before: the marker procedures.
 inline constexpr PathOps ps_steps{"rmoveto", "rlineto", "rcurveto", "closepath", false, true};
-inline constexpr PathOps svg_ops{"M", "L", "C", "Z", true, false};
+inline constexpr PathOps svg_ops{"M ", "L ", "C ", "Z", true, false};
 inline constexpr PathOps svg_steps{"m", "l", "c", "z", true, true};
 
 // Writes a path in a format's operators, its numbers to `decimals`
 // decimals, one operator to a line when `lines`.
 void put_path(Out& o, const Path& path, const PathOps& ops, int decimals = 2, bool lines = true);
+// Writes the runs of a curve (the walk's points, in hundredths) as moves
+// and lines in a format's operators, absolute.
+void put_curve(Out& o, std::span<const walk::Point100> pts, std::span<const std::size_t> starts,
+               const PathOps& ops, bool lines);
 
 // A string of a PostScript or PDF file in hexadecimal, between < and >.
 void put_hex(Out& o, std::string_view bytes);
