@@ -151,8 +151,8 @@ void Content::marks(std::size_t kind, std::span<const walk::Point100> at, std::u
 
 // A text in the fonts of its face: the text matrix turns the em space of
 // the glyphs onto the page, each glyph at the place the layout gives it, in
-// pieces of glyphs on one height. In PDF the glyphs are two-byte codes of
-// the face's font, each piece's start moved to (Td) and its glyphs shown
+// runs of glyphs on one height. In PDF the glyphs are two-byte codes of
+// the face's font, each run's start moved to (Td) and its glyphs shown
 // with the displacements that put each where it belongs (TJ); in PostScript
 // single-byte codes of the face's fonts of 255 glyphs each, shown with
 // their displacements (xshow).

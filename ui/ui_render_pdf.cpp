@@ -13,8 +13,8 @@
 
 namespace ui::detail::vector {
 
-long long pdf_width(const faces::Face& f, unsigned gid) {
-  return std::llround(f.advance(gid) * 1000);
+double pdf_width(const faces::Face& f, unsigned gid) {
+  return std::round(f.advance(gid) * 1e5) / 100;
 }
 
 namespace {
@@ -183,7 +183,7 @@ int write_font(Pdf& pdf, Out& o, const walk::FaceUse& use, const faces::Face::Su
     << " 0 R /DW 0\n/W [1 [";
   for (std::size_t k = 0; k < use.glyphs.size(); ++k) {
     o << (k % 16 ? " " : "\n");
-    o.integer(pdf_width(f, use.glyphs[k].gid));
+    o.num(pdf_width(f, use.glyphs[k].gid), 2);
   }
   o << "]] >>\n";
   pdf.end();

@@ -184,9 +184,9 @@ inline int code_of_number(int k) { return (k - 1) % GlyphsPerFont + 1; }
 void write_content(Out& out, const Picture& pic, const walk::Survey& s,
                    const std::vector<bool>& embedded, bool pdf);
 
-// A glyph's width in a PDF font (thousandths of the em, whole), as its
-// widths array and the displacements of the content take it.
-long long pdf_width(const faces::Face& f, unsigned gid);
+// A glyph's width in a PDF font (thousandths of the em, to hundredths), as
+// its widths array and the displacements of the content take it.
+double pdf_width(const faces::Face& f, unsigned gid);
 
 // The writers, each onto its stream; false on a write error.
 bool write_postscript(const Picture& pic, std::ostream& out, bool eps);
