@@ -230,8 +230,8 @@ Survey survey(const Picture& pic) {
   // The layouts first, so that the items can point at them.
   for (const Primitive& p : pic.prims) {
     if (!drawn(p) || p.type != PrimType::Text) continue;
-    faces::TextLayout t;
-    if (faces::layout(p, t)) s.layouts.push_back(std::move(t));
+    s.layouts.emplace_back();
+    faces::layout(p, s.layouts.back());
   }
   std::size_t next_text = 0;
   double x0 = w, y0 = h, x1 = 0, y1 = 0;
