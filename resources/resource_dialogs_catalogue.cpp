@@ -147,8 +147,7 @@ void about(V& out) {
     d.label(fields[k].address, authors[k].address_text, x + 30, y + 27, 126)
         .text_colour(dark_red[0], dark_red[1], dark_red[2]);
   }
-  d.label(ids::Credit, "Windows, dialogs and graphics by the Qt 6 and cairo toolkits", 6, 143, 280,
-          12)
+  d.label(ids::Credit, "Windows, dialogs and graphics by Qt 6, texts by HarfBuzz", 6, 143, 280, 12)
       .sunken()
       .centred()
       .text_colour(blue[0], blue[1], blue[2]);

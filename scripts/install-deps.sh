@@ -11,20 +11,26 @@ packages=(
   python3-matplotlib
   # the GUI front and the graphics drivers
   qt6-base-dev libqt6opengl6-dev libqt6svg6-dev libgl-dev
-  libcairo2-dev zlib1g-dev
-  # the subsetter that makes the fonts the vector files embed
-  libharfbuzz-dev
+  zlib1g-dev
+  # the texts' faces: fontconfig finds their files, HarfBuzz shapes the texts
+  # and its subsetter cuts the faces the vector files embed; the DejaVu
+  # faces with their oblique and italic files, so that the screen and the
+  # files draw every style in the same face
+  libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   # the XML parser of the XRDML reader
   libpugixml-dev
   # window tests on a virtual display
-  xvfb xauth xfonts-base fonts-dejavu-core libgl1-mesa-dri
+  xvfb xauth xfonts-base libgl1-mesa-dri
   # the pointer the X server shows, read by the export's window run
   libx11-dev libxfixes-dev
   # independent oracles used only by tests
   libeigen3-dev python3 python3-gemmi python3-spglib libxy-bin python3-pandas
   python3-cctbx python3-numpy python3-scipy python3-contourpy
   ghostscript librsvg2-bin python3-pil python3-ezdxf poppler-utils
-  libreoffice-impress-nogui libreoffice-draw-nogui qpdf mupdf-tools inkscape libxml2-utils
+  libreoffice-impress-nogui libreoffice-draw-nogui qpdf mupdf-tools inkscape
+  libxml2-utils fontconfig
+  # the reference vector files of the tests (cairo's own surfaces)
+  libcairo2-dev
   # fuzzing
   clang libclang-rt-14-dev
   # the tree's one formatting style

@@ -27,6 +27,7 @@
 #include <limits>
 #include <memory>
 
+#include "ui/ui_faces.h"
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_text_model.h"
@@ -468,8 +469,11 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
       painter.setRenderHint(QPainter::TextAntialiasing);
       painter.translate(-left, -top);
       for (const auto& p : placed) {
-        QFont font(p.t->font == 101 ? "Courier" : p.t->font == 103 ? "Times" : "Helvetica");
+        // The face of the family, as the screen's texts have it.
+        const faces::Choice face = faces::choice(p.t->font, 0);
+        QFont font(QString::fromLatin1(face.family));
         font.setPixelSize(std::max(1, static_cast<int>(p.height)));
+        font.setStyleStrategy(QFont::NoFontMerging);
         painter.save();
         painter.translate(p.a.x, p.a.y);
         painter.rotate(p.angle);

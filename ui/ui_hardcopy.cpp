@@ -66,8 +66,8 @@ std::string extension_of(const std::string& path) {
 // area goes on its page and whether its Colour option can turn it grey. A
 // format's name is its file extension.
 
-bool write_cairo(const Picture& page, std::ostream& out, const std::string& format,
-                 const HardcopyOptions&) {
+bool write_vector(const Picture& page, std::ostream& out, const std::string& format,
+                  const HardcopyOptions&) {
   return render_picture_stream(page, out, format);
 }
 bool write_raster(const Picture& page, std::ostream& out, const std::string& format,
@@ -126,10 +126,10 @@ struct Format {
 
 // clang-format off
 const Format formats[] = {
-    {"ps",  ui::driver::PostScript, write_cairo,    a4_page,     true},
-    {"eps", ui::driver::PostScript, write_cairo,    eps_page,    true},
-    {"pdf", ui::driver::PostScript, write_cairo,    a4_page,     true},
-    {"svg", ui::driver::Svg,        write_cairo,    svg_page,    false},
+    {"ps",  ui::driver::PostScript, write_vector,   a4_page,     true},
+    {"eps", ui::driver::PostScript, write_vector,   eps_page,    true},
+    {"pdf", ui::driver::PostScript, write_vector,   a4_page,     true},
+    {"svg", ui::driver::Svg,        write_vector,   svg_page,    false},
     {"png", ui::driver::Bitmap,     write_raster,   bitmap_page, false},
     {"bmp", ui::driver::Bitmap,     write_raster,   bitmap_page, false},
     {"pcx", ui::driver::Bitmap,     write_raster,   bitmap_page, false},
@@ -491,9 +491,19 @@ void hardcopy_capture(const Primitive& src, int tw, int th) {
   auto map = [&](GPoint p) { return GPoint{m.x + p.x * sx, m.y + p.y * sy}; };
   Primitive p = src;
   for (GPoint& q : p.pts) q = map(q);
+  // Everything is cut at the picture's edge, as the window's edge cuts it
+  // on the screen (on a page with margins, the picture's rectangle).
+  const GPoint lo{m.x, m.y}, hi{m.x + m.w, m.y + m.h};
   if (p.clipped) {
-    p.clip_lo = map(p.clip_lo);
-    p.clip_hi = map(p.clip_hi);
+    const GPoint a = map(p.clip_lo), b = map(p.clip_hi);
+    p.clip_lo = {std::clamp(std::min(a.x, b.x), lo.x, hi.x),
+                 std::clamp(std::min(a.y, b.y), lo.y, hi.y)};
+    p.clip_hi = {std::clamp(std::max(a.x, b.x), lo.x, hi.x),
+                 std::clamp(std::max(a.y, b.y), lo.y, hi.y)};
+  } else {
+    p.clipped = true;
+    p.clip_lo = lo;
+    p.clip_hi = hi;
   }
   p.line_width = src.line_width * sx;
   // A text's size goes with the scale along its line and across it, and a

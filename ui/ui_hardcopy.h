@@ -10,9 +10,11 @@
 //
 // Drivers (igrhardcopyselect(1, ui::driver::...)) and the formats they
 // write, one row each in the table of ui/ui_hardcopy.cpp:
-//    PostScript: ".ps", ".eps" and ".pdf" (ours, with the fonts' glyphs
-//      from cairo); an A4 page in the chosen orientation (EPS: the picture)
-//    Svg: SVG (ours, likewise), of the option's width and height
+//    PostScript: ".ps", ".eps" and ".pdf", chosen by the Kind option, which
+//      the name's extension follows (ours, the screen's faces embedded as
+//      fonts); an A4 page in the chosen orientation (EPS: the picture)
+//    Svg: SVG (ours, its texts in the screen's faces by name), of the
+//      option's width and height
 //    Bitmap: PNG and BMP (Qt) or PCX (ours) by extension or option
 //    Dxf: DXF (ours); Cgm: CGM (ours, binary or clear text, direct colour
 //      or a table of 256)

@@ -1,4 +1,4 @@
-// The hardcopy drivers that are not cairo's: bitmaps through Qt (PNG, BMP)
+// The hardcopy drivers beside the vector writers: bitmaps through Qt (PNG, BMP)
 // and our own writers of PCX, DXF and CGM.
 
 #include <QBuffer>

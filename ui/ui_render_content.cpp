@@ -1,7 +1,7 @@
-// The page content of the PostScript and PDF writers: the primitives in the
-// operators both share, each state (clip, colour, line width, dashes) set
-// only when it changes; markers placed by their one definition, texts in
-// the file's fonts.
+// The page content of the PostScript and PDF writers: the sink of the walk
+// that writes the primitives in the operators both share, each state
+// (colour, line width, dashes) set only when it changes; marks placed by
+// their one definition, texts in the file's fonts.
 
 #include <algorithm>
 #include <cmath>
@@ -23,72 +23,66 @@ struct State {
   std::vector<double> dash;
 };
 
-class Content {
+class Content final : public walk::Sink {
  public:
-  Content(Out& out, bool pdf, const std::vector<MarkerKey>& markers, double w, double h)
-      : o_(out), pdf_(pdf), markers_(markers), w_(w), h_(h) {}
+  Content(Out& out, const walk::Survey& s, const std::vector<bool>& embedded, bool pdf)
+      : o_(out), s_(s), embedded_(embedded), pdf_(pdf) {}
 
-  void draw(const Primitive& p);
-  void end() { set_clip(Clip{}); }
+  // The page clipped to the picture, as the screen is.
+  void begin() { o_ << "0 0 " << s_.width << ' ' << s_.height << " re W n\n"; }
+  void clip(const walk::Clip& c) override;
+  void fill(const Path& path, std::uint32_t colour) override {
+    colour_of(colour, false);
+    put_path(o_, path, pdf_ops);
+    o_ << "f\n";
+  }
+  void stroke(const Path& path, std::uint32_t colour, const walk::Stroke& s) override {
+    colour_of(colour, true);
+    stroke_style(s.width, s.dash);
+    put_path(o_, path, pdf_ops);
+    o_ << "S\n";
+  }
+  void curve(std::span<const walk::Point100> pts, std::span<const std::size_t> starts,
+             std::uint32_t colour, const walk::Stroke& s) override;
+  void marks(std::size_t kind, std::span<const walk::Point100> at, std::uint32_t colour) override;
+  void text(const walk::TextItem& t) override;
 
  private:
-  void set_clip(const Clip& c);
-  void colour(std::uint32_t c, bool stroke);
+  void colour_of(std::uint32_t c, bool stroke);
   void stroke_style(double width, const std::vector<double>& dash);
-  void rgb(std::uint32_t c) {
-    o_.num(red_of(c) / 255.0, 4) << ' ';
-    o_.num(green_of(c) / 255.0, 4) << ' ';
-    o_.num(blue_of(c) / 255.0, 4);
-  }
-  void xy(GPoint p) {
-    o_.pos(held(p.x)) << ' ';
-    o_.pos(held(p.y));
-  }
-  void path(const Path& path);
-  void rect(GPoint a, GPoint b) {
-    xy(a);
-    o_ << ' ';
-    o_.pos(held(b.x) - held(a.x)) << ' ';
-    o_.pos(held(b.y) - held(a.y)) << " re\n";
-  }
-  // Fills or strokes what was just built.
-  void paint(bool fill) { o_ << (fill ? "f\n" : "S\n"); }
-  void polyline(const Primitive& p);
-  void markers(const Primitive& p);
-  void text(const Primitive& p);
 
   Out& o_;
+  const walk::Survey& s_;
+  const std::vector<bool>& embedded_;
   bool pdf_;
-  const std::vector<MarkerKey>& markers_;
-  double w_, h_;
-  Clip clip_;
+  bool clipped_ = false;
   State st_, outside_;
 };
 
-void Content::set_clip(const Clip& c) {
-  if (c == clip_) return;
-  if (clip_.on) {
+void Content::clip(const walk::Clip& c) {
+  if (clipped_) {
     o_ << "Q\n";
     st_ = outside_;
   }
-  clip_ = c;
+  clipped_ = c.on;
   if (c.on) {
     outside_ = st_;
     o_ << "q ";
-    rect({static_cast<float>(c.x0), static_cast<float>(c.y0)},
-         {static_cast<float>(c.x1), static_cast<float>(c.y1)});
-    o_ << "W n\n";
+    o_.pos(walk::held(c.x0)) << ' ';
+    o_.pos(walk::held(c.y0)) << ' ';
+    o_.pos(walk::held(c.x1) - walk::held(c.x0)) << ' ';
+    o_.pos(walk::held(c.y1) - walk::held(c.y0)) << " re W n\n";
   }
 }
 
-void Content::colour(std::uint32_t c, bool stroke) {
+void Content::colour_of(std::uint32_t c, bool stroke) {
   c &= 0xFFFFFFu;
   // PostScript has one colour for both.
   std::uint32_t& now = stroke && pdf_ ? st_.stroke : st_.fill;
   if (now == c) return;
   now = c;
   if (!pdf_) st_.stroke = c;
-  rgb(c);
+  put_rgb(o_, c);
   o_ << (stroke ? " RG\n" : " rg\n");
 }
 
@@ -109,214 +103,134 @@ void Content::stroke_style(double width, const std::vector<double>& dash) {
   }
 }
 
-void Content::path(const Path& path) {
-  for (const PathOp& op : path) {
-    switch (op.kind) {
-      case PathOp::Move:
-        xy(op.p[0]);
-        o_ << " m\n";
-        break;
-      case PathOp::Line:
-        xy(op.p[0]);
-        o_ << " l\n";
-        break;
-      case PathOp::Curve:
-        xy(op.p[0]);
-        o_ << ' ';
-        xy(op.p[1]);
-        o_ << ' ';
-        xy(op.p[2]);
-        o_ << " c\n";
-        break;
-      case PathOp::Close:
-        o_ << "h\n";
-        break;
+void Content::curve(std::span<const walk::Point100> pts, std::span<const std::size_t> starts,
+                    std::uint32_t colour, const walk::Stroke& s) {
+  colour_of(colour, true);
+  stroke_style(s.width, s.dash);
+  put_curve(o_, pts, starts, pdf_ops, true);
+  o_ << "S\n";
+}
+
+// Each mark is its kind's one definition placed at the point: a PostScript
+// procedure called with the point, a PDF form drawn where a small step
+// from the last mark puts it (written in few bytes and compressed well),
+// the place set anew every so many marks, so that no reader's rounding adds
+// up.
+void Content::marks(std::size_t kind, std::span<const walk::Point100> at, std::uint32_t colour) {
+  const walk::MarkerKind& k = s_.markers[kind];
+  colour_of(colour, k.shape.stroked);
+  if (k.shape.stroked) stroke_style(1, {});
+  char call[24];
+  const int n = std::snprintf(call, sizeof call, pdf_ ? " cm /M%zu Do\n" : " M%zu\n", kind);
+  const std::string_view name(call, static_cast<std::size_t>(std::max(n, 0)));
+  if (!pdf_) {
+    for (const walk::Point100& q : at) {
+      o_.hundredths(q.x) << ' ';
+      o_.hundredths(q.y) << name;
     }
+    return;
   }
-}
-
-void Content::polyline(const Primitive& p) {
-  bool any = false;
-  polyline_points(p.pts, [&](long long x, long long y, bool start) {
-    if (!any) {
-      colour(p.colour, true);
-      stroke_style(p.line_width, dash_of(p.line_type, p.line_width));
-      any = true;
-    }
-    o_.hundredths(x) << ' ';
-    o_.hundredths(y) << (start ? " m\n" : " l\n");
-  });
-  if (any) o_ << "S\n";
-}
-
-void Content::markers(const Primitive& p) {
-  if (p.marker == 0) return;
-  const MarkerKey key = marker_key(p);
-  const int index = marker_index(markers_, key);
-  const double r = key.size / 2.0 + 1;
-  // The symbol is a glyph of the file's fonts of marks; the glyph takes the
-  // fill colour. PostScript shows it at each point through a procedure;
-  // PDF moves from the last mark to the next by a small step, written in few
-  // bytes and compressed well, and sets the place anew every so many marks,
-  // so that no reader's rounding adds up.
-  char name[16];
-  const int len = pdf_ ? std::snprintf(name, sizeof name, " Td (\\%03o) Tj\n", marker_code(index))
-                       : std::snprintf(name, sizeof name, " M%d\n", index);
-  const std::string_view call(name, static_cast<std::size_t>(std::max(len, 0)));
-  const std::string_view anew = call.substr(std::min<std::size_t>(3, call.size()));
-  constexpr int Anew = 16;
-  int placed = 0;
+  constexpr std::size_t Anew = 16;
   long long x0 = 0, y0 = 0;
-  for (const GPoint& q : p.pts) {
-    if (!finite(q) || !marker_shows(p, q, r, w_, h_)) continue;
-    if (placed == 0) {
-      colour(p.colour, false);
-      o_ << (pdf_ ? "BT /Mk" : "/TvMarks") << marker_font(index)
-         << (pdf_ ? " 1 Tf\n" : " 1 selectfont\n");
-    }
-    const long long x = hundredths_of(q.x), y = hundredths_of(q.y);
-    if (!pdf_) {
-      o_.hundredths(x) << ' ';
-      o_.hundredths(y) << call;
-    } else if (placed % Anew == 0) {
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    const walk::Point100& q = at[i];
+    if (i % Anew == 0) {
+      o_ << (i ? "Q q 1 0 0 1 " : "q 1 0 0 1 ");
+      o_.hundredths(q.x) << ' ';
+      o_.hundredths(q.y) << name;
+    } else {
       o_ << "1 0 0 1 ";
-      o_.hundredths(x) << ' ';
-      o_.hundredths(y) << " Tm" << anew;
+      o_.hundredths(q.x - x0) << ' ';
+      o_.hundredths(q.y - y0) << name;
+    }
+    x0 = q.x;
+    y0 = q.y;
+  }
+  o_ << "Q\n";
+}
+
+// A text in the fonts of its face: the text matrix turns the em space of
+// the glyphs onto the page, each glyph at the place the layout gives it, in
+// runs of glyphs on one height. In PDF the glyphs are two-byte codes of
+// the face's font, each run's start moved to (Td) and its glyphs shown
+// with the displacements that put each where it belongs (TJ); in PostScript
+// single-byte codes of the face's fonts of 255 glyphs each, shown with
+// their displacements (xshow).
+void Content::text(const walk::TextItem& t) {
+  const faces::TextLayout& l = *t.layout;
+  if (l.glyphs.empty() || t.face >= embedded_.size() || !embedded_[t.face]) return;
+  colour_of(t.colour, false);
+  const std::vector<faces::Glyph>& g = l.glyphs;
+  o_ << (pdf_ ? "BT /F" : "q ");
+  if (pdf_) o_ << l.face->id << " 1 Tf ";
+  for (int i = 0; i < 6; ++i) {
+    o_.num(l.m[i], i < 4 ? 6 : 3);
+    o_ << ' ';
+  }
+  o_ << (pdf_ ? "Tm\n" : "cm\n");
+  double line_x = 0, line_y = 0;
+  int font = -1;
+  for (std::size_t i = 0; i < g.size();) {
+    const int f = font_of_number(t.numbers[i]);
+    std::size_t j = i + 1;
+    while (j < g.size() && g[j].y == g[i].y && (pdf_ || font_of_number(t.numbers[j]) == f)) ++j;
+    if (pdf_) {
+      if (g[i].x != line_x || g[i].y != line_y) {
+        o_.num(g[i].x - line_x, 4) << ' ';
+        o_.num(g[i].y - line_y, 4) << " Td ";
+        line_x = g[i].x;
+        line_y = g[i].y;
+      }
+      // The reader's pen after each glyph: its width in the font, less the
+      // displacement written after it.
+      double pen = line_x;
+      o_ << "[<";
+      for (std::size_t k = i; k < j; ++k) {
+        char code[5];
+        std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(t.numbers[k]) & 0xFFFFu);
+        o_ << std::string_view(code, 4);
+        if (k + 1 == j) break;
+        pen += pdf_width(*l.face, g[k].gid) / 1000.0;
+        const double adjust = std::round((pen - g[k + 1].x) * 1e5) / 100;
+        if (adjust != 0) {
+          o_ << "> ";
+          o_.num(adjust, 2) << " <";
+          pen -= adjust / 1000;
+        }
+      }
+      o_ << ">] TJ\n";
     } else {
-      o_.hundredths(x - x0) << ' ';
-      o_.hundredths(y - y0) << call;
-    }
-    x0 = x;
-    y0 = y;
-    ++placed;
-  }
-  if (pdf_ && placed) o_ << "ET\n";
-}
-
-// A string of a PostScript or PDF file: 7-bit, with the parentheses and the
-// backslash escaped and other bytes in octal.
-void put_string(Out& o, const std::string& s) {
-  o << '(';
-  for (unsigned char c : s) {
-    if (c == '(' || c == ')' || c == '\\') {
-      o << '\\' << static_cast<char>(c);
-    } else if (c < 32 || c > 126) {
-      char b[5] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-                   static_cast<char>('0' + (c & 7)), 0};
-      o << std::string_view(b, 4);
-    } else {
-      o << static_cast<char>(c);
-    }
-  }
-  o << ')';
-}
-
-void Content::text(const Primitive& p) {
-  TextRun run;
-  if (!layout_text(p, run)) return;
-  colour(p.colour, false);
-  // The fonts' glyphs run upwards: the text matrix turns them onto the page,
-  // whose y runs downwards.
-  const double m[6] = {run.m[0] * 1000,  run.m[1] * 1000, -run.m[2] * 1000,
-                       -run.m[3] * 1000, run.m[4],        run.m[5]};
-  auto matrix = [&] {
-    for (int i = 0; i < 6; ++i) {
-      o_.num(m[i], i < 4 ? 6 : 3);
-      o_ << ' ';
-    }
-  };
-  if (pdf_) {
-    o_ << "BT /F" << run.face->id << " 1 Tf ";
-    matrix();
-    o_ << "Tm ";
-    put_string(o_, run.codes);
-    o_ << " Tj ET\n";
-  } else {
-    o_ << "q ";
-    matrix();
-    o_ << "cm /" << run.face->name << " 1 selectfont 0 0 m ";
-    put_string(o_, run.codes);
-    o_ << " show Q\n";
-  }
-}
-
-void Content::draw(const Primitive& p) {
-  if (p.pts.empty() || p.xor_mode) return;
-  set_clip(clip_of(p));
-  const bool solid = p.fill == FillSolid;
-  const GPoint& a = p.pts[0];
-  const GPoint b = p.pts.size() > 1 ? p.pts[1] : a;
-  auto outline = [&] {
-    colour(p.colour, true);
-    stroke_style(p.line_width, dash_of(p.line_type, p.line_width));
-  };
-  switch (p.type) {
-    case PrimType::Clear:
-      colour(p.colour, false);
-      rect(a, b);
-      o_ << "f\n";
-      break;
-    case PrimType::Polyline:
-      polyline(p);
-      break;
-    case PrimType::Polygon: {
-      if (solid) {
-        colour(p.colour, false);
-      } else {
-        outline();
+      if (f != font) {
+        o_ << 'F' << l.face->id << '-' << f << '\n';
+        font = f;
       }
-      const Path path = polygon_path(p.pts);
-      this->path(path);
-      paint(solid);
-      break;
-    }
-    case PrimType::Rect: {
-      if (solid) {
-        colour(p.colour, false);
-      } else {
-        outline();
+      o_.num(g[i].x, 4) << ' ';
+      o_.num(g[i].y, 4) << " m <";
+      for (std::size_t k = i; k < j; ++k) {
+        char code[3];
+        std::snprintf(code, sizeof code, "%02X",
+                      static_cast<unsigned>(code_of_number(t.numbers[k])));
+        o_ << std::string_view(code, 2);
       }
-      GPoint lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
-      rect(lo, hi);
-      paint(solid);
-      break;
-    }
-    case PrimType::Ellipse:
-    case PrimType::Arc: {
-      const bool whole = p.type == PrimType::Ellipse;
-      Path path = ellipse_path(a, b, p.angle0, p.sweep, !whole && solid, whole);
-      if (path.empty()) break;
-      if (solid) {
-        colour(p.colour, false);
-      } else {
-        outline();
+      o_ << "> [";
+      for (std::size_t k = i; k < j; ++k) {
+        if (k > i) o_ << ' ';
+        o_.num(k + 1 < j ? g[k + 1].x - g[k].x : l.face->advance(g[k].gid), 4);
       }
-      this->path(path);
-      paint(solid);
-      break;
+      o_ << "] xshow\n";
     }
-    case PrimType::Arrow: {
-      outline();
-      Path path = arrow_path(a, b);
-      this->path(path);
-      o_ << "S\n";
-      break;
-    }
-    case PrimType::Text:
-      text(p);
-      break;
-    case PrimType::Marker:
-      markers(p);
-      break;
+    i = j;
   }
+  o_ << (pdf_ ? "ET\n" : "Q\n");
 }
 
 }  // namespace
 
-void write_content(Out& out, const Picture& pic, bool pdf, const std::vector<MarkerKey>& markers) {
-  Content c(out, pdf, markers, std::max(1, pic.width), std::max(1, pic.height));
-  for (const Primitive& p : pic.prims) c.draw(p);
-  c.end();
+void write_content(Out& out, const Picture& pic, const walk::Survey& s,
+                   const std::vector<bool>& embedded, bool pdf) {
+  Content c(out, s, embedded, pdf);
+  c.begin();
+  walk::walk(pic, s, c);
 }
 
 }  // namespace ui::detail::vector

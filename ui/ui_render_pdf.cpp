@@ -1,25 +1,23 @@
-// PDF: one page whose content is one compressed stream; each marker symbol
-// a glyph of a Type 3 font of marks shown at every point, and the texts in
-// Type 3 fonts made of the outlines of the glyphs they use (with a map back
-// to Latin-1, so that the texts can be searched and copied).
+// PDF: one page whose content is one compressed stream; each marker kind a
+// form drawn at every point, each face a Type 0 font over a TrueType
+// CIDFont: the subset of the glyphs the page uses, with their widths and a
+// map from each glyph code back to the text it stands for, so that the
+// texts can be searched and copied.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "ui/ui_render_vector_internal.h"
+#include "ui/ui_text_model.h"
 
 namespace ui::detail::vector {
 
-namespace {
+double pdf_width(const faces::Face& f, unsigned gid) {
+  return std::round(f.advance(gid) * 1e5) / 100;
+}
 
-const char* const to_unicode =
-    "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-    "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
-    "1 beginbfrange\n<00> <FF> <0000>\nendbfrange\n"
-    "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+namespace {
 
 class Pdf {
  public:
@@ -35,11 +33,22 @@ class Pdf {
     o_ << n << " 0 obj\n";
   }
   void end() { o_ << "endobj\n"; }
-  // An object of a dictionary (without its closing >>) and an uncompressed
-  // stream.
-  void stream(int n, const std::string& dict, const std::string& data) {
+  // An object of a dictionary (given without its closing >>) and a
+  // stream, compressed when `deflate`.
+  void stream(int n, std::string_view dict, std::string_view data, bool deflate = false) {
+    std::string packed;
+    if (deflate) {
+      StringOut s;
+      DeflateOut z(s);
+      z << data;
+      z.finish();
+      packed = s.str();
+      data = packed;
+    }
     begin(n);
-    o_ << dict << " /Length " << data.size() << " >>\nstream\n" << data << "\nendstream\n";
+    o_ << dict << (deflate ? " /Filter /FlateDecode" : "") << " /Length " << data.size()
+       << " >>\nstream\n"
+       << data << "\nendstream\n";
     end();
   }
   void xref_and_trailer(int root) {
@@ -60,121 +69,128 @@ class Pdf {
   std::vector<std::uint64_t> offsets_;
 };
 
-// The content of a path (page units, y downwards).
-void put_path(Out& o, const Path& path, double flip) {
-  for (const PathOp& op : path) {
-    int n = op.kind == PathOp::Curve ? 3 : op.kind == PathOp::Close ? 0 : 1;
-    for (int k = 0; k < n; ++k) {
-      o.num(op.p[k].x, 3) << ' ';
-      o.num(flip * op.p[k].y, 3) << ' ';
-    }
-    o << (op.kind == PathOp::Move    ? "m\n"
-          : op.kind == PathOp::Line  ? "l\n"
-          : op.kind == PathOp::Curve ? "c\n"
-                                     : "h\n");
-  }
+// A form of a marker kind: its outline around the origin, in page units
+// (y downwards, as the page's matrix leaves them), filled or stroked one
+// unit wide; the colour is the page's at the place it is drawn.
+int write_marker_form(Pdf& pdf, const walk::MarkerKind& k) {
+  StringOut s;
+  if (k.shape.stroked) s << "1 w [] 0 d\n";
+  put_path(s, k.shape.path, pdf_ops, 4);
+  s << (k.shape.stroked ? "S\n" : "f\n");
+  StringOut dict;
+  const double r = std::ceil(k.reach);
+  dict << "<< /Type /XObject /Subtype /Form /BBox [";
+  dict.num(-r, 0) << ' ';
+  dict.num(-r, 0) << ' ';
+  dict.num(r, 0) << ' ';
+  dict.num(r, 0) << "] /Resources << >>";
+  const int n = pdf.reserve();
+  pdf.stream(n, dict.str(), s.str());
+  return n;
 }
 
-// A Type 3 font of a page's marks: one glyph for each kind of them (codes
-// from 33), drawn in page units around its origin; the glyphs advance by
-// nothing and stand for no text. Returns the font's object.
-int write_marker_font(Pdf& pdf, Out& o, const std::vector<MarkerKey>& markers) {
-  std::vector<int> procs;
-  double box = 0;
-  for (const MarkerKey& k : markers) {
-    const MarkerShape m = marker_shape(k.symbol, k.size, k.solid);
-    const double r = k.size / 2.0 + 1;
-    box = std::max(box, r);
-    StringOut s;
-    s << "0 0 ";
-    s.num(-r, 3) << ' ';
-    s.num(-r, 3) << ' ';
-    s.num(r, 3) << ' ';
-    s.num(r, 3) << " d1\n";
-    if (m.stroked) s << "1 w [] 0 d\n";
-    put_path(s, m.path, 1);
-    s << (m.stroked ? "S\n" : "f\n");
-    s.flush();
-    procs.push_back(pdf.reserve());
-    pdf.stream(procs.back(), "<<", s.text);
-  }
-  // The glyphs stand for no text: each reads as a space.
-  StringOut cmap;
-  cmap << "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-          "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-          "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-          "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
-       << static_cast<int>(procs.size()) << " beginbfchar\n";
-  for (std::size_t i = 0; i < procs.size(); ++i) {
-    char code[16];
-    std::snprintf(code, sizeof code, "<%02X> <0020>\n", static_cast<unsigned>(33 + i) & 0xFFu);
-    cmap << std::string_view(code, 14);
-  }
-  cmap << "endbfchar\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-  cmap.flush();
-  const int unicode = pdf.reserve();
-  pdf.stream(unicode, "<<", cmap.text);
-  const int font = pdf.reserve();
-  pdf.begin(font);
-  o << "<< /Type /Font /Subtype /Type3 /FontBBox [";
-  o.num(-std::ceil(box), 0) << ' ';
-  o.num(-std::ceil(box), 0) << ' ';
-  o.num(std::ceil(box), 0) << ' ';
-  o.num(std::ceil(box), 0) << "]\n/FontMatrix [1 0 0 1 0 0] /Resources << >>\n/CharProcs <<";
-  for (std::size_t i = 0; i < procs.size(); ++i) o << " /m" << i << ' ' << procs[i] << " 0 R";
-  o << " >>\n/Encoding << /Type /Encoding /Differences [33";
-  for (std::size_t i = 0; i < procs.size(); ++i) o << " /m" << i;
-  o << "] >>\n/FirstChar 33 /LastChar " << (32 + static_cast<int>(procs.size())) << " /Widths [";
-  for (std::size_t i = 0; i < procs.size(); ++i) o << " 0";
-  o << " ]\n/ToUnicode " << unicode << " 0 R >>\n";
-  pdf.end();
-  return font;
-}
-
-// The objects of one Type 3 font; returns the font's object number.
-int write_font(Pdf& pdf, Out& o, const FontUse& use, int unicode) {
-  const Face& f = *use.face;
-  int first = 256, last = -1;
-  for (int c = 0; c < 256; ++c)
-    if (use.used[static_cast<std::size_t>(c)]) {
-      first = std::min(first, c);
-      last = c;
-    }
-  std::vector<int> procs(256, 0);
-  for (int c = first; c <= last; ++c) {
-    if (!use.used[static_cast<std::size_t>(c)]) continue;
-    const Glyph& g = f.glyphs[static_cast<std::size_t>(c)];
-    StringOut s;
-    s.pos(g.advance) << " 0 ";
-    put_box(s, g.x0, -g.y1, g.x1, -g.y0) << " d1\n";
-    put_path(s, g.outline, -1);
-    if (!g.outline.empty()) s << "f\n";
-    s.flush();
-    procs[static_cast<std::size_t>(c)] = pdf.reserve();
-    pdf.stream(procs[static_cast<std::size_t>(c)], "<<", s.text);
-  }
-  const int font = pdf.reserve();
-  pdf.begin(font);
-  const GlyphBox box = glyph_box(use);
-  o << "<< /Type /Font /Subtype /Type3 /Name /F" << f.id << " /FontBBox [";
-  put_box(o, box.x0, box.y0, box.x1, box.y1)
-      << "]\n/FontMatrix [0.001 0 0 0.001 0 0] /Resources << >>\n/CharProcs <<";
-  for (int c = first; c <= last; ++c)
-    if (procs[static_cast<std::size_t>(c)])
-      o << " /c" << c << ' ' << procs[static_cast<std::size_t>(c)] << " 0 R";
-  o << " >>\n/Encoding << /Type /Encoding /Differences [";
-  for (int c = first; c <= last; ++c)
-    if (procs[static_cast<std::size_t>(c)]) o << ' ' << c << " /c" << c;
-  o << " ] >>\n/FirstChar " << first << " /LastChar " << last << " /Widths [";
-  for (int c = first; c <= last; ++c) {
-    o << ' ';
-    if (procs[static_cast<std::size_t>(c)]) {
-      o.pos(f.glyphs[static_cast<std::size_t>(c)].advance);
+// A glyph's text in UTF-16, as hexadecimal digits.
+std::string utf16_hex(const std::u32string& text) {
+  std::string out;
+  char b[5];
+  auto unit = [&](unsigned u) {
+    std::snprintf(b, sizeof b, "%04X", u & 0xFFFFu);
+    out.append(b, 4);
+  };
+  for (char32_t c : text) {
+    if (c >= 0x10000) {
+      const unsigned v = static_cast<unsigned>(c) - 0x10000;
+      unit(0xD800 + (v >> 10));
+      unit(0xDC00 + (v & 0x3FF));
     } else {
-      o << '0';
+      unit(static_cast<unsigned>(c));
     }
   }
-  o << " ]\n/ToUnicode " << unicode << " 0 R >>\n";
+  return out;
+}
+
+// The map from the codes of a face's font (two bytes, the glyph numbers of
+// the page) to the texts they stand for.
+std::string to_unicode(const walk::FaceUse& use) {
+  StringOut s;
+  s << "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  std::vector<std::pair<int, std::string>> entries;
+  for (std::size_t k = 0; k < use.glyphs.size(); ++k)
+    if (!use.glyphs[k].text.empty())
+      entries.emplace_back(static_cast<int>(k + 1), utf16_hex(use.glyphs[k].text));
+  // At most 100 entries to a block.
+  for (std::size_t i = 0; i < entries.size(); i += 100) {
+    const std::size_t n = std::min<std::size_t>(100, entries.size() - i);
+    s << static_cast<int>(n) << " beginbfchar\n";
+    for (std::size_t k = i; k < i + n; ++k) {
+      char code[8];
+      std::snprintf(code, sizeof code, "<%04X> ", static_cast<unsigned>(entries[k].first));
+      s << std::string_view(code, 7) << '<' << entries[k].second << ">\n";
+    }
+    s << "endbfchar\n";
+  }
+  s << "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return s.str();
+}
+
+// The objects of a face's font, its subset `sub`; returns the Type 0 font's
+// object.
+int write_font(Pdf& pdf, Out& o, const walk::FaceUse& use, const faces::Face::Subset& sub) {
+  const faces::Face& f = *use.face;
+  const std::string name = subset_tag(sub.data) + f.postscript_name;
+  // Code k shows glyph new_gids[k - 1] of the subset.
+  std::string map(2 * (use.glyphs.size() + 1), '\0');
+  for (std::size_t k = 0; k < sub.new_gids.size(); ++k) {
+    map[2 * (k + 1)] = static_cast<char>(sub.new_gids[k] >> 8);
+    map[2 * (k + 1) + 1] = static_cast<char>(sub.new_gids[k] & 0xFF);
+  }
+  const int file = pdf.reserve(), cid_map = pdf.reserve(), unicode = pdf.reserve(),
+            descriptor = pdf.reserve(), cid_font = pdf.reserve(), font = pdf.reserve();
+  {
+    StringOut d;
+    d << "<< /Length1 " << sub.data.size();
+    pdf.stream(file, d.str(), sub.data, true);
+  }
+  pdf.stream(cid_map, "<<", map, true);
+  pdf.stream(unicode, "<<", to_unicode(use), true);
+  // The flags: fixed pitch, serif, symbolic (the glyphs are not those of
+  // the standard Latin set), italic.
+  const int flags = (f.fixed_pitch ? 1 : 0) |
+                    (f.family.find("Serif") != std::string::npos ? 2 : 0) | 4 |
+                    (f.chosen.italic ? 64 : 0);
+  pdf.begin(descriptor);
+  o << "<< /Type /FontDescriptor /FontName /" << name << " /FontFamily ";
+  put_hex(o, f.family);
+  o << " /FontWeight " << f.weight << " /FontStretch /Normal /Flags " << flags << "\n/FontBBox [";
+  for (int i = 0; i < 4; ++i) {
+    if (i) o << ' ';
+    o.num(f.bbox[i] * 1000, 0);
+  }
+  o << "] /ItalicAngle ";
+  o.num(f.italic_angle, 2) << " /Ascent ";
+  o.num(f.ascent * 1000, 0) << " /Descent ";
+  o.num(-f.descent * 1000, 0) << " /CapHeight ";
+  o.num(f.cap_height * 1000, 0) << " /StemV " << (f.weight >= 600 ? 140 : 80) << "\n/FontFile2 "
+                                << file << " 0 R >>\n";
+  pdf.end();
+  pdf.begin(cid_font);
+  o << "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" << name
+    << "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+    << "\n/FontDescriptor " << descriptor << " 0 R /CIDToGIDMap " << cid_map
+    << " 0 R /DW 0\n/W [1 [";
+  for (std::size_t k = 0; k < use.glyphs.size(); ++k) {
+    o << (k % 16 ? " " : "\n");
+    o.num(pdf_width(f, use.glyphs[k].gid), 2);
+  }
+  o << "]] >>\n";
+  pdf.end();
+  pdf.begin(font);
+  o << "<< /Type /Font /Subtype /Type0 /BaseFont /" << name
+    << " /Encoding /Identity-H\n/DescendantFonts [" << cid_font << " 0 R] /ToUnicode " << unicode
+    << " 0 R >>\n";
   pdf.end();
   return font;
 }
@@ -184,12 +200,12 @@ int write_font(Pdf& pdf, Out& o, const FontUse& use, int unicode) {
 bool write_pdf(const Picture& pic, std::ostream& stream) {
   StreamOut o(stream);
   Pdf pdf(o);
-  const int w = std::max(1, pic.width), h = std::max(1, pic.height);
-  const std::vector<FontUse> fonts = fonts_of(pic);
-  const std::vector<MarkerKey> markers = markers_of(pic);
+  const walk::Survey s = walk::survey(pic);
+  std::vector<bool> embedded;
+  const std::vector<faces::Face::Subset> subsets = subsets_of(s, embedded);
   const int catalog = pdf.reserve(), pages = pdf.reserve(), page = pdf.reserve(),
             content = pdf.reserve(), length = pdf.reserve();
-  o << "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  o << "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
   // The page's content, compressed as it is written.
   pdf.begin(content);
   o << "<< /Length " << length << " 0 R /Filter /FlateDecode >>\nstream\n";
@@ -197,8 +213,8 @@ bool write_pdf(const Picture& pic, std::ostream& stream) {
   bool ok = true;
   {
     DeflateOut z(o);
-    z << "1 0 0 -1 0 " << h << " cm\n";
-    write_content(z, pic, true, markers);
+    z << "1 0 0 -1 0 " << s.height << " cm\n";
+    write_content(z, pic, s, embedded, true);
     ok = z.finish();
   }
   const std::uint64_t size = o.written() - start;
@@ -207,29 +223,23 @@ bool write_pdf(const Picture& pic, std::ostream& stream) {
   pdf.begin(length);
   o << static_cast<std::size_t>(size) << '\n';
   pdf.end();
-  std::vector<int> marker_fonts;
-  for (std::size_t i = 0; i < markers.size(); i += MarksPerFont) {
-    const auto from = markers.begin() + static_cast<std::ptrdiff_t>(i);
-    const std::vector<MarkerKey> some(
-        from, from + static_cast<std::ptrdiff_t>(
-                         std::min<std::size_t>(MarksPerFont, markers.size() - i)));
-    marker_fonts.push_back(write_marker_font(pdf, o, some));
-  }
-  std::vector<int> font_objects;
-  if (!fonts.empty()) {
-    const int unicode = pdf.reserve();
-    pdf.stream(unicode, "<<", to_unicode);
-    for (const FontUse& f : fonts) font_objects.push_back(write_font(pdf, o, f, unicode));
-  }
+  std::vector<int> forms;
+  for (const walk::MarkerKind& k : s.markers) forms.push_back(write_marker_form(pdf, k));
+  std::vector<int> fonts;
+  for (std::size_t i = 0; i < s.faces.size(); ++i)
+    fonts.push_back(embedded[i] ? write_font(pdf, o, s.faces[i], subsets[i]) : 0);
   pdf.begin(page);
-  o << "<< /Type /Page /Parent " << pages << " 0 R /MediaBox [0 0 " << w << ' ' << h
+  o << "<< /Type /Page /Parent " << pages << " 0 R /MediaBox [0 0 " << s.width << ' ' << s.height
     << "] /Contents " << content << " 0 R\n/Resources << /ProcSet [/PDF /Text]";
-  if (!fonts.empty() || !marker_fonts.empty()) {
-    o << " /Font <<";
+  if (std::any_of(fonts.begin(), fonts.end(), [](int n) { return n > 0; })) {
+    o << "\n/Font <<";
     for (std::size_t i = 0; i < fonts.size(); ++i)
-      o << " /F" << fonts[i].face->id << ' ' << font_objects[i] << " 0 R";
-    for (std::size_t i = 0; i < marker_fonts.size(); ++i)
-      o << " /Mk" << i << ' ' << marker_fonts[i] << " 0 R";
+      if (fonts[i]) o << " /F" << s.faces[i].face->id << ' ' << fonts[i] << " 0 R";
+    o << " >>";
+  }
+  if (!forms.empty()) {
+    o << "\n/XObject <<";
+    for (std::size_t i = 0; i < forms.size(); ++i) o << " /M" << i << ' ' << forms[i] << " 0 R";
     o << " >>";
   }
   o << " >> >>\n";

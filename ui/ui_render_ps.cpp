@@ -1,12 +1,13 @@
 // PostScript and EPS: one page in PostScript language level 2, with the
 // short names of the page content defined in a dictionary of the file's
-// own, each marker symbol a glyph of a Type 3 font of marks shown at every
-// point, and the texts in Type 3 fonts made of the outlines of the glyphs
-// they use.
+// own; each marker kind a procedure called at every point, each face a
+// Type 42 font: the subset of the glyphs the page uses, whose glyph names
+// say the texts they stand for, shown through encodings of 255 glyphs each.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "ui/ui_render_vector_internal.h"
 
@@ -35,117 +36,169 @@ const char* const prolog =
     "/RG { setrgbcolor } bind def\n"
     "end\n";
 
-// The procedures of a Type 3 font whose CharData holds, for each glyph's
-// name, its advance, its box and the procedure that draws it.
-const char* const build =
-    "/BuildGlyph { exch /CharData get exch 2 copy known not { pop /.notdef } if get\n"
-    "  dup 0 5 getinterval aload pop 0 5 1 roll setcachedevice 5 get exec } bind def\n"
-    "/BuildChar { 1 index /Encoding get exch get 1 index /BuildGlyph get exec } bind def\n";
-
-// A path of font units (y downwards) as the operators of a glyph procedure
-// (y upwards).
-void glyph_path(Out& o, const Path& path) {
-  for (const PathOp& op : path) {
-    int n = op.kind == PathOp::Curve ? 3 : op.kind == PathOp::Close ? 0 : 1;
-    for (int k = 0; k < n; ++k) {
-      o.pos(op.p[k].x) << ' ';
-      o.pos(-op.p[k].y) << ' ';
-    }
-    o << (op.kind == PathOp::Move    ? "moveto\n"
-          : op.kind == PathOp::Line  ? "lineto\n"
-          : op.kind == PathOp::Curve ? "curveto\n"
-                                     : "closepath\n");
-  }
+// The big-endian numbers of a font's bytes.
+unsigned u16(const std::string& d, std::size_t at) {
+  return at + 2 <= d.size() ? static_cast<unsigned>(static_cast<unsigned char>(d[at]) << 8 |
+                                                    static_cast<unsigned char>(d[at + 1]))
+                            : 0;
+}
+unsigned long u32(const std::string& d, std::size_t at) {
+  return static_cast<unsigned long>(u16(d, at)) << 16 | u16(d, at + 2);
 }
 
-void define_font(Out& o, const FontUse& use) {
-  const Face& f = *use.face;
-  const GlyphBox box = glyph_box(use);
-  o << "%%BeginResource: font " << f.name << "\n";
-  o << "10 dict begin\n/FontType 3 def\n/FontMatrix [0.001 0 0 0.001 0 0] def\n";
-  o << "/FontBBox [";
-  put_box(o, box.x0, box.y0, box.x1, box.y1) << "] def\n";
-  o << "/Encoding 256 array def\n0 1 255 { Encoding exch /.notdef put } for\n";
-  int count = 0;
-  for (int c = 0; c < 256; ++c) {
-    if (!use.used[static_cast<std::size_t>(c)]) continue;
-    o << "Encoding " << c << " /c" << c << " put\n";
-    ++count;
+// Where the strings of a Type 42 font's sfnts are cut: each string (of at
+// most 65534 bytes) begins at a table or, within the glyph table, at a
+// glyph.
+std::vector<std::size_t> sfnts_cuts(const std::string& d) {
+  constexpr std::size_t Most = 65534;
+  std::vector<std::size_t> bounds;  // where a string may begin
+  std::size_t glyf = 0, glyf_len = 0, loca = 0, loca_len = 0;
+  bool long_loca = false;
+  for (unsigned i = 0; i < u16(d, 4); ++i) {
+    const std::size_t e = 12 + 16 * static_cast<std::size_t>(i);
+    const unsigned long tag = u32(d, e), off = u32(d, e + 8), len = u32(d, e + 12);
+    bounds.push_back(off);
+    if (tag == 0x676C7966ul) {  // glyf
+      glyf = off;
+      glyf_len = len;
+    } else if (tag == 0x6C6F6361ul) {  // loca
+      loca = off;
+      loca_len = len;
+    } else if (tag == 0x68656164ul) {  // head
+      long_loca = u16(d, off + 50) != 0;
+    }
   }
-  // Each glyph: its advance, its box and its outline.
-  o << "/CharData " << (count + 1) << " dict def\nCharData begin\n/.notdef [0 0 0 0 0 {}] def\n";
-  for (int c = 0; c < 256; ++c) {
-    if (!use.used[static_cast<std::size_t>(c)]) continue;
-    const Glyph& g = f.glyphs[static_cast<std::size_t>(c)];
-    o << "/c" << c << " [";
-    o.pos(g.advance) << ' ';
-    put_box(o, g.x0, -g.y1, g.x1, -g.y0) << " {\n";
-    glyph_path(o, g.outline);
-    if (!g.outline.empty()) o << "fill\n";
-    o << "} bind] def\n";
+  const std::size_t entry = long_loca ? 4 : 2;
+  for (std::size_t at = loca; glyf && at + entry <= std::min(d.size(), loca + loca_len);
+       at += entry) {
+    const unsigned long off = long_loca ? u32(d, at) : 2ul * u16(d, at);
+    if (off > glyf_len) break;
+    bounds.push_back(glyf + off);
   }
-  o << "end\n"
-    << build << "currentdict end\n/" << f.name << " exch definefont pop\n%%EndResource\n";
+  bounds.push_back(d.size());
+  std::sort(bounds.begin(), bounds.end());
+  std::vector<std::size_t> cuts;
+  std::size_t from = 0, last = 0;
+  for (std::size_t b : bounds) {
+    if (b - from > Most && last > from) {
+      cuts.push_back(last);
+      from = last;
+    }
+    last = b;
+  }
+  return cuts;
 }
 
-// A Type 3 font of marks, TvMarks<n>: one glyph for each kind of them
-// (codes from 33), drawn in page units around its origin, advancing by
-// nothing.
-void define_marker_font(Out& o, int n, const std::vector<MarkerKey>& markers) {
-  const std::size_t first = static_cast<std::size_t>(n) * MarksPerFont,
-                    last = std::min(markers.size(), first + MarksPerFont);
-  double box = 0;
-  for (std::size_t i = first; i < last; ++i) box = std::max(box, markers[i].size / 2.0 + 1);
-  o << "%%BeginResource: font TvMarks" << n << "\n10 dict begin\n/FontType 3 def\n"
-    << "/FontMatrix [1 0 0 1 0 0] def\n/FontBBox [";
-  o.num(-std::ceil(box), 0) << ' ';
-  o.num(-std::ceil(box), 0) << ' ';
-  o.num(std::ceil(box), 0) << ' ';
-  o.num(std::ceil(box), 0) << "] def\n";
-  o << "/Encoding 256 array def\n0 1 255 { Encoding exch /.notdef put } for\n";
-  for (std::size_t i = first; i < last; ++i)
-    o << "Encoding " << marker_code(static_cast<int>(i)) << " /m" << i << " put\n";
-  o << "/CharData " << (last - first + 1)
-    << " dict def\nCharData begin\n/.notdef [0 0 0 0 0 {}] def\n";
-  for (std::size_t i = first; i < last; ++i) {
-    const MarkerShape m = marker_shape(markers[i].symbol, markers[i].size, markers[i].solid);
-    const double r = markers[i].size / 2.0 + 1;
-    o << "/m" << i << " [0 ";
-    o.num(-r, 3) << ' ';
-    o.num(-r, 3) << ' ';
-    o.num(r, 3) << ' ';
-    o.num(r, 3) << " {\n";
-    // A glyph is drawn with the stroke adjustment off; the page's (TvSA) is
-    // taken up, so that an outline is drawn as it would be on the page.
-    if (m.stroked) o << "1 setlinewidth [] 0 setdash TvSA setstrokeadjust\n";
-    for (const PathOp& op : m.path) {
-      const int k = op.kind == PathOp::Curve ? 3 : op.kind == PathOp::Close ? 0 : 1;
-      for (int j = 0; j < k; ++j) {
-        o.num(op.p[j].x, 4) << ' ';
-        o.num(op.p[j].y, 4) << ' ';
-      }
-      o << (op.kind == PathOp::Move    ? "moveto\n"
-            : op.kind == PathOp::Line  ? "lineto\n"
-            : op.kind == PathOp::Curve ? "curveto\n"
-                                       : "closepath\n");
+void put_sfnts(Out& o, const std::string& d) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::vector<std::size_t> cuts = sfnts_cuts(d);
+  cuts.push_back(d.size());
+  o << "/sfnts [\n";
+  std::size_t from = 0;
+  for (std::size_t to : cuts) {
+    o << '<';
+    for (std::size_t i = from; i < to; ++i) {
+      const unsigned char c = static_cast<unsigned char>(d[i]);
+      o << digits[c >> 4] << digits[c & 15];
+      if ((i - from) % 36 == 35) o << '\n';
     }
-    o << (m.stroked ? "stroke\n" : "fill\n") << "} bind] def\n";
+    // The byte that early interpreters took off each string.
+    o << "00>\n";
+    from = to;
   }
-  o << "end\n"
-    << build << "currentdict end\n/TvMarks" << n << " exch definefont pop\n%%EndResource\n";
+  o << "] def\n";
+}
+
+// A glyph's name: what its text is by the names of the Adobe Glyph List
+// (uniXXXX, uXXXXX, joined for several code points), made unique with the
+// glyph's number; a glyph that stands for no text is g<number>.
+std::string glyph_name(const std::u32string& text, int number, bool taken) {
+  if (text.empty() || text.size() > 16) return "g" + std::to_string(number);
+  bool all_bmp = std::all_of(text.begin(), text.end(),
+                             [](char32_t c) { return c < 0x10000 && (c < 0xD800 || c > 0xDFFF); });
+  std::string name = all_bmp ? "uni" : "";
+  char b[12];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (all_bmp) {
+      std::snprintf(b, sizeof b, "%04X", static_cast<unsigned>(text[i]));
+    } else {
+      std::snprintf(b, sizeof b, "%su%04X", i ? "_" : "", static_cast<unsigned>(text[i]));
+    }
+    name += b;
+  }
+  if (taken) name += "." + std::to_string(number);
+  return name;
+}
+
+// The Type 42 font of a face's subset, and its encodings (fonts of their
+// own, sharing its glyphs) of 255 glyphs each: F<id>-<k> selects the k-th.
+void define_font(Out& o, const walk::FaceUse& use, const faces::Face::Subset& sub) {
+  const faces::Face& f = *use.face;
+  const int count = static_cast<int>(use.glyphs.size());
+  const int fonts = count == 0 ? 1 : font_of_number(count) + 1;
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (int k = 1; k <= count; ++k) {
+    std::string n = glyph_name(use.glyphs[static_cast<std::size_t>(k - 1)].text, k, false);
+    if (seen.count(n)) n = glyph_name(use.glyphs[static_cast<std::size_t>(k - 1)].text, k, true);
+    seen.insert(n);
+    names.push_back(n);
+  }
+  auto font_name = [&](int k) { return subset_tag(sub.data, k) + f.postscript_name; };
+  auto encoding = [&](int chunk) {
+    o << "/Encoding 256 array\n0 1 255 { 1 index exch /.notdef put } for\n";
+    for (int k = chunk * GlyphsPerFont + 1; k <= std::min(count, (chunk + 1) * GlyphsPerFont); ++k)
+      o << "dup " << code_of_number(k) << " /" << names[static_cast<std::size_t>(k - 1)]
+        << " put\n";
+    o << "readonly def\n";
+  };
+  o << "%%BeginResource: font " << font_name(0) << "\n12 dict begin\n/FontName /" << font_name(0)
+    << " def\n/FontType 42 def\n/PaintType 0 def\n/FontMatrix [1 0 0 1 0 0] def\n/FontBBox [";
+  for (int i = 0; i < 4; ++i) {
+    if (i) o << ' ';
+    o.num(f.bbox[i], 4);
+  }
+  o << "] def\n";
+  encoding(0);
+  o << "/CharStrings " << (count + 1) << " dict dup begin\n/.notdef 0 def\n";
+  for (int k = 1; k <= count; ++k)
+    o << '/' << names[static_cast<std::size_t>(k - 1)] << ' '
+      << static_cast<int>(sub.new_gids[static_cast<std::size_t>(k - 1)]) << " def\n";
+  o << "end readonly def\n";
+  put_sfnts(o, sub.data);
+  o << "FontName currentdict end definefont pop\n%%EndResource\n";
+  for (int chunk = 1; chunk < fonts; ++chunk) {
+    o << "%%BeginResource: font " << font_name(chunk) << "\n/" << font_name(0)
+      << " findfont dup length dict begin\n{ 1 index /FID ne { def } { pop pop } ifelse } forall\n"
+      << "/FontName /" << font_name(chunk) << " def\n";
+    encoding(chunk);
+    o << "FontName currentdict end definefont pop\n%%EndResource\n";
+  }
+  o << "TvDict begin\n";
+  for (int chunk = 0; chunk < fonts; ++chunk)
+    o << "/F" << f.id << '-' << chunk << " { /" << font_name(chunk) << " 1 selectfont } bind def\n";
+  o << "end\n";
+}
+
+// The procedure of a marker kind, M<n>: its outline around the point on the
+// stack, filled, or stroked with the line the page sets for it.
+void define_marker(Out& o, std::size_t n, const walk::MarkerKind& k) {
+  o << "/M" << n << " { moveto\n";
+  put_path(o, k.shape.path, ps_steps, 4);
+  o << (k.shape.stroked ? "stroke" : "fill") << " } bind def\n";
 }
 
 }  // namespace
 
 bool write_postscript(const Picture& pic, std::ostream& stream, bool eps) {
   StreamOut o(stream);
-  const int w = std::max(1, pic.width), h = std::max(1, pic.height);
-  const std::vector<FontUse> fonts = fonts_of(pic);
-  const std::vector<MarkerKey> markers = markers_of(pic);
-  const auto box = ink_box(pic);
+  const walk::Survey s = walk::survey(pic);
+  const int w = s.width, h = s.height;
+  std::vector<bool> embedded;
+  const std::vector<faces::Face::Subset> subsets = subsets_of(s, embedded);
   // The box of the ink, upwards from the page's lower left corner.
   auto bbox = [&](bool hires) {
-    double x0 = box[0], y0 = h - box[3], x1 = box[2], y1 = h - box[1];
+    const double x0 = s.ink[0], y0 = h - s.ink[3], x1 = s.ink[2], y1 = h - s.ink[1];
     if (hires) {
       o.num(x0, 2) << ' ';
       o.num(y0, 2) << ' ';
@@ -169,24 +222,17 @@ bool write_postscript(const Picture& pic, std::ostream& stream, bool eps) {
   if (!eps)
     o << "/setpagedevice where { pop << /PageSize [" << w << ' ' << h
       << "] >> setpagedevice } if\n";
-  for (const FontUse& f : fonts) define_font(o, f);
-  for (std::size_t i = 0; i < markers.size(); i += MarksPerFont)
-    define_marker_font(o, marker_font(static_cast<int>(i)), markers);
-  // The mark of each kind at a point: M<number> with the point on the stack.
+  for (std::size_t i = 0; i < s.faces.size(); ++i)
+    if (embedded[i]) define_font(o, s.faces[i], subsets[i]);
   o << "TvDict begin\n";
-  for (std::size_t i = 0; i < markers.size(); ++i) {
-    char show[48];
-    const int n = std::snprintf(show, sizeof show, "/M%zu { moveto (\\%03o) show } bind def\n", i,
-                                marker_code(static_cast<int>(i)));
-    o << std::string_view(show, static_cast<std::size_t>(std::max(n, 0)));
-  }
+  for (std::size_t i = 0; i < s.markers.size(); ++i) define_marker(o, i, s.markers[i]);
   o << "end\n%%EndSetup\n%%Page: 1 1\n%%BeginPageSetup\n";
   if (!eps) o << "%%PageMedia: page\n";
   o << "%%PageBoundingBox: ";
   bbox(false);
-  o << "%%EndPageSetup\nTvDict begin\n/TvSA currentstrokeadjust def\nq 1 0 0 -1 0 " << h
+  o << "%%EndPageSetup\nTvDict begin\nq 1 0 0 -1 0 " << h
     << " cm\n0 setlinecap 0 setlinejoin 10 setmiterlimit\n";
-  write_content(o, pic, false, markers);
+  write_content(o, pic, s, embedded, false);
   o << "Q\nend\nshowpage\n%%Trailer\n%%EOF\n";
   return o.flush();
 }

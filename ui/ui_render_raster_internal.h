@@ -4,8 +4,10 @@
 // the renderer.
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointF>
 
 #include <algorithm>
@@ -14,7 +16,9 @@
 #include <span>
 #include <vector>
 
+#include "ui/ui_faces.h"
 #include "ui/ui_graphics_internal.h"
+#include "ui/ui_shapes.h"
 
 namespace ui::detail::raster {
 
@@ -82,6 +86,11 @@ void set_skip_hidden(bool on);
 
 QColor qcolour(std::uint32_t c);
 
+// The screen's face of a text laid out by the kit's one layout, at its
+// pixel size; a code point the face lacks shows the face's missing glyph,
+// no other face's glyph.
+QFont screen_font(const faces::TextLayout& t);
+
 // Far-away coordinates are held within a range the rasteriser handles; only
 // parts far outside any image move.
 inline QPointF held(const QPointF& p) {
@@ -146,6 +155,10 @@ void polyline_runs(const QImage& img, const Primitive& p, Runs& out, const Band*
 
 // ---------------------------------------------------------------------------
 // Marks (ui_render_raster_marks.cpp)
+
+// A shape of the kit's table (ui_shapes.h) as the painter's path, moved
+// to (cx, cy).
+QPainterPath painter_path(const shapes::Path& path, double cx = 0, double cy = 0);
 
 // The outline of a marker symbol drawn with the painter, centred on
 // (cx, cy), in colour c.

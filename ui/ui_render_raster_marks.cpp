@@ -23,57 +23,31 @@
 
 namespace ui::detail::raster {
 
-namespace {
+namespace {}  // namespace
 
-// The outline of a marker symbol of size s centred on (cx, cy); `lines` is
-// set for the symbols that are strokes only (plus, cross).
-QPainterPath marker_path(int symbol, double cx, double cy, double s, bool& lines) {
-  QPainterPath path;
-  double r = s / 2.0;
-  lines = false;
-  switch (symbol) {
-    case 222:
-      path.addRect(cx - r, cy - r, s, s);
-      break;
-    case 223:
-      path.moveTo(cx, cy - r);
-      path.lineTo(cx + r, cy + r);
-      path.lineTo(cx - r, cy + r);
-      path.closeSubpath();
-      break;
-    case 224:
-      path.moveTo(cx, cy - r);
-      path.lineTo(cx + r, cy);
-      path.lineTo(cx, cy + r);
-      path.lineTo(cx - r, cy);
-      path.closeSubpath();
-      break;
-    case 225:
-      lines = true;
-      path.moveTo(cx - r, cy);
-      path.lineTo(cx + r, cy);
-      path.moveTo(cx, cy - r);
-      path.lineTo(cx, cy + r);
-      break;
-    case 226:
-      lines = true;
-      path.moveTo(cx - r, cy - r);
-      path.lineTo(cx + r, cy + r);
-      path.moveTo(cx - r, cy + r);
-      path.lineTo(cx + r, cy - r);
-      break;
-    case 227:
-      path.moveTo(cx - r, cy - r);
-      path.lineTo(cx + r, cy - r);
-      path.lineTo(cx, cy + r);
-      path.closeSubpath();
-      break;
-    default:
-      path.addEllipse(QPointF(cx, cy), r, r);
-      break;
+QPainterPath painter_path(const shapes::Path& path, double cx, double cy) {
+  QPainterPath out;
+  for (const shapes::PathOp& op : path) {
+    auto at = [&](int k) { return QPointF(cx + op.p[k].x, cy + op.p[k].y); };
+    switch (op.kind) {
+      case shapes::PathOp::Move:
+        out.moveTo(at(0));
+        break;
+      case shapes::PathOp::Line:
+        out.lineTo(at(0));
+        break;
+      case shapes::PathOp::Curve:
+        out.cubicTo(at(0), at(1), at(2));
+        break;
+      case shapes::PathOp::Close:
+        out.closeSubpath();
+        break;
+    }
   }
-  return path;
+  return out;
 }
+
+namespace {
 
 // The mask of a marker drawn antialiased into an image of its own.
 MarkerMask make_mask(int symbol, int size_px, int fill) {
@@ -457,16 +431,15 @@ void blend_stretch(uchar* bits, qsizetype stride, std::uint32_t colour, int y, i
 }  // namespace
 
 void draw_marker_shape(QPainter& qp, const Primitive& p, double cx, double cy, const QColor& c) {
-  bool lines = false;
-  QPainterPath path = marker_path(p.marker, cx, cy, p.marker_size, lines);
-  if (p.fill == FillSolid && !lines) {
-    qp.setPen(Qt::NoPen);
-    qp.setBrush(c);
-  } else {
+  const shapes::MarkerShape m = shapes::marker_shape(p.marker, p.marker_size, p.fill == FillSolid);
+  if (m.stroked) {
     qp.setPen(QPen(c, 1.0));
     qp.setBrush(Qt::NoBrush);
+  } else {
+    qp.setPen(Qt::NoPen);
+    qp.setBrush(c);
   }
-  qp.drawPath(path);
+  qp.drawPath(painter_path(m.path, cx, cy));
 }
 
 const MarkerMask& mask_of(const Primitive& p) {

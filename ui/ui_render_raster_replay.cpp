@@ -4,18 +4,27 @@
 // over the band is painted when painting one band of columns.
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
 
+#include "ui/ui_faces.h"
 #include "ui/ui_render_raster_internal.h"
-#include "ui/ui_text_model.h"
 
 namespace ui::detail::raster {
 
 QColor qcolour(std::uint32_t c) { return QColor(red_of(c), green_of(c), blue_of(c)); }
+
+QFont screen_font(const faces::TextLayout& t) {
+  const faces::Choice& c = t.face->chosen;
+  QFont f(QString::fromLatin1(c.family));
+  f.setPixelSize(static_cast<int>(t.em));
+  f.setBold(c.bold);
+  f.setItalic(c.italic);
+  f.setStyleStrategy(QFont::NoFontMerging);
+  return f;
+}
 
 namespace {
 
@@ -34,40 +43,6 @@ Qt::PenStyle pen_style(int line_type) {
     default:
       return line_type < 0 ? Qt::NoPen : Qt::DashLine;
   }
-}
-
-QString font_family_name(int code) {
-  switch (code) {
-    case 102:
-      return QStringLiteral("DejaVu Sans");
-    case 103:
-      return QStringLiteral("DejaVu Serif");
-    case 104:
-      return QStringLiteral("DejaVu Sans");
-    default:
-      return QStringLiteral("DejaVu Sans Mono");
-  }
-}
-
-QFont make_font(const Primitive& p) {
-  QFont f(font_family_name(p.font_family));
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(p.char_height))));
-  f.setBold(p.font_style & 1);
-  f.setItalic(p.font_style & 2);
-  f.setUnderline(p.font_style & 4);
-  QFontMetricsF fm(f);
-  double avg = fm.averageCharWidth();
-  if (avg > 0.0 && p.char_width > 0.f) {
-    int stretch = static_cast<int>(std::lround(100.0 * p.char_width / avg));
-    f.setStretch(std::clamp(stretch, 1, 4000));
-  }
-  return f;
-}
-
-// A text as the screen shows it (the kit's one text model).
-QString to_qstring(const std::string& s) {
-  const std::u32string u = text_model::shown(s);
-  return QString::fromUcs4(u.data(), static_cast<qsizetype>(u.size()));
 }
 
 void paint_runs(QPainter& qp, const Runs& runs) {
@@ -153,38 +128,33 @@ QRectF rect_of(const Primitive& p) {
 }
 
 void paint_arrow(QPainter& qp, const Primitive& p) {
-  QPointF a(p.pts[0].x, p.pts[0].y), b(p.pts[1].x, p.pts[1].y);
-  QPainterPath path;
-  path.moveTo(held(a));
-  path.lineTo(held(b));
-  double dx = a.x() - b.x(), dy = a.y() - b.y(), len = std::hypot(dx, dy);
-  if (len > 0.0) {
-    // An open head: two strokes of 10 pixels at 25 degrees to the shaft.
-    double ux = dx / len, uy = dy / len, hl = std::min(10.0, len), ca = std::cos(0.436),
-           sa = std::sin(0.436);
-    QPointF h1(b.x() + hl * (ux * ca - uy * sa), b.y() + hl * (ux * sa + uy * ca));
-    QPointF h2(b.x() + hl * (ux * ca + uy * sa), b.y() + hl * (-ux * sa + uy * ca));
-    path.moveTo(held(h1));
-    path.lineTo(held(b));
-    path.lineTo(held(h2));
-  }
   qp.setBrush(Qt::NoBrush);
-  qp.drawPath(path);
+  const QPointF a = held(p.pts[0]), b = held(p.pts[1]);
+  qp.drawPath(
+      painter_path(shapes::arrow_path({static_cast<float>(a.x()), static_cast<float>(a.y())},
+                                      {static_cast<float>(b.x()), static_cast<float>(b.y())})));
 }
 
+// A text as the kit lays it out (ui_faces.h): the glyphs from the start of
+// its baseline, the whole widened by the layout's stretch, the opaque cell
+// under it and the underline over it.
 void paint_text(QPainter& qp, const Primitive& p) {
-  QFont f = make_font(p);
-  qp.setFont(f);
-  QFontMetricsF fm(f);
-  QString s = to_qstring(p.text);
-  double tw = fm.horizontalAdvance(s);
-  double dx = p.align == 1 ? -tw / 2 : (p.align == 2 ? -tw : 0.0);
-  // The point is the middle of the character cell's height.
-  double dy = (fm.ascent() - fm.descent()) / 2.0;
+  faces::TextLayout t;
+  if (!faces::layout(p, t)) return;
+  const QString s = QString::fromUcs4(t.text.data(), static_cast<qsizetype>(t.text.size()));
   qp.translate(held(QPointF(p.pts[0].x, p.pts[0].y)));
   if (p.angle != 0.f) qp.rotate(-p.angle);
-  if (p.font_style & 8) qp.fillRect(QRectF(dx, dy - fm.ascent(), tw, fm.height()), Qt::white);
-  qp.drawText(QPointF(dx, dy), s);
+  auto band = [&](double top, double bottom) {
+    return QRectF(t.start, t.baseline + top, t.width, bottom - top);
+  };
+  if (t.opaque) qp.fillRect(band(t.cell_top, t.cell_bottom), Qt::white);
+  qp.save();
+  qp.translate(t.start, t.baseline);
+  qp.scale(t.stretch, 1.0);
+  qp.setFont(screen_font(t));
+  qp.drawText(QPointF(0, 0), s);
+  qp.restore();
+  if (t.underline) qp.fillRect(band(t.underline_top, t.underline_bottom), qp.pen().color());
 }
 
 }  // namespace

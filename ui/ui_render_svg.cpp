@@ -1,7 +1,12 @@
-// SVG: the page in user units of one point; each glyph of the texts defined
-// once and placed with <use>, each mark an element of its own, the clip
-// rectangles defined once and shared by the primitives in a row that use
-// them.
+// SVG: the page in user units of one point, clipped to the picture; each
+// text a text element in the screen's face (named by its family, weight
+// and slant, at its size, widened as a whole, each character placed where
+// the screen places it), each clip rectangle defined once where it is
+// first used. The marks are paths of a few marks each, every mark a
+// subpath from its point: no references, for readers that stop at some
+// number of them (librsvg at half a million, fewer than the marks of a long
+// series), and few elements, which such readers draw faster; every reader
+// and editor keeps paths as they are.
 
 #include <algorithm>
 #include <cmath>
@@ -9,19 +14,39 @@
 
 #include "ui/ui_internal.h"
 #include "ui/ui_render_vector_internal.h"
+#include "ui/ui_text_model.h"
 
 namespace ui::detail::vector {
 
 namespace {
 
-class Svg {
+class Svg final : public walk::Sink {
  public:
-  Svg(Out& o, const Picture& pic) : o_(o), pic_(pic) {}
+  Svg(Out& o, const walk::Survey& s) : o_(o), s_(s) {}
 
-  void write();
+  void begin();
+  void end();
+  void clip(const walk::Clip& c) override;
+  void fill(const Path& path, std::uint32_t colour) override {
+    o_ << "<path fill=\"";
+    put_colour(colour);
+    o_ << '"';
+    path_data(path);
+    o_ << "/>\n";
+  }
+  void stroke(const Path& path, std::uint32_t colour, const walk::Stroke& s) override {
+    o_ << "<path";
+    stroke_attributes(colour, s);
+    path_data(path);
+    o_ << "/>\n";
+  }
+  void curve(std::span<const walk::Point100> pts, std::span<const std::size_t> starts,
+             std::uint32_t colour, const walk::Stroke& s) override;
+  void marks(std::size_t kind, std::span<const walk::Point100> at, std::uint32_t colour) override;
+  void text(const walk::TextItem& t) override;
 
  private:
-  void colour(std::uint32_t c) {
+  void put_colour(std::uint32_t c) {
     static const char hex[] = "0123456789abcdef";
     char b[8] = {'#'};
     const int v[3] = {red_of(c), green_of(c), blue_of(c)};
@@ -31,151 +56,84 @@ class Svg {
     }
     o_ << std::string_view(b, 7);
   }
-  void xy(GPoint p) {
-    o_.pos(held(p.x)) << ' ';
-    o_.pos(held(p.y));
+  void path_data(const Path& path) {
+    o_ << " d=\"";
+    put_path(o_, path, svg_ops, 2, false);
+    o_ << '"';
   }
-  void path_data(const Path& path);
-  // The paint attributes: a fill, or a stroke of the primitive's width and
-  // line type.
-  void paint(const Primitive& p, bool fill);
-  void stroke_attributes(std::uint32_t colour, double width, const std::vector<double>& dash);
-  void set_clip(const Clip& c);
-  void defs();
-  void draw(const Primitive& p);
-  void polyline(const Primitive& p);
-  void markers(const Primitive& p);
-  void text(const Primitive& p);
+  void stroke_attributes(std::uint32_t colour, const walk::Stroke& s);
+  void rect(double x0, double y0, double x1, double y1) {
+    o_ << "<rect x=\"";
+    o_.pos(walk::held(x0)) << "\" y=\"";
+    o_.pos(walk::held(y0)) << "\" width=\"";
+    o_.pos(walk::held(x1) - walk::held(x0)) << "\" height=\"";
+    o_.pos(walk::held(y1) - walk::held(y0)) << "\"/>";
+  }
 
   Out& o_;
-  const Picture& pic_;
-  std::vector<Clip> clips_;
-  std::vector<FontUse> fonts_;
-  Clip clip_;
+  const walk::Survey& s_;
+  std::vector<walk::Clip> clips_;
+  bool clipped_ = false;
 };
 
-void Svg::path_data(const Path& path) {
-  o_ << " d=\"";
-  bool first = true;
-  for (const PathOp& op : path) {
-    if (!first) o_ << ' ';
-    first = false;
-    switch (op.kind) {
-      case PathOp::Move:
-        o_ << "M ";
-        xy(op.p[0]);
-        break;
-      case PathOp::Line:
-        o_ << "L ";
-        xy(op.p[0]);
-        break;
-      case PathOp::Curve:
-        o_ << "C ";
-        xy(op.p[0]);
-        o_ << ' ';
-        xy(op.p[1]);
-        o_ << ' ';
-        xy(op.p[2]);
-        break;
-      case PathOp::Close:
-        o_ << 'Z';
-        break;
-    }
-  }
-  o_ << '"';
+void Svg::begin() {
+  o_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "width=\""
+     << s_.width << "pt\" height=\"" << s_.height << "pt\" viewBox=\"0 0 " << s_.width << ' '
+     << s_.height << "\" version=\"1.1\">\n";
+  // The picture's own clip, as the screen's edge cuts what runs past it.
+  o_ << "<defs><clipPath id=\"page\">";
+  rect(0, 0, s_.width, s_.height);
+  o_ << "</clipPath></defs>\n<g clip-path=\"url(#page)\">\n";
 }
 
-void Svg::stroke_attributes(std::uint32_t colour, double width, const std::vector<double>& dash) {
+void Svg::end() { o_ << "</g>\n</svg>\n"; }
+
+void Svg::clip(const walk::Clip& c) {
+  if (clipped_) o_ << "</g>\n";
+  clipped_ = c.on;
+  if (!c.on) return;
+  auto it = std::find(clips_.begin(), clips_.end(), c);
+  if (it == clips_.end()) {
+    o_ << "<defs><clipPath id=\"k" << clips_.size() << "\">";
+    rect(c.x0, c.y0, c.x1, c.y1);
+    o_ << "</clipPath></defs>\n";
+    clips_.push_back(c);
+    it = clips_.end() - 1;
+  }
+  o_ << "<g clip-path=\"url(#k" << static_cast<std::size_t>(it - clips_.begin()) << ")\">\n";
+}
+
+void Svg::stroke_attributes(std::uint32_t colour, const walk::Stroke& s) {
   o_ << " fill=\"none\" stroke=\"";
-  this->colour(colour);
+  put_colour(colour);
   o_ << "\" stroke-width=\"";
-  o_.num(width, 4) << "\" stroke-miterlimit=\"10\"";
-  if (!dash.empty()) {
+  o_.num(s.width, 4) << "\" stroke-miterlimit=\"10\"";
+  if (!s.dash.empty()) {
     o_ << " stroke-dasharray=\"";
-    for (std::size_t i = 0; i < dash.size(); ++i) {
+    for (std::size_t i = 0; i < s.dash.size(); ++i) {
       if (i) o_ << ',';
-      o_.num(dash[i], 4);
+      o_.num(s.dash[i], 4);
     }
     o_ << '"';
   }
 }
 
-void Svg::paint(const Primitive& p, bool fill) {
-  if (fill) {
-    o_ << " fill=\"";
-    colour(p.colour);
-    o_ << '"';
-  } else {
-    stroke_attributes(p.colour, p.line_width, dash_of(p.line_type, p.line_width));
-  }
+void Svg::curve(std::span<const walk::Point100> pts, std::span<const std::size_t> starts,
+                std::uint32_t colour, const walk::Stroke& s) {
+  o_ << "<path";
+  stroke_attributes(colour, s);
+  o_ << " d=\"";
+  put_curve(o_, pts, starts, svg_ops, false);
+  o_ << "\"/>\n";
 }
 
-void Svg::set_clip(const Clip& c) {
-  if (c == clip_) return;
-  if (clip_.on) o_ << "</g>\n";
-  clip_ = c;
-  if (c.on) {
-    const int k = static_cast<int>(std::find(clips_.begin(), clips_.end(), c) - clips_.begin());
-    o_ << "<g clip-path=\"url(#k" << k << ")\">\n";
-  }
-}
-
-void Svg::defs() {
-  for (const Primitive& p : pic_.prims) {
-    const Clip c = clip_of(p);
-    if (!p.xor_mode && c.on && std::find(clips_.begin(), clips_.end(), c) == clips_.end())
-      clips_.push_back(c);
-  }
-  fonts_ = fonts_of(pic_);
-  o_ << "<defs>\n";
-  for (std::size_t i = 0; i < clips_.size(); ++i) {
-    const Clip& c = clips_[i];
-    o_ << "<clipPath id=\"k" << i << "\"><rect x=\"";
-    o_.pos(c.x0) << "\" y=\"";
-    o_.pos(c.y0) << "\" width=\"";
-    o_.pos(c.x1 - c.x0) << "\" height=\"";
-    o_.pos(c.y1 - c.y0) << "\"/></clipPath>\n";
-  }
-  for (const FontUse& f : fonts_) {
-    for (int c = 0; c < 256; ++c) {
-      const Glyph& g = f.face->glyphs[static_cast<std::size_t>(c)];
-      if (!f.used[static_cast<std::size_t>(c)] || g.outline.empty()) continue;
-      o_ << "<path id=\"g" << f.face->id << '-' << c << '"';
-      path_data(g.outline);
-      o_ << "/>\n";
-    }
-  }
-  o_ << "</defs>\n";
-}
-
-void Svg::polyline(const Primitive& p) {
-  bool any = false;
-  polyline_points(p.pts, [&](long long x, long long y, bool start) {
-    if (!any) {
-      o_ << "<path";
-      paint(p, false);
-      o_ << " d=\"";
-    }
-    o_ << (start ? (any ? " M " : "M ") : " L ");
-    o_.hundredths(x) << ' ';
-    o_.hundredths(y);
-    any = true;
-  });
-  if (any) o_ << "\"/>\n";
-}
-
-// The marks are paths of a few marks each, every mark a subpath from its
-// point: no references, for readers that stop at some number of them
-// (librsvg at half a million, fewer than the marks of a long series), and
-// few elements, which such readers draw faster (and also only up to some
-// number). Marks of one colour painted together give the same picture as
+// The marks of one colour painted together give the same picture as
 // painted one by one.
-void Svg::markers(const Primitive& p) {
-  if (p.marker == 0) return;
-  const MarkerKey key = marker_key(p);
-  const MarkerShape shape = marker_shape(key.symbol, key.size, key.solid);
-  const double r = key.size / 2.0 + 1;
-  const double w = std::max(1, pic_.width), h = std::max(1, pic_.height);
+void Svg::marks(std::size_t kind, std::span<const walk::Point100> at, std::uint32_t colour) {
+  const walk::MarkerKind& k = s_.markers[kind];
+  const shapes::MarkerShape& shape = k.shape;
   // The symbol from its first point on, in steps; a circle in two arcs from
   // its rightmost point.
   StringOut steps;
@@ -183,152 +141,103 @@ void Svg::markers(const Primitive& p) {
   if (shape.circle) {
     StringOut d;
     d.num(2 * shape.radius, 4);
-    d.flush();
     steps << 'a';
     steps.num(shape.radius, 4) << ' ';
-    steps.num(shape.radius, 4) << " 0 1 0-" << d.text << " 0a";
+    steps.num(shape.radius, 4) << " 0 1 0-" << d.str() << " 0a";
     steps.num(shape.radius, 4) << ' ';
-    steps.num(shape.radius, 4) << " 0 1 0 " << d.text << " 0";
+    steps.num(shape.radius, 4) << " 0 1 0 " << d.str() << " 0z";
   } else if (!shape.path.empty()) {
     first = shape.path.front().p[0];
-    GPoint at = first;
-    for (std::size_t i = 1; i < shape.path.size(); ++i) {
-      const PathOp& op = shape.path[i];
-      if (op.kind == PathOp::Close) {
-        steps << 'z';
-        at = first;
-        continue;
-      }
-      steps << (op.kind == PathOp::Move ? 'm' : 'l');
-      steps.num(op.p[0].x - at.x, 4) << ' ';
-      steps.num(op.p[0].y - at.y, 4);
-      at = op.p[0];
-    }
+    const Path rest(shape.path.begin() + 1, shape.path.end());
+    // The steps from the first point on.
+    Path from_first{{PathOp::Move, {first}}};
+    from_first.insert(from_first.end(), rest.begin(), rest.end());
+    StringOut all;
+    put_path(all, from_first, svg_steps, 4, false);
+    // Without the first move, which the mark's own point stands for.
+    const std::string& text = all.str();
+    const std::size_t cut = text.find_first_of("mlcz", 1);
+    steps << (cut == std::string::npos ? std::string_view() : std::string_view(text).substr(cut));
   }
-  steps.flush();
-  const long long fx = hundredths_of(first.x), fy = hundredths_of(first.y);
-  constexpr int PerPath = 16;
-  int placed = 0;
-  for (const GPoint& q : p.pts) {
-    if (!finite(q) || !marker_shows(p, q, r, w, h)) continue;
-    if (placed == 0) {
-      o_ << "<g";
-      if (shape.stroked) {
-        stroke_attributes(p.colour, 1.0, {});
-      } else {
-        o_ << " fill=\"";
-        colour(p.colour);
-        o_ << '"';
-      }
-      o_ << ">\n";
-    }
-    o_ << (placed % PerPath == 0 ? (placed ? "\"/>\n<path d=\"M" : "<path d=\"M") : "M");
-    o_.hundredths(hundredths_of(q.x) + fx) << ' ';
-    o_.hundredths(hundredths_of(q.y) + fy) << steps.text;
-    ++placed;
+  const std::string& tail = steps.str();
+  const long long fx = walk::hundredths_of(first.x), fy = walk::hundredths_of(first.y);
+  constexpr std::size_t PerPath = 16;
+  o_ << "<g";
+  if (shape.stroked) {
+    stroke_attributes(colour, walk::Stroke{1.0, {}});
+  } else {
+    o_ << " fill=\"";
+    put_colour(colour);
+    o_ << '"';
   }
-  if (placed) o_ << "\"/>\n</g>\n";
+  o_ << ">\n";
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    o_ << (i % PerPath == 0 ? (i ? "\"/>\n<path d=\"M" : "<path d=\"M") : "M");
+    o_.hundredths(at[i].x + fx) << ' ';
+    o_.hundredths(at[i].y + fy) << tail;
+  }
+  o_ << "\"/>\n</g>\n";
 }
 
-void Svg::text(const Primitive& p) {
-  TextRun run;
-  if (!layout_text(p, run)) return;
-  o_ << "<g fill=\"";
-  colour(p.colour);
+// The characters of a text as XML takes them: &, < and > escaped, the two
+// code points XML has no room for (U+FFFE, U+FFFF) as the replacement
+// character.
+void put_xml_text(Out& o, const std::u32string& text) {
+  std::u32string one(1, U' ');
+  for (char32_t c : text) {
+    switch (c) {
+      case U'&':
+        o << "&amp;";
+        break;
+      case U'<':
+        o << "&lt;";
+        break;
+      case U'>':
+        o << "&gt;";
+        break;
+      default:
+        one[0] = c == 0xFFFE || c == 0xFFFF ? 0xFFFD : c;
+        o << text_model::to_utf8(one);
+        break;
+    }
+  }
+}
+
+void Svg::text(const walk::TextItem& t) {
+  const faces::TextLayout& l = *t.layout;
+  if (l.text.empty()) return;
+  const faces::Choice& c = l.face->chosen;
+  o_ << "<text xml:space=\"preserve\" font-family=\"" << c.family << "\" font-size=\"";
+  o_.num(l.em, 2) << '"';
+  if (c.bold) o_ << " font-weight=\"bold\"";
+  if (c.italic) o_ << " font-style=\"italic\"";
+  o_ << " fill=\"";
+  put_colour(t.colour);
   o_ << "\" transform=\"matrix(";
+  const double m[6] = {l.stretch * l.ux, l.stretch * l.uy, l.dx, l.dy, l.ox, l.oy};
   for (int i = 0; i < 6; ++i) {
     if (i) o_ << ' ';
-    o_.num(run.m[i], i < 4 ? 7 : 3);
+    o_.num(m[i], i < 4 ? 6 : 3);
   }
-  o_ << ")\">\n";
-  for (std::size_t i = 0; i < run.codes.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(run.codes[i]);
-    if (run.face->glyphs[c].outline.empty()) continue;
-    o_ << "<use xlink:href=\"#g" << run.face->id << '-' << static_cast<int>(c) << '"';
-    if (run.x[i] != 0) {
-      o_ << " x=\"";
-      o_.pos(run.x[i]) << '"';
-    }
-    o_ << "/>\n";
+  o_ << ")\" x=\"";
+  for (std::size_t i = 0; i < l.char_x.size(); ++i) {
+    if (i) o_ << ' ';
+    o_.num(l.char_x[i] * l.em, 3);
   }
-  o_ << "</g>\n";
-}
-
-void Svg::draw(const Primitive& p) {
-  if (p.pts.empty() || p.xor_mode) return;
-  set_clip(clip_of(p));
-  const bool solid = p.fill == FillSolid;
-  const GPoint& a = p.pts[0];
-  const GPoint b = p.pts.size() > 1 ? p.pts[1] : a;
-  auto rect = [&](bool fill) {
-    o_ << "<rect x=\"";
-    o_.pos(held(std::min(a.x, b.x))) << "\" y=\"";
-    o_.pos(held(std::min(a.y, b.y))) << "\" width=\"";
-    o_.pos(std::fabs(held(b.x) - held(a.x))) << "\" height=\"";
-    o_.pos(std::fabs(held(b.y) - held(a.y))) << '"';
-    paint(p, fill);
-    o_ << "/>\n";
-  };
-  auto shape = [&](const Path& path, bool fill) {
-    if (path.empty()) return;
-    o_ << "<path";
-    paint(p, fill);
-    path_data(path);
-    o_ << "/>\n";
-  };
-  switch (p.type) {
-    case PrimType::Clear:
-      rect(true);
-      break;
-    case PrimType::Polyline:
-      polyline(p);
-      break;
-    case PrimType::Polygon: {
-      const Path path = polygon_path(p.pts);
-      shape(path, solid);
-      break;
-    }
-    case PrimType::Rect:
-      rect(solid);
-      break;
-    case PrimType::Ellipse:
-      shape(ellipse_path(a, b, 0, 360, false, true), solid);
-      break;
-    case PrimType::Arc:
-      shape(ellipse_path(a, b, p.angle0, p.sweep, solid, false), solid);
-      break;
-    case PrimType::Arrow: {
-      Path path = arrow_path(a, b);
-      shape(path, false);
-      break;
-    }
-    case PrimType::Text:
-      text(p);
-      break;
-    case PrimType::Marker:
-      markers(p);
-      break;
-  }
-}
-
-void Svg::write() {
-  const int w = std::max(1, pic_.width), h = std::max(1, pic_.height);
-  o_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-        "width=\""
-     << w << "pt\" height=\"" << h << "pt\" viewBox=\"0 0 " << w << ' ' << h
-     << "\" version=\"1.1\">\n";
-  defs();
-  for (const Primitive& p : pic_.prims) draw(p);
-  set_clip(Clip{});
-  o_ << "</svg>\n";
+  o_ << "\" y=\"0\">";
+  put_xml_text(o_, l.text);
+  o_ << "</text>\n";
 }
 
 }  // namespace
 
 bool write_svg(const Picture& pic, std::ostream& stream) {
   StreamOut o(stream);
-  Svg(o, pic).write();
+  const walk::Survey s = walk::survey(pic);
+  Svg svg(o, s);
+  svg.begin();
+  walk::walk(pic, s, svg);
+  svg.end();
   return o.flush();
 }
 

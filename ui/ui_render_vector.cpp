@@ -1,9 +1,10 @@
 // The vector renderer: replays a picture onto PostScript, EPS, SVG and PDF
-// files with writers of our own. Unlike the screen, every point of every
-// curve and every mark is drawn; each marker symbol is defined once per file
-// and placed at every point, and the glyphs of the texts once per file.
-// This file holds what the writers share: the output buffer, the shapes of
-// markers and ellipses, the layout of texts and the survey of a page.
+// files with writers of our own, each a sink of the one walk of the page's
+// primitives. Unlike the screen, every point of every curve and every mark
+// is drawn; each marker symbol is defined once per file and placed at every
+// point, and the texts are in the faces of the screen, embedded as fonts.
+// This file holds what the writers share: the output buffer and the path
+// emitter.
 
 #include <zlib.h>
 
@@ -11,6 +12,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+
+#include "ui/ui_internal.h"
 
 #include "ui/ui_render_vector_internal.h"
 #include "utilities/whole_files.h"
@@ -138,309 +141,94 @@ bool DeflateOut::finish() {
 }
 
 // ---------------------------------------------------------------------------
-// Geometry
+// Paths
 
-bool finite(GPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-// Page positions as far as a page (and its readers) takes them.
-double held(double v) { return std::clamp(v, -8e6, 8e6); }
-
-namespace {
-
-GPoint pt(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
-
-// Arcs of an ellipse around (cx, cy) from angle t0 to t1 (radians, in page
-// space, y downwards) as cubic curves of at most a quarter turn each.
-void add_arc(Path& path, double cx, double cy, double rx, double ry, double t0, double t1,
-             bool start) {
-  const double span = t1 - t0;
-  const int parts = std::max(1, static_cast<int>(std::ceil(std::fabs(span) / (M_PI / 2) - 1e-9)));
-  const double step = span / parts;
-  const double k = 4.0 / 3.0 * std::tan(step / 4);
-  auto at = [&](double t) { return pt(cx + rx * std::cos(t), cy + ry * std::sin(t)); };
-  PathOp first{start ? PathOp::Move : PathOp::Line, {at(t0)}};
-  path.push_back(first);
-  for (int i = 0; i < parts; ++i) {
-    double a = t0 + i * step, b = a + step;
-    PathOp c{PathOp::Curve, {}};
-    c.p[0] =
-        pt(cx + rx * (std::cos(a) - k * std::sin(a)), cy + ry * (std::sin(a) + k * std::cos(a)));
-    c.p[1] =
-        pt(cx + rx * (std::cos(b) + k * std::sin(b)), cy + ry * (std::sin(b) - k * std::cos(b)));
-    c.p[2] = at(b);
-    path.push_back(c);
-  }
-}
-
-}  // namespace
-
-Path ellipse_path(GPoint a, GPoint b, double angle0, double sweep, bool pie, bool whole) {
-  Path path;
-  const double cx = (a.x + b.x) / 2.0, cy = (a.y + b.y) / 2.0;
-  const double rx = std::fabs(b.x - a.x) / 2.0, ry = std::fabs(b.y - a.y) / 2.0;
-  if (rx <= 0 || ry <= 0) return path;
-  if (whole) {
-    angle0 = 0;
-    sweep = 360;
-  }
-  // Counter-clockwise on the page is towards negative angles in page space;
-  // one turn at most.
-  sweep = std::clamp(sweep, -360.0, 360.0);
-  const double t0 = -angle0 * M_PI / 180, t1 = -(angle0 + sweep) * M_PI / 180;
-  if (pie) path.push_back({PathOp::Move, {pt(cx, cy)}});
-  add_arc(path, cx, cy, rx, ry, t0, t1, !pie);
-  if (pie) path.push_back({PathOp::Close, {}});
-  return path;
-}
-
-Path polygon_path(const Points& pts) {
-  Path path;
-  path.reserve(pts.size() + 1);
-  for (std::size_t i = 0; i < pts.size(); ++i)
-    path.push_back({i == 0 ? PathOp::Move : PathOp::Line, {pts[i]}});
-  path.push_back({PathOp::Close, {}});
-  return path;
-}
-
-Path arrow_path(GPoint a, GPoint b) {
-  Path path{{PathOp::Move, {a}}, {PathOp::Line, {b}}};
-  const double dx = a.x - b.x, dy = a.y - b.y, len = std::hypot(dx, dy);
-  if (len > 0) {
-    // The head: two strokes of up to 10 units, 25 degrees off the line.
-    const double ux = dx / len, uy = dy / len, hl = std::min(10.0, len), ca = std::cos(0.436),
-                 sa = std::sin(0.436);
-    path.push_back(
-        {PathOp::Move, {pt(b.x + hl * (ux * ca - uy * sa), b.y + hl * (ux * sa + uy * ca))}});
-    path.push_back({PathOp::Line, {b}});
-    path.push_back(
-        {PathOp::Line, {pt(b.x + hl * (ux * ca + uy * sa), b.y + hl * (-ux * sa + uy * ca))}});
-  }
-  return path;
-}
-
-std::vector<double> dash_of(int line_type, double w) {
-  static const std::vector<double> patterns[] = {
-      {}, {1, 2}, {4, 2}, {4, 2, 1, 2}, {4, 2, 1, 2, 1, 2}};
-  if (line_type < 1 || line_type > 4 || w <= 0) return {};
-  std::vector<double> d = patterns[line_type];
-  for (double& v : d) v *= w;
-  return d;
-}
-
-MarkerKey marker_key(const Primitive& p) {
-  int symbol = p.marker >= 222 && p.marker <= MarkerLast ? p.marker : MarkerCircle;
-  bool lines = symbol == 225 || symbol == 226;
-  return {symbol, p.marker_size, p.fill == FillSolid && !lines};
-}
-
-MarkerShape marker_shape(int symbol, double s, bool solid) {
-  MarkerShape m;
-  const double r = s / 2;
-  auto move = [&](double x, double y) { m.path.push_back({PathOp::Move, {pt(x, y)}}); };
-  auto line = [&](double x, double y) { m.path.push_back({PathOp::Line, {pt(x, y)}}); };
-  auto close = [&] { m.path.push_back({PathOp::Close, {}}); };
-  switch (symbol) {
-    case 222:
-      move(-r, -r);
-      line(r, -r);
-      line(r, r);
-      line(-r, r);
-      close();
-      break;
-    case 223:
-      move(0, -r);
-      line(r, r);
-      line(-r, r);
-      close();
-      break;
-    case 224:
-      move(0, -r);
-      line(r, 0);
-      line(0, r);
-      line(-r, 0);
-      close();
-      break;
-    case 225:
-      move(-r, 0);
-      line(r, 0);
-      move(0, -r);
-      line(0, r);
-      break;
-    case 226:
-      move(-r, -r);
-      line(r, r);
-      move(-r, r);
-      line(r, -r);
-      break;
-    case 227:
-      move(-r, -r);
-      line(r, -r);
-      line(0, r);
-      close();
-      break;
-    default:
-      // A whole turn from angle 0, as an open path.
-      m.circle = true;
-      m.radius = r;
-      add_arc(m.path, 0, 0, r, r, 0, 2 * M_PI, true);
-      break;
-  }
-  m.stroked = !(solid && symbol != 225 && symbol != 226);
-  return m;
-}
-
-Clip clip_of(const Primitive& p) {
-  Clip c;
-  if (!p.clipped) return c;
-  c.on = true;
-  c.x0 = std::min(p.clip_lo.x, p.clip_hi.x);
-  c.x1 = std::max(p.clip_lo.x, p.clip_hi.x);
-  c.y0 = std::min(p.clip_lo.y, p.clip_hi.y);
-  c.y1 = std::max(p.clip_lo.y, p.clip_hi.y);
-  return c;
-}
-
-bool marker_shows(const Primitive& p, GPoint q, double r, double page_w, double page_h) {
-  double x0 = 0, y0 = 0, x1 = page_w, y1 = page_h;
-  if (p.clipped) {
-    Clip c = clip_of(p);
-    x0 = std::max(x0, c.x0);
-    y0 = std::max(y0, c.y0);
-    x1 = std::min(x1, c.x1);
-    y1 = std::min(y1, c.y1);
-  }
-  return q.x + r >= x0 && q.x - r <= x1 && q.y + r >= y0 && q.y - r <= y1;
-}
-
-// ---------------------------------------------------------------------------
-// Texts
-
-bool layout_text(const Primitive& p, TextRun& run) {
-  if (p.text.empty() || p.pts.empty()) return false;
-  run.face = &face_of(p.font_family, p.font_style);
-  run.codes = p.text;
-  run.x.resize(p.text.size());
-  double advance = 0;
-  for (std::size_t i = 0; i < p.text.size(); ++i) {
-    run.x[i] = advance;
-    advance += run.face->glyphs[static_cast<unsigned char>(p.text[i])].advance;
-  }
-  const double size = std::max(1.0, static_cast<double>(p.char_height));
-  const double unit = size / 1000;
-  const double width = advance * unit;
-  // The start from the anchor by the alignment, and the text's middle on it.
-  const double dx = p.align == 1 ? -width / 2 : p.align == 2 ? -width : 0;
-  const double dy = (run.face->ascent - run.face->descent) * unit / 2;
-  // The advance held to the kit's character width.
-  const double want = static_cast<double>(p.char_width) * static_cast<double>(p.text.size());
-  const double k = width > 0 && p.char_width > 0 ? want / width : 1.0;
-  const double t = -static_cast<double>(p.angle) * M_PI / 180;
-  const double c = std::cos(t), s = std::sin(t);
-  // translate(anchor) rotate(t) scale(k, 1) translate(dx, dy) scale(unit)
-  run.m[0] = c * k * unit;
-  run.m[1] = s * k * unit;
-  run.m[2] = -s * unit;
-  run.m[3] = c * unit;
-  run.m[4] = p.pts[0].x + c * k * dx - s * dy;
-  run.m[5] = p.pts[0].y + s * k * dx + c * dy;
-  return true;
-}
-
-GlyphBox glyph_box(const FontUse& use) {
-  GlyphBox b;
-  for (std::size_t c = 0; c < use.used.size(); ++c) {
-    if (!use.used[c]) continue;
-    const Glyph& g = use.face->glyphs[c];
-    b.x0 = std::min(b.x0, g.x0);
-    b.x1 = std::max(b.x1, g.x1);
-    b.y0 = std::min(b.y0, -g.y1);
-    b.y1 = std::max(b.y1, -g.y0);
-  }
-  return b;
-}
-
-Out& put_box(Out& o, double x0, double y0, double x1, double y1) {
-  o.num(std::floor(x0), 0) << ' ';
-  o.num(std::floor(y0), 0) << ' ';
-  o.num(std::ceil(x1), 0) << ' ';
-  return o.num(std::ceil(y1), 0);
-}
-
-std::vector<FontUse> fonts_of(const Picture& pic) {
-  std::vector<FontUse> out;
-  for (const Primitive& p : pic.prims) {
-    if (p.xor_mode || p.type != PrimType::Text || p.text.empty() || p.pts.empty()) continue;
-    const Face* f = &face_of(p.font_family, p.font_style);
-    auto it = std::find_if(out.begin(), out.end(), [&](const FontUse& u) { return u.face == f; });
-    if (it == out.end()) it = out.insert(out.end(), FontUse{f, {}});
-    for (unsigned char ch : p.text) it->used[ch] = true;
-  }
-  return out;
-}
-
-std::vector<MarkerKey> markers_of(const Picture& pic) {
-  std::vector<MarkerKey> out;
-  for (const Primitive& p : pic.prims) {
-    if (p.xor_mode || p.type != PrimType::Marker || p.marker == 0 || p.pts.empty()) continue;
-    MarkerKey k = marker_key(p);
-    if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
-  }
-  return out;
-}
-
-int marker_index(const std::vector<MarkerKey>& keys, const MarkerKey& key) {
-  return static_cast<int>(std::find(keys.begin(), keys.end(), key) - keys.begin());
-}
-
-std::array<double, 4> ink_box(const Picture& pic) {
-  const double w = std::max(1, pic.width), h = std::max(1, pic.height);
-  double x0 = w, y0 = h, x1 = 0, y1 = 0;
-  for (const Primitive& p : pic.prims) {
-    if (p.xor_mode || p.pts.empty()) continue;
-    if (p.type == PrimType::Marker && p.marker == 0) continue;
-    if (p.type == PrimType::Text && p.text.empty()) continue;
-    double a0 = 1e30, b0 = 1e30, a1 = -1e30, b1 = -1e30;
-    auto add = [&](double x, double y) {
-      a0 = std::min(a0, x);
-      a1 = std::max(a1, x);
-      b0 = std::min(b0, y);
-      b1 = std::max(b1, y);
-    };
-    if (p.type == PrimType::Text) {
-      TextRun run;
-      if (!layout_text(p, run)) continue;
-      double adv =
-          run.x.back() + run.face->glyphs[static_cast<unsigned char>(p.text.back())].advance;
-      for (double u : {0.0, adv})
-        for (double v : {-run.face->ascent, run.face->descent})
-          add(run.m[0] * u + run.m[2] * v + run.m[4], run.m[1] * u + run.m[3] * v + run.m[5]);
+void put_path(Out& o, const Path& path, const PathOps& ops, int decimals, bool lines) {
+  GPoint at{0, 0}, start{0, 0};
+  bool first = true;
+  auto xy = [&](GPoint q) {
+    const double x = ops.relative ? static_cast<double>(q.x) - at.x : q.x;
+    const double y = ops.relative ? static_cast<double>(q.y) - at.y : q.y;
+    o.num(walk::held(x), decimals) << ' ';
+    o.num(walk::held(y), decimals);
+  };
+  for (const PathOp& op : path) {
+    const int n = op.kind == PathOp::Curve ? 3 : op.kind == PathOp::Close ? 0 : 1;
+    const char* name = op.kind == PathOp::Move    ? ops.move
+                       : op.kind == PathOp::Line  ? ops.line
+                       : op.kind == PathOp::Curve ? ops.curve
+                                                  : ops.close;
+    if (!first) o << (lines ? '\n' : ' ');
+    first = false;
+    if (ops.before) o << name;
+    for (int k = 0; k < n; ++k) {
+      if (k) o << ' ';
+      xy(op.p[k]);
+    }
+    if (!ops.before) o << (n ? " " : "") << name;
+    if (op.kind == PathOp::Close) {
+      at = start;
     } else {
-      for (const GPoint& q : p.pts)
-        if (finite(q)) add(q.x, q.y);
+      at = op.p[n - 1];
+      if (op.kind == PathOp::Move) start = at;
     }
-    double m = p.type == PrimType::Marker  ? p.marker_size / 2.0 + 1
-               : p.type == PrimType::Arrow ? 10 + p.line_width
-               : p.type == PrimType::Text  ? 1
-                                           : p.line_width / 2.0 + 1;
-    a0 -= m;
-    b0 -= m;
-    a1 += m;
-    b1 += m;
-    if (p.clipped) {
-      Clip c = clip_of(p);
-      a0 = std::max(a0, c.x0);
-      b0 = std::max(b0, c.y0);
-      a1 = std::min(a1, c.x1);
-      b1 = std::min(b1, c.y1);
-    }
-    if (a1 < a0 || b1 < b0) continue;
-    x0 = std::min(x0, a0);
-    y0 = std::min(y0, b0);
-    x1 = std::max(x1, a1);
-    y1 = std::max(y1, b1);
   }
-  if (x1 < x0 || y1 < y0) return {0, 0, w, h};
-  return {std::max(0.0, x0), std::max(0.0, y0), std::min(w, x1), std::min(h, y1)};
+  if (lines && !path.empty()) o << '\n';
+}
+
+void put_curve(Out& o, std::span<const walk::Point100> pts, std::span<const std::size_t> starts,
+               const PathOps& ops, bool lines) {
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const bool start = next < starts.size() && starts[next] == i;
+    if (start) ++next;
+    const char* name = start ? ops.move : ops.line;
+    if (i) o << (lines ? '\n' : ' ');
+    if (ops.before) o << name;
+    o.hundredths(pts[i].x) << ' ';
+    o.hundredths(pts[i].y);
+    if (!ops.before) o << ' ' << name;
+  }
+  if (lines && !pts.empty()) o << '\n';
+}
+
+void put_hex(Out& o, std::string_view bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  o << '<';
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    o << digits[c >> 4] << digits[c & 15];
+  }
+  o << '>';
+}
+
+std::string subset_tag(std::string_view bytes, int salt) {
+  std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(salt);
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  std::string tag;
+  for (int i = 0; i < 6; ++i) {
+    tag += static_cast<char>('A' + h % 26);
+    h /= 26;
+  }
+  return tag + "+";
+}
+
+std::vector<faces::Face::Subset> subsets_of(const walk::Survey& s, std::vector<bool>& embedded) {
+  std::vector<faces::Face::Subset> out;
+  embedded.clear();
+  for (const walk::FaceUse& f : s.faces) {
+    std::vector<unsigned> gids;
+    for (const walk::GlyphUse& g : f.glyphs) gids.push_back(g.gid);
+    out.push_back(f.face->subset(gids));
+    embedded.push_back(!out.back().data.empty());
+  }
+  return out;
+}
+
+void put_rgb(Out& o, std::uint32_t c) {
+  o.num(red_of(c) / 255.0, 4) << ' ';
+  o.num(green_of(c) / 255.0, 4) << ' ';
+  o.num(blue_of(c) / 255.0, 4);
 }
 
 }  // namespace detail::vector

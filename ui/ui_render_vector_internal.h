@@ -1,22 +1,26 @@
 #pragma once
 // The vector writers' shared parts: PostScript and EPS, PDF and SVG are
-// written by writers of our own from the page's primitives, each marker
-// symbol defined once per file and placed at every point, the glyphs of the
-// texts defined once per file from the outlines of the kit's fonts. Private
-// to ui/.
+// sinks of the one walk of a page's primitives (ui_render_walk.h), written
+// by writers of our own: the output buffer, the one path emitter with each
+// format's operator names, and the page content that PostScript and PDF
+// share. Private to ui/.
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ui/ui_graphics.h"
+#include "ui/ui_render_walk.h"
 
 namespace ui::detail::vector {
+
+using walk::Path;
+using walk::PathOp;
 
 // ---------------------------------------------------------------------------
 // Output: a buffer handed on to a sink in large pieces, with numbers
@@ -86,6 +90,11 @@ class StreamOut final : public Out {
 class StringOut final : public Out {
  public:
   std::string text;
+  // The text, once everything is flushed into it.
+  const std::string& str() {
+    flush();
+    return text;
+  }
 
  protected:
   bool deliver(const char* data, std::size_t n) override {
@@ -113,181 +122,71 @@ class DeflateOut final : public Out {
 };
 
 // ---------------------------------------------------------------------------
-// Geometry
+// Paths
 
-// A path in page units (y downwards).
-struct PathOp {
-  enum Kind : std::uint8_t { Move, Line, Curve, Close } kind;
-  GPoint p[3];
+// The operator names of a format's paths and where they stand: before the
+// points (SVG) or after them (PostScript, PDF); with `relative` each point
+// is written from the one before (from the point where a run starts, for
+// the first).
+struct PathOps {
+  const char* move;
+  const char* line;
+  const char* curve;
+  const char* close;
+  bool before;
+  bool relative;
 };
-using Path = std::vector<PathOp>;
+// PDF's operators, which the PostScript prolog defines under the same names.
+inline constexpr PathOps pdf_ops{"m", "l", "c", "h", false, false};
+// PostScript's own, each from the point before: the marker procedures.
+inline constexpr PathOps ps_steps{"rmoveto", "rlineto", "rcurveto", "closepath", false, true};
+inline constexpr PathOps svg_ops{"M ", "L ", "C ", "Z", true, false};
+inline constexpr PathOps svg_steps{"m", "l", "c", "z", true, true};
 
-// The outline of the ellipse inscribed in a..b, or the part of it from
-// angle0 over sweep degrees (counter-clockwise on the page); `pie` closes
-// it through the centre. Empty when the box has no width or height.
-Path ellipse_path(GPoint a, GPoint b, double angle0, double sweep, bool pie, bool whole);
+// Writes a path in a format's operators, its numbers to `decimals`
+// decimals, one operator to a line when `lines`.
+void put_path(Out& o, const Path& path, const PathOps& ops, int decimals = 2, bool lines = true);
+// Writes the runs of a curve (the walk's points, in hundredths) as moves
+// and lines in a format's operators, absolute.
+void put_curve(Out& o, std::span<const walk::Point100> pts, std::span<const std::size_t> starts,
+               const PathOps& ops, bool lines);
 
-// A closed polygon through the points, and a line from a to b with an
-// open arrow head at b.
-Path polygon_path(const Points& pts);
-Path arrow_path(GPoint a, GPoint b);
+// A string of a PostScript or PDF file in hexadecimal, between < and >.
+void put_hex(Out& o, std::string_view bytes);
 
-// The dash pattern of a line type for a line of width w (empty: solid).
-std::vector<double> dash_of(int line_type, double w);
+// The name of a subset: six capital letters from the bytes, then "+".
+std::string subset_tag(std::string_view bytes, int salt = 0);
 
-// A marker symbol at the origin: its outline in page units and whether it
-// is stroked (with width 1, no dashes) or filled.
-struct MarkerShape {
-  Path path;
-  bool stroked = false;
-  bool circle = false;  // the path is the circle of radius `radius`
-  double radius = 0;
-};
-MarkerShape marker_shape(int symbol, double size, bool solid);
+// The faces of a page cut to the glyphs it uses, one for each of the
+// survey's faces; `embedded` says which could be cut (the texts of the
+// others are left out).
+std::vector<faces::Face::Subset> subsets_of(const walk::Survey& s, std::vector<bool>& embedded);
 
-// What a marker run is drawn with: one definition per (symbol, size,
-// solid) in a file.
-struct MarkerKey {
-  int symbol;
-  float size;
-  bool solid;
-  bool operator==(const MarkerKey&) const = default;
-};
-MarkerKey marker_key(const Primitive& p);
-
-// Whether a point's marker of radius r can show inside the clip rectangle
-// of the primitive (or the page).
-bool marker_shows(const Primitive& p, GPoint q, double r, double page_w, double page_h);
-
-// The clip rectangle of a primitive, normalised; `on` false for none.
-struct Clip {
-  bool on = false;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool operator==(const Clip&) const = default;
-};
-Clip clip_of(const Primitive& p);
-
-// The box of the ink of a page: left, top, right, bottom (page units), the
-// page itself when nothing is drawn.
-std::array<double, 4> ink_box(const Picture& pic);
-
-bool finite(GPoint p);
-// A position held to what a page can take.
-double held(double v);
-// A page position in hundredths of a unit, as the writers write it.
-inline long long hundredths_of(double v) { return std::llround(held(v) * 100); }
-
-// The points of a polyline as they are written, in hundredths of a unit:
-// take(x, y, start) for each, `start` where a run begins (after a point
-// that is not a number, which breaks the line). A point is left out where
-// the line goes on through it straight ahead, and so is a point repeated:
-// the line is the same without them.
-template <class Take>
-void polyline_points(const Points& pts, Take&& take) {
-  struct P {
-    long long x, y;
-  };
-  bool have_last = false, have_next = false;
-  P last{}, next{};
-  auto put = [&](const P& p, bool start) { take(p.x, p.y, start); };
-  for (const GPoint& g : pts) {
-    if (!finite(g)) {
-      if (have_next) put(next, false);
-      have_last = have_next = false;
-      continue;
-    }
-    const P q{hundredths_of(g.x), hundredths_of(g.y)};
-    if (!have_last) {
-      put(q, true);
-      last = q;
-      have_last = true;
-      continue;
-    }
-    if (!have_next) {
-      if (q.x == last.x && q.y == last.y) continue;
-      next = q;
-      have_next = true;
-      continue;
-    }
-    if (q.x == next.x && q.y == next.y) continue;
-    const long long ax = next.x - last.x, ay = next.y - last.y, bx = q.x - next.x,
-                    by = q.y - next.y;
-    if (ax * by - ay * bx == 0 && ax * bx + ay * by > 0) {
-      next = q;
-      continue;
-    }
-    put(next, false);
-    last = next;
-    next = q;
-  }
-  if (have_next) put(next, false);
-}
+// A colour's channels as PostScript and PDF take them ("r g b").
+void put_rgb(Out& o, std::uint32_t colour);
 
 // ---------------------------------------------------------------------------
-// Fonts and texts
+// The page content of PostScript and of PDF: the walk's primitives in the
+// operators both share (PostScript's prolog defines PDF's names), each
+// state (colour, line width, dashes) set only when it changes, page units
+// with y downwards once the page's matrix is set, the page clipped to the
+// picture; marks placed by their one definition (procedures M<n> in
+// PostScript, forms /M<n> in PDF) and texts in the file's fonts (F<face>
+// and, in PostScript, its encodings F<face>-<k>).
 
-// One glyph of a face: its advance and outline in font units (1000 to the
-// em, y downwards, origin on the baseline) and the box of the outline.
-struct Glyph {
-  double advance = 0;
-  Path outline;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
+// Each text's glyph number k lies at code (k - 1) % 255 + 1 of the
+// PostScript font k / 255 of its face (a font of 256 codes, 0 left free).
+constexpr int GlyphsPerFont = 255;
+inline int font_of_number(int k) { return (k - 1) / GlyphsPerFont; }
+inline int code_of_number(int k) { return (k - 1) % GlyphsPerFont + 1; }
 
-// A face of the kit's font families (family code, style code), the glyphs
-// of the 256 character codes of the program's Latin-1 texts.
-struct Face {
-  int id = 0;          // the face's number in this run of the program
-  std::string name;    // e.g. "DejaVuSansMono-Bold"
-  double ascent = 0;   // font units, positive upwards
-  double descent = 0;  // font units, positive downwards
-  std::array<Glyph, 256> glyphs;
-};
-const Face& face_of(int family, int style);
+// The texts of faces not `embedded` (by the survey's faces) are left out.
+void write_content(Out& out, const Picture& pic, const walk::Survey& s,
+                   const std::vector<bool>& embedded, bool pdf);
 
-// A text laid out as the vector renderer has always placed it: its face,
-// codes, the x of each glyph along the baseline (font units) and the
-// matrix (a b c d e f) from font units (y downwards) to the page.
-struct TextRun {
-  const Face* face = nullptr;
-  std::string codes;
-  std::vector<double> x;
-  double m[6] = {1, 0, 0, 1, 0, 0};
-};
-bool layout_text(const Primitive& p, TextRun& run);
-
-// The faces and, for each, the codes that a page's texts use.
-struct FontUse {
-  const Face* face;
-  std::array<bool, 256> used{};
-};
-std::vector<FontUse> fonts_of(const Picture& pic);
-// The box of the outlines of the glyphs a page uses of a face, y upwards,
-// in font units; it holds the origin.
-struct GlyphBox {
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-GlyphBox glyph_box(const FontUse& use);
-// A box as whole font units, its low corner rounded down and its high one
-// up: "x0 y0 x1 y1".
-Out& put_box(Out& o, double x0, double y0, double x1, double y1);
-
-// The marker kinds a page uses, in order of first use.
-std::vector<MarkerKey> markers_of(const Picture& pic);
-// The number of `key` in a list from markers_of.
-int marker_index(const std::vector<MarkerKey>& keys, const MarkerKey& key);
-// PostScript and PDF show the marks as glyphs of fonts of their own (readers
-// keep a glyph once drawn): each font holds the symbols of up to 223 kinds
-// at codes from 33 on. The font of the kind of a number and its code.
-constexpr int MarksPerFont = 223;
-inline int marker_font(int index) { return index / MarksPerFont; }
-inline int marker_code(int index) { return 33 + index % MarksPerFont; }
-
-// The page content of PostScript and of PDF, in the same operators (the
-// PostScript prolog defines PDF's names): page units with y downwards once
-// the page's matrix is set; markers (M<index of markers>) and texts (faces
-// F<id>) each drawn the format's way.
-void write_content(Out& out, const Picture& pic, bool pdf, const std::vector<MarkerKey>& markers);
+// A glyph's width in a PDF font (thousandths of the em, to hundredths), as
+// its widths array and the displacements of the content take it.
+double pdf_width(const faces::Face& f, unsigned gid);
 
 // The writers, each onto its stream; false on a write error.
 bool write_postscript(const Picture& pic, std::ostream& out, bool eps);

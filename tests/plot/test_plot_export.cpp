@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "patterns/diffraction_patterns_mod.h"
+#include "plot/export_run.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "profiles/tvar_io_files.h"
@@ -40,51 +41,13 @@ namespace dlg = dialog_ids;
 namespace fmt = dlg::export_format;
 using namespace profile_fixtures;
 
-class Export : public ::testing::Test {
+class Export : public export_run::ExportRun {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessivar-export-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    start_program();
-    g::OsCode = 4;
-    g::ProgName = "Tessivar";
-    g::Version = "2.1";
+    ExportRun::SetUp();
     put_prf_profile(1);
     tvar_graphics::plot_remake();
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(old_, ec);
-    if (!std::getenv("TESSIVAR_KEEP_EXPORT")) fs::remove_all(dir_, ec);
-  }
-  // The files of the run's folder.
-  std::vector<std::string> files() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-  // Export with format choice `choice` (its field), the options dialog
-  // answered with `button` and, when given, the name typed.
-  void export_as(int field, int button = 1, const char* name = nullptr,
-                 std::function<void()> more = {}) {
-    ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Ok, [field] {
-      ui_script::now::click_check(dlg::export_format::Id, field, true);
-    });
-    ui_script::answer_dialog(0, button, [name, more] {
-      if (name) ui::wdialogputstring(dlg::driver_options::FileName, name);
-      if (more) more();
-    });
-    tvar_graphics::exporttofile();
-  }
-  bool error_box(const std::string& part) const {
-    for (const auto& b : ui_script::boxes())
-      if (b.title == "Error Message" && b.text.find(part) != std::string::npos) return true;
-    return false;
-  }
-  fs::path dir_, old_;
 };
 
 TEST_F(Export, EachChoiceGoesToItsDriverWithTheDefaultName) {
@@ -734,17 +697,8 @@ class ExportOracle : public Export {
     js << "], \"fill\": [200, 140], \"peak\": [" << peak.x << "," << peak.y
        << "], \"stamp\": [1188, 784], \"stamp_text\": \"Tessivar 2.1\"}";
     std::ofstream(dir_ / "manifest.json") << js.str();
-    fs::path script = fs::path(TESSIVAR_TESTS_DIR) / "plot" / "export_oracle.py";
-    std::string cmd = std::string(python) + " " + script.string() + " " + dir_.string() + " " +
-                      mode + " > " + (dir_ / "oracle.log").string() + " 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::ifstream in(dir_ / "oracle.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    log = text.str();
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : 1;
+    return run_oracle_script("export_oracle.py", dir_.string() + " " + mode, "oracle.log", log);
   }
-  const char* python = "/usr/bin/python3";
 
  private:
   // Every primitive of the page: its type and role (by name), colour,

@@ -1,22 +1,31 @@
 #pragma once
 // The vector files as cairo's own PostScript, EPS, SVG and PDF surfaces draw
 // a picture, each primitive through cairo's path calls, every marker drawn
-// at every point: the reference whose renders the kit's writers are held
-// to.
+// at every point, each text's glyphs where the screen's painter (Qt) lays
+// them out: the reference whose renders the kit's writers are held to.
+// Texts need a GUI application (the script front makes one).
 
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "ui/ui_faces.h"
 #include "ui/ui_graphics.h"
 #include "ui/ui_internal.h"
+#include "ui/ui_text_model.h"
 
 namespace cairo_replay {
 
@@ -205,37 +214,46 @@ inline void draw(cairo_t* cr, const Primitive& p) {
     }
     case PrimType::Text: {
       if (p.text.empty()) break;
-      const char* family = p.font_family == 103                           ? "DejaVu Serif"
-                           : p.font_family == 102 || p.font_family == 104 ? "DejaVu Sans"
-                                                                          : "DejaVu Sans Mono";
-      cairo_select_font_face(
-          cr, family, (p.font_style & 2) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-          (p.font_style & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-      cairo_set_font_size(cr, std::max(1.f, p.char_height));
-      // cairo's toy text wants UTF-8; the program's texts are Latin-1.
-      std::string u;
-      for (unsigned char c : p.text) {
-        if (c < 0x80) {
-          u += static_cast<char>(c);
-        } else {
-          u += static_cast<char>(0xC0 | (c >> 6));
-          u += static_cast<char>(0x80 | (c & 0x3F));
-        }
-      }
-      cairo_text_extents_t ext;
-      cairo_text_extents(cr, u.c_str(), &ext);
-      cairo_font_extents_t fe;
-      cairo_font_extents(cr, &fe);
-      double dx = p.align == 1 ? -ext.x_advance / 2 : p.align == 2 ? -ext.x_advance : 0;
-      double dy = (fe.ascent - fe.descent) / 2;
+      // The text as the screen's painter lays it out (Qt, in the face the
+      // kit chooses, at the screen's pixel size, the face's average
+      // character made as wide as the kit's character width), its glyphs
+      // drawn where Qt places them, in the same face through cairo.
+      const ui::detail::faces::Choice face = ui::detail::faces::choice(p.font_family, p.font_style);
+      QFont font(QString::fromLatin1(face.family));
+      const int em = std::max(1, static_cast<int>(std::lround(p.char_height)));
+      font.setPixelSize(em);
+      font.setBold(face.bold);
+      font.setItalic(face.italic);
+      font.setStyleStrategy(QFont::NoFontMerging);
+      const QFontMetricsF fm(font);
+      const double stretch = p.char_width > 0 && fm.averageCharWidth() > 0
+                                 ? p.char_width / fm.averageCharWidth()
+                                 : 1.0;
+      const std::u32string shown = ui::detail::text_model::shown(p.text);
+      QTextLayout layout(QString::fromUcs4(shown.data(), static_cast<qsizetype>(shown.size())),
+                         font);
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      layout.endLayout();
+      const double width = line.naturalTextWidth() * stretch;
+      const double dx = p.align == 1 ? -width / 2 : p.align == 2 ? -width : 0;
+      const double dy = (fm.ascent() - fm.descent()) / 2;
       cairo_translate(cr, a.x, a.y);
       if (p.angle != 0.f) cairo_rotate(cr, -p.angle * M_PI / 180);
-      // Hold the advance to the kit's character width.
-      double want = p.char_width * static_cast<double>(p.text.size());
-      double scale = ext.x_advance > 0 && p.char_width > 0 ? want / ext.x_advance : 1.0;
-      cairo_scale(cr, scale, 1.0);
-      cairo_move_to(cr, dx, dy);
-      cairo_show_text(cr, u.c_str());
+      cairo_translate(cr, dx, dy);
+      cairo_scale(cr, stretch, 1.0);
+      cairo_select_font_face(cr, face.family,
+                             face.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                             face.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+      cairo_set_font_size(cr, em);
+      std::vector<cairo_glyph_t> glyphs;
+      for (const QGlyphRun& run : line.glyphRuns()) {
+        const auto ids = run.glyphIndexes();
+        const auto at = run.positions();
+        for (qsizetype i = 0; i < ids.size(); ++i)
+          glyphs.push_back({ids[i], at[i].x(), at[i].y() - line.ascent()});
+      }
+      cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
       break;
     }
     case PrimType::Marker: {

@@ -1,10 +1,12 @@
 // The vector files of the kit's own writers: every kind of primitive,
 // rendered by independent renderers (ghostscript, pdftoppm, rsvg-convert)
-// as cairo's own surfaces draw it, and each marker symbol defined once per
-// file and placed at every point that can show.
+// as cairo's own surfaces draw it (the texts laid out as the screen's
+// painter lays them out), and each marker symbol defined once per file and
+// placed at every point that can show.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 
 #include "support/cairo_replay.h"
 #include "ui/ui.h"
+#include "ui/ui_script.h"
 
 namespace {
 
@@ -173,6 +176,7 @@ ui::Picture every_primitive() {
 class VectorFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    ui_script::use();
     dir_ = fs::path(TESSIVAR_BINARY_DIR) / "vector_files";
     fs::create_directories(dir_);
   }
@@ -205,6 +209,26 @@ class VectorFiles : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  // The first stream of a PDF file (its page's content), inflated.
+  static std::string first_stream(const std::string& pdf) {
+    const std::size_t at = pdf.find("stream\n");
+    if (at == std::string::npos) return {};
+    z_stream z{};
+    inflateInit(&z);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pdf.data() + at + 7));
+    z.avail_in = static_cast<uInt>(pdf.size() - at - 7);
+    std::string out;
+    char buf[1 << 16];
+    int r = Z_OK;
+    while (r == Z_OK) {
+      z.next_out = reinterpret_cast<Bytef*>(buf);
+      z.avail_out = sizeof buf;
+      r = inflate(&z, Z_NO_FLUSH);
+      out.append(buf, sizeof buf - z.avail_out);
+    }
+    inflateEnd(&z);
+    return out;
+  }
   static std::size_t count(const std::string& s, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
@@ -219,7 +243,8 @@ TEST_F(VectorFiles, EveryPrimitiveRendersAsCairoDrawsIt) {
 
 // A thousand marks of one symbol, fifty of them beyond the clip rectangle
 // by more than their size: each mark that can show is placed once, by the
-// symbol's one glyph in PostScript and PDF, as a subpath of a few marks'
+// symbol's one procedure in PostScript and its one form in PDF (no font,
+// so that no reader takes them for text), as a subpath of a few marks'
 // paths in SVG, without references.
 TEST_F(VectorFiles, EachMarkThatCanShowIsPlacedOnce) {
   ui::Picture pic;
@@ -248,10 +273,13 @@ TEST_F(VectorFiles, EachMarkThatCanShowIsPlacedOnce) {
       EXPECT_EQ(count(s, "<path d=\"M"), (950u + 15u) / 16u);
       EXPECT_EQ(count(s, "<use"), 0u);
     } else if (fmt == "pdf") {
-      EXPECT_EQ(count(s, "/CharProcs << /m0 "), 1u);
+      EXPECT_EQ(count(s, "/Subtype /Form"), 1u);
+      EXPECT_EQ(count(s, "/Font"), 0u);
+      EXPECT_EQ(count(first_stream(s), " cm /M0 Do\n"), 950u);
       EXPECT_LT(s.size(), 20000u) << "the content stream compresses the placements";
     } else {
-      EXPECT_EQ(count(s, "/m0 ["), 1u) << f;
+      EXPECT_EQ(count(s, "/M0 {"), 1u) << f;
+      EXPECT_EQ(count(s, "FontType"), 0u) << f;
       EXPECT_EQ(count(s, " M0\n"), 950u) << f;
     }
   }

@@ -1,0 +1,364 @@
+// The faces of the kit's font families and the layout of texts in them:
+// each face found by fontconfig, read, measured and shaped by HarfBuzz, and
+// cut down to the glyphs a file uses by HarfBuzz's subsetter.
+
+#include "ui/ui_faces.h"
+
+#include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
+#include <hb-subset.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "ui/ui_text_model.h"
+
+namespace ui::detail::faces {
+
+Choice choice(int family_code, int style) {
+  const char* name = family_code == 103                         ? "DejaVu Serif"
+                     : family_code == 102 || family_code == 104 ? "DejaVu Sans"
+                                                                : "DejaVu Sans Mono";
+  return {name, (style & 1) != 0, (style & 2) != 0};
+}
+
+namespace {
+
+// The font file fontconfig gives for a face of normal width; "" when it
+// gives none with TrueType outlines (which the files embed as they are).
+std::string file_of(const Choice& c, int& index) {
+  std::string out;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(c.family));
+  FcPatternAddInteger(pat, FC_WEIGHT, c.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, c.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddInteger(pat, FC_WIDTH, FC_WIDTH_NORMAL);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+    FcChar8* file = nullptr;
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+        std::string_view(reinterpret_cast<const char*>(format)) == "TrueType") {
+      out = reinterpret_cast<const char*>(file);
+      if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pat);
+  return out;
+}
+
+// Big-endian numbers of a table.
+struct Table {
+  hb_blob_t* blob;
+  const unsigned char* data = nullptr;
+  unsigned size = 0;
+  Table(hb_face_t* face, hb_tag_t tag) : blob(hb_face_reference_table(face, tag)) {
+    data = reinterpret_cast<const unsigned char*>(hb_blob_get_data(blob, &size));
+  }
+  ~Table() { hb_blob_destroy(blob); }
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+  bool has(unsigned at, unsigned n) const { return data && at + n <= size; }
+  int s16(unsigned at, int fallback) const {
+    return has(at, 2) ? static_cast<std::int16_t>(data[at] << 8 | data[at + 1]) : fallback;
+  }
+  int u16(unsigned at, int fallback) const {
+    return has(at, 2) ? (data[at] << 8 | data[at + 1]) : fallback;
+  }
+  long s32(unsigned at, long fallback) const {
+    return has(at, 4)
+               ? static_cast<std::int32_t>(static_cast<std::uint32_t>(data[at]) << 24 |
+                                           data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3])
+               : fallback;
+  }
+};
+
+struct Loaded {
+  Face face;
+  hb_face_t* hb_face = nullptr;
+  ~Loaded() {
+    if (face.font) hb_font_destroy(face.font);
+    if (hb_face) hb_face_destroy(hb_face);
+  }
+};
+
+std::unique_ptr<Loaded> load(const Choice& c, int id) {
+  auto l = std::make_unique<Loaded>();
+  Face& f = l->face;
+  f.id = id;
+  f.chosen = c;
+  f.family = c.family;
+  f.postscript_name = c.family;
+  f.postscript_name.erase(std::remove(f.postscript_name.begin(), f.postscript_name.end(), ' '),
+                          f.postscript_name.end());
+  f.weight = c.bold ? 700 : 400;
+  int index = 0;
+  const std::string file = file_of(c, index);
+  if (file.empty()) return l;
+  hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+  if (!blob) return l;
+  hb_face_t* hf = hb_face_create(blob, static_cast<unsigned>(index));
+  hb_blob_destroy(blob);
+  if (hb_face_get_glyph_count(hf) == 0) {
+    hb_face_destroy(hf);
+    return l;
+  }
+  l->hb_face = hf;
+  f.file = file;
+  f.units_per_em = static_cast<int>(hb_face_get_upem(hf));
+  f.glyph_count = hb_face_get_glyph_count(hf);
+  f.font = hb_font_create(hf);
+  hb_font_set_scale(f.font, f.units_per_em, f.units_per_em);
+  // Shaped from several threads at once (the screen paints in bands).
+  hb_font_make_immutable(f.font);
+  const double u = f.units_per_em;
+  hb_font_extents_t ext{};
+  if (hb_font_get_h_extents(f.font, &ext)) {
+    f.ascent = ext.ascender / u;
+    f.descent = -ext.descender / u;
+  }
+  hb_position_t v = 0;
+  if (hb_ot_metrics_get_position(f.font, HB_OT_METRICS_TAG_UNDERLINE_OFFSET, &v))
+    f.underline_offset = -v / u;
+  if (hb_ot_metrics_get_position(f.font, HB_OT_METRICS_TAG_UNDERLINE_SIZE, &v) && v > 0)
+    f.underline_thickness = v / u;
+  if (hb_ot_metrics_get_position(f.font, HB_OT_METRICS_TAG_CAP_HEIGHT, &v) && v > 0)
+    f.cap_height = v / u;
+  const Table os2(hf, HB_TAG('O', 'S', '/', '2'));
+  f.average_width = os2.s16(2, static_cast<int>(u / 2)) / u;
+  f.weight = os2.u16(4, f.weight);
+  const Table head(hf, HB_TAG('h', 'e', 'a', 'd'));
+  for (int k = 0; k < 4; ++k) f.bbox[k] = head.s16(36 + 2 * k, 0) / u;
+  const Table post(hf, HB_TAG('p', 'o', 's', 't'));
+  f.italic_angle = post.s32(4, 0) / 65536.0;
+  f.fixed_pitch = post.s32(12, 0) != 0;
+  char name[128];
+  unsigned size = sizeof name;
+  if (hb_ot_name_get_utf8(hf, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &size, name) >
+          0 &&
+      size > 0)
+    f.postscript_name.assign(name, size);
+  size = sizeof name;
+  if (hb_ot_name_get_utf8(hf, HB_OT_NAME_ID_FONT_FAMILY, HB_LANGUAGE_INVALID, &size, name) > 0 &&
+      size > 0)
+    f.family.assign(name, size);
+  return l;
+}
+
+}  // namespace
+
+const Face& face(int family_code, int style) {
+  static std::mutex lock;
+  static std::map<std::tuple<std::string, bool, bool>, std::unique_ptr<Loaded>> faces;
+  const Choice c = choice(family_code, style);
+  std::lock_guard<std::mutex> hold(lock);
+  auto key = std::make_tuple(std::string(c.family), c.bold, c.italic);
+  auto it = faces.find(key);
+  if (it == faces.end()) it = faces.emplace(key, load(c, static_cast<int>(faces.size()))).first;
+  return it->second->face;
+}
+
+Face::Subset Face::subset(const std::vector<unsigned>& gids) const {
+  Subset out;
+  if (!font) return out;
+  hb_face_t* hf = hb_font_get_face(font);
+  hb_subset_input_t* in = hb_subset_input_create_or_fail();
+  if (!in) return out;
+  hb_set_t* keep = hb_subset_input_glyph_set(in);
+  hb_set_add(keep, 0);
+  for (unsigned g : gids) hb_set_add(keep, g);
+  // Files place the glyphs themselves: the layout tables (and the glyphs
+  // their substitutions would add) are left out.
+  hb_set_t* drop = hb_subset_input_set(in, HB_SUBSET_SETS_DROP_TABLE_TAG);
+  for (hb_tag_t t :
+       {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
+        HB_TAG('k', 'e', 'r', 'n'), HB_TAG('m', 'o', 'r', 'x'), HB_TAG('J', 'S', 'T', 'F'),
+        HB_TAG('B', 'A', 'S', 'E'), HB_TAG('M', 'A', 'T', 'H')})
+    hb_set_add(drop, t);
+  hb_subset_input_set_flags(in, HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+  if (hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(hf, in)) {
+    const hb_map_t* map = hb_subset_plan_old_to_new_glyph_mapping(plan);
+    if (hb_face_t* sub = hb_subset_plan_execute_or_fail(plan)) {
+      hb_blob_t* blob = hb_face_reference_blob(sub);
+      unsigned n = 0;
+      const char* d = hb_blob_get_data(blob, &n);
+      if (d && n > 0) {
+        out.data.assign(d, n);
+        out.new_gids.reserve(gids.size());
+        for (unsigned g : gids) {
+          const hb_codepoint_t ng = hb_map_get(map, g);
+          out.new_gids.push_back(ng == HB_MAP_VALUE_INVALID ? 0 : ng);
+        }
+      }
+      hb_blob_destroy(blob);
+      hb_face_destroy(sub);
+    }
+    hb_subset_plan_destroy(plan);
+  }
+  hb_subset_input_destroy(in);
+  return out;
+}
+
+bool Face::glyph_box(unsigned gid, double box[4]) const {
+  hb_glyph_extents_t e{};
+  if (!font || !hb_font_get_glyph_extents(font, gid, &e) || e.width == 0 || e.height == 0)
+    return false;
+  const double u = units_per_em;
+  box[0] = std::min(e.x_bearing, e.x_bearing + e.width) / u;
+  box[2] = std::max(e.x_bearing, e.x_bearing + e.width) / u;
+  box[1] = std::min(e.y_bearing, e.y_bearing + e.height) / u;
+  box[3] = std::max(e.y_bearing, e.y_bearing + e.height) / u;
+  return true;
+}
+
+double Face::advance(unsigned gid) const {
+  return font ? hb_font_get_glyph_h_advance(font, gid) / static_cast<double>(units_per_em) : 0.0;
+}
+
+namespace {
+
+// The runs of one script: characters of no script of their own (blanks,
+// digits, punctuation, marks) belong to the run they stand in, at the
+// start to the run that follows.
+struct ScriptRun {
+  std::size_t from, to;
+  hb_script_t script;
+};
+
+std::vector<ScriptRun> script_runs(const std::u32string& text) {
+  hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
+  std::vector<hb_script_t> s(text.size());
+  hb_script_t last = HB_SCRIPT_INVALID;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    hb_script_t k = hb_unicode_script(uf, text[i]);
+    const bool own = k != HB_SCRIPT_COMMON && k != HB_SCRIPT_INHERITED && k != HB_SCRIPT_UNKNOWN;
+    s[i] = own ? k : last;
+    if (own) last = k;
+  }
+  // The characters before the first of a script of its own.
+  hb_script_t first = HB_SCRIPT_COMMON;
+  for (hb_script_t k : s)
+    if (k != HB_SCRIPT_INVALID) {
+      first = k;
+      break;
+    }
+  std::vector<ScriptRun> runs;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const hb_script_t k = s[i] == HB_SCRIPT_INVALID ? first : s[i];
+    if (runs.empty() || runs.back().script != k)
+      runs.push_back({i, i + 1, k});
+    else
+      runs.back().to = i + 1;
+  }
+  return runs;
+}
+
+// Shapes the text in the face: glyphs with their origins, in em.
+void shape(const Face& f, TextLayout& t) {
+  t.glyphs.clear();
+  t.char_x.assign(t.text.size(), 0.0);
+  t.advance = 0;
+  if (!f.font || t.text.empty()) return;
+  const double u = f.units_per_em;
+  hb_buffer_t* buf = hb_buffer_create();
+  double pen = 0;
+  for (const ScriptRun& r : script_runs(t.text)) {
+    hb_buffer_clear_contents(buf);
+    hb_buffer_add_utf32(buf, reinterpret_cast<const std::uint32_t*>(t.text.data()),
+                        static_cast<int>(t.text.size()), static_cast<unsigned>(r.from),
+                        static_cast<int>(r.to - r.from));
+    hb_buffer_set_script(buf, r.script);
+    hb_buffer_set_direction(buf, hb_script_get_horizontal_direction(r.script) == HB_DIRECTION_RTL
+                                     ? HB_DIRECTION_RTL
+                                     : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buf);
+    hb_shape(f.font, buf, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    // Where each cluster's text ends: at the next cluster's start.
+    std::vector<std::size_t> starts;
+    starts.reserve(n);
+    for (unsigned i = 0; i < n; ++i) starts.push_back(info[i].cluster);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    std::vector<bool> given(starts.size(), false);
+    for (unsigned i = 0; i < n; ++i) {
+      Glyph g;
+      g.gid = info[i].codepoint;
+      g.x = pen + pos[i].x_offset / u;
+      g.y = pos[i].y_offset / u;
+      const std::size_t c = info[i].cluster;
+      const std::size_t k = static_cast<std::size_t>(
+          std::lower_bound(starts.begin(), starts.end(), c) - starts.begin());
+      const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : r.to;
+      if (!given[k]) {
+        given[k] = true;
+        g.first = c;
+        g.count = end > c ? end - c : 0;
+        for (std::size_t j = c; j < end && j < t.char_x.size(); ++j) t.char_x[j] = pen;
+      } else {
+        g.first = c;
+        g.count = 0;
+      }
+      t.glyphs.push_back(g);
+      pen += pos[i].x_advance / u;
+    }
+  }
+  hb_buffer_destroy(buf);
+  t.advance = pen;
+}
+
+double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+}  // namespace
+
+bool layout(const Primitive& p, TextLayout& t) {
+  if (p.text.empty() || p.pts.empty()) return false;
+  const Face& f = face(p.font_family, p.font_style);
+  t.face = &f;
+  t.text = text_model::shown(p.text);
+  shape(f, t);
+  // The screen's pixel size, and the widening that gives the face's
+  // average character the kit's width.
+  t.em = std::max(1.0, std::round(std::clamp(finite_or(p.char_height, 1.0), 1.0, 1e5)));
+  const double cw = finite_or(p.char_width, 0.0);
+  t.stretch =
+      cw > 0 && f.average_width > 0 ? std::clamp(cw / (f.average_width * t.em), 0.01, 40.0) : 1.0;
+  t.width = t.advance * t.em * t.stretch;
+  t.start = p.align == 1 ? -t.width / 2 : p.align == 2 ? -t.width : 0.0;
+  t.baseline = (f.ascent - f.descent) * t.em / 2;
+  const double thick = std::max(1.0, f.underline_thickness * t.em);
+  const double mid = f.underline_offset * t.em;
+  t.underline_top = mid - thick / 2;
+  t.underline_bottom = mid + thick / 2;
+  t.cell_top = -f.ascent * t.em;
+  t.cell_bottom = f.descent * t.em;
+  t.underline = (p.font_style & 4) != 0;
+  t.opaque = (p.font_style & 8) != 0;
+  const double a = -finite_or(p.angle, 0.0) * M_PI / 180;
+  t.ux = std::cos(a);
+  t.uy = std::sin(a);
+  t.dx = -t.uy;
+  t.dy = t.ux;
+  t.ox = p.pts[0].x + t.start * t.ux + t.baseline * t.dx;
+  t.oy = p.pts[0].y + t.start * t.uy + t.baseline * t.dy;
+  const double sx = t.em * t.stretch;
+  t.m[0] = sx * t.ux;
+  t.m[1] = sx * t.uy;
+  t.m[2] = -t.em * t.dx;
+  t.m[3] = -t.em * t.dy;
+  t.m[4] = t.ox;
+  t.m[5] = t.oy;
+  return true;
+}
+
+}  // namespace ui::detail::faces

@@ -1,0 +1,120 @@
+#pragma once
+// The faces of the kit's font families and the layout of a text in them,
+// decided once for the screen and for every file the kit writes.
+//
+// Each family code and style has one face of the DejaVu families (found
+// through fontconfig, read and shaped by HarfBuzz): the screen's renderer
+// draws its texts in that face, the 3-D labels too, and the vector files
+// embed it. A text is laid out the screen's way: its code points as the text
+// model shows them, shaped in runs of one script; the face at the
+// character height rounded to whole pixels (the screen's pixel size),
+// widened or narrowed as a whole so that the face's average character
+// takes the kit's character width; its anchor the middle of the character
+// cell. A code point the face has no glyph for is drawn as the face's
+// missing glyph (the screen draws no other face in its place). Private to
+// ui/.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/ui_graphics.h"
+
+struct hb_font_t;
+
+namespace ui::detail::faces {
+
+// The face of a family code (101 Courier, 102 Helvetica, 103 Times, 104
+// Symbol) and style code (bit 1 bold, bit 2 italic).
+struct Choice {
+  const char* family;  // "DejaVu Sans Mono", "DejaVu Sans" or "DejaVu Serif"
+  bool bold = false;
+  bool italic = false;
+};
+Choice choice(int family_code, int style);
+
+// A face as the files need it, its metrics in units of the em.
+struct Face {
+  int id = 0;                   // the face's number in this run of the program
+  Choice chosen;                // what was asked for
+  std::string file;             // the font file ("" when none could be read)
+  std::string postscript_name;  // e.g. "DejaVuSansMono-Bold"
+  std::string family;           // the family the file names, e.g. "DejaVu Sans Mono"
+  int units_per_em = 1000;
+  unsigned glyph_count = 0;
+  double ascent = 0.8, descent = 0.2;  // above and below the baseline
+  double average_width = 0.5;          // of a character (OS/2 xAvgCharWidth)
+  double underline_offset = 0.1;       // of the underline's middle below the baseline
+  double underline_thickness = 0.05;
+  double cap_height = 0.7, italic_angle = 0;
+  double bbox[4] = {0, -0.2, 1, 0.8};  // the face's box: left, bottom, right, top
+  int weight = 400;
+  bool fixed_pitch = false;
+  hb_font_t* font = nullptr;  // HarfBuzz's font at units_per_em (nullptr without a file)
+
+  // The bytes of a subset of the face that holds the glyphs `gids` (the
+  // missing glyph always among them, with its outline): a TrueType font
+  // without layout tables, made by HarfBuzz's subsetter, and the glyph
+  // number in it of each of `gids`. Empty when it cannot be made.
+  struct Subset {
+    std::string data;
+    std::vector<unsigned> new_gids;
+  };
+  Subset subset(const std::vector<unsigned>& gids) const;
+  // The box of a glyph's outline (em, y upwards): false for a glyph
+  // without one.
+  bool glyph_box(unsigned gid, double box[4]) const;
+  // A glyph's advance (em) as the face gives it.
+  double advance(unsigned gid) const;
+};
+// The loaded face of a family code and style (loaded on first use, kept
+// for the run).
+const Face& face(int family_code, int style);
+
+// One glyph of a laid-out text: its number in the face, its origin (em,
+// from the text's start, y upwards) and the code points it stands for
+// (text[first .. first + count), none for the further glyphs of a cluster).
+struct Glyph {
+  unsigned gid = 0;
+  double x = 0, y = 0;
+  std::size_t first = 0, count = 0;
+};
+
+// A text primitive as every renderer draws it.
+struct TextLayout {
+  const Face* face = nullptr;
+  std::u32string text;         // as the screen shows it
+  std::vector<Glyph> glyphs;   // in the order drawn
+  std::vector<double> char_x;  // for each code point the x of its glyph (em)
+  double advance = 0;          // of the whole text (em)
+  double em = 1;               // the size: pixels to the em (the screen's pixel size)
+  double stretch = 1;          // the widening of the whole text
+  // Along the text from the anchor (page units): where it starts and how
+  // long it is; the baseline lies `baseline` below the anchor.
+  double start = 0, width = 0, baseline = 0;
+  // Across the text (page units, downwards from the baseline): the
+  // underline's top and bottom, and the cell that an opaque style fills
+  // white.
+  double underline_top = 0, underline_bottom = 0;
+  double cell_top = 0, cell_bottom = 0;
+  bool underline = false, opaque = false;
+  // The matrix (a b c d e f) from the em space of the glyphs (y upwards,
+  // the origin at the baseline's start) to the page (y downwards).
+  double m[6] = {1, 0, 0, -1, 0, 0};
+  // The baseline's start on the page, and the unit steps along the text
+  // and down across it.
+  double ox = 0, oy = 0, ux = 1, uy = 0, dx = 0, dy = 1;
+  // The point `along` page units along the text from its start and `down`
+  // page units below its baseline.
+  GPoint at(double along, double down) const {
+    return {static_cast<float>(ox + along * ux + down * dx),
+            static_cast<float>(oy + along * uy + down * dy)};
+  }
+};
+// The layout of a text primitive; false when it draws nothing (no text or
+// no anchor).
+bool layout(const Primitive& p, TextLayout& out);
+
+}  // namespace ui::detail::faces

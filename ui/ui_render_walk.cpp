@@ -1,0 +1,349 @@
+// The walk of a page's primitives for the vector files and the survey of
+// what a file defines ahead of its page.
+
+#include "ui/ui_render_walk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace ui::detail::walk {
+
+double held(double v) { return std::clamp(std::isfinite(v) ? v : 0.0, -8e6, 8e6); }
+long long hundredths_of(double v) { return std::llround(held(v) * 100); }
+
+namespace {
+
+bool finite(GPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+GPoint pt(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+Clip clip_of(const Primitive& p) {
+  Clip c;
+  if (!p.clipped) return c;
+  c.on = true;
+  c.x0 = std::min(p.clip_lo.x, p.clip_hi.x);
+  c.x1 = std::max(p.clip_lo.x, p.clip_hi.x);
+  c.y0 = std::min(p.clip_lo.y, p.clip_hi.y);
+  c.y1 = std::max(p.clip_lo.y, p.clip_hi.y);
+  return c;
+}
+
+bool drawn(const Primitive& p) {
+  if (p.pts.empty() || p.xor_mode) return false;
+  if (p.type == PrimType::Marker) return p.marker != 0;
+  if (p.type == PrimType::Text) return !p.text.empty();
+  return true;
+}
+
+MarkerKind kind_of(const Primitive& p) {
+  MarkerKind k;
+  k.symbol = shapes::marker_symbol(p.marker);
+  k.size = p.marker_size;
+  k.solid = p.fill == FillSolid && !shapes::marker_is_lines(k.symbol);
+  k.shape = shapes::marker_shape(k.symbol, k.size, k.solid);
+  k.reach = k.size / 2.0 + 1;
+  return k;
+}
+
+std::size_t kind_index(const std::vector<MarkerKind>& kinds, const Primitive& p) {
+  const int symbol = shapes::marker_symbol(p.marker);
+  const bool solid = p.fill == FillSolid && !shapes::marker_is_lines(symbol);
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    if (kinds[i].symbol == symbol && kinds[i].size == p.marker_size && kinds[i].solid == solid)
+      return i;
+  return kinds.size();
+}
+
+// A box (left, top, right, bottom) cut to the primitive's clip.
+void cut_to_clip(const Primitive& p, double& x0, double& y0, double& x1, double& y1) {
+  if (!p.clipped) return;
+  const Clip c = clip_of(p);
+  x0 = std::max(x0, c.x0);
+  y0 = std::max(y0, c.y0);
+  x1 = std::min(x1, c.x1);
+  y1 = std::min(y1, c.y1);
+}
+
+// Whether a mark at q reaching r can show inside the primitive's clip and
+// the page.
+bool mark_shows(const Primitive& p, GPoint q, double r, double w, double h) {
+  double x0 = 0, y0 = 0, x1 = w, y1 = h;
+  cut_to_clip(p, x0, y0, x1, y1);
+  return q.x + r >= x0 && q.x - r <= x1 && q.y + r >= y0 && q.y - r <= y1;
+}
+
+Path rect_path(GPoint a, GPoint b) {
+  const double x0 = held(std::min(a.x, b.x)), x1 = held(std::max(a.x, b.x));
+  const double y0 = held(std::min(a.y, b.y)), y1 = held(std::max(a.y, b.y));
+  return {{PathOp::Move, {pt(x0, y0)}},
+          {PathOp::Line, {pt(x1, y0)}},
+          {PathOp::Line, {pt(x1, y1)}},
+          {PathOp::Line, {pt(x0, y1)}},
+          {PathOp::Close, {}}};
+}
+
+// The band of a text from `top` to `bottom` below its baseline, along its
+// whole length.
+Path band_path(const faces::TextLayout& t, double top, double bottom) {
+  return {{PathOp::Move, {t.at(0, top)}},
+          {PathOp::Line, {t.at(t.width, top)}},
+          {PathOp::Line, {t.at(t.width, bottom)}},
+          {PathOp::Line, {t.at(0, bottom)}},
+          {PathOp::Close, {}}};
+}
+
+// The points of a curve as they are written: a point is left out where
+// the line goes on through it straight ahead, and so is a point repeated
+// (the line is the same without them); a point that is not a number breaks
+// the line.
+void curve_points(const Points& pts, std::vector<Point100>& out, std::vector<std::size_t>& starts) {
+  out.clear();
+  starts.clear();
+  bool have_last = false, have_next = false;
+  Point100 last{}, next{};
+  auto put = [&](const Point100& q, bool start) {
+    if (start) starts.push_back(out.size());
+    out.push_back(q);
+  };
+  for (const GPoint& g : pts) {
+    if (!finite(g)) {
+      if (have_next) put(next, false);
+      have_last = have_next = false;
+      continue;
+    }
+    const Point100 q{hundredths_of(g.x), hundredths_of(g.y)};
+    if (!have_last) {
+      put(q, true);
+      last = q;
+      have_last = true;
+      continue;
+    }
+    if (!have_next) {
+      if (q.x == last.x && q.y == last.y) continue;
+      next = q;
+      have_next = true;
+      continue;
+    }
+    if (q.x == next.x && q.y == next.y) continue;
+    const long long ax = next.x - last.x, ay = next.y - last.y, bx = q.x - next.x,
+                    by = q.y - next.y;
+    if (ax * by - ay * bx == 0 && ax * bx + ay * by > 0) {
+      next = q;
+      continue;
+    }
+    put(next, false);
+    last = next;
+    next = q;
+  }
+  if (have_next) put(next, false);
+}
+
+// The glyph numbers of a text in the use of its face. The numbers are the
+// two-byte codes of a PDF font: once a face has used nearly all of them
+// (room left for each of its glyphs once), a glyph is shown by the number
+// it first had, for the text that had it.
+
+struct FaceIndex {
+  std::map<std::pair<unsigned, std::u32string>, int> number;
+  std::map<unsigned, int> first;  // of each glyph
+};
+
+void note_glyphs(const faces::TextLayout& t, FaceUse& use, FaceIndex& index, TextItem& item) {
+  item.numbers.clear();
+  for (const faces::Glyph& g : t.glyphs) {
+    std::u32string text = t.text.substr(std::min(g.first, t.text.size()), g.count);
+    auto key = std::make_pair(g.gid, text);
+    auto it = index.number.find(key);
+    if (it != index.number.end()) {
+      item.numbers.push_back(it->second);
+      continue;
+    }
+    auto first = index.first.find(g.gid);
+    if (use.glyphs.size() + t.face->glyph_count >= 0xFFFF && first != index.first.end()) {
+      item.numbers.push_back(first->second);
+      continue;
+    }
+    use.glyphs.push_back({g.gid, text});
+    const int n = static_cast<int>(use.glyphs.size());
+    index.number.emplace(std::move(key), n);
+    index.first.emplace(g.gid, n);
+    item.numbers.push_back(n);
+  }
+}
+
+// The box of a primitive's ink on the page (left, top, right, bottom),
+// false for none.
+bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* kind,
+            std::array<double, 4>& box) {
+  double a0 = 1e30, b0 = 1e30, a1 = -1e30, b1 = -1e30;
+  auto add = [&](double x, double y) {
+    a0 = std::min(a0, x);
+    a1 = std::max(a1, x);
+    b0 = std::min(b0, y);
+    b1 = std::max(b1, y);
+  };
+  double margin = 0;
+  if (t) {
+    auto corners = [&](double u0, double v0, double u1, double v1) {
+      for (double u : {u0, u1})
+        for (double v : {v0, v1}) {
+          const GPoint q = t->at(u, v);
+          add(q.x, q.y);
+        }
+    };
+    const double sx = t->em * t->stretch;
+    for (const faces::Glyph& g : t->glyphs) {
+      double gb[4];
+      if (!t->face->glyph_box(g.gid, gb)) continue;
+      corners(sx * (g.x + gb[0]), -t->em * (g.y + gb[3]), sx * (g.x + gb[2]),
+              -t->em * (g.y + gb[1]));
+    }
+    if (t->underline) corners(0, t->underline_top, t->width, t->underline_bottom);
+    if (t->opaque) corners(0, t->cell_top, t->width, t->cell_bottom);
+    margin = 1;
+  } else {
+    for (const GPoint& q : p.pts)
+      if (finite(q)) add(held(q.x), held(q.y));
+    margin = kind                        ? kind->reach
+             : p.type == PrimType::Arrow ? 10 + p.line_width
+                                         : p.line_width / 2.0 + 1;
+  }
+  a0 -= margin;
+  b0 -= margin;
+  a1 += margin;
+  b1 += margin;
+  cut_to_clip(p, a0, b0, a1, b1);
+  if (a1 < a0 || b1 < b0) return false;
+  box = {a0, b0, a1, b1};
+  return true;
+}
+
+}  // namespace
+
+Survey survey(const Picture& pic) {
+  Survey s;
+  s.width = std::max(1, pic.width);
+  s.height = std::max(1, pic.height);
+  const double w = s.width, h = s.height;
+  std::vector<FaceIndex> index;
+  // The layouts first, so that the items can point at them.
+  for (const Primitive& p : pic.prims) {
+    if (!drawn(p) || p.type != PrimType::Text) continue;
+    s.layouts.emplace_back();
+    faces::layout(p, s.layouts.back());
+  }
+  std::size_t next_text = 0;
+  double x0 = w, y0 = h, x1 = 0, y1 = 0;
+  for (const Primitive& p : pic.prims) {
+    if (!drawn(p)) continue;
+    const faces::TextLayout* t = nullptr;
+    const MarkerKind* kind = nullptr;
+    if (p.type == PrimType::Text) {
+      if (next_text >= s.layouts.size()) continue;
+      t = &s.layouts[next_text++];
+      TextItem item;
+      item.layout = t;
+      item.colour = p.colour;
+      auto it = std::find_if(s.faces.begin(), s.faces.end(),
+                             [&](const FaceUse& u) { return u.face == t->face; });
+      if (it == s.faces.end()) {
+        s.faces.push_back({t->face, {}});
+        index.emplace_back();
+        it = s.faces.end() - 1;
+      }
+      item.face = static_cast<std::size_t>(it - s.faces.begin());
+      note_glyphs(*t, *it, index[item.face], item);
+      s.texts.push_back(std::move(item));
+    } else if (p.type == PrimType::Marker) {
+      const std::size_t k = kind_index(s.markers, p);
+      if (k == s.markers.size()) s.markers.push_back(kind_of(p));
+      kind = &s.markers[k];
+    }
+    std::array<double, 4> b;
+    if (!ink_of(p, t, kind, b)) continue;
+    x0 = std::min(x0, b[0]);
+    y0 = std::min(y0, b[1]);
+    x1 = std::max(x1, b[2]);
+    y1 = std::max(y1, b[3]);
+  }
+  if (x1 < x0 || y1 < y0)
+    s.ink = {0, 0, w, h};
+  else
+    s.ink = {std::max(0.0, x0), std::max(0.0, y0), std::min(w, x1), std::min(h, y1)};
+  return s;
+}
+
+void walk(const Picture& pic, const Survey& s, Sink& sink) {
+  Clip clip;
+  auto set_clip = [&](const Clip& c) {
+    if (c == clip) return;
+    clip = c;
+    sink.clip(c);
+  };
+  std::vector<Point100> pts;
+  std::vector<std::size_t> starts;
+  std::size_t next_text = 0;
+  const double w = s.width, h = s.height;
+  for (const Primitive& p : pic.prims) {
+    if (!drawn(p)) continue;
+    if (p.type == PrimType::Text && next_text >= s.texts.size()) continue;
+    set_clip(clip_of(p));
+    const bool solid = p.fill == FillSolid;
+    const GPoint a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : p.pts[0];
+    const Stroke line{p.line_width, shapes::dash_of(p.line_type, p.line_width)};
+    auto paint = [&](const Path& path, bool fill) {
+      if (path.empty()) return;
+      if (fill)
+        sink.fill(path, p.colour);
+      else
+        sink.stroke(path, p.colour, line);
+    };
+    switch (p.type) {
+      case PrimType::Clear:
+        sink.fill(rect_path(a, b), p.colour);
+        break;
+      case PrimType::Polyline:
+        curve_points(p.pts, pts, starts);
+        if (!starts.empty()) sink.curve(pts, starts, p.colour, line);
+        break;
+      case PrimType::Polygon:
+        paint(shapes::polygon_path(p.pts), solid);
+        break;
+      case PrimType::Rect:
+        paint(rect_path(a, b), solid);
+        break;
+      case PrimType::Ellipse:
+        paint(shapes::ellipse_path(a, b, 0, 360, false, true), solid);
+        break;
+      case PrimType::Arc:
+        paint(shapes::ellipse_path(a, b, p.angle0, p.sweep, solid, false), solid);
+        break;
+      case PrimType::Arrow:
+        paint(shapes::arrow_path(a, b), false);
+        break;
+      case PrimType::Text: {
+        const TextItem& item = s.texts[next_text++];
+        const faces::TextLayout& t = *item.layout;
+        if (t.opaque) sink.fill(band_path(t, t.cell_top, t.cell_bottom), 0xFFFFFF);
+        sink.text(item);
+        if (t.underline) sink.fill(band_path(t, t.underline_top, t.underline_bottom), p.colour);
+        break;
+      }
+      case PrimType::Marker: {
+        const std::size_t k = kind_index(s.markers, p);
+        if (k >= s.markers.size()) break;
+        const double r = s.markers[k].reach;
+        pts.clear();
+        for (const GPoint& q : p.pts)
+          if (finite(q) && mark_shows(p, q, r, w, h))
+            pts.push_back({hundredths_of(q.x), hundredths_of(q.y)});
+        if (!pts.empty()) sink.marks(k, pts, p.colour);
+        break;
+      }
+    }
+  }
+  set_clip(Clip{});
+}
+
+}  // namespace ui::detail::walk

@@ -1,0 +1,123 @@
+#pragma once
+// The one walk of a page's primitives for the vector files. The walk
+// decides what each primitive means, in the terms every format draws with;
+// each format is a sink of it:
+// - paths (the shapes of ui_shapes.h) filled or stroked, and the long
+//   curves as runs of points, in page units (y downwards);
+// - marks: a marker kind defined once per file, placed at every point of a
+//   primitive that can show;
+// - texts: laid out once (ui_faces.h) as glyphs of a face at their places,
+//   each glyph with the number its (glyph, text) pair has in the file's use
+//   of the face, so that a format can define each once and name it;
+//   underline and opaque cell are paths of their own;
+// - clips: the clip rectangle of what follows, whenever it changes; every
+//   sink clips the whole page to the picture, as the screen does.
+// Before the walk the survey finds what a file defines ahead of its page:
+// the marker kinds, the faces with their glyphs, and the box of the ink.
+// Private to ui/.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ui/ui_faces.h"
+#include "ui/ui_graphics.h"
+#include "ui/ui_shapes.h"
+
+namespace ui::detail::walk {
+
+using shapes::Path;
+using shapes::PathOp;
+
+// A clip rectangle of the page, normalised (left < right, top < bottom);
+// `on` false for none.
+struct Clip {
+  bool on = false;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool operator==(const Clip&) const = default;
+};
+
+// How a path or curve is stroked: its width and dash pattern (page units).
+struct Stroke {
+  double width = 1;
+  std::vector<double> dash;
+  bool operator==(const Stroke&) const = default;
+};
+
+// A point as the files write it, in hundredths of a page unit.
+struct Point100 {
+  long long x = 0, y = 0;
+};
+
+// A marker kind: one definition per (symbol, size, solid) in a file.
+struct MarkerKind {
+  int symbol = MarkerCircle;
+  float size = 4;
+  bool solid = false;
+  shapes::MarkerShape shape;
+  double reach = 0;  // how far its ink reaches from its point
+};
+
+// The glyphs a page uses of a face: each pair of a glyph and the code
+// points it stands for once, numbered from 1 in the order of first use.
+struct GlyphUse {
+  unsigned gid = 0;
+  std::u32string text;
+};
+struct FaceUse {
+  const faces::Face* face = nullptr;
+  std::vector<GlyphUse> glyphs;  // glyphs[k - 1] is number k
+};
+
+// A text as the sinks get it: its layout, its face (an index into the
+// survey's faces) and for each glyph its number there.
+struct TextItem {
+  const faces::TextLayout* layout = nullptr;
+  std::uint32_t colour = 0;
+  std::size_t face = 0;
+  std::vector<int> numbers;
+};
+
+// What a file defines ahead of its page.
+struct Survey {
+  int width = 1, height = 1;
+  std::vector<MarkerKind> markers;
+  std::vector<FaceUse> faces;
+  std::vector<TextItem> texts;  // in the order of the page's texts
+  std::vector<faces::TextLayout> layouts;
+  // The box of the ink: left, top, right, bottom (page units), within the
+  // page; the page itself when nothing is drawn.
+  std::array<double, 4> ink{};
+};
+
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  // What follows is clipped to c (within the page).
+  virtual void clip(const Clip& c) = 0;
+  virtual void fill(const Path& path, std::uint32_t colour) = 0;
+  virtual void stroke(const Path& path, std::uint32_t colour, const Stroke& s) = 0;
+  // A curve: the runs of points (pts[starts[k]] .. pts[starts[k + 1] - 1]),
+  // each drawn as one line; points that a line runs straight through and
+  // points repeated are already left out.
+  virtual void curve(std::span<const Point100> pts, std::span<const std::size_t> starts,
+                     std::uint32_t colour, const Stroke& s) = 0;
+  // The marks of kind `kind` (an index into the survey's markers) at the
+  // points given, in colour.
+  virtual void marks(std::size_t kind, std::span<const Point100> at, std::uint32_t colour) = 0;
+  virtual void text(const TextItem& t) = 0;
+};
+
+// The survey of a page: every text laid out once.
+Survey survey(const Picture& pic);
+// Hands the page's primitives to the sink, in order.
+void walk(const Picture& pic, const Survey& s, Sink& sink);
+
+// A page position held to what a page (and its readers) takes, and in the
+// hundredths of a unit the files write.
+double held(double v);
+long long hundredths_of(double v);
+
+}  // namespace ui::detail::walk
