@@ -217,6 +217,50 @@ std::vector<GPoint> ellipse_points(GPoint a, GPoint b, float a0, float sweep, bo
   return out;
 }
 
+MarkShape mark_shape(int symbol, float r) {
+  MarkShape m;
+  switch (symbol) {
+    case 222:
+      m.kind = MarkShape::Outline;
+      m.pts = {{-r, -r}, {r, -r}, {r, r}, {-r, r}};
+      break;
+    case 223:
+      m.kind = MarkShape::Outline;
+      m.pts = {{0, -r}, {r, r}, {-r, r}};
+      break;
+    case 227:
+      m.kind = MarkShape::Outline;
+      m.pts = {{0, r}, {r, -r}, {-r, -r}};
+      break;
+    case 224:
+      m.kind = MarkShape::Outline;
+      m.pts = {{0, -r}, {r, 0}, {0, r}, {-r, 0}};
+      break;
+    case 225:
+      m.kind = MarkShape::Strokes;
+      m.pts = {{-r, 0}, {r, 0}, {0, -r}, {0, r}};
+      break;
+    case 226:
+      m.kind = MarkShape::Strokes;
+      m.pts = {{-r, -r}, {r, r}, {-r, r}, {r, -r}};
+      break;
+    default:
+      break;
+  }
+  return m;
+}
+
+std::vector<GPoint> circle_outline(float r, float tolerance) {
+  int n = 8;
+  while (n < 64 && r * (1 - std::cos(M_PI / n)) > tolerance) n += 4;
+  std::vector<GPoint> pts;
+  pts.reserve(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k)
+    pts.push_back({static_cast<float>(r * std::cos(2 * M_PI * k / n)),
+                   static_cast<float>(r * std::sin(2 * M_PI * k / n))});
+  return pts;
+}
+
 void walk_vector_page(const Picture& page, VectorSink& out) {
   for (const Primitive& p : page.prims) {
     if (p.pts.empty() || p.xor_mode) continue;
@@ -267,20 +311,11 @@ void walk_vector_page(const Picture& page, VectorSink& out) {
         break;
       case PrimType::Marker: {
         if (p.marker == 0) break;
-        out.marker_style(p);
-        float r = p.marker_size / 2;
-        for (const GPoint& q : p.pts) {
-          if (!finite(q) || !inside(q, p.clipped, p.clip_lo, p.clip_hi)) continue;
-          if (p.marker == 225) {
-            out.lines({{q.x - r, q.y}, {q.x + r, q.y}}, p);
-            out.lines({{q.x, q.y - r}, {q.x, q.y + r}}, p);
-          } else if (p.marker == 226) {
-            out.lines({{q.x - r, q.y - r}, {q.x + r, q.y + r}}, p);
-            out.lines({{q.x - r, q.y + r}, {q.x + r, q.y - r}}, p);
-          } else {
-            out.marker(q, r, p);
-          }
-        }
+        std::vector<GPoint> at;
+        at.reserve(p.pts.size());
+        for (const GPoint& q : p.pts)
+          if (finite(q) && inside(q, p.clipped, p.clip_lo, p.clip_hi)) at.push_back(q);
+        if (!at.empty()) out.marks(at, p.marker_size / 2, p);
         break;
       }
     }

@@ -59,6 +59,20 @@ std::vector<std::vector<GPoint>> text_outline(const Primitive& p);
 // through sweep (degrees), with the centre first for a pie.
 std::vector<GPoint> ellipse_points(GPoint a, GPoint b, float a0, float sweep, bool pie);
 
+// The shape of a marker symbol of radius r around its point, in page units
+// (y downwards): the circle, a closed outline (the square, the triangles,
+// the diamond) or strokes (the plus and the cross, pairs of points). A
+// filled mark fills the circle or the outline; any other draws its line.
+struct MarkShape {
+  enum Kind { Circle, Outline, Strokes } kind = Circle;
+  std::vector<GPoint> pts;  // offsets from the point
+};
+MarkShape mark_shape(int symbol, float r);
+
+// The circle of radius r around the origin as a polygon whose sides keep
+// within `tolerance` of it (8 to 64 of them).
+std::vector<GPoint> circle_outline(float r, float tolerance);
+
 // The vector writers' sinks: each gets the page's primitives as the
 // elements of its format, from the one walk below.
 class VectorSink {
@@ -74,16 +88,15 @@ class VectorSink {
   virtual void rect(GPoint a, GPoint b, bool solid, const Primitive& p) = 0;
   virtual void ellipse(GPoint a, GPoint b, bool solid, const Primitive& p) = 0;
   virtual void text(const Primitive& p) = 0;
-  // The attributes of a primitive of markers, before its marker()s.
-  virtual void marker_style(const Primitive& p) = 0;
-  // A marker other than the cross and the x, of radius r at q.
-  virtual void marker(GPoint q, float r, const Primitive& p) = 0;
+  // The marks of a primitive of markers: its symbol of radius r at each of
+  // the points (those that show inside its clip rectangle).
+  virtual void marks(const std::vector<GPoint>& at, float r, const Primitive& p) = 0;
   float arrow_head = 10.f;  // the longest arrow head, in page units
 };
 
 // Hands every primitive of the page to the sink: polylines as their visible
-// runs, arcs as polylines or pies, arrows as the shaft and the head, markers
-// at their visible points, crosses and x as two lines each.
+// runs, arcs as polylines or pies, arrows as the shaft and the head, the
+// marks of a primitive at their visible points.
 void walk_vector_page(const Picture& page, VectorSink& out);
 
 }  // namespace ui::detail

@@ -1,20 +1,120 @@
 // The CGM writer: the page's primitives, from the vector walk of the
 // hardcopy drivers, as the elements of a metafile in the binary or the
 // clear-text encoding.
+//
+// CGM version 1: 16-bit integer VDC, absolute line widths and character
+// heights, direct colour or indexed colour through a colour table. Both
+// encodings hold the same elements, one for one.
+//
+// LibreOffice, the reader at hand (of the binary encoding only), sets what
+// the writer may use: it refuses a whole file for a string of 128 bytes or
+// more (the count byte is taken as signed; the long form of 255 and its
+// partitions with it) and for an APPEND TEXT, leaves out an element whose
+// parameters are split into partitions, draws no POLYMARKER, and makes a
+// drawing shape of each element, so that a CIRCLE at each of some 500,000
+// points keeps it busy for a quarter of an hour. So texts go as pieces of
+// at most 127 bytes, each a TEXT of its own at its place along the line;
+// long point lists as several elements; and the marks of a primitive as
+// polygon sets (circles as polygons within a fifth of a pixel of the
+// circle) or disjoint polylines, each of hundreds of marks.
+
+#include <QFontInfo>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "ui/ui_hardcopy_internal.h"
+#include "ui/ui_text_model.h"
 
 namespace ui::detail {
 
-// CGM (version 1): 16-bit integer VDC, absolute line widths and character
-// heights, in the binary or the clear-text encoding, with direct colour or
-// indexed colour through a colour table.
-
 namespace {
+
+// The most bytes of parameters an element takes in one piece.
+constexpr std::size_t MaxParams = 32766;
+// The longest string LibreOffice reads.
+constexpr std::size_t MaxString = 127;
+
+// The parameters of one element in the encoding being written.
+class Params {
+ public:
+  Params(bool binary, float page_h) : binary_(binary), h_(page_h) {}
+  // A 16-bit integer (an index, a count, a width, a height).
+  Params& integer(int v) {
+    v = std::clamp(v, -32768, 32767);
+    if (binary_) {
+      s_ += static_cast<char>((v >> 8) & 0xFF);
+      s_ += static_cast<char>(v & 0xFF);
+    } else {
+      word(std::to_string(v));
+    }
+    return *this;
+  }
+  // An enumerated value: its number, its keyword in clear text.
+  Params& enumerated(int v, const char* keyword) { return binary_ ? integer(v) : word(keyword); }
+  // A point of the page as a VDC point, y upwards.
+  Params& point(GPoint p) {
+    if (binary_) return integer(vdc(p.x)).integer(vdc(h_ - p.y));
+    return word("(" + std::to_string(vdc(p.x)) + "," + std::to_string(vdc(h_ - p.y)) + ")");
+  }
+  // A string of at most MaxString bytes.
+  Params& string(const std::string& t) {
+    const std::string u = t.substr(0, MaxString);
+    if (binary_) {
+      s_ += static_cast<char>(u.size());
+      s_ += u;
+      return *this;
+    }
+    std::string q = "'";
+    for (char ch : u) {
+      if (ch == '\'') q += '\'';
+      q += ch;
+    }
+    return word(q + "'");
+  }
+  // A direct colour.
+  Params& rgb(std::uint32_t c) {
+    if (binary_) {
+      s_ += static_cast<char>(red_of(c));
+      s_ += static_cast<char>(green_of(c));
+      s_ += static_cast<char>(blue_of(c));
+      return *this;
+    }
+    return word(std::to_string(red_of(c)) + " " + std::to_string(green_of(c)) + " " +
+                std::to_string(blue_of(c)));
+  }
+  // A real, in binary as 16.16 fixed point (the default real precision).
+  Params& real(double v) {
+    if (!binary_) {
+      char b[32];
+      std::snprintf(b, sizeof b, "%.4f", v);
+      return word(b);
+    }
+    const long fixed = std::lround(std::clamp(v, -32768.0, 32767.0) * 65536.0);
+    return integer(static_cast<int>(fixed >> 16))
+        .integer(static_cast<int>(fixed & 0xFFFF) - (fixed & 0x8000 ? 0x10000 : 0));
+  }
+  // A clear-text keyword that the binary encoding leaves out.
+  Params& text_only(const char* keyword) { return binary_ ? *this : word(keyword); }
+  const std::string& bytes() const { return s_; }
+  std::size_t size() const { return s_.size(); }
+  static int vdc(float v) { return std::clamp(static_cast<int>(std::lround(v)), -32768, 32767); }
+
+ private:
+  Params& word(const std::string& w) {
+    // Long lists go on over several lines.
+    if (!s_.empty()) s_ += ++words_ % 8 == 0 ? "\n " : " ";
+    s_ += w;
+    return *this;
+  }
+  bool binary_;
+  float h_;
+  std::string s_;
+  int words_ = 0;
+};
 
 // The metafile's elements, written in one of the two encodings.
 class CgmOut {
@@ -23,158 +123,70 @@ class CgmOut {
   bool indexed = false;
   std::vector<std::uint32_t> table;  // the colour table (index 1 on) when indexed
 
-  void begin_metafile(const std::string& name) { str_element(0, 1, "BEGMF", name); }
-  void end_metafile() { empty(0, 2, "ENDMF"); }
-  void begin_picture(const std::string& name) { str_element(0, 3, "BEGPIC", name); }
-  void begin_body() { empty(0, 4, "BEGPICBODY"); }
-  void end_picture() { empty(0, 5, "ENDPIC"); }
-  void version() { ints(1, 1, "MFVERSION", {1}); }
-  void element_list() {
-    if (binary_) {
-      ints(1, 11, "", {1, -1, 1});
-    } else {
-      text_ += "MFELEMLIST 'DRAWINGSET';\n";
-    }
-  }
-  // Colour indices are written in 16 bits (the default 8 is not read
-  // alike by every importer).
-  void colour_index_precision() {
-    if (binary_) {
-      ints(1, 8, "", {16});
-    } else {
-      text_ += "COLRINDEXPREC 32767;\n";
-    }
-  }
-  void max_colour_index(int n) { ints(1, 9, "MAXCOLRINDEX", {n}); }
-  void colour_mode() {
-    if (binary_) {
-      ints(2, 2, "", {indexed ? 0 : 1});
-    } else {
-      text_ += indexed ? "COLRMODE INDEXED;\n" : "COLRMODE DIRECT;\n";
-    }
-  }
-  void width_modes() {
-    if (binary_) {
-      ints(2, 3, "", {0});
-      ints(2, 5, "", {0});
-    } else {
-      text_ += "LINEWIDTHMODE ABS;\nEDGEWIDTHMODE ABS;\n";
-    }
-  }
-  // The colour of the extent beneath the picture; direct in either mode.
-  void background_colour(std::uint32_t c) {
-    if (binary_) {
-      element(2, 7, direct(c));
-    } else {
-      text_ += "BACKCOLR " + rgb_text(c) + ";\n";
-    }
-  }
-  void vdc_extent(int x0, int y0, int x1, int y1) { ints(2, 6, "VDCEXT", {x0, y0, x1, y1}); }
-  void colour_table() {
-    if (binary_) {
-      std::string s;
-      i16(s, 1);
-      for (std::uint32_t c : table) s += direct(c);
-      element(5, 34, s);
-    } else {
-      text_ += "COLRTABLE 1";
-      for (std::size_t i = 0; i < table.size(); ++i) {
-        text_ += (i % 8 == 0) ? "\n " : " ";
-        text_ += rgb_text(table[i]);
-      }
+  Params params() const { return Params(binary_, h_); }
+  // One element: its class, id, clear-text name and parameters.
+  void element(int cls, int id, const char* name, const Params& p) {
+    if (!binary_) {
+      text_ += name;
+      if (p.size()) text_ += " " + p.bytes();
       text_ += ";\n";
-    }
-  }
-  void line_type(int t) { ints(5, 2, "LINETYPE", {t}); }
-  void line_width(int w) { ints(5, 3, "LINEWIDTH", {w}); }
-  void line_colour(std::uint32_t c) { colour(5, 4, "LINECOLR", c); }
-  void interior_style(bool solid) {
-    if (binary_) {
-      ints(5, 22, "", {solid ? 1 : 0});
-    } else {
-      text_ += solid ? "INTSTYLE SOLID;\n" : "INTSTYLE HOLLOW;\n";
-    }
-  }
-  void fill_colour(std::uint32_t c) { colour(5, 23, "FILLCOLR", c); }
-  void text_colour(std::uint32_t c) { colour(5, 14, "TEXTCOLR", c); }
-  void char_height(int h) { ints(5, 15, "CHARHEIGHT", {h}); }
-  void char_orientation(int ux, int uy, int bx, int by) {
-    ints(5, 16, "CHARORI", {ux, uy, bx, by});
-  }
-  // Centred horizontally, at the top line vertically.
-  void text_alignment_centre_top() {
-    if (binary_) {
-      // The two continuous values as 16.16 fixed-point zeros.
-      ints(5, 18, "", {2, 1, 0, 0, 0, 0});
-    } else {
-      text_ += "TEXTALIGN CTR TOP 0.0 0.0;\n";
-    }
-  }
-  void polyline(const std::vector<GPoint>& pts) { points(1, "LINE", pts); }
-  void polygon(const std::vector<GPoint>& pts) { points(7, "POLYGON", pts); }
-  void text(GPoint at, const std::string& t) {
-    std::string u = t.substr(0, 254);
-    if (binary_) {
-      std::string s;
-      pt(s, at);
-      i16(s, 1);  // final text
-      s += static_cast<char>(u.size());
-      s += u;
-      element(4, 4, s);
-    } else {
-      text_ += "TEXT " + pt_text(at) + " FINAL " + quoted(u) + ";\n";
-    }
-  }
-  const std::string& bytes() const { return binary_ ? out_ : text_; }
-
- private:
-  // One binary element: class, id and its parameter bytes; long parameter
-  // lists are split into partitions.
-  void element(int cls, int id, const std::string& params) {
-    std::size_t len = params.size();
-    int head = (cls << 12) | (id << 5);
-    if (len < 31) {
-      word(head | static_cast<int>(len));
-      out_ += params;
-      if (len & 1) out_ += '\0';
       return;
     }
-    word(head | 31);
-    const std::size_t part = 32760;
-    for (std::size_t at = 0; at < len; at += part) {
-      std::size_t n = std::min(part, len - at);
-      bool more = at + n < len;
-      word((more ? 0x8000 : 0) | static_cast<int>(n));
-      out_.append(params, at, n);
-      if (n & 1) out_ += '\0';
-    }
-  }
-  void empty(int cls, int id, const char* name) {
-    if (binary_) {
-      element(cls, id, {});
+    const std::string& params = p.bytes();
+    const std::size_t len = params.size();
+    const int head = (cls << 12) | (id << 5);
+    if (len < 31) {
+      word(head | static_cast<int>(len));
     } else {
-      text_ += std::string(name) + ";\n";
+      // The long form; a list longer than MaxParams is split into
+      // partitions (which LibreOffice leaves out: the writer keeps its
+      // lists shorter).
+      word(head | 31);
+      for (std::size_t at = 0; at < len; at += MaxParams) {
+        const std::size_t n = std::min(MaxParams, len - at);
+        word((at + n < len ? 0x8000 : 0) | static_cast<int>(n));
+        out_.append(params, at, n);
+        if (n & 1) out_ += '\0';
+      }
+      return;
+    }
+    out_ += params;
+    if (len & 1) out_ += '\0';
+  }
+  void empty(int cls, int id, const char* name) { element(cls, id, name, params()); }
+  void integers(int cls, int id, const char* name, std::initializer_list<int> v) {
+    Params p = params();
+    for (int x : v) p.integer(x);
+    element(cls, id, name, p);
+  }
+  // A colour in the selection mode of the metafile.
+  Params& colour(Params& p, std::uint32_t c) const {
+    return indexed ? p.integer(index_of(c)) : p.rgb(c);
+  }
+  void colour_element(int cls, int id, const char* name, std::uint32_t c) {
+    Params p = params();
+    element(cls, id, name, colour(p, c));
+  }
+  // The elements of points: a polyline (its runs share their end points),
+  // a polygon, a disjoint polyline (pairs of points), each in as many
+  // elements as their length takes.
+  void polyline(const std::vector<GPoint>& pts) {
+    const std::size_t per = MaxParams / 4;
+    for (std::size_t at = 0; at + 1 < pts.size(); at += per - 1) {
+      Params p = params();
+      for (std::size_t i = at; i < std::min(pts.size(), at + per); ++i) p.point(pts[i]);
+      element(4, 1, "LINE", p);
     }
   }
-  void str_element(int cls, int id, const char* name, const std::string& t) {
-    if (binary_) {
-      std::string u = t.substr(0, 254);
-      element(cls, id, std::string(1, static_cast<char>(u.size())) + u);
-    } else {
-      text_ += std::string(name) + " " + quoted(t) + ";\n";
-    }
+  void polygon(const std::vector<GPoint>& pts) {
+    Params p = params();
+    for (const GPoint& q : pts) p.point(q);
+    element(4, 7, "POLYGON", p);
   }
-  void ints(int cls, int id, const char* name, std::initializer_list<int> v) {
-    if (binary_) {
-      std::string s;
-      for (int x : v) i16(s, x);
-      element(cls, id, s);
-    } else {
-      text_ += name;
-      for (int x : v) text_ += " " + std::to_string(std::clamp(x, -32768, 32767));
-      text_ += ";\n";
-    }
-  }
+  const std::string& bytes() const { return binary_ ? out_ : text_; }
+  bool binary() const { return binary_; }
+
+ private:
   // The colour index of c in the table: its own entry, else the nearest.
   int index_of(std::uint32_t c) const {
     int best = 1;
@@ -190,68 +202,6 @@ class CgmOut {
       if (d == 0) break;
     }
     return best;
-  }
-  void colour(int cls, int id, const char* name, std::uint32_t c) {
-    if (binary_) {
-      std::string s;
-      if (indexed) {
-        i16(s, index_of(c));
-      } else {
-        s = direct(c);
-      }
-      element(cls, id, s);
-    } else {
-      text_ +=
-          std::string(name) + " " + (indexed ? std::to_string(index_of(c)) : rgb_text(c)) + ";\n";
-    }
-  }
-  void points(int id, const char* name, const std::vector<GPoint>& pts) {
-    if (binary_) {
-      std::string s;
-      s.reserve(4 * pts.size());
-      for (const GPoint& q : pts) pt(s, q);
-      element(4, id, s);
-    } else {
-      text_ += name;
-      for (std::size_t i = 0; i < pts.size(); ++i) {
-        text_ += (i % 8 == 7) ? "\n " : " ";
-        text_ += pt_text(pts[i]);
-      }
-      text_ += ";\n";
-    }
-  }
-  static std::string direct(std::uint32_t c) {
-    std::string s;
-    s += static_cast<char>(red_of(c));
-    s += static_cast<char>(green_of(c));
-    s += static_cast<char>(blue_of(c));
-    return s;
-  }
-  static std::string rgb_text(std::uint32_t c) {
-    return std::to_string(red_of(c)) + " " + std::to_string(green_of(c)) + " " +
-           std::to_string(blue_of(c));
-  }
-  // A clear-text string: in single quotes, each quote inside doubled.
-  static std::string quoted(const std::string& t) {
-    std::string s = "'";
-    for (char ch : t) {
-      if (ch == '\'') s += '\'';
-      s += ch;
-    }
-    return s + "'";
-  }
-  static int vdc(float v) { return std::clamp(static_cast<int>(std::lround(v)), -32768, 32767); }
-  static void i16(std::string& s, int v) {
-    v = std::clamp(v, -32768, 32767);
-    s += static_cast<char>((v >> 8) & 0xFF);
-    s += static_cast<char>(v & 0xFF);
-  }
-  void pt(std::string& s, GPoint p) const {
-    i16(s, vdc(p.x));
-    i16(s, vdc(h_ - p.y));
-  }
-  std::string pt_text(GPoint p) const {
-    return "(" + std::to_string(vdc(p.x)) + "," + std::to_string(vdc(h_ - p.y)) + ")";
   }
   void word(int v) {
     out_ += static_cast<char>((v >> 8) & 0xFF);
@@ -274,14 +224,45 @@ std::vector<std::uint32_t> colour_table_of(const Picture& page) {
   return t;
 }
 
+// The name of a face as the font list gives it ("DejaVu Sans Mono Bold"),
+// which LibreOffice finds.
+std::string face_name(const QFont& f) {
+  const QFontInfo info(f);
+  QString name = info.family();
+  const QString style = info.styleName();
+  if (!style.isEmpty() && style != QStringLiteral("Book") && style != QStringLiteral("Regular"))
+    name += ' ' + style;
+  return name.toStdString();
+}
+
+// The faces of the page's texts that go as text, in the order of first use:
+// the metafile's font list.
+std::vector<std::string> font_list_of(const Picture& page) {
+  std::vector<std::string> fonts;
+  for (const Primitive& p : page.prims) {
+    if (p.xor_mode || p.pts.empty() || p.type != PrimType::Text || p.text.empty()) continue;
+    const std::string f = face_name(text_layout(p).font);
+    if (std::find(fonts.begin(), fonts.end(), f) == fonts.end()) fonts.push_back(f);
+  }
+  return fonts;
+}
+
+// LibreOffice draws a text in the face of the font list at a size (its em)
+// of 1.653 character heights (measured: the standard's character height is
+// that of the capitals, 0.73 of the em of these faces).
+constexpr double LibreOfficeEm = 1.653;
+
 // The CGM elements of the walk: the attributes of each primitive, then its
 // lines and filled outlines.
 class CgmSink : public VectorSink {
  public:
   // `text_margin`: the inner margin of LibreOffice's text boxes in the
   // units of the extent, `extent_width` wide.
-  CgmSink(CgmOut& c, bool binary, int extent_width)
-      : c_(c), binary_(binary), text_margin_(extent_width * 0.125 / 28.0) {
+  CgmSink(CgmOut& c, int extent_width, const std::vector<std::string>& fonts)
+      : c_(c),
+        text_margin_(extent_width * 0.125 / 28.0),
+        tolerance_(extent_width / 7200.f),
+        fonts_(fonts) {
     arrow_head = 100.f;
   }
   void clear(GPoint a, GPoint b, const Primitive& p) override {
@@ -290,9 +271,9 @@ class CgmSink : public VectorSink {
   }
   void line_style(const Primitive& p) override {
     static const int types[5] = {1, 3, 2, 4, 5};  // solid, dot, dash, dash-dot, dash-dot-dot
-    c_.line_type(types[std::clamp(p.line_type, 0, 4)]);
-    c_.line_width(std::max(1, static_cast<int>(std::lround(p.line_width))));
-    c_.line_colour(p.colour);
+    c_.integers(5, 2, "LINETYPE", {types[std::clamp(p.line_type, 0, 4)]});
+    c_.integers(5, 3, "LINEWIDTH", {std::max(1, static_cast<int>(std::lround(p.line_width)))});
+    c_.colour_element(5, 4, "LINECOLR", p.colour);
   }
   void lines(const std::vector<GPoint>& pts, const Primitive&) override { c_.polyline(pts); }
   void polygon(const std::vector<GPoint>& pts, bool solid, const Primitive& p) override {
@@ -306,58 +287,167 @@ class CgmSink : public VectorSink {
     polygon(ellipse_points(a, b, 0.f, 360.f, false), solid, p);
   }
   void text(const Primitive& p) override {
-    double t = p.angle * M_PI / 180.0;
+    const std::u32string shown = text_model::shown(p.text);
+    const bool latin1 =
+        std::all_of(shown.begin(), shown.end(), [](char32_t c) { return c <= 0xFF; });
+    const double t = p.angle * M_PI / 180.0;
     const int ux = static_cast<int>(std::lround(-std::sin(t) * 1000)),
               uy = static_cast<int>(std::lround(std::cos(t) * 1000)),
               bx = static_cast<int>(std::lround(std::cos(t) * 1000)),
               by = static_cast<int>(std::lround(std::sin(t) * 1000));
-    // LibreOffice's import of binary metafiles turns a text whose character
-    // base vector leaves the x axis by setting a rotation-point property its
-    // drawing shapes do not have; the exception ends the import of the whole
-    // file ("source file could not be loaded"), whatever valid CHARACTER
-    // ORIENTATION is written. A turned text goes into the binary encoding as
-    // the filled outline of its letters; the clear-text encoding, which that
-    // import does not read, keeps it as text.
-    if (binary_ && !(ux == 0 && uy == 1000 && bx == 1000 && by == 0)) {
+    // LibreOffice's import turns a text whose character base vector leaves
+    // the x axis by setting a rotation-point property its drawing shapes
+    // do not have; the exception ends the import of the whole file ("source
+    // file could not be loaded"), whatever valid CHARACTER ORIENTATION is
+    // written. A turned text goes as the filled outline of its letters; so
+    // does a text of characters beyond Latin-1, the metafile's character
+    // set.
+    if (!latin1 || !(ux == 0 && uy == 1000 && bx == 1000 && by == 0)) {
       fill_attrs(p, true);
-      for (const auto& outline : text_outline(p)) c_.polygon(outline);
+      for (const auto& outline : text_outline(p))
+        if (std::any_of(outline.begin(), outline.end(), [](GPoint q) { return in_vdc(q); }))
+          c_.polygon(outline);
       return;
     }
-    // The character height is that of the capitals. LibreOffice centres
-    // every text on its point, whatever the horizontal alignment, and hangs
-    // it from the point, whatever the vertical one (at half height it takes
-    // the point's x for its y): the top of its text box, then the box's
-    // inner margin (0.125 cm of its 28 cm page), then the letters, the
-    // middle of whose capitals lies 0.915 character heights below the
-    // margin. So the text is written centred at the middle of its length on
-    // the screen, aligned at its top line, with the point raised that much
-    // above the middle of the character cell: LibreOffice puts the letters
-    // on the screen's row, and a reader that keeps to the top line puts them
-    // a little higher.
-    const int height = std::max(1, static_cast<int>(std::lround(p.char_height * 0.7f)));
     const TextLayout layout = text_layout(p);
-    c_.text_colour(p.colour);
-    c_.char_height(height);
-    c_.char_orientation(ux, uy, bx, by);
-    c_.text_alignment_centre_top();
-    c_.text(text_point(p, layout.start + layout.length / 2, 0.915 * height + text_margin_), p.text);
+    // LibreOffice centres every text on its point, whatever the horizontal
+    // alignment, and hangs it from the point, whatever the vertical one:
+    // the top of its text box, then the box's inner margin (0.125 cm of its
+    // 28 cm page), then the letters. The height is that at which it draws
+    // the text as long as the screen does; each piece is written centred at
+    // the middle of its length on the screen, aligned at its top line, with
+    // the point raised above the middle of the character cell so that the
+    // middle of its capitals lies on the screen's row.
+    const double size = 100.0;  // the pixel size at which the face is measured
+    QFont face = layout.font;
+    face.setStretch(QFont::Unstretched);
+    face.setPixelSize(static_cast<int>(size));
+    const QFontMetricsF fm(face), screen(layout.font);
+    const double em = fm.horizontalAdvance(layout.text) / size;
+    const double h =
+        em > 0 && layout.length > 0 ? layout.length / (LibreOfficeEm * em) : screen.capHeight();
+    const int height = std::max(1, static_cast<int>(std::lround(h)));
+    const double raise =
+        (fm.ascent() - fm.capHeight() / 2) / size * LibreOfficeEm * height + text_margin_;
+    c_.colour_element(5, 14, "TEXTCOLR", p.colour);
+    const auto font = std::find(fonts_.begin(), fonts_.end(), face_name(layout.font));
+    c_.integers(5, 10, "TEXTFONTINDEX", {static_cast<int>(font - fonts_.begin()) + 1});
+    c_.integers(5, 15, "CHARHEIGHT", {height});
+    c_.integers(5, 16, "CHARORI", {ux, uy, bx, by});
+    {
+      // Centred horizontally, at the top line vertically.
+      Params a = c_.params();
+      c_.element(5, 18, "TEXTALIGN", a.enumerated(2, "CTR").enumerated(1, "TOP").real(0).real(0));
+    }
+    double along = layout.start;
+    for (std::size_t at = 0; at < shown.size(); at += MaxString) {
+      const std::u32string piece = shown.substr(at, MaxString);
+      const QString q = QString::fromUcs4(piece.data(), static_cast<qsizetype>(piece.size()));
+      const double w = screen.horizontalAdvance(q);
+      const GPoint point = text_point(p, along + w / 2, raise);
+      along += w;
+      if (!in_vdc(point)) continue;  // beyond what the metafile's coordinates reach
+      std::string bytes;
+      for (char32_t c : piece) bytes += static_cast<char>(c);
+      Params e = c_.params();
+      e.point(point).enumerated(1, "FINAL").string(bytes);
+      c_.element(4, 4, "TEXT", e);
+    }
   }
-  void marker_style(const Primitive& p) override {
+  // Circles go as polygons of as many sides as keep them within the
+  // tolerance, squares, triangles and diamonds as their outlines, each mark
+  // a polygon of a polygon set; plus and cross as the strokes of a disjoint
+  // polyline.
+  void marks(const std::vector<GPoint>& at, float r, const Primitive& p) override {
+    const bool solid = p.fill == FillSolid;
+    MarkShape m = mark_shape(p.marker, r);
+    if (m.kind == MarkShape::Circle) m.pts = circle_outline(r, tolerance_);
     line_style(p);
-    fill_attrs(p, p.fill == FillSolid);
-  }
-  void marker(GPoint q, float r, const Primitive&) override {
-    c_.polygon(ellipse_points({q.x - r, q.y - r}, {q.x + r, q.y + r}, 0.f, 360.f, false));
+    if (m.kind == MarkShape::Strokes) {
+      const std::size_t per = MaxParams / (4 * m.pts.size());
+      for (std::size_t i = 0; i < at.size(); i += per) {
+        Params e = c_.params();
+        for (std::size_t k = i; k < std::min(at.size(), i + per); ++k)
+          for (const GPoint& d : m.pts) e.point({at[k].x + d.x, at[k].y + d.y});
+        c_.element(4, 2, "DISJTLINE", e);
+      }
+      return;
+    }
+    fill_attrs(p, solid);
+    const std::size_t per = MaxParams / (6 * m.pts.size());
+    const std::vector<std::vector<GPoint>> layers =
+        solid ? apart(at, m) : std::vector<std::vector<GPoint>>{at};
+    for (const std::vector<GPoint>& layer : layers)
+      for (std::size_t i = 0; i < layer.size(); i += per) {
+        Params e = c_.params();
+        for (std::size_t k = i; k < std::min(layer.size(), i + per); ++k)
+          for (std::size_t j = 0; j < m.pts.size(); ++j) {
+            e.point({layer[k].x + m.pts[j].x, layer[k].y + m.pts[j].y});
+            if (j + 1 < m.pts.size()) {
+              e.enumerated(1, "VIS");
+            } else {
+              e.enumerated(3, "CLOSEVIS");
+            }
+          }
+        c_.element(4, 8, "POLYGONSET", e);
+      }
   }
 
  private:
+  // The points of filled marks in layers whose marks do not overlap: a
+  // polygon set is filled by the even-odd rule, so that two marks of one
+  // set that overlap leave a hole where the screen has their union. The
+  // page is cut into cells at least as wide as a mark; a mark goes into the
+  // first layer that has no mark in its cell or the cells around it.
+  static std::vector<std::vector<GPoint>> apart(const std::vector<GPoint>& at, const MarkShape& m) {
+    float reach = 0;
+    for (const GPoint& d : m.pts) reach = std::max(reach, std::hypot(d.x, d.y));
+    float lo_x = at[0].x, hi_x = at[0].x, lo_y = at[0].y, hi_y = at[0].y;
+    for (const GPoint& q : at) {
+      lo_x = std::min(lo_x, q.x), hi_x = std::max(hi_x, q.x);
+      lo_y = std::min(lo_y, q.y), hi_y = std::max(hi_y, q.y);
+    }
+    // At most about a million cells.
+    const float cell = std::max({2 * reach, (hi_x - lo_x) / 1000, (hi_y - lo_y) / 1000, 1e-3f});
+    const int nx = static_cast<int>((hi_x - lo_x) / cell) + 3,
+              ny = static_cast<int>((hi_y - lo_y) / cell) + 3;
+    // A mask of the 64 layers of a band per cell, a band after another.
+    std::vector<std::vector<std::uint64_t>> bands;
+    std::vector<std::vector<GPoint>> layers;
+    for (const GPoint& q : at) {
+      const int cx = static_cast<int>((q.x - lo_x) / cell) + 1,
+                cy = static_cast<int>((q.y - lo_y) / cell) + 1;
+      for (std::size_t band = 0;; ++band) {
+        if (band == bands.size())
+          bands.emplace_back(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
+        std::vector<std::uint64_t>& used = bands[band];
+        std::uint64_t taken = 0;
+        for (int y = cy - 1; y <= cy + 1; ++y)
+          for (int x = cx - 1; x <= cx + 1; ++x)
+            taken |= used[static_cast<std::size_t>(y) * static_cast<std::size_t>(nx) +
+                          static_cast<std::size_t>(x)];
+        if (taken == ~std::uint64_t{0}) continue;
+        const int bit = __builtin_ctzll(~taken);
+        used[static_cast<std::size_t>(cy) * static_cast<std::size_t>(nx) +
+             static_cast<std::size_t>(cx)] |= std::uint64_t{1} << bit;
+        const std::size_t layer = band * 64 + static_cast<std::size_t>(bit);
+        if (layer >= layers.size()) layers.resize(layer + 1);
+        layers[layer].push_back(q);
+        break;
+      }
+    }
+    return layers;
+  }
+  static bool in_vdc(GPoint q) { return std::fabs(q.x) <= 32767.f && std::fabs(q.y) <= 32767.f; }
   void fill_attrs(const Primitive& p, bool solid) {
-    c_.interior_style(solid);
-    c_.fill_colour(p.colour);
+    Params s = c_.params();
+    c_.element(5, 22, "INTSTYLE", s.enumerated(solid ? 1 : 0, solid ? "SOLID" : "HOLLOW"));
+    c_.colour_element(5, 23, "FILLCOLR", p.colour);
   }
   CgmOut& c_;
-  bool binary_;
   double text_margin_;
+  float tolerance_;
+  const std::vector<std::string>& fonts_;
 };
 
 }  // namespace
@@ -366,30 +456,62 @@ bool write_cgm(const Picture& page, std::ostream& f, bool binary, bool true_colo
   CgmOut c(static_cast<float>(page.height), binary);
   c.indexed = !true_colour;
   if (c.indexed) c.table = colour_table_of(page);
-  c.begin_metafile("tessivar");
-  c.version();
-  c.element_list();
-  if (c.indexed) {
-    c.colour_index_precision();
-    c.max_colour_index(255);
+  const std::vector<std::string> fonts = font_list_of(page);
+  c.element(0, 1, "BEGMF", c.params().string("tessivar"));
+  c.integers(1, 1, "MFVERSION", {1});
+  {
+    Params e = c.params();
+    if (binary) {
+      e.integer(1).integer(-1).integer(1);
+    } else {
+      e.text_only("'DRAWINGSET'");
+    }
+    c.element(1, 11, "MFELEMLIST", e);
   }
-  c.begin_picture("plot");
-  c.colour_mode();
-  c.width_modes();
+  if (!fonts.empty()) {
+    Params e = c.params();
+    for (const std::string& name : fonts) e.string(name);
+    c.element(1, 13, "FONTLIST", e);
+  }
+  if (c.indexed) {
+    // Colour indices are written in 16 bits (the default 8 is not read
+    // alike by every importer).
+    Params e = c.params();
+    c.element(1, 8, "COLRINDEXPREC", binary ? e.integer(16) : e.integer(32767));
+    c.integers(1, 9, "MAXCOLRINDEX", {255});
+  }
+  c.element(0, 3, "BEGPIC", c.params().string("plot"));
+  {
+    Params e = c.params();
+    c.element(2, 2, "COLRMODE", e.enumerated(c.indexed ? 0 : 1, c.indexed ? "INDEXED" : "DIRECT"));
+    Params l = c.params(), w = c.params();
+    c.element(2, 3, "LINEWIDTHMODE", l.enumerated(0, "ABS"));
+    c.element(2, 5, "EDGEWIDTHMODE", w.enumerated(0, "ABS"));
+  }
   // LibreOffice fits the extent into a frame of 4:3 as wide as its page,
   // on a page of 16:9, and cuts off what falls below the page: an extent
   // at least 16:9 wide is shown whole. A narrower page lies in the middle
   // of such an extent, with blank sides.
   const int wide = std::max(page.width, static_cast<int>(std::ceil(page.height * 16.0 / 9.0)));
   const int x0 = -(wide - page.width) / 2;
-  c.vdc_extent(x0, 0, x0 + wide, page.height);
-  c.background_colour(0xFFFFFF);  // the sides white (LibreOffice paints them black)
-  c.begin_body();
-  if (c.indexed) c.colour_table();
-  CgmSink sink(c, binary, wide);
+  c.integers(2, 6, "VDCEXT", {x0, 0, x0 + wide, page.height});
+  {
+    // The colour of the extent beneath the picture, direct in either mode:
+    // the sides white (LibreOffice paints them black).
+    Params e = c.params();
+    c.element(2, 7, "BACKCOLR", e.rgb(0xFFFFFF));
+  }
+  c.empty(0, 4, "BEGPICBODY");
+  if (c.indexed) {
+    Params e = c.params();
+    e.integer(1);
+    for (std::uint32_t col : c.table) e.rgb(col);
+    c.element(5, 34, "COLRTABLE", e);
+  }
+  CgmSink sink(c, wide, fonts);
   walk_vector_page(page, sink);
-  c.end_picture();
-  c.end_metafile();
+  c.empty(0, 5, "ENDPIC");
+  c.empty(0, 2, "ENDMF");
   f.write(c.bytes().data(), static_cast<std::streamsize>(c.bytes().size()));
   return f.good();
 }

@@ -1,20 +1,40 @@
 // The DXF writer: the page's primitives, from the vector walk of the
 // hardcopy drivers, as the entities of a drawing.
+//
+// An ASCII drawing of release 2007 (AC1021), in the drawing units of the
+// page, y upwards. The release is the first whose strings are UTF-8, which
+// the readers at hand (LibreOffice, ezdxf) both decode, so that a text shows
+// every character the screen shows; in the releases before, LibreOffice
+// reads anything beyond ASCII by code page 437 whatever $DWGCODEPAGE says
+// (release 12) or needs escapes that ezdxf shows as they stand.
+//
+// The entities that release 12 has (LINE, CIRCLE, SOLID, TEXT, INSERT,
+// BLOCK) are written in its short form, without handles or subclass
+// markers, which the readers of the later releases take; LWPOLYLINE and
+// HATCH, which it lacks, carry their subclass markers. Each entity has the
+// colour index nearest its colour, for readers that know no other
+// (LibreOffice), and its true colour, so that black stays black and white
+// white in a viewer of dark background (index 7, the foreground, turns
+// white there). Lines wider than a pixel keep their width as a polyline
+// width, fills are SOLIDs (a triangle or a convex quadrilateral) or solid
+// HATCHes, and each kind of mark is one BLOCK inserted at each of its
+// points.
+
+#include <QFontInfo>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <map>
+#include <string>
+#include <tuple>
 
 #include "ui/ui_hardcopy_internal.h"
+#include "ui/ui_render_vector_internal.h"
+#include "ui/ui_text_model.h"
 
 namespace ui::detail {
-
-// DXF: an ASCII drawing of release 12 (AC1009) of LINE, POLYLINE, SOLID,
-// CIRCLE and TEXT entities in the drawing units of the page, y upwards.
-// Release 12 has neither true colour nor light polylines: each entity takes
-// the colour index of the nearest colour of the 256-colour palette, which
-// every reader of the format knows.
 
 namespace {
 
@@ -91,154 +111,380 @@ int aci_of(std::uint32_t c) {
   return best;
 }
 
+// A text as a TEXT's value: the code points the screen shows (no control
+// character, so no line end, is left), in UTF-8, kept from what the readers
+// would make of them. Both readers take "%%" as the start of a code
+// (LibreOffice: %%d, %%p, %%c, %%u, %%o, %%% and %%nnn; ezdxf: %%d, %%p,
+// %%c, %%k, %%o, %%u in either case, and drops a "%%" that ends the text)
+// and no escape of a percent sign reads alike in both: a word joiner
+// (U+2060, no width, no glyph) goes between two percent signs, so that no
+// "%%" is left. LibreOffice decodes \U+xxxx: a word joiner goes after a
+// backslash before a U. ezdxf takes a caret and the character after it for
+// a control character (caret notation), and drops a caret that ends the
+// text: a caret is written with U+009E after it, which ezdxf reads with the
+// caret as a caret and LibreOffice shows as nothing, and a word joiner
+// follows it at the end.
+std::string dxf_text(std::u32string_view t) {
+  std::u32string out;
+  out.reserve(t.size() + 8);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char32_t c = t[i], next = i + 1 < t.size() ? t[i + 1] : 0;
+    out += c;
+    if (c == U'%' && next == U'%') out += U'\u2060';
+    if (c == U'\\' && next == U'U') out += U'\u2060';
+    if (c == U'^') {
+      out += U'\u009E';
+      if (next == 0) out += U'\u2060';
+    }
+  }
+  return text_model::to_utf8(out);
+}
+
+// The file names of the faces of the screen's texts, which are the text
+// styles' fonts: "DejaVuSansMono-Bold.ttf" for DejaVu Sans Mono Bold.
+std::string face_file(const QFont& f) {
+  const QFontInfo info(f);
+  QString name = info.family().remove(' ');
+  const QString style = info.styleName().remove(' ');
+  if (!style.isEmpty() && style != QStringLiteral("Book") && style != QStringLiteral("Regular"))
+    name += '-' + style;
+  return name.toStdString() + ".ttf";
+}
+
+// How a text is sized and where it starts. LibreOffice draws every DXF
+// text in its own face (DejaVu Sans here) with the text height as the
+// face's size, whatever the style or the width factor say; readers of the
+// format (ezdxf, CAD programs) draw it in the style's face with the height
+// as the height of its capitals, stretched by the width factor. The height
+// is chosen so that LibreOffice draws the text as long as the screen does,
+// and the width factor so that the others do too.
+struct DxfTextSize {
+  double height = 1, width_factor = 1, baseline = 0;
+};
+
+DxfTextSize dxf_text_size(const TextLayout& t) {
+  DxfTextSize z;
+  const double size = 100.0;  // the pixel size at which the faces are measured
+  QFont sans(QStringLiteral("DejaVu Sans"));
+  sans.setPixelSize(static_cast<int>(size));
+  const QFontMetricsF sm(sans);
+  const double sans_em = sm.horizontalAdvance(t.text) / size;
+  QFont face = t.font;
+  face.setStretch(QFont::Unstretched);
+  face.setPixelSize(static_cast<int>(size));
+  const QFontMetricsF fm(face);
+  const double face_em = fm.horizontalAdvance(t.text) / size, cap = fm.capHeight() / size;
+  const QFontMetricsF screen(t.font);
+  z.height = sans_em > 0 && t.length > 0 ? t.length / sans_em : screen.capHeight();
+  if (!(z.height > 0)) z.height = 1;
+  if (face_em > 0 && cap > 0 && t.length > 0)
+    z.width_factor = t.length * cap / (z.height * face_em);
+  // LibreOffice starts the text on its base line at the first point: the
+  // middle of its letters' height is to be on the anchor.
+  z.baseline = (sm.ascent() - sm.descent()) / 2 / size * z.height;
+  return z;
+}
+
+// The groups of the drawing onto the file.
 class DxfOut {
  public:
-  explicit DxfOut(float page_h) : h_(page_h) {}
-  void group(int code, const std::string& v) { s_ << code << '\n' << v << '\n'; }
-  void group(int code, int v) { s_ << code << '\n' << v << '\n'; }
+  DxfOut(std::ostream& f, float page_h) : o_(f), h_(page_h) {}
+  void group(int code, std::string_view v) { o_ << code << '\n' << v << '\n'; }
+  void integer(int code, long v) {
+    o_ << code << '\n';
+    o_.integer(v) << '\n';
+  }
   void real(int code, double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.4f", v);
-    s_ << code << '\n' << b << '\n';
+    o_ << code << '\n';
+    o_.num(v, 4) << '\n';
   }
-  void entity(const char* type, std::uint32_t colour) {
-    group(0, type);
-    group(8, "0");
-    group(62, aci_of(colour));
-  }
+  // A page position: x, and y turned upwards.
   void point(int code, GPoint p) {
-    real(code, p.x);
-    real(code + 10, h_ - p.y);
+    o_ << code << '\n';
+    o_.pos(p.x) << '\n' << code + 10 << '\n';
+    o_.pos(h_ - p.y) << '\n';
   }
-  void line(GPoint a, GPoint b, std::uint32_t c) {
+  // An offset from a block's base point.
+  void offset(int code, GPoint d) { point(code, {d.x, h_ + d.y}); }
+  // The start of an entity: its type, layer and colours; with the subclass
+  // marker of its own groups for the entities release 12 lacks.
+  void entity(const char* type, std::uint32_t colour, const char* subclass = nullptr) {
+    // The last colour's index is kept: runs of entities share colours.
+    if (colour != colour_ || index_ == 0) {
+      colour_ = colour;
+      index_ = aci_of(colour);
+    }
+    group(0, type);
+    if (subclass) group(100, "AcDbEntity");
+    group(8, "0");
+    integer(62, index_);
+    // The true colour, 0xRRGGBB.
+    integer(420, static_cast<long>(red_of(colour)) << 16 | green_of(colour) << 8 | blue_of(colour));
+    if (subclass) group(100, subclass);
+  }
+  void line(GPoint a, GPoint b, std::uint32_t c, bool offsets = false) {
     entity("LINE", c);
-    point(10, a);
-    point(11, b);
+    offsets ? offset(10, a) : point(10, a);
+    offsets ? offset(11, b) : point(11, b);
   }
-  // A POLYLINE with its VERTEX entities and the SEQEND that closes them.
-  void poly(const std::vector<GPoint>& pts, bool closed, std::uint32_t c) {
-    if (pts.size() == 2 && !closed) {
-      line(pts[0], pts[1], c);
+  // A light polyline, of the given width when it is wider than a pixel.
+  void polyline(const std::vector<GPoint>& pts, bool closed, float width, std::uint32_t c,
+                bool offsets = false) {
+    if (pts.size() == 2 && !closed && width <= 1.f) {
+      line(pts[0], pts[1], c, offsets);
       return;
     }
-    entity("POLYLINE", c);
-    group(66, 1);
-    real(10, 0);
-    real(20, 0);
-    real(30, 0);
-    group(70, closed ? 1 : 0);
-    for (const GPoint& p : pts) {
-      group(0, "VERTEX");
-      group(8, "0");
-      point(10, p);
+    entity("LWPOLYLINE", c, "AcDbPolyline");
+    integer(90, static_cast<long>(pts.size()));
+    integer(70, closed ? 1 : 0);
+    if (width > 1.f) real(43, width);
+    for (const GPoint& q : pts) offsets ? offset(10, q) : point(10, q);
+  }
+  // A filled area: a SOLID when it is a triangle or a convex
+  // quadrilateral, else a solid HATCH of its outline (even-odd).
+  void fill(const std::vector<GPoint>& pts, std::uint32_t c, bool offsets = false) {
+    if (pts.size() < 3) return;
+    if (convex_solid(pts)) {
+      // A SOLID's third and fourth corners are taken crosswise.
+      const GPoint& d = pts.size() == 4 ? pts[3] : pts[2];
+      entity("SOLID", c);
+      for (auto [code, q] : {std::pair{10, pts[0]}, {11, pts[1]}, {12, d}, {13, pts[2]}})
+        offsets ? offset(code, q) : point(code, q);
+      return;
     }
-    group(0, "SEQEND");
+    entity("HATCH", c, "AcDbHatch");
+    for (int code : {10, 20, 30, 210, 220}) integer(code, 0);
+    integer(230, 1);
+    group(2, "SOLID");
+    integer(70, 1);  // solid fill
+    integer(71, 0);  // not associative
+    integer(91, 1);  // one boundary path
+    integer(92, 2);  // a polyline
+    integer(72, 0);  // without bulges
+    integer(73, 1);  // closed
+    integer(93, static_cast<long>(pts.size()));
+    for (const GPoint& q : pts) offsets ? offset(10, q) : point(10, q);
+    integer(97, 0);
+    integer(75, 0);  // odd parity
+    integer(76, 1);
+    integer(98, 0);
+  }
+  void circle(GPoint centre, float r, std::uint32_t c, bool offsets = false) {
+    entity("CIRCLE", c);
+    offsets ? offset(10, centre) : point(10, centre);
+    real(40, r);
+  }
+  void solid_rect(GPoint a, GPoint b, std::uint32_t c) { fill({a, {b.x, a.y}, b, {a.x, b.y}}, c); }
+  void insert(const std::string& block, GPoint at) {
+    group(0, "INSERT");
     group(8, "0");
+    group(2, block);
+    point(10, at);
   }
-  void solid(GPoint a, GPoint b, std::uint32_t c) {
-    entity("SOLID", c);
-    point(10, {a.x, a.y});
-    point(11, {b.x, a.y});
-    point(12, {a.x, b.y});
-    point(13, {b.x, b.y});
-  }
-  std::string str() const { return s_.str(); }
-  float h_;
+  bool finish() { return o_.flush(); }
 
  private:
-  std::ostringstream s_;
+  // Whether the points are a triangle or a convex quadrilateral, in either
+  // turning sense.
+  static bool convex_solid(const std::vector<GPoint>& pts) {
+    if (pts.size() != 3 && pts.size() != 4) return false;
+    int sign = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const GPoint &a = pts[i], &b = pts[(i + 1) % pts.size()], &c = pts[(i + 2) % pts.size()];
+      const double z = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - b.y) -
+                       (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - b.x);
+      const int s = z > 0 ? 1 : z < 0 ? -1 : 0;
+      if (s == 0) return false;
+      if (sign != 0 && s != sign) return false;
+      sign = s;
+    }
+    return true;
+  }
+  vector::StreamOut o_;
+  float h_;
+  std::uint32_t colour_ = 0;
+  int index_ = 0;
 };
+
+// A kind of mark: its symbol, size, fill and colour, one block each.
+using MarkKind = std::tuple<int, float, bool, std::uint32_t>;
+MarkKind mark_kind(const Primitive& p) {
+  return {p.marker, p.marker_size, p.fill == FillSolid, p.colour};
+}
+
+// The entities of one mark around its block's base point.
+void mark_block(DxfOut& d, const Primitive& p) {
+  const float r = p.marker_size / 2;
+  const MarkShape m = mark_shape(p.marker, r);
+  const bool solid = p.fill == FillSolid;
+  switch (m.kind) {
+    case MarkShape::Circle:
+      if (solid) {
+        d.fill(circle_outline(r, std::max(0.01f * r, 0.1f)), p.colour, true);
+      } else {
+        d.circle({0, 0}, r, p.colour, true);
+      }
+      break;
+    case MarkShape::Outline:
+      if (solid) {
+        d.fill(m.pts, p.colour, true);
+      } else {
+        d.polyline(m.pts, true, 1.f, p.colour, true);
+      }
+      break;
+    case MarkShape::Strokes:
+      for (std::size_t i = 0; i + 1 < m.pts.size(); i += 2)
+        d.line(m.pts[i], m.pts[i + 1], p.colour, true);
+      break;
+  }
+}
 
 // The DXF entities of the walk.
 class DxfSink : public VectorSink {
  public:
-  explicit DxfSink(DxfOut& d) : d_(d) {}
-  void clear(GPoint a, GPoint b, const Primitive& p) override { d_.solid(a, b, p.colour); }
+  DxfSink(DxfOut& d, const std::map<MarkKind, std::string>& blocks,
+          const std::map<std::string, std::string>& styles)
+      : d_(d), blocks_(blocks), styles_(styles) {}
+  void clear(GPoint a, GPoint b, const Primitive& p) override { d_.solid_rect(a, b, p.colour); }
   void line_style(const Primitive&) override {}
   void lines(const std::vector<GPoint>& pts, const Primitive& p) override {
-    d_.poly(pts, false, p.colour);
+    d_.polyline(pts, false, p.line_width, p.colour);
   }
-  void polygon(const std::vector<GPoint>& pts, bool, const Primitive& p) override {
-    d_.poly(pts, true, p.colour);
+  void polygon(const std::vector<GPoint>& pts, bool solid, const Primitive& p) override {
+    if (solid) {
+      d_.fill(pts, p.colour);
+    } else {
+      d_.polyline(pts, true, p.line_width, p.colour);
+    }
   }
   void rect(GPoint a, GPoint b, bool solid, const Primitive& p) override {
-    if (solid) {
-      d_.solid(a, b, p.colour);
+    polygon({a, {b.x, a.y}, b, {a.x, b.y}}, solid, p);
+  }
+  void ellipse(GPoint a, GPoint b, bool solid, const Primitive& p) override {
+    const bool round = std::fabs(std::fabs(b.x - a.x) - std::fabs(b.y - a.y)) < 1e-3f;
+    if (round && !solid && p.line_width <= 1.f) {
+      d_.circle({(a.x + b.x) / 2, (a.y + b.y) / 2}, std::fabs(b.x - a.x) / 2, p.colour);
     } else {
-      d_.poly({a, {b.x, a.y}, b, {a.x, b.y}}, true, p.colour);
+      std::vector<GPoint> pts = ellipse_points(a, b, 0.f, 360.f, false);
+      pts.pop_back();  // the first point again
+      polygon(pts, solid, p);
     }
   }
-  void ellipse(GPoint a, GPoint b, bool, const Primitive& p) override {
-    if (std::fabs(std::fabs(b.x - a.x) - std::fabs(b.y - a.y)) < 1e-3f) {
-      circle({(a.x + b.x) / 2, (a.y + b.y) / 2}, std::fabs(b.x - a.x) / 2, p);
-    } else {
-      d_.poly(ellipse_points(a, b, 0.f, 360.f, false), true, p.colour);
-    }
-  }
-  // The text's height is that of its capitals. The alignment point is the
-  // anchor, the middle of the text's height; the first point is where its
-  // base line starts on the screen, as the format asks of a writer, since
-  // readers that leave the alignment aside (LibreOffice) start the text
-  // there.
+  // The alignment point is the anchor, the middle of the text's height; the
+  // first point is where the text's base line starts for LibreOffice, which
+  // leaves the alignment aside.
   void text(const Primitive& p) override {
     const TextLayout t = text_layout(p);
+    const DxfTextSize z = dxf_text_size(t);
     d_.entity("TEXT", p.colour);
-    d_.point(10, text_point(p, t.start, -t.baseline));
-    d_.real(40, p.char_height * 0.7);
-    d_.group(1, p.text);
+    d_.point(10, text_point(p, t.start, -z.baseline));
+    d_.real(40, z.height);
+    d_.group(1, dxf_text(text_model::shown(p.text)));
     if (p.angle != 0.f) d_.real(50, p.angle);
-    d_.group(72, p.align == 1 ? 1 : p.align == 2 ? 2 : 0);
+    if (std::fabs(z.width_factor - 1) > 1e-4) d_.real(41, z.width_factor);
+    d_.group(7, styles_.at(face_file(t.font)));
+    d_.integer(72, p.align == 1 ? 1 : p.align == 2 ? 2 : 0);
     d_.point(11, p.pts[0]);
-    d_.group(73, 2);
+    d_.integer(73, 2);
   }
-  void marker_style(const Primitive&) override {}
-  void marker(GPoint q, float r, const Primitive& p) override {
-    if (p.marker == 222) {
-      d_.poly({{q.x - r, q.y - r}, {q.x + r, q.y - r}, {q.x + r, q.y + r}, {q.x - r, q.y + r}},
-              true, p.colour);
-    } else if (p.marker == 223 || p.marker == 227) {
-      float s = p.marker == 223 ? 1.f : -1.f;
-      d_.poly({{q.x, q.y - s * r}, {q.x + r, q.y + s * r}, {q.x - r, q.y + s * r}}, true, p.colour);
-    } else if (p.marker == 224) {
-      d_.poly({{q.x, q.y - r}, {q.x + r, q.y}, {q.x, q.y + r}, {q.x - r, q.y}}, true, p.colour);
-    } else {
-      circle(q, r, p);
-    }
+  void marks(const std::vector<GPoint>& at, float, const Primitive& p) override {
+    const std::string& block = blocks_.at(mark_kind(p));
+    for (const GPoint& q : at) d_.insert(block, q);
   }
 
  private:
-  void circle(GPoint c, float r, const Primitive& p) {
-    d_.entity("CIRCLE", p.colour);
-    d_.point(10, c);
-    d_.real(40, r);
-  }
   DxfOut& d_;
+  const std::map<MarkKind, std::string>& blocks_;
+  const std::map<std::string, std::string>& styles_;
 };
 
 }  // namespace
 
 bool write_dxf(const Picture& page, std::ostream& f) {
-  DxfOut d(static_cast<float>(page.height));
+  // The text styles (one per face of the page's texts) and the blocks of
+  // the marks (one per kind), named in the order of first use.
+  std::map<std::string, std::string> styles;
+  std::map<MarkKind, std::string> blocks;
+  std::vector<const Primitive*> block_marks;
+  for (const Primitive& p : page.prims) {
+    if (p.xor_mode || p.pts.empty()) continue;
+    if (p.type == PrimType::Text && !p.text.empty()) {
+      const std::string face = face_file(text_layout(p).font);
+      if (!styles.count(face)) styles.emplace(face, "S" + std::to_string(styles.size() + 1));
+    } else if (p.type == PrimType::Marker && p.marker != 0 && !blocks.count(mark_kind(p))) {
+      blocks.emplace(mark_kind(p), "M" + std::to_string(blocks.size() + 1));
+      block_marks.push_back(&p);
+    }
+  }
+  DxfOut d(f, static_cast<float>(page.height));
   d.group(0, "SECTION");
   d.group(2, "HEADER");
   d.group(9, "$ACADVER");
-  d.group(1, "AC1009");
+  d.group(1, "AC1021");
+  d.group(9, "$DWGCODEPAGE");
+  d.group(3, "ANSI_1252");
+  d.group(9, "$INSBASE");
+  d.point(10, {0, static_cast<float>(page.height)});
   d.group(9, "$EXTMIN");
-  d.real(10, 0);
-  d.real(20, 0);
+  d.point(10, {0, static_cast<float>(page.height)});
   d.group(9, "$EXTMAX");
-  d.real(10, page.width);
-  d.real(20, page.height);
+  d.point(10, {static_cast<float>(page.width), 0});
+  // The handles of the style table and its entries, and the next free one.
+  auto hex = [](std::size_t v) {
+    char b[20];
+    std::snprintf(b, sizeof b, "%zX", v);
+    return std::string(b);
+  };
+  d.group(9, "$HANDSEED");
+  d.group(5, hex(0x10 + styles.size()));
+  d.group(0, "ENDSEC");
+  d.group(0, "SECTION");
+  d.group(2, "TABLES");
+  d.group(0, "TABLE");
+  d.group(2, "STYLE");
+  d.group(5, "F");
+  d.group(100, "AcDbSymbolTable");
+  d.integer(70, static_cast<long>(styles.size()));
+  std::size_t handle = 0x10;
+  for (const auto& [face, name] : styles) {
+    d.group(0, "STYLE");
+    d.group(5, hex(handle++));
+    d.group(100, "AcDbSymbolTableRecord");
+    d.group(100, "AcDbTextStyleTableRecord");
+    d.group(2, name);
+    d.integer(70, 0);
+    d.real(40, 0);
+    d.real(41, 1);
+    d.real(50, 0);
+    d.integer(71, 0);
+    d.real(42, 1);
+    d.group(3, face);
+    d.group(4, "");
+  }
+  d.group(0, "ENDTAB");
+  d.group(0, "ENDSEC");
+  d.group(0, "SECTION");
+  d.group(2, "BLOCKS");
+  for (const Primitive* p : block_marks) {
+    const std::string& name = blocks.at(mark_kind(*p));
+    d.group(0, "BLOCK");
+    d.group(8, "0");
+    d.group(2, name);
+    d.integer(70, 0);
+    d.offset(10, {0, 0});
+    d.group(3, name);
+    mark_block(d, *p);
+    d.group(0, "ENDBLK");
+    d.group(8, "0");
+  }
   d.group(0, "ENDSEC");
   d.group(0, "SECTION");
   d.group(2, "ENTITIES");
-  DxfSink sink(d);
+  DxfSink sink(d, blocks, styles);
   walk_vector_page(page, sink);
   d.group(0, "ENDSEC");
   d.group(0, "EOF");
-  const std::string s = d.str();
-  f.write(s.data(), static_cast<std::streamsize>(s.size()));
-  return f.good();
+  return d.finish();
 }
 
 }  // namespace ui::detail

@@ -25,11 +25,14 @@ import subprocess
 import sys
 import zlib
 
+import cgm_reader
+
 try:
     import numpy as np
     from PIL import Image
     import ezdxf
     from ezdxf.colors import aci2rgb
+    from ezdxf.tools.text import plain_text
 except ImportError as e:  # pragma: no cover
     print("missing reader:", e)
     sys.exit(77)
@@ -238,180 +241,174 @@ def covers(name, us, span, height, least=0.7):
     return True
 
 
-def cgm_binary_elements(data):
-    """The (class, id, parameter bytes) of a binary CGM."""
-    at, elems = 0, []
-    while at + 2 <= len(data):
-        head = struct.unpack(">H", data[at:at + 2])[0]
-        at += 2
-        cls, eid, n = head >> 12, (head >> 5) & 0x7F, head & 0x1F
-        params = b""
-        if n < 31:
-            params = data[at:at + n]
-            at += n + (n & 1)
-        else:
-            more = True
-            while more:
-                word = struct.unpack(">H", data[at:at + 2])[0]
-                at += 2
-                more, n = bool(word & 0x8000), word & 0x7FFF
-                params += data[at:at + n]
-                at += n + (n & 1)
-        elems.append((cls, eid, params))
-    if at != len(data):
-        fail(f"cgm: {len(data) - at} bytes after the last element")
-    return elems
+def visible_marks(pr):
+    """The points of a primitive of markers whose marks show: finite and
+    inside its clip rectangle."""
+    clip = pr.get("clip")
+    out = []
+    for x, y in pr["pts"]:
+        if not (math.isfinite(x) and math.isfinite(y)):
+            continue
+        if clip and not (clip[0] <= x <= clip[2] and clip[1] <= y <= clip[3]):
+            continue
+        out.append((x, y))
+    return out
 
 
-CLEAR_TEXT_NAMES = {"BEGMF": (0, 1), "ENDMF": (0, 2), "BEGPIC": (0, 3), "BEGPICBODY": (0, 4),
-                    "ENDPIC": (0, 5), "MFVERSION": (1, 1), "COLRINDEXPREC": (1, 8),
-                    "MAXCOLRINDEX": (1, 9),
-                    "MFELEMLIST": (1, 11), "COLRMODE": (2, 2), "LINEWIDTHMODE": (2, 3),
-                    "EDGEWIDTHMODE": (2, 5), "VDCEXT": (2, 6), "BACKCOLR": (2, 7),
-                    "LINE": (4, 1), "TEXT": (4, 4),
-                    "POLYGON": (4, 7), "LINETYPE": (5, 2), "LINEWIDTH": (5, 3),
-                    "LINECOLR": (5, 4), "TEXTCOLR": (5, 14), "CHARHEIGHT": (5, 15),
-                    "CHARORI": (5, 16), "TEXTALIGN": (5, 18), "INTSTYLE": (5, 22),
-                    "FILLCOLR": (5, 23), "COLRTABLE": (5, 34)}
+def shown_texts(entry, as_text):
+    """The shown texts of the page's texts, in order; with as_text those a
+    metafile holds as text (upright and within Latin-1)."""
+    out = []
+    for pr in entry["prims"]:
+        if pr["type"] != "text" or not pr["text"]:
+            continue
+        t = pr["text"]
+        if as_text and (pr["angle"] % 360 or any(ord(c) > 255 for c in t)):
+            continue
+        out.append(t)
+    return out
 
 
-def cgm_clear_text_elements(text):
-    """The (class, id, parameter words) of a clear-text CGM: statements end
-    at a semicolon outside quotes; quoted strings are one word each."""
-    elems, words, word, quote, i = [], [], "", None, 0
-    while i < len(text):
-        ch = text[i]
-        if quote:
-            if ch == quote and text[i + 1:i + 2] == quote:
-                word += ch
-                i += 1
-            elif ch == quote:
-                words.append(("str", word))
-                word, quote = "", None
-            else:
-                word += ch
-        elif ch in "'\"":
-            quote = ch
-        elif ch in " \t\r\n(),;":
-            if word:
-                words.append(("w", word))
-                word = ""
-            if ch == ";":
-                if words:
-                    name = words[0][1].upper()
-                    if name not in CLEAR_TEXT_NAMES:
-                        fail(f"cgm: unknown clear-text element {name}")
-                    else:
-                        elems.append(CLEAR_TEXT_NAMES[name] + ([w for w in words[1:]],))
-                words = []
-        else:
-            word += ch
-        i += 1
-    if words or word or quote:
-        fail("cgm: clear text does not end with a complete statement")
-    return elems
+def sub_polygons(values):
+    """The polygons of a POLYGON SET's (point, edge flag) values."""
+    polys, cur = [], []
+    for k in range(0, len(values), 2):
+        cur.append(values[k])
+        if values[k + 1] >= 2:  # a closing edge
+            polys.append(cur)
+            cur = []
+    return polys
+
+
+def check_cgm_marks(name, entry, sets, strokes):
+    """Each mark of the page is one polygon of a polygon set, centred on its
+    point (or the two strokes of a disjoint polyline for the plus and the
+    cross), and no two polygons of a filled set overlap, which the even-odd
+    rule would leave as a hole."""
+    H = entry["page"][1]
+    want = {}
+    for pr in entry["prims"]:
+        if pr["type"] == "marker" and pr["marker"]:
+            kind = "strokes" if pr["marker"] in (225, 226) else "polygons"
+            for x, y in visible_marks(pr):
+                key = (kind, round(x), round(H - y))
+                want[key] = want.get(key, 0) + 1
+    got = {}
+    for solid, polys in sets:
+        boxes = []
+        for poly in polys:
+            xs, ys = [p[0] for p in poly], [p[1] for p in poly]
+            key = ("polygons", round((min(xs) + max(xs)) / 2), round((min(ys) + max(ys)) / 2))
+            got[key] = got.get(key, 0) + 1
+            boxes.append((min(xs), min(ys), max(xs), max(ys)))
+        if solid:
+            boxes.sort()
+            for i, a in enumerate(boxes):
+                for b in boxes[i + 1:]:
+                    if b[0] >= a[2]:
+                        break
+                    if b[1] < a[3] and a[1] < b[3]:
+                        fail(f"{name}: two marks of one filled polygon set overlap at "
+                             f"({a[0]}, {a[1]}) and ({b[0]}, {b[1]})")
+                        return
+    for pts in strokes:
+        for k in range(0, len(pts) - 3, 4):
+            centre = ((pts[k][0] + pts[k + 1][0]) / 2, (pts[k][1] + pts[k + 1][1]) / 2)
+            key = ("strokes", round(centre[0]), round(centre[1]))
+            got[key] = got.get(key, 0) + 1
+
+    def near(key, table):
+        return sum(n for (k, x, y), n in table.items()
+                   if k == key[0] and abs(x - key[1]) <= 1 and abs(y - key[2]) <= 1)
+
+    missing = [k for k in want if near(k, got) < want[k]]
+    extra = [k for k in got if near(k, want) < got[k]]
+    if missing or extra:
+        fail(f"{name}: marks missing at {missing[:3]} ({len(missing)}), marks where the page "
+             f"has none at {extra[:3]} ({len(extra)})")
+    return sum(want.values())
 
 
 def check_cgm(path, entry):
+    """Reads the metafile in its encoding (cgm_reader) and checks its
+    elements against the page: the extent, the colour mode and table, the
+    curve as a polyline of its colour, every text (pieces of the shown text
+    in order; turned texts and texts beyond Latin-1 as the filled outline of
+    their letters) and every mark. Returns the elements."""
+    name = entry["file"]
     data = open(path, "rb").read()
     clear = entry.get("encoding") == "clear text"
-    if clear:
-        try:
-            elems = cgm_clear_text_elements(data.decode("ascii"))
-        except UnicodeDecodeError:
-            fail("cgm: the clear-text file is not plain text")
-            return
-    else:
-        if data[:6].isascii() and data[:5].upper() == b"BEGMF":
-            fail("cgm: clear text where binary was asked")
-            return
-        elems = cgm_binary_elements(data)
-
-    def ints(params):
-        if clear:
-            return [int(w[1]) for w in params]
-        return list(struct.unpack(f">{len(params) // 2}h", params[:len(params) // 2 * 2]))
-
-    if not elems or elems[0][:2] != (0, 1) or elems[-1][:2] != (0, 2):
-        fail("cgm: not BEGIN METAFILE ... END METAFILE")
-    kinds = [e[:2] for e in elems]
-    for need in [(0, 3), (0, 4), (0, 5), (2, 6), (2, 2)]:
-        if need not in kinds:
-            fail(f"cgm: element {need} missing")
-    ext = [e for e in elems if e[:2] == (2, 6)]
-    if ext:
-        x0, y0, x1, y1 = ints(ext[0][2])[:4]
+    if not clear and data[:6].isascii() and data[:5].upper() == b"BEGMF":
+        fail(f"{name}: clear text where binary was asked")
+        return None
+    try:
+        elems = cgm_reader.read(data, clear)
+    except cgm_reader.CgmError as e:
+        fail(f"{name}: {e}")
+        return None
+    names = [e[2] for e in elems]
+    if not names or names[0] != "BEGMF" or names[-1] != "ENDMF":
+        fail(f"{name}: not BEGIN METAFILE ... END METAFILE")
+    for need in ("BEGPIC", "BEGPICBODY", "ENDPIC", "VDCEXT", "COLRMODE"):
+        if need not in names:
+            fail(f"{name}: no {need}")
+    values = {e[2]: e[3] for e in elems}
+    if "VDCEXT" in values:
+        (x0, y0), (x1, y1) = values["VDCEXT"]
         if not (x0 <= 0 and y0 == 0 and x1 >= 12000 and y1 == 8000):
-            fail(f"cgm: VDC extent {(x0, y0, x1, y1)} does not hold the page of 12000 x 8000")
-    # The colour selection mode and the colours of the curve's lines.
+            fail(f"{name}: VDC extent {(x0, y0, x1, y1)} does not hold the page of 12000 x 8000")
     indexed = entry.get("colours") == "256"
-    mode = [e for e in elems if e[:2] == (2, 2)]
-    if mode:
-        m = mode[0][2]
-        got_indexed = (m[0][1].upper() == "INDEXED") if clear else ints(m)[0] == 0
-        if got_indexed != indexed:
-            fail(f"cgm: colour selection {'indexed' if got_indexed else 'direct'}, asked "
-                 f"{'indexed' if indexed else 'direct'}")
-    # Colour indices: 8 bits unless COLOUR INDEX PRECISION says 16.
-    ci = 1
-    for cls, eid, p in elems:
-        if (cls, eid) == (1, 8) and not clear:
-            ci = ints(p)[0] // 8
+    if "COLRMODE" in values and (values["COLRMODE"][0] == 0) != indexed:
+        fail(f"{name}: colour selection {'direct' if indexed else 'indexed'}, asked "
+             f"{'indexed' if indexed else 'direct'}")
     table = []
-    for cls, eid, p in elems:
-        if (cls, eid) == (5, 34):
-            if clear:
-                vals = [int(w[1]) for w in p]
-                start, rest = vals[0], vals[1:]
-            else:
-                start, rest = int.from_bytes(p[:ci], "big"), list(p[ci:])
-            table = [None] * start + [tuple(rest[k:k + 3]) for k in range(0, len(rest) - 2, 3)]
+    if "COLRTABLE" in values:
+        start, *rest = values["COLRTABLE"]
+        table = [None] * start + rest
     if indexed and not (2 <= len(table) <= 256):
-        fail(f"cgm: a colour table of {len(table)} entries")
+        fail(f"{name}: a colour table of {len(table)} entries")
     if not indexed and table:
-        fail("cgm: a colour table in direct colour")
+        fail(f"{name}: a colour table in direct colour")
 
-    def line_colour(p):
-        if clear:
-            v = [int(w[1]) for w in p]
-        else:
-            v = [int.from_bytes(p[:ci], "big")] if indexed else list(p[:3])
-        if indexed:
-            return table[v[0]] if v[0] < len(table) else None
-        return tuple(v[:3])
+    def colour(v):
+        return (table[v] if v < len(table) else None) if indexed else v
 
-    texts, colour, curve_colour, fill, polygons = [], None, None, None, []
-    want = [(round(x), round(8000 - y)) for x, y in entry["curve"]]
-    found = False
-    for cls, eid, p in elems:
-        if (cls, eid) == (5, 4):
-            colour = line_colour(p)
-        elif (cls, eid) == (5, 23):
-            fill = line_colour(p)
-        elif (cls, eid) == (4, 7):
-            pts = ints(p)
-            polygons.append((fill, [(x, 8000 - y) for x, y in zip(pts[0::2], pts[1::2])]))
-        elif (cls, eid) == (4, 4):
-            if clear:
-                texts.append([w[1] for w in p if w[0] == "str"][0])
-            else:
-                texts.append(p[7:7 + p[6]].decode("latin-1"))
-        elif (cls, eid) == (4, 1):
-            pts = ints(p)
-            got = list(zip(pts[0::2], pts[1::2]))
-            if len(got) == len(want) and all(abs(a[0] - b[0]) <= 1 and abs(a[1] - b[1]) <= 1
-                                             for a, b in zip(got, want)):
-                found, curve_colour = True, colour
-    if man["stamp_text"] not in texts:
-        fail(f"cgm: no stamp text among {texts[-3:]}")
-    # A turned text is a text element in clear text; in the binary encoding
-    # it is the filled outline of its letters, in its colour, where the
-    # text goes.
-    turned = entry.get("turned", [])
-    want_texts = entry["texts"] - (0 if clear else len(turned))
-    if len(texts) != want_texts:
-        fail(f"cgm: {len(texts)} texts, the page has {want_texts} to write as text")
-    for t in [] if clear else turned:
+    H = entry["page"][1]
+    want = [(round(x), round(H - y)) for x, y in entry["curve"]]
+    line, fill, solid, found, curve_colour = None, None, False, False, None
+    texts, polygons, sets, strokes = [], [], [], []
+    for cls, eid, kind, v in elems:
+        if kind == "LINECOLR":
+            line = colour(v[0])
+        elif kind == "FILLCOLR":
+            fill = colour(v[0])
+        elif kind == "INTSTYLE":
+            solid = v[0] == 1
+        elif kind == "POLYGON":
+            polygons.append((fill, [(x, H - y) for x, y in v]))
+        elif kind == "POLYGONSET":
+            sets.append((solid, sub_polygons(v)))
+        elif kind == "DISJTLINE":
+            strokes.append(v)
+        elif kind == "TEXT":
+            texts.append(v[2])
+        elif kind == "LINE":
+            if len(v) == len(want) and all(abs(a[0] - b[0]) <= 1 and abs(a[1] - b[1]) <= 1
+                                           for a, b in zip(v, want)):
+                found, curve_colour = True, line
+    if not any(man["stamp_text"] in t for t in texts):
+        fail(f"{name}: no stamp text among {texts[-3:]}")
+    # The texts are the pieces of the page's texts, in order.
+    whole = "".join(shown_texts(entry, True))
+    if "".join(texts) != whole:
+        got = "".join(texts)
+        at = next((k for k, (a, b) in enumerate(zip(got, whole)) if a != b),
+                  min(len(got), len(whole)))
+        fail(f"{name}: the texts differ from the page's from character {at}: "
+             f"{got[at:at + 30]!r} against {whole[at:at + 30]!r}")
+    # A turned text is the filled outline of its letters, in its colour,
+    # where the text goes.
+    for t in entry.get("turned", []):
         place, span = text_frame(t)
         h = t["height"]
         us = []
@@ -421,20 +418,37 @@ def check_cgm(path, entry):
             uv = [place(x, y) for x, y in pts]
             if all(span[0] - h <= u <= span[1] + h and abs(v) <= h for u, v in uv):
                 us += [u for u, _ in uv]
-        covers(f"{entry['file']}: the turned text at {t['at']}", us, span, h)
+        covers(f"{name}: the turned text at {t['at']}", us, span, h)
     if not found:
-        fail(f"cgm: no polyline with the curve's {len(want)} points")
+        fail(f"{name}: no polyline with the curve's {len(want)} points")
     elif tuple(curve_colour or ()) != tuple(entry["curve_colour"]):
-        fail(f"cgm: the curve is drawn in {curve_colour}, the page has {entry['curve_colour']}")
-    print(f"{entry['file']}: {'clear text' if clear else 'binary'}, "
+        fail(f"{name}: the curve is drawn in {curve_colour}, the page has {entry['curve_colour']}")
+    marks = check_cgm_marks(name, entry, sets, strokes)
+    print(f"{name}: {'clear text' if clear else 'binary'}, "
           f"{'indexed, ' + str(len(table)) + ' colours' if indexed else 'direct colour'}, "
-          f"{len(elems)} elements, {kinds.count((4, 1))} polylines, {len(texts)} texts")
+          f"{len(elems)} elements, {names.count('LINE')} polylines, {len(texts)} text pieces, "
+          f"{marks} marks in {len(sets)} polygon sets and {len(strokes)} disjoint polylines")
+    return elems
 
 
-# The entities of release 12 (AC1009), the version the writer declares.
-R12_ENTITIES = {"LINE", "POINT", "CIRCLE", "ARC", "TRACE", "SOLID", "TEXT", "SHAPE", "BLOCK",
-                "ENDBLK", "INSERT", "ATTDEF", "ATTRIB", "SEQEND", "POLYLINE", "VERTEX", "3DFACE",
-                "VIEWPORT", "DIMENSION"}
+def check_cgm_encodings(checked):
+    """A clear-text file holds the elements of the binary file of the same
+    colours, element for element."""
+    for colours in ("256", "true colour"):
+        pair = [checked.get((enc, colours)) for enc in ("binary", "clear text")]
+        if all(pair):
+            diff = cgm_reader.same_elements(pair[0][1], pair[1][1])
+            if diff:
+                fail(f"{pair[1][0]} against {pair[0][0]}: {diff}")
+            else:
+                print(f"{pair[1][0]}: the {len(pair[0][1])} elements of {pair[0][0]}")
+
+
+# The entities the writer writes, in a drawing of release 2007 (AC1021).
+DXF_ENTITIES = {"LINE", "CIRCLE", "SOLID", "TEXT", "INSERT", "LWPOLYLINE", "HATCH"}
+# What a text may hold that neither reader draws: the word joiner that the
+# writer puts between two percent signs and after a backslash before a U.
+INVISIBLE = "\u2060"
 
 
 def lab(c):
@@ -455,9 +469,11 @@ def delta_e(c1, c2):
 
 
 def dxf_tags(path):
-    """The (group code, value) pairs of an ASCII DXF file."""
-    lines = open(path, encoding="latin-1").read().splitlines()
-    return [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+    """The (group code, value) pairs of an ASCII DXF file of UTF-8 strings:
+    lines end at LF or CR LF only."""
+    lines = open(path, encoding="utf-8", newline="").read().split("\n")
+    lines = [s[:-1] if s.endswith("\r") else s for s in lines]
+    return [(int(lines[i]), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
 
 
 def index_colour_fits(aci, colour):
@@ -469,50 +485,197 @@ def index_colour_fits(aci, colour):
     return 1 <= aci <= 255 and delta_e(aci2rgb(aci), colour) <= 20
 
 
+def ezdxf_draw(path, out):
+    """ezdxf's drawing of the file on its own (dark) background, at the
+    page's size, as a viewer shows it; the warnings it logged."""
+    import logging
+    import warnings
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    from ezdxf.addons.drawing import Frontend, RenderContext
+    from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
+
+    records = []
+
+    class Keep(logging.Handler):
+        def emit(self, record):
+            records.append(record.getMessage())
+
+    keep = Keep(logging.WARNING)
+    logging.getLogger().addHandler(keep)
+    try:
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            doc = ezdxf.readfile(path)
+            (x0, y0), (x1, y1) = doc.header["$EXTMIN"][:2], doc.header["$EXTMAX"][:2]
+            fig = plt.figure(figsize=((x1 - x0) / 100, (y1 - y0) / 100), dpi=100)
+            ax = fig.add_axes([0, 0, 1, 1])
+            Frontend(RenderContext(doc), MatplotlibBackend(ax)).draw_layout(doc.modelspace(),
+                                                                           finalize=True)
+            ax.set_xlim(x0, x1)
+            ax.set_ylim(y0, y1)
+            fig.savefig(out, dpi=100, facecolor=ax.get_facecolor())
+            plt.close(fig)
+    finally:
+        logging.getLogger().removeHandler(keep)
+    return records + [str(w.message) for w in caught]
+
+
 def check_dxf(path, entry):
-    """ezdxf reads the file and its audit finds nothing; every entity and
-    group belongs to the declared version; the curve is one polyline; each
-    entity's index colour stands for the colour of the primitive it draws
-    (found by the entity's first point)."""
-    tags = dxf_tags(path)
+    """ezdxf reads the file and its audit finds nothing; it declares the
+    release whose strings are UTF-8 and holds only the entities the writer
+    writes, the marks as INSERTs of blocks; each text reads as the screen
+    shows it; the curve is one polyline through all its points; each
+    entity has the page's colour as its true colour and the nearest index
+    colour; every fill is a SOLID or a HATCH; lines keep their widths; and
+    ezdxf draws it on its dark background as the screen has it."""
+    name = entry["file"]
+    try:
+        tags = dxf_tags(path)
+    except UnicodeDecodeError as e:
+        fail(f"{name}: not UTF-8: {e}")
+        return
     at = tags.index((9, "$ACADVER")) if (9, "$ACADVER") in tags else None
     declared = tags[at + 1][1] if at is not None else None
-    if declared != "AC1009":
-        fail(f"dxf: declares version {declared}, the writer writes release 12 (AC1009)")
-    kinds = {v for c, v in tags if c == 0} - {"SECTION", "ENDSEC", "EOF"}
-    if kinds - R12_ENTITIES:
-        fail(f"dxf: entities {sorted(kinds - R12_ENTITIES)} that release 12 does not have")
-    later = sorted({c for c, _ in tags if c in (100, 420, 430, 440, 90, 370)})
-    if later:
-        fail(f"dxf: groups {later} of later releases")
+    if declared != "AC1021":
+        fail(f"{name}: declares version {declared}, the writer writes release 2007 (AC1021)")
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
     if auditor.has_errors or auditor.has_fixes:
-        fail(f"dxf: ezdxf's audit: {[str(e.message) for e in auditor.errors + auditor.fixes][:5]}")
+        fail(f"{name}: ezdxf's audit: "
+             f"{[str(e.message) for e in auditor.errors + auditor.fixes][:5]}")
     msp = doc.modelspace()
-    lines, polys, texts = (msp.query(t) for t in ("LINE", "POLYLINE", "TEXT"))
-    print(f"dxf: {doc.dxfversion}, {len(lines)} LINE, {len(polys)} POLYLINE, {len(texts)} TEXT")
-    if len(texts) != entry["texts"]:
-        fail(f"dxf: {len(texts)} TEXT, the page has {entry['texts']}")
-    if man["stamp_text"] not in [t.dxf.text for t in texts]:
-        fail("dxf: no stamp text")
+    kinds = {e.dxftype() for e in msp}
+    for b in doc.blocks:
+        if not b.name.startswith("*"):
+            kinds |= {e.dxftype() for e in b}
+    if kinds - DXF_ENTITIES:
+        fail(f"{name}: entities {sorted(kinds - DXF_ENTITIES)} the writer does not write")
+    texts = msp.query("TEXT")
+    polys = msp.query("LWPOLYLINE")
+    print(f"{name}: {doc.dxfversion}, {len(msp.query('LINE'))} LINE, {len(polys)} LWPOLYLINE, "
+          f"{len(texts)} TEXT, {len(msp.query('INSERT'))} INSERT, {len(msp.query('SOLID'))} "
+          f"SOLID, {len(msp.query('HATCH'))} HATCH")
+    # Each text as the screen shows it, in the order of the page.
+    got = [plain_text(t.dxf.text).replace(INVISIBLE, "") for t in texts]
+    want = shown_texts(entry, False)
+    if got != want:
+        diff = next((k for k, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got),
+                                                                                  len(want)))
+        fail(f"{name}: ezdxf reads {len(got)} texts, the page has {len(want)}; text {diff}: "
+             f"{(got + [None])[diff]!r:.80} for {(want + [None])[diff]!r:.80}")
+    if man["stamp_text"] not in got:
+        fail(f"{name}: no stamp text")
     H = entry["page"][1]
-    want = [(x, H - y) for x, y in entry["curve"]]
-    ok = False
-    for p in polys:
-        pts = [(v[0], v[1]) for v in p.points()]
-        if len(pts) == len(want) and all(abs(a[0] - b[0]) < 1e-3 and abs(a[1] - b[1]) < 1e-3
-                                         for a, b in zip(pts, want)):
-            ok = True
-    if not ok:
-        fail(f"dxf: no POLYLINE with the curve's {len(want)} points")
-    if len(lines) == 0:
-        fail("dxf: no LINE")
-    # The colours of the primitives by their points (page units, y down).
+    want_curve = [(x, H - y) for x, y in entry["curve"]]
+    if not any(len(p) == len(want_curve) and
+               all(abs(a[0] - b[0]) < 0.006 and abs(a[1] - b[1]) < 0.006
+                   for a, b in zip(p.get_points("xy"), want_curve)) for p in polys):
+        fail(f"{name}: no LWPOLYLINE with the curve's {len(want_curve)} points")
+    # Every fill: the clear, the solid rectangles, polygons and ellipses.
+    fills = sum(1 for pr in entry["prims"] if pr["type"] == "clear" or
+                (pr["fill"] and pr["type"] in ("rect", "polygon", "ellipse", "arc")))
+    got_fills = len(msp.query("SOLID")) + len(msp.query("HATCH"))
+    if got_fills != fills:
+        fail(f"{name}: {got_fills} SOLID and HATCH, the page has {fills} fills")
+    # Widths: each line wider than a pixel keeps its width.
+    widths = sorted(round(pr["width"], 2) for pr in entry["prims"]
+                    if pr["type"] == "polyline" and pr["width"] > 1 and len(pr["pts"]) > 1)
+    got_widths = sorted(round(p.dxf.const_width, 2) for p in polys if p.dxf.const_width > 0)
+    if not set(widths) <= set(got_widths):
+        fail(f"{name}: line widths {sorted(set(got_widths))}, the page has {sorted(set(widths))}")
+    check_dxf_marks(name, entry, doc)
+    check_dxf_colours(name, entry, doc)
+    png = os.path.join(folder, name + "_ezdxf.png")
+    logged = ezdxf_draw(path, png)
+    if logged:
+        fail(f"{name}: ezdxf's drawing warns: {logged[:3]}")
+    img = np.asarray(Image.open(png).convert("RGB")).astype(int)
+    pw, ph = entry["page"]
+    to_img = lambda sx, sy: (sx * pw / SW * img.shape[1] / pw, sy * ph / SH * img.shape[0] / ph)
+    compare(f"{name} in ezdxf", img, to_img)
+    check_dark_ink(f"{name} in ezdxf", entry, img, lambda x, y: to_img(x * SW / pw, y * SH / ph))
+
+
+def check_dark_ink(name, entry, img, page_to_img):
+    """Black lines and texts stay black on a dark background: the frame's
+    sides and each black text have dark ink where the page has them."""
+    dark = lambda a: a.size and (a.max(axis=-1) < 90).any()
+    for pr in entry["prims"]:
+        if tuple(pr["colour"]) != (0, 0, 0):
+            continue
+        if pr["role"] == "border" and pr["type"] == "rect":
+            (ax, ay), (bx, by) = pr["pts"]
+            for mx, my in (((ax + bx) / 2, ay), ((ax + bx) / 2, by), (ax, (ay + by) / 2),
+                           (bx, (ay + by) / 2)):
+                x, y = page_to_img(mx, my)
+                if not dark(img[int(y) - 2:int(y) + 3, int(x) - 2:int(x) + 3]):
+                    fail(f"{name}: the black frame does not show at ({mx:.0f}, {my:.0f})")
+        elif pr["type"] == "text" and pr["text"].strip() and not pr["angle"] % 360:
+            h = pr["height"]
+            x, y = page_to_img(pr["pts"][0][0], pr["pts"][0][1])
+            x1, y1 = page_to_img(pr["pts"][0][0] + h, pr["pts"][0][1] + h)
+            r = max(2, int(abs(y1 - y)))
+            span = max(r, int(abs(x1 - x)) * max(1, len(pr["text"])))
+            if not dark(img[max(int(y) - r, 0):int(y) + r, max(int(x) - span, 0):int(x) + span]):
+                fail(f"{name}: the black text {pr['text']!r:.40} does not show")
+
+
+def check_dxf_marks(name, entry, doc):
+    """The marks of each primitive are INSERTs of one block at its visible
+    points; the block of a filled mark fills it (SOLID or HATCH), that of
+    any other draws its line, and its entities have the mark's colour."""
+    H = entry["page"][1]
+    inserts = {}
+    for e in doc.modelspace().query("INSERT"):
+        inserts.setdefault(e.dxf.name, []).append((e.dxf.insert[0], H - e.dxf.insert[1]))
+    # The marks of each kind (symbol, size, fill, colour): one block.
+    kinds_of = {}
+    for pr in entry["prims"]:
+        if pr["type"] == "marker" and pr["marker"]:
+            key = (pr["marker"], pr["size"], pr["fill"], tuple(pr["colour"]))
+            kinds_of.setdefault(key, []).extend(visible_marks(pr))
+    used = set()
+    for (symbol, _, fill, colour), marks in kinds_of.items():
+        pts = sorted(marks)
+        block = next((b for b, at in inserts.items() if b not in used and len(at) == len(pts) and
+                      all(abs(a[0] - p[0]) < 0.006 and abs(a[1] - p[1]) < 0.006
+                          for a, p in zip(sorted(at), pts))), None)
+        if block is None:
+            fail(f"{name}: no block inserted at the {len(pts)} marks of symbol {symbol} in "
+                 f"{colour}")
+            continue
+        used.add(block)
+        kinds = {e.dxftype() for e in doc.blocks[block]}
+        filled = fill and symbol not in (225, 226)
+        ok = (kinds <= {"SOLID", "HATCH"} if filled else
+              kinds <= {"LINE"} if symbol in (225, 226) else kinds <= {"CIRCLE", "LWPOLYLINE"})
+        if not kinds or not ok:
+            fail(f"{name}: the block of {'filled ' if filled else ''}symbol {symbol} holds "
+                 f"{sorted(kinds)}")
+        for e in doc.blocks[block]:
+            if e.dxf.true_color != rgb_int(colour):
+                fail(f"{name}: the block of symbol {symbol} in {e.rgb}, the mark in {colour}")
+                break
+    if set(inserts) - used:
+        fail(f"{name}: blocks {sorted(set(inserts) - used)} inserted where the page has no marks")
+
+
+def rgb_int(c):
+    return c[0] << 16 | c[1] << 8 | c[2]
+
+
+def check_dxf_colours(name, entry, doc):
+    """Each entity's true colour is its primitive's colour, and its index
+    colour stands for it (the primitive found by the entity's first point)."""
+    H = entry["page"][1]
     at_point = {}
     for pr in entry["prims"]:
         for x, y in pr["pts"]:
-            at_point.setdefault((round(x * 10), round(y * 10)), []).append(((x, y), pr["colour"]))
+            if math.isfinite(x) and math.isfinite(y):
+                at_point.setdefault((round(x * 10), round(y * 10)), []).append(((x, y),
+                                                                               pr["colour"]))
 
     def colours_at(q):
         cx, cy = round(q[0] * 10), round(q[1] * 10)
@@ -530,11 +693,13 @@ def check_dxf(path, entry):
         return False
 
     bad, unknown, n = [], 0, 0
-    for e in msp:
+    for e in doc.modelspace():
         kind = e.dxftype()
+        if kind == "INSERT":
+            continue  # the colours of the blocks' entities, by check_dxf_marks
         first = {"LINE": lambda: e.dxf.start, "SOLID": lambda: e.dxf.vtx0,
                  "CIRCLE": lambda: e.dxf.center, "TEXT": lambda: e.dxf.align_point,
-                 "POLYLINE": lambda: next(iter(e.points())),
+                 "HATCH": lambda: e.paths[0].vertices[0],
                  "LWPOLYLINE": lambda: next(iter(e.get_points("xy")))}[kind]()
         q = (first[0], H - first[1])
         colours = colours_at(q)
@@ -545,16 +710,16 @@ def check_dxf(path, entry):
             unknown += 1
             continue
         n += 1
-        if not any(index_colour_fits(e.dxf.color, c) for c in colours):
-            bad.append(f"{kind} at ({q[0]:.0f}, {q[1]:.0f}) in index {e.dxf.color} "
-                       f"{aci2rgb(e.dxf.color)} for {colours[0]}")
+        if not any(e.dxf.true_color == rgb_int(c) and index_colour_fits(e.dxf.color, c)
+                   for c in colours):
+            bad.append(f"{kind} at ({q[0]:.0f}, {q[1]:.0f}) in index {e.dxf.color}, true "
+                       f"colour {e.rgb} for {colours[0]}")
     if unknown:
-        fail(f"dxf: {unknown} entities start where no primitive of the page is")
+        fail(f"{name}: {unknown} entities start where no primitive of the page is")
     if bad:
-        fail(f"dxf: {len(bad)} of {n} entities in an index colour far from their colour: "
-             f"{bad[:4]}")
+        fail(f"{name}: {len(bad)} of {n} entities in colours not their own: {bad[:4]}")
     else:
-        print(f"dxf: the index colours of all {n} entities stand for their colours")
+        print(f"{name}: the true and index colours of all {n} entities are their own")
 
 
 def check_svg(path, name, entry):
@@ -695,13 +860,23 @@ def check_libreoffice(entry, pdf):
                 gaps += 1
     if gaps or not lines:
         fail(f"{name}: {gaps} of {lines} pieces of the frame and the ticks missing")
+    def long_enough(start, length, ay, h, colour):
+        """The ink of a text runs along at least 85 % of its length on the
+        screen (the ink a little shorter than the advance of the letters),
+        looked for only along the text's own length, clear of the lines
+        beside it."""
+        sub, _, _ = box(start - 0.1 * h, ay - 0.4 * h, start + length + 0.1 * h, ay + 0.4 * h)
+        xs = np.nonzero((np.abs(sub - np.array(colour)).max(axis=2) <= 60).any(axis=0))[0]
+        return xs.size > 0 and (xs.max() - xs.min() + 1) / k >= 0.85 * length
+
     # Each upright text: ink of its colour around its place, its middle on
-    # the text's row and near the middle of its length.
+    # the text's row and near the middle of its length, as long as on the
+    # screen.
     placed = 0
     for pr in prims:
         if pr["type"] != "text" or not pr["text"].strip() or pr["angle"] % 360:
             continue
-        h, length = pr["height"] / sp, pr["width"] * len(pr["text"]) / sp
+        h, length = pr["height"] / sp, pr["char_width"] * len(pr["text"]) / sp
         ax, ay = pr["pts"][0][0] / sp, pr["pts"][0][1] / sp
         start = ax + {0: 0.0, 1: -length / 2, 2: -length}.get(pr["align"], 0.0)
         sub, bx0, by0 = box(start - 0.5 * h, ay - 0.7 * h, start + length + 0.5 * h, ay + 0.7 * h)
@@ -717,6 +892,9 @@ def check_libreoffice(entry, pdf):
             fail(f"{what}: its middle {cy - ay:+.1f} px off its row (height {h:.0f})")
         elif abs(cx - (start + length / 2)) > 0.25 * length + 0.3 * h:
             fail(f"{what}: its middle at x {cx:.0f}, the text's at {start + length / 2:.0f}")
+        elif len(pr["text"].strip()) >= 4 and 0 <= start and start + length <= SW and \
+                not long_enough(start, length, ay, h, pr["colour"]):
+            fail(f"{what}: shorter than on the screen ({length:.0f} px)")
         else:
             placed += 1
     # Each turned text: pixels of its colour along its length, across no
@@ -761,7 +939,7 @@ if len(sys.argv) > 2 and sys.argv[2] == "libreoffice":
             check_libreoffice(entry, pdfs[entry["file"]])
     sys.exit(1 if failures else 0)
 
-bitmaps = {}
+bitmaps, cgm_files = {}, {}
 for entry in man["files"]:
     path = os.path.join(folder, entry["file"])
     fmt = entry["format"]
@@ -786,8 +964,12 @@ for entry in man["files"]:
     elif fmt == "dxf":
         check_dxf(path, entry)
     elif fmt == "cgm":
-        check_cgm(path, entry)
+        elems = check_cgm(path, entry)
+        if elems is not None:
+            cgm_files[(entry.get("encoding"), entry.get("colours"))] = (entry["file"], elems)
     print(f"{entry['file']}: {os.path.getsize(path)} bytes")
+
+check_cgm_encodings(cgm_files)
 
 if "png" in bitmaps:
     for k in ("bmp", "pcx"):

@@ -30,6 +30,7 @@
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+#include "ui/ui_text_model.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ namespace fs = std::filesystem;
 namespace g = tvar_param_global;
 namespace dlg = dialog_ids;
 namespace fmt = dlg::export_format;
+namespace text_model = ui::detail::text_model;
 using namespace profile_fixtures;
 
 class Export : public ::testing::Test {
@@ -582,15 +584,43 @@ class ExportOracle : public Export {
          << ", \"pts\": [";
       for (std::size_t i = 0; i < p.pts.size(); ++i)
         js << (i ? "," : "") << "[" << p.pts[i].x << "," << p.pts[i].y << "]";
-      js << "]";
+      js << "], \"width\": " << p.line_width;
       if (p.type == ui::PrimType::Text)
-        js << ", \"text\": " << std::quoted(p.text) << ", \"align\": " << p.align
-           << ", \"angle\": " << p.angle << ", \"width\": " << p.char_width
+        js << ", \"text\": " << json_string(text_model::shown(p.text)) << ", \"align\": " << p.align
+           << ", \"angle\": " << p.angle << ", \"char_width\": " << p.char_width
            << ", \"height\": " << p.char_height;
+      if (p.type == ui::PrimType::Marker)
+        js << ", \"marker\": " << p.marker << ", \"size\": " << p.marker_size;
+      if (p.clipped)
+        js << ", \"clip\": [" << p.clip_lo.x << "," << p.clip_lo.y << "," << p.clip_hi.x << ","
+           << p.clip_hi.y << "]";
       js << "}";
       first = false;
     }
     return js.str() + "]";
+  }
+  // A text as a JSON string, every character beyond ASCII escaped.
+  static std::string json_string(const std::u32string& t) {
+    std::string out = "\"";
+    char b[16];
+    auto unit = [&](unsigned u) {
+      std::snprintf(b, sizeof b, "\\u%04x", u);
+      out += b;
+    };
+    for (char32_t c : t) {
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += static_cast<char>(c);
+      } else if (c >= 0x20 && c < 0x7F) {
+        out += static_cast<char>(c);
+      } else if (c < 0x10000) {
+        unit(c);
+      } else {
+        unit(0xD800 + ((c - 0x10000) >> 10));
+        unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+      }
+    }
+    return out + "\"";
   }
   static std::string rgb(std::uint32_t c) {
     return "[" + std::to_string(c & 0xFF) + "," + std::to_string(c >> 8 & 0xFF) + "," +
