@@ -455,7 +455,19 @@ class CgmSink : public VectorSink {
 bool write_cgm(const Picture& page, std::ostream& f, bool binary, bool true_colour) {
   CgmOut c(static_cast<float>(page.height), binary);
   c.indexed = !true_colour;
-  if (c.indexed) c.table = colour_table_of(page);
+  // LibreOffice fits the extent into a frame of 4:3 as wide as its page,
+  // on a page of 16:9, and cuts off what falls below the page: an extent
+  // at least 16:9 wide is shown whole. A narrower page lies in the middle
+  // of such an extent, with blank sides, white.
+  const int wide = std::max(page.width, static_cast<int>(std::ceil(page.height * 16.0 / 9.0)));
+  const int x0 = -(wide - page.width) / 2;
+  if (c.indexed) {
+    c.table = colour_table_of(page);
+    if (x0 < 0 && std::find(c.table.begin(), c.table.end(), 0xFFFFFFu) == c.table.end()) {
+      if (c.table.size() >= 255) c.table.pop_back();
+      c.table.push_back(0xFFFFFF);
+    }
+  }
   const std::vector<std::string> fonts = font_list_of(page);
   c.element(0, 1, "BEGMF", c.params().string("tessivar"));
   c.integers(1, 1, "MFVERSION", {1});
@@ -488,12 +500,6 @@ bool write_cgm(const Picture& page, std::ostream& f, bool binary, bool true_colo
     c.element(2, 3, "LINEWIDTHMODE", l.enumerated(0, "ABS"));
     c.element(2, 5, "EDGEWIDTHMODE", w.enumerated(0, "ABS"));
   }
-  // LibreOffice fits the extent into a frame of 4:3 as wide as its page,
-  // on a page of 16:9, and cuts off what falls below the page: an extent
-  // at least 16:9 wide is shown whole. A narrower page lies in the middle
-  // of such an extent, with blank sides.
-  const int wide = std::max(page.width, static_cast<int>(std::ceil(page.height * 16.0 / 9.0)));
-  const int x0 = -(wide - page.width) / 2;
   c.integers(2, 6, "VDCEXT", {x0, 0, x0 + wide, page.height});
   {
     // The colour of the extent beneath the picture, direct in either mode:
@@ -508,8 +514,25 @@ bool write_cgm(const Picture& page, std::ostream& f, bool binary, bool true_colo
     for (std::uint32_t col : c.table) e.rgb(col);
     c.element(5, 34, "COLRTABLE", e);
   }
+  {
+    // What lies beyond the page is cut off as on the screen: by the clip
+    // rectangle, and for readers that leave it aside (LibreOffice) by the
+    // white of the sides drawn over it at the end.
+    Params e = c.params(), on = c.params();
+    c.element(
+        3, 5, "CLIPRECT",
+        e.point({0, 0}).point({static_cast<float>(page.width), static_cast<float>(page.height)}));
+    c.element(3, 6, "CLIP", on.enumerated(1, "ON"));
+  }
   CgmSink sink(c, wide, fonts);
   walk_vector_page(page, sink);
+  if (x0 < 0) {
+    Primitive white;
+    white.colour = 0xFFFFFF;
+    const float h = static_cast<float>(page.height), w = static_cast<float>(page.width);
+    sink.rect({static_cast<float>(x0), 0}, {0, h}, true, white);
+    sink.rect({w, 0}, {static_cast<float>(x0 + wide), h}, true, white);
+  }
   c.empty(0, 5, "ENDPIC");
   c.empty(0, 2, "ENDMF");
   f.write(c.bytes().data(), static_cast<std::streamsize>(c.bytes().size()));

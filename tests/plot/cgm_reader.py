@@ -45,6 +45,8 @@ ELEMENTS = {
     (2, 5): ("EDGEWIDTHMODE", ["E:ABS,SCALED"]),
     (2, 6): ("VDCEXT", ["P", "P"]),
     (2, 7): ("BACKCOLR", ["CD"]),
+    (3, 5): ("CLIPRECT", ["P", "P"]),
+    (3, 6): ("CLIP", ["E:OFF,ON"]),
     (4, 1): ("LINE", [("P",), "*"]),
     (4, 2): ("DISJTLINE", [("P",), "*"]),
     (4, 4): ("TEXT", ["P", "E:NOTFINAL,FINAL", "S"]),

@@ -75,6 +75,8 @@ def compare(name, img, to_img):
     if max(abs(int(a) - int(b)) for a, b in zip(want, got)) > 8:
         fail(f"{name}: frame fill {tuple(got)} where the screen has {tuple(want)}")
     # The curve's peak: a pixel of the curve's colour close to the same place.
+    if man["peak"] is None:
+        return check_stamp(name, img, to_img, sx)
     px, py = man["peak"]
     colour = at(screen, px, py)
     cx, cy = to_img(px, py)
@@ -83,8 +85,12 @@ def compare(name, img, to_img):
     d = np.abs(box - np.array(colour)).max(axis=2)
     if d.size == 0 or d.min() > 60:
         fail(f"{name}: no pixel of the curve's colour {tuple(colour)} at its peak ({cx:.0f}, {cy:.0f})")
-    # The stamp (drawn on the window, not in the bitmap): blue text that
-    # ends where the stamp's anchor is.
+    check_stamp(name, img, to_img, sx)
+
+
+def check_stamp(name, img, to_img, sx):
+    """The stamp (drawn on the window, not in the bitmap): blue text that
+    ends where the stamp's anchor is."""
     def stamp_right(a, x0, y0, x1, y1):
         sub = a[int(y0):int(y1) + 1, int(x0):int(x1) + 1]
         mask = (sub[:, :, 2] > 150) & (sub[:, :, 0] < 110) & (sub[:, :, 1] < 110)
@@ -255,18 +261,17 @@ def visible_marks(pr):
     return out
 
 
+def as_cgm_text(pr):
+    """Whether a metafile holds a text primitive as text: upright and
+    within Latin-1, its character set."""
+    return not pr["angle"] % 360 and all(ord(c) <= 255 for c in pr["text"])
+
+
 def shown_texts(entry, as_text):
     """The shown texts of the page's texts, in order; with as_text those a
-    metafile holds as text (upright and within Latin-1)."""
-    out = []
-    for pr in entry["prims"]:
-        if pr["type"] != "text" or not pr["text"]:
-            continue
-        t = pr["text"]
-        if as_text and (pr["angle"] % 360 or any(ord(c) > 255 for c in t)):
-            continue
-        out.append(t)
-    return out
+    metafile holds as text."""
+    return [pr["text"] for pr in entry["prims"]
+            if pr["type"] == "text" and pr["text"] and (not as_text or as_cgm_text(pr))]
 
 
 def sub_polygons(values):
@@ -327,6 +332,33 @@ def check_cgm_marks(name, entry, sets, strokes):
         fail(f"{name}: marks missing at {missing[:3]} ({len(missing)}), marks where the page "
              f"has none at {extra[:3]} ({len(extra)})")
     return sum(want.values())
+
+
+CGM_PIECE = 127
+
+
+def check_cgm_texts(name, entry, texts):
+    at = 0
+    for pr in entry["prims"]:
+        if pr["type"] != "text" or not pr["text"] or not as_cgm_text(pr):
+            continue
+        t = pr["text"]
+        pieces = [t[k:k + CGM_PIECE] for k in range(0, len(t), CGM_PIECE)]
+        length = pr["char_width"] * len(t)
+        start = pr["pts"][0][0] + {0: 0.0, 1: -length / 2, 2: -length}.get(pr["align"], 0.0)
+        whole = -32768 <= start and start + length <= 32767  # within the coordinates
+        first = 0 if whole else next((k for k, p in enumerate(pieces)
+                                      if at < len(texts) and texts[at] == p), len(pieces))
+        n = 0
+        while first + n < len(pieces) and at + n < len(texts) and texts[at + n] == pieces[first + n]:
+            n += 1
+        if n == 0 or (whole and n < len(pieces)):
+            fail(f"{name}: the text {t[:30]!r} ({len(t)} characters) is {n} of its "
+                 f"{len(pieces)} pieces, then {texts[at + n:at + n + 1]}")
+            return
+        at += n
+    if at != len(texts):
+        fail(f"{name}: {len(texts) - at} texts where the page has none: {texts[at:at + 2]}")
 
 
 def check_cgm(path, entry):
@@ -398,14 +430,11 @@ def check_cgm(path, entry):
                 found, curve_colour = True, line
     if not any(man["stamp_text"] in t for t in texts):
         fail(f"{name}: no stamp text among {texts[-3:]}")
-    # The texts are the pieces of the page's texts, in order.
-    whole = "".join(shown_texts(entry, True))
-    if "".join(texts) != whole:
-        got = "".join(texts)
-        at = next((k for k, (a, b) in enumerate(zip(got, whole)) if a != b),
-                  min(len(got), len(whole)))
-        fail(f"{name}: the texts differ from the page's from character {at}: "
-             f"{got[at:at + 30]!r} against {whole[at:at + 30]!r}")
+    # The texts are the pieces of the page's texts, in order: of each its
+    # pieces of the longest string LibreOffice reads, all of them, or for a
+    # text that runs beyond what the metafile's coordinates reach a run of
+    # them on and beside the page.
+    check_cgm_texts(name, entry, texts)
     # A turned text is the filled outline of its letters, in its colour,
     # where the text goes.
     for t in entry.get("turned", []):
@@ -419,9 +448,9 @@ def check_cgm(path, entry):
             if all(span[0] - h <= u <= span[1] + h and abs(v) <= h for u, v in uv):
                 us += [u for u, _ in uv]
         covers(f"{name}: the turned text at {t['at']}", us, span, h)
-    if not found:
+    if not found and want:
         fail(f"{name}: no polyline with the curve's {len(want)} points")
-    elif tuple(curve_colour or ()) != tuple(entry["curve_colour"]):
+    elif want and tuple(curve_colour or ()) != tuple(entry["curve_colour"]):
         fail(f"{name}: the curve is drawn in {curve_colour}, the page has {entry['curve_colour']}")
     marks = check_cgm_marks(name, entry, sets, strokes)
     print(f"{name}: {'clear text' if clear else 'binary'}, "
@@ -478,11 +507,18 @@ def dxf_tags(path):
 
 def index_colour_fits(aci, colour):
     """An index colour stands for a true colour when its colour in ezdxf's
-    palette lies within 20 CIELAB units of it; index 7, the foreground,
-    only for black or white."""
+    palette lies within 20 CIELAB units of it, or, for a colour the palette
+    has nothing that near, as near as the nearest of the palette give or
+    take 3 units; index 7, the foreground, only for black or white."""
     if aci == 7:
         return tuple(colour) in ((0, 0, 0), (255, 255, 255))
-    return 1 <= aci <= 255 and delta_e(aci2rgb(aci), colour) <= 20
+    key = tuple(colour)
+    if key not in NEAREST_INDEX:
+        NEAREST_INDEX[key] = min(delta_e(aci2rgb(i), colour) for i in range(1, 256) if i != 7)
+    return 1 <= aci <= 255 and delta_e(aci2rgb(aci), colour) <= max(20, NEAREST_INDEX[key] + 3)
+
+
+NEAREST_INDEX = {}
 
 
 def ezdxf_draw(path, out):
@@ -511,8 +547,8 @@ def ezdxf_draw(path, out):
             (x0, y0), (x1, y1) = doc.header["$EXTMIN"][:2], doc.header["$EXTMAX"][:2]
             fig = plt.figure(figsize=((x1 - x0) / 100, (y1 - y0) / 100), dpi=100)
             ax = fig.add_axes([0, 0, 1, 1])
-            Frontend(RenderContext(doc), MatplotlibBackend(ax)).draw_layout(doc.modelspace(),
-                                                                           finalize=True)
+            backend = MatplotlibBackend(ax, adjust_figure=False)
+            Frontend(RenderContext(doc), backend).draw_layout(doc.modelspace(), finalize=True)
             ax.set_xlim(x0, x1)
             ax.set_ylim(y0, y1)
             fig.savefig(out, dpi=100, facecolor=ax.get_facecolor())
@@ -569,7 +605,7 @@ def check_dxf(path, entry):
         fail(f"{name}: no stamp text")
     H = entry["page"][1]
     want_curve = [(x, H - y) for x, y in entry["curve"]]
-    if not any(len(p) == len(want_curve) and
+    if want_curve and not any(len(p) == len(want_curve) and
                all(abs(a[0] - b[0]) < 0.006 and abs(a[1] - b[1]) < 0.006
                    for a, b in zip(p.get_points("xy"), want_curve)) for p in polys):
         fail(f"{name}: no LWPOLYLINE with the curve's {len(want_curve)} points")
@@ -587,6 +623,8 @@ def check_dxf(path, entry):
         fail(f"{name}: line widths {sorted(set(got_widths))}, the page has {sorted(set(widths))}")
     check_dxf_marks(name, entry, doc)
     check_dxf_colours(name, entry, doc)
+    if not entry.get("ezdxf_draw", True):
+        return
     png = os.path.join(folder, name + "_ezdxf.png")
     logged = ezdxf_draw(path, png)
     if logged:
@@ -595,7 +633,12 @@ def check_dxf(path, entry):
     pw, ph = entry["page"]
     to_img = lambda sx, sy: (sx * pw / SW * img.shape[1] / pw, sy * ph / SH * img.shape[0] / ph)
     compare(f"{name} in ezdxf", img, to_img)
-    check_dark_ink(f"{name} in ezdxf", entry, img, lambda x, y: to_img(x * SW / pw, y * SH / ph))
+    page_to_img = lambda x, y: to_img(x * SW / pw, y * SH / ph)
+    check_dark_ink(f"{name} in ezdxf", entry, img, page_to_img)
+    exact = lambda got, want: max(abs(int(a) - int(b)) for a, b in zip(got, want)) <= 8
+    check_fills_drawn(f"{name} in ezdxf", entry, img, page_to_img, exact)
+    if entry.get("check_marks"):
+        check_marks_drawn(f"{name} in ezdxf", entry, img, page_to_img, exact)
 
 
 def check_dark_ink(name, entry, img, page_to_img):
@@ -620,6 +663,92 @@ def check_dark_ink(name, entry, img, page_to_img):
             span = max(r, int(abs(x1 - x)) * max(1, len(pr["text"])))
             if not dark(img[max(int(y) - r, 0):int(y) + r, max(int(x) - span, 0):int(x) + span]):
                 fail(f"{name}: the black text {pr['text']!r:.40} does not show")
+
+
+def check_marks_drawn(name, entry, img, page_to_img, near):
+    """Every filled mark is drawn filled in its colour where the page has
+    it: of five places inside it (its middle and four points around it,
+    some of which a line through it may cover) at least three have its
+    colour; of a plus or a cross, two of the four arms. Marks partly
+    covered by later marks of others are left aside."""
+    marks = [(pr, q) for pr in entry["prims"] if pr["type"] == "marker" and pr["marker"] and
+             pr["fill"] for q in visible_marks(pr)]
+    later = {}
+    for i, (pr, q) in enumerate(marks):
+        later.setdefault((round(q[0] / 4), round(q[1] / 4)), []).append(i)
+
+    def covered(i, pr, q):
+        r = pr["size"]
+        return any(j > i and math.dist(q, marks[j][1]) < r
+                   for dx in (-2, -1, 0, 1, 2) for dy in (-2, -1, 0, 1, 2)
+                   for j in later.get((round(q[0] / 4) + dx, round(q[1] / 4) + dy), []))
+
+    def at_edge(pr, q):
+        clip, r = pr.get("clip"), pr["size"] / 2
+        return clip and (min(q[0] - clip[0], clip[2] - q[0]) < r or
+                         min(q[1] - clip[1], clip[3] - q[1]) < r)
+
+    bad, n = [], 0
+    for i, (pr, q) in enumerate(marks):
+        if covered(i, pr, q) or at_edge(pr, q):
+            continue
+        r = pr["size"] / 2
+        strokes = pr["marker"] in (225, 226)
+        d = 0.6 * r if strokes else 0.4 * r
+        if pr["marker"] == 226:
+            offsets = [(d, d), (-d, -d), (d, -d), (-d, d)]
+        else:
+            offsets = [(d, 0), (-d, 0), (0, d), (0, -d)] + ([] if strokes else [(0, 0)])
+        hits = 0
+        for dx, dy in offsets:
+            x, y = page_to_img(q[0] + dx, q[1] + dy)
+            x, y = int(round(x)), int(round(y))
+            # A stroke is a line of a pixel, blended with what lies beneath
+            # it: a pixel beside the place will do, and half its colour.
+            k = 1 if strokes else 0
+            around = img[max(y - k, 0):y + k + 1, max(x - k, 0):x + k + 1].reshape(-1, 3)
+            if any(near(c, pr["colour"]) if not strokes else
+                   np.abs(c - np.array(pr["colour"])).max() <= 110 for c in around):
+                hits += 1
+        n += 1
+        if hits < (2 if strokes else 3):
+            bad.append(f"symbol {pr['marker']} at ({q[0]:.0f}, {q[1]:.0f}): {hits} of "
+                       f"{len(offsets)}")
+    if n == 0:
+        fail(f"{name}: no mark to look at")
+    elif len(bad) > 0.05 * n:
+        fail(f"{name}: {len(bad)} of {n} marks not drawn filled in their colour: {bad[:4]}")
+    else:
+        print(f"{name}: {n - len(bad)} of {n} marks drawn filled in their colour")
+
+
+def check_fills_drawn(name, entry, img, page_to_img, near):
+    """Every filled polygon that shows on the screen (the screen has its
+    colour at its middle) shows in the reader's drawing too, in its colour
+    at that place: what lies behind a filled facet stays hidden."""
+    sp = entry["page"][0] / SW
+    n, bad = 0, []
+    for pr in entry["prims"]:
+        if pr["type"] != "polygon" or not pr["fill"] or len(pr["pts"]) < 3:
+            continue
+        cx = sum(x for x, _ in pr["pts"]) / len(pr["pts"])
+        cy = sum(y for _, y in pr["pts"]) / len(pr["pts"])
+        sx, sy = int(cx / sp), int(cy / sp)
+        if not (0 <= sx < SW and 0 <= sy < SH):
+            continue
+        if np.abs(screen[max(sy - 1, 0):sy + 2, max(sx - 1, 0):sx + 2] -
+                  np.array(pr["colour"])).max() > 8:
+            continue  # hidden on the screen, or too small to show
+        x, y = page_to_img(cx, cy)
+        x, y = int(round(x)), int(round(y))
+        around = img[max(y - 1, 0):y + 2, max(x - 1, 0):x + 2].reshape(-1, 3)
+        n += 1
+        if not any(near(c, pr["colour"]) for c in around):
+            bad.append(f"({cx:.0f}, {cy:.0f}) {tuple(img[min(y, img.shape[0] - 1), min(x, img.shape[1] - 1)])} for {pr['colour']}")
+    if n and len(bad) > 0.05 * n:
+        fail(f"{name}: {len(bad)} of {n} filled polygons that show on the screen do not: {bad[:4]}")
+    elif n:
+        print(f"{name}: {n - len(bad)} of {n} filled polygons that show on the screen show")
 
 
 def check_dxf_marks(name, entry, doc):
@@ -812,10 +941,14 @@ def check_libreoffice(entry, pdf):
         return img[max(int(b0), 0):int(b1) + 1, max(int(a0), 0):int(a1) + 1], a0, b0
 
     prims = entry["prims"]
-    # The page's background beside the frame, and the frame's fill.
+    # The page's background beside the frame (where nothing else is near on
+    # the screen), and the frame's fill.
     clear = next(pr for pr in prims if pr["type"] == "clear")
     fx, fy = man["fill"]
-    for what, (sx, sy), want in (("page", (20, SH // 2), clear["colour"]),
+    bare = next(((x, y) for x, y in ((20, SH // 2), (SW - 20, SH // 2), (SW // 2, 10), (20, 10))
+                 if (np.abs(screen[max(y - 30, 0):y + 30, max(x - 30, 0):x + 30] -
+                            np.array(clear["colour"])).max() <= 8)), (20, SH // 2))
+    for what, (sx, sy), want in (("page", bare, clear["colour"]),
                                  ("frame fill", (fx, fy), screen[fy, fx])):
         got = pixel(sx, sy)
         if not near(got, want):
@@ -842,7 +975,7 @@ def check_libreoffice(entry, pdf):
             missing += 1
     if missing > 2:
         fail(f"{name}: LibreOffice's rendering misses the curve at {missing} of {tried} points")
-    if tried < 20:
+    if tried < min(20, len(pts)):
         fail(f"{name}: only {tried} points of the curve on LibreOffice's page")
     # The frame and the ticks: the line's colour at the middle of each piece.
     lines = gaps = 0
@@ -879,6 +1012,8 @@ def check_libreoffice(entry, pdf):
         h, length = pr["height"] / sp, pr["char_width"] * len(pr["text"]) / sp
         ax, ay = pr["pts"][0][0] / sp, pr["pts"][0][1] / sp
         start = ax + {0: 0.0, 1: -length / 2, 2: -length}.get(pr["align"], 0.0)
+        if start < 0 or start + length > SW:
+            continue  # cut by the page's edge, as on the screen
         sub, bx0, by0 = box(start - 0.5 * h, ay - 0.7 * h, start + length + 0.5 * h, ay + 0.7 * h)
         ys, xs = np.nonzero(np.abs(sub - np.array(pr["colour"])).max(axis=2) <= 60)
         what = f"{name}: LibreOffice's text {pr['text']!r} at ({ax:.0f}, {ay:.0f})"
@@ -923,6 +1058,41 @@ def check_libreoffice(entry, pdf):
                   0.35 if dxf else 0.7):
             print(f"{name}: the turned text drawn along {max(us) - min(us):.0f} of its "
                   f"{span[1] - span[0]:.0f} page units")
+    check_fills_drawn(f"{name} in LibreOffice", entry, img,
+                      lambda x, y: to_img(x / sp, y / sp), near)
+    if entry.get("check_marks"):
+        # Rendered again, fine enough to look inside each mark.
+        fine = os.path.join(folder, name + "_libreoffice_marks.png")
+        dpi = (600 if dxf else 300)
+        subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m",
+                        f"-r{dpi}", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+                        f"-sOutputFile={fine}", pdf], check=True)
+        big = np.asarray(Image.open(fine).convert("RGB")).astype(int)
+        f = dpi / (200 if dxf else 100)
+        check_marks_drawn(f"{name} in LibreOffice", entry, big,
+                          lambda x, y: tuple(v * f for v in to_img(x / sp, y / sp)), near)
+    # Every text the file holds as text reads in LibreOffice's PDF as the
+    # screen shows it (blanks and the characters of no width aside), in the
+    # order drawn; of a text far longer than the page, its start.
+    run = subprocess.run(["pdftotext", "-raw", pdf, "-"], capture_output=True, text=True)
+    if run.returncode or run.stderr.strip():
+        fail(f"{name}: pdftotext on LibreOffice's PDF: {run.returncode} {run.stderr.strip()}")
+    squeeze = lambda t: "".join(c for c in t if not c.isspace() and c not in INVISIBLE + "\x9e")
+    page_text = squeeze(run.stdout)
+    unread = []
+    for pr in entry["prims"]:
+        if pr["type"] != "text" or not pr["text"] or (not dxf and not as_cgm_text(pr)):
+            continue
+        length = pr["char_width"] * len(pr["text"])
+        start = pr["pts"][0][0] + {0: 0.0, 1: -length / 2, 2: -length}.get(pr["align"], 0.0)
+        if pr["angle"] % 360 == 0 and (start < 0 or start + length > entry["page"][0]):
+            continue  # cut by the page's edge, as on the screen
+        s = squeeze(pr["text"])
+        if s and s not in page_text:
+            unread.append(pr["text"])
+    if unread:
+        fail(f"{name}: LibreOffice shows {len(unread)} texts otherwise: "
+             f"{[t[:40] for t in unread[:4]]}")
     print(f"{name}: LibreOffice PDF {os.path.getsize(pdf)} bytes, page {x1 - x0 + 1} x "
           f"{y1 - y0 + 1} px, curve found at {tried - missing} of {tried} points, "
           f"{lines - gaps} of {lines} frame and tick pieces, {placed} upright texts in place")
