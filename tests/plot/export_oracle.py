@@ -824,7 +824,7 @@ def check_dxf_colours(name, entry, doc):
     bad, unknown, n = [], 0, 0
     for e in doc.modelspace():
         kind = e.dxftype()
-        if kind == "INSERT":
+        if kind == "INSERT" or kind not in DXF_ENTITIES:
             continue  # the colours of the blocks' entities, by check_dxf_marks
         first = {"LINE": lambda: e.dxf.start, "SOLID": lambda: e.dxf.vtx0,
                  "CIRCLE": lambda: e.dxf.center, "TEXT": lambda: e.dxf.align_point,
