@@ -15,7 +15,7 @@
 // points keeps it busy for a quarter of an hour. So texts go as pieces of
 // at most 127 bytes, each a TEXT of its own at its place along the line;
 // long point lists as several elements; and the marks of a primitive as
-// polygon sets (circles as polygons within a fifth of a pixel of the
+// polygon sets (circles as polygons within a third of a pixel of the
 // circle) or disjoint polylines, each of hundreds of marks.
 
 #include <QFontInfo>
@@ -27,6 +27,7 @@
 #include <string>
 
 #include "ui/ui_hardcopy_internal.h"
+#include "ui/ui_render_vector_internal.h"
 #include "ui/ui_text_model.h"
 
 namespace ui::detail {
@@ -119,7 +120,7 @@ class Params {
 // The metafile's elements, written in one of the two encodings.
 class CgmOut {
  public:
-  CgmOut(float page_h, bool binary) : h_(page_h), binary_(binary) {}
+  CgmOut(std::ostream& f, float page_h, bool binary) : o_(f), h_(page_h), binary_(binary) {}
   bool indexed = false;
   std::vector<std::uint32_t> table;  // the colour table (index 1 on) when indexed
 
@@ -127,12 +128,12 @@ class CgmOut {
   // One element: its class, id, clear-text name and parameters.
   void element(int cls, int id, const char* name, const Params& p) {
     if (!binary_) {
-      text_ += name;
-      if (p.size()) text_ += " " + p.bytes();
-      text_ += ";\n";
+      o_ << name;
+      if (p.size()) o_ << ' ' << std::string_view(p.bytes());
+      o_ << ";\n";
       return;
     }
-    const std::string& params = p.bytes();
+    const std::string_view params = p.bytes();
     const std::size_t len = params.size();
     const int head = (cls << 12) | (id << 5);
     if (len < 31) {
@@ -145,13 +146,13 @@ class CgmOut {
       for (std::size_t at = 0; at < len; at += MaxParams) {
         const std::size_t n = std::min(MaxParams, len - at);
         word((at + n < len ? 0x8000 : 0) | static_cast<int>(n));
-        out_.append(params, at, n);
-        if (n & 1) out_ += '\0';
+        o_ << params.substr(at, n);
+        if (n & 1) o_ << '\0';
       }
       return;
     }
-    out_ += params;
-    if (len & 1) out_ += '\0';
+    o_ << params;
+    if (len & 1) o_ << '\0';
   }
   void empty(int cls, int id, const char* name) { element(cls, id, name, params()); }
   void integers(int cls, int id, const char* name, std::initializer_list<int> v) {
@@ -183,8 +184,7 @@ class CgmOut {
     for (const GPoint& q : pts) p.point(q);
     element(4, 7, "POLYGON", p);
   }
-  const std::string& bytes() const { return binary_ ? out_ : text_; }
-  bool binary() const { return binary_; }
+  bool finish() { return o_.flush(); }
 
  private:
   // The colour index of c in the table: its own entry, else the nearest.
@@ -203,13 +203,10 @@ class CgmOut {
     }
     return best;
   }
-  void word(int v) {
-    out_ += static_cast<char>((v >> 8) & 0xFF);
-    out_ += static_cast<char>(v & 0xFF);
-  }
+  void word(int v) { o_ << static_cast<char>((v >> 8) & 0xFF) << static_cast<char>(v & 0xFF); }
+  vector::StreamOut o_;
   float h_;
   bool binary_;
-  std::string out_, text_;
 };
 
 // The colours of the page in the order of first use, at most 255 of them
@@ -261,7 +258,7 @@ class CgmSink : public VectorSink {
   CgmSink(CgmOut& c, int extent_width, const std::vector<std::string>& fonts)
       : c_(c),
         text_margin_(extent_width * 0.125 / 28.0),
-        tolerance_(extent_width / 7200.f),
+        tolerance_(extent_width / 4000.f),
         fonts_(fonts) {
     arrow_head = 100.f;
   }
@@ -453,7 +450,7 @@ class CgmSink : public VectorSink {
 }  // namespace
 
 bool write_cgm(const Picture& page, std::ostream& f, bool binary, bool true_colour) {
-  CgmOut c(static_cast<float>(page.height), binary);
+  CgmOut c(f, static_cast<float>(page.height), binary);
   c.indexed = !true_colour;
   // LibreOffice fits the extent into a frame of 4:3 as wide as its page,
   // on a page of 16:9, and cuts off what falls below the page: an extent
@@ -535,8 +532,7 @@ bool write_cgm(const Picture& page, std::ostream& f, bool binary, bool true_colo
   }
   c.empty(0, 5, "ENDPIC");
   c.empty(0, 2, "ENDMF");
-  f.write(c.bytes().data(), static_cast<std::streamsize>(c.bytes().size()));
-  return f.good();
+  return c.finish();
 }
 
 }  // namespace ui::detail

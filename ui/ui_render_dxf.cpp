@@ -8,17 +8,17 @@
 // reads anything beyond ASCII by code page 437 whatever $DWGCODEPAGE says
 // (release 12) or needs escapes that ezdxf shows as they stand.
 //
-// The entities that release 12 has (LINE, CIRCLE, SOLID, TEXT, INSERT,
-// BLOCK) are written in its short form, without handles or subclass
-// markers, which the readers of the later releases take; LWPOLYLINE and
-// HATCH, which it lacks, carry their subclass markers. Each entity has the
-// colour index nearest its colour, for readers that know no other
-// (LibreOffice), and its true colour, so that black stays black and white
-// white in a viewer of dark background (index 7, the foreground, turns
-// white there). Lines wider than a pixel keep their width as a polyline
-// width, fills are SOLIDs (a triangle or a convex quadrilateral) or solid
-// HATCHes, and each kind of mark is one BLOCK inserted at each of its
-// points.
+// The entities that release 12 has (SOLID, TEXT, INSERT, BLOCK) are written
+// in its short form, without handles or subclass markers, which the readers
+// of the later releases take; LWPOLYLINE and HATCH, which it lacks, carry
+// their subclass markers. Each entity has the colour index nearest its
+// colour, for readers that know no other (LibreOffice), and its true colour,
+// so that black stays black and white white in a viewer of dark background
+// (index 7, the foreground, turns white there). Lines are light polylines
+// of their width on the page, fills SOLIDs (a triangle or a convex
+// quadrilateral) or solid HATCHes, and each kind of mark is one BLOCK
+// inserted at each of its points. Positions are whole units of the page,
+// which is ten times the screen's size, as the CGM's.
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -198,11 +198,12 @@ class DxfOut {
     o_ << code << '\n';
     o_.num(v, 4) << '\n';
   }
-  // A page position: x, and y turned upwards.
+  // A page position: x, and y turned upwards, in whole units (a tenth of
+  // a pixel of the screen).
   void point(int code, GPoint p) {
     o_ << code << '\n';
-    o_.pos(p.x) << '\n' << code + 10 << '\n';
-    o_.pos(h_ - p.y) << '\n';
+    o_.integer(whole(p.x)) << '\n' << code + 10 << '\n';
+    o_.integer(whole(h_ - p.y)) << '\n';
   }
   // An offset from a block's base point.
   void offset(int code, GPoint d) { point(code, {d.x, h_ + d.y}); }
@@ -222,22 +223,13 @@ class DxfOut {
     integer(420, static_cast<long>(red_of(colour)) << 16 | green_of(colour) << 8 | blue_of(colour));
     if (subclass) group(100, subclass);
   }
-  void line(GPoint a, GPoint b, std::uint32_t c, bool offsets = false) {
-    entity("LINE", c);
-    offsets ? offset(10, a) : point(10, a);
-    offsets ? offset(11, b) : point(11, b);
-  }
-  // A light polyline, of the given width when it is wider than a pixel.
+  // A light polyline of the line's width.
   void polyline(const std::vector<GPoint>& pts, bool closed, float width, std::uint32_t c,
                 bool offsets = false) {
-    if (pts.size() == 2 && !closed && width <= 1.f) {
-      line(pts[0], pts[1], c, offsets);
-      return;
-    }
     entity("LWPOLYLINE", c, "AcDbPolyline");
     integer(90, static_cast<long>(pts.size()));
     integer(70, closed ? 1 : 0);
-    if (width > 1.f) real(43, width);
+    if (width > 0.f) real(43, width);
     for (const GPoint& q : pts) offsets ? offset(10, q) : point(10, q);
   }
   // A filled area: a SOLID when it is a triangle or a convex
@@ -269,21 +261,19 @@ class DxfOut {
     integer(76, 1);
     integer(98, 0);
   }
-  void circle(GPoint centre, float r, std::uint32_t c, bool offsets = false) {
-    entity("CIRCLE", c);
-    offsets ? offset(10, centre) : point(10, centre);
-    real(40, r);
-  }
   void solid_rect(GPoint a, GPoint b, std::uint32_t c) { fill({a, {b.x, a.y}, b, {a.x, b.y}}, c); }
+  // A block at a point, on the layer 0 that an entity without one is on.
   void insert(const std::string& block, GPoint at) {
     group(0, "INSERT");
-    group(8, "0");
     group(2, block);
     point(10, at);
   }
   bool finish() { return o_.flush(); }
 
  private:
+  static long whole(float v) {
+    return std::isfinite(v) ? std::lround(std::clamp(v, -1e9f, 1e9f)) : 0;
+  }
   // Whether the points are a triangle or a convex quadrilateral, in either
   // turning sense.
   static bool convex_solid(const std::vector<GPoint>& pts) {
@@ -317,25 +307,17 @@ void mark_block(DxfOut& d, const Primitive& p) {
   const float r = p.marker_size / 2;
   const MarkShape m = mark_shape(p.marker, r);
   const bool solid = p.fill == FillSolid;
-  switch (m.kind) {
-    case MarkShape::Circle:
-      if (solid) {
-        d.fill(circle_outline(r, std::max(0.01f * r, 0.1f)), p.colour, true);
-      } else {
-        d.circle({0, 0}, r, p.colour, true);
-      }
-      break;
-    case MarkShape::Outline:
-      if (solid) {
-        d.fill(m.pts, p.colour, true);
-      } else {
-        d.polyline(m.pts, true, 1.f, p.colour, true);
-      }
-      break;
-    case MarkShape::Strokes:
-      for (std::size_t i = 0; i + 1 < m.pts.size(); i += 2)
-        d.line(m.pts[i], m.pts[i + 1], p.colour, true);
-      break;
+  // A circle within a fifth of a pixel of the screen (the page is ten
+  // times its size): LibreOffice draws each mark as a polygon of its own,
+  // and the more sides, the longer it takes over the marks of a series.
+  const std::vector<GPoint> outline = m.kind == MarkShape::Circle ? circle_outline(r, 2.f) : m.pts;
+  if (m.kind == MarkShape::Strokes) {
+    for (std::size_t i = 0; i + 1 < m.pts.size(); i += 2)
+      d.polyline({m.pts[i], m.pts[i + 1]}, false, p.line_width, p.colour, true);
+  } else if (solid) {
+    d.fill(outline, p.colour, true);
+  } else {
+    d.polyline(outline, true, p.line_width, p.colour, true);
   }
 }
 
@@ -361,14 +343,9 @@ class DxfSink : public VectorSink {
     polygon({a, {b.x, a.y}, b, {a.x, b.y}}, solid, p);
   }
   void ellipse(GPoint a, GPoint b, bool solid, const Primitive& p) override {
-    const bool round = std::fabs(std::fabs(b.x - a.x) - std::fabs(b.y - a.y)) < 1e-3f;
-    if (round && !solid && p.line_width <= 1.f) {
-      d_.circle({(a.x + b.x) / 2, (a.y + b.y) / 2}, std::fabs(b.x - a.x) / 2, p.colour);
-    } else {
-      std::vector<GPoint> pts = ellipse_points(a, b, 0.f, 360.f, false);
-      pts.pop_back();  // the first point again
-      polygon(pts, solid, p);
-    }
+    std::vector<GPoint> pts = ellipse_points(a, b, 0.f, 360.f, false);
+    pts.pop_back();  // the first point again
+    polygon(pts, solid, p);
   }
   // The alignment point is the anchor, the middle of the text's height; the
   // first point is where the text's base line starts for LibreOffice, which

@@ -545,7 +545,8 @@ def ezdxf_draw(path, out):
             warnings.simplefilter("always")
             doc = ezdxf.readfile(path)
             (x0, y0), (x1, y1) = doc.header["$EXTMIN"][:2], doc.header["$EXTMAX"][:2]
-            fig = plt.figure(figsize=((x1 - x0) / 100, (y1 - y0) / 100), dpi=100)
+            # The screen's size: 1200 pixels wide.
+            fig = plt.figure(figsize=(12, 12 * (y1 - y0) / (x1 - x0)), dpi=100)
             ax = fig.add_axes([0, 0, 1, 1])
             backend = MatplotlibBackend(ax, adjust_figure=False)
             Frontend(RenderContext(doc), backend).draw_layout(doc.modelspace(), finalize=True)
@@ -605,8 +606,9 @@ def check_dxf(path, entry):
         fail(f"{name}: no stamp text")
     H = entry["page"][1]
     want_curve = [(x, H - y) for x, y in entry["curve"]]
+    # Positions are whole units of the page.
     if want_curve and not any(len(p) == len(want_curve) and
-               all(abs(a[0] - b[0]) < 0.006 and abs(a[1] - b[1]) < 0.006
+               all(abs(a[0] - b[0]) <= 0.5 and abs(a[1] - b[1]) <= 0.5
                    for a, b in zip(p.get_points("xy"), want_curve)) for p in polys):
         fail(f"{name}: no LWPOLYLINE with the curve's {len(want_curve)} points")
     # Every fill: the clear, the solid rectangles, polygons and ellipses.
@@ -767,9 +769,9 @@ def check_dxf_marks(name, entry, doc):
             kinds_of.setdefault(key, []).extend(visible_marks(pr))
     used = set()
     for (symbol, _, fill, colour), marks in kinds_of.items():
-        pts = sorted(marks)
+        pts = sorted((round(x), round(y)) for x, y in marks)
         block = next((b for b, at in inserts.items() if b not in used and len(at) == len(pts) and
-                      all(abs(a[0] - p[0]) < 0.006 and abs(a[1] - p[1]) < 0.006
+                      all(abs(a[0] - p[0]) <= 1 and abs(a[1] - p[1]) <= 1
                           for a, p in zip(sorted(at), pts))), None)
         if block is None:
             fail(f"{name}: no block inserted at the {len(pts)} marks of symbol {symbol} in "
@@ -778,8 +780,7 @@ def check_dxf_marks(name, entry, doc):
         used.add(block)
         kinds = {e.dxftype() for e in doc.blocks[block]}
         filled = fill and symbol not in (225, 226)
-        ok = (kinds <= {"SOLID", "HATCH"} if filled else
-              kinds <= {"LINE"} if symbol in (225, 226) else kinds <= {"CIRCLE", "LWPOLYLINE"})
+        ok = kinds <= {"SOLID", "HATCH"} if filled else kinds <= {"LWPOLYLINE"}
         if not kinds or not ok:
             fail(f"{name}: the block of {'filled ' if filled else ''}symbol {symbol} holds "
                  f"{sorted(kinds)}")
@@ -803,13 +804,13 @@ def check_dxf_colours(name, entry, doc):
     for pr in entry["prims"]:
         for x, y in pr["pts"]:
             if math.isfinite(x) and math.isfinite(y):
-                at_point.setdefault((round(x * 10), round(y * 10)), []).append(((x, y),
-                                                                               pr["colour"]))
+                at_point.setdefault((round(x), round(y)), []).append(((x, y), pr["colour"]))
 
+    # Positions are whole units of the page.
     def colours_at(q):
-        cx, cy = round(q[0] * 10), round(q[1] * 10)
+        cx, cy = round(q[0]), round(q[1])
         return [c for dx in (-1, 0, 1) for dy in (-1, 0, 1)
-                for p, c in at_point.get((cx + dx, cy + dy), []) if math.dist(p, q) < 0.01]
+                for p, c in at_point.get((cx + dx, cy + dy), []) if math.dist(p, q) <= 0.75]
 
     def on_line(q, pr):
         pts = pr["pts"]
@@ -817,7 +818,7 @@ def check_dxf_colours(name, entry, doc):
             dx, dy = x1 - x0, y1 - y0
             ln2 = dx * dx + dy * dy
             t = 0 if ln2 == 0 else ((q[0] - x0) * dx + (q[1] - y0) * dy) / ln2
-            if -1e-6 <= t <= 1 + 1e-6 and math.dist(q, (x0 + t * dx, y0 + t * dy)) < 0.01:
+            if -1e-3 <= t <= 1 + 1e-3 and math.dist(q, (x0 + t * dx, y0 + t * dy)) <= 0.75:
                 return True
         return False
 
