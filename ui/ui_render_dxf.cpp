@@ -393,74 +393,70 @@ bool write_dxf(const Picture& page, std::ostream& f) {
       block_marks.push_back(&p);
     }
   }
-  DxfOut d(f, static_cast<float>(page.height));
-  d.group(0, "SECTION");
-  d.group(2, "HEADER");
-  d.group(9, "$ACADVER");
-  d.group(1, "AC1021");
-  d.group(9, "$DWGCODEPAGE");
-  d.group(3, "ANSI_1252");
-  d.group(9, "$INSBASE");
-  d.point(10, {0, static_cast<float>(page.height)});
-  d.group(9, "$EXTMIN");
-  d.point(10, {0, static_cast<float>(page.height)});
-  d.group(9, "$EXTMAX");
-  d.point(10, {static_cast<float>(page.width), 0});
   // The handles of the style table and its entries, and the next free one.
   auto hex = [](std::size_t v) {
     char b[20];
     std::snprintf(b, sizeof b, "%zX", v);
     return std::string(b);
   };
-  d.group(9, "$HANDSEED");
-  d.group(5, hex(0x10 + styles.size()));
-  d.group(0, "ENDSEC");
-  d.group(0, "SECTION");
-  d.group(2, "TABLES");
-  d.group(0, "TABLE");
-  d.group(2, "STYLE");
-  d.group(5, "F");
-  d.group(100, "AcDbSymbolTable");
+  const float w = static_cast<float>(page.width), h = static_cast<float>(page.height);
+  DxfOut d(f, h);
+  auto groups = [&d](std::initializer_list<std::pair<int, std::string_view>> list) {
+    for (const auto& [code, value] : list) d.group(code, value);
+  };
+  groups({{0, "SECTION"},
+          {2, "HEADER"},
+          {9, "$ACADVER"},
+          {1, "AC1021"},
+          {9, "$DWGCODEPAGE"},
+          {3, "ANSI_1252"},
+          {9, "$INSBASE"}});
+  d.point(10, {0, h});
+  d.group(9, "$EXTMIN");
+  d.point(10, {0, h});
+  d.group(9, "$EXTMAX");
+  d.point(10, {w, 0});
+  const std::string seed = hex(0x10 + styles.size());
+  groups({{9, "$HANDSEED"},
+          {5, seed},
+          {0, "ENDSEC"},
+          {0, "SECTION"},
+          {2, "TABLES"},
+          {0, "TABLE"},
+          {2, "STYLE"},
+          {5, "F"},
+          {100, "AcDbSymbolTable"}});
   d.integer(70, static_cast<long>(styles.size()));
   std::size_t handle = 0x10;
   for (const auto& [face, name] : styles) {
-    d.group(0, "STYLE");
-    d.group(5, hex(handle++));
-    d.group(100, "AcDbSymbolTableRecord");
-    d.group(100, "AcDbTextStyleTableRecord");
-    d.group(2, name);
-    d.integer(70, 0);
-    d.real(40, 0);
-    d.real(41, 1);
-    d.real(50, 0);
-    d.integer(71, 0);
-    d.real(42, 1);
-    d.group(3, face);
-    d.group(4, "");
+    const std::string own = hex(handle++);
+    groups({{0, "STYLE"},
+            {5, own},
+            {100, "AcDbSymbolTableRecord"},
+            {100, "AcDbTextStyleTableRecord"},
+            {2, name},
+            {70, "0"},
+            {40, "0"},
+            {41, "1"},
+            {50, "0"},
+            {71, "0"},
+            {42, "1"},
+            {3, face},
+            {4, ""}});
   }
-  d.group(0, "ENDTAB");
-  d.group(0, "ENDSEC");
-  d.group(0, "SECTION");
-  d.group(2, "BLOCKS");
+  groups({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
   for (const Primitive* p : block_marks) {
     const std::string& name = blocks.at(mark_kind(*p));
-    d.group(0, "BLOCK");
-    d.group(8, "0");
-    d.group(2, name);
-    d.integer(70, 0);
+    groups({{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}});
     d.offset(10, {0, 0});
     d.group(3, name);
     mark_block(d, *p);
-    d.group(0, "ENDBLK");
-    d.group(8, "0");
+    groups({{0, "ENDBLK"}, {8, "0"}});
   }
-  d.group(0, "ENDSEC");
-  d.group(0, "SECTION");
-  d.group(2, "ENTITIES");
+  groups({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
   DxfSink sink(d, blocks, styles);
   walk_vector_page(page, sink);
-  d.group(0, "ENDSEC");
-  d.group(0, "EOF");
+  groups({{0, "ENDSEC"}, {0, "EOF"}});
   return d.finish();
 }
 

@@ -93,6 +93,20 @@ def _specs(spec):
 # ---------------------------------------------------------------------------
 # Binary
 
+def _partitions(data, at, padded):
+    """The bytes of a long form from `at` on: partitions of a 16-bit word
+    (bit 15 set when another follows) and its count of bytes, padded to a
+    whole word in an element's parameters; and where they end."""
+    out, more = b"", True
+    while more:
+        word = struct.unpack(">H", data[at:at + 2])[0]
+        at += 2
+        more, n = bool(word & 0x8000), word & 0x7FFF
+        out += data[at:at + n]
+        at += n + (n & 1 if padded else 0)
+    return out, at
+
+
 def _binary_value(kind, data, at, state):
     if kind in ("I", "V") or kind.startswith("E:"):
         return struct.unpack(">h", data[at:at + 2])[0], at + 2
@@ -116,13 +130,7 @@ def _binary_value(kind, data, at, state):
         at += 1
         if n < 255:
             return data[at:at + n].decode("latin-1"), at + n
-        text, more = b"", True
-        while more:
-            word = struct.unpack(">H", data[at:at + 2])[0]
-            at += 2
-            more, n = bool(word & 0x8000), word & 0x7FFF
-            text += data[at:at + n]
-            at += n
+        text, at = _partitions(data, at, False)
         return text.decode("latin-1"), at
     raise CgmError(f"no reading of a parameter of type {kind}")
 
@@ -157,13 +165,7 @@ def read_binary(data):
             params = data[at:at + n]
             at += n + (n & 1)
         else:
-            params, more = b"", True
-            while more:
-                word = struct.unpack(">H", data[at:at + 2])[0]
-                at += 2
-                more, n = bool(word & 0x8000), word & 0x7FFF
-                params += data[at:at + n]
-                at += n + (n & 1)
+            params, at = _partitions(data, at, True)
         if (cls, eid) not in ELEMENTS:
             raise CgmError(f"binary element ({cls}, {eid}) is not one the writer writes")
         name, spec = ELEMENTS[(cls, eid)]

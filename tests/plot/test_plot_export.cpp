@@ -482,6 +482,15 @@ TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
   EXPECT_EQ(s, "old");
 }
 
+const char* const cgm_binary_direct = "\"encoding\": \"binary\", \"colours\": \"true colour\"";
+const char* const cgm_binary_indexed = "\"encoding\": \"binary\", \"colours\": \"256\"";
+
+void cgm_options(int encoding, int colours) {
+  ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Encoding, encoding);
+  ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Colours, colours);
+}
+const char* const clear_direct = "\"encoding\": \"clear text\", \"colours\": \"true colour\"";
+
 class ExportOracle : public Export {
  protected:
   void SetUp() override {
@@ -570,6 +579,27 @@ class ExportOracle : public Export {
     log = text.str();
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : 1;
   }
+  // The page as `stem`.dxf and `stem`.cgm (binary, direct colour), with
+  // `stem`_text.cgm (clear text) beside them when `clear`, read by the
+  // readers of export_oracle.py; then written again and imported by
+  // LibreOffice.
+  void dxf_and_cgm_in_readers(const std::string& stem, bool clear = true) {
+    const std::string dxf = stem + ".dxf", cgm = stem + ".cgm", text = stem + "_text.cgm",
+                      lo_dxf = "lo_" + dxf, lo_cgm = "lo_" + cgm;
+    auto binary = [] { cgm_options(1, 2); };
+    std::vector<Out> files = {{fmt::Dxf, dxf.c_str(), {}},
+                              {fmt::Cgm, cgm.c_str(), binary, cgm_binary_direct}};
+    if (clear) files.push_back({fmt::Cgm, text.c_str(), [] { cgm_options(2, 2); }, clear_direct});
+    const std::vector<Out> lo = {{fmt::Dxf, lo_dxf.c_str(), {}},
+                                 {fmt::Cgm, lo_cgm.c_str(), binary, cgm_binary_direct}};
+    for (const auto& [outs, mode] : {std::pair{files, ""}, std::pair{lo, "libreoffice"}}) {
+      std::string log;
+      const int rc = run_oracle(outs, mode, log);
+      if (rc == 77) GTEST_SKIP() << log;
+      EXPECT_EQ(rc, 0) << log;
+      std::cout << log;
+    }
+  }
   const char* python = "/usr/bin/python3";
   bool no_ezdxf_draw_ = false;
   bool no_curve_ = false;     // a page without curves (a surface)
@@ -639,14 +669,6 @@ class ExportOracle : public Export {
   }
 };
 
-const char* const cgm_binary_direct = "\"encoding\": \"binary\", \"colours\": \"true colour\"";
-const char* const cgm_binary_indexed = "\"encoding\": \"binary\", \"colours\": \"256\"";
-
-void cgm_options(int encoding, int colours) {
-  ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Encoding, encoding);
-  ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Colours, colours);
-}
-
 // Every format written from a profile file's plot, read back by the
 // independent readers and compared with the screen bitmap at known places.
 TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
@@ -657,8 +679,7 @@ TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
                   {fmt::Cgm, "plot_text.cgm", [] { cgm_options(2, 1); },
                    "\"encoding\": \"clear text\", \"colours\": \"256\""},
                   {fmt::Cgm, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
-                  {fmt::Cgm, "plot_text_direct.cgm", [] { cgm_options(2, 2); },
-                   "\"encoding\": \"clear text\", \"colours\": \"true colour\""},
+                  {fmt::Cgm, "plot_text_direct.cgm", [] { cgm_options(2, 2); }, clear_direct},
               });
   std::string log;
   int rc = run_oracle(outs, "", log);
@@ -762,25 +783,11 @@ class ExportHostileTexts : public ExportOracle {
 // no entity and no element the page has not, and every text shows as the
 // screen shows it.
 TEST_F(ExportHostileTexts, NoTextBreaksADxfOrACgmAndEachReadsAsOnTheScreen) {
-  const char* clear_direct = "\"encoding\": \"clear text\", \"colours\": \"true colour\"";
-  std::string log;
   // ezdxf's drawing of a text of 10,000 characters takes half a minute;
   // it draws the texts it reads, which are checked, and the other tests
   // have it draw their files.
   no_ezdxf_draw_ = true;
-  int rc = run_oracle({{fmt::Dxf, "texts.dxf", {}},
-                       {fmt::Cgm, "texts.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct},
-                       {fmt::Cgm, "texts_clear.cgm", [] { cgm_options(2, 2); }, clear_direct}},
-                      "", log);
-  if (rc == 77) GTEST_SKIP() << log;
-  EXPECT_EQ(rc, 0) << log;
-  std::cout << log;
-  rc = run_oracle({{fmt::Dxf, "lo_texts.dxf", {}},
-                   {fmt::Cgm, "lo_texts.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct}},
-                  "libreoffice", log);
-  if (rc == 77) GTEST_SKIP() << log;
-  EXPECT_EQ(rc, 0) << log;
-  std::cout << log;
+  dxf_and_cgm_in_readers("texts");
 }
 
 // The marks of every symbol the plot offers ("circle", "custom1" ...
@@ -867,17 +874,7 @@ TEST_F(ExportSurface, ATurnedSurfaceHidesWhatLiesBehindIt) {
   for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims)
     filled += p.role == ui::Role::Surface && p.fill == ui::FillSolid;
   ASSERT_GE(filled, 100u) << "a surface of filled facets";
-  std::string log;
-  int rc = run_oracle({{fmt::Dxf, "surface.dxf", {}}}, "", log);
-  if (rc == 77) GTEST_SKIP() << log;
-  EXPECT_EQ(rc, 0) << log;
-  std::cout << log;
-  rc = run_oracle({{fmt::Dxf, "lo_surface.dxf", {}},
-                   {fmt::Cgm, "lo_surface.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct}},
-                  "libreoffice", log);
-  if (rc == 77) GTEST_SKIP() << log;
-  EXPECT_EQ(rc, 0) << log;
-  std::cout << log;
+  dxf_and_cgm_in_readers("surface", false);
 }
 
 // The same plot as a DXF and a CGM: each mark is where the page has it,
@@ -896,21 +893,7 @@ class ExportMarksOracle : public ExportOracle {
 };
 
 TEST_F(ExportMarksOracle, EverySymbolOfThePlotIsDrawnFilledInDxfAndCgm) {
-  const char* clear_direct = "\"encoding\": \"clear text\", \"colours\": \"true colour\"";
-  std::string log;
-  int rc = run_oracle({{fmt::Dxf, "marks.dxf", {}},
-                       {fmt::Cgm, "marks.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct},
-                       {fmt::Cgm, "marks_text.cgm", [] { cgm_options(2, 2); }, clear_direct}},
-                      "", log);
-  if (rc == 77) GTEST_SKIP() << log;
-  EXPECT_EQ(rc, 0) << log;
-  std::cout << log;
-  rc = run_oracle({{fmt::Dxf, "lo_marks.dxf", {}},
-                   {fmt::Cgm, "lo_marks.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct}},
-                  "libreoffice", log);
-  if (rc == 77) GTEST_SKIP() << log;
-  EXPECT_EQ(rc, 0) << log;
-  std::cout << log;
+  dxf_and_cgm_in_readers("marks");
 }
 
 }  // namespace
