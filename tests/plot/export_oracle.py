@@ -8,11 +8,17 @@ fill, the top of the highest peak and the stamp. The vector files must hold
 every point of the curve: as one path through all of them (PostScript,
 PDF, SVG; a point that lies on the straight line between its neighbours may
 be merged away), at the same places (DXF read by ezdxf, with the colour of
-each entity, CGM by the structure reader below). With "libreoffice" only
-the DXF and CGM files are checked, by LibreOffice's headless import to PDF
-rendered by ghostscript: the whole page, its colours, lines and texts where
-the screen has them. Exit 0 when all agree, 1 with the reasons otherwise,
-77 when a reader is missing.
+each entity, CGM by cgm_reader in either encoding). A DXF is audited and
+drawn by ezdxf on its dark background and held against the screen; its
+texts, marks (one block at each point), fills and line widths against the
+page. A CGM's texts, marks and polygons are held against the page, and a
+clear-text file against the binary file of the same colours, element for
+element. With "libreoffice" only the DXF and CGM files are checked, by
+LibreOffice's headless import to PDF rendered by ghostscript: the whole
+page, its colours, lines and texts where the screen has them, each text's
+length and what pdftotext reads of it, and, where the manifest asks, every
+filled polygon and mark. Exit 0 when all agree, 1 with the reasons
+otherwise, 77 when a reader is missing.
 """
 
 import json

@@ -1,7 +1,8 @@
 // Print and export of the plot: the commands with their dialogs answered
 // through the script front, the page each driver gets, and every written
 // format opened by an independent reader (ghostscript, rsvg-convert,
-// Pillow, ezdxf, and a structure reader of CGM) in export_oracle.py.
+// Pillow, ezdxf, LibreOffice and a reader of both CGM encodings) in
+// export_oracle.py.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
