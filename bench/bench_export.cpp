@@ -8,8 +8,11 @@
 //   the plot's default circle at every point and with the marks turned off
 //   (bench_export_series_matplotlib.py, which draws the same lines and marks
 //   of the page at the same places, sizes and colours).
-// The program prints the time and size ratios (ours / matplotlib) with the
-// number of cores the run may use; pin it to one core with taskset -c N.
+// DXF and CGM of the series, which matplotlib does not write, are measured
+// against our own PostScript of the same page.
+// The program prints the time and size ratios (ours / matplotlib, and DXF
+// and CGM / PostScript) with the number of cores the run may use; pin it to
+// one core with taskset -c N.
 // With TESSIVAR_PICTURES=<folder> the series' files are kept there.
 
 #include <benchmark/benchmark.h>
@@ -159,9 +162,14 @@ void series_program(bool marks) {
 }
 
 // One export of the plot as the command does it, through the PostScript
-// (PS, EPS, PDF) or the SVG driver; false when the driver fails.
+// (PS, EPS, PDF), the SVG, the DXF or the CGM driver (binary, direct
+// colour); false when the driver fails.
 bool export_series(const std::string& path, const std::string& fmt) {
-  ui::igrhardcopyselect(1, fmt == "svg" ? ui::driver::Svg : ui::driver::PostScript);
+  ui::igrhardcopyselect(1, fmt == "svg"   ? ui::driver::Svg
+                           : fmt == "dxf" ? ui::driver::Dxf
+                           : fmt == "cgm" ? ui::driver::Cgm
+                                          : ui::driver::PostScript);
+  ui::hardcopy_options().cgm_binary = ui::hardcopy_options().cgm_true_colour = true;
   ui::igrhardcopy(path);
   tvar_graphics::plot_redraw();
   tvar_graphics::plot_stamp();
@@ -214,6 +222,9 @@ SERIES(ps);
 SERIES(eps);
 SERIES(svg);
 SERIES(pdf);
+// DXF and CGM, which matplotlib does not write, against our PostScript.
+SERIES(dxf);
+SERIES(cgm);
 #undef SERIES
 
 // The lines and marks of a series' page for matplotlib, in page units (y
@@ -328,6 +339,23 @@ void series_peer() {
       std::printf("ratio_series_%s_bytes: %.3f\n", key.c_str(),
                   static_cast<double>(fig.bytes) / mpl_bytes);
   }
+  // DXF and CGM against our PostScript of the same page.
+  for (const char* fmt : {"dxf", "cgm"})
+    for (const char* kind : {"_marks", "_lines"}) {
+      const auto ours = series_figures.find(fmt + std::string(kind));
+      const auto ps = series_figures.find("ps" + std::string(kind));
+      if (ours == series_figures.end() || ps == series_figures.end()) continue;
+      const auto best = [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+      };
+      std::printf("ratio_series_%s%s_to_ps_time: %.3f wall, %.3f processor (medians %.3f, %.3f)\n",
+                  fmt, kind, best(ours->second.ms) / best(ps->second.ms),
+                  best(ours->second.cpu_ms) / best(ps->second.cpu_ms),
+                  median(ours->second.ms) / median(ps->second.ms),
+                  median(ours->second.cpu_ms) / median(ps->second.cpu_ms));
+      std::printf("ratio_series_%s%s_to_ps_bytes: %.3f\n", fmt, kind,
+                  static_cast<double>(ours->second.bytes) / static_cast<double>(ps->second.bytes));
+    }
 }
 
 }  // namespace

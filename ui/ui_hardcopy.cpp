@@ -112,7 +112,7 @@ PageMapping svg_page(const HardcopyOptions& o) {
 PageMapping bitmap_page(const HardcopyOptions& o) {
   return whole(static_cast<float>(o.bitmap_width), static_cast<float>(o.bitmap_height));
 }
-PageMapping dxf_page(const HardcopyOptions&) { return whole(1200.f, 800.f); }
+PageMapping dxf_page(const HardcopyOptions&) { return whole(12000.f, 8000.f); }
 PageMapping cgm_page(const HardcopyOptions&) { return whole(12000.f, 8000.f); }
 
 struct Format {

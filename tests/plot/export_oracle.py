@@ -8,11 +8,17 @@ fill, the top of the highest peak and the stamp. The vector files must hold
 every point of the curve: as one path through all of them (PostScript,
 PDF, SVG; a point that lies on the straight line between its neighbours may
 be merged away), at the same places (DXF read by ezdxf, with the colour of
-each entity, CGM by the structure reader below). With "libreoffice" only
-the DXF and CGM files are checked, by LibreOffice's headless import to PDF
-rendered by ghostscript: the whole page, its colours, lines and texts where
-the screen has them. Exit 0 when all agree, 1 with the reasons otherwise,
-77 when a reader is missing.
+each entity, CGM by cgm_reader in either encoding). A DXF is audited and
+drawn by ezdxf on its dark background and held against the screen; its
+texts, marks (one block at each point), fills and line widths against the
+page. A CGM's texts, marks and polygons are held against the page, and a
+clear-text file against the binary file of the same colours, element for
+element. With "libreoffice" only the DXF and CGM files are checked, by
+LibreOffice's headless import to PDF rendered by ghostscript: the whole
+page, its colours, lines and texts where the screen has them, each text's
+length and what pdftotext reads of it, and, where the manifest asks, every
+filled polygon and mark. Exit 0 when all agree, 1 with the reasons
+otherwise, 77 when a reader is missing.
 """
 
 import json
@@ -25,13 +31,14 @@ import subprocess
 import sys
 import zlib
 
-import cgm_binary
+import cgm_reader
 
 try:
     import numpy as np
     from PIL import Image
     import ezdxf
     from ezdxf.colors import aci2rgb
+    from ezdxf.tools.text import plain_text
 except ImportError as e:  # pragma: no cover
     print("missing reader:", e)
     sys.exit(77)
@@ -74,6 +81,8 @@ def compare(name, img, to_img):
     if max(abs(int(a) - int(b)) for a, b in zip(want, got)) > 8:
         fail(f"{name}: frame fill {tuple(got)} where the screen has {tuple(want)}")
     # The curve's peak: a pixel of the curve's colour close to the same place.
+    if man["peak"] is None:
+        return check_stamp(name, img, to_img, sx)
     px, py = man["peak"]
     colour = at(screen, px, py)
     cx, cy = to_img(px, py)
@@ -82,8 +91,12 @@ def compare(name, img, to_img):
     d = np.abs(box - np.array(colour)).max(axis=2)
     if d.size == 0 or d.min() > 60:
         fail(f"{name}: no pixel of the curve's colour {tuple(colour)} at its peak ({cx:.0f}, {cy:.0f})")
-    # The stamp (drawn on the window, not in the bitmap): blue text that
-    # ends where the stamp's anchor is.
+    check_stamp(name, img, to_img, sx)
+
+
+def check_stamp(name, img, to_img, sx):
+    """The stamp (drawn on the window, not in the bitmap): blue text that
+    ends where the stamp's anchor is."""
     def stamp_right(a, x0, y0, x1, y1):
         sub = a[int(y0):int(y1) + 1, int(x0):int(x1) + 1]
         mask = (sub[:, :, 2] > 150) & (sub[:, :, 0] < 110) & (sub[:, :, 1] < 110)
@@ -240,163 +253,197 @@ def covers(name, us, span, height, least=0.7):
     return True
 
 
-def cgm_binary_elements(data):
-    """The (class, id, parameter bytes) of a binary CGM."""
-    elems, left = cgm_binary.elements(data)
-    if left:
-        fail(f"cgm: {left} bytes after the last element")
-    return elems
+def visible_marks(pr):
+    """The points of a primitive of markers whose marks show: finite and
+    inside its clip rectangle."""
+    clip = pr.get("clip")
+    out = []
+    for x, y in pr["pts"]:
+        if not (math.isfinite(x) and math.isfinite(y)):
+            continue
+        if clip and not (clip[0] <= x <= clip[2] and clip[1] <= y <= clip[3]):
+            continue
+        out.append((x, y))
+    return out
 
 
-CLEAR_TEXT_NAMES = {"BEGMF": (0, 1), "ENDMF": (0, 2), "BEGPIC": (0, 3), "BEGPICBODY": (0, 4),
-                    "ENDPIC": (0, 5), "MFVERSION": (1, 1), "COLRINDEXPREC": (1, 8),
-                    "MAXCOLRINDEX": (1, 9),
-                    "MFELEMLIST": (1, 11), "COLRMODE": (2, 2), "LINEWIDTHMODE": (2, 3),
-                    "EDGEWIDTHMODE": (2, 5), "VDCEXT": (2, 6), "BACKCOLR": (2, 7),
-                    "LINE": (4, 1), "TEXT": (4, 4),
-                    "POLYGON": (4, 7), "LINETYPE": (5, 2), "LINEWIDTH": (5, 3),
-                    "LINECOLR": (5, 4), "TEXTCOLR": (5, 14), "CHARHEIGHT": (5, 15),
-                    "CHARORI": (5, 16), "TEXTALIGN": (5, 18), "INTSTYLE": (5, 22),
-                    "FILLCOLR": (5, 23), "COLRTABLE": (5, 34)}
+def as_cgm_text(pr):
+    """Whether a metafile holds a text primitive as text: upright and
+    within Latin-1, its character set."""
+    return not pr["angle"] % 360 and all(ord(c) <= 255 for c in pr["text"])
 
 
-def cgm_clear_text_elements(text):
-    """The (class, id, parameter words) of a clear-text CGM: statements end
-    at a semicolon outside quotes; quoted strings are one word each."""
-    elems, words, word, quote, i = [], [], "", None, 0
-    while i < len(text):
-        ch = text[i]
-        if quote:
-            if ch == quote and text[i + 1:i + 2] == quote:
-                word += ch
-                i += 1
-            elif ch == quote:
-                words.append(("str", word))
-                word, quote = "", None
-            else:
-                word += ch
-        elif ch in "'\"":
-            quote = ch
-        elif ch in " \t\r\n(),;":
-            if word:
-                words.append(("w", word))
-                word = ""
-            if ch == ";":
-                if words:
-                    name = words[0][1].upper()
-                    if name not in CLEAR_TEXT_NAMES:
-                        fail(f"cgm: unknown clear-text element {name}")
-                    else:
-                        elems.append(CLEAR_TEXT_NAMES[name] + ([w for w in words[1:]],))
-                words = []
-        else:
-            word += ch
-        i += 1
-    if words or word or quote:
-        fail("cgm: clear text does not end with a complete statement")
-    return elems
+def shown_texts(entry, as_text):
+    """The shown texts of the page's texts, in order; with as_text those a
+    metafile holds as text."""
+    return [pr["text"] for pr in entry["prims"]
+            if pr["type"] == "text" and pr["text"] and (not as_text or as_cgm_text(pr))]
+
+
+def sub_polygons(values):
+    """The polygons of a POLYGON SET's (point, edge flag) values."""
+    polys, cur = [], []
+    for k in range(0, len(values), 2):
+        cur.append(values[k])
+        if values[k + 1] >= 2:  # a closing edge
+            polys.append(cur)
+            cur = []
+    return polys
+
+
+def check_cgm_marks(name, entry, sets, strokes):
+    """Each mark of the page is one polygon of a polygon set, centred on its
+    point (or the two strokes of a disjoint polyline for the plus and the
+    cross), and no two polygons of a filled set overlap, which the even-odd
+    rule would leave as a hole."""
+    H = entry["page"][1]
+    want = {}
+    for pr in entry["prims"]:
+        if pr["type"] == "marker" and pr["marker"]:
+            kind = "strokes" if pr["marker"] in (225, 226) else "polygons"
+            for x, y in visible_marks(pr):
+                key = (kind, round(x), round(H - y))
+                want[key] = want.get(key, 0) + 1
+    got = {}
+    for solid, polys in sets:
+        boxes = []
+        for poly in polys:
+            xs, ys = [p[0] for p in poly], [p[1] for p in poly]
+            key = ("polygons", round((min(xs) + max(xs)) / 2), round((min(ys) + max(ys)) / 2))
+            got[key] = got.get(key, 0) + 1
+            boxes.append((min(xs), min(ys), max(xs), max(ys)))
+        if solid:
+            boxes.sort()
+            for i, a in enumerate(boxes):
+                for b in boxes[i + 1:]:
+                    if b[0] >= a[2]:
+                        break
+                    if b[1] < a[3] and a[1] < b[3]:
+                        fail(f"{name}: two marks of one filled polygon set overlap at "
+                             f"({a[0]}, {a[1]}) and ({b[0]}, {b[1]})")
+                        return
+    for pts in strokes:
+        for k in range(0, len(pts) - 3, 4):
+            centre = ((pts[k][0] + pts[k + 1][0]) / 2, (pts[k][1] + pts[k + 1][1]) / 2)
+            key = ("strokes", round(centre[0]), round(centre[1]))
+            got[key] = got.get(key, 0) + 1
+
+    def near(key, table):
+        return sum(n for (k, x, y), n in table.items()
+                   if k == key[0] and abs(x - key[1]) <= 1 and abs(y - key[2]) <= 1)
+
+    missing = [k for k in want if near(k, got) < want[k]]
+    extra = [k for k in got if near(k, want) < got[k]]
+    if missing or extra:
+        fail(f"{name}: marks missing at {missing[:3]} ({len(missing)}), marks where the page "
+             f"has none at {extra[:3]} ({len(extra)})")
+    return sum(want.values())
+
+
+CGM_PIECE = 127
+
+
+def check_cgm_texts(name, entry, texts):
+    at = 0
+    for pr in entry["prims"]:
+        if pr["type"] != "text" or not pr["text"] or not as_cgm_text(pr):
+            continue
+        t = pr["text"]
+        pieces = [t[k:k + CGM_PIECE] for k in range(0, len(t), CGM_PIECE)]
+        length = pr["char_width"] * len(t)
+        start = pr["pts"][0][0] + {0: 0.0, 1: -length / 2, 2: -length}.get(pr["align"], 0.0)
+        whole = -32768 <= start and start + length <= 32767  # within the coordinates
+        first = 0 if whole else next((k for k, p in enumerate(pieces)
+                                      if at < len(texts) and texts[at] == p), len(pieces))
+        n = 0
+        while first + n < len(pieces) and at + n < len(texts) and texts[at + n] == pieces[first + n]:
+            n += 1
+        if n == 0 or (whole and n < len(pieces)):
+            fail(f"{name}: the text {t[:30]!r} ({len(t)} characters) is {n} of its "
+                 f"{len(pieces)} pieces, then {texts[at + n:at + n + 1]}")
+            return
+        at += n
+    if at != len(texts):
+        fail(f"{name}: {len(texts) - at} texts where the page has none: {texts[at:at + 2]}")
 
 
 def check_cgm(path, entry):
+    """Reads the metafile in its encoding (cgm_reader) and checks its
+    elements against the page: the extent, the colour mode and table, the
+    curve as a polyline of its colour, every text (pieces of the shown text
+    in order; turned texts and texts beyond Latin-1 as the filled outline of
+    their letters) and every mark. Returns the elements."""
+    name = entry["file"]
     data = open(path, "rb").read()
     clear = entry.get("encoding") == "clear text"
-    if clear:
-        try:
-            elems = cgm_clear_text_elements(data.decode("ascii"))
-        except UnicodeDecodeError:
-            fail("cgm: the clear-text file is not plain text")
-            return
-    else:
-        if data[:6].isascii() and data[:5].upper() == b"BEGMF":
-            fail("cgm: clear text where binary was asked")
-            return
-        elems = cgm_binary_elements(data)
-
-    def ints(params):
-        if clear:
-            return [int(w[1]) for w in params]
-        return list(struct.unpack(f">{len(params) // 2}h", params[:len(params) // 2 * 2]))
-
-    if not elems or elems[0][:2] != (0, 1) or elems[-1][:2] != (0, 2):
-        fail("cgm: not BEGIN METAFILE ... END METAFILE")
-    kinds = [e[:2] for e in elems]
-    for need in [(0, 3), (0, 4), (0, 5), (2, 6), (2, 2)]:
-        if need not in kinds:
-            fail(f"cgm: element {need} missing")
-    ext = [e for e in elems if e[:2] == (2, 6)]
-    if ext:
-        x0, y0, x1, y1 = ints(ext[0][2])[:4]
+    if not clear and data[:6].isascii() and data[:5].upper() == b"BEGMF":
+        fail(f"{name}: clear text where binary was asked")
+        return None
+    try:
+        elems = cgm_reader.read(data, clear)
+    except cgm_reader.CgmError as e:
+        fail(f"{name}: {e}")
+        return None
+    names = [e[2] for e in elems]
+    if not names or names[0] != "BEGMF" or names[-1] != "ENDMF":
+        fail(f"{name}: not BEGIN METAFILE ... END METAFILE")
+    for need in ("BEGPIC", "BEGPICBODY", "ENDPIC", "VDCEXT", "COLRMODE"):
+        if need not in names:
+            fail(f"{name}: no {need}")
+    values = {e[2]: e[3] for e in elems}
+    if "VDCEXT" in values:
+        (x0, y0), (x1, y1) = values["VDCEXT"]
         if not (x0 <= 0 and y0 == 0 and x1 >= 12000 and y1 == 8000):
-            fail(f"cgm: VDC extent {(x0, y0, x1, y1)} does not hold the page of 12000 x 8000")
-    # The colour selection mode and the colours of the curve's lines.
+            fail(f"{name}: VDC extent {(x0, y0, x1, y1)} does not hold the page of 12000 x 8000")
     indexed = entry.get("colours") == "256"
-    mode = [e for e in elems if e[:2] == (2, 2)]
-    if mode:
-        m = mode[0][2]
-        got_indexed = (m[0][1].upper() == "INDEXED") if clear else ints(m)[0] == 0
-        if got_indexed != indexed:
-            fail(f"cgm: colour selection {'indexed' if got_indexed else 'direct'}, asked "
-                 f"{'indexed' if indexed else 'direct'}")
-    # Colour indices: 8 bits unless COLOUR INDEX PRECISION says 16.
-    ci = 1
-    for cls, eid, p in elems:
-        if (cls, eid) == (1, 8) and not clear:
-            ci = ints(p)[0] // 8
+    if "COLRMODE" in values and (values["COLRMODE"][0] == 0) != indexed:
+        fail(f"{name}: colour selection {'direct' if indexed else 'indexed'}, asked "
+             f"{'indexed' if indexed else 'direct'}")
     table = []
-    for cls, eid, p in elems:
-        if (cls, eid) == (5, 34):
-            if clear:
-                vals = [int(w[1]) for w in p]
-                start, rest = vals[0], vals[1:]
-            else:
-                start, rest = int.from_bytes(p[:ci], "big"), list(p[ci:])
-            table = [None] * start + [tuple(rest[k:k + 3]) for k in range(0, len(rest) - 2, 3)]
+    if "COLRTABLE" in values:
+        start, *rest = values["COLRTABLE"]
+        table = [None] * start + rest
     if indexed and not (2 <= len(table) <= 256):
-        fail(f"cgm: a colour table of {len(table)} entries")
+        fail(f"{name}: a colour table of {len(table)} entries")
     if not indexed and table:
-        fail("cgm: a colour table in direct colour")
+        fail(f"{name}: a colour table in direct colour")
 
-    def line_colour(p):
-        if clear:
-            v = [int(w[1]) for w in p]
-        else:
-            v = [int.from_bytes(p[:ci], "big")] if indexed else list(p[:3])
-        if indexed:
-            return table[v[0]] if v[0] < len(table) else None
-        return tuple(v[:3])
+    def colour(v):
+        return (table[v] if v < len(table) else None) if indexed else v
 
-    texts, colour, curve_colour, fill, polygons = [], None, None, None, []
-    want = [(round(x), round(8000 - y)) for x, y in entry["curve"]]
-    found = False
-    for cls, eid, p in elems:
-        if (cls, eid) == (5, 4):
-            colour = line_colour(p)
-        elif (cls, eid) == (5, 23):
-            fill = line_colour(p)
-        elif (cls, eid) == (4, 7):
-            pts = ints(p)
-            polygons.append((fill, [(x, 8000 - y) for x, y in zip(pts[0::2], pts[1::2])]))
-        elif (cls, eid) == (4, 4):
-            if clear:
-                texts.append([w[1] for w in p if w[0] == "str"][0])
-            else:
-                texts.append(p[7:7 + p[6]].decode("latin-1"))
-        elif (cls, eid) == (4, 1):
-            pts = ints(p)
-            got = list(zip(pts[0::2], pts[1::2]))
-            if len(got) == len(want) and all(abs(a[0] - b[0]) <= 1 and abs(a[1] - b[1]) <= 1
-                                             for a, b in zip(got, want)):
-                found, curve_colour = True, colour
-    if man["stamp_text"] not in texts:
-        fail(f"cgm: no stamp text among {texts[-3:]}")
-    # A turned text is a text element in clear text; in the binary encoding
-    # it is the filled outline of its letters, in its colour, where the
-    # text goes.
-    turned = entry.get("turned", [])
-    want_texts = entry["texts"] - (0 if clear else len(turned))
-    if len(texts) != want_texts:
-        fail(f"cgm: {len(texts)} texts, the page has {want_texts} to write as text")
-    for t in [] if clear else turned:
+    H = entry["page"][1]
+    want = [(round(x), round(H - y)) for x, y in entry["curve"]]
+    line, fill, solid, found, curve_colour = None, None, False, False, None
+    texts, polygons, sets, strokes = [], [], [], []
+    for cls, eid, kind, v in elems:
+        if kind == "LINECOLR":
+            line = colour(v[0])
+        elif kind == "FILLCOLR":
+            fill = colour(v[0])
+        elif kind == "INTSTYLE":
+            solid = v[0] == 1
+        elif kind == "POLYGON":
+            polygons.append((fill, [(x, H - y) for x, y in v]))
+        elif kind == "POLYGONSET":
+            sets.append((solid, sub_polygons(v)))
+        elif kind == "DISJTLINE":
+            strokes.append(v)
+        elif kind == "TEXT":
+            texts.append(v[2])
+        elif kind == "LINE":
+            if len(v) == len(want) and all(abs(a[0] - b[0]) <= 1 and abs(a[1] - b[1]) <= 1
+                                           for a, b in zip(v, want)):
+                found, curve_colour = True, line
+    if not any(man["stamp_text"] in t for t in texts):
+        fail(f"{name}: no stamp text among {texts[-3:]}")
+    # The texts are the pieces of the page's texts, in order: of each its
+    # pieces of the longest string LibreOffice reads, all of them, or for a
+    # text that runs beyond what the metafile's coordinates reach a run of
+    # them on and beside the page.
+    check_cgm_texts(name, entry, texts)
+    # A turned text is the filled outline of its letters, in its colour,
+    # where the text goes.
+    for t in entry.get("turned", []):
         place, span = text_frame(t)
         h = t["height"]
         us = []
@@ -406,20 +453,37 @@ def check_cgm(path, entry):
             uv = [place(x, y) for x, y in pts]
             if all(span[0] - h <= u <= span[1] + h and abs(v) <= h for u, v in uv):
                 us += [u for u, _ in uv]
-        covers(f"{entry['file']}: the turned text at {t['at']}", us, span, h)
-    if not found:
-        fail(f"cgm: no polyline with the curve's {len(want)} points")
-    elif tuple(curve_colour or ()) != tuple(entry["curve_colour"]):
-        fail(f"cgm: the curve is drawn in {curve_colour}, the page has {entry['curve_colour']}")
-    print(f"{entry['file']}: {'clear text' if clear else 'binary'}, "
+        covers(f"{name}: the turned text at {t['at']}", us, span, h)
+    if not found and want:
+        fail(f"{name}: no polyline with the curve's {len(want)} points")
+    elif want and tuple(curve_colour or ()) != tuple(entry["curve_colour"]):
+        fail(f"{name}: the curve is drawn in {curve_colour}, the page has {entry['curve_colour']}")
+    marks = check_cgm_marks(name, entry, sets, strokes)
+    print(f"{name}: {'clear text' if clear else 'binary'}, "
           f"{'indexed, ' + str(len(table)) + ' colours' if indexed else 'direct colour'}, "
-          f"{len(elems)} elements, {kinds.count((4, 1))} polylines, {len(texts)} texts")
+          f"{len(elems)} elements, {names.count('LINE')} polylines, {len(texts)} text pieces, "
+          f"{marks} marks in {len(sets)} polygon sets and {len(strokes)} disjoint polylines")
+    return elems
 
 
-# The entities of release 12 (AC1009), the version the writer declares.
-R12_ENTITIES = {"LINE", "POINT", "CIRCLE", "ARC", "TRACE", "SOLID", "TEXT", "SHAPE", "BLOCK",
-                "ENDBLK", "INSERT", "ATTDEF", "ATTRIB", "SEQEND", "POLYLINE", "VERTEX", "3DFACE",
-                "VIEWPORT", "DIMENSION"}
+def check_cgm_encodings(checked):
+    """A clear-text file holds the elements of the binary file of the same
+    colours, element for element."""
+    for colours in ("256", "true colour"):
+        pair = [checked.get((enc, colours)) for enc in ("binary", "clear text")]
+        if all(pair):
+            diff = cgm_reader.same_elements(pair[0][1], pair[1][1])
+            if diff:
+                fail(f"{pair[1][0]} against {pair[0][0]}: {diff}")
+            else:
+                print(f"{pair[1][0]}: the {len(pair[0][1])} elements of {pair[0][0]}")
+
+
+# The entities the writer writes, in a drawing of release 2007 (AC1021).
+DXF_ENTITIES = {"LINE", "CIRCLE", "SOLID", "TEXT", "INSERT", "LWPOLYLINE", "HATCH"}
+# What a text may hold that neither reader draws: the word joiner that the
+# writer puts between two percent signs and after a backslash before a U.
+INVISIBLE = "\u2060"
 
 
 def lab(c):
@@ -440,69 +504,319 @@ def delta_e(c1, c2):
 
 
 def dxf_tags(path):
-    """The (group code, value) pairs of an ASCII DXF file."""
-    lines = open(path, encoding="latin-1").read().splitlines()
-    return [(int(lines[i]), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+    """The (group code, value) pairs of an ASCII DXF file of UTF-8 strings:
+    lines end at LF or CR LF only."""
+    lines = open(path, encoding="utf-8", newline="").read().split("\n")
+    lines = [s[:-1] if s.endswith("\r") else s for s in lines]
+    return [(int(lines[i]), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
 
 
 def index_colour_fits(aci, colour):
     """An index colour stands for a true colour when its colour in ezdxf's
-    palette lies within 20 CIELAB units of it; index 7, the foreground,
-    only for black or white."""
+    palette lies within 20 CIELAB units of it, or, for a colour the palette
+    has nothing that near, as near as the nearest of the palette give or
+    take 3 units; index 7, the foreground, only for black or white."""
     if aci == 7:
         return tuple(colour) in ((0, 0, 0), (255, 255, 255))
-    return 1 <= aci <= 255 and delta_e(aci2rgb(aci), colour) <= 20
+    key = tuple(colour)
+    if key not in NEAREST_INDEX:
+        NEAREST_INDEX[key] = min(delta_e(aci2rgb(i), colour) for i in range(1, 256) if i != 7)
+    return 1 <= aci <= 255 and delta_e(aci2rgb(aci), colour) <= max(20, NEAREST_INDEX[key] + 3)
+
+
+NEAREST_INDEX = {}
+
+
+def ezdxf_draw(path, out):
+    """ezdxf's drawing of the file on its own (dark) background, at the
+    page's size, as a viewer shows it; the warnings it logged."""
+    import logging
+    import warnings
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    from ezdxf.addons.drawing import Frontend, RenderContext
+    from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
+
+    records = []
+
+    class Keep(logging.Handler):
+        def emit(self, record):
+            records.append(record.getMessage())
+
+    keep = Keep(logging.WARNING)
+    logging.getLogger().addHandler(keep)
+    try:
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            doc = ezdxf.readfile(path)
+            (x0, y0), (x1, y1) = doc.header["$EXTMIN"][:2], doc.header["$EXTMAX"][:2]
+            # The screen's size: 1200 pixels wide.
+            fig = plt.figure(figsize=(12, 12 * (y1 - y0) / (x1 - x0)), dpi=100)
+            ax = fig.add_axes([0, 0, 1, 1])
+            backend = MatplotlibBackend(ax, adjust_figure=False)
+            Frontend(RenderContext(doc), backend).draw_layout(doc.modelspace(), finalize=True)
+            ax.set_xlim(x0, x1)
+            ax.set_ylim(y0, y1)
+            fig.savefig(out, dpi=100, facecolor=ax.get_facecolor())
+            plt.close(fig)
+    finally:
+        logging.getLogger().removeHandler(keep)
+    return records + [str(w.message) for w in caught]
 
 
 def check_dxf(path, entry):
-    """ezdxf reads the file and its audit finds nothing; every entity and
-    group belongs to the declared version; the curve is one polyline; each
-    entity's index colour stands for the colour of the primitive it draws
-    (found by the entity's first point)."""
-    tags = dxf_tags(path)
+    """ezdxf reads the file and its audit finds nothing; it declares the
+    release whose strings are UTF-8 and holds only the entities the writer
+    writes, the marks as INSERTs of blocks; each text reads as the screen
+    shows it; the curve is one polyline through all its points; each
+    entity has the page's colour as its true colour and the nearest index
+    colour; every fill is a SOLID or a HATCH; lines keep their widths; and
+    ezdxf draws it on its dark background as the screen has it."""
+    name = entry["file"]
+    try:
+        tags = dxf_tags(path)
+    except UnicodeDecodeError as e:
+        fail(f"{name}: not UTF-8: {e}")
+        return
     at = tags.index((9, "$ACADVER")) if (9, "$ACADVER") in tags else None
     declared = tags[at + 1][1] if at is not None else None
-    if declared != "AC1009":
-        fail(f"dxf: declares version {declared}, the writer writes release 12 (AC1009)")
-    kinds = {v for c, v in tags if c == 0} - {"SECTION", "ENDSEC", "EOF"}
-    if kinds - R12_ENTITIES:
-        fail(f"dxf: entities {sorted(kinds - R12_ENTITIES)} that release 12 does not have")
-    later = sorted({c for c, _ in tags if c in (100, 420, 430, 440, 90, 370)})
-    if later:
-        fail(f"dxf: groups {later} of later releases")
+    if declared != "AC1021":
+        fail(f"{name}: declares version {declared}, the writer writes release 2007 (AC1021)")
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
     if auditor.has_errors or auditor.has_fixes:
-        fail(f"dxf: ezdxf's audit: {[str(e.message) for e in auditor.errors + auditor.fixes][:5]}")
+        fail(f"{name}: ezdxf's audit: "
+             f"{[str(e.message) for e in auditor.errors + auditor.fixes][:5]}")
     msp = doc.modelspace()
-    lines, polys, texts = (msp.query(t) for t in ("LINE", "POLYLINE", "TEXT"))
-    print(f"dxf: {doc.dxfversion}, {len(lines)} LINE, {len(polys)} POLYLINE, {len(texts)} TEXT")
-    if len(texts) != entry["texts"]:
-        fail(f"dxf: {len(texts)} TEXT, the page has {entry['texts']}")
-    if man["stamp_text"] not in [t.dxf.text for t in texts]:
-        fail("dxf: no stamp text")
+    kinds = {e.dxftype() for e in msp}
+    for b in doc.blocks:
+        if not b.name.startswith("*"):
+            kinds |= {e.dxftype() for e in b}
+    if kinds - DXF_ENTITIES:
+        fail(f"{name}: entities {sorted(kinds - DXF_ENTITIES)} the writer does not write")
+    texts = msp.query("TEXT")
+    polys = msp.query("LWPOLYLINE")
+    print(f"{name}: {doc.dxfversion}, {len(msp.query('LINE'))} LINE, {len(polys)} LWPOLYLINE, "
+          f"{len(texts)} TEXT, {len(msp.query('INSERT'))} INSERT, {len(msp.query('SOLID'))} "
+          f"SOLID, {len(msp.query('HATCH'))} HATCH")
+    # Each text as the screen shows it, in the order of the page.
+    got = [plain_text(t.dxf.text).replace(INVISIBLE, "") for t in texts]
+    want = shown_texts(entry, False)
+    if got != want:
+        diff = next((k for k, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got),
+                                                                                  len(want)))
+        fail(f"{name}: ezdxf reads {len(got)} texts, the page has {len(want)}; text {diff}: "
+             f"{(got + [None])[diff]!r:.80} for {(want + [None])[diff]!r:.80}")
+    if man["stamp_text"] not in got:
+        fail(f"{name}: no stamp text")
     H = entry["page"][1]
-    want = [(x, H - y) for x, y in entry["curve"]]
-    ok = False
-    for p in polys:
-        pts = [(v[0], v[1]) for v in p.points()]
-        if len(pts) == len(want) and all(abs(a[0] - b[0]) < 1e-3 and abs(a[1] - b[1]) < 1e-3
-                                         for a, b in zip(pts, want)):
-            ok = True
-    if not ok:
-        fail(f"dxf: no POLYLINE with the curve's {len(want)} points")
-    if len(lines) == 0:
-        fail("dxf: no LINE")
-    # The colours of the primitives by their points (page units, y down).
+    want_curve = [(x, H - y) for x, y in entry["curve"]]
+    # Positions are whole units of the page.
+    if want_curve and not any(len(p) == len(want_curve) and
+               all(abs(a[0] - b[0]) <= 0.5 and abs(a[1] - b[1]) <= 0.5
+                   for a, b in zip(p.get_points("xy"), want_curve)) for p in polys):
+        fail(f"{name}: no LWPOLYLINE with the curve's {len(want_curve)} points")
+    # Every fill: the clear, the solid rectangles, polygons and ellipses.
+    fills = sum(1 for pr in entry["prims"] if pr["type"] == "clear" or
+                (pr["fill"] and pr["type"] in ("rect", "polygon", "ellipse", "arc")))
+    got_fills = len(msp.query("SOLID")) + len(msp.query("HATCH"))
+    if got_fills != fills:
+        fail(f"{name}: {got_fills} SOLID and HATCH, the page has {fills} fills")
+    # Widths: each line wider than a pixel keeps its width.
+    widths = sorted(round(pr["width"], 2) for pr in entry["prims"]
+                    if pr["type"] == "polyline" and pr["width"] > 1 and len(pr["pts"]) > 1)
+    got_widths = sorted(round(p.dxf.const_width, 2) for p in polys if p.dxf.const_width > 0)
+    if not set(widths) <= set(got_widths):
+        fail(f"{name}: line widths {sorted(set(got_widths))}, the page has {sorted(set(widths))}")
+    check_dxf_marks(name, entry, doc)
+    check_dxf_colours(name, entry, doc)
+    if not entry.get("ezdxf_draw", True):
+        return
+    png = os.path.join(folder, name + "_ezdxf.png")
+    logged = ezdxf_draw(path, png)
+    if logged:
+        fail(f"{name}: ezdxf's drawing warns: {logged[:3]}")
+    img = np.asarray(Image.open(png).convert("RGB")).astype(int)
+    pw, ph = entry["page"]
+    to_img = lambda sx, sy: (sx * pw / SW * img.shape[1] / pw, sy * ph / SH * img.shape[0] / ph)
+    compare(f"{name} in ezdxf", img, to_img)
+    page_to_img = lambda x, y: to_img(x * SW / pw, y * SH / ph)
+    check_dark_ink(f"{name} in ezdxf", entry, img, page_to_img)
+    exact = lambda got, want: max(abs(int(a) - int(b)) for a, b in zip(got, want)) <= 8
+    check_fills_drawn(f"{name} in ezdxf", entry, img, page_to_img, exact)
+    if entry.get("check_marks"):
+        check_marks_drawn(f"{name} in ezdxf", entry, img, page_to_img, exact)
+
+
+def check_dark_ink(name, entry, img, page_to_img):
+    """Black lines and texts stay black on a dark background: the frame's
+    sides and each black text have dark ink where the page has them."""
+    dark = lambda a: a.size and (a.max(axis=-1) < 90).any()
+    for pr in entry["prims"]:
+        if tuple(pr["colour"]) != (0, 0, 0):
+            continue
+        if pr["role"] == "border" and pr["type"] == "rect":
+            (ax, ay), (bx, by) = pr["pts"]
+            for mx, my in (((ax + bx) / 2, ay), ((ax + bx) / 2, by), (ax, (ay + by) / 2),
+                           (bx, (ay + by) / 2)):
+                x, y = page_to_img(mx, my)
+                if not dark(img[int(y) - 2:int(y) + 3, int(x) - 2:int(x) + 3]):
+                    fail(f"{name}: the black frame does not show at ({mx:.0f}, {my:.0f})")
+        elif pr["type"] == "text" and pr["text"].strip() and not pr["angle"] % 360:
+            h = pr["height"]
+            x, y = page_to_img(pr["pts"][0][0], pr["pts"][0][1])
+            x1, y1 = page_to_img(pr["pts"][0][0] + h, pr["pts"][0][1] + h)
+            r = max(2, int(abs(y1 - y)))
+            span = max(r, int(abs(x1 - x)) * max(1, len(pr["text"])))
+            if not dark(img[max(int(y) - r, 0):int(y) + r, max(int(x) - span, 0):int(x) + span]):
+                fail(f"{name}: the black text {pr['text']!r:.40} does not show")
+
+
+def check_marks_drawn(name, entry, img, page_to_img, near):
+    """Every filled mark is drawn filled in its colour where the page has
+    it: of five places inside it (its middle and four points around it,
+    some of which a line through it may cover) at least three have its
+    colour; of a plus or a cross, two of the four arms. Marks partly
+    covered by later marks of others are left aside."""
+    marks = [(pr, q) for pr in entry["prims"] if pr["type"] == "marker" and pr["marker"] and
+             pr["fill"] for q in visible_marks(pr)]
+    later = {}
+    for i, (pr, q) in enumerate(marks):
+        later.setdefault((round(q[0] / 4), round(q[1] / 4)), []).append(i)
+
+    def covered(i, pr, q):
+        r = pr["size"]
+        return any(j > i and math.dist(q, marks[j][1]) < r
+                   for dx in (-2, -1, 0, 1, 2) for dy in (-2, -1, 0, 1, 2)
+                   for j in later.get((round(q[0] / 4) + dx, round(q[1] / 4) + dy), []))
+
+    def at_edge(pr, q):
+        clip, r = pr.get("clip"), pr["size"] / 2
+        return clip and (min(q[0] - clip[0], clip[2] - q[0]) < r or
+                         min(q[1] - clip[1], clip[3] - q[1]) < r)
+
+    bad, n = [], 0
+    for i, (pr, q) in enumerate(marks):
+        if covered(i, pr, q) or at_edge(pr, q):
+            continue
+        r = pr["size"] / 2
+        strokes = pr["marker"] in (225, 226)
+        d = 0.6 * r if strokes else 0.4 * r
+        if pr["marker"] == 226:
+            offsets = [(d, d), (-d, -d), (d, -d), (-d, d)]
+        else:
+            offsets = [(d, 0), (-d, 0), (0, d), (0, -d)] + ([] if strokes else [(0, 0)])
+        hits = 0
+        for dx, dy in offsets:
+            x, y = page_to_img(q[0] + dx, q[1] + dy)
+            x, y = int(round(x)), int(round(y))
+            # A stroke is a line of a pixel, blended with what lies beneath
+            # it: a pixel beside the place will do, and half its colour.
+            k = 1 if strokes else 0
+            around = img[max(y - k, 0):y + k + 1, max(x - k, 0):x + k + 1].reshape(-1, 3)
+            if any(near(c, pr["colour"]) if not strokes else
+                   np.abs(c - np.array(pr["colour"])).max() <= 110 for c in around):
+                hits += 1
+        n += 1
+        if hits < (2 if strokes else 3):
+            bad.append(f"symbol {pr['marker']} at ({q[0]:.0f}, {q[1]:.0f}): {hits} of "
+                       f"{len(offsets)}")
+    if n == 0:
+        fail(f"{name}: no mark to look at")
+    elif len(bad) > 0.05 * n:
+        fail(f"{name}: {len(bad)} of {n} marks not drawn filled in their colour: {bad[:4]}")
+    else:
+        print(f"{name}: {n - len(bad)} of {n} marks drawn filled in their colour")
+
+
+def check_fills_drawn(name, entry, img, page_to_img, near):
+    """Every filled polygon that shows on the screen (the screen has its
+    colour at its middle) shows in the reader's drawing too, in its colour
+    at that place: what lies behind a filled facet stays hidden."""
+    sp = entry["page"][0] / SW
+    n, bad = 0, []
+    for pr in entry["prims"]:
+        if pr["type"] != "polygon" or not pr["fill"] or len(pr["pts"]) < 3:
+            continue
+        cx = sum(x for x, _ in pr["pts"]) / len(pr["pts"])
+        cy = sum(y for _, y in pr["pts"]) / len(pr["pts"])
+        sx, sy = int(cx / sp), int(cy / sp)
+        if not (0 <= sx < SW and 0 <= sy < SH):
+            continue
+        if np.abs(screen[max(sy - 1, 0):sy + 2, max(sx - 1, 0):sx + 2] -
+                  np.array(pr["colour"])).max() > 8:
+            continue  # hidden on the screen, or too small to show
+        x, y = page_to_img(cx, cy)
+        x, y = int(round(x)), int(round(y))
+        around = img[max(y - 1, 0):y + 2, max(x - 1, 0):x + 2].reshape(-1, 3)
+        n += 1
+        if not any(near(c, pr["colour"]) for c in around):
+            bad.append(f"({cx:.0f}, {cy:.0f}) {tuple(img[min(y, img.shape[0] - 1), min(x, img.shape[1] - 1)])} for {pr['colour']}")
+    if n and len(bad) > 0.05 * n:
+        fail(f"{name}: {len(bad)} of {n} filled polygons that show on the screen do not: {bad[:4]}")
+    elif n:
+        print(f"{name}: {n - len(bad)} of {n} filled polygons that show on the screen show")
+
+
+def check_dxf_marks(name, entry, doc):
+    """The marks of each primitive are INSERTs of one block at its visible
+    points; the block of a filled mark fills it (SOLID or HATCH), that of
+    any other draws its line, and its entities have the mark's colour."""
+    H = entry["page"][1]
+    inserts = {}
+    for e in doc.modelspace().query("INSERT"):
+        inserts.setdefault(e.dxf.name, []).append((e.dxf.insert[0], H - e.dxf.insert[1]))
+    # The marks of each kind (symbol, size, fill, colour): one block.
+    kinds_of = {}
+    for pr in entry["prims"]:
+        if pr["type"] == "marker" and pr["marker"]:
+            key = (pr["marker"], pr["size"], pr["fill"], tuple(pr["colour"]))
+            kinds_of.setdefault(key, []).extend(visible_marks(pr))
+    used = set()
+    for (symbol, _, fill, colour), marks in kinds_of.items():
+        pts = sorted((round(x), round(y)) for x, y in marks)
+        block = next((b for b, at in inserts.items() if b not in used and len(at) == len(pts) and
+                      all(abs(a[0] - p[0]) <= 1 and abs(a[1] - p[1]) <= 1
+                          for a, p in zip(sorted(at), pts))), None)
+        if block is None:
+            fail(f"{name}: no block inserted at the {len(pts)} marks of symbol {symbol} in "
+                 f"{colour}")
+            continue
+        used.add(block)
+        kinds = {e.dxftype() for e in doc.blocks[block]}
+        filled = fill and symbol not in (225, 226)
+        ok = kinds <= {"SOLID", "HATCH"} if filled else kinds <= {"LWPOLYLINE"}
+        if not kinds or not ok:
+            fail(f"{name}: the block of {'filled ' if filled else ''}symbol {symbol} holds "
+                 f"{sorted(kinds)}")
+        for e in doc.blocks[block]:
+            if e.dxf.true_color != rgb_int(colour):
+                fail(f"{name}: the block of symbol {symbol} in {e.rgb}, the mark in {colour}")
+                break
+    if set(inserts) - used:
+        fail(f"{name}: blocks {sorted(set(inserts) - used)} inserted where the page has no marks")
+
+
+def rgb_int(c):
+    return c[0] << 16 | c[1] << 8 | c[2]
+
+
+def check_dxf_colours(name, entry, doc):
+    """Each entity's true colour is its primitive's colour, and its index
+    colour stands for it (the primitive found by the entity's first point)."""
+    H = entry["page"][1]
     at_point = {}
     for pr in entry["prims"]:
         for x, y in pr["pts"]:
-            at_point.setdefault((round(x * 10), round(y * 10)), []).append(((x, y), pr["colour"]))
+            if math.isfinite(x) and math.isfinite(y):
+                at_point.setdefault((round(x), round(y)), []).append(((x, y), pr["colour"]))
 
+    # Positions are whole units of the page.
     def colours_at(q):
-        cx, cy = round(q[0] * 10), round(q[1] * 10)
+        cx, cy = round(q[0]), round(q[1])
         return [c for dx in (-1, 0, 1) for dy in (-1, 0, 1)
-                for p, c in at_point.get((cx + dx, cy + dy), []) if math.dist(p, q) < 0.01]
+                for p, c in at_point.get((cx + dx, cy + dy), []) if math.dist(p, q) <= 0.75]
 
     def on_line(q, pr):
         pts = pr["pts"]
@@ -510,16 +824,18 @@ def check_dxf(path, entry):
             dx, dy = x1 - x0, y1 - y0
             ln2 = dx * dx + dy * dy
             t = 0 if ln2 == 0 else ((q[0] - x0) * dx + (q[1] - y0) * dy) / ln2
-            if -1e-6 <= t <= 1 + 1e-6 and math.dist(q, (x0 + t * dx, y0 + t * dy)) < 0.01:
+            if -1e-3 <= t <= 1 + 1e-3 and math.dist(q, (x0 + t * dx, y0 + t * dy)) <= 0.75:
                 return True
         return False
 
     bad, unknown, n = [], 0, 0
-    for e in msp:
+    for e in doc.modelspace():
         kind = e.dxftype()
+        if kind == "INSERT" or kind not in DXF_ENTITIES:
+            continue  # the colours of the blocks' entities, by check_dxf_marks
         first = {"LINE": lambda: e.dxf.start, "SOLID": lambda: e.dxf.vtx0,
                  "CIRCLE": lambda: e.dxf.center, "TEXT": lambda: e.dxf.align_point,
-                 "POLYLINE": lambda: next(iter(e.points())),
+                 "HATCH": lambda: e.paths[0].vertices[0],
                  "LWPOLYLINE": lambda: next(iter(e.get_points("xy")))}[kind]()
         q = (first[0], H - first[1])
         colours = colours_at(q)
@@ -530,16 +846,16 @@ def check_dxf(path, entry):
             unknown += 1
             continue
         n += 1
-        if not any(index_colour_fits(e.dxf.color, c) for c in colours):
-            bad.append(f"{kind} at ({q[0]:.0f}, {q[1]:.0f}) in index {e.dxf.color} "
-                       f"{aci2rgb(e.dxf.color)} for {colours[0]}")
+        if not any(e.dxf.true_color == rgb_int(c) and index_colour_fits(e.dxf.color, c)
+                   for c in colours):
+            bad.append(f"{kind} at ({q[0]:.0f}, {q[1]:.0f}) in index {e.dxf.color}, true "
+                       f"colour {e.rgb} for {colours[0]}")
     if unknown:
-        fail(f"dxf: {unknown} entities start where no primitive of the page is")
+        fail(f"{name}: {unknown} entities start where no primitive of the page is")
     if bad:
-        fail(f"dxf: {len(bad)} of {n} entities in an index colour far from their colour: "
-             f"{bad[:4]}")
+        fail(f"{name}: {len(bad)} of {n} entities in colours not their own: {bad[:4]}")
     else:
-        print(f"dxf: the index colours of all {n} entities stand for their colours")
+        print(f"{name}: the true and index colours of all {n} entities are their own")
 
 
 def check_svg(path, name, entry):
@@ -632,10 +948,14 @@ def check_libreoffice(entry, pdf):
         return img[max(int(b0), 0):int(b1) + 1, max(int(a0), 0):int(a1) + 1], a0, b0
 
     prims = entry["prims"]
-    # The page's background beside the frame, and the frame's fill.
+    # The page's background beside the frame (where nothing else is near on
+    # the screen), and the frame's fill.
     clear = next(pr for pr in prims if pr["type"] == "clear")
     fx, fy = man["fill"]
-    for what, (sx, sy), want in (("page", (20, SH // 2), clear["colour"]),
+    bare = next(((x, y) for x, y in ((20, SH // 2), (SW - 20, SH // 2), (SW // 2, 10), (20, 10))
+                 if (np.abs(screen[max(y - 30, 0):y + 30, max(x - 30, 0):x + 30] -
+                            np.array(clear["colour"])).max() <= 8)), (20, SH // 2))
+    for what, (sx, sy), want in (("page", bare, clear["colour"]),
                                  ("frame fill", (fx, fy), screen[fy, fx])):
         got = pixel(sx, sy)
         if not near(got, want):
@@ -662,7 +982,7 @@ def check_libreoffice(entry, pdf):
             missing += 1
     if missing > 2:
         fail(f"{name}: LibreOffice's rendering misses the curve at {missing} of {tried} points")
-    if tried < 20:
+    if tried < min(20, len(pts)):
         fail(f"{name}: only {tried} points of the curve on LibreOffice's page")
     # The frame and the ticks: the line's colour at the middle of each piece.
     lines = gaps = 0
@@ -680,15 +1000,27 @@ def check_libreoffice(entry, pdf):
                 gaps += 1
     if gaps or not lines:
         fail(f"{name}: {gaps} of {lines} pieces of the frame and the ticks missing")
+    def long_enough(start, length, ay, h, colour):
+        """The ink of a text runs along at least 85 % of its length on the
+        screen (the ink a little shorter than the advance of the letters),
+        looked for only along the text's own length, clear of the lines
+        beside it."""
+        sub, _, _ = box(start - 0.1 * h, ay - 0.4 * h, start + length + 0.1 * h, ay + 0.4 * h)
+        xs = np.nonzero((np.abs(sub - np.array(colour)).max(axis=2) <= 60).any(axis=0))[0]
+        return xs.size > 0 and (xs.max() - xs.min() + 1) / k >= 0.85 * length
+
     # Each upright text: ink of its colour around its place, its middle on
-    # the text's row and near the middle of its length.
+    # the text's row and near the middle of its length, as long as on the
+    # screen.
     placed = 0
     for pr in prims:
         if pr["type"] != "text" or not pr["text"].strip() or pr["angle"] % 360:
             continue
-        h, length = pr["height"] / sp, pr["width"] * len(pr["text"]) / sp
+        h, length = pr["height"] / sp, pr["char_width"] * len(pr["text"]) / sp
         ax, ay = pr["pts"][0][0] / sp, pr["pts"][0][1] / sp
         start = ax + {0: 0.0, 1: -length / 2, 2: -length}.get(pr["align"], 0.0)
+        if start < 0 or start + length > SW:
+            continue  # cut by the page's edge, as on the screen
         sub, bx0, by0 = box(start - 0.5 * h, ay - 0.7 * h, start + length + 0.5 * h, ay + 0.7 * h)
         ys, xs = np.nonzero(np.abs(sub - np.array(pr["colour"])).max(axis=2) <= 60)
         what = f"{name}: LibreOffice's text {pr['text']!r} at ({ax:.0f}, {ay:.0f})"
@@ -702,6 +1034,9 @@ def check_libreoffice(entry, pdf):
             fail(f"{what}: its middle {cy - ay:+.1f} px off its row (height {h:.0f})")
         elif abs(cx - (start + length / 2)) > 0.25 * length + 0.3 * h:
             fail(f"{what}: its middle at x {cx:.0f}, the text's at {start + length / 2:.0f}")
+        elif len(pr["text"].strip()) >= 4 and 0 <= start and start + length <= SW and \
+                not long_enough(start, length, ay, h, pr["colour"]):
+            fail(f"{what}: shorter than on the screen ({length:.0f} px)")
         else:
             placed += 1
     # Each turned text: pixels of its colour along its length, across no
@@ -730,6 +1065,41 @@ def check_libreoffice(entry, pdf):
                   0.35 if dxf else 0.7):
             print(f"{name}: the turned text drawn along {max(us) - min(us):.0f} of its "
                   f"{span[1] - span[0]:.0f} page units")
+    check_fills_drawn(f"{name} in LibreOffice", entry, img,
+                      lambda x, y: to_img(x / sp, y / sp), near)
+    if entry.get("check_marks"):
+        # Rendered again, fine enough to look inside each mark.
+        fine = os.path.join(folder, name + "_libreoffice_marks.png")
+        dpi = (600 if dxf else 300)
+        subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m",
+                        f"-r{dpi}", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+                        f"-sOutputFile={fine}", pdf], check=True)
+        big = np.asarray(Image.open(fine).convert("RGB")).astype(int)
+        f = dpi / (200 if dxf else 100)
+        check_marks_drawn(f"{name} in LibreOffice", entry, big,
+                          lambda x, y: tuple(v * f for v in to_img(x / sp, y / sp)), near)
+    # Every text the file holds as text reads in LibreOffice's PDF as the
+    # screen shows it (blanks and the characters of no width aside), in the
+    # order drawn; of a text far longer than the page, its start.
+    run = subprocess.run(["pdftotext", "-raw", pdf, "-"], capture_output=True, text=True)
+    if run.returncode or run.stderr.strip():
+        fail(f"{name}: pdftotext on LibreOffice's PDF: {run.returncode} {run.stderr.strip()}")
+    squeeze = lambda t: "".join(c for c in t if not c.isspace() and c not in INVISIBLE + "\x9e")
+    page_text = squeeze(run.stdout)
+    unread = []
+    for pr in entry["prims"]:
+        if pr["type"] != "text" or not pr["text"] or (not dxf and not as_cgm_text(pr)):
+            continue
+        length = pr["char_width"] * len(pr["text"])
+        start = pr["pts"][0][0] + {0: 0.0, 1: -length / 2, 2: -length}.get(pr["align"], 0.0)
+        if pr["angle"] % 360 == 0 and (start < 0 or start + length > entry["page"][0]):
+            continue  # cut by the page's edge, as on the screen
+        s = squeeze(pr["text"])
+        if s and s not in page_text:
+            unread.append(pr["text"])
+    if unread:
+        fail(f"{name}: LibreOffice shows {len(unread)} texts otherwise: "
+             f"{[t[:40] for t in unread[:4]]}")
     print(f"{name}: LibreOffice PDF {os.path.getsize(pdf)} bytes, page {x1 - x0 + 1} x "
           f"{y1 - y0 + 1} px, curve found at {tried - missing} of {tried} points, "
           f"{lines - gaps} of {lines} frame and tick pieces, {placed} upright texts in place")
@@ -746,7 +1116,7 @@ if len(sys.argv) > 2 and sys.argv[2] == "libreoffice":
             check_libreoffice(entry, pdfs[entry["file"]])
     sys.exit(1 if failures else 0)
 
-bitmaps = {}
+bitmaps, cgm_files = {}, {}
 for entry in man["files"]:
     path = os.path.join(folder, entry["file"])
     fmt = entry["format"]
@@ -771,8 +1141,12 @@ for entry in man["files"]:
     elif fmt == "dxf":
         check_dxf(path, entry)
     elif fmt == "cgm":
-        check_cgm(path, entry)
+        elems = check_cgm(path, entry)
+        if elems is not None:
+            cgm_files[(entry.get("encoding"), entry.get("colours"))] = (entry["file"], elems)
     print(f"{entry['file']}: {os.path.getsize(path)} bytes")
+
+check_cgm_encodings(cgm_files)
 
 if "png" in bitmaps:
     for k in ("bmp", "pcx"):

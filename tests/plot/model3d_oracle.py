@@ -2,8 +2,8 @@
 
 Usage: model3d_oracle.py SVG DXF PS MIN_POLYGONS PS_PNG.
 The SVG must hold at least MIN_POLYGONS closed paths (read as XML), the
-DXF at least MIN_POLYGONS polylines of three points or more (read by
-ezdxf), and the
+DXF at least MIN_POLYGONS filled facets (SOLID or HATCH, read by ezdxf),
+and the
 PostScript page, rendered by ghostscript into PS_PNG, must carry blue stamp
 text only in its lower right corner and the model's green in the middle.
 Exit 0 when all hold, 1 with the reasons otherwise, 77 when a reader is
@@ -38,12 +38,14 @@ if closed < need:
     failures.append(f"svg: {closed} closed paths, want at least {need}")
 
 doc = ezdxf.readfile(dxf)
-# Polygons are the release-12 polylines of three points or more (the closed
-# flag is not asked for).
-polys = [e for e in doc.modelspace() if e.dxftype() == "POLYLINE" and len(e) >= 3]
-print("dxf polylines:", len(polys))
-if len(polys) < need:
-    failures.append(f"dxf: {len(polys)} polylines, want at least {need}")
+# The facets are filled (SOLID or HATCH), so that those in front hide those
+# behind; outlines are closed light polylines of three points or more.
+kinds = [e.dxftype() for e in doc.modelspace()]
+fills = kinds.count("SOLID") + kinds.count("HATCH")
+outlines = sum(1 for e in doc.modelspace().query("LWPOLYLINE") if e.closed and len(e) >= 3)
+print("dxf fills:", fills, "outlines:", outlines)
+if fills < need:
+    failures.append(f"dxf: {fills} filled facets, want at least {need}")
 
 subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72",
                 "-sOutputFile=" + png, ps], check=True)

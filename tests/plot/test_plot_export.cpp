@@ -1,7 +1,8 @@
 // Print and export of the plot: the commands with their dialogs answered
 // through the script front, the page each driver gets, and every written
 // format opened by an independent reader (ghostscript, rsvg-convert,
-// Pillow, ezdxf, and a structure reader of CGM) in export_oracle.py.
+// Pillow, ezdxf, LibreOffice and a reader of both CGM encodings) in
+// export_oracle.py.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 #include "patterns/diffraction_patterns_mod.h"
 #include "plot/export_run.h"
 #include "plot/profile_fixtures.h"
+#include "plot/series_fixture.h"
 #include "plot/tvar_graphics.h"
 #include "profiles/tvar_io_files.h"
 #include "resources/command_ids.h"
@@ -32,6 +34,7 @@
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+#include "ui/ui_text_model.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ namespace fs = std::filesystem;
 namespace g = tvar_param_global;
 namespace dlg = dialog_ids;
 namespace fmt = dlg::export_format;
+namespace text_model = ui::detail::text_model;
 using namespace profile_fixtures;
 
 class Export : public export_run::ExportRun {
@@ -626,6 +630,15 @@ TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
   EXPECT_EQ(s, "old");
 }
 
+const char* const cgm_binary_direct = "\"encoding\": \"binary\", \"colours\": \"true colour\"";
+const char* const cgm_binary_indexed = "\"encoding\": \"binary\", \"colours\": \"256\"";
+
+void cgm_options(int encoding, int colours) {
+  ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Encoding, encoding);
+  ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Colours, colours);
+}
+const char* const clear_direct = "\"encoding\": \"clear text\", \"colours\": \"true colour\"";
+
 class ExportOracle : public Export {
  protected:
   void SetUp() override {
@@ -660,10 +673,10 @@ class ExportOracle : public Export {
       const ui::Primitive* curve = nullptr;
       for (const auto& p : ui::hardcopy_last_page().prims)
         if (p.role == ui::Role::Curve && (!curve || p.pts.size() > curve->pts.size())) curve = &p;
-      if (!curve) ADD_FAILURE() << "no curve on the page of " << file;
-      if (!curve) return 1;
+      if (!curve && !no_curve_) ADD_FAILURE() << "no curve on the page of " << file;
+      if (!curve && !no_curve_) return 1;
       js << ", \"curve\": [";
-      for (std::size_t i = 0; i < curve->pts.size(); ++i)
+      for (std::size_t i = 0; curve && i < curve->pts.size(); ++i)
         js << (i ? "," : "") << "[" << curve->pts[i].x << "," << curve->pts[i].y << "]";
       // The texts, and where each turned one lies: its anchor, angle,
       // alignment, length and height on the page.
@@ -678,8 +691,10 @@ class ExportOracle : public Export {
              << ", \"height\": " << p.char_height << ", \"colour\": " << rgb(p.colour) << "}";
         ++texts;
       }
-      js << "], \"curve_colour\": " << rgb(curve->colour) << ", \"texts\": " << texts;
+      js << "], \"curve_colour\": " << rgb(curve ? curve->colour : 0) << ", \"texts\": " << texts;
       if (*o.cgm) js << ", " << o.cgm;
+      if (no_ezdxf_draw_) js << ", \"ezdxf_draw\": false";
+      if (check_marks_) js << ", \"check_marks\": true";
       if (ext == "dxf" || ext == "cgm")
         js << ", \"prims\": " << prims_json(ui::hardcopy_last_page());
       js << "}";
@@ -691,14 +706,43 @@ class ExportOracle : public Export {
     const ui::Primitive* curve = nullptr;
     for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims)
       if (p.role == ui::Role::Curve && (!curve || p.pts.size() > curve->pts.size())) curve = &p;
-    ui::GPoint peak = curve->pts[0];
-    for (const auto& q : curve->pts)
-      if (q.y < peak.y) peak = q;
-    js << "], \"fill\": [200, 140], \"peak\": [" << peak.x << "," << peak.y
-       << "], \"stamp\": [1188, 784], \"stamp_text\": \"Tessivar 2.1\"}";
+    js << "], \"fill\": [200, 140], \"peak\": ";
+    if (curve) {
+      ui::GPoint peak = curve->pts[0];
+      for (const auto& q : curve->pts)
+        if (q.y < peak.y) peak = q;
+      js << "[" << peak.x << "," << peak.y << "]";
+    } else {
+      js << "null";
+    }
+    js << ", \"stamp\": [1188, 784], \"stamp_text\": \"Tessivar 2.1\"}";
     std::ofstream(dir_ / "manifest.json") << js.str();
     return run_oracle_script("export_oracle.py", dir_.string() + " " + mode, "oracle.log", log);
   }
+  // The page as `stem`.dxf and `stem`.cgm (binary, direct colour), with
+  // `stem`_text.cgm (clear text) beside them when `clear`, read by the
+  // readers of export_oracle.py; then written again and imported by
+  // LibreOffice.
+  void dxf_and_cgm_in_readers(const std::string& stem, bool clear = true) {
+    const std::string dxf = stem + ".dxf", cgm = stem + ".cgm", text = stem + "_text.cgm",
+                      lo_dxf = "lo_" + dxf, lo_cgm = "lo_" + cgm;
+    auto binary = [] { cgm_options(1, 2); };
+    std::vector<Out> files = {{fmt::Dxf, dxf.c_str(), {}},
+                              {fmt::Cgm, cgm.c_str(), binary, cgm_binary_direct}};
+    if (clear) files.push_back({fmt::Cgm, text.c_str(), [] { cgm_options(2, 2); }, clear_direct});
+    const std::vector<Out> lo = {{fmt::Dxf, lo_dxf.c_str(), {}},
+                                 {fmt::Cgm, lo_cgm.c_str(), binary, cgm_binary_direct}};
+    for (const auto& [outs, mode] : {std::pair{files, ""}, std::pair{lo, "libreoffice"}}) {
+      std::string log;
+      const int rc = run_oracle(outs, mode, log);
+      if (rc == 77) GTEST_SKIP() << log;
+      EXPECT_EQ(rc, 0) << log;
+      std::cout << log;
+    }
+  }
+  bool no_ezdxf_draw_ = false;
+  bool no_curve_ = false;     // a page without curves (a surface)
+  bool check_marks_ = false;  // the readers' renders are checked mark by mark
 
  private:
   // Every primitive of the page: its type and role (by name), colour,
@@ -720,29 +764,49 @@ class ExportOracle : public Export {
          << ", \"pts\": [";
       for (std::size_t i = 0; i < p.pts.size(); ++i)
         js << (i ? "," : "") << "[" << p.pts[i].x << "," << p.pts[i].y << "]";
-      js << "]";
+      js << "], \"width\": " << p.line_width;
       if (p.type == ui::PrimType::Text)
-        js << ", \"text\": " << std::quoted(p.text) << ", \"align\": " << p.align
-           << ", \"angle\": " << p.angle << ", \"width\": " << p.char_width
+        js << ", \"text\": " << json_string(text_model::shown(p.text)) << ", \"align\": " << p.align
+           << ", \"angle\": " << p.angle << ", \"char_width\": " << p.char_width
            << ", \"height\": " << p.char_height;
+      if (p.type == ui::PrimType::Marker)
+        js << ", \"marker\": " << p.marker << ", \"size\": " << p.marker_size;
+      if (p.clipped)
+        js << ", \"clip\": [" << p.clip_lo.x << "," << p.clip_lo.y << "," << p.clip_hi.x << ","
+           << p.clip_hi.y << "]";
       js << "}";
       first = false;
     }
     return js.str() + "]";
+  }
+  // A text as a JSON string, every character beyond ASCII escaped.
+  static std::string json_string(const std::u32string& t) {
+    std::string out = "\"";
+    char b[16];
+    auto unit = [&](unsigned u) {
+      std::snprintf(b, sizeof b, "\\u%04x", u);
+      out += b;
+    };
+    for (char32_t c : t) {
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += static_cast<char>(c);
+      } else if (c >= 0x20 && c < 0x7F) {
+        out += static_cast<char>(c);
+      } else if (c < 0x10000) {
+        unit(c);
+      } else {
+        unit(0xD800 + ((c - 0x10000) >> 10));
+        unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+      }
+    }
+    return out + "\"";
   }
   static std::string rgb(std::uint32_t c) {
     return "[" + std::to_string(c & 0xFF) + "," + std::to_string(c >> 8 & 0xFF) + "," +
            std::to_string(c >> 16 & 0xFF) + "]";
   }
 };
-
-const char* const cgm_binary_direct = "\"encoding\": \"binary\", \"colours\": \"true colour\"";
-const char* const cgm_binary_indexed = "\"encoding\": \"binary\", \"colours\": \"256\"";
-
-void cgm_options(int encoding, int colours) {
-  ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Encoding, encoding);
-  ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Colours, colours);
-}
 
 // Every format written from a profile file's plot, read back by the
 // independent readers and compared with the screen bitmap at known places.
@@ -754,8 +818,7 @@ TEST_F(ExportOracle, EveryFormatOpensInAnIndependentReader) {
                   {fmt::Cgm, "plot_text.cgm", [] { cgm_options(2, 1); },
                    "\"encoding\": \"clear text\", \"colours\": \"256\""},
                   {fmt::Cgm, "plot_index.cgm", [] { cgm_options(1, 1); }, cgm_binary_indexed},
-                  {fmt::Cgm, "plot_text_direct.cgm", [] { cgm_options(2, 2); },
-                   "\"encoding\": \"clear text\", \"colours\": \"true colour\""},
+                  {fmt::Cgm, "plot_text_direct.cgm", [] { cgm_options(2, 2); }, clear_direct},
               });
   std::string log;
   int rc = run_oracle(outs, "", log);
@@ -799,29 +862,100 @@ TEST_F(ExportOracle, DxfAndCgmOpenInLibreOffice) {
                   fs::copy_options::overwrite_existing, ec);
 }
 
+// Texts that a DXF or a CGM written as they stand would break, or that a
+// reader would take for its own codes: line ends that end a group value
+// (one of them with the groups of an entity of its own, one with the end of
+// the file), the percent codes of DXF readers, a caret (an escape to
+// ezdxf), LibreOffice's \U+ escape, Latin-1 bytes that are no UTF-8, UTF-8
+// in several scripts, quotes, a text just longer than LibreOffice's
+// longest CGM string and one of 10,000 characters. They go into the
+// legend as the names of a multi plot's files, and one is its title.
+std::vector<std::string> hostile_texts() {
+  std::string long_text;
+  for (int i = 0; long_text.size() < 10000; ++i) long_text += "word" + std::to_string(i) + " ";
+  long_text.resize(10000);
+  std::string l130;
+  for (int i = 0; l130.size() < 130; ++i) l130 += static_cast<char>('a' + i % 26);
+  return {
+      "line\nfeed",
+      "carriage\rreturn",
+      "cr\r\nlf",
+      "name\n  0\nTEXT\n  8\n0\n 10\n100.0\n 20\n100.0\n 40\n20.0\n  1\nINJECTED",
+      "eof\n  0\nEOF",
+      "%%d %%p %%u %%c %%% %%o %%k %%065 % 50% ends%%",
+      "d-spacing (\xC5) TOF (\xB5sec)",
+      "\xC3\x85ngstr\xC3\xB6m \xCE\xB8 \xCE\xB1\xCE\xB2\xCE\xB3 \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD"
+      "\xD1\x8C \xE6\x97\xA5\xE6\x9C\xAC",
+      "x^2 \\U+0041 caret^",
+      "it's \"quoted\"",
+      l130,
+      long_text,
+  };
+}
+
+class ExportHostileTexts : public ExportOracle {
+ protected:
+  void SetUp() override {
+    ExportOracle::SetUp();
+    if (IsSkipped()) return;
+    const std::vector<std::string> texts = hostile_texts();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      const int slot = static_cast<int>(k) + 1;
+      put_data_profile(slot, 300, 10.f, 0.3f, 0.f, texts[k]);
+      // Apart, so that each curve shows.
+      g::typebas& b = g::ProfileBas[static_cast<std::size_t>(slot)];
+      for (float& y : b.y) y += 400.f * static_cast<float>(k);
+      set_limits(b);
+      // Lines of three widths.
+      g::Prefs.ProfStyle[k % 12].LineWidth = 1 + static_cast<int>(k % 3);
+    }
+    g::Prefs.TitleMulti = texts[texts.size() - 2];  // of 130 characters, centred
+    g::Prefs.LegendPos = 2;
+    tvar_initialize::set_mode_multi();
+    tvar_graphics::plot_remake();
+    ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  }
+};
+
+// Each file is read by ezdxf (its audit clean, its drawing without a
+// warning), by the CGM readers of both encodings and by LibreOffice, with
+// no entity and no element the page has not, and every text shows as the
+// screen shows it.
+TEST_F(ExportHostileTexts, NoTextBreaksADxfOrACgmAndEachReadsAsOnTheScreen) {
+  // ezdxf's drawing of a text of 10,000 characters takes half a minute;
+  // it draws the texts it reads, which are checked, and the other tests
+  // have it draw their files.
+  no_ezdxf_draw_ = true;
+  dxf_and_cgm_in_readers("texts");
+}
+
 // The marks of every symbol the plot offers ("circle", "custom1" ...
 // "custom6"), at three sizes, with and without the line, from a multi plot
 // exported through the command in each vector format: the renders of each
 // file (ghostscript, pdftoppm, rsvg-convert) agree with those of the same
 // page as cairo's own surfaces draw it, mark by mark.
+void put_mark_profiles() {
+  for (int k = 1; k <= 7; ++k) {
+    put_data_profile(k, 15, 10.f, 7.f, 0.f, "marks" + std::to_string(k) + ".dat");
+    g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+    for (std::size_t i = 0; i < b.y.size(); ++i)
+      b.y[i] = 400.f * static_cast<float>(k) + (i % 2 ? 150.f : 0.f);
+    set_limits(b);
+    g::PlotStyle& st = g::Prefs.ProfStyle[static_cast<std::size_t>(k - 1)];
+    st.MarkerType = k + 1;
+    st.MarkerSize = 4 + 2 * (k % 3);
+    st.LineType = k % 2 ? 0 : -1;
+  }
+  g::nperfiles = 7;
+  tvar_initialize::set_mode_multi();
+  tvar_graphics::plot_remake();
+}
+
 class ExportMarks : public Export {
  protected:
   void SetUp() override {
     Export::SetUp();
-    for (int k = 1; k <= 7; ++k) {
-      put_data_profile(k, 15, 10.f, 7.f, 0.f, "marks" + std::to_string(k) + ".dat");
-      g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
-      for (std::size_t i = 0; i < b.y.size(); ++i)
-        b.y[i] = 400.f * static_cast<float>(k) + (i % 2 ? 150.f : 0.f);
-      set_limits(b);
-      g::PlotStyle& st = g::Prefs.ProfStyle[static_cast<std::size_t>(k - 1)];
-      st.MarkerType = k + 1;
-      st.MarkerSize = 4 + 2 * (k % 3);
-      st.LineType = k % 2 ? 0 : -1;
-    }
-    g::nperfiles = 7;
-    tvar_initialize::set_mode_multi();
-    tvar_graphics::plot_remake();
+    put_mark_profiles();
   }
 };
 
@@ -849,6 +983,56 @@ TEST_F(ExportMarks, EverySymbolOfThePlotRendersAsCairoDrawsIt) {
   log << in.rdbuf();
   if (WIFEXITED(rc) && WEXITSTATUS(rc) == 77) GTEST_SKIP() << log.str();
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log.str();
+}
+
+// A surface turned on its axis, as a DXF and a CGM: every facet is filled,
+// so that those in front hide those behind, and the readers draw each
+// facet that shows on the screen in its colour where the screen has it.
+class ExportSurface : public ExportOracle {
+ protected:
+  void SetUp() override {
+    ExportOracle::SetUp();
+    if (IsSkipped()) return;
+    series_fixture::put_series(8, 120);
+    int status = 1;
+    std::string message;
+    tvar_graphics::prep_zmatrix(0.f, 100.f, 1, 8, status, message);
+    ASSERT_EQ(status, 0) << message;
+    tvar_initialize::set_mode_graph3dsurf();
+    g::Prefs.SurfType = 3;
+    g::ViewRotation = 35.f;
+    g::ViewElevation = 30.f;
+    tvar_graphics::plot_redraw();
+    ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+    no_curve_ = true;
+  }
+};
+
+TEST_F(ExportSurface, ATurnedSurfaceHidesWhatLiesBehindIt) {
+  std::size_t filled = 0;
+  for (const auto& p : ui::bitmap_picture(g::PlotBitmap).prims)
+    filled += p.role == ui::Role::Surface && p.fill == ui::FillSolid;
+  ASSERT_GE(filled, 100u) << "a surface of filled facets";
+  dxf_and_cgm_in_readers("surface", false);
+}
+
+// The same plot as a DXF and a CGM: each mark is where the page has it,
+// one block inserted at each point, one polygon of a polygon set (or the
+// strokes of a disjoint polyline), and the readers draw every mark filled
+// in its colour where the screen has it.
+class ExportMarksOracle : public ExportOracle {
+ protected:
+  void SetUp() override {
+    ExportOracle::SetUp();
+    if (IsSkipped()) return;
+    put_mark_profiles();
+    ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+    check_marks_ = true;
+  }
+};
+
+TEST_F(ExportMarksOracle, EverySymbolOfThePlotIsDrawnFilledInDxfAndCgm) {
+  dxf_and_cgm_in_readers("marks");
 }
 
 }  // namespace

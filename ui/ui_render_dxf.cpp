@@ -1,0 +1,463 @@
+// The DXF writer: the page's primitives, from the vector walk of the
+// hardcopy drivers, as the entities of a drawing.
+//
+// An ASCII drawing of release 2007 (AC1021), in the drawing units of the
+// page, y upwards. The release is the first whose strings are UTF-8, which
+// the readers at hand (LibreOffice, ezdxf) both decode, so that a text shows
+// every character the screen shows; in the releases before, LibreOffice
+// reads anything beyond ASCII by code page 437 whatever $DWGCODEPAGE says
+// (release 12) or needs escapes that ezdxf shows as they stand.
+//
+// The entities that release 12 has (SOLID, TEXT, INSERT, BLOCK) are written
+// in its short form, without handles or subclass markers, which the readers
+// of the later releases take; LWPOLYLINE and HATCH, which it lacks, carry
+// their subclass markers. Each entity has the colour index nearest its
+// colour, for readers that know no other (LibreOffice), and its true colour,
+// so that black stays black and white white in a viewer of dark background
+// (index 7, the foreground, turns white there). Lines are light polylines
+// of their width on the page, fills SOLIDs (a triangle or a convex
+// quadrilateral) or solid HATCHes, and each kind of mark is one BLOCK
+// inserted at each of its points. Positions are whole units of the page,
+// which is ten times the screen's size, as the CGM's.
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "ui/ui_hardcopy_internal.h"
+#include "ui/ui_render_vector_internal.h"
+#include "ui/ui_text_model.h"
+
+namespace ui::detail {
+
+namespace {
+
+// A colour in CIELAB (D65), where distances follow the difference the eye
+// sees: a pale green lies nearer a darker green than a grey of its
+// lightness, as it does not by the distance of its red, green and blue.
+struct Lab {
+  double l, a, b;
+};
+
+Lab lab_of(int r, int g, int b) {
+  auto linear = [](int v) {
+    double u = v / 255.0;
+    return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
+  };
+  double lr = linear(r), lg = linear(g), lb = linear(b);
+  double x = (0.4124 * lr + 0.3576 * lg + 0.1805 * lb) / 0.95047,
+         y = 0.2126 * lr + 0.7152 * lg + 0.0722 * lb,
+         z = (0.0193 * lr + 0.1192 * lg + 0.9505 * lb) / 1.08883;
+  auto f = [](double t) {
+    return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+  };
+  return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
+}
+
+// The standard palette of colour indices 1 to 255 (as 0xRRGGBB), index 7
+// taken as black: it is the foreground colour, drawn black on a white page
+// (and white on a black screen); white itself is index 255.
+struct AciPalette {
+  std::uint32_t rgb[256] = {};
+  Lab lab[256] = {};
+  AciPalette() {
+    static const std::uint32_t first[10] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
+                                            0x0000FF, 0xFF00FF, 0x000000, 0x808080, 0xC0C0C0};
+    static const std::uint32_t greys[6] = {0x333333, 0x505050, 0x696969,
+                                           0x828282, 0xBEBEBE, 0xFFFFFF};
+    for (int i = 0; i < 10; ++i) rgb[i] = first[i];
+    for (int i = 0; i < 6; ++i) rgb[250 + i] = greys[i];
+    // 24 hues 15 degrees apart, each at five values, of full and of half
+    // saturation.
+    static const double value[5] = {255, 165, 127, 76, 38};
+    for (int i = 10; i < 250; ++i) {
+      const int k = (i - 10) % 10;
+      const double hue = (i - 10) / 10 * 15.0 / 60.0;
+      std::uint32_t v = 0;
+      for (double n : {5.0, 3.0, 1.0}) {  // red, green, blue
+        const double t = std::fmod(n + hue, 6.0),
+                     cj = 1.0 - std::max(0.0, std::min({t, 4.0 - t, 1.0}));
+        v = v << 8 |
+            static_cast<std::uint32_t>(std::lround(value[k / 2] * (k % 2 ? 0.5 + 0.5 * cj : cj)));
+      }
+      rgb[i] = v;
+    }
+    for (int i = 0; i < 256; ++i)
+      lab[i] = lab_of(static_cast<int>(rgb[i] >> 16), static_cast<int>(rgb[i] >> 8 & 0xFF),
+                      static_cast<int>(rgb[i] & 0xFF));
+  }
+};
+
+// The index of the palette colour nearest to c (a page colour, 0xBBGGRR).
+int aci_of(std::uint32_t c) {
+  static const AciPalette pal;
+  const Lab q = lab_of(red_of(c), green_of(c), blue_of(c));
+  int best = 7;
+  double dist = -1;
+  for (int i = 1; i < 256; ++i) {
+    const Lab& p = pal.lab[i];
+    double d = (p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b);
+    if (dist < 0 || d < dist) {
+      dist = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+// A text as a TEXT's value: the code points the screen shows (no control
+// character, so no line end, is left), in UTF-8, kept from what the readers
+// would make of them. Both readers take "%%" as the start of a code
+// (LibreOffice: %%d, %%p, %%c, %%u, %%o, %%% and %%nnn; ezdxf: %%d, %%p,
+// %%c, %%k, %%o, %%u in either case, and drops a "%%" that ends the text)
+// and no escape of a percent sign reads alike in both: a word joiner
+// (U+2060, no width, no glyph) goes between two percent signs, so that no
+// "%%" is left. LibreOffice decodes \U+xxxx: a word joiner goes after a
+// backslash before a U. ezdxf takes a caret and the character after it for
+// a control character (caret notation), and drops a caret that ends the
+// text: a caret is written with U+009E after it, which ezdxf reads with the
+// caret as a caret and LibreOffice shows as nothing, and a word joiner
+// follows it at the end.
+std::string dxf_text(std::u32string_view t) {
+  std::u32string out;
+  out.reserve(t.size() + 8);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char32_t c = t[i], next = i + 1 < t.size() ? t[i + 1] : 0;
+    out += c;
+    if (c == U'%' && next == U'%') out += U'\u2060';
+    if (c == U'\\' && next == U'U') out += U'\u2060';
+    if (c == U'^') {
+      out += U'\u009E';
+      if (next == 0) out += U'\u2060';
+    }
+  }
+  return text_model::to_utf8(out);
+}
+
+// The file names of the faces of the screen's texts, which are the text
+// styles' fonts: "DejaVuSansMono-Bold.ttf" for DejaVu Sans Mono Bold.
+std::string face_file(const QFont& f) {
+  const QFontInfo info(f);
+  QString name = info.family().remove(' ');
+  const QString style = info.styleName().remove(' ');
+  if (!style.isEmpty() && style != QStringLiteral("Book") && style != QStringLiteral("Regular"))
+    name += '-' + style;
+  return name.toStdString() + ".ttf";
+}
+
+// How a text is sized and where it starts. LibreOffice draws every DXF
+// text in its own face (DejaVu Sans here) with the text height as the
+// face's size, whatever the style or the width factor say; readers of the
+// format (ezdxf, CAD programs) draw it in the style's face with the height
+// as the height of its capitals, stretched by the width factor. The height
+// is chosen so that LibreOffice draws the text as long as the screen does,
+// and the width factor so that the others do too.
+struct DxfTextSize {
+  double height = 1, width_factor = 1, baseline = 0;
+};
+
+DxfTextSize dxf_text_size(const TextLayout& t) {
+  DxfTextSize z;
+  const double size = 100.0;  // the pixel size at which the faces are measured
+  QFont sans(QStringLiteral("DejaVu Sans"));
+  sans.setPixelSize(static_cast<int>(size));
+  const QFontMetricsF sm(sans);
+  const double sans_em = sm.horizontalAdvance(t.text) / size;
+  QFont face = t.font;
+  face.setStretch(QFont::Unstretched);
+  face.setPixelSize(static_cast<int>(size));
+  const QFontMetricsF fm(face);
+  const double face_em = fm.horizontalAdvance(t.text) / size, cap = fm.capHeight() / size;
+  const QFontMetricsF screen(t.font);
+  z.height = sans_em > 0 && t.length > 0 ? t.length / sans_em : screen.capHeight();
+  if (!(z.height > 0)) z.height = 1;
+  if (face_em > 0 && cap > 0 && t.length > 0)
+    z.width_factor = t.length * cap / (z.height * face_em);
+  // LibreOffice starts the text on its base line at the first point: the
+  // middle of its letters' height is to be on the anchor.
+  z.baseline = (sm.ascent() - sm.descent()) / 2 / size * z.height;
+  return z;
+}
+
+// The groups of the drawing onto the file.
+class DxfOut {
+ public:
+  DxfOut(std::ostream& f, float page_h) : o_(f), h_(page_h) {}
+  void group(int code, std::string_view v) { o_ << code << '\n' << v << '\n'; }
+  void integer(int code, long v) {
+    o_ << code << '\n';
+    o_.integer(v) << '\n';
+  }
+  void real(int code, double v) {
+    o_ << code << '\n';
+    o_.num(v, 4) << '\n';
+  }
+  // A page position: x, and y turned upwards, in whole units (a tenth of
+  // a pixel of the screen).
+  void point(int code, GPoint p) {
+    o_ << code << '\n';
+    o_.integer(whole(p.x)) << '\n' << code + 10 << '\n';
+    o_.integer(whole(h_ - p.y)) << '\n';
+  }
+  // An offset from a block's base point.
+  void offset(int code, GPoint d) { point(code, {d.x, h_ + d.y}); }
+  // The start of an entity: its type, layer and colours; with the subclass
+  // marker of its own groups for the entities release 12 lacks.
+  void entity(const char* type, std::uint32_t colour, const char* subclass = nullptr) {
+    // The last colour's index is kept: runs of entities share colours.
+    if (colour != colour_ || index_ == 0) {
+      colour_ = colour;
+      index_ = aci_of(colour);
+    }
+    group(0, type);
+    if (subclass) group(100, "AcDbEntity");
+    group(8, "0");
+    integer(62, index_);
+    // The true colour, 0xRRGGBB.
+    integer(420, static_cast<long>(red_of(colour)) << 16 | green_of(colour) << 8 | blue_of(colour));
+    if (subclass) group(100, subclass);
+  }
+  // A light polyline of the line's width.
+  void polyline(const std::vector<GPoint>& pts, bool closed, float width, std::uint32_t c,
+                bool offsets = false) {
+    entity("LWPOLYLINE", c, "AcDbPolyline");
+    integer(90, static_cast<long>(pts.size()));
+    integer(70, closed ? 1 : 0);
+    if (width > 0.f) real(43, width);
+    for (const GPoint& q : pts) offsets ? offset(10, q) : point(10, q);
+  }
+  // A filled area: a SOLID when it is a triangle or a convex
+  // quadrilateral, else a solid HATCH of its outline (even-odd).
+  void fill(const std::vector<GPoint>& pts, std::uint32_t c, bool offsets = false) {
+    if (pts.size() < 3) return;
+    if (convex_solid(pts)) {
+      // A SOLID's third and fourth corners are taken crosswise.
+      const GPoint& d = pts.size() == 4 ? pts[3] : pts[2];
+      entity("SOLID", c);
+      for (auto [code, q] : {std::pair{10, pts[0]}, {11, pts[1]}, {12, d}, {13, pts[2]}})
+        offsets ? offset(code, q) : point(code, q);
+      return;
+    }
+    entity("HATCH", c, "AcDbHatch");
+    for (int code : {10, 20, 30, 210, 220}) integer(code, 0);
+    integer(230, 1);
+    group(2, "SOLID");
+    integer(70, 1);  // solid fill
+    integer(71, 0);  // not associative
+    integer(91, 1);  // one boundary path
+    integer(92, 2);  // a polyline
+    integer(72, 0);  // without bulges
+    integer(73, 1);  // closed
+    integer(93, static_cast<long>(pts.size()));
+    for (const GPoint& q : pts) offsets ? offset(10, q) : point(10, q);
+    integer(97, 0);
+    integer(75, 0);  // odd parity
+    integer(76, 1);
+    integer(98, 0);
+  }
+  void solid_rect(GPoint a, GPoint b, std::uint32_t c) { fill({a, {b.x, a.y}, b, {a.x, b.y}}, c); }
+  // A block at a point, on the layer 0 that an entity without one is on.
+  void insert(const std::string& block, GPoint at) {
+    group(0, "INSERT");
+    group(2, block);
+    point(10, at);
+  }
+  bool finish() { return o_.flush(); }
+
+ private:
+  static long whole(float v) {
+    return std::isfinite(v) ? std::lround(std::clamp(v, -1e9f, 1e9f)) : 0;
+  }
+  // Whether the points are a triangle or a convex quadrilateral, in either
+  // turning sense.
+  static bool convex_solid(const std::vector<GPoint>& pts) {
+    if (pts.size() != 3 && pts.size() != 4) return false;
+    int sign = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const GPoint &a = pts[i], &b = pts[(i + 1) % pts.size()], &c = pts[(i + 2) % pts.size()];
+      const double z = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - b.y) -
+                       (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - b.x);
+      const int s = z > 0 ? 1 : z < 0 ? -1 : 0;
+      if (s == 0) return false;
+      if (sign != 0 && s != sign) return false;
+      sign = s;
+    }
+    return true;
+  }
+  vector::StreamOut o_;
+  float h_;
+  std::uint32_t colour_ = 0;
+  int index_ = 0;
+};
+
+// A kind of mark: its symbol, size, fill and colour, one block each.
+using MarkKind = std::tuple<int, float, bool, std::uint32_t>;
+MarkKind mark_kind(const Primitive& p) {
+  return {p.marker, p.marker_size, p.fill == FillSolid, p.colour};
+}
+
+// The entities of one mark around its block's base point.
+void mark_block(DxfOut& d, const Primitive& p) {
+  const float r = p.marker_size / 2;
+  const MarkShape m = mark_shape(p.marker, r);
+  const bool solid = p.fill == FillSolid;
+  // A circle within a fifth of a pixel of the screen (the page is ten
+  // times its size): LibreOffice draws each mark as a polygon of its own,
+  // and the more sides, the longer it takes over the marks of a series.
+  const std::vector<GPoint> outline = m.kind == MarkShape::Circle ? circle_outline(r, 2.f) : m.pts;
+  if (m.kind == MarkShape::Strokes) {
+    for (std::size_t i = 0; i + 1 < m.pts.size(); i += 2)
+      d.polyline({m.pts[i], m.pts[i + 1]}, false, p.line_width, p.colour, true);
+  } else if (solid) {
+    d.fill(outline, p.colour, true);
+  } else {
+    d.polyline(outline, true, p.line_width, p.colour, true);
+  }
+}
+
+// The DXF entities of the walk.
+class DxfSink : public VectorSink {
+ public:
+  DxfSink(DxfOut& d, const std::map<MarkKind, std::string>& blocks,
+          const std::map<std::string, std::string>& styles)
+      : d_(d), blocks_(blocks), styles_(styles) {}
+  void clear(GPoint a, GPoint b, const Primitive& p) override { d_.solid_rect(a, b, p.colour); }
+  void line_style(const Primitive&) override {}
+  void lines(const std::vector<GPoint>& pts, const Primitive& p) override {
+    d_.polyline(pts, false, p.line_width, p.colour);
+  }
+  void polygon(const std::vector<GPoint>& pts, bool solid, const Primitive& p) override {
+    if (solid) {
+      d_.fill(pts, p.colour);
+    } else {
+      d_.polyline(pts, true, p.line_width, p.colour);
+    }
+  }
+  void rect(GPoint a, GPoint b, bool solid, const Primitive& p) override {
+    polygon({a, {b.x, a.y}, b, {a.x, b.y}}, solid, p);
+  }
+  void ellipse(GPoint a, GPoint b, bool solid, const Primitive& p) override {
+    std::vector<GPoint> pts = ellipse_points(a, b, 0.f, 360.f, false);
+    pts.pop_back();  // the first point again
+    polygon(pts, solid, p);
+  }
+  // The alignment point is the anchor, the middle of the text's height; the
+  // first point is where the text's base line starts for LibreOffice, which
+  // leaves the alignment aside.
+  void text(const Primitive& p) override {
+    const TextLayout t = text_layout(p);
+    const DxfTextSize z = dxf_text_size(t);
+    d_.entity("TEXT", p.colour);
+    d_.point(10, text_point(p, t.start, -z.baseline));
+    d_.real(40, z.height);
+    d_.group(1, dxf_text(text_model::shown(p.text)));
+    if (p.angle != 0.f) d_.real(50, p.angle);
+    if (std::fabs(z.width_factor - 1) > 1e-4) d_.real(41, z.width_factor);
+    d_.group(7, styles_.at(face_file(t.font)));
+    d_.integer(72, p.align == 1 ? 1 : p.align == 2 ? 2 : 0);
+    d_.point(11, p.pts[0]);
+    d_.integer(73, 2);
+  }
+  void marks(const std::vector<GPoint>& at, float, const Primitive& p) override {
+    const std::string& block = blocks_.at(mark_kind(p));
+    for (const GPoint& q : at) d_.insert(block, q);
+  }
+
+ private:
+  DxfOut& d_;
+  const std::map<MarkKind, std::string>& blocks_;
+  const std::map<std::string, std::string>& styles_;
+};
+
+}  // namespace
+
+bool write_dxf(const Picture& page, std::ostream& f) {
+  // The text styles (one per face of the page's texts) and the blocks of
+  // the marks (one per kind), named in the order of first use.
+  std::map<std::string, std::string> styles;
+  std::map<MarkKind, std::string> blocks;
+  std::vector<const Primitive*> block_marks;
+  for (const Primitive& p : page.prims) {
+    if (p.xor_mode || p.pts.empty()) continue;
+    if (p.type == PrimType::Text && !p.text.empty()) {
+      const std::string face = face_file(text_layout(p).font);
+      if (!styles.count(face)) styles.emplace(face, "S" + std::to_string(styles.size() + 1));
+    } else if (p.type == PrimType::Marker && p.marker != 0 && !blocks.count(mark_kind(p))) {
+      blocks.emplace(mark_kind(p), "M" + std::to_string(blocks.size() + 1));
+      block_marks.push_back(&p);
+    }
+  }
+  // The handles of the style table and its entries, and the next free one.
+  auto hex = [](std::size_t v) {
+    char b[20];
+    std::snprintf(b, sizeof b, "%zX", v);
+    return std::string(b);
+  };
+  const float w = static_cast<float>(page.width), h = static_cast<float>(page.height);
+  DxfOut d(f, h);
+  auto groups = [&d](std::initializer_list<std::pair<int, std::string_view>> list) {
+    for (const auto& [code, value] : list) d.group(code, value);
+  };
+  groups({{0, "SECTION"},
+          {2, "HEADER"},
+          {9, "$ACADVER"},
+          {1, "AC1021"},
+          {9, "$DWGCODEPAGE"},
+          {3, "ANSI_1252"},
+          {9, "$INSBASE"}});
+  d.point(10, {0, h});
+  d.group(9, "$EXTMIN");
+  d.point(10, {0, h});
+  d.group(9, "$EXTMAX");
+  d.point(10, {w, 0});
+  const std::string seed = hex(0x10 + styles.size());
+  groups({{9, "$HANDSEED"},
+          {5, seed},
+          {0, "ENDSEC"},
+          {0, "SECTION"},
+          {2, "TABLES"},
+          {0, "TABLE"},
+          {2, "STYLE"},
+          {5, "F"},
+          {100, "AcDbSymbolTable"}});
+  d.integer(70, static_cast<long>(styles.size()));
+  std::size_t handle = 0x10;
+  for (const auto& [face, name] : styles) {
+    const std::string own = hex(handle++);
+    groups({{0, "STYLE"},
+            {5, own},
+            {100, "AcDbSymbolTableRecord"},
+            {100, "AcDbTextStyleTableRecord"},
+            {2, name},
+            {70, "0"},
+            {40, "0"},
+            {41, "1"},
+            {50, "0"},
+            {71, "0"},
+            {42, "1"},
+            {3, face},
+            {4, ""}});
+  }
+  groups({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
+  for (const Primitive* p : block_marks) {
+    const std::string& name = blocks.at(mark_kind(*p));
+    groups({{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}});
+    d.offset(10, {0, 0});
+    d.group(3, name);
+    mark_block(d, *p);
+    groups({{0, "ENDBLK"}, {8, "0"}});
+  }
+  groups({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+  DxfSink sink(d, blocks, styles);
+  walk_vector_page(page, sink);
+  groups({{0, "ENDSEC"}, {0, "EOF"}});
+  return d.finish();
+}
+
+}  // namespace ui::detail
