@@ -161,10 +161,17 @@ num list_real(std::string_view t, T& out) {
     if (!is_digit(*p) && *p != '.' && *p != '+' && *p != '-' && *p != 'e' && *p != 'E' &&
         *p != 'd' && *p != 'D' && *p != 'q' && *p != 'Q')
       return num::bad;
+  // A digit of the mantissa, before the exponent: its letter E, D or Q, or
+  // a sign after the first character. "+", ".", "-.", "e5", "-e5", "--5",
+  // ".-5" and "q2" are no numbers here.
+  const char* p = t.data();
+  if (p < e && (*p == '+' || *p == '-')) ++p;
   bool digit = false;
-  for (const char* p = t.data(); p < e && *p != 'e' && *p != 'E' && *p != 'd' && *p != 'D'; ++p)
+  for (; p < e && *p != 'e' && *p != 'E' && *p != 'd' && *p != 'D' && *p != 'q' && *p != 'Q' &&
+         *p != '+' && *p != '-';
+       ++p)
     if (is_digit(*p)) digit = true;
-  if (!digit) return num::bad;  // "+", ".", "-." or "e5" are no numbers here
+  if (!digit) return num::bad;
   return parse_real(t.data(), e, 0, false, out);
 }
 

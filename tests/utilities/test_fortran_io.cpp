@@ -181,6 +181,11 @@ TEST(FortranIoRead, ListDirectedReals) {
       {"1.5x 2 3", false, -1, -1, -1},
       {"+-1 2 3", false, -1, -1, -1},
       {"- 2 3", false, -1, -1, -1},
+      // A second sign or an exponent letter with no mantissa digit before it.
+      {"--5 2 3", false, -1, -1, -1},
+      {"-.-5 2 3", false, -1, -1, -1},
+      {"1 q5 3", false, 1.0f, -1, -1},
+      {"1.5-3 -5-3 5", true, 1.5e-3f, -5e-3f, 5.0f},
   };
   for (const auto& c : cases) {
     float a = -1, b = -1, d = -1;
