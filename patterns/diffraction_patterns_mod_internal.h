@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,6 +22,13 @@ namespace diffraction_patterns_mod::detail {
 // with constant binning, a 2theta scan of a constant-wavelength instrument;
 // false for time-of-flight banks (RALF and ALT data).
 inline thread_local bool gsas_constant_wavelength = false;
+
+// Whether v lies below lo, the least value a reader raises it to: true for
+// a finite v only, so that an infinity or NaN stays as read and the file is
+// refused for it, whatever its sign.
+inline bool finite_below(float v, float lo) {
+  return v < lo && v >= -std::numeric_limits<float>::max();
+}
 
 // Sets the error state with message, cut to the message length.
 void set_error(std::string_view message);
@@ -590,6 +598,9 @@ bool utf16_text(std::string_view head);
 // With fresh_calc, ycalc and bgr are known to hold the zeros of their
 // allocation and are not looked at (looking would give them memory).
 bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc = false);
+// The error state of a value that is not finite in the file name: in its
+// header (point 0), or at a point (1-based).
+void set_nonfinite_error(const std::string& name, int point);
 
 // True when the unit's file cannot hold n points when every byte holds at
 // most per_byte of them: such a count is refused before anything is

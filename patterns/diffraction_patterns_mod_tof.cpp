@@ -337,7 +337,7 @@ bool read_bank(Unit& unit, typebas& p, long long lines, float scale, bool ralf) 
   // The values of one data line: false when they end the bank (a zero line)
   // or the bank is refused.
   const auto take = [&](float x, float y, float s) {
-    if (std::fabs(x) < 0.1f && y < 0.1f && s < 0.1f) return false;
+    if (std::fabs(x) < 0.1f && finite_below(y, 0.1f) && finite_below(s, 0.1f)) return false;
     // A bank longer than its record is refused, never stored past it.
     if (i >= cap) {
       set_error(" Error in Intensity file, a bank holds more points than its pattern !");
@@ -350,7 +350,7 @@ bool read_bank(Unit& unit, typebas& p, long long lines, float scale, bool ralf) 
     p.sigma[i] = v * v;
     varsum += p.sigma[i];
     if (p.sigma[i] < 0.1f) p.sigma[i] = scale;
-    if (p.y[i] < 0.1f) {
+    if (finite_below(p.y[i], 0.1f)) {
       p.y[i] = 0.1f;
       p.sigma[i] = scale;
     }

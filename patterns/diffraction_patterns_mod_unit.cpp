@@ -315,17 +315,24 @@ void mark_finite(const typebas& pat, bool x, bool y, bool sigma, bool calc) {
 
 void forget_finite() { finite_mark = {}; }
 
+void set_nonfinite_error(const std::string& name, int point) {
+  if (point == 0)
+    set_error(cut(" Not a finite number in the header of the file: " + name, mess_len));
+  else
+    set_error(cut(" Not a finite number (point " + std::to_string(point) + ") in the file: " + name,
+                  mess_len));
+}
+
 bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc) {
   if (!std::isfinite(pat.xmin) || !std::isfinite(pat.xmax) || !std::isfinite(pat.step)) {
     forget_finite();
-    set_error(cut(" Not a finite number in the header of the file: " + name, mess_len));
+    set_nonfinite_error(name, 0);
     return true;
   }
   const int point = first_nonfinite(pat, !fresh_calc, true);
   forget_finite();
   if (point == 0) return false;
-  set_error(cut(" Not a finite number (point " + std::to_string(point) + ") in the file: " + name,
-                mess_len));
+  set_nonfinite_error(name, point);
   return true;
 }
 
