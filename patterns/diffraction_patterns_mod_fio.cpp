@@ -578,7 +578,7 @@ Rd list_read_reals(Unit& unit, float* out, int n) {
   const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
   const std::size_t start = unit.tell();
   fast_reals fast(out, count);
-  if (fast.lines(unit)) return Rd::ok;
+  if (!exact_reading && fast.lines(unit)) return Rd::ok;
   // The end of the file, or a form the fast path does not take: the full
   // reader reads the statement from its first line, so that its result and
   // its status are the full reader's.
@@ -592,7 +592,7 @@ Rd list_read_reals(Unit& unit, std::vector<float>& out, int n) {
   out.clear();
   out.reserve(count);
   fast_reals fast(out, count);
-  const bool done = fast.lines(unit);
+  const bool done = !exact_reading && fast.lines(unit);
   // (Every value was written, or the rest is zeros, as the full reader
   // below finds them.)
   out.resize(count);
@@ -615,6 +615,7 @@ namespace {
 
 Rd list_read_reals(std::string_view text, float* out, int n) {
   const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
+  if (exact_reading) return status(fortran_io::read_list(text, std::span<float>(out, count)));
   // The few values of a data line of columns.
   if (count >= 1 && count <= 8 && text.size() >= 16 && text.size() <= 64 &&
       few_plain_reals(text, out, count))

@@ -23,6 +23,12 @@ namespace diffraction_patterns_mod::detail {
 // false for time-of-flight banks (RALF and ALT data).
 inline thread_local bool gsas_constant_wavelength = false;
 
+// Set, the readers take every value record by record through the
+// list-directed and formatted readers of fortran_io: no block path and no
+// fast number path. This is the reading the fast paths are held to, value
+// for value (the tests and the fuzzers read each file both ways).
+inline thread_local bool exact_reading = false;
+
 // Whether v lies below lo, the least value a reader raises it to: true for
 // a finite v only, so that an infinity or NaN stays as read and the file is
 // refused for it, whatever its sign.

@@ -144,7 +144,7 @@ int count_bank_lines(Unit& unit, std::vector<long long>& lines) {
   };
   std::string_view line;
   for (;;) {
-    const std::string_view rest = unit.piece_rest();
+    const std::string_view rest = exact_reading ? std::string_view() : unit.piece_rest();
     if (rest.size() >= 4096) {
       const char* const b = rest.data();
       std::size_t size = rest.size();
@@ -230,6 +230,7 @@ bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
 template <class Take>
 std::size_t take_xys_lines(Unit& unit, std::size_t max_lines, const Take& take, bool& stopped) {
   stopped = false;
+  if (exact_reading) return 0;
 #if defined(__SSE2__)
   const std::string_view rest = unit.piece_rest();
   const char* p = rest.data();

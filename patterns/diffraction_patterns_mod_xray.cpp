@@ -418,18 +418,19 @@ bool separated_line(std::string_view line, char sep, bool theta, std::vector<flo
 // What a data line of blank-separated words gives.
 enum class WordLine { more, end, error };
 
-// A data line of blank-separated words read word by word: every value
-// read before one that is not a number is kept, and such a value ends the
-// data.
+// A data line of blank-separated words read as one list-directed read of
+// as many values as it has words (the angle first in the 2theta modes):
+// a null value or the values a slash leaves unread are 0. Every value read
+// before one that is not a number is kept, and such a value ends the data.
 WordLine word_line(Unit& unit, std::string_view line, bool theta, std::vector<float>& ys) {
-  const std::vector<std::string> w = words(line);
-  if (w.empty())
+  const std::size_t nv = words(line).size();
+  if (nv == 0)
     // Blank lines that end the file end the data.
     return only_blank_left(unit) ? WordLine::end : WordLine::error;
-  const std::size_t nv = w.size();
-  float vals[30];
+  float vals[30] = {};
+  fortran_io::list_reader r(line);
   std::size_t good = 0;
-  while (good < nv && list_read(w[good], {&vals[good]}) == Rd::ok) ++good;
+  while (good < nv && r.get(vals[good])) ++good;
   for (std::size_t i = theta ? 1 : 0; i < good; ++i) ys.push_back(vals[i]);
   return good < nv ? WordLine::end : WordLine::more;
 }
@@ -498,8 +499,8 @@ void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
       const std::uint64_t count = in_line & ~((angle << 1) | 1u);
       const unsigned n = len - t - 1;
       if (t == 0 || t >= len || ((line_digits | angle_points) & angle) != angle ||
-          (angle_points & (angle_points - 1)) != 0 || (line_digits & angle) == 0 || n > 8 ||
-          (line_digits & count) != count) {
+          (angle_points & (angle_points - 1)) != 0 || (line_digits & angle) == 0 || n == 0 ||
+          n > 8 || (line_digits & count) != count) {
         other = true;
         break;
       }
@@ -526,17 +527,18 @@ void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
 // The intensities of the data lines into ys, to the end of the data.
 // false, with the error state set, for a line of no words.
 bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys) {
+  const bool fast = !exact_reading;
   std::string_view line;
   for (;;) {
-    if (sep != 0 && theta) take_two_field_lines(unit, sep, ys);
+    if (fast && sep != 0 && theta) take_two_field_lines(unit, sep, ys);
     if (!unit.next(line)) break;
     line = line.substr(0, 132);
     if (sep != 0) {
-      if (plain_fields(line, sep, theta, ys)) continue;
+      if (fast && plain_fields(line, sep, theta, ys)) continue;
       if (!separated_line(line, sep, theta, ys)) break;
       continue;
     }
-    if (plain_words(line, theta, ys)) continue;
+    if (fast && plain_words(line, theta, ys)) continue;
     const WordLine w = word_line(unit, line, theta, ys);
     if (w == WordLine::error) {
       set_error(socabim_instr_mess);

@@ -685,7 +685,8 @@ void read_xrdml_document(Unit& unit, typebas& pat) {
 void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
   pat.sample_temp = pat.setpoint_temp = pat.monitor = 0.0f;
   init_err_diffpatt();
-  if (!detail::read_xrdml_streamed(unit, pat)) detail::read_xrdml_document(unit, pat);
+  if (detail::exact_reading || !detail::read_xrdml_streamed(unit, pat))
+    detail::read_xrdml_document(unit, pat);
 }
 
 }  // namespace diffraction_patterns_mod
