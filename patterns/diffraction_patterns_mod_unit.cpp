@@ -63,7 +63,7 @@ bool Unit::fetch_more(std::string_view& line) {
       wend_ = e;
       break;
     }
-    const char* const end = line_end(b, e);
+    const char* const end = byte_masks::line_end(b, e);
     const bool more = end == e || (*end == '\r' && end + 1 == e);
     if (static_cast<std::size_t>(end - b) > bound - std::min(bound, carry_.size())) {
       // A record longer than the bound: the file is refused (overrun).
