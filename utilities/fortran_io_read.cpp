@@ -124,13 +124,16 @@ num parse_real(const char* b, const char* e, int implied, bool skip_blanks, T& o
     return num::ok;
   }
   long long scale = expo + dropped - (point ? frac : implied);
+  // The value is 0.d1..dn times 10^(n + scale): at least 1, and so beyond
+  // the range only above it, when n + scale is above 0.
+  const bool at_least_one = n + scale > 0;
   buf[n++] = 'e';
   auto r = std::to_chars(buf + n, buf + sizeof buf, scale);
   n = static_cast<int>(r.ptr - buf);
   T v{};
   auto fr = std::from_chars(buf, buf + n, v);
   if (fr.ec == std::errc::result_out_of_range) {
-    v = scale > 0 ? std::numeric_limits<T>::infinity() : T(0);
+    v = at_least_one ? std::numeric_limits<T>::infinity() : T(0);
   } else if (fr.ec != std::errc()) {
     return num::bad;
   }
