@@ -340,7 +340,7 @@ class fast_reals {
       std::uint64_t starts = ~sep & ((sep << 1) | before) & mine;
       before = sep >> 55 & 1;
       // The eight bytes from every start of the piece are in the line.
-      const bool loads = e - piece >= 64;
+      const bool loads = e - piece >= 72;
       for (; starts; starts &= starts - 1) {
         const auto i = static_cast<unsigned>(__builtin_ctzll(starts));
         const char* const p = piece + i;
