@@ -95,31 +95,6 @@ constexpr unsigned list_classes = byte_masks::blanks | byte_masks::separators |
   return true;
 }
 
-// A word of a number of at most eight bytes, its digits' values moved to
-// the top of d with zeros below them (the first digit in the lowest byte
-// of its own, as "00001234" would be); d all ones for a longer word.
-struct DigitWord {
-  std::uint64_t d;
-  unsigned len;
-};
-
-// A word of digits with one point among or around them (not the point
-// alone), as short_word_value takes it: the point taken out of w, the
-// digits before it moved up in its place, and f the digits after it (0 for
-// a word of digits only). false for any other word.
-[[gnu::always_inline]] inline bool take_point(DigitWord& w, unsigned& f) {
-  f = 0;
-  if (w.len > 8) return false;
-  const std::uint64_t nd = word8::nondigit_values(w.d);
-  if (nd == 0) return true;
-  const unsigned q = static_cast<unsigned>(std::countr_zero(nd)) / 8;
-  if ((nd & (nd - 1)) != 0 || ((w.d >> (8 * q)) & 0xFF) != ('.' ^ '0') || w.len == 1) return false;
-  const std::uint64_t below = (std::uint64_t{1} << (8 * q)) - 1;
-  w.d = ((w.d & below) << 8) | (w.d & ~(below | (std::uint64_t{0xFF} << (8 * q))));
-  f = 7 - q;
-  return true;
-}
-
 // The fast path of a list-directed read of reals: plain numbers separated
 // by blanks, tabs or single commas (plain_number). Anything else (a null
 // value, a repeat count, a slash, a quote, an exponent letter D or Q, a

@@ -458,8 +458,16 @@ void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
   const char* last = nullptr;  // the start of the last line taken
   const char* base = b;        // the start of the piece ls counts from
   std::size_t lines = 0;
-  float batch[256];
+  // The counts' digits (their values at the top of a word, as word8::join
+  // takes them), joined four at a time into the batch.
+  std::uint64_t counts[256];
+  float batch[std::size(counts)];
   std::size_t k = 0;
+  const auto flush = [&] {
+    word8::join_into(counts, nullptr, batch, k);
+    ys.insert(ys.end(), batch, batch + k);
+    k = 0;
+  };
   // The start of the line to come, from the start of the piece looked at
   // (below 0: in the piece before, whose masks are prev).
   int ls = 0;
@@ -471,10 +479,7 @@ void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
     for (std::size_t j = 0; !other && 64 * j < static_cast<std::size_t>(w.end() - at); ++j) {
       const char* const piece = at + 64 * j;
       const Masks& cur = w.piece(j);
-      if (k > std::size(batch) - 64) {
-        ys.insert(ys.end(), batch, batch + k);
-        k = 0;
-      }
+      if (k > std::size(counts) - 64) flush();
       // A '\r' followed by a '\n' (that of byte 63 in the next piece) ends
       // one line with both; the line ends before the line's start (a '\n'
       // of the piece before's "\r\n") are none.
@@ -486,6 +491,11 @@ void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
         const auto le = static_cast<int>(__builtin_ctzll(ends));
         ends &= ends - 1;
         const auto len = static_cast<unsigned>(le - ls);
+        // (A line begun in the piece before may be longer than 64 bytes.)
+        if (len > 63) {
+          other = true;
+          break;
+        }
         // The masks of the line from its start on.
         std::uint64_t seps, digits, points;
         if (ls >= 0) {
@@ -507,15 +517,14 @@ void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
         const std::uint64_t count = in_line & ~((angle << 1) | 1u);
         const unsigned n = len - t - 1;
         // (n - 1 above 7: no count, or more than eight digits.)
-        if (len > 63 || t == 0 || t >= len || ((line_digits | angle_points) & angle) != angle ||
+        if (t == 0 || t >= len || ((line_digits | angle_points) & angle) != angle ||
             (angle_points & (angle_points - 1)) != 0 || (line_digits & angle) == 0 || n - 1 > 7 ||
             (line_digits & count) != count) {
           other = true;
           break;
         }
         const char* const start = piece + ls;
-        // (A whole number of eight digits at most: as decimal_value gives it.)
-        batch[k++] = static_cast<float>(word8::digits_value(word8::load(start + t + 1), n));
+        counts[k++] = (word8::load(start + t + 1) ^ 0x3030303030303030u) << (8 * (8 - n));
         last = start;
         ++lines;
         ls = le + 1 + static_cast<int>((crlf >> le) & 1u);
@@ -532,7 +541,7 @@ void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
       prev = cur;
     }
   }
-  ys.insert(ys.end(), batch, batch + k);
+  flush();
   if (lines > 0) {
     std::size_t last_len = 0;
     while (last[last_len] != '\n' && last[last_len] != '\r') ++last_len;

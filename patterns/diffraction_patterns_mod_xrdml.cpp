@@ -74,7 +74,21 @@ class Numbers {
     // whose end would otherwise be stored and loaded again for each value.
     float batch[256];
     std::size_t k = 0;
+    // The last jn places of the batch wait for the words of digits in jd
+    // (their values at the top of a word, as word8::join takes them), joined
+    // four at a time.
+    std::uint64_t jd[std::size(batch)];
+    std::size_t jn = 0;
+    const auto join = [&](std::uint64_t w, unsigned n) {
+      jd[jn++] = (w ^ 0x3030303030303030u) << (8 * (8 - n));
+      ++k;
+    };
+    const auto settle = [&] {
+      if (jn > 0) word8::join_into(jd, nullptr, batch + k - jn, jn);
+      jn = 0;
+    };
     const auto flush = [&] {
+      settle();
       out_.insert(out_.end(), batch, batch + k);
       k = 0;
     };
@@ -98,6 +112,7 @@ class Numbers {
     const auto word = [&](const char*& w) __attribute__((noinline)) {
       std::uint32_t m = 0;
       const std::size_t digits = e - w >= 8 ? eight_digits(w, m) : 0;
+      settle();
       if (digits >= 1 && digits <= 7 && separator(w[digits])) {
         batch[k++] = static_cast<float>(m);
         w += digits;
@@ -156,7 +171,7 @@ class Numbers {
               static_cast<unsigned>(std::countr_zero((blanks >> s) | (std::uint64_t{1} << 63)));
           if (n <= 7 &&
               (plain || (s <= last_load && ((others >> s) & ((std::uint64_t{1} << n) - 1)) == 0))) {
-            batch[k++] = static_cast<float>(digits_value(p + s, n));
+            join(word8::load(p + s), n);
             continue;
           }
           if (s + n >= 64 && e - p >= 72) {
@@ -166,7 +181,7 @@ class Numbers {
             const std::uint64_t nd = word8::nondigits(w8);
             const unsigned m = nd ? static_cast<unsigned>(std::countr_zero(nd)) / 8 : 8;
             if (m >= 1 && m <= 7 && separator(p[s + m])) {
-              batch[k++] = static_cast<float>(word8::digits_value(w8, m));
+              join(w8, m);
               continue;
             }
           }
@@ -196,12 +211,6 @@ class Numbers {
     }
     flush();
     return true;
-  }
-
-  // The value of the n digits (1 .. 7) at p, of which the eight bytes from
-  // p are read.
-  static std::uint32_t digits_value(const char* p, unsigned n) {
-    return word8::digits_value(word8::load(p), n);
   }
 
   // The number of digits p[0 ..] starts with, up to eight, looked at in

@@ -155,8 +155,8 @@ void join_into(const std::uint64_t* d, const std::uint8_t* f, float* out, std::s
                                        _mm_madd_epi16(_mm_unpackhi_epi8(b, zero), by10));
     const __m128i q = _mm_packs_epi32(_mm_madd_epi16(pa, by100), _mm_madd_epi16(pb, by100));
     const __m128 v = _mm_cvtepi32_ps(_mm_madd_epi16(q, by10000));
-    std::uint32_t decimals;
-    std::memcpy(&decimals, f + k, sizeof decimals);
+    std::uint32_t decimals = 0;
+    if (f) std::memcpy(&decimals, f + k, sizeof decimals);
     if (decimals == 0) {
       _mm_storeu_ps(out + k, v);
     } else {
@@ -165,7 +165,7 @@ void join_into(const std::uint64_t* d, const std::uint8_t* f, float* out, std::s
     }
   }
 #endif
-  for (; k < n; ++k) out[k] = static_cast<float>(join(d[k])) / pow10[f[k]];
+  for (; k < n; ++k) out[k] = static_cast<float>(join(d[k])) / pow10[f ? f[k] : 0];
 }
 
 }  // namespace word8

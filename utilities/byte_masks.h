@@ -145,9 +145,9 @@ inline std::uint32_t digits_value(std::uint64_t w, unsigned n) {
 }
 
 // The values of n words of eight digits' values (as join takes them),
-// word k over 10^f[k] (f at most 8) into out[k]: the single-precision
-// quotient of the value and the power (the value itself for f 0), four
-// words at a time.
+// word k over 10^f[k] (f at most 8; none given: all 0) into out[k]: the
+// single-precision quotient of the value and the power (the value itself
+// for f 0), four words at a time.
 void join_into(const std::uint64_t* d, const std::uint8_t* f, float* out, std::size_t n);
 
 }  // namespace word8
