@@ -314,40 +314,53 @@ class fast_reals {
       const std::uint64_t sep = s.blanks | s.commas;
       std::uint64_t starts = ~sep & ((sep << 1) | before) & mine;
       before = sep >> 55 & 1;
-      // The eight bytes from every start of the piece are in the line.
-      const bool loads = e - piece >= 72;
-      for (; starts; starts &= starts - 1) {
-        const auto i = static_cast<unsigned>(__builtin_ctzll(starts));
-        const char* const p = piece + i;
-        // (The bits past the 64 bytes are none: a word that reaches them
-        // is longer than eight bytes.)
-        const auto len = static_cast<unsigned>(__builtin_ctzll((sep >> i) | (all << 63)));
-        bool joined = false;
-        if (len <= 8) {
-          const std::uint64_t x =
-              (loads || e - p >= 8 ? word8::load(p) : word8::at(p, e, b)) ^ 0x3030303030303030u;
-          DigitWord dw{x << (8 * (8 - len)), len};
-          unsigned f = 0;
-          if (take_point(dw, f)) {
-            jd[jn] = dw.d;
-            jf[jn] = static_cast<std::uint8_t>(f);
-            ++jn;
-            joined = true;
+      // The words of the piece, each from its start i: true to go on, false
+      // for a word the fast path does not take (*stop false) or once the
+      // statement has its values (*stop true). Sure: the eight bytes from
+      // every start are in the line, and the values of every word of the
+      // piece (at most 32) have their room before limit.
+      bool done = false;
+      const auto words = [&](auto sure) {
+        for (; starts; starts &= starts - 1) {
+          const auto i = static_cast<unsigned>(__builtin_ctzll(starts));
+          const char* const p = piece + i;
+          // (The bits past the 64 bytes are none: a word that reaches them
+          // is longer than eight bytes.)
+          const auto len = static_cast<unsigned>(__builtin_ctzll((sep >> i) | (all << 63)));
+          bool joined = false;
+          if (len <= 8) {
+            const std::uint64_t x =
+                (sure || e - p >= 8 ? word8::load(p) : word8::at(p, e, b)) ^ 0x3030303030303030u;
+            DigitWord dw{x << (8 * (8 - len)), len};
+            unsigned f = 0;
+            if (take_point(dw, f)) {
+              jd[jn] = dw.d;
+              jf[jn] = static_cast<std::uint8_t>(f);
+              ++jn;
+              joined = true;
+            }
+          }
+          if (!joined) {
+            // The words before it joined first: their places come before.
+            join();
+            if (!other_word<Lf>(p, e, b, i + len < 64 ? len : 64, *out)) return false;
+          }
+          if (++out == limit && !sure) {
+            join();
+            if (out == out_end) {
+              if constexpr (Lf) *last_at = p;
+              done = true;
+              return false;
+            }
           }
         }
-        if (!joined) {
-          // The words before it joined first: their places come before.
-          join();
-          if (!other_word<Lf>(p, e, b, i + len < 64 ? len : 64, *out)) return false;
-        }
-        if (++out == limit) {
-          join();
-          if (out == out_end) {
-            if constexpr (Lf) *last_at = p;
-            k_out = n_;
-            return true;
-          }
-        }
+        return true;
+      };
+      if (e - piece >= 72 && limit - out >= 32 ? !words(std::true_type{})
+                                               : !words(std::false_type{})) {
+        if (!done) return false;
+        k_out = n_;
+        return true;
       }
       if (last) break;
     }

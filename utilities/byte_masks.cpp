@@ -77,7 +77,16 @@ template <unsigned Which, bool Full>
     if constexpr ((Which & signs) != 0) sg |= (c == '+' || c == '-') ? bit : 0;
   }
 #endif
-  m = Masks{lf, cr, bl, se, di, pt, sg};
+  // Only the masks asked for: the others are not looked at.
+  if constexpr ((Which & line_ends) != 0) {
+    m.lf = lf;
+    m.cr = cr;
+  }
+  if constexpr ((Which & blanks) != 0) m.blanks = bl;
+  if constexpr ((Which & separators) != 0) m.separators = se;
+  if constexpr ((Which & digits) != 0) m.digits = di;
+  if constexpr ((Which & points) != 0) m.points = pt;
+  if constexpr ((Which & signs) != 0) m.signs = sg;
 }
 
 template <unsigned Which>

@@ -15,16 +15,18 @@
 
 namespace byte_masks {
 
-// The masks of one piece of 64 bytes; those not asked for are 0, and so are
-// the bits of the bytes past the end of the text.
+// The masks of one piece of 64 bytes; the bits of the bytes past the end of
+// the text are 0.
+// (No initial values: a window of them is not cleared before its pieces
+// are classified.)
 struct Masks {
-  std::uint64_t lf = 0;          // '\n'
-  std::uint64_t cr = 0;          // '\r'
-  std::uint64_t blanks = 0;      // ' ', '\t' (and the line ends, when asked)
-  std::uint64_t separators = 0;  // the separator byte asked for
-  std::uint64_t digits = 0;      // '0' .. '9'
-  std::uint64_t points = 0;      // '.'
-  std::uint64_t signs = 0;       // '+' and '-'
+  std::uint64_t lf;          // '\n'
+  std::uint64_t cr;          // '\r'
+  std::uint64_t blanks;      // ' ', '\t' (and the line ends, when asked)
+  std::uint64_t separators;  // the separator byte asked for
+  std::uint64_t digits;      // '0' .. '9'
+  std::uint64_t points;      // '.'
+  std::uint64_t signs;       // '+' and '-'
 };
 
 // What a reader asks for: a sum of these.
@@ -39,8 +41,9 @@ enum Class : unsigned {
 };
 
 // The masks of the pieces of [b, e) (piece k: the bytes from b + 64k) into
-// out[0 .. pieces(e - b) - 1], those of `which` (a sum of Class), the
-// separator being the byte sep. No byte outside [b, e) is read.
+// out[0 .. pieces(e - b) - 1], those of `which` (a sum of Class; the others
+// are left as they were), the separator being the byte sep. No byte outside
+// [b, e) is read.
 void classify(const char* b, const char* e, unsigned which, char sep, Masks* out);
 inline std::size_t pieces(std::size_t bytes) { return (bytes + 63) / 64; }
 
@@ -60,7 +63,7 @@ class Window {
   }
   const char* begin() const { return b_; }
   const char* end() const { return e_; }
-  // The 64 bits of mask M from byte p of the window on.
+  // The 64 bits of mask M (one asked for) from byte p of the window on.
   template <std::uint64_t Masks::*M>
   std::uint64_t bits(const char* p) const {
     const auto i = static_cast<std::size_t>(p - b_);
