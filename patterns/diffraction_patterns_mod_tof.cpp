@@ -263,7 +263,7 @@ std::size_t take_xys_lines(Unit& unit, std::size_t max_lines, const Take& take, 
     const std::size_t room = max_lines - taken;
     unsigned ls = 0;  // the start of the line in the 64 bytes
     while (ends && lines < room) {
-      const unsigned le = static_cast<unsigned>(std::countr_zero(ends));
+      const unsigned le = static_cast<unsigned>(__builtin_ctzll(ends));
       ends &= ends - 1;
       // The words that start in the line: exactly three.
       std::uint64_t starts =
@@ -275,9 +275,9 @@ std::size_t take_xys_lines(Unit& unit, std::size_t max_lines, const Take& take, 
           good = false;
           break;
         }
-        const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+        const unsigned i = static_cast<unsigned>(__builtin_ctzll(starts));
         starts &= starts - 1;
-        const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
+        const unsigned len = static_cast<unsigned>(__builtin_ctzll(sep >> i));
         const std::uint64_t word = word8::load(p + i);
         good = len <= 8 ? short_word_value(word, len, out[k])
                         : len == 9 &&

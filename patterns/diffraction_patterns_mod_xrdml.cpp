@@ -163,12 +163,12 @@ class Numbers {
       // bytes from any of its bytes are inside the text.
       const auto block_words = [&](auto plain) {
         while (starts) {
-          const unsigned s = static_cast<unsigned>(std::countr_zero(starts));
+          const unsigned s = static_cast<unsigned>(__builtin_ctzll(starts));
           starts &= starts - 1;
           // The word's length up to the next separator of the block (63
           // and more: none in it).
           const unsigned n =
-              static_cast<unsigned>(std::countr_zero((blanks >> s) | (std::uint64_t{1} << 63)));
+              static_cast<unsigned>(__builtin_ctzll((blanks >> s) | (std::uint64_t{1} << 63)));
           if (n <= 7 &&
               (plain || (s <= last_load && ((others >> s) & ((std::uint64_t{1} << n) - 1)) == 0))) {
             join(word8::load(p + s), n);
@@ -179,7 +179,7 @@ class Numbers {
             // at once.
             const std::uint64_t w8 = word8::load(p + s);
             const std::uint64_t nd = word8::nondigits(w8);
-            const unsigned m = nd ? static_cast<unsigned>(std::countr_zero(nd)) / 8 : 8;
+            const unsigned m = nd ? static_cast<unsigned>(__builtin_ctzll(nd)) / 8 : 8;
             if (m >= 1 && m <= 7 && separator(p[s + m])) {
               join(w8, m);
               continue;
