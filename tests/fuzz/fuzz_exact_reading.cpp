@@ -5,7 +5,6 @@
 // variance bit for bit, the ranges. FUZZ_KEYWORD names the format keyword
 // ("ISIS": the multi-bank reader, three banks of room for 64 points each)
 // and FUZZ_NAME the file name the data are written to.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,12 +20,7 @@ namespace dp = diffraction_patterns_mod;
 namespace {
 
 const std::string& path() {
-  static const std::string p = [] {
-    struct stat st {};
-    const bool shm = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode);
-    return std::string(shm ? "/dev/shm" : "/tmp") + "/tv_fuzz_exact_" + std::to_string(getpid()) +
-           "_" + FUZZ_NAME;
-  }();
+  static const std::string p = fuzz_input::file_path("tv_fuzz_exact_", FUZZ_NAME);
   return p;
 }
 

@@ -234,18 +234,22 @@ std::string file_text(const Reader& r, int lines, int at, int col, const Edge& e
 // what its record-by-record reading gives.
 void expect_no_value_invented(const Reader& r, const Edge& e, int k, int n, const Reading& got,
                               const std::string& path) {
+  // The data end at the value: no value is made up for it (and a file of
+  // no value is no pattern).
+  const auto data_end_there = [&] {
+    if (k == 0) {
+      EXPECT_TRUE(got.err);
+    } else {
+      ASSERT_FALSE(got.err) << got.mess;
+      EXPECT_EQ(got.npts, k);
+    }
+  };
   switch (e.kind) {
     case Kind::empty:
       if (r.empty_refused) {
         EXPECT_EQ(got.mess, r.bad_mess);
       } else if (r.empty_ends) {
-        // The data end at the line: no count is made up for it.
-        if (k == 0) {
-          EXPECT_TRUE(got.err);
-        } else {
-          ASSERT_FALSE(got.err) << got.mess;
-          EXPECT_EQ(got.npts, k);
-        }
+        data_end_there();
       } else {
         ASSERT_FALSE(got.err) << got.mess;
         EXPECT_EQ(got.npts, n - 1);
@@ -261,17 +265,10 @@ void expect_no_value_invented(const Reader& r, const Edge& e, int k, int n, cons
         EXPECT_EQ(got.yf[k + 1], r.zero_y);
       break;
     case Kind::sign:
-      if (r.bad_mess.empty()) {
-        // The data end at the line.
-        if (k == 0) {
-          EXPECT_TRUE(got.err);
-        } else {
-          ASSERT_FALSE(got.err) << got.mess;
-          EXPECT_EQ(got.npts, k);
-        }
-      } else {
+      if (r.bad_mess.empty())
+        data_end_there();
+      else
         EXPECT_EQ(got.mess, r.bad_mess);
-      }
       break;
     case Kind::nonfinite:
       EXPECT_EQ(got.mess,
