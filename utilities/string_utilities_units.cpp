@@ -126,7 +126,7 @@ struct unit_stream {
     return n > 0;
   }
   // Position of the first '\n' or '\r' in b[from, n), or n.
-  static std::size_t line_end(const char* b, std::size_t from, std::size_t n) {
+  static std::size_t end_at(const char* b, std::size_t from, std::size_t n) {
     return static_cast<std::size_t>(byte_masks::line_end(b + from, b + n) - b);
   }
   // The next record, the same lines as fortran_io::text_lines gives.
@@ -138,7 +138,7 @@ struct unit_stream {
       const std::size_t left = end - pos;
       scanned = std::min(scanned, left);
       // k: the length of the record, or of what was read of it.
-      const std::size_t k = line_end(b, scanned, left);
+      const std::size_t k = end_at(b, scanned, left);
       if (k > max_record_length) return stop();
       if (k < left && b[k] == '\n') {
         pos += k + 1;
@@ -175,7 +175,7 @@ struct unit_stream {
       const std::size_t left = end - pos;
       std::size_t i = 0;
       while (i < left) {
-        const std::size_t k = line_end(b, i, left);
+        const std::size_t k = end_at(b, i, left);
         if (run + (k - i) > max_record_length) {
           stop();
           return n;
