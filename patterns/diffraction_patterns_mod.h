@@ -11,10 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "utilities/byte_masks.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
 
@@ -153,7 +150,7 @@ class Unit final : public fortran_io::line_source {
   bool fetch(std::string_view& line) override {
     if (!again_) {
       const char* const b = win_;
-      const char* const e = line_end(b, wend_);
+      const char* const e = byte_masks::line_end(b, wend_);
       // A '\r' that ends the piece may be followed by a '\n' of the next.
       if (e < wend_ && (*e == '\n' || e + 1 < wend_)) {
         win_ = e + 1 + (*e == '\r' && e[1] == '\n' ? 1 : 0);
@@ -170,20 +167,6 @@ class Unit final : public fortran_io::line_source {
   }
 
  private:
-  // The first '\n' or '\r' in [b, e), or e: sixteen bytes at a time.
-  static const char* line_end(const char* b, const char* e) {
-#if defined(__SSE2__)
-    const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    for (; e - b >= 16; b += 16) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-      const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, nl), _mm_cmpeq_epi8(c, cr)));
-      if (hit != 0) return b + __builtin_ctz(static_cast<unsigned>(hit));
-    }
-#endif
-    for (; b < e; ++b)
-      if (*b == '\n' || *b == '\r') return b;
-    return e;
-  }
   // fetch for every other case: a record read again, a record that goes on
   // into the next piece of the file, the end of the file, standard input.
   bool fetch_more(std::string_view& line);

@@ -6,10 +6,6 @@
 #include <cstring>
 #include <system_error>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "patterns/diffraction_patterns_mod_internal.h"
 
 namespace diffraction_patterns_mod::detail {
@@ -53,90 +49,20 @@ Rd list_read(std::string_view text, std::initializer_list<double*> items) {
   return status(r.result());
 }
 
-// The number of '\n' in [b, e).
-std::size_t line_ends(const char* b, const char* e) {
-  std::size_t n = 0;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  while (e - b >= 16) {
-    // Up to 255 blocks counted in the bytes of acc, then summed.
-    __m128i acc = _mm_setzero_si128();
-    for (int j = 0; j < 255 && e - b >= 16; ++j, b += 16)
-      acc = _mm_sub_epi8(acc,
-                         _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), lf));
-    const __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
-    n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-         static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-  }
-#endif
-  for (; b < e; ++b) n += *b == '\n' ? 1 : 0;
-  return n;
-}
-
 namespace {
 
-// The blanks (and tabs) and the commas among the bytes of a line: bit i
-// for byte i of the piece looked at. Over several records at once (Lf), a
-// line end '\n' is a blank too.
+// The blanks (and tabs) and the commas among the bytes of a piece of a
+// line: bit i for byte i of the piece.
 struct Separators {
   std::uint64_t blanks, commas;
 };
 
-// Sixteen bytes at p.
-template <bool Lf = false>
-Separators separators16(const char* p) {
-#if defined(__SSE2__)
-  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i comma = _mm_cmpeq_epi8(c, _mm_set1_epi8(','));
-  __m128i blank =
-      _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(c, _mm_set1_epi8('\t')));
-  if constexpr (Lf) blank = _mm_or_si128(blank, _mm_cmpeq_epi8(c, _mm_set1_epi8('\n')));
-  return {static_cast<std::uint32_t>(_mm_movemask_epi8(blank)),
-          static_cast<std::uint32_t>(_mm_movemask_epi8(comma))};
-#else
-  Separators s{0, 0};
-  for (unsigned i = 0; i < 16; ++i) {
-    s.blanks |= std::uint64_t{p[i] == ' ' || p[i] == '\t' || (Lf && p[i] == '\n')} << i;
-    s.commas |= std::uint64_t{p[i] == ','} << i;
-  }
-  return s;
-#endif
-}
-
-// The separators of sixteen bytes at off of a line added to s at their
-// place.
-template <bool Lf = false>
-inline void add_separators16(Separators& s, const char* b, std::size_t off) {
-  const Separators q = separators16<Lf>(b + off);
-  s.blanks |= q.blanks << off;
-  s.commas |= q.commas << off;
-}
-
-// Sixty-four bytes of the line [b, b + n) (n at least 16) from at on, the
-// bytes past its end counted as blanks; no byte outside the line is read.
-// Past the last 64 bytes of a line, its last 64 are looked at and moved
-// down; a line of fewer than 64 bytes is looked at sixteen bytes at a time,
-// its last sixteen in place of those it ends within.
-template <bool Lf = false>
-inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
-  const std::size_t rest = n - at;
-  Separators s{0, 0};
-  if (rest >= 64 || n >= 64) {
-    const std::size_t from = rest >= 64 ? at : n - 64;
-    for (std::size_t off = 0; off < 64; off += 16) add_separators16<Lf>(s, b + from, off);
-    if (rest >= 64) return s;
-    const unsigned d = static_cast<unsigned>(64 - rest);
-    s.blanks = (s.blanks >> d) | (~std::uint64_t{0} << rest);
-    s.commas >>= d;
-    return s;
-  }
-  s.blanks = ~std::uint64_t{0} << n;
-  add_separators16<Lf>(s, b, 0);
-  add_separators16<Lf>(s, b, n < 32 ? n - 16 : 16);
-  if (n > 32) add_separators16<Lf>(s, b, n < 48 ? n - 16 : 32);
-  if (n > 48) add_separators16<Lf>(s, b, n - 16);
-  return s;
-}
+// The classes of bytes a list-directed read looks at: blanks, tabs and
+// commas; over several records at once (Lf), the line ends are blanks too
+// (the text read so holds no '\r').
+template <bool Lf>
+constexpr unsigned list_classes = byte_masks::blanks | byte_masks::separators |
+                                  (Lf ? byte_masks::line_end_blanks : 0u);
 
 // The first n values of a line of 16 to 64 bytes, as the fast path below
 // gives them, when they are plain numbers of at most nine bytes separated by
@@ -148,19 +74,15 @@ inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
   const std::size_t size = l.size();
   const char* const b = l.data();
   const char* const e = b + size;
-  Separators s{size < 64 ? ~std::uint64_t{0} << size : 0, 0};
-  // (Sixteen bytes looked at twice give the same bits.)
-  add_separators16(s, b, 0);
-  add_separators16(s, b, size < 32 ? size - 16 : 16);
-  add_separators16(s, b, size < 48 ? size - 16 : 32);
-  add_separators16(s, b, size - 16);
-  if (s.commas != 0) return false;
-  const std::uint64_t sep = s.blanks;
+  byte_masks::Masks m;
+  byte_masks::classify(b, e, list_classes<false>, ',', &m);
+  if (m.separators != 0) return false;
+  // The bits past the line's end are blanks: every word ends among them.
+  const std::uint64_t sep = m.blanks | (size < 64 ? ~std::uint64_t{0} << size : 0);
   std::uint64_t starts = ~sep & ((sep << 1) | 1);
   for (std::size_t k = 0; k < n; ++k, starts &= starts - 1) {
     if (starts == 0) return false;
     const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
-    // The bits past the line's end are blanks: every word ends among them.
     const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
     const char* const p = b + i;
     float v;
@@ -171,82 +93,6 @@ inline Separators separators64(const char* b, std::size_t n, std::size_t at) {
     out[k] = v;
   }
   return true;
-}
-
-// A word of a number of at most eight bytes, its digits' values moved to
-// the top of d with zeros below them (the first digit in the lowest byte
-// of its own, as "00001234" would be); d all ones for a longer word.
-struct DigitWord {
-  std::uint64_t d;
-  unsigned len;
-};
-
-// A word of digits with one point among or around them (not the point
-// alone), as short_word_value takes it: the point taken out of w, the
-// digits before it moved up in its place, and f the digits after it (0 for
-// a word of digits only). false for any other word.
-[[gnu::always_inline]] inline bool take_point(DigitWord& w, unsigned& f) {
-  f = 0;
-  if (w.len > 8) return false;
-  const std::uint64_t nd = word8::nondigit_values(w.d);
-  if (nd == 0) return true;
-  const unsigned q = static_cast<unsigned>(std::countr_zero(nd)) / 8;
-  if ((nd & (nd - 1)) != 0 || ((w.d >> (8 * q)) & 0xFF) != ('.' ^ '0') || w.len == 1) return false;
-  const std::uint64_t below = (std::uint64_t{1} << (8 * q)) - 1;
-  w.d = ((w.d & below) << 8) | (w.d & ~(below | (std::uint64_t{0xFF} << (8 * q))));
-  f = 7 - q;
-  return true;
-}
-
-#if defined(__SSE2__)
-// The values of four words of digits d0 .. d3 (DigitWord's d, digits only)
-// as four 32-bit lanes: pairs, fours and eights of digits joined by
-// multiply-adds of 16-bit lanes, the four words at once.
-[[gnu::always_inline]] inline __m128i digits4(std::uint64_t d0, std::uint64_t d1, std::uint64_t d2,
-                                              std::uint64_t d3) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i a = _mm_set_epi64x(static_cast<long long>(d1), static_cast<long long>(d0));
-  const __m128i b = _mm_set_epi64x(static_cast<long long>(d3), static_cast<long long>(d2));
-  // Each lane pair (first, second) as first * w + second.
-  const __m128i by10 = _mm_set1_epi32(0x0001000A), by100 = _mm_set1_epi32(0x00010064),
-                by10000 = _mm_set1_epi32(0x00012710);
-  const __m128i pa = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(a, zero), by10),
-                                     _mm_madd_epi16(_mm_unpackhi_epi8(a, zero), by10));
-  const __m128i pb = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(b, zero), by10),
-                                     _mm_madd_epi16(_mm_unpackhi_epi8(b, zero), by10));
-  const __m128i q = _mm_packs_epi32(_mm_madd_epi16(pa, by100), _mm_madd_epi16(pb, by100));
-  return _mm_madd_epi16(q, by10000);
-}
-#else
-// (word8::digits_value of the eight digits' codes.)
-inline std::uint32_t digits1(std::uint64_t d) {
-  return word8::digits_value(d ^ 0x3030303030303030u, 8);
-}
-#endif
-
-// Four whole numbers into out[0..3], as decimal_value gives them.
-[[gnu::always_inline]] inline void four_integers(std::uint64_t d0, std::uint64_t d1,
-                                                 std::uint64_t d2, std::uint64_t d3, float* out) {
-#if defined(__SSE2__)
-  _mm_storeu_ps(out, _mm_cvtepi32_ps(digits4(d0, d1, d2, d3)));
-#else
-  const std::uint64_t d[4] = {d0, d1, d2, d3};
-  for (int k = 0; k < 4; ++k) out[k] = static_cast<float>(digits1(d[k]));
-#endif
-}
-
-// Four numbers of at most seven digits and f0 .. f3 digits after their
-// points into out[0..3], as decimal_value gives them (a quotient in single
-// precision, which is exact over 1).
-[[gnu::always_inline]] inline void four_decimals(const DigitWord* w, const unsigned* f,
-                                                 float* out) {
-  static constexpr float pow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
-#if defined(__SSE2__)
-  const __m128 by = _mm_set_ps(pow10f[f[3]], pow10f[f[2]], pow10f[f[1]], pow10f[f[0]]);
-  _mm_storeu_ps(out, _mm_div_ps(_mm_cvtepi32_ps(digits4(w[0].d, w[1].d, w[2].d, w[3].d)), by));
-#else
-  for (int k = 0; k < 4; ++k) out[k] = static_cast<float>(digits1(w[k].d)) / pow10f[f[k]];
-#endif
 }
 
 // The fast path of a list-directed read of reals: plain numbers separated
@@ -380,7 +226,7 @@ class fast_reals {
     }
     const char* start = last;
     while (start > b && start[-1] != '\n') --start;
-    unit.take_records(end + 1, line_ends(b, end) + 1,
+    unit.take_records(end + 1, byte_masks::line_feeds(b, end) + 1,
                       std::string_view(start, static_cast<std::size_t>(end - start)));
     return 1;
   }
@@ -399,13 +245,18 @@ class fast_reals {
     return long_line(l, k, after_value);
   }
 
-  // A line of sixteen bytes and more, 64 bytes at a time: the separators
-  // found at once and the commas checked, then the values that begin among
-  // them read apart from one another (none waits for the end of the one
-  // before), each from the length its separators give it: digits with at
-  // most one point, of at most eight bytes, at once (short_word_value). The
-  // values that begin in the last eight bytes of a piece are read with the
-  // next piece, which holds their ends.
+  // The pieces of 64 bytes of a line classified at a time.
+  static constexpr std::size_t window_pieces = 64;
+
+  // A line of sixteen bytes and more, 64 bytes at a time from every 56th
+  // on, through the masks of a window of its pieces (byte_masks: blanks,
+  // tabs and commas): the separators of the 64 bytes found at once and the
+  // commas checked (no null value), then the values that begin in the
+  // first 56 read apart from one another (none waits for the end of the one
+  // before), each from the length its separators give it (the eight bytes
+  // after its start are among the 64). Digits with at most one point, of at
+  // most eight bytes, are gathered and joined four at a time
+  // (word8::join_into); any other word is read by itself (other_word).
   // Over several records at once (Lf), the line ends are blanks, and
   // *last_at points to the last value once the statement has all its
   // values.
@@ -413,6 +264,7 @@ class fast_reals {
   [[gnu::always_inline]] bool long_line(std::string_view l, std::size_t& k_out, bool& after_value,
                                         const char** last_at = nullptr) const {
     constexpr std::uint64_t all = ~std::uint64_t{0}, first56 = (std::uint64_t{1} << 56) - 1;
+    using byte_masks::Masks;
     const std::size_t n = l.size();
     const char* const b = l.data();
     const char* const e = b + n;
@@ -420,12 +272,38 @@ class fast_reals {
     float* const out_end = out_ + n_;
     std::uint64_t before = 1;  // the byte before the piece is a separator
     std::uint64_t pending = after_value ? 0 : 1;
-    int scalar_pieces = 0;  // pieces still to read a word at a time
+    // The plain words waiting to be joined: their digits' values and
+    // decimals, their values going to the places just before out.
+    constexpr std::size_t join_room = 256;
+    std::uint64_t jd[join_room];
+    std::uint8_t jf[join_room];
+    std::size_t jn = 0;
+    // Where the values stop for a look: the statement's end, or the room
+    // of the words waiting.
+    const auto limit_from = [&] {
+      return out + std::min<std::ptrdiff_t>(out_end - out, static_cast<std::ptrdiff_t>(join_room));
+    };
+    float* limit = limit_from();
+    const auto join = [&] {
+      if (jn > 0) word8::join_into(jd, jf, out - jn, jn);
+      jn = 0;
+      limit = limit_from();
+    };
+    byte_masks::Window<window_pieces> w;
+    bool have = false;  // whether w holds a window yet
     for (std::size_t at = 0;; at += 56) {
-      const Separators s = separators64<Lf>(b, n, at);
-      // The bytes of this piece: the first 56, or all that are left.
+      const char* const piece = b + at;
+      if (!have || (w.end() - piece < 64 && w.end() < e)) {
+        have = true;
+        w.take(piece, e, list_classes<Lf>, ',');
+      }
+      // The bytes of this piece: the first 56, or all that are left; those
+      // past the line's end are blanks.
       const bool last = at + 64 >= n;
       const std::uint64_t mine = last ? all : first56;
+      const Separators s{
+          w.bits<&Masks::blanks>(piece) | (last && n - at < 64 ? all << (n - at) : 0),
+          w.bits<&Masks::separators>(piece)};
       // Without a comma only the start of the statement, or a comma before
       // the piece, waits for a value: until the first byte that is no blank.
       if (s.commas != 0) {
@@ -436,86 +314,57 @@ class fast_reals {
       const std::uint64_t sep = s.blanks | s.commas;
       std::uint64_t starts = ~sep & ((sep << 1) | before) & mine;
       before = sep >> 55 & 1;
-      const char* const piece = b + at;
-      // The value of the word at byte i of the piece into v.
-      const auto word = [&](unsigned i, std::uint64_t w, float& v) {
-        // A word that reaches the end of the 64 bytes may go on past them:
-        // its length is not known.
-        const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
-        const char* const p = piece + i;
-        return (len <= 8 && short_word_value(w, len, v)) ||
-               other_word<Lf>(p, e, b, i + len < 64 ? len : 64, v);
-      };
-      if (!last && out_end - out >= 64) {
-        // Room for every value of the piece, whose words all have their
-        // eight bytes in the line: no look at the end of either. Four
-        // numbers of at most eight bytes, digits with at most one point,
-        // are read at once (four_integers, four_decimals), until a group
-        // of four holds any other word;
-        // from then on, and for the last words of the piece, one word at
-        // a time. After such a group the next pieces are read a word at a
-        // time (numbers with points come in runs).
-        bool groups = scalar_pieces == 0;
-        if (scalar_pieces > 0) --scalar_pieces;
-        // The word at the lowest start of s, its digits' values moved to
-        // the top with zeros below them (all ones for a word longer than
-        // eight bytes); nd gathers the bytes that are no digit.
-        const auto digit_word = [&](std::uint64_t s, std::uint64_t& nd) {
-          const unsigned i = static_cast<unsigned>(std::countr_zero(s));
-          const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
-          const std::uint64_t x = word8::load(piece + i) ^ 0x3030303030303030u;
-          const DigitWord w{len <= 8 ? x << (8 * (8 - len)) : ~std::uint64_t{0}, len};
-          nd |= word8::nondigit_values(w.d);
-          return w;
-        };
-        while (starts) {
-          if (groups) {
-            const std::uint64_t s1 = starts & (starts - 1), s2 = s1 & (s1 - 1), s3 = s2 & (s2 - 1);
-            if (s3 != 0) {
-              std::uint64_t nd = 0;
-              DigitWord w[4] = {digit_word(starts, nd), digit_word(s1, nd), digit_word(s2, nd),
-                                digit_word(s3, nd)};
-              if (nd == 0) {
-                four_integers(w[0].d, w[1].d, w[2].d, w[3].d, out);
-                out += 4;
-                starts = s3 & (s3 - 1);
-                continue;
-              }
-              // Numbers with points.
-              unsigned f[4];
-              if (take_point(w[0], f[0]) & take_point(w[1], f[1]) & take_point(w[2], f[2]) &
-                  take_point(w[3], f[3])) {
-                four_decimals(w, f, out);
-                out += 4;
-                starts = s3 & (s3 - 1);
-                continue;
-              }
-              scalar_pieces = 8;
+      // The words of the piece, each from its start i: true to go on, false
+      // for a word the fast path does not take (*stop false) or once the
+      // statement has its values (*stop true). Sure: the eight bytes from
+      // every start are in the line, and the values of every word of the
+      // piece (at most 32) have their room before limit.
+      bool done = false;
+      const auto words = [&](auto sure) {
+        for (; starts; starts &= starts - 1) {
+          const auto i = static_cast<unsigned>(__builtin_ctzll(starts));
+          const char* const p = piece + i;
+          // (The bits past the 64 bytes are none: a word that reaches them
+          // is longer than eight bytes.)
+          const auto len = static_cast<unsigned>(__builtin_ctzll((sep >> i) | (all << 63)));
+          bool joined = false;
+          if (len <= 8) {
+            const std::uint64_t x =
+                (sure || e - p >= 8 ? word8::load(p) : word8::at(p, e, b)) ^ 0x3030303030303030u;
+            DigitWord dw{x << (8 * (8 - len)), len};
+            unsigned f = 0;
+            if (take_point(dw, f)) {
+              jd[jn] = dw.d;
+              jf[jn] = static_cast<std::uint8_t>(f);
+              ++jn;
+              joined = true;
             }
-            groups = false;
           }
-          const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
-          float v;
-          if (!word(i, word8::load(piece + i), v)) return false;
-          *out++ = v;
-          starts &= starts - 1;
+          if (!joined) {
+            // The words before it joined first: their places come before.
+            join();
+            if (!other_word<Lf>(p, e, b, i + len < 64 ? len : 64, *out)) return false;
+          }
+          if (++out == limit && !sure) {
+            join();
+            if (out == out_end) {
+              if constexpr (Lf) *last_at = p;
+              done = true;
+              return false;
+            }
+          }
         }
-        continue;
-      }
-      for (; starts; starts &= starts - 1) {
-        const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
-        const char* const p = piece + i;
-        float v;
-        if (!word(i, word8::at(p, e, b), v)) return false;
-        *out++ = v;
-        if (out == out_end) {
-          if constexpr (Lf) *last_at = p;
-          k_out = n_;
-          return true;
-        }
+        return true;
+      };
+      if (e - piece >= 72 && limit - out >= 32 ? !words(std::true_type{})
+                                               : !words(std::false_type{})) {
+        if (!done) return false;
+        k_out = n_;
+        return true;
       }
       if (last) break;
     }
+    join();
     k_out = static_cast<std::size_t>(out - out_);
     after_value = pending == 0;
     return true;
@@ -578,7 +427,7 @@ Rd list_read_reals(Unit& unit, float* out, int n) {
   const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
   const std::size_t start = unit.tell();
   fast_reals fast(out, count);
-  if (fast.lines(unit)) return Rd::ok;
+  if (!exact_reading && fast.lines(unit)) return Rd::ok;
   // The end of the file, or a form the fast path does not take: the full
   // reader reads the statement from its first line, so that its result and
   // its status are the full reader's.
@@ -592,7 +441,7 @@ Rd list_read_reals(Unit& unit, std::vector<float>& out, int n) {
   out.clear();
   out.reserve(count);
   fast_reals fast(out, count);
-  const bool done = fast.lines(unit);
+  const bool done = !exact_reading && fast.lines(unit);
   // (Every value was written, or the rest is zeros, as the full reader
   // below finds them.)
   out.resize(count);
@@ -615,6 +464,7 @@ namespace {
 
 Rd list_read_reals(std::string_view text, float* out, int n) {
   const std::size_t count = static_cast<std::size_t>(n < 0 ? 0 : n);
+  if (exact_reading) return status(fortran_io::read_list(text, std::span<float>(out, count)));
   // The few values of a data line of columns.
   if (count >= 1 && count <= 8 && text.size() >= 16 && text.size() <= 64 &&
       few_plain_reals(text, out, count))

@@ -8,19 +8,37 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "patterns/diffraction_patterns_mod.h"
+#include "utilities/byte_masks.h"
 
 namespace diffraction_patterns_mod::detail {
+
+// Plain numbers read eight bytes at a time.
+namespace word8 = byte_masks::word8;
 
 // Set by the GSAS reader: true when the bank it read holds STD or ESD data
 // with constant binning, a 2theta scan of a constant-wavelength instrument;
 // false for time-of-flight banks (RALF and ALT data).
 inline thread_local bool gsas_constant_wavelength = false;
+
+// Set, the readers take every value record by record through the
+// list-directed and formatted readers of fortran_io: no block path and no
+// fast number path. This is the reading the fast paths are held to, value
+// for value (the tests and the fuzzers read each file both ways).
+inline thread_local bool exact_reading = false;
+
+// Whether v lies below lo, the least value a reader raises it to: true for
+// a finite v only, so that an infinity or NaN stays as read and the file is
+// refused for it, whatever its sign.
+inline bool finite_below(float v, float lo) {
+  return v < lo && v >= -std::numeric_limits<float>::max();
+}
 
 // Sets the error state with message, cut to the message length.
 void set_error(std::string_view message);
@@ -88,8 +106,6 @@ bool plain_number_general(const char* b, const char* e, float& v);
 // else takes the general parse.
 inline bool plain_value(const char* b, const char* first, const char* point, const char* e,
                         std::uint64_t m, float& v) {
-  static constexpr float pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   const std::ptrdiff_t decimals = point ? e - point - 1 : 0;
   // Nineteen digits at most: m fits 64 bits. Without a digit ("." or "-")
   // it is no number: the general parse decides.
@@ -97,7 +113,8 @@ inline bool plain_value(const char* b, const char* first, const char* point, con
       m > (std::uint64_t{1} << 24))
     return plain_number_general(b, e, v);
   // Whole numbers, the usual counts, need no division.
-  const float x = decimals == 0 ? static_cast<float>(m) : static_cast<float>(m) / pow10[decimals];
+  const float x =
+      decimals == 0 ? static_cast<float>(m) : static_cast<float>(m) / word8::pow10[decimals];
   v = first > b ? -x : x;
   return true;
 }
@@ -153,54 +170,6 @@ inline const char* plain_word(const char* p, const char* e, Stop stop, float& v)
   return plain_value(b, first, point, p, m, v) ? p : nullptr;
 }
 
-// Plain numbers read eight bytes at a time. A word of the bytes is little
-// endian: byte i of the text is bits 8i .. 8i + 7.
-namespace word8 {
-
-inline std::uint64_t load(const char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-  return w;
-}
-
-// The eight bytes of the text [lo, e) from p on, those from e on read as
-// zeros (no digit, no separator). The bytes before p are read when the text
-// ends within eight bytes, so that no byte outside it is touched.
-inline std::uint64_t at(const char* p, const char* e, const char* lo) {
-  const std::ptrdiff_t left = e - p;
-  if (left >= 8) return load(p);
-  if (left <= 0) return 0;
-  if (e - lo >= 8) return load(e - 8) >> (8 * (8 - left));
-  std::uint64_t w = 0;
-  for (std::ptrdiff_t i = 0; i < left; ++i)
-    w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-  return w;
-}
-
-// The high bit of each byte of x, a byte a value, that is no digit's
-// value (0 .. 9): the digits' code already taken away.
-inline std::uint64_t nondigit_values(std::uint64_t x) {
-  return (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
-}
-
-// The high bit of each byte of w that is no digit (no carry crosses a
-// byte: the low seven bits are added apart from the high one).
-inline std::uint64_t nondigits(std::uint64_t w) { return nondigit_values(w ^ 0x3030303030303030u); }
-
-// The value of the n digits (1 .. 8) in the first bytes of w: moved up
-// behind zeros to eight digits, then joined in pairs, fours and the whole.
-inline std::uint32_t digits_value(std::uint64_t w, unsigned n) {
-  std::uint64_t d = (w ^ 0x3030303030303030u) << (8 * (8 - n));
-  d = d * 10 + (d >> 8);
-  d = (((d & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-       (((d >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-      32;
-  return static_cast<std::uint32_t>(d);
-}
-
-}  // namespace word8
-
 // The value of m over 10^f (m of at most eight digits, f at most 8), as
 // plain_value gives it for such digits: in single precision when m is
 // exact there, else in double precision, whose quotient of two such
@@ -208,11 +177,9 @@ inline std::uint32_t digits_value(std::uint64_t w, unsigned n) {
 // (a quotient of eight digits is never within 2^-50 of a midpoint between
 // two single values unless it is one), so that it rounds as the text does.
 inline float decimal_value(std::uint32_t m, unsigned f) {
-  static constexpr float pow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
-  static constexpr double pow10d[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
   if (m <= (std::uint32_t{1} << 24))
-    return f == 0 ? static_cast<float>(m) : static_cast<float>(m) / pow10f[f];
-  return static_cast<float>(static_cast<double>(m) / pow10d[f]);
+    return f == 0 ? static_cast<float>(m) : static_cast<float>(m) / word8::pow10[f];
+  return static_cast<float>(static_cast<double>(m) / static_cast<double>(word8::pow10[f]));
 }
 
 // plain_word8 below for a number whose first eight bytes w are digits
@@ -329,12 +296,34 @@ template <class Stop, bool value = true>
   return true;
 }
 
+// A word of a number of at most eight bytes, its digits' values moved to
+// the top of d with zeros below them (the first digit in the lowest byte
+// of its own, as "00001234" would be); d all ones for a longer word.
+struct DigitWord {
+  std::uint64_t d;
+  unsigned len;
+};
+
+// A word of digits with one point among or around them (not the point
+// alone), as short_word_value takes it: the point taken out of w, the
+// digits before it moved up in its place, and f the digits after it (0 for
+// a word of digits only). false for any other word.
+[[gnu::always_inline]] inline bool take_point(DigitWord& w, unsigned& f) {
+  f = 0;
+  if (w.len > 8) return false;
+  const std::uint64_t nd = word8::nondigit_values(w.d);
+  if (nd == 0) return true;
+  const unsigned q = static_cast<unsigned>(std::countr_zero(nd)) / 8;
+  if ((nd & (nd - 1)) != 0 || ((w.d >> (8 * q)) & 0xFF) != ('.' ^ '0') || w.len == 1) return false;
+  const std::uint64_t below = (std::uint64_t{1} << (8 * q)) - 1;
+  w.d = ((w.d & below) << 8) | (w.d & ~(below | (std::uint64_t{0xFF} << (8 * q))));
+  f = 7 - q;
+  return true;
+}
+
 inline bool fast_real(std::string_view word, float& v) {
   return !word.empty() && plain_number(word.data(), word.data() + word.size(), v);
 }
-// The number of '\n' in [b, e).
-std::size_t line_ends(const char* b, const char* e);
-
 // n reals into out[0 .. n-1], free format over records.
 Rd list_read_reals(Unit& unit, float* out, int n);
 // The same into out, which holds the n values afterwards (its room taken
@@ -590,6 +579,9 @@ bool utf16_text(std::string_view head);
 // With fresh_calc, ycalc and bgr are known to hold the zeros of their
 // allocation and are not looked at (looking would give them memory).
 bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc = false);
+// The error state of a value that is not finite in the file name: in its
+// header (point 0), or at a point (1-based).
+void set_nonfinite_error(const std::string& name, int point);
 
 // True when the unit's file cannot hold n points when every byte holds at
 // most per_byte of them: such a count is refused before anything is

@@ -54,7 +54,8 @@ namespace detail {
 
 void counter_variances(typebas& pat, const std::vector<int>& counter, float ratio) {
   for (int i = 0; i < pat.npts; ++i) {
-    if (pat.y[i] <= 1.0e-5f) pat.y[i] = 1.0f;
+    // (An infinity stays as read, for the file to be refused.)
+    if (pat.y[i] <= 1.0e-5f && std::isfinite(pat.y[i])) pat.y[i] = 1.0f;
     const int c = counter[i] < 1 ? 1 : counter[i];
     pat.sigma[i] = ratio * pat.y[i] / static_cast<float>(c);
   }
@@ -91,6 +92,9 @@ void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
       fixed_read(unit, "(2F8.0)", {&m1, &m2}) != Rd::ok)
     return set_error(instr_mess);
   pat.monitor = m1;
+  // A monitor out of the real range would give every variance a ratio of
+  // 0 or an infinity.
+  if (!std::isfinite(m1) || !std::isfinite(m2)) return set_nonfinite_error(pat.file_name, 0);
   const float ratio = m2 >= 1.0f ? m1 / m2 : 1.0f;
   // Capacity: 18 degrees of data lines, ten points a line.
   const double lines = std::round(18.0 / static_cast<double>(pat.step));
@@ -229,6 +233,7 @@ void read_pattern_g41(Unit& unit, typebas& pat) {
                  {&pat.npts, &pat.sample_temp, &pat.setpoint_temp, &flag, &m1, &m2}) != Rd::ok)
     return set_error(instr_mess);
   pat.monitor = m1;
+  if (!std::isfinite(m1) || !std::isfinite(m2)) return set_nonfinite_error(pat.file_name, 0);
   if (pat.npts < 1) return set_error(count_mess);
   if (list_exceeds_file(pat.npts, unit, 0.5)) return set_error(instr_mess);
   if (!allocate(pat, pat.npts)) return;
@@ -253,7 +258,7 @@ void read_pattern_g41(Unit& unit, typebas& pat) {
   } else {
     if (list_read_reals(unit, sigma, n) != Rd::ok) return set_error(instr_mess);
     for (int i = 0; i < n; ++i) {
-      if (y[i] < 1.0e-4f) y[i] = 1.0e-4f;
+      if (finite_below(y[i], 1.0e-4f)) y[i] = 1.0e-4f;
       float v = sigma[i] * sigma[i];
       if (v < 1.0e-6f) v = 1.0f;
       sigma[i] = v;
@@ -301,8 +306,8 @@ void read_pattern_nls(Unit& unit, typebas& pat) {
   }
   pat.sigma[0] *= pat.sigma[0];
   for (int i = 1; i < pat.npts; ++i) {
-    if (pat.y[i] < 1.0e-5f) pat.y[i] = pat.y[i - 1];
-    if (pat.sigma[i] < 1.0e-5f) pat.sigma[i] = 1.0f;
+    if (finite_below(pat.y[i], 1.0e-5f)) pat.y[i] = pat.y[i - 1];
+    if (finite_below(pat.sigma[i], 1.0e-5f)) pat.sigma[i] = 1.0f;
     pat.sigma[i] *= pat.sigma[i];
   }
   equal_steps(pat);

@@ -42,6 +42,7 @@ void read_pattern_time_variable(Unit& unit, typebas& pat) {
     return set_error(mess);
   double total = 0.0;
   for (int i = 0; i < pat.npts; ++i) {
+    if (!std::isfinite(time[i])) return set_nonfinite_error(pat.file_name, i + 1);
     if (time[i] < 1.0e-6f) return set_error(" Zero time in *.DAT");
     pat.x[i] = pat.xmin + static_cast<float>(i) * pat.step;
     total += time[i];

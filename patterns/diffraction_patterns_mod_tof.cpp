@@ -7,10 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "utilities/string_utilities.h"
 
@@ -144,7 +140,7 @@ int count_bank_lines(Unit& unit, std::vector<long long>& lines) {
   };
   std::string_view line;
   for (;;) {
-    const std::string_view rest = unit.piece_rest();
+    const std::string_view rest = exact_reading ? std::string_view() : unit.piece_rest();
     if (rest.size() >= 4096) {
       const char* const b = rest.data();
       std::size_t size = rest.size();
@@ -165,7 +161,7 @@ int count_bank_lines(Unit& unit, std::vector<long long>& lines) {
           while (ls > from && ls[-1] == ' ') --ls;
           if (end - k >= 4 && std::memcmp(k, "BANK", 4) == 0 && (ls == b || ls[-1] == '\n') &&
               k - ls + 4 <= 120) {
-            const std::size_t before = line_ends(from, ls);
+            const std::size_t before = byte_masks::line_feeds(from, ls);
             add(static_cast<long long>(before));
             ++banks;
             const char* const le =
@@ -176,7 +172,7 @@ int count_bank_lines(Unit& unit, std::vector<long long>& lines) {
             q = k + 1;
           }
         }
-        const std::size_t after = line_ends(from, end);
+        const std::size_t after = byte_masks::line_feeds(from, end);
         add(static_cast<long long>(after));
         records += after;
         const char* start = end - 1;
@@ -216,12 +212,13 @@ bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
   return false;
 }
 
-// The usual data lines of a bank, three plain numbers "x y sigma" (digits
-// with at most one point, at most nine bytes each, separated by blanks or
-// tabs, nothing else on the line, '\n' ending it), cut from the unit's
-// piece and read at once, 64 bytes at a time: masks of the line ends and
-// blanks give every line that ends in the block and its words. Such a line
-// gives the values list_read_reals gives for it. Each line's values go to
+// The usual data lines of a bank, three plain numbers "x y sigma", cut
+// from the unit's piece and read at once. The piece is looked at 64 bytes
+// at a time from the start of a line, through the masks of a window of it
+// (byte_masks: line ends, blanks and tabs): every line that ends in the 64
+// bytes, before any '\r', qualifies when it holds exactly three words, each
+// digits with at most one point of at most nine bytes, with nothing else
+// on the line. Such a line gives the values list_read_reals gives for it. Each line's values go to
 // take(x, y, s), which returns false to stop after that line. The lines are
 // taken up to the first of another form (or longer than a block), up to
 // max_lines, up to the stop, or up to the last bytes of the piece (a line
@@ -230,28 +227,25 @@ bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
 template <class Take>
 std::size_t take_xys_lines(Unit& unit, std::size_t max_lines, const Take& take, bool& stopped) {
   stopped = false;
-#if defined(__SSE2__)
+  if (exact_reading) return 0;
+  using byte_masks::Masks;
   const std::string_view rest = unit.piece_rest();
   const char* p = rest.data();
   const char* const e = p + rest.size();
-  // The block and the eight bytes from a word's start: inside the piece.
+  // The 64 bytes and the eight bytes from a word's start: inside the piece.
   constexpr std::ptrdiff_t margin = 80;
   const char* last = nullptr;  // the start of the last line taken
   std::size_t taken = 0;
-  const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+  byte_masks::Window<64> w;
+  bool have = false;  // whether w holds a window yet
   bool other = false;
   while (!other && !stopped && taken < max_lines && e - p >= margin) {
-    std::uint64_t lfs = 0, crs = 0, blanks = 0;
-    for (int j = 0; j < 4; ++j) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
-      const auto mask = [j](__m128i m) {
-        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << (16 * j);
-      };
-      lfs |= mask(_mm_cmpeq_epi8(c, nl));
-      crs |= mask(_mm_cmpeq_epi8(c, cr));
-      blanks |= mask(_mm_or_si128(_mm_cmpeq_epi8(c, blank), _mm_cmpeq_epi8(c, tab)));
+    if (!have || w.end() - p < 64) {
+      have = true;
+      w.take(p, e, byte_masks::line_ends | byte_masks::blanks);
     }
+    const std::uint64_t lfs = w.bits<&Masks::lf>(p), crs = w.bits<&Masks::cr>(p);
+    const std::uint64_t blanks = w.bits<&Masks::blanks>(p);
     // Only the lines before a '\r'.
     std::uint64_t ends = lfs;
     if (crs != 0) {
@@ -261,33 +255,33 @@ std::size_t take_xys_lines(Unit& unit, std::size_t max_lines, const Take& take, 
     if (ends == 0) break;
     const std::uint64_t sep = blanks | lfs;
     const std::uint64_t starts_all = ~sep & ((sep << 1) | 1u);
-    // The values of the block's lines, and where each line starts: at most
-    // 64 / 6 lines of three words end in a block.
+    // The values of the lines that end in the 64 bytes, and where each line
+    // starts: at most 64 / 6 lines of three words end there.
     float v[3 * 11];
     unsigned line_at[12];
     std::size_t lines = 0;
     const std::size_t room = max_lines - taken;
-    unsigned ls = 0;  // the start of the line in the block
+    unsigned ls = 0;  // the start of the line in the 64 bytes
     while (ends && lines < room) {
-      const unsigned le = static_cast<unsigned>(std::countr_zero(ends));
+      const unsigned le = static_cast<unsigned>(__builtin_ctzll(ends));
       ends &= ends - 1;
       // The words that start in the line: exactly three.
       std::uint64_t starts =
           starts_all & ((std::uint64_t{1} << le) - 1) & (~std::uint64_t{0} << ls);
       float* const out = v + 3 * lines;
       bool good = true;
-      for (int w = 0; w < 3 && good; ++w) {
+      for (int k = 0; k < 3 && good; ++k) {
         if (starts == 0) {
           good = false;
           break;
         }
-        const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+        const unsigned i = static_cast<unsigned>(__builtin_ctzll(starts));
         starts &= starts - 1;
-        const unsigned len = static_cast<unsigned>(std::countr_zero(sep >> i));
+        const unsigned len = static_cast<unsigned>(__builtin_ctzll(sep >> i));
         const std::uint64_t word = word8::load(p + i);
-        good = len <= 8 ? short_word_value(word, len, out[w])
+        good = len <= 8 ? short_word_value(word, len, out[k])
                         : len == 9 &&
-                              nine_byte_value(word, static_cast<unsigned char>(p[i + 8]), out[w]);
+                              nine_byte_value(word, static_cast<unsigned char>(p[i + 8]), out[k]);
       }
       if (!good || starts != 0) {
         other = true;
@@ -318,11 +312,6 @@ std::size_t take_xys_lines(Unit& unit, std::size_t max_lines, const Take& take, 
     while (last[last_len] != '\n') ++last_len;
     unit.take_records(p, taken, std::string_view(last, last_len));
   }
-#else
-  (void)unit;
-  (void)max_lines;
-  (void)take;
-#endif
   return taken;
 }
 
@@ -337,7 +326,7 @@ bool read_bank(Unit& unit, typebas& p, long long lines, float scale, bool ralf) 
   // The values of one data line: false when they end the bank (a zero line)
   // or the bank is refused.
   const auto take = [&](float x, float y, float s) {
-    if (std::fabs(x) < 0.1f && y < 0.1f && s < 0.1f) return false;
+    if (std::fabs(x) < 0.1f && finite_below(y, 0.1f) && finite_below(s, 0.1f)) return false;
     // A bank longer than its record is refused, never stored past it.
     if (i >= cap) {
       set_error(" Error in Intensity file, a bank holds more points than its pattern !");
@@ -350,7 +339,7 @@ bool read_bank(Unit& unit, typebas& p, long long lines, float scale, bool ralf) 
     p.sigma[i] = v * v;
     varsum += p.sigma[i];
     if (p.sigma[i] < 0.1f) p.sigma[i] = scale;
-    if (p.y[i] < 0.1f) {
+    if (finite_below(p.y[i], 0.1f)) {
       p.y[i] = 0.1f;
       p.sigma[i] = scale;
     }

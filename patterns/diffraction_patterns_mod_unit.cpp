@@ -63,7 +63,7 @@ bool Unit::fetch_more(std::string_view& line) {
       wend_ = e;
       break;
     }
-    const char* const end = line_end(b, e);
+    const char* const end = byte_masks::line_end(b, e);
     const bool more = end == e || (*end == '\r' && end + 1 == e);
     if (static_cast<std::size_t>(end - b) > bound - std::min(bound, carry_.size())) {
       // A record longer than the bound: the file is refused (overrun).
@@ -315,17 +315,24 @@ void mark_finite(const typebas& pat, bool x, bool y, bool sigma, bool calc) {
 
 void forget_finite() { finite_mark = {}; }
 
+void set_nonfinite_error(const std::string& name, int point) {
+  if (point == 0)
+    set_error(cut(" Not a finite number in the header of the file: " + name, mess_len));
+  else
+    set_error(cut(" Not a finite number (point " + std::to_string(point) + ") in the file: " + name,
+                  mess_len));
+}
+
 bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc) {
   if (!std::isfinite(pat.xmin) || !std::isfinite(pat.xmax) || !std::isfinite(pat.step)) {
     forget_finite();
-    set_error(cut(" Not a finite number in the header of the file: " + name, mess_len));
+    set_nonfinite_error(name, 0);
     return true;
   }
   const int point = first_nonfinite(pat, !fresh_calc, true);
   forget_finite();
   if (point == 0) return false;
-  set_error(cut(" Not a finite number (point " + std::to_string(point) + ") in the file: " + name,
-                mess_len));
+  set_nonfinite_error(name, point);
   return true;
 }
 

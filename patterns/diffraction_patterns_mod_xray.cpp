@@ -4,10 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "patterns/diffraction_patterns_mod_internal.h"
 
 namespace diffraction_patterns_mod {
@@ -418,18 +414,19 @@ bool separated_line(std::string_view line, char sep, bool theta, std::vector<flo
 // What a data line of blank-separated words gives.
 enum class WordLine { more, end, error };
 
-// A data line of blank-separated words read word by word: every value
-// read before one that is not a number is kept, and such a value ends the
-// data.
+// A data line of blank-separated words read as one list-directed read of
+// as many values as it has words (the angle first in the 2theta modes):
+// a null value or the values a slash leaves unread are 0. Every value read
+// before one that is not a number is kept, and such a value ends the data.
 WordLine word_line(Unit& unit, std::string_view line, bool theta, std::vector<float>& ys) {
-  const std::vector<std::string> w = words(line);
-  if (w.empty())
+  const std::size_t nv = words(line).size();
+  if (nv == 0)
     // Blank lines that end the file end the data.
     return only_blank_left(unit) ? WordLine::end : WordLine::error;
-  const std::size_t nv = w.size();
-  float vals[30];
+  float vals[30] = {};
+  fortran_io::list_reader r(line);
   std::size_t good = 0;
-  while (good < nv && list_read(w[good], {&vals[good]}) == Rd::ok) ++good;
+  while (good < nv && r.get(vals[good])) ++good;
   for (std::size_t i = theta ? 1 : 0; i < good; ++i) ys.push_back(vals[i]);
   return good < nv ? WordLine::end : WordLine::more;
 }
@@ -437,106 +434,136 @@ WordLine word_line(Unit& unit, std::string_view line, bool theta, std::vector<fl
 // The usual data lines of two fields, "angle<sep>count" (the angle digits
 // with at most one point, the count one to eight digits, nothing else on
 // the line), cut from the unit's piece and read at once. The piece is
-// looked at 64 bytes at a time: masks of its line ends, separators, digits
-// and points give every line that ends in the block and the form of its
-// fields, so that no line waits for the end of the one before to be found.
-// Such a line gives what plain_fields gives for it. The lines are taken up
-// to the first of another form (or longer than a block), or up to the last
-// bytes of the piece (a line may go on into the next piece), which the
-// line-by-line reading then takes.
+// looked at in pieces of 64 bytes, through the masks of a window of them
+// (byte_masks: line ends, separators, digits, points): every line that ends in a
+// piece, and began in it or in the one before, qualifies when its bytes
+// before the first separator are digits but for at most one point, with a
+// digit among them, and those after it are one to eight digits; so no line
+// waits for the end of the one before to be found. Such a line gives what
+// plain_fields gives for it. The lines are taken up to the first of
+// another form (or longer than 64 bytes), or up to the last bytes of the
+// piece (a line may go on into the next piece), which the line-by-line
+// reading then takes.
 void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
-#if defined(__SSE2__)
+  using byte_masks::Masks;
   const std::string_view rest = unit.piece_rest();
-  const char* p = rest.data();
-  const char* const e = p + rest.size();
-  // The block, the byte after it (the '\n' of a "\r\n") and the eight
-  // bytes from a count's start: all inside the piece.
-  constexpr std::ptrdiff_t margin = 80;
+  const char* const b = rest.data();
+  // The pieces end sixteen bytes before the piece of the file does: the
+  // '\n' after a '\r' at their end, and the eight bytes from a count's
+  // start, are in it.
+  if (rest.size() < 80) return;
+  const char* const stop = b + rest.size() - 16;
+  constexpr unsigned classes =
+      byte_masks::line_ends | byte_masks::separators | byte_masks::digits | byte_masks::points;
   const char* last = nullptr;  // the start of the last line taken
+  const char* base = b;        // the start of the piece ls counts from
   std::size_t lines = 0;
-  float batch[256];
+  // The counts' digits (their values at the top of a word, as word8::join
+  // takes them), joined four at a time into the batch.
+  std::uint64_t counts[256];
+  float batch[std::size(counts)];
   std::size_t k = 0;
-  const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), point = _mm_set1_epi8('.');
-  const __m128i sp = _mm_set1_epi8(sep), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  const auto flush = [&] {
+    word8::join_into(counts, nullptr, batch, k);
+    ys.insert(ys.end(), batch, batch + k);
+    k = 0;
+  };
+  // The start of the line to come, from the start of the piece looked at
+  // (below 0: in the piece before, whose masks are prev).
+  int ls = 0;
+  Masks prev{};
+  byte_masks::Window<64> w;
   bool other = false;
-  while (!other && e - p >= margin) {
-    std::uint64_t lfs = 0, crs = 0, seps = 0, digits = 0, points = 0;
-    for (int j = 0; j < 4; ++j) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
-      const auto mask = [j](__m128i m) {
-        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << (16 * j);
-      };
-      const __m128i d = _mm_sub_epi8(c, zero);
-      lfs |= mask(_mm_cmpeq_epi8(c, nl));
-      crs |= mask(_mm_cmpeq_epi8(c, cr));
-      seps |= mask(_mm_cmpeq_epi8(c, sp));
-      digits |= mask(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
-      points |= mask(_mm_cmpeq_epi8(c, point));
-    }
-    // A '\r' followed by a '\n' (that of byte 63 in the next block) ends
-    // one line with both.
-    const std::uint64_t lf_after = (lfs >> 1) | (std::uint64_t{p[64] == '\n'} << 63);
-    const std::uint64_t crlf = crs & lf_after;
-    std::uint64_t ends = (lfs | crs) & ~(crlf << 1);
-    if (ends == 0) break;
-    if (k > std::size(batch) - 64) {
-      ys.insert(ys.end(), batch, batch + k);
-      k = 0;
-    }
-    unsigned ls = 0;  // the start of the line in the block
-    while (ends) {
-      const unsigned le = static_cast<unsigned>(std::countr_zero(ends));
-      ends &= ends - 1;
-      const unsigned len = le - ls;
-      const std::uint64_t in_line = (std::uint64_t{1} << len) - 1;
-      const std::uint64_t line_seps = (seps >> ls) & in_line;
-      const unsigned t =
-          static_cast<unsigned>(std::countr_zero(line_seps | (std::uint64_t{1} << 63)));
-      const std::uint64_t angle = (std::uint64_t{1} << t) - 1;
-      const std::uint64_t line_digits = (digits >> ls) & in_line;
-      const std::uint64_t angle_points = (points >> ls) & angle;
-      const std::uint64_t count = in_line & ~((angle << 1) | 1u);
-      const unsigned n = len - t - 1;
-      if (t == 0 || t >= len || ((line_digits | angle_points) & angle) != angle ||
-          (angle_points & (angle_points - 1)) != 0 || (line_digits & angle) == 0 || n > 8 ||
-          (line_digits & count) != count) {
+  for (const char* at = b; !other && stop - at >= 64; at = w.end()) {
+    w.take(at, at + (stop - at) / 64 * 64, classes, sep);
+    for (std::size_t j = 0; !other && 64 * j < static_cast<std::size_t>(w.end() - at); ++j) {
+      const char* const piece = at + 64 * j;
+      const Masks& cur = w.piece(j);
+      if (k > std::size(counts) - 64) flush();
+      // A '\r' followed by a '\n' (that of byte 63 in the next piece) ends
+      // one line with both; the line ends before the line's start (a '\n'
+      // of the piece before's "\r\n") are none.
+      const std::uint64_t lf_after = (cur.lf >> 1) | (std::uint64_t{piece[64] == '\n'} << 63);
+      const std::uint64_t crlf = cur.cr & lf_after;
+      std::uint64_t ends =
+          (cur.lf | cur.cr) & ~(crlf << 1) & (ls > 0 ? ~std::uint64_t{0} << ls : ~std::uint64_t{0});
+      while (ends) {
+        const auto le = static_cast<int>(__builtin_ctzll(ends));
+        ends &= ends - 1;
+        const auto len = static_cast<unsigned>(le - ls);
+        // (A line begun in the piece before may be longer than 64 bytes.)
+        if (len > 63) {
+          other = true;
+          break;
+        }
+        // The masks of the line from its start on.
+        std::uint64_t seps, digits, points;
+        if (ls >= 0) {
+          seps = cur.separators >> ls;
+          digits = cur.digits >> ls;
+          points = cur.points >> ls;
+        } else {
+          const unsigned s = static_cast<unsigned>(64 + ls);
+          seps = (prev.separators >> s) | (cur.separators << (64 - s));
+          digits = (prev.digits >> s) | (cur.digits << (64 - s));
+          points = (prev.points >> s) | (cur.points << (64 - s));
+        }
+        const std::uint64_t in_line = (std::uint64_t{1} << len) - 1;
+        const std::uint64_t line_seps = seps & in_line;
+        const auto t = static_cast<unsigned>(__builtin_ctzll(line_seps | (std::uint64_t{1} << 63)));
+        const std::uint64_t angle = (std::uint64_t{1} << t) - 1;
+        const std::uint64_t line_digits = digits & in_line;
+        const std::uint64_t angle_points = points & angle;
+        const std::uint64_t count = in_line & ~((angle << 1) | 1u);
+        const unsigned n = len - t - 1;
+        // (n - 1 above 7: no count, or more than eight digits.)
+        if (t == 0 || t >= len || ((line_digits | angle_points) & angle) != angle ||
+            (angle_points & (angle_points - 1)) != 0 || (line_digits & angle) == 0 || n - 1 > 7 ||
+            (line_digits & count) != count) {
+          other = true;
+          break;
+        }
+        const char* const start = piece + ls;
+        counts[k++] = (word8::load(start + t + 1) ^ 0x3030303030303030u) << (8 * (8 - n));
+        last = start;
+        ++lines;
+        ls = le + 1 + static_cast<int>((crlf >> le) & 1u);
+      }
+      base = piece;
+      if (other) break;
+      // A line begun two pieces back is longer than 64 bytes.
+      ls -= 64;
+      base = piece + 64;
+      if (ls <= -64) {
         other = true;
         break;
       }
-      batch[k++] = decimal_value(word8::digits_value(word8::load(p + ls + t + 1), n), 0);
-      last = p + ls;
-      ++lines;
-      ls = le + 1 + static_cast<unsigned>((crlf >> le) & 1u);
+      prev = cur;
     }
-    p += ls;
   }
-  ys.insert(ys.end(), batch, batch + k);
+  flush();
   if (lines > 0) {
     std::size_t last_len = 0;
     while (last[last_len] != '\n' && last[last_len] != '\r') ++last_len;
-    unit.take_records(p, lines, std::string_view(last, last_len));
+    unit.take_records(base + ls, lines, std::string_view(last, last_len));
   }
-#else
-  (void)unit;
-  (void)sep;
-  (void)ys;
-#endif
 }
 
 // The intensities of the data lines into ys, to the end of the data.
 // false, with the error state set, for a line of no words.
 bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys) {
+  const bool fast = !exact_reading;
   std::string_view line;
   for (;;) {
-    if (sep != 0 && theta) take_two_field_lines(unit, sep, ys);
+    if (fast && sep != 0 && theta) take_two_field_lines(unit, sep, ys);
     if (!unit.next(line)) break;
     line = line.substr(0, 132);
     if (sep != 0) {
-      if (plain_fields(line, sep, theta, ys)) continue;
+      if (fast && plain_fields(line, sep, theta, ys)) continue;
       if (!separated_line(line, sep, theta, ys)) break;
       continue;
     }
-    if (plain_words(line, theta, ys)) continue;
+    if (fast && plain_words(line, theta, ys)) continue;
     const WordLine w = word_line(unit, line, theta, ys);
     if (w == WordLine::error) {
       set_error(socabim_instr_mess);

@@ -23,10 +23,6 @@
 
 #include <pugixml.hpp>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "utilities/string_utilities.h"
 
@@ -78,7 +74,21 @@ class Numbers {
     // whose end would otherwise be stored and loaded again for each value.
     float batch[256];
     std::size_t k = 0;
+    // The last jn places of the batch wait for the words of digits in jd
+    // (their values at the top of a word, as word8::join takes them), joined
+    // four at a time.
+    std::uint64_t jd[std::size(batch)];
+    std::size_t jn = 0;
+    const auto join = [&](std::uint64_t w, unsigned n) {
+      jd[jn++] = (w ^ 0x3030303030303030u) << (8 * (8 - n));
+      ++k;
+    };
+    const auto settle = [&] {
+      if (jn > 0) word8::join_into(jd, nullptr, batch + k - jn, jn);
+      jn = 0;
+    };
     const auto flush = [&] {
+      settle();
       out_.insert(out_.end(), batch, batch + k);
       k = 0;
     };
@@ -102,6 +112,7 @@ class Numbers {
     const auto word = [&](const char*& w) __attribute__((noinline)) {
       std::uint32_t m = 0;
       const std::size_t digits = e - w >= 8 ? eight_digits(w, m) : 0;
+      settle();
       if (digits >= 1 && digits <= 7 && separator(w[digits])) {
         batch[k++] = static_cast<float>(m);
         w += digits;
@@ -119,8 +130,10 @@ class Numbers {
       w = q;
       return true;
     };
-    // Blocks of 64 bytes: the words start where a separator ends, found
-    // for the whole block at once, so that the words are read apart from
+    // Blocks of 64 bytes, with their masks of separators (blanks, tabs and
+    // line ends) and digits from a window of them (byte_masks): the words
+    // start where a separator ends, found for the whole block at once, so
+    // that the words are read apart from
     // one another (no word waits for the end of the one before). A word
     // is read whole from its start, across the end of its block if need
     // be. p stands at a separator here, or at the start of the text.
@@ -128,11 +141,19 @@ class Numbers {
     // from the block's masks of separators and digits alone: its end is
     // the next separator, and its bytes are digits.
     std::uint64_t before = 1;  // the byte before the block is a separator
+    byte_masks::Window<64> masks;
+    bool have = false;  // whether masks holds a window yet
     while (e - p >= 64) {
       // At most 32 words start in a block.
       if (k > std::size(batch) - 32) flush();
-      std::uint64_t digits = 0;
-      const std::uint64_t blanks = separators64(p, digits);
+      if (!have || p >= masks.end()) {
+        have = true;
+        masks.take(p, e, byte_masks::blanks | byte_masks::line_end_blanks | byte_masks::digits);
+      }
+      const byte_masks::Masks& block =
+          masks.piece(static_cast<std::size_t>(p - masks.begin()) / 64);
+      const std::uint64_t digits = block.digits;
+      const std::uint64_t blanks = block.blanks;
       const std::uint64_t others = ~(blanks | digits);
       // The eight bytes from a word's start are inside the text.
       const unsigned last_load = e - p >= 72 ? 63 : 56;
@@ -142,15 +163,15 @@ class Numbers {
       // bytes from any of its bytes are inside the text.
       const auto block_words = [&](auto plain) {
         while (starts) {
-          const unsigned s = static_cast<unsigned>(std::countr_zero(starts));
+          const unsigned s = static_cast<unsigned>(__builtin_ctzll(starts));
           starts &= starts - 1;
           // The word's length up to the next separator of the block (63
           // and more: none in it).
           const unsigned n =
-              static_cast<unsigned>(std::countr_zero((blanks >> s) | (std::uint64_t{1} << 63)));
+              static_cast<unsigned>(__builtin_ctzll((blanks >> s) | (std::uint64_t{1} << 63)));
           if (n <= 7 &&
               (plain || (s <= last_load && ((others >> s) & ((std::uint64_t{1} << n) - 1)) == 0))) {
-            batch[k++] = static_cast<float>(digits_value(p + s, n));
+            join(word8::load(p + s), n);
             continue;
           }
           if (s + n >= 64 && e - p >= 72) {
@@ -158,9 +179,9 @@ class Numbers {
             // at once.
             const std::uint64_t w8 = word8::load(p + s);
             const std::uint64_t nd = word8::nondigits(w8);
-            const unsigned m = nd ? static_cast<unsigned>(std::countr_zero(nd)) / 8 : 8;
+            const unsigned m = nd ? static_cast<unsigned>(__builtin_ctzll(nd)) / 8 : 8;
             if (m >= 1 && m <= 7 && separator(p[s + m])) {
-              batch[k++] = static_cast<float>(word8::digits_value(w8, m));
+              join(w8, m);
               continue;
             }
           }
@@ -192,70 +213,14 @@ class Numbers {
     return true;
   }
 
-  // Bit i set for a separator in byte i of the 64 bytes at p; the same for
-  // a digit into digits.
-  static std::uint64_t separators64(const char* p, std::uint64_t& digits) {
-#if defined(__SSE2__)
-    std::uint64_t blanks = 0;
-    digits = 0;
-    for (int j = 0; j < 4; ++j) {
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
-      const __m128i s = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')),
-                                                  _mm_cmpeq_epi8(b, _mm_set1_epi8('\t'))),
-                                     _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')),
-                                                  _mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))));
-      const __m128i d = _mm_sub_epi8(b, _mm_set1_epi8('0'));
-      const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-      blanks |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(s))) << (16 * j);
-      digits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(is_digit)))
-                << (16 * j);
-    }
-    return blanks;
-#else
-    std::uint64_t blanks = 0;
-    digits = 0;
-    for (int j = 0; j < 64; ++j) {
-      const auto c = static_cast<unsigned char>(p[j]);
-      blanks |= static_cast<std::uint64_t>(separator(static_cast<char>(c))) << j;
-      digits |= static_cast<std::uint64_t>(c - '0' < 10u) << j;
-    }
-    return blanks;
-#endif
-  }
-
-  // The value of the n digits (1 .. 7) at p, of which the eight bytes from
-  // p are read.
-  static std::uint32_t digits_value(const char* p, unsigned n) {
-    return word8::digits_value(word8::load(p), n);
-  }
-
   // The number of digits p[0 ..] starts with, up to eight, looked at in
   // one word of the eight bytes at p; m their value when fewer than eight.
   static std::size_t eight_digits(const char* p, std::uint32_t& m) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native != std::endian::little) w = byteswap(w);
-    // A byte's high bit set below '0' (the borrow) or above '9' (the sum);
-    // a borrow or a carry crosses only into the bytes after the first
-    // non-digit.
-    const std::uint64_t off =
-        ((w - 0x3030303030303030u) | (w + 0x4646464646464646u)) & 0x8080808080808080u;
-    const std::size_t n = off == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(off)) / 8;
-    if (n == 0 || n == 8) return n;
-    // The digits' values moved up behind zeros to eight digits, then
-    // joined in pairs, fours and the whole.
-    std::uint64_t d = (w - 0x3030303030303030u) << (8 * (8 - n));
-    d = d * 10 + (d >> 8);
-    d = (((d & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-         (((d >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-        32;
-    m = static_cast<std::uint32_t>(d);
+    const std::uint64_t w = word8::load(p);
+    const std::uint64_t nd = word8::nondigits(w);
+    const std::size_t n = nd == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(nd)) / 8;
+    if (n >= 1 && n <= 7) m = word8::digits_value(w, static_cast<unsigned>(n));
     return n;
-  }
-  static std::uint64_t byteswap(std::uint64_t w) {
-    std::uint64_t r = 0;
-    for (int i = 0; i < 8; ++i) r = (r << 8) | ((w >> (8 * i)) & 0xFF);
-    return r;
   }
 
   // The end of the element's text.
@@ -685,7 +650,8 @@ void read_xrdml_document(Unit& unit, typebas& pat) {
 void read_pattern_panalytical_xrdml(Unit& unit, typebas& pat) {
   pat.sample_temp = pat.setpoint_temp = pat.monitor = 0.0f;
   init_err_diffpatt();
-  if (!detail::read_xrdml_streamed(unit, pat)) detail::read_xrdml_document(unit, pat);
+  if (detail::exact_reading || !detail::read_xrdml_streamed(unit, pat))
+    detail::read_xrdml_document(unit, pat);
 }
 
 }  // namespace diffraction_patterns_mod

@@ -156,14 +156,15 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
     if (m == Match::no_match) return set_error(" Error reading X,Y, Sigma in profile DATA file");
     if (m == Match::unreadable)
       return set_error(" Error in Intensity file, check your instr parameter!");
-    if (n >= 10 && std::fabs(x) < 1.0e-6f && y < 1.0e-6f && s < 1.0e-6f) break;
+    if (n >= 10 && std::fabs(x) < 1.0e-6f && finite_below(y, 1.0e-6f) && finite_below(s, 1.0e-6f))
+      break;
     pat.x[n] = fac_x * x;
     pat.y[n] = fac_y * y;
     const float sd = fac_y * s;
     pat.sigma[n] = sd * sd;
     varsum += pat.sigma[n];
     if (pat.sigma[n] < 1.0e-6f) pat.sigma[n] = 1.0f;
-    if (pat.y[n] < 1.0e-6f) {
+    if (finite_below(pat.y[n], 1.0e-6f)) {
       pat.y[n] = 1.0e-6f;
       pat.sigma[n] = 1.0f;
     }
@@ -172,6 +173,11 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
   }
   // A file without a single point is no pattern.
   if (n < 1) return set_error(" Error in Intensity file, Number of points negative or zero!");
+  // A point that is not finite is refused before the splines, which would
+  // carry it to its neighbours and raise it to 1.
+  for (int j = 0; j < n; ++j)
+    if (!std::isfinite(pat.x[j]) || !std::isfinite(pat.y[j]) || !std::isfinite(pat.sigma[j]))
+      return set_nonfinite_error(pat.file_name, j + 1);
   pat.xmin = pat.x[0];
   pat.xmax = pat.x[n - 1];
   if (varsum < 1.0e-6)

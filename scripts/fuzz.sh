@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the reader fuzzers with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each for N seconds (default 60), each
-# from the fixtures of its files as its seed corpus: the pattern readers and
-# the readers of the file commands (profile files, raw multidetector files,
+# from the fixtures of its files as its seed corpus: the pattern readers, the
+# readers with a block path held to their record-by-record reading
+# (exact_<reader>: any difference between the two is a failure), and the
+# readers of the file commands (profile files, raw multidetector files,
 # buffer files, the settings file and the recent-files list). Any crash, hang
 # (a run longer than 10 s), leak or sanitizer report stops the script with its
 # artifact in build-fuzz/artifacts/. FUZZ_JOBS (default: the processors) is
@@ -32,6 +34,7 @@ seeds() {
     recent) echo tests/fixtures/recent ;;
     buffer) echo tests/fixtures/buffer ;;
     background) echo tests/fixtures/patterns tests/fixtures/files ;;
+    exact_*) echo tests/fixtures/patterns tests/fixtures/exact ;;
     *) echo tests/fixtures/patterns ;;
   esac
 }

@@ -124,13 +124,16 @@ num parse_real(const char* b, const char* e, int implied, bool skip_blanks, T& o
     return num::ok;
   }
   long long scale = expo + dropped - (point ? frac : implied);
+  // The value is 0.d1..dn times 10^(n + scale): at least 1, and so beyond
+  // the range only above it, when n + scale is above 0.
+  const bool at_least_one = n + scale > 0;
   buf[n++] = 'e';
   auto r = std::to_chars(buf + n, buf + sizeof buf, scale);
   n = static_cast<int>(r.ptr - buf);
   T v{};
   auto fr = std::from_chars(buf, buf + n, v);
   if (fr.ec == std::errc::result_out_of_range) {
-    v = scale > 0 ? std::numeric_limits<T>::infinity() : T(0);
+    v = at_least_one ? std::numeric_limits<T>::infinity() : T(0);
   } else if (fr.ec != std::errc()) {
     return num::bad;
   }
@@ -161,10 +164,17 @@ num list_real(std::string_view t, T& out) {
     if (!is_digit(*p) && *p != '.' && *p != '+' && *p != '-' && *p != 'e' && *p != 'E' &&
         *p != 'd' && *p != 'D' && *p != 'q' && *p != 'Q')
       return num::bad;
+  // A digit of the mantissa, before the exponent: its letter E, D or Q, or
+  // a sign after the first character. "+", ".", "-.", "e5", "-e5", "--5",
+  // ".-5" and "q2" are no numbers here.
+  const char* p = t.data();
+  if (p < e && (*p == '+' || *p == '-')) ++p;
   bool digit = false;
-  for (const char* p = t.data(); p < e && *p != 'e' && *p != 'E' && *p != 'd' && *p != 'D'; ++p)
+  for (; p < e && *p != 'e' && *p != 'E' && *p != 'd' && *p != 'D' && *p != 'q' && *p != 'Q' &&
+         *p != '+' && *p != '-';
+       ++p)
     if (is_digit(*p)) digit = true;
-  if (!digit) return num::bad;  // "+", ".", "-." or "e5" are no numbers here
+  if (!digit) return num::bad;
   return parse_real(t.data(), e, 0, false, out);
 }
 

@@ -10,15 +10,13 @@
 #include <system_error>
 #include <thread>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "utilities/byte_masks.h"
 #include "utilities/string_utilities.h"
 #include "utilities/whole_files.h"
 
@@ -127,21 +125,9 @@ struct unit_stream {
     }
     return n > 0;
   }
-  // Position of the first '\n' or '\r' in b[from, n), or n: sixteen bytes
-  // at a time, so that a short record costs no calls.
-  static std::size_t line_end(const char* b, std::size_t from, std::size_t n) {
-    std::size_t i = from;
-#if defined(__SSE2__)
-    const __m128i nl = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= n; i += 16) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-      const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, nl), _mm_cmpeq_epi8(c, cr)));
-      if (hit != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit)));
-    }
-#endif
-    for (; i < n; ++i)
-      if (b[i] == '\n' || b[i] == '\r') return i;
-    return n;
+  // Position of the first '\n' or '\r' in b[from, n), or n.
+  static std::size_t end_at(const char* b, std::size_t from, std::size_t n) {
+    return static_cast<std::size_t>(byte_masks::line_end(b + from, b + n) - b);
   }
   // The next record, the same lines as fortran_io::text_lines gives.
   bool next(std::string_view& line) {
@@ -152,7 +138,7 @@ struct unit_stream {
       const std::size_t left = end - pos;
       scanned = std::min(scanned, left);
       // k: the length of the record, or of what was read of it.
-      const std::size_t k = line_end(b, scanned, left);
+      const std::size_t k = end_at(b, scanned, left);
       if (k > max_record_length) return stop();
       if (k < left && b[k] == '\n') {
         pos += k + 1;
@@ -189,7 +175,7 @@ struct unit_stream {
       const std::size_t left = end - pos;
       std::size_t i = 0;
       while (i < left) {
-        const std::size_t k = line_end(b, i, left);
+        const std::size_t k = end_at(b, i, left);
         if (run + (k - i) > max_record_length) {
           stop();
           return n;

@@ -1,9 +1,10 @@
 #pragma once
 // The fuzz targets' input as a file's whole content, written without a
 // buffer of the C library's (one allocation less an input); any failure
-// stops the run.
+// stops the run. And where that file stands.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,6 +12,15 @@
 #include <string>
 
 namespace fuzz_input {
+
+// The file of a target's inputs: in memory (/dev/shm) where the system has
+// it, so that writing an input costs no disk's work; its name holds the
+// process's number, the target's tag and the file name of its format.
+inline std::string file_path(const std::string& tag, const std::string& name) {
+  struct stat st {};
+  const bool shm = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode);
+  return std::string(shm ? "/dev/shm" : "/tmp") + "/" + tag + std::to_string(getpid()) + "_" + name;
+}
 
 inline void write_whole(const std::string& path, const uint8_t* data, size_t size) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

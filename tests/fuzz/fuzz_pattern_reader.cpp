@@ -3,7 +3,6 @@
 // the file name the data are written to (its extension chooses the
 // PANalytical reader). FUZZ_KEYWORD "ISIS" reads multi-bank files, and
 // "BACKGROUND" background-point files.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -22,12 +21,7 @@ namespace {
 // The file of an input: in memory (/dev/shm) where the system has it, so
 // that writing an input costs no disk's work. It is removed after each read.
 const std::string& path() {
-  static const std::string p = [] {
-    struct stat st {};
-    const bool shm = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode);
-    return std::string(shm ? "/dev/shm" : "/tmp") + "/tv_fuzz_" + std::to_string(getpid()) + "_" +
-           FUZZ_NAME;
-  }();
+  static const std::string p = fuzz_input::file_path("tv_fuzz_", FUZZ_NAME);
   return p;
 }
 

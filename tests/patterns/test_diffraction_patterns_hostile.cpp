@@ -32,6 +32,21 @@ std::string free_with(const std::string& value) {
   return "t\n10 0.1 11\n1 2 " + value + " 4 5 6 7 8 9 10 11\n";
 }
 
+// A D1A file of monitors m2 and three data lines of ten points, whose
+// third intensity is y3, and its terminator.
+std::string d1a_with(const std::string& m2, const std::string& y3) {
+  char line[96];
+  std::string t = "t\n                   0.100\n  10.000\n  1000.0";
+  std::snprintf(line, sizeof line, "%8s\n", m2.c_str());
+  t += line;
+  for (int k = 0; k < 30; ++k) {
+    std::snprintf(line, sizeof line, " 1%6s", k == 2 ? y3.c_str() : "100");
+    t += line;
+    if (k % 10 == 9) t += "\n";
+  }
+  return t + " 1 -1000\n";
+}
+
 }  // namespace
 
 // A value that is NaN, infinite or beyond the real range never reaches the
@@ -49,6 +64,33 @@ TEST(PatternNonFinite, EveryReaderRefusesTheFile) {
       {"FreeFormat", "i.dat", free_with("-Infinity"), 3},
       {"FreeFormat", "o.dat", free_with("1e39"), 3},
       {"FreeFormat", "h.dat", "t\n10 0.1 1e39\n1 2 3 4 5 6 7 8 9 10 11\n", 0},
+      // Below the least count a reader raises an intensity to, whatever
+      // its sign: an infinity is not raised.
+      {"D1A", "a.dat", d1a_with("1000.0", "-1e39"), 3},
+      {"D1A", "m.dat", d1a_with("1e39", "100"), 0},
+      {"G41", "gn.dat",
+       "t\n2\n3\n    11    300.000   300.000    1    1000.0    1000.0\n      10.0       0.1      "
+       "11.0\n1 2 -inf 4 5 6 7 8 9 10 11\n1 1 1 1 1 1 1 1 1 1 1\n",
+       3},
+      {"G41", "gm2.dat",
+       "t\n2\n3\n    11    300.000   300.000    0    1000.0    1.0e39\n      10.0       0.1      "
+       "11.0\n1 2 3 4 5 6 7 8 9 10 11\n",
+       0},
+      {"NLS", "ni.dat",
+       "t\n10 0.1 10.9\n       1       2   -1e39       4       5       6       7       8       9"
+       "      10\n       1       1       1       1       1       1       1       1       1       "
+       "1\n",
+       3},
+      {"NLS", "ns.dat",
+       "t\n10 0.1 10.9\n       1       2       3       4       5       6       7       8       9"
+       "      10\n       1       1   -1e39       1       1       1       1       1       1       "
+       "1\n",
+       3},
+      {"XYSIGMA", "xy.dat", "t\n10 1 1\n11 -1e39 1\n12 3 1\n", 2},
+      {"XYSIGMA", "xi.dat", "XYDATA\nINTER 1.0 1.0 1 0.5\nh\nh\nh\nh\n10 1 1\n11 -1e39 1\n12 3 1\n",
+       2},
+      {"TIMEVARIABLE", "tt.dat",
+       "t\n2\n3\n4\n  10.0  0.5  11.0\n   1.0      10.0 -1e39      20.0   1.0      10.0\n", 2},
       {"G41", "g.dat",
        "t\n2\n3\n    11    300.000   300.000    0    1000.0    1000.0\n      10.0       0.1      "
        "11.0\n1 2 3 4 5 6 7 8 9 10 NaN\n",

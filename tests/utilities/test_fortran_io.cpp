@@ -181,6 +181,11 @@ TEST(FortranIoRead, ListDirectedReals) {
       {"1.5x 2 3", false, -1, -1, -1},
       {"+-1 2 3", false, -1, -1, -1},
       {"- 2 3", false, -1, -1, -1},
+      // A second sign or an exponent letter with no mantissa digit before it.
+      {"--5 2 3", false, -1, -1, -1},
+      {"-.-5 2 3", false, -1, -1, -1},
+      {"1 q5 3", false, 1.0f, -1, -1},
+      {"1.5-3 -5-3 5", true, 1.5e-3f, -5e-3f, 5.0f},
   };
   for (const auto& c : cases) {
     float a = -1, b = -1, d = -1;
@@ -311,6 +316,9 @@ TEST(FortranIoRead, FixedFields) {
       {"1.0e", "(F4.0)", false, -9.0f},
       {"1.0 e 1", "(F7.0)", true, 10.0f},
       {"1e99", "(F4.0)", true, std::numeric_limits<float>::infinity()},
+      // Beyond the range with many decimals written: an infinity, not 0.
+      {"400000000000000000000000000000000000000.0", "(F41.1)", true,
+       std::numeric_limits<float>::infinity()},
       {"1e-99", "(F5.0)", true, 0.0f},
       {"12", "(F4.0)", true, 12.0f},
       {"1\t2", "(F4.0)", false, -9.0f},

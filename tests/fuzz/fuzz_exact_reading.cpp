@@ -1,0 +1,70 @@
+// libFuzzer target: a reader with a block path fed the same bytes twice,
+// by its usual paths and record by record (the exact reading, which takes
+// every value through the list-directed reader). Any difference stops the
+// run: accepted or refused, the message, the points, every x, y and
+// variance bit for bit, the ranges. FUZZ_KEYWORD names the format keyword
+// ("ISIS": the multi-bank reader, three banks of room for 64 points each)
+// and FUZZ_NAME the file name the data are written to.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "patterns/diffraction_patterns_mod_internal.h"
+#include "tests/fuzz/fuzz_input.h"
+
+namespace dp = diffraction_patterns_mod;
+
+namespace {
+
+const std::string& path() {
+  static const std::string p = fuzz_input::file_path("tv_fuzz_exact_", FUZZ_NAME);
+  return p;
+}
+
+// What a read leaves, as bytes: the error state, or each record's points
+// and ranges.
+std::string reading_of(const std::vector<dp::typebas>& pats) {
+  std::string r(1, dp::err_diffpatt ? 'E' : 'A');
+  r += dp::err_diffpatt_mess;
+  if (dp::err_diffpatt) return r;
+  const auto add = [&r](const void* p, std::size_t n) { r.append(static_cast<const char*>(p), n); };
+  for (const dp::typebas& p : pats) {
+    add(&p.npts, sizeof p.npts);
+    if (p.npts <= 0) continue;
+    const auto n = static_cast<std::size_t>(p.npts);
+    if (p.x.size() < n || p.y.size() < n || p.sigma.size() < n) __builtin_trap();
+    add(p.x.data(), n * sizeof(float));
+    add(p.y.data(), n * sizeof(float));
+    add(p.sigma.data(), n * sizeof(float));
+    for (const float v : {p.xmin, p.xmax, p.ymin, p.ymax, p.step}) add(&v, sizeof v);
+  }
+  return r;
+}
+
+std::string read_once(bool exact) {
+  dp::detail::exact_reading = exact;
+  const std::string keyword = FUZZ_KEYWORD;
+  std::vector<dp::typebas> pats(keyword == "ISIS" ? 3 : 1);
+  if (keyword == "ISIS") {
+    for (dp::typebas& p : pats) p.npts = 64;
+    dp::read_pattern_mult(path(), pats, 3, "ISIS");
+  } else {
+    dp::read_pattern_one(path(), pats[0], keyword);
+  }
+  dp::detail::exact_reading = false;
+  return reading_of(pats);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_input::write_whole(path(), data, size);
+  const std::string usual = read_once(false);
+  const std::string exact = read_once(true);
+  if (usual != exact) __builtin_trap();
+  unlink(path().c_str());
+  return 0;
+}
