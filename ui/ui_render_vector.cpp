@@ -225,10 +225,19 @@ std::vector<faces::Face::Subset> subsets_of(const walk::Survey& s, std::vector<b
   return out;
 }
 
+// A channel of 0..255 as the least fraction of four decimals that is not
+// below it: readers that truncate (mutool) and readers that round take it
+// back as the same channel, where 150 written as 0.5882 comes back as 149.
+void put_channel(Out& o, unsigned v) {
+  o.num(static_cast<double>((v * 10000 + 254) / 255) / 1e4, 4);
+}
+
 void put_rgb(Out& o, std::uint32_t c) {
-  o.num(red_of(c) / 255.0, 4) << ' ';
-  o.num(green_of(c) / 255.0, 4) << ' ';
-  o.num(blue_of(c) / 255.0, 4);
+  put_channel(o, red_of(c));
+  o << ' ';
+  put_channel(o, green_of(c));
+  o << ' ';
+  put_channel(o, blue_of(c));
 }
 
 }  // namespace detail::vector
