@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -221,6 +222,66 @@ bool Face::glyph_box(unsigned gid, double box[4]) const {
 
 double Face::advance(unsigned gid) const {
   return font ? hb_font_get_glyph_h_advance(font, gid) / static_cast<double>(units_per_em) : 0.0;
+}
+
+namespace {
+
+// HarfBuzz's drawing of an outline, as SVG path data.
+void put_xy(std::string& d, float x, float y) {
+  char b[48];
+  const int n =
+      std::snprintf(b, sizeof b, " %g %g", static_cast<double>(x), static_cast<double>(y));
+  d.append(b, static_cast<std::size_t>(std::max(n, 0)));
+}
+void move_to(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float x, float y, void*) {
+  auto& s = *static_cast<std::string*>(d);
+  s += 'M';
+  put_xy(s, x, y);
+}
+void line_to(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float x, float y, void*) {
+  auto& s = *static_cast<std::string*>(d);
+  s += 'L';
+  put_xy(s, x, y);
+}
+void quadratic_to(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float cx, float cy, float x, float y,
+                  void*) {
+  auto& s = *static_cast<std::string*>(d);
+  s += 'Q';
+  put_xy(s, cx, cy);
+  put_xy(s, x, y);
+}
+void cubic_to(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float c1x, float c1y, float c2x,
+              float c2y, float x, float y, void*) {
+  auto& s = *static_cast<std::string*>(d);
+  s += 'C';
+  put_xy(s, c1x, c1y);
+  put_xy(s, c2x, c2y);
+  put_xy(s, x, y);
+}
+void close_path(hb_draw_funcs_t*, void* d, hb_draw_state_t*, void*) {
+  *static_cast<std::string*>(d) += 'Z';
+}
+
+hb_draw_funcs_t* path_funcs() {
+  static hb_draw_funcs_t* const f = [] {
+    hb_draw_funcs_t* g = hb_draw_funcs_create();
+    hb_draw_funcs_set_move_to_func(g, move_to, nullptr, nullptr);
+    hb_draw_funcs_set_line_to_func(g, line_to, nullptr, nullptr);
+    hb_draw_funcs_set_quadratic_to_func(g, quadratic_to, nullptr, nullptr);
+    hb_draw_funcs_set_cubic_to_func(g, cubic_to, nullptr, nullptr);
+    hb_draw_funcs_set_close_path_func(g, close_path, nullptr, nullptr);
+    hb_draw_funcs_make_immutable(g);
+    return g;
+  }();
+  return f;
+}
+
+}  // namespace
+
+std::string Face::outline(unsigned gid) const {
+  std::string d;
+  if (font) hb_font_get_glyph_shape(font, gid, path_funcs(), &d);
+  return d;
 }
 
 namespace {

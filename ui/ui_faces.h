@@ -68,6 +68,10 @@ struct Face {
   bool glyph_box(unsigned gid, double box[4]) const;
   // A glyph's advance (em) as the face gives it.
   double advance(unsigned gid) const;
+  // A glyph's outline as SVG path data, in units of the face (y upwards):
+  // for files that draw a glyph as a shape (the missing glyph in SVG). ""
+  // for a glyph without one.
+  std::string outline(unsigned gid) const;
 };
 // The loaded face of a family code and style (loaded on first use, kept
 // for the run).

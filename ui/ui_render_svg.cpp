@@ -46,6 +46,7 @@ class Svg final : public walk::Sink {
   void text(const walk::TextItem& t) override;
 
  private:
+  void missing_glyphs(const walk::TextItem& t);
   void put_colour(std::uint32_t c) {
     static const char hex[] = "0123456789abcdef";
     char b[8] = {'#'};
@@ -219,14 +220,70 @@ void Svg::text(const walk::TextItem& t) {
     if (i) o_ << ' ';
     o_.num(m[i], i < 4 ? 6 : 3);
   }
-  o_ << ")\" x=\"";
-  for (std::size_t i = 0; i < l.char_x.size(); ++i) {
-    if (i) o_ << ' ';
-    o_.num(l.char_x[i] * l.em, 3);
+  o_ << ")\"";
+  // The code points the face has no glyph for: a reader would draw them
+  // in a face of its own, where the screen draws the face's missing glyph.
+  // They stay in the text, for search and copy, but unseen, and the
+  // missing glyph's outline is drawn in their place.
+  std::vector<bool> missing(l.text.size(), false);
+  bool any = false;
+  for (const faces::Glyph& g : l.glyphs)
+    if (g.gid == 0)
+      for (std::size_t i = g.first; i < g.first + g.count && i < missing.size(); ++i)
+        any = missing[i] = true;
+  auto places = [&](std::size_t from, std::size_t to) {
+    o_ << " x=\"";
+    for (std::size_t i = from; i < to && i < l.char_x.size(); ++i) {
+      if (i > from) o_ << ' ';
+      o_.num(l.char_x[i] * l.em, 3);
+    }
+    o_ << "\" y=\"0\">";
+  };
+  if (!any) {
+    places(0, l.text.size());
+    put_xml_text(o_, l.text);
+  } else {
+    // Each run of seen or unseen code points places its own characters,
+    // so that no reader's count of the ones it cannot draw moves the rest.
+    o_ << '>';
+    for (std::size_t i = 0; i < l.text.size();) {
+      std::size_t j = i;
+      while (j < l.text.size() && missing[j] == missing[i]) ++j;
+      o_ << (missing[i] ? "<tspan fill-opacity=\"0\"" : "<tspan");
+      places(i, j);
+      put_xml_text(o_, l.text.substr(i, j - i));
+      o_ << "</tspan>";
+      i = j;
+    }
   }
-  o_ << "\" y=\"0\">";
-  put_xml_text(o_, l.text);
   o_ << "</text>\n";
+  if (any) missing_glyphs(t);
+}
+
+// The face's missing glyph at each glyph of a text that stands for code
+// points the face lacks, as a path in the text's colour.
+void Svg::missing_glyphs(const walk::TextItem& t) {
+  const faces::TextLayout& l = *t.layout;
+  const std::string d = l.face->outline(0);
+  if (d.empty()) return;
+  const double u = 1.0 / l.face->units_per_em;
+  for (const faces::Glyph& g : l.glyphs) {
+    if (g.gid != 0 || g.count == 0) continue;
+    const double m[6] = {l.m[0] * u,
+                         l.m[1] * u,
+                         l.m[2] * u,
+                         l.m[3] * u,
+                         l.m[0] * g.x + l.m[2] * g.y + l.m[4],
+                         l.m[1] * g.x + l.m[3] * g.y + l.m[5]};
+    o_ << "<path fill=\"";
+    put_colour(t.colour);
+    o_ << "\" transform=\"matrix(";
+    for (int i = 0; i < 6; ++i) {
+      if (i) o_ << ' ';
+      o_.num(m[i], i < 4 ? 7 : 3);
+    }
+    o_ << ")\" d=\"" << d << "\"/>\n";
+  }
 }
 
 }  // namespace
