@@ -219,6 +219,36 @@ bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* ki
   return true;
 }
 
+// A text cut to what can show of it: the glyphs after the last one whose
+// box reaches into the page and the primitive's clip are left out, with
+// the code points they stand for, as the screen shows none of them. A
+// reader that lays a text out anew (LibreOffice wraps a long one into
+// lines) then has only the part the screen shows.
+void cut_to_shown(const Primitive& p, double w, double h, faces::TextLayout& t) {
+  double x0 = 0, y0 = 0, x1 = w, y1 = h;
+  cut_to_clip(p, x0, y0, x1, y1);
+  const double sx = t.em * t.stretch;
+  std::size_t end = 0;
+  for (const faces::Glyph& g : t.glyphs) {
+    double gb[4];
+    if (!t.face->glyph_box(g.gid, gb)) continue;
+    double a0 = 1e30, b0 = 1e30, a1 = -1e30, b1 = -1e30;
+    for (double u : {sx * (g.x + gb[0]), sx * (g.x + gb[2])})
+      for (double v : {-t.em * (g.y + gb[3]), -t.em * (g.y + gb[1])}) {
+        const GPoint q = t.at(u, v);
+        a0 = std::min(a0, static_cast<double>(q.x));
+        a1 = std::max(a1, static_cast<double>(q.x));
+        b0 = std::min(b0, static_cast<double>(q.y));
+        b1 = std::max(b1, static_cast<double>(q.y));
+      }
+    if (a1 >= x0 && a0 <= x1 && b1 >= y0 && b0 <= y1) end = std::max(end, g.first + g.count);
+  }
+  if (end >= t.text.size()) return;
+  std::erase_if(t.glyphs, [end](const faces::Glyph& g) { return g.first >= end; });
+  t.text.resize(end);
+  if (t.char_x.size() > end) t.char_x.resize(end);
+}
+
 }  // namespace
 
 Survey survey(const Picture& pic) {
@@ -231,7 +261,7 @@ Survey survey(const Picture& pic) {
   for (const Primitive& p : pic.prims) {
     if (!drawn(p) || p.type != PrimType::Text) continue;
     s.layouts.emplace_back();
-    faces::layout(p, s.layouts.back());
+    if (faces::layout(p, s.layouts.back())) cut_to_shown(p, w, h, s.layouts.back());
   }
   std::size_t next_text = 0;
   double x0 = w, y0 = h, x1 = 0, y1 = 0;
