@@ -59,59 +59,9 @@ except ImportError as e:  # pragma: no cover
     print("missing reader:", e)
     sys.exit(77)
 
-# (format, reader, check): the fault it stands for, and the pages it shows on.
-# The faults, as several checks see them.
-DECODED = ("texts are taken as Latin-1 and control characters drawn as glyphs, not as the "
-           "screen shows them")
-WRITTEN = "texts are taken as Latin-1 and control characters written as they are"
-RAW_LINE_END = "a line end in a text reaches a group value raw"
-LINE_ENDS = "texts are written with their line ends, which LibreOffice breaks into lines"
-
-KNOWN_FAULTS = {
-    # PostScript, EPS, PDF and SVG
-    ("ps", "ghostscript", "picture"): (DECODED, "legend titles"),
-    ("eps", "ghostscript", "picture"): (DECODED, "legend titles"),
-    ("pdf", "ghostscript", "picture"): (DECODED, "legend titles"),
-    ("svg", "rsvg-convert", "picture"): (DECODED, "legend titles"),
-    ("svg", "structure", "entities"): (
-        "control characters are drawn as glyphs (a <use> each) where the screen shows blanks",
-        "legend titles marks"),
-    ("svg", "libreoffice", "picture"): (DECODED, "legend"),
-    ("svg", "inkscape", "picture"): (DECODED, "legend"),
-    ("pdf", "pdftotext", "text"): (WRITTEN, "legend titles"),
-    ("pdf", "pdffonts", "fonts"): (
-        "texts and marks are glyphs of Type 3 fonts",
-        "legend titles marks blank"),
-    ("pdf", "mutool", "parses"): (
-        "the ToUnicode map of the Type 3 fonts holds bytes past each entry",
-        "legend titles marks blank"),
-    ("pdf", "mutool", "colours"): (
-        "colours are written with four decimals, below their value, and mutool takes them a "
-        "step down (150 of 255 as 0.5882, drawn 149)",
-        "legend titles marks blank"),
-    ("pdf", "libreoffice", "picture"): (
-        "marks and texts are glyphs of Type 3 fonts, which LibreOffice drops or sets in "
-        "another face",
-        "legend marks"),
-    ("pdf", "libreoffice", "text"): (WRITTEN, "legend"),
-    ("pdf", "inkscape", "parses"): (
-        "control characters are written into the texts",
-        "legend marks"),
-    ("pdf", "inkscape", "picture"): (
-        "marks are glyphs of a Type 3 font, which Inkscape drops",
-        "legend marks"),
-    # DXF and CGM
-    ("dxf", "ezdxf", "parses"): (RAW_LINE_END, "legend titles marks"),
-    ("dxf", "ezdxf", "colours"): (
-        "black is drawn in index 7, the foreground, not in the index that holds black",
-        "blank"),
-    ("dxf", "libreoffice", "parses"): (RAW_LINE_END, "legend marks"),
-    ("cgm", "libreoffice", "parses"): (
-        "a text of 128 bytes or more makes LibreOffice refuse the whole file",
-        "legend"),
-    ("cgm", "libreoffice", "picture"): (LINE_ENDS, "marks"),
-    ("cgm", "libreoffice", "text"): (LINE_ENDS, "marks"),
-}
+# (format, reader, check): the fault it stands for, and the pages it shows
+# on, as ("what goes wrong", "page page ..."). None is known now.
+KNOWN_FAULTS = {}
 
 MODES = {
     "readers": ["ghostscript", "pdftotext", "pdffonts", "qpdf", "mutool", "rsvg-convert",
@@ -341,9 +291,11 @@ def ps_tokens(data):
 
 def ps_page_words(data):
     """ps_tokens of a PostScript file without its font resources, whose
-    glyphs depend on the letters a text has."""
+    glyphs depend on the letters a text has, and with the tag of each
+    subset font (six capitals and a plus, made from the glyphs it holds) the
+    same for all."""
     kept = re.sub(rb"%%BeginResource:.*?%%EndResource", b"", data, flags=re.S)
-    return ps_tokens(kept)
+    return ps_tokens(re.sub(rb"/[A-Z]{6}\+", b"/SUBSET+", kept))
 
 
 def pdf_json(file):
@@ -602,11 +554,22 @@ class Said(logging.Handler):
 
 def dxf_entities(file):
     doc = ezdxf.readfile(file)
-    return doc, [(e.dxftype(), e.dxf.get("layer", ""), e.dxf.get("color", 256))
-                 for e in doc.modelspace()]
+    return doc, [(e.dxftype(), e.dxf.get("layer", ""), e.dxf.get("color", 256),
+                  e.dxf.get("true_color", None)) for e in doc.modelspace()]
 
 
-ACI = {aci2rgb(i): i for i in range(255, 0, -1) if i != 7}
+def dxf_colours(doc):
+    """The colours the entities are drawn in: an entity's true colour where
+    it has one (which every colour of the page is, exactly), else its
+    index's; an insert of a block, the colours of the block's entities."""
+    def colour(e):
+        true, index = e.dxf.get("true_color", None), e.dxf.get("color", 256)
+        if true is not None:
+            return {(true >> 16 & 255, true >> 8 & 255, true & 255)}
+        if e.dxftype() == "INSERT":
+            return set().union(*(colour(b) for b in doc.blocks.get(e.dxf.name)))
+        return {aci2rgb(index) if 0 < index < 256 else f"index {index}"}
+    return set().union(*(colour(e) for e in doc.modelspace()))
 
 
 def check_dxf(page, entry, twin):
@@ -632,13 +595,15 @@ def check_dxf(page, entry, twin):
     if canaries([e[1] for e in mine]) or any("INJECTED" in str(e) for e in mine):
         faults.append("an entity of the texts")
     outcome(name, "dxf", "ezdxf", "entities", not faults, "; ".join(faults))
-    # A page colour that the colour index holds exactly is drawn in its index.
+    # Every entity in a colour of the page, and every colour the screen
+    # shows (white and black included) drawn.
     want = {tuple(c) for c in page["colours"]}
-    used = {e[2] for e in mine}
-    exact = {c: ACI[c] for c in want if c in ACI}
-    missing = {c: i for c, i in exact.items() if i not in used}
-    outcome(name, "dxf", "ezdxf", "colours", not missing,
-            f"colours the index holds, not drawn in their index: {missing}")
+    shown = {c for c in want if page["screen_colours"].get(c, 0) >= 30}
+    used = dxf_colours(doc)
+    foreign, missing = used - want, shown - used
+    outcome(name, "dxf", "ezdxf", "colours", not foreign and not missing,
+            f"colours the page has not: {sorted(foreign, key=str)[:4]}; "
+            f"colours of the page not drawn: {sorted(missing)[:4]}")
 
 
 def cgm_elements(data):
@@ -673,7 +638,8 @@ def check_cgm(page, entry, twin):
         extra = collections.Counter(a) - collections.Counter(b)
         faults.append(f"{len(a)} elements where the twin has {len(b)}: more {dict(extra)}")
     outcome(name, "cgm", "structure", "entities", not faults, "; ".join(faults))
-    want = {tuple(c) for c in page["colours"]}
+    # White is the paper, too: the sides of an extent wider than the page.
+    want = {tuple(c) for c in page["colours"]} | {(255, 255, 255)}
     foreign = [c for c in cgm_colours(mine) if c not in want]
     outcome(name, "cgm", "structure", "colours", not foreign,
             f"colours the page has not: {foreign[:4]}")
@@ -751,9 +717,12 @@ def check_libreoffice(pages):
             continue
         Image.fromarray(picture.astype(np.uint8)).save(path(e["file"] + "_libreoffice.png"))
         # LibreOffice sets the texts of a drawing in faces of its own: their
-        # places are left out of the picture (their words are read above).
-        d = picture_differs(picture, page["screen_img"],
-                            ignore=page["text_cells"] if fmt in ("dxf", "cgm") else None)
+        # places, on the screen and in its picture, are left out (their words
+        # are read above).
+        ignore = None
+        if fmt in ("dxf", "cgm"):
+            ignore = page["text_cells"] | lo_text_cells(pdf, e)
+        d = picture_differs(picture, page["screen_img"], ignore=ignore)
         outcome(name, fmt, "libreoffice", "picture", not d, d)
         # The colours, drawn without antialiasing; a DXF's come through the
         # colour index, whose colours ezdxf's reading judges above.
@@ -778,13 +747,45 @@ def lo_picture(pdf, entry, page, antialias=True):
     if entry["format"] in ("pdf", "svg"):
         return crop_to_screen(img, entry["rect"], img.shape[1] / entry["page"][0],
                               plain=not antialias)
-    ground = np.abs(img - np.array(page["background"])).max(axis=2) <= 8
+    # LibreOffice draws a DXF in the colours of the index (it reads no true
+    # colour), the background in the index's colour nearest to it: the
+    # commonest colour of the drawing but the paper's white.
+    colour = np.array(page["background"])
+    if entry["format"] == "dxf":
+        flat = img.reshape(-1, 3).astype(np.int64)
+        keys = flat[:, 0] * 65536 + flat[:, 1] * 256 + flat[:, 2]
+        vals, counts = np.unique(keys[keys != 0xFFFFFF], return_counts=True)
+        if vals.size:
+            v = int(vals[np.argmax(counts)])
+            colour = np.array([v >> 16, v >> 8 & 255, v & 255])
+    ground = np.abs(img - colour).max(axis=2) <= 8
     ys, xs = np.nonzero(ground)
     if ys.size == 0:
         return None
     im = Image.fromarray(img[ys.min():ys.max() + 1, xs.min():xs.max() + 1].astype(np.uint8))
+    entry["lo_area"] = (int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1)
     return np.asarray(im.resize((SW, SH), Image.NEAREST if not antialias else Image.BILINEAR)
                       ).astype(np.int16)
+
+
+def lo_text_cells(pdf, entry):
+    """The cells of LibreOffice's picture of a drawing (as lo_picture crops
+    it) where it set a word of the texts: the boxes of the words in its
+    PDF, by pdftotext."""
+    cells = np.zeros((SH // 4, SW // 4), dtype=bool)
+    rc, out, _ = run(["pdftotext", "-bbox", pdf, "-"])
+    if rc != 0 or "lo_area" not in entry:
+        return cells
+    x0, y0, x1, y1 = entry["lo_area"]
+    sx, sy = SW / (x1 - x0), SH / (y1 - y0)
+    px = 150 / 72  # the pixels of a point in lo_picture's rendering
+    for m in re.finditer(r'xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)"',
+                         out.decode("utf-8", "replace")):
+        a, b, c, d = (float(v) * px for v in m.groups())
+        cx0, cx1 = int((a - x0) * sx) // 4, int(np.ceil((c - x0) * sx / 4))
+        cy0, cy1 = int((b - y0) * sy) // 4, int(np.ceil((d - y0) * sy / 4))
+        cells[max(cy0 - 1, 0):max(cy1 + 1, 0), max(cx0 - 1, 0):max(cx1 + 1, 0)] = True
+    return cells
 
 
 # Inkscape here runs without a desktop, and its toolkit says so now and then
@@ -877,9 +878,9 @@ for key, runs in sorted(results.items()):
         elif ok and page in where:
             failures.append(f"{key} passes on page {page}: take the page out of its known "
                             f"fault, and the fault out when no page is left")
-    bad = [page for page, ok, _ in runs if not ok and page in where]
+    bad = [(page, detail) for page, ok, detail in runs if not ok and page in where]
     if bad:
-        known.append(f"{key}: {fault} (pages {', '.join(bad)})")
+        known.append(f"{key}: {fault} (pages {', '.join(p for p, _ in bad)}: {bad[0][1]})")
 for key in KNOWN_FAULTS:
     if key[1] in readers and key not in results:
         failures.append(f"{key} was not checked")

@@ -252,10 +252,18 @@ class ExportTexts : public ::testing::Test {
            << m.page_w << "," << m.page_h << "], \"rect\": [" << m.x << "," << m.y << "," << m.w
            << "," << m.h << "]}";
       }
-      // The page as the screen's renderer paints it: the DXF page is the
-      // drawing area itself, 1200 by 800 with y downwards.
-      export_as(fmt::Dxf, name + "_screen.dxf");
+      // The page as the screen's renderer paints it: a bitmap page of the
+      // drawing area's own 1200 by 800, with y downwards.
+      ui::HardcopyOptions& o = ui::hardcopy_options();
+      const int bw = o.bitmap_width, bh = o.bitmap_height;
+      o.bitmap_width = 1200;
+      o.bitmap_height = 800;
+      export_as(fmt::Bitmap, name + "_screen_export.png");
+      o.bitmap_width = bw;
+      o.bitmap_height = bh;
       const ui::Picture& page = ui::hardcopy_last_page();
+      EXPECT_EQ(page.width, 1200);
+      EXPECT_EQ(page.height, 800);
       profile_fixtures::painted(page, 1).save(
           QString::fromStdString((dir_ / (name + "_screen.png")).string()));
       // Where the page has texts: its texts alone, in black.
