@@ -226,40 +226,44 @@ double Face::advance(unsigned gid) const {
 
 namespace {
 
-// HarfBuzz's drawing of an outline, as SVG path data.
-void put_xy(std::string& d, float x, float y) {
-  char b[48];
-  const int n =
-      std::snprintf(b, sizeof b, " %g %g", static_cast<double>(x), static_cast<double>(y));
-  d.append(b, static_cast<std::size_t>(std::max(n, 0)));
-}
+// HarfBuzz's drawing of an outline into a path, in units of the em.
+struct Drawing {
+  shapes::Path path;
+  double scale = 1;
+  GPoint at{0, 0};  // the pen
+  GPoint pt(float x, float y) const {
+    return {static_cast<float>(x * scale), static_cast<float>(y * scale)};
+  }
+};
 void move_to(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float x, float y, void*) {
-  auto& s = *static_cast<std::string*>(d);
-  s += 'M';
-  put_xy(s, x, y);
+  auto& w = *static_cast<Drawing*>(d);
+  w.at = w.pt(x, y);
+  w.path.push_back({shapes::PathOp::Move, {w.at}});
 }
 void line_to(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float x, float y, void*) {
-  auto& s = *static_cast<std::string*>(d);
-  s += 'L';
-  put_xy(s, x, y);
+  auto& w = *static_cast<Drawing*>(d);
+  w.at = w.pt(x, y);
+  w.path.push_back({shapes::PathOp::Line, {w.at}});
 }
+// A quadratic piece as the cubic that is the same curve.
 void quadratic_to(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float cx, float cy, float x, float y,
                   void*) {
-  auto& s = *static_cast<std::string*>(d);
-  s += 'Q';
-  put_xy(s, cx, cy);
-  put_xy(s, x, y);
+  auto& w = *static_cast<Drawing*>(d);
+  const GPoint c = w.pt(cx, cy), e = w.pt(x, y);
+  auto third = [](GPoint from, GPoint to) {
+    return GPoint{from.x + 2.f / 3.f * (to.x - from.x), from.y + 2.f / 3.f * (to.y - from.y)};
+  };
+  w.path.push_back({shapes::PathOp::Curve, {third(w.at, c), third(e, c), e}});
+  w.at = e;
 }
 void cubic_to(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float c1x, float c1y, float c2x,
               float c2y, float x, float y, void*) {
-  auto& s = *static_cast<std::string*>(d);
-  s += 'C';
-  put_xy(s, c1x, c1y);
-  put_xy(s, c2x, c2y);
-  put_xy(s, x, y);
+  auto& w = *static_cast<Drawing*>(d);
+  w.at = w.pt(x, y);
+  w.path.push_back({shapes::PathOp::Curve, {w.pt(c1x, c1y), w.pt(c2x, c2y), w.at}});
 }
 void close_path(hb_draw_funcs_t*, void* d, hb_draw_state_t*, void*) {
-  *static_cast<std::string*>(d) += 'Z';
+  static_cast<Drawing*>(d)->path.push_back({shapes::PathOp::Close, {}});
 }
 
 hb_draw_funcs_t* path_funcs() {
@@ -278,10 +282,11 @@ hb_draw_funcs_t* path_funcs() {
 
 }  // namespace
 
-std::string Face::outline(unsigned gid) const {
-  std::string d;
+shapes::Path Face::outline(unsigned gid) const {
+  Drawing d;
+  d.scale = 1.0 / units_per_em;
   if (font) hb_font_get_glyph_shape(font, gid, path_funcs(), &d);
-  return d;
+  return std::move(d.path);
 }
 
 namespace {
@@ -395,7 +400,8 @@ bool layout(const Primitive& p, TextLayout& t) {
   t.stretch =
       cw > 0 && f.average_width > 0 ? std::clamp(cw / (f.average_width * t.em), 0.01, 40.0) : 1.0;
   t.width = t.advance * t.em * t.stretch;
-  t.start = p.align == 1 ? -t.width / 2 : p.align == 2 ? -t.width : 0.0;
+  t.align = p.align == 1 || p.align == 2 ? p.align : 0;
+  t.start = t.align == 1 ? -t.width / 2 : t.align == 2 ? -t.width : 0.0;
   t.baseline = (f.ascent - f.descent) * t.em / 2;
   const double thick = std::max(1.0, f.underline_thickness * t.em);
   const double mid = f.underline_offset * t.em;
@@ -420,6 +426,14 @@ bool layout(const Primitive& p, TextLayout& t) {
   t.m[4] = t.ox;
   t.m[5] = t.oy;
   return true;
+}
+
+double advance_of(const Face& f, const std::u32string& text) {
+  if (!f.font || text.empty()) return 0;
+  TextLayout t;
+  t.text = text;
+  shape(f, t);
+  return t.advance;
 }
 
 }  // namespace ui::detail::faces

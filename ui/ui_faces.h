@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ui/ui_graphics.h"
+#include "ui/ui_shapes.h"
 
 struct hb_font_t;
 
@@ -68,14 +69,19 @@ struct Face {
   bool glyph_box(unsigned gid, double box[4]) const;
   // A glyph's advance (em) as the face gives it.
   double advance(unsigned gid) const;
-  // A glyph's outline as SVG path data, in units of the face (y upwards):
-  // for files that draw a glyph as a shape (the missing glyph in SVG). ""
-  // for a glyph without one.
-  std::string outline(unsigned gid) const;
+  // A glyph's outline in units of the em (y upwards), its quadratic
+  // pieces as cubic ones: for files that draw a glyph as a shape (the
+  // missing glyph in SVG, the turned texts of a CGM). Empty for a glyph
+  // without one.
+  shapes::Path outline(unsigned gid) const;
 };
 // The loaded face of a family code and style (loaded on first use, kept
 // for the run).
 const Face& face(int family_code, int style);
+
+// The advance of a text shaped in a face, in units of the em, unstretched:
+// what a reader that sets a text in a face of its own makes of its length.
+double advance_of(const Face& f, const std::u32string& text);
 
 // One glyph of a laid-out text: its number in the face, its origin (em,
 // from the text's start, y upwards) and the code points it stands for
@@ -104,6 +110,7 @@ struct TextLayout {
   double underline_top = 0, underline_bottom = 0;
   double cell_top = 0, cell_bottom = 0;
   bool underline = false, opaque = false;
+  int align = 0;  // the kit's alignment: 0 left, 1 centre, 2 right of the anchor
   // The matrix (a b c d e f) from the em space of the glyphs (y upwards,
   // the origin at the baseline's start) to the page (y downwards).
   double m[6] = {1, 0, 0, -1, 0, 0};

@@ -1,6 +1,6 @@
-// The CGM writer: the page's primitives, from the vector walk of the
-// hardcopy drivers, as the elements of a metafile in the binary or the
-// clear-text encoding.
+// The CGM writer: the page's primitives, from the one walk of the vector
+// files in polygons and lines, as the elements of a metafile in the binary
+// or the clear-text encoding.
 //
 // CGM version 1: 16-bit integer VDC, absolute line widths and character
 // heights, direct colour or indexed colour through a colour table. Both
@@ -18,17 +18,16 @@
 // polygon sets (circles as polygons within a third of a pixel of the
 // circle) or disjoint polylines, each of hundreds of marks.
 
-#include <QFontInfo>
-#include <QFontMetricsF>
-
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "ui/ui_faces.h"
 #include "ui/ui_hardcopy_internal.h"
 #include "ui/ui_render_vector_internal.h"
-#include "ui/ui_text_model.h"
+#include "ui/ui_render_walk.h"
 
 namespace ui::detail {
 
@@ -222,25 +221,26 @@ std::vector<std::uint32_t> colour_table_of(const Picture& page) {
 }
 
 // The name of a face as the font list gives it ("DejaVu Sans Mono Bold"),
-// which LibreOffice finds.
-std::string face_name(const QFont& f) {
-  const QFontInfo info(f);
-  QString name = info.family();
-  const QString style = info.styleName();
-  if (!style.isEmpty() && style != QStringLiteral("Book") && style != QStringLiteral("Regular"))
-    name += ' ' + style;
-  return name.toStdString();
+// which LibreOffice finds: its family and the style its PostScript name
+// gives after the dash, a word at each capital.
+std::string face_name(const faces::Face& f) {
+  std::string name = f.family;
+  const std::size_t dash = f.postscript_name.find('-');
+  if (dash == std::string::npos) return name;
+  std::string style;
+  for (char c : f.postscript_name.substr(dash + 1)) {
+    if (std::isupper(static_cast<unsigned char>(c)) && !style.empty()) style += ' ';
+    style += c;
+  }
+  if (!style.empty() && style != "Book" && style != "Regular") name += ' ' + style;
+  return name;
 }
 
-// The faces of the page's texts that go as text, in the order of first use:
-// the metafile's font list.
-std::vector<std::string> font_list_of(const Picture& page) {
+// The faces of the page's texts in the order of first use: the metafile's
+// font list.
+std::vector<std::string> font_list_of(const walk::Survey& s) {
   std::vector<std::string> fonts;
-  for (const Primitive& p : page.prims) {
-    if (p.xor_mode || p.pts.empty() || p.type != PrimType::Text || p.text.empty()) continue;
-    const std::string f = face_name(text_layout(p).font);
-    if (std::find(fonts.begin(), fonts.end(), f) == fonts.end()) fonts.push_back(f);
-  }
+  for (const walk::FaceUse& u : s.faces) fonts.push_back(face_name(*u.face));
   return fonts;
 }
 
@@ -248,139 +248,86 @@ std::vector<std::string> font_list_of(const Picture& page) {
 // of 1.653 character heights (measured: the standard's character height is
 // that of the capitals, 0.73 of the em of these faces).
 constexpr double LibreOfficeEm = 1.653;
+// A mark's line: one pixel of the screen (the page is ten times its size).
+constexpr int MarkLine = 10;
 
-// The CGM elements of the walk: the attributes of each primitive, then its
-// lines and filled outlines.
-class CgmSink : public VectorSink {
+// The CGM elements of the walk, each attribute written when it changes.
+class CgmSink final : public walk::PolygonSink {
  public:
   // `text_margin`: the inner margin of LibreOffice's text boxes in the
-  // units of the extent, `extent_width` wide.
-  CgmSink(CgmOut& c, int extent_width, const std::vector<std::string>& fonts)
-      : c_(c),
-        text_margin_(extent_width * 0.125 / 28.0),
-        tolerance_(extent_width / 4000.f),
-        fonts_(fonts) {
-    arrow_head = 100.f;
-  }
-  void clear(GPoint a, GPoint b, const Primitive& p) override {
-    fill_attrs(p, true);
-    c_.polygon({a, {b.x, a.y}, b, {a.x, b.y}});
-  }
-  void line_style(const Primitive& p) override {
-    static const int types[5] = {1, 3, 2, 4, 5};  // solid, dot, dash, dash-dot, dash-dot-dot
-    c_.integers(5, 2, "LINETYPE", {types[std::clamp(p.line_type, 0, 4)]});
-    c_.integers(5, 3, "LINEWIDTH", {std::max(1, static_cast<int>(std::lround(p.line_width)))});
-    c_.colour_element(5, 4, "LINECOLR", p.colour);
-  }
-  void lines(const std::vector<GPoint>& pts, const Primitive&) override { c_.polyline(pts); }
-  void polygon(const std::vector<GPoint>& pts, bool solid, const Primitive& p) override {
-    fill_attrs(p, solid);
-    c_.polygon(pts);
-  }
-  void rect(GPoint a, GPoint b, bool solid, const Primitive& p) override {
-    polygon({a, {b.x, a.y}, b, {a.x, b.y}}, solid, p);
-  }
-  void ellipse(GPoint a, GPoint b, bool solid, const Primitive& p) override {
-    polygon(ellipse_points(a, b, 0.f, 360.f, false), solid, p);
-  }
-  void text(const Primitive& p) override {
-    const std::u32string shown = text_model::shown(p.text);
-    const bool latin1 =
-        std::all_of(shown.begin(), shown.end(), [](char32_t c) { return c <= 0xFF; });
-    const double t = p.angle * M_PI / 180.0;
-    const int ux = static_cast<int>(std::lround(-std::sin(t) * 1000)),
-              uy = static_cast<int>(std::lround(std::cos(t) * 1000)),
-              bx = static_cast<int>(std::lround(std::cos(t) * 1000)),
-              by = static_cast<int>(std::lround(std::sin(t) * 1000));
-    // LibreOffice's import turns a text whose character base vector leaves
-    // the x axis by setting a rotation-point property its drawing shapes
-    // do not have; the exception ends the import of the whole file ("source
-    // file could not be loaded"), whatever valid CHARACTER ORIENTATION is
-    // written. A turned text goes as the filled outline of its letters; so
-    // does a text of characters beyond Latin-1, the metafile's character
-    // set.
-    if (!latin1 || !(ux == 0 && uy == 1000 && bx == 1000 && by == 0)) {
-      fill_attrs(p, true);
-      for (const auto& outline : text_outline(p))
-        if (std::any_of(outline.begin(), outline.end(), [](GPoint q) { return in_vdc(q); }))
-          c_.polygon(outline);
+  // units of the extent, `extent_width` wide; curves within a third of a
+  // pixel of the screen.
+  CgmSink(CgmOut& c, const walk::Survey& s, int extent_width)
+      : PolygonSink(s, extent_width / 4000.0), c_(c), text_margin_(extent_width * 0.125 / 28.0) {}
+
+  // Several outlines go as one polygon: each from the first one's start and
+  // back there once round, so that the even-odd rule leaves the holes open
+  // and each way there and back draws nothing (a polygon set is for the
+  // marks).
+  void area(const std::vector<std::vector<GPoint>>& outlines, std::uint32_t colour) override {
+    fill_attrs(true, colour);
+    if (outlines.size() == 1) {
+      c_.polygon(outlines[0]);
       return;
     }
-    const TextLayout layout = text_layout(p);
-    // LibreOffice centres every text on its point, whatever the horizontal
-    // alignment, and hangs it from the point, whatever the vertical one:
-    // the top of its text box, then the box's inner margin (0.125 cm of its
-    // 28 cm page), then the letters. The height is that at which it draws
-    // the text as long as the screen does; each piece is written centred at
-    // the middle of its length on the screen, aligned at its top line, with
-    // the point raised above the middle of the character cell so that the
-    // middle of its capitals lies on the screen's row.
-    const double size = 100.0;  // the pixel size at which the face is measured
-    QFont face = layout.font;
-    face.setStretch(QFont::Unstretched);
-    face.setPixelSize(static_cast<int>(size));
-    const QFontMetricsF fm(face), screen(layout.font);
-    const double em = fm.horizontalAdvance(layout.text) / size;
-    const double h =
-        em > 0 && layout.length > 0 ? layout.length / (LibreOfficeEm * em) : screen.capHeight();
-    const int height = std::max(1, static_cast<int>(std::lround(h)));
-    const double raise =
-        (fm.ascent() - fm.capHeight() / 2) / size * LibreOfficeEm * height + text_margin_;
-    c_.colour_element(5, 14, "TEXTCOLR", p.colour);
-    const auto font = std::find(fonts_.begin(), fonts_.end(), face_name(layout.font));
-    c_.integers(5, 10, "TEXTFONTINDEX", {static_cast<int>(font - fonts_.begin()) + 1});
-    c_.integers(5, 15, "CHARHEIGHT", {height});
-    c_.integers(5, 16, "CHARORI", {ux, uy, bx, by});
-    {
-      // Centred horizontally, at the top line vertically.
-      Params a = c_.params();
-      c_.element(5, 18, "TEXTALIGN", a.enumerated(2, "CTR").enumerated(1, "TOP").real(0).real(0));
+    const GPoint start = outlines[0].front();
+    std::vector<GPoint> all;
+    for (const std::vector<GPoint>& o : outlines) {
+      all.insert(all.end(), o.begin(), o.end());
+      all.push_back(o.front());
+      all.push_back(start);
     }
-    double along = layout.start;
-    for (std::size_t at = 0; at < shown.size(); at += MaxString) {
-      const std::u32string piece = shown.substr(at, MaxString);
-      const QString q = QString::fromUcs4(piece.data(), static_cast<qsizetype>(piece.size()));
-      const double w = screen.horizontalAdvance(q);
-      const GPoint point = text_point(p, along + w / 2, raise);
-      along += w;
-      if (!in_vdc(point)) continue;  // beyond what the metafile's coordinates reach
-      std::string bytes;
-      for (char32_t c : piece) bytes += static_cast<char>(c);
-      Params e = c_.params();
-      e.point(point).enumerated(1, "FINAL").string(bytes);
-      c_.element(4, 4, "TEXT", e);
+    all.resize(all.size() - 2);  // the first outline's start, twice
+    c_.polygon(all);
+  }
+  void line(const std::vector<GPoint>& pts, bool closed, std::uint32_t colour,
+            const walk::Stroke& s) override {
+    if (closed) {
+      fill_attrs(false, colour);
+      c_.polygon(pts);
+      return;
     }
+    line_attrs(s.type, static_cast<int>(std::lround(s.width)), colour);
+    c_.polyline(pts);
   }
   // Circles go as polygons of as many sides as keep them within the
   // tolerance, squares, triangles and diamonds as their outlines, each mark
   // a polygon of a polygon set; plus and cross as the strokes of a disjoint
   // polyline.
-  void marks(const std::vector<GPoint>& at, float r, const Primitive& p) override {
-    const bool solid = p.fill == FillSolid;
-    MarkShape m = mark_shape(p.marker, r);
-    if (m.kind == MarkShape::Circle) m.pts = circle_outline(r, tolerance_);
-    line_style(p);
-    if (m.kind == MarkShape::Strokes) {
-      const std::size_t per = MaxParams / (4 * m.pts.size());
+  void placed(std::size_t kind, const std::vector<GPoint>& at, std::uint32_t colour) override {
+    const walk::MarkerKind& k = survey_.markers[kind];
+    const std::vector<Run> runs = flattened(k.shape.path);
+    if (runs.empty()) return;
+    line_attrs(0, MarkLine, colour);
+    if (shapes::marker_is_lines(k.symbol)) {
+      std::vector<GPoint> strokes;
+      for (const Run& r : runs)
+        for (std::size_t i = 0; i + 1 < r.pts.size(); ++i) {
+          strokes.push_back(r.pts[i]);
+          strokes.push_back(r.pts[i + 1]);
+        }
+      if (strokes.empty()) return;
+      const std::size_t per = MaxParams / (4 * strokes.size());
       for (std::size_t i = 0; i < at.size(); i += per) {
         Params e = c_.params();
-        for (std::size_t k = i; k < std::min(at.size(), i + per); ++k)
-          for (const GPoint& d : m.pts) e.point({at[k].x + d.x, at[k].y + d.y});
+        for (std::size_t n = i; n < std::min(at.size(), i + per); ++n)
+          for (const GPoint& d : strokes) e.point({at[n].x + d.x, at[n].y + d.y});
         c_.element(4, 2, "DISJTLINE", e);
       }
       return;
     }
-    fill_attrs(p, solid);
-    const std::size_t per = MaxParams / (6 * m.pts.size());
+    const std::vector<GPoint>& outline = runs[0].pts;
+    fill_attrs(k.solid, colour);
+    const std::size_t per = MaxParams / (6 * outline.size());
     const std::vector<std::vector<GPoint>> layers =
-        solid ? apart(at, m) : std::vector<std::vector<GPoint>>{at};
+        k.solid ? apart(at, outline) : std::vector<std::vector<GPoint>>{at};
     for (const std::vector<GPoint>& layer : layers)
       for (std::size_t i = 0; i < layer.size(); i += per) {
         Params e = c_.params();
-        for (std::size_t k = i; k < std::min(layer.size(), i + per); ++k)
-          for (std::size_t j = 0; j < m.pts.size(); ++j) {
-            e.point({layer[k].x + m.pts[j].x, layer[k].y + m.pts[j].y});
-            if (j + 1 < m.pts.size()) {
+        for (std::size_t n = i; n < std::min(layer.size(), i + per); ++n)
+          for (std::size_t j = 0; j < outline.size(); ++j) {
+            e.point({layer[n].x + outline[j].x, layer[n].y + outline[j].y});
+            if (j + 1 < outline.size()) {
               e.enumerated(1, "VIS");
             } else {
               e.enumerated(3, "CLOSEVIS");
@@ -389,16 +336,93 @@ class CgmSink : public VectorSink {
         c_.element(4, 8, "POLYGONSET", e);
       }
   }
+  void text(const walk::TextItem& item) override {
+    const faces::TextLayout& t = *item.layout;
+    if (t.text.empty()) return;
+    const bool latin1 =
+        std::all_of(t.text.begin(), t.text.end(), [](char32_t c) { return c <= 0xFF; });
+    const int ux = static_cast<int>(std::lround(t.uy * 1000)),
+              uy = static_cast<int>(std::lround(t.ux * 1000)),
+              bx = static_cast<int>(std::lround(t.ux * 1000)),
+              by = static_cast<int>(std::lround(-t.uy * 1000));
+    // LibreOffice's import turns a text whose character base vector leaves
+    // the x axis by setting a rotation-point property its drawing shapes
+    // do not have; the exception ends the import of the whole file ("source
+    // file could not be loaded"), whatever valid CHARACTER ORIENTATION is
+    // written. A turned text goes as the filled outlines of its glyphs; so
+    // does a text of characters beyond Latin-1, the metafile's character
+    // set.
+    if (!latin1 || !(ux == 0 && uy == 1000 && bx == 1000 && by == 0)) {
+      outlines(item);
+      return;
+    }
+    // LibreOffice centres every text on its point, whatever the horizontal
+    // alignment, and hangs it from the point, whatever the vertical one:
+    // the top of its text box, then the box's inner margin (0.125 cm of its
+    // 28 cm page), then the letters. The height is that at which it draws
+    // the text as long as the screen does; each piece is written centred at
+    // the middle of its length on the screen, aligned at its top line, with
+    // the point raised above the middle of the character cell so that the
+    // middle of its capitals lies on the screen's row.
+    const faces::Face& f = *t.face;
+    const double h =
+        t.advance > 0 && t.width > 0 ? t.width / (LibreOfficeEm * t.advance) : f.cap_height * t.em;
+    const int height = std::max(1, static_cast<int>(std::lround(h)));
+    const double raise = (f.ascent - f.cap_height / 2) * LibreOfficeEm * height + text_margin_;
+    c_.colour_element(5, 14, "TEXTCOLR", item.colour);
+    c_.integers(5, 10, "TEXTFONTINDEX", {static_cast<int>(item.face) + 1});
+    c_.integers(5, 15, "CHARHEIGHT", {height});
+    c_.integers(5, 16, "CHARORI", {ux, uy, bx, by});
+    {
+      // Centred horizontally, at the top line vertically.
+      Params a = c_.params();
+      c_.element(5, 18, "TEXTALIGN", a.enumerated(2, "CTR").enumerated(1, "TOP").real(0).real(0));
+    }
+    const double scale = t.em * t.stretch;
+    auto pen = [&](std::size_t i) { return i < t.char_x.size() ? t.char_x[i] : t.advance; };
+    for (std::size_t at = 0; at < t.text.size(); at += MaxString) {
+      const std::size_t end = std::min(t.text.size(), at + MaxString);
+      const double from = pen(at) * scale, w = (pen(end) - pen(at)) * scale;
+      const GPoint point = t.at(from + w / 2, -t.baseline - raise);
+      if (!in_vdc(point)) continue;  // beyond what the metafile's coordinates reach
+      std::string bytes;
+      for (std::size_t i = at; i < end; ++i) bytes += static_cast<char>(t.text[i]);
+      Params e = c_.params();
+      e.point(point).enumerated(1, "FINAL").string(bytes);
+      c_.element(4, 4, "TEXT", e);
+    }
+  }
 
  private:
+  // The glyphs of a text as their filled outlines, a polygon each (the
+  // holes of the letters by the even-odd rule).
+  void outlines(const walk::TextItem& item) {
+    const faces::TextLayout& t = *item.layout;
+    for (const faces::Glyph& g : t.glyphs) {
+      shapes::Path path = t.face->outline(g.gid);
+      if (path.empty()) continue;
+      for (shapes::PathOp& op : path)
+        for (GPoint& q : op.p) {
+          const double u = g.x + q.x, v = g.y + q.y;
+          q = {static_cast<float>(t.m[0] * u + t.m[2] * v + t.m[4]),
+               static_cast<float>(t.m[1] * u + t.m[3] * v + t.m[5])};
+        }
+      std::vector<std::vector<GPoint>> rings;
+      for (Run& r : flattened(path))
+        if (r.pts.size() >= 3 && std::any_of(r.pts.begin(), r.pts.end(), in_vdc))
+          rings.push_back(std::move(r.pts));
+      if (!rings.empty()) area(rings, item.colour);
+    }
+  }
   // The points of filled marks in layers whose marks do not overlap: a
   // polygon set is filled by the even-odd rule, so that two marks of one
   // set that overlap leave a hole where the screen has their union. The
   // page is cut into cells at least as wide as a mark; a mark goes into the
   // first layer that has no mark in its cell or the cells around it.
-  static std::vector<std::vector<GPoint>> apart(const std::vector<GPoint>& at, const MarkShape& m) {
+  static std::vector<std::vector<GPoint>> apart(const std::vector<GPoint>& at,
+                                                const std::vector<GPoint>& outline) {
     float reach = 0;
-    for (const GPoint& d : m.pts) reach = std::max(reach, std::hypot(d.x, d.y));
+    for (const GPoint& d : outline) reach = std::max(reach, std::hypot(d.x, d.y));
     float lo_x = at[0].x, hi_x = at[0].x, lo_y = at[0].y, hi_y = at[0].y;
     for (const GPoint& q : at) {
       lo_x = std::min(lo_x, q.x), hi_x = std::max(hi_x, q.x);
@@ -436,15 +460,33 @@ class CgmSink : public VectorSink {
     return layers;
   }
   static bool in_vdc(GPoint q) { return std::fabs(q.x) <= 32767.f && std::fabs(q.y) <= 32767.f; }
-  void fill_attrs(const Primitive& p, bool solid) {
-    Params s = c_.params();
-    c_.element(5, 22, "INTSTYLE", s.enumerated(solid ? 1 : 0, solid ? "SOLID" : "HOLLOW"));
-    c_.colour_element(5, 23, "FILLCOLR", p.colour);
+  void fill_attrs(bool solid, std::uint32_t colour) {
+    if (!fill_known_ || solid != fill_solid_) {
+      Params s = c_.params();
+      c_.element(5, 22, "INTSTYLE", s.enumerated(solid ? 1 : 0, solid ? "SOLID" : "HOLLOW"));
+    }
+    if (!fill_known_ || colour != fill_colour_) c_.colour_element(5, 23, "FILLCOLR", colour);
+    fill_known_ = true;
+    fill_solid_ = solid;
+    fill_colour_ = colour;
+  }
+  void line_attrs(int type, int width, std::uint32_t colour) {
+    static const int types[5] = {1, 3, 2, 4, 5};  // solid, dot, dash, dash-dot, dash-dot-dot
+    type = types[std::clamp(type, 0, 4)];
+    width = std::max(1, width);
+    if (!line_known_ || type != line_type_) c_.integers(5, 2, "LINETYPE", {type});
+    if (!line_known_ || width != line_width_) c_.integers(5, 3, "LINEWIDTH", {width});
+    if (!line_known_ || colour != line_colour_) c_.colour_element(5, 4, "LINECOLR", colour);
+    line_known_ = true;
+    line_type_ = type;
+    line_width_ = width;
+    line_colour_ = colour;
   }
   CgmOut& c_;
   double text_margin_;
-  float tolerance_;
-  const std::vector<std::string>& fonts_;
+  bool fill_known_ = false, fill_solid_ = false, line_known_ = false;
+  std::uint32_t fill_colour_ = 0, line_colour_ = 0;
+  int line_type_ = 0, line_width_ = 0;
 };
 
 }  // namespace
@@ -465,7 +507,8 @@ bool write_cgm(const Picture& page, std::ostream& f, bool binary, bool true_colo
       c.table.push_back(0xFFFFFF);
     }
   }
-  const std::vector<std::string> fonts = font_list_of(page);
+  const walk::Survey survey = walk::survey(page, false);
+  const std::vector<std::string> fonts = font_list_of(survey);
   c.element(0, 1, "BEGMF", c.params().string("tessivar"));
   c.integers(1, 1, "MFVERSION", {1});
   {
@@ -521,14 +564,13 @@ bool write_cgm(const Picture& page, std::ostream& f, bool binary, bool true_colo
         e.point({0, 0}).point({static_cast<float>(page.width), static_cast<float>(page.height)}));
     c.element(3, 6, "CLIP", on.enumerated(1, "ON"));
   }
-  CgmSink sink(c, wide, fonts);
-  walk_vector_page(page, sink);
+  CgmSink sink(c, survey, wide);
+  walk::walk(page, survey, sink);
   if (x0 < 0) {
-    Primitive white;
-    white.colour = 0xFFFFFF;
-    const float h = static_cast<float>(page.height), w = static_cast<float>(page.width);
-    sink.rect({static_cast<float>(x0), 0}, {0, h}, true, white);
-    sink.rect({w, 0}, {static_cast<float>(x0 + wide), h}, true, white);
+    const float h = static_cast<float>(page.height), w = static_cast<float>(page.width),
+                l = static_cast<float>(x0), r = static_cast<float>(x0 + wide);
+    sink.area({{{l, 0}, {0, 0}, {0, h}, {l, h}}}, 0xFFFFFF);
+    sink.area({{{w, 0}, {r, 0}, {r, h}, {w, h}}}, 0xFFFFFF);
   }
   c.empty(0, 5, "ENDPIC");
   c.empty(0, 2, "ENDMF");

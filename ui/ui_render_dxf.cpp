@@ -1,5 +1,5 @@
-// The DXF writer: the page's primitives, from the vector walk of the
-// hardcopy drivers, as the entities of a drawing.
+// The DXF writer: the page's primitives, from the one walk of the vector
+// files in polygons and lines, as the entities of a drawing.
 //
 // An ASCII drawing of release 2007 (AC1021), in the drawing units of the
 // page, y upwards. The release is the first whose strings are UTF-8, which
@@ -20,9 +20,6 @@
 // inserted at each of its points. Positions are whole units of the page,
 // which is ten times the screen's size, as the CGM's.
 
-#include <QFontInfo>
-#include <QFontMetricsF>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,8 +27,10 @@
 #include <string>
 #include <tuple>
 
+#include "ui/ui_faces.h"
 #include "ui/ui_hardcopy_internal.h"
 #include "ui/ui_render_vector_internal.h"
+#include "ui/ui_render_walk.h"
 #include "ui/ui_text_model.h"
 
 namespace ui::detail {
@@ -140,15 +139,11 @@ std::string dxf_text(std::u32string_view t) {
   return text_model::to_utf8(out);
 }
 
-// The file names of the faces of the screen's texts, which are the text
-// styles' fonts: "DejaVuSansMono-Bold.ttf" for DejaVu Sans Mono Bold.
-std::string face_file(const QFont& f) {
-  const QFontInfo info(f);
-  QString name = info.family().remove(' ');
-  const QString style = info.styleName().remove(' ');
-  if (!style.isEmpty() && style != QStringLiteral("Book") && style != QStringLiteral("Regular"))
-    name += '-' + style;
-  return name.toStdString() + ".ttf";
+// The file name of a face, which is its text style's font:
+// "DejaVuSansMono-Bold.ttf" for DejaVu Sans Mono Bold.
+std::string face_file(const faces::Face& f) {
+  if (!f.file.empty()) return f.file.substr(f.file.find_last_of('/') + 1);
+  return f.postscript_name.empty() ? std::string("DejaVuSans.ttf") : f.postscript_name + ".ttf";
 }
 
 // How a text is sized and where it starts. LibreOffice draws every DXF
@@ -162,26 +157,17 @@ struct DxfTextSize {
   double height = 1, width_factor = 1, baseline = 0;
 };
 
-DxfTextSize dxf_text_size(const TextLayout& t) {
+DxfTextSize dxf_text_size(const faces::TextLayout& t) {
   DxfTextSize z;
-  const double size = 100.0;  // the pixel size at which the faces are measured
-  QFont sans(QStringLiteral("DejaVu Sans"));
-  sans.setPixelSize(static_cast<int>(size));
-  const QFontMetricsF sm(sans);
-  const double sans_em = sm.horizontalAdvance(t.text) / size;
-  QFont face = t.font;
-  face.setStretch(QFont::Unstretched);
-  face.setPixelSize(static_cast<int>(size));
-  const QFontMetricsF fm(face);
-  const double face_em = fm.horizontalAdvance(t.text) / size, cap = fm.capHeight() / size;
-  const QFontMetricsF screen(t.font);
-  z.height = sans_em > 0 && t.length > 0 ? t.length / sans_em : screen.capHeight();
+  const faces::Face& sans = faces::face(102, 0);
+  const double sans_em = faces::advance_of(sans, t.text);
+  const double face_em = t.advance, cap = t.face->cap_height;
+  z.height = sans_em > 0 && t.width > 0 ? t.width / sans_em : cap * t.em;
   if (!(z.height > 0)) z.height = 1;
-  if (face_em > 0 && cap > 0 && t.length > 0)
-    z.width_factor = t.length * cap / (z.height * face_em);
+  if (face_em > 0 && cap > 0 && t.width > 0) z.width_factor = t.width * cap / (z.height * face_em);
   // LibreOffice starts the text on its base line at the first point: the
   // middle of its letters' height is to be on the anchor.
-  z.baseline = (sm.ascent() - sm.descent()) / 2 / size * z.height;
+  z.baseline = (sans.ascent - sans.descent) / 2 * z.height;
   return z;
 }
 
@@ -296,103 +282,75 @@ class DxfOut {
   int index_ = 0;
 };
 
-// A kind of mark: its symbol, size, fill and colour, one block each.
-using MarkKind = std::tuple<int, float, bool, std::uint32_t>;
-MarkKind mark_kind(const Primitive& p) {
-  return {p.marker, p.marker_size, p.fill == FillSolid, p.colour};
-}
-
-// The entities of one mark around its block's base point.
-void mark_block(DxfOut& d, const Primitive& p) {
-  const float r = p.marker_size / 2;
-  const MarkShape m = mark_shape(p.marker, r);
-  const bool solid = p.fill == FillSolid;
-  // A circle within a fifth of a pixel of the screen (the page is ten
-  // times its size): LibreOffice draws each mark as a polygon of its own,
-  // and the more sides, the longer it takes over the marks of a series.
-  const std::vector<GPoint> outline = m.kind == MarkShape::Circle ? circle_outline(r, 2.f) : m.pts;
-  if (m.kind == MarkShape::Strokes) {
-    for (std::size_t i = 0; i + 1 < m.pts.size(); i += 2)
-      d.polyline({m.pts[i], m.pts[i + 1]}, false, p.line_width, p.colour, true);
-  } else if (solid) {
-    d.fill(outline, p.colour, true);
-  } else {
-    d.polyline(outline, true, p.line_width, p.colour, true);
-  }
-}
+// A mark's line: one pixel of the screen (the page is ten times its size).
+constexpr float MarkLine = 10.f;
 
 // The DXF entities of the walk.
-class DxfSink : public VectorSink {
+class DxfSink final : public walk::PolygonSink {
  public:
-  DxfSink(DxfOut& d, const std::map<MarkKind, std::string>& blocks,
-          const std::map<std::string, std::string>& styles)
-      : d_(d), blocks_(blocks), styles_(styles) {}
-  void clear(GPoint a, GPoint b, const Primitive& p) override { d_.solid_rect(a, b, p.colour); }
-  void line_style(const Primitive&) override {}
-  void lines(const std::vector<GPoint>& pts, const Primitive& p) override {
-    d_.polyline(pts, false, p.line_width, p.colour);
-  }
-  void polygon(const std::vector<GPoint>& pts, bool solid, const Primitive& p) override {
-    if (solid) {
-      d_.fill(pts, p.colour);
-    } else {
-      d_.polyline(pts, true, p.line_width, p.colour);
+  // A circle within a fifth of a pixel of the screen: LibreOffice draws
+  // each mark as a polygon of its own, and the more sides, the longer it
+  // takes over the marks of a series.
+  DxfSink(DxfOut& d, const walk::Survey& s) : PolygonSink(s, 2.0), d_(d) {}
+
+  // The block of each kind of mark in each colour, named in the order of
+  // first use.
+  std::map<std::pair<std::size_t, std::uint32_t>, std::string> blocks;
+
+  // The entities of one mark around its block's base point.
+  void mark_block(std::size_t kind, std::uint32_t colour) {
+    const walk::MarkerKind& k = survey_.markers[kind];
+    for (const Run& r : flattened(k.shape.path)) {
+      if (k.shape.stroked) {
+        if (r.pts.size() >= 2)
+          d_.polyline(r.pts, r.closed && r.pts.size() >= 3, MarkLine, colour, true);
+      } else {
+        d_.fill(r.pts, colour, true);
+      }
     }
   }
-  void rect(GPoint a, GPoint b, bool solid, const Primitive& p) override {
-    polygon({a, {b.x, a.y}, b, {a.x, b.y}}, solid, p);
+
+  void area(const std::vector<std::vector<GPoint>>& outlines, std::uint32_t colour) override {
+    for (const std::vector<GPoint>& o : outlines) d_.fill(o, colour);
   }
-  void ellipse(GPoint a, GPoint b, bool solid, const Primitive& p) override {
-    std::vector<GPoint> pts = ellipse_points(a, b, 0.f, 360.f, false);
-    pts.pop_back();  // the first point again
-    polygon(pts, solid, p);
+  void line(const std::vector<GPoint>& pts, bool closed, std::uint32_t colour,
+            const walk::Stroke& s) override {
+    d_.polyline(pts, closed, static_cast<float>(s.width), colour);
   }
-  // The alignment point is the anchor, the middle of the text's height; the
-  // first point is where the text's base line starts for LibreOffice, which
-  // leaves the alignment aside.
-  void text(const Primitive& p) override {
-    const TextLayout t = text_layout(p);
-    const DxfTextSize z = dxf_text_size(t);
-    d_.entity("TEXT", p.colour);
-    d_.point(10, text_point(p, t.start, -z.baseline));
-    d_.real(40, z.height);
-    d_.group(1, dxf_text(text_model::shown(p.text)));
-    if (p.angle != 0.f) d_.real(50, p.angle);
-    if (std::fabs(z.width_factor - 1) > 1e-4) d_.real(41, z.width_factor);
-    d_.group(7, styles_.at(face_file(t.font)));
-    d_.integer(72, p.align == 1 ? 1 : p.align == 2 ? 2 : 0);
-    d_.point(11, p.pts[0]);
-    d_.integer(73, 2);
-  }
-  void marks(const std::vector<GPoint>& at, float, const Primitive& p) override {
-    const std::string& block = blocks_.at(mark_kind(p));
+  void placed(std::size_t kind, const std::vector<GPoint>& at, std::uint32_t colour) override {
+    const std::string& block = blocks.at({kind, colour});
     for (const GPoint& q : at) d_.insert(block, q);
+  }
+  // The first point is where the text's base line starts for LibreOffice,
+  // which leaves the alignment aside; the alignment point is on the middle
+  // of the text's height, at its start, middle or end as it is aligned.
+  void text(const walk::TextItem& item) override {
+    const faces::TextLayout& t = *item.layout;
+    if (t.text.empty()) return;
+    const DxfTextSize z = dxf_text_size(t);
+    d_.entity("TEXT", item.colour);
+    d_.point(10, t.at(0, z.baseline - t.baseline));
+    d_.real(40, z.height);
+    d_.group(1, dxf_text(t.text));
+    const double angle = -std::atan2(t.uy, t.ux) * 180.0 / M_PI;
+    if (std::fabs(angle) > 1e-6) d_.real(50, angle);
+    if (std::fabs(z.width_factor - 1) > 1e-4) d_.real(41, z.width_factor);
+    d_.group(7, "S" + std::to_string(item.face + 1));
+    d_.integer(72, t.align);
+    d_.point(11, t.at(t.width * t.align / 2.0, -t.baseline));
+    d_.integer(73, 2);
   }
 
  private:
   DxfOut& d_;
-  const std::map<MarkKind, std::string>& blocks_;
-  const std::map<std::string, std::string>& styles_;
 };
 
 }  // namespace
 
 bool write_dxf(const Picture& page, std::ostream& f) {
-  // The text styles (one per face of the page's texts) and the blocks of
-  // the marks (one per kind), named in the order of first use.
-  std::map<std::string, std::string> styles;
-  std::map<MarkKind, std::string> blocks;
-  std::vector<const Primitive*> block_marks;
-  for (const Primitive& p : page.prims) {
-    if (p.xor_mode || p.pts.empty()) continue;
-    if (p.type == PrimType::Text && !p.text.empty()) {
-      const std::string face = face_file(text_layout(p).font);
-      if (!styles.count(face)) styles.emplace(face, "S" + std::to_string(styles.size() + 1));
-    } else if (p.type == PrimType::Marker && p.marker != 0 && !blocks.count(mark_kind(p))) {
-      blocks.emplace(mark_kind(p), "M" + std::to_string(blocks.size() + 1));
-      block_marks.push_back(&p);
-    }
-  }
+  // The text styles are the faces of the page's texts, S1, S2, ... in the
+  // order of first use.
+  const walk::Survey survey = walk::survey(page, false);
   // The handles of the style table and its entries, and the next free one.
   auto hex = [](std::size_t v) {
     char b[20];
@@ -416,7 +374,7 @@ bool write_dxf(const Picture& page, std::ostream& f) {
   d.point(10, {0, h});
   d.group(9, "$EXTMAX");
   d.point(10, {w, 0});
-  const std::string seed = hex(0x10 + styles.size());
+  const std::string seed = hex(0x10 + survey.faces.size());
   groups({{9, "$HANDSEED"},
           {5, seed},
           {0, "ENDSEC"},
@@ -426,10 +384,11 @@ bool write_dxf(const Picture& page, std::ostream& f) {
           {2, "STYLE"},
           {5, "F"},
           {100, "AcDbSymbolTable"}});
-  d.integer(70, static_cast<long>(styles.size()));
+  d.integer(70, static_cast<long>(survey.faces.size()));
   std::size_t handle = 0x10;
-  for (const auto& [face, name] : styles) {
-    const std::string own = hex(handle++);
+  for (std::size_t k = 0; k < survey.faces.size(); ++k) {
+    const std::string own = hex(handle++), name = "S" + std::to_string(k + 1),
+                      face = face_file(*survey.faces[k].face);
     groups({{0, "STYLE"},
             {5, own},
             {100, "AcDbSymbolTableRecord"},
@@ -445,17 +404,18 @@ bool write_dxf(const Picture& page, std::ostream& f) {
             {4, ""}});
   }
   groups({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
-  for (const Primitive* p : block_marks) {
-    const std::string& name = blocks.at(mark_kind(*p));
+  DxfSink sink(d, survey);
+  for (const auto& kc : walk::mark_colours(page, survey)) {
+    const std::string name = "M" + std::to_string(sink.blocks.size() + 1);
+    sink.blocks.emplace(kc, name);
     groups({{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}});
     d.offset(10, {0, 0});
     d.group(3, name);
-    mark_block(d, *p);
+    sink.mark_block(kc.first, kc.second);
     groups({{0, "ENDBLK"}, {8, "0"}});
   }
   groups({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
-  DxfSink sink(d, blocks, styles);
-  walk_vector_page(page, sink);
+  walk::walk(page, survey, sink);
   groups({{0, "ENDSEC"}, {0, "EOF"}});
   return d.finish();
 }

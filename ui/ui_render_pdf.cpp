@@ -200,7 +200,7 @@ int write_font(Pdf& pdf, Out& o, const walk::FaceUse& use, const faces::Face::Su
 bool write_pdf(const Picture& pic, std::ostream& stream) {
   StreamOut o(stream);
   Pdf pdf(o);
-  const walk::Survey s = walk::survey(pic);
+  const walk::Survey s = walk::survey(pic, true);
   std::vector<bool> embedded;
   const std::vector<faces::Face::Subset> subsets = subsets_of(s, embedded);
   const int catalog = pdf.reserve(), pages = pdf.reserve(), page = pdf.reserve(),

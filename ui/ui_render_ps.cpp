@@ -192,7 +192,7 @@ void define_marker(Out& o, std::size_t n, const walk::MarkerKind& k) {
 
 bool write_postscript(const Picture& pic, std::ostream& stream, bool eps) {
   StreamOut o(stream);
-  const walk::Survey s = walk::survey(pic);
+  const walk::Survey s = walk::survey(pic, true);
   const int w = s.width, h = s.height;
   std::vector<bool> embedded;
   const std::vector<faces::Face::Subset> subsets = subsets_of(s, embedded);

@@ -264,15 +264,14 @@ void Svg::text(const walk::TextItem& t) {
 // points the face lacks, as a path in the text's colour.
 void Svg::missing_glyphs(const walk::TextItem& t) {
   const faces::TextLayout& l = *t.layout;
-  const std::string d = l.face->outline(0);
-  if (d.empty()) return;
-  const double u = 1.0 / l.face->units_per_em;
+  const Path outline = l.face->outline(0);
+  if (outline.empty()) return;
   for (const faces::Glyph& g : l.glyphs) {
     if (g.gid != 0 || g.count == 0) continue;
-    const double m[6] = {l.m[0] * u,
-                         l.m[1] * u,
-                         l.m[2] * u,
-                         l.m[3] * u,
+    const double m[6] = {l.m[0],
+                         l.m[1],
+                         l.m[2],
+                         l.m[3],
                          l.m[0] * g.x + l.m[2] * g.y + l.m[4],
                          l.m[1] * g.x + l.m[3] * g.y + l.m[5]};
     o_ << "<path fill=\"";
@@ -280,9 +279,11 @@ void Svg::missing_glyphs(const walk::TextItem& t) {
     o_ << "\" transform=\"matrix(";
     for (int i = 0; i < 6; ++i) {
       if (i) o_ << ' ';
-      o_.num(m[i], i < 4 ? 7 : 3);
+      o_.num(m[i], i < 4 ? 6 : 3);
     }
-    o_ << ")\" d=\"" << d << "\"/>\n";
+    o_ << ")\" d=\"";
+    put_path(o_, outline, svg_ops, 4, false);
+    o_ << "\"/>\n";
   }
 }
 
@@ -290,7 +291,7 @@ void Svg::missing_glyphs(const walk::TextItem& t) {
 
 bool write_svg(const Picture& pic, std::ostream& stream) {
   StreamOut o(stream);
-  const walk::Survey s = walk::survey(pic);
+  const walk::Survey s = walk::survey(pic, true);
   Svg svg(o, s);
   svg.begin();
   walk::walk(pic, s, svg);

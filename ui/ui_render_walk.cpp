@@ -221,9 +221,7 @@ bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* ki
 
 // A text cut to what can show of it: the glyphs after the last one whose
 // box reaches into the page and the primitive's clip are left out, with
-// the code points they stand for, as the screen shows none of them. A
-// reader that lays a text out anew (LibreOffice wraps a long one into
-// lines) then has only the part the screen shows.
+// the code points they stand for, as the screen shows none of them.
 void cut_to_shown(const Primitive& p, double w, double h, faces::TextLayout& t) {
   double x0 = 0, y0 = 0, x1 = w, y1 = h;
   cut_to_clip(p, x0, y0, x1, y1);
@@ -245,13 +243,17 @@ void cut_to_shown(const Primitive& p, double w, double h, faces::TextLayout& t) 
   }
   if (end >= t.text.size()) return;
   std::erase_if(t.glyphs, [end](const faces::Glyph& g) { return g.first >= end; });
+  // What is left is as long as the pen's way to the first code point cut
+  // off (where it starts, and so the anchor, stays).
+  t.advance = end < t.char_x.size() ? t.char_x[end] : t.advance;
+  t.width = t.advance * t.em * t.stretch;
   t.text.resize(end);
   if (t.char_x.size() > end) t.char_x.resize(end);
 }
 
 }  // namespace
 
-Survey survey(const Picture& pic) {
+Survey survey(const Picture& pic, bool cut_texts) {
   Survey s;
   s.width = std::max(1, pic.width);
   s.height = std::max(1, pic.height);
@@ -261,7 +263,7 @@ Survey survey(const Picture& pic) {
   for (const Primitive& p : pic.prims) {
     if (!drawn(p) || p.type != PrimType::Text) continue;
     s.layouts.emplace_back();
-    if (faces::layout(p, s.layouts.back())) cut_to_shown(p, w, h, s.layouts.back());
+    if (faces::layout(p, s.layouts.back()) && cut_texts) cut_to_shown(p, w, h, s.layouts.back());
   }
   std::size_t next_text = 0;
   double x0 = w, y0 = h, x1 = 0, y1 = 0;
@@ -321,7 +323,8 @@ void walk(const Picture& pic, const Survey& s, Sink& sink) {
     set_clip(clip_of(p));
     const bool solid = p.fill == FillSolid;
     const GPoint a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : p.pts[0];
-    const Stroke line{p.line_width, shapes::dash_of(p.line_type, p.line_width)};
+    Stroke line{p.line_width, shapes::dash_of(p.line_type, p.line_width), 0};
+    line.type = line.dash.empty() ? 0 : p.line_type;
     auto paint = [&](const Path& path, bool fill) {
       if (path.empty()) return;
       if (fill)
@@ -374,6 +377,162 @@ void walk(const Picture& pic, const Survey& s, Sink& sink) {
     }
   }
   set_clip(Clip{});
+}
+
+std::vector<std::pair<std::size_t, std::uint32_t>> mark_colours(const Picture& pic,
+                                                                const Survey& s) {
+  std::vector<std::pair<std::size_t, std::uint32_t>> out;
+  for (const Primitive& p : pic.prims) {
+    if (!drawn(p) || p.type != PrimType::Marker) continue;
+    const std::pair<std::size_t, std::uint32_t> k{kind_index(s.markers, p), p.colour};
+    if (k.first < s.markers.size() && std::find(out.begin(), out.end(), k) == out.end())
+      out.push_back(k);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The walk in polygons and lines
+
+namespace {
+
+// Liang-Barsky: the segment a-b cut to the clip rectangle; false when
+// nothing of it is inside.
+bool cut_segment(GPoint& a, GPoint& b, const Clip& c) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - c.x0, c.x1 - a.x, a.y - c.y0, c.y1 - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+  }
+  const GPoint na = t0 == 0 ? a : pt(a.x + t0 * dx, a.y + t0 * dy);
+  const GPoint nb = t1 == 1 ? b : pt(a.x + t1 * dx, a.y + t1 * dy);
+  a = na;
+  b = nb;
+  return true;
+}
+
+// The visible runs of a run of points inside the clip rectangle.
+std::vector<std::vector<GPoint>> cut_run(const std::vector<GPoint>& pts, const Clip& c) {
+  if (!c.on) return {pts};
+  std::vector<std::vector<GPoint>> runs;
+  std::vector<GPoint> run;
+  auto flush = [&] {
+    if (run.size() >= 2) runs.push_back(std::move(run));
+    run.clear();
+  };
+  for (std::size_t i = 1; i < pts.size(); ++i) {
+    GPoint a = pts[i - 1], b = pts[i];
+    if (!cut_segment(a, b, c)) {
+      flush();
+      continue;
+    }
+    if (run.empty() || a.x != pts[i - 1].x || a.y != pts[i - 1].y) {
+      flush();
+      run.push_back(a);
+    }
+    run.push_back(b);
+    if (b.x != pts[i].x || b.y != pts[i].y) flush();
+  }
+  flush();
+  return runs;
+}
+
+// A cubic piece from `from` in as many straight steps as keep each within
+// `tolerance` of the curve (by the bound of its second differences).
+void flatten_curve(GPoint from, const GPoint (&c)[3], double tolerance, std::vector<GPoint>& out) {
+  const double ax = from.x - 2.0 * c[0].x + c[1].x, ay = from.y - 2.0 * c[0].y + c[1].y;
+  const double bx = c[0].x - 2.0 * c[1].x + c[2].x, by = c[0].y - 2.0 * c[1].y + c[2].y;
+  const double bend = std::max(std::hypot(ax, ay), std::hypot(bx, by));
+  const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / tolerance))), 1, 256);
+  for (int i = 1; i <= n; ++i) {
+    const double t = static_cast<double>(i) / n, u = 1 - t;
+    const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+    out.push_back(pt(w0 * from.x + w1 * c[0].x + w2 * c[1].x + w3 * c[2].x,
+                     w0 * from.y + w1 * c[0].y + w2 * c[1].y + w3 * c[2].y));
+  }
+}
+
+}  // namespace
+
+std::vector<PolygonSink::Run> PolygonSink::flattened(const Path& path) const {
+  std::vector<Run> runs;
+  auto end_run = [&] {
+    if (runs.empty()) return;
+    std::vector<GPoint>& v = runs.back().pts;
+    // A closed run ends where it starts: the last point is the first.
+    if (runs.back().closed && v.size() > 1 && v.back().x == v.front().x &&
+        v.back().y == v.front().y)
+      v.pop_back();
+  };
+  for (const PathOp& op : path) {
+    switch (op.kind) {
+      case PathOp::Move:
+        end_run();
+        runs.push_back({{op.p[0]}, false});
+        break;
+      case PathOp::Line:
+        if (runs.empty()) runs.push_back({});
+        runs.back().pts.push_back(op.p[0]);
+        break;
+      case PathOp::Curve:
+        if (runs.empty()) runs.push_back({{op.p[0]}, false});
+        flatten_curve(runs.back().pts.back(), op.p, tolerance_, runs.back().pts);
+        break;
+      case PathOp::Close:
+        if (!runs.empty()) runs.back().closed = true;
+        break;
+    }
+  }
+  end_run();
+  return runs;
+}
+
+void PolygonSink::fill(const Path& path, std::uint32_t colour) {
+  std::vector<std::vector<GPoint>> outlines;
+  for (Run& r : flattened(path))
+    if (r.pts.size() >= 3) outlines.push_back(std::move(r.pts));
+  if (!outlines.empty()) area(outlines, colour);
+}
+
+void PolygonSink::stroke(const Path& path, std::uint32_t colour, const Stroke& s) {
+  for (const Run& r : flattened(path))
+    if (r.pts.size() >= 2) line(r.pts, r.closed && r.pts.size() >= 3, colour, s);
+}
+
+void PolygonSink::curve(std::span<const Point100> pts, std::span<const std::size_t> starts,
+                        std::uint32_t colour, const Stroke& s) {
+  std::vector<GPoint> run;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const std::size_t from = starts[k], to = k + 1 < starts.size() ? starts[k + 1] : pts.size();
+    run.clear();
+    for (std::size_t i = from; i < to; ++i) run.push_back(page_point(pts[i]));
+    if (run.size() < 2) continue;
+    for (const std::vector<GPoint>& piece : cut_run(run, clip_)) line(piece, false, colour, s);
+  }
+}
+
+void PolygonSink::marks(std::size_t kind, std::span<const Point100> at, std::uint32_t colour) {
+  std::vector<GPoint> shown;
+  shown.reserve(at.size());
+  for (const Point100& q : at) {
+    const GPoint g = page_point(q);
+    if (!clip_.on || (g.x >= clip_.x0 && g.x <= clip_.x1 && g.y >= clip_.y0 && g.y <= clip_.y1))
+      shown.push_back(g);
+  }
+  if (!shown.empty()) placed(kind, shown, colour);
 }
 
 }  // namespace ui::detail::walk

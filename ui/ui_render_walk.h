@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/ui_faces.h"
@@ -39,10 +40,13 @@ struct Clip {
   bool operator==(const Clip&) const = default;
 };
 
-// How a path or curve is stroked: its width and dash pattern (page units).
+// How a path or curve is stroked: its width and dash pattern (page units),
+// and the kit's line type they come from (0 solid, 1 dotted, 2 dashed, 3
+// dash-dot, 4 dash-dot-dot) for formats that name their line types.
 struct Stroke {
   double width = 1;
   std::vector<double> dash;
+  int type = 0;
   bool operator==(const Stroke&) const = default;
 };
 
@@ -110,10 +114,63 @@ class Sink {
   virtual void text(const TextItem& t) = 0;
 };
 
-// The survey of a page: every text laid out once.
-Survey survey(const Picture& pic);
+// The survey of a page: every text laid out once. With `cut_texts` each
+// text holds only its glyphs up to the last one that shows: for the formats
+// whose readers keep the clip, where the rest is never seen but a reader
+// that lays texts out anew (LibreOffice wraps a long one into lines) would
+// show it. The formats whose readers keep no clip (DXF, CGM) keep their
+// texts whole, as a drawing's texts are.
+Survey survey(const Picture& pic, bool cut_texts);
 // Hands the page's primitives to the sink, in order.
 void walk(const Picture& pic, const Survey& s, Sink& sink);
+
+// The marker kinds and colours the walk places marks of, in the order of
+// first use: for formats that define a mark of each kind in each colour.
+std::vector<std::pair<std::size_t, std::uint32_t>> mark_colours(const Picture& pic,
+                                                                const Survey& s);
+
+// A point of the walk on the page.
+inline GPoint page_point(const Point100& q) {
+  return {static_cast<float>(q.x / 100.0), static_cast<float>(q.y / 100.0)};
+}
+
+// A sink for the formats that draw in polygons and lines only and whose
+// readers keep no clip (DXF; the readers of CGM leave its clip aside): the
+// walk's paths flattened into outlines and lines within `tolerance` page
+// units of their curves, the runs of a curve cut to the clip rectangle,
+// the marks of the points inside it.
+class PolygonSink : public Sink {
+ public:
+  PolygonSink(const Survey& s, double tolerance) : survey_(s), tolerance_(tolerance) {}
+  void clip(const Clip& c) final { clip_ = c; }
+  void fill(const Path& path, std::uint32_t colour) final;
+  void stroke(const Path& path, std::uint32_t colour, const Stroke& s) final;
+  void curve(std::span<const Point100> pts, std::span<const std::size_t> starts,
+             std::uint32_t colour, const Stroke& s) final;
+  void marks(std::size_t kind, std::span<const Point100> at, std::uint32_t colour) final;
+
+  // The outlines of a filled path (its holes among them, by the even-odd
+  // rule), each closed without its first point repeated.
+  virtual void area(const std::vector<std::vector<GPoint>>& outlines, std::uint32_t colour) = 0;
+  // A line through the points, closed back to the first when `closed`.
+  virtual void line(const std::vector<GPoint>& pts, bool closed, std::uint32_t colour,
+                    const Stroke& s) = 0;
+  // The marks of a kind (an index into the survey's markers) at points.
+  virtual void placed(std::size_t kind, const std::vector<GPoint>& at, std::uint32_t colour) = 0;
+
+  // A path's pieces as points: each run from a move, flattened, and
+  // whether it is closed.
+  struct Run {
+    std::vector<GPoint> pts;
+    bool closed = false;
+  };
+  std::vector<Run> flattened(const Path& path) const;
+
+ protected:
+  const Survey& survey_;
+  double tolerance_;
+  Clip clip_;
+};
 
 // A page position held to what a page (and its readers) takes, and in the
 // hundredths of a unit the files write.

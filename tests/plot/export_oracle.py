@@ -431,8 +431,8 @@ def check_cgm(path, entry):
         elif kind == "TEXT":
             texts.append(v[2])
         elif kind == "LINE":
-            if len(v) == len(want) and all(abs(a[0] - b[0]) <= 1 and abs(a[1] - b[1]) <= 1
-                                           for a, b in zip(v, want)):
+            # A point the line runs straight through may be left out.
+            if follows(v, want, tol=1):
                 found, curve_colour = True, line
     if not any(man["stamp_text"] in t for t in texts):
         fail(f"{name}: no stamp text among {texts[-3:]}")
@@ -612,11 +612,11 @@ def check_dxf(path, entry):
         fail(f"{name}: no stamp text")
     H = entry["page"][1]
     want_curve = [(x, H - y) for x, y in entry["curve"]]
-    # Positions are whole units of the page.
-    if want_curve and not any(len(p) == len(want_curve) and
-               all(abs(a[0] - b[0]) <= 0.5 and abs(a[1] - b[1]) <= 0.5
-                   for a, b in zip(p.get_points("xy"), want_curve)) for p in polys):
-        fail(f"{name}: no LWPOLYLINE with the curve's {len(want_curve)} points")
+    # Positions are whole units of the page (from the walk's hundredths); a
+    # point the line runs straight through may be left out.
+    if want_curve and not any(follows(list(p.get_points("xy")), want_curve, tol=0.51)
+                              for p in polys):
+        fail(f"{name}: no LWPOLYLINE through the curve's {len(want_curve)} points")
     # Every fill: the clear, the solid rectangles, polygons and ellipses.
     fills = sum(1 for pr in entry["prims"] if pr["type"] == "clear" or
                 (pr["fill"] and pr["type"] in ("rect", "polygon", "ellipse", "arc")))
