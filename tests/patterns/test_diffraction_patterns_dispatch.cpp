@@ -94,16 +94,23 @@ TEST(PatternDispatch, PanalyticalChoosesTheReaderByExtension) {
     EXPECT_EQ(dp::err_diffpatt_mess,
               " Unknown PANalytical file extension (expected .csv, .udf, .jcp or .xrdml)");
   }
-  // The extension is taken from the last point of the whole path.
-  const std::string dir = ::testing::TempDir() + "tv_data.old";
-  std::filesystem::create_directories(dir);
-  const std::string path = dir + "/scan";
-  std::filesystem::copy_file(fixture("scan.csv"), path,
-                             std::filesystem::copy_options::overwrite_existing);
-  EXPECT_TRUE(read_path("PANALYTICAL", path).err);
-  std::filesystem::copy_file(fixture("scan.csv"), dir + "/scan.CSV",
-                             std::filesystem::copy_options::overwrite_existing);
-  EXPECT_FALSE(read_path("panalytical", dir + "/scan.CSV").err);
+  // The extension is the file's own, never a folder's: a file without one
+  // in a folder data.old or a.xrdml is refused, not read by the layout
+  // the folder's name would choose.
+  for (const char* folder : {"tv_data.old", "tv_a.xrdml"}) {
+    SCOPED_TRACE(folder);
+    const std::string dir = ::testing::TempDir() + folder;
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/scan";
+    std::filesystem::copy_file(fixture("scan.xrdml"), path,
+                               std::filesystem::copy_options::overwrite_existing);
+    const Read r = read_path("PANALYTICAL", path);
+    EXPECT_TRUE(r.err);
+    EXPECT_EQ(r.mess, " Unknown PANalytical file extension (expected .csv, .udf, .jcp or .xrdml)");
+    std::filesystem::copy_file(fixture("scan.csv"), dir + "/scan.CSV",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_FALSE(read_path("panalytical", dir + "/scan.CSV").err);
+  }
 }
 
 TEST(PatternFree, HeaderCountsAndLimits) {
