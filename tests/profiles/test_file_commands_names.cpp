@@ -1,8 +1,9 @@
 // Names taken as they stand: a file whose name ends in a blank is opened
 // itself, beside its neighbour without the blank, by every file command, and
 // keeps its name on the recent-files list, in buffer files and in its
-// profile; where only the neighbour stands it is refused as missing. The
-// extension of a name is that of the file's own name.
+// profile, also when several are chosen at once; where only the neighbour
+// stands it is refused as missing. The extension of a name is that of the
+// file's own name.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <iterator>
 
 #include "profiles/tvar_io_files.h"
+#include "profiles/tvar_io_files_internal.h"
 #include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
@@ -92,6 +94,34 @@ TEST(NamesAsTheyStand, ANameEndingInABlankOpensItselfNeverItsNeighbour) {
                                                     blank + " doesn't exist"});
   });
   run.run();
+}
+
+// The names of a selection of several files, in a folder whose own name
+// ends in a blank, are each opened themselves, whether read in turn or
+// ahead of their turn on worker threads.
+TEST(NamesAsTheyStand, EachNameOfASelectionOpensItself) {
+  for (int threads : {1, 2}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    ProgramRun run;
+    run.write("sel/tr.dat", free_data(10.0f, 0.5f, 21, 300));
+    run.write("sel/tr.dat ", free_data(10.0f, 0.5f, 21, 300));
+    run.write("sel /tr.dat", free_data(10.0f, 0.5f, 21, 100));
+    run.write("sel /tr.dat ", free_data(10.0f, 0.5f, 21, 500));
+    const std::string dir = (run.dir() / "sel ").string();
+    ui_script::answer_files(dir, {"tr.dat ", "tr.dat"});
+    tvar_io_files::detail::set_reader_threads(threads);
+    ui_script::command(cmd::OpenPatternFile);
+    ui_script::step([&] {
+      // The last chosen first.
+      EXPECT_EQ(first_counts(), (std::vector<float>{100, 500}));
+      ASSERT_EQ(g::nperfiles, 2);
+      EXPECT_EQ(g::ProfileAdd[2].FileName, "tr.dat ");
+      EXPECT_EQ(g::ProfileAdd[2].DirName, dir);
+      EXPECT_EQ(g::RecentFiles[0], dir + "/tr.dat ");
+    });
+    run.run();
+    tvar_io_files::detail::set_reader_threads(0);
+  }
 }
 
 TEST(NamesAsTheyStand, AProfileFileEndingInABlankOpensItself) {
