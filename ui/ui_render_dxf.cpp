@@ -248,11 +248,15 @@ class DxfOut {
     integer(98, 0);
   }
   void solid_rect(GPoint a, GPoint b, std::uint32_t c) { fill({a, {b.x, a.y}, b, {a.x, b.y}}, c); }
-  // A block at a point, on the layer 0 that an entity without one is on.
-  void insert(const std::string& block, GPoint at) {
-    group(0, "INSERT");
-    group(2, block);
-    point(10, at);
+  // A block at each of the points, on the layer 0 that an entity without
+  // one is on: the groups before the point are the same for all.
+  void inserts(const std::string& block, const std::vector<GPoint>& at) {
+    const std::string head = "0\nINSERT\n2\n" + block + "\n10\n";
+    for (const GPoint& q : at) {
+      o_ << head;
+      o_.integer(whole(q.x)) << "\n20\n";
+      o_.integer(whole(h_ - q.y)) << '\n';
+    }
   }
   bool finish() { return o_.flush(); }
 
@@ -318,8 +322,7 @@ class DxfSink final : public walk::PolygonSink {
     d_.polyline(pts, closed, static_cast<float>(s.width), colour);
   }
   void placed(std::size_t kind, const std::vector<GPoint>& at, std::uint32_t colour) override {
-    const std::string& block = blocks.at({kind, colour});
-    for (const GPoint& q : at) d_.insert(block, q);
+    d_.inserts(blocks.at({kind, colour}), at);
   }
   // The first point is where the text's base line starts for LibreOffice,
   // which leaves the alignment aside; the alignment point is on the middle
