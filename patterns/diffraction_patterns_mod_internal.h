@@ -451,7 +451,7 @@ bool on_target(const Target& target, std::size_t k, F&& f) {
 template <class Target>
 bool LineFields::line_into(std::string_view line, std::size_t first, std::size_t m,
                            const Target& target) const {
-  if (m > fields_.size()) return false;
+  if (exact_reading || m > fields_.size()) return false;
   const Field* const f = fields_.data();
   if constexpr (requires {
                   target.a + 1;

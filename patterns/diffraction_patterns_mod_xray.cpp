@@ -147,14 +147,14 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
   int n = 0;
   while (n < pat.npts && unit.next(line)) {
     line = head(line, 132);
-    if (plain_pair(line, pat.x[n], pat.y[n])) {
+    if (!exact_reading && plain_pair(line, pat.x[n], pat.y[n])) {
       ++n;
       continue;
     }
     const char* const b = line.data();
     const char* const e = b + line.size();
     const auto* c = static_cast<const char*>(std::memchr(b, ',', line.size()));
-    if (c && plain_field(b, c, pat.x[n]) && plain_field(c + 1, e, pat.y[n])) {
+    if (!exact_reading && c && plain_field(b, c, pat.x[n]) && plain_field(c + 1, e, pat.y[n])) {
       ++n;
       continue;
     }

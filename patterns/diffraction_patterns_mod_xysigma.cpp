@@ -79,7 +79,7 @@ Match data_line(Unit& unit, float* v) {
     if (lt > 0 && rec[0] != '!' && rec[0] != '#') break;
     string_utilities::inc_linenum(1);
   }
-  if (plain_three(rec, v)) {
+  if (!exact_reading && plain_three(rec, v)) {
     // What the detector leaves after a line it matched.
     string_utilities::ierr_findfmt = 0;
     string_utilities::inc_linenum(1);

@@ -1,6 +1,8 @@
-// libFuzzer target: a reader with a block path fed the same bytes twice,
-// by its usual paths and record by record (the exact reading, which takes
-// every value through the list-directed reader). Any difference stops the
+// libFuzzer target: a reader with a fast path (a block path, or plain
+// numbers of a line or of fixed columns read past the full reader) fed the
+// same bytes twice, by its usual paths and record by record (the exact
+// reading, which takes every value through the list-directed and formatted
+// readers of fortran_io). Any difference stops the
 // run: accepted or refused, the message, the points, every x, y and
 // variance bit for bit, the ranges. FUZZ_KEYWORD names the format keyword
 // ("ISIS": the multi-bank reader, three banks of room for 64 points each)
