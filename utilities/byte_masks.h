@@ -6,6 +6,11 @@
 // the line starts. Beside it: the first line end and the number of line
 // feeds of a text, and the joining of eight digit bytes into their value
 // (word8). The vector instructions live in the one source of the module.
+// Classifying a text 64 bytes at a time into masks of one bit a byte, and
+// finding where words and lines start and end from them by shifts and
+// counts of trailing zeros, is the method of the first stage of simdjson
+// (Geoff Langdale and Daniel Lemire, "Parsing Gigabytes of JSON per
+// Second", 2019), here for the bytes of numeric data lines.
 #pragma once
 
 #include <bit>
