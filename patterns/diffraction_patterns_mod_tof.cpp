@@ -213,104 +213,124 @@ bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
 }
 
 // The usual data lines of a bank, three plain numbers "x y sigma", cut
-// from the unit's piece and read at once. The piece is looked at 64 bytes
-// at a time from the start of a line, through the masks of a window of it
-// (byte_masks: line ends, blanks and tabs): every line that ends in the 64
-// bytes, before any '\r', qualifies when it holds exactly three words, each
-// digits with at most one point of at most nine bytes, with nothing else
-// on the line. Such a line gives the values list_read_reals gives for it. Each line's values go to
-// take(x, y, s), which returns false to stop after that line. The lines are
-// taken up to the first of another form (or longer than a block), up to
-// max_lines, up to the stop, or up to the last bytes of the piece (a line
-// may go on into the next piece), which the line-by-line reading then
-// takes. Returns the lines taken; stopped: whether take stopped.
+// from the unit's piece and read at once. The piece is looked at in the
+// fixed pieces of 64 bytes of a window of it (byte_masks: line ends, blanks
+// and tabs): every line that ends in a piece, and began in it or in the one
+// before, qualifies when it is shorter than 64 bytes, no '\r' stands in it
+// or before it, and it holds exactly three words, each digits with at most
+// one point of at most nine bytes, with nothing else on the line. Such a
+// line gives the values list_read_reals gives for it. Each line's values go
+// to take(x, y, s), which returns false to stop after that line. The lines
+// are taken up to the first of another form, up to max_lines, up to the
+// stop, or up to the last bytes of the piece (a line may go on into the
+// next piece), which the line-by-line reading then takes. Returns the lines
+// taken; stopped: whether take stopped.
 template <class Take>
 std::size_t take_xys_lines(Unit& unit, std::size_t max_lines, const Take& take, bool& stopped) {
   stopped = false;
   if (exact_reading) return 0;
   using byte_masks::Masks;
   const std::string_view rest = unit.piece_rest();
-  const char* p = rest.data();
-  const char* const e = p + rest.size();
-  // The 64 bytes and the eight bytes from a word's start: inside the piece.
-  constexpr std::ptrdiff_t margin = 80;
+  const char* const b = rest.data();
+  // The pieces end sixteen bytes before the piece of the file does: the
+  // nine bytes from a word's start are in it.
+  if (rest.size() < 80) return 0;
+  const char* const stop = b + rest.size() - 16;
   const char* last = nullptr;  // the start of the last line taken
+  const char* base = b;        // the start of the piece ls counts from
   std::size_t taken = 0;
+  // The start of the line to come, from the start of the piece looked at
+  // (below 0: in the piece before, whose separators are prev_sep).
+  int ls = 0;
+  std::uint64_t prev_sep = 0;
   byte_masks::Window<64> w;
-  bool have = false;  // whether w holds a window yet
-  bool other = false;
-  while (!other && !stopped && taken < max_lines && e - p >= margin) {
-    if (!have || w.end() - p < 64) {
-      have = true;
-      w.take(p, e, byte_masks::line_ends | byte_masks::blanks);
-    }
-    const std::uint64_t lfs = w.bits<&Masks::lf>(p), crs = w.bits<&Masks::cr>(p);
-    const std::uint64_t blanks = w.bits<&Masks::blanks>(p);
-    // Only the lines before a '\r'.
-    std::uint64_t ends = lfs;
-    if (crs != 0) {
-      ends &= (crs & (0 - crs)) - 1;
-      other = true;
-    }
-    if (ends == 0) break;
-    const std::uint64_t sep = blanks | lfs;
-    const std::uint64_t starts_all = ~sep & ((sep << 1) | 1u);
-    // The values of the lines that end in the 64 bytes, and where each line
-    // starts: at most 64 / 6 lines of three words end there.
-    float v[3 * 11];
-    unsigned line_at[12];
-    std::size_t lines = 0;
-    const std::size_t room = max_lines - taken;
-    unsigned ls = 0;  // the start of the line in the 64 bytes
-    while (ends && lines < room) {
-      const unsigned le = static_cast<unsigned>(__builtin_ctzll(ends));
-      ends &= ends - 1;
-      // The words that start in the line: exactly three.
-      std::uint64_t starts =
-          starts_all & ((std::uint64_t{1} << le) - 1) & (~std::uint64_t{0} << ls);
-      float* const out = v + 3 * lines;
-      bool good = true;
-      for (int k = 0; k < 3 && good; ++k) {
-        if (starts == 0) {
-          good = false;
+  bool done = false;
+  for (const char* at = b; !done && stop - at >= 64; at = w.end()) {
+    w.take(at, at + (stop - at) / 64 * 64, byte_masks::line_ends | byte_masks::blanks);
+    for (std::size_t j = 0; !done && 64 * j < static_cast<std::size_t>(w.end() - at); ++j) {
+      const char* const piece = at + 64 * j;
+      const Masks& cur = w.piece(j);
+      base = piece;
+      // The line ends of the piece (the line to come starts at its start or
+      // in the piece before), those before a '\r' only.
+      std::uint64_t ends = cur.lf;
+      if (cur.cr != 0) {
+        ends &= (cur.cr & (0 - cur.cr)) - 1;
+        done = true;
+      }
+      const std::uint64_t sep_cur = cur.blanks | cur.lf;
+      // The values of the lines that end in the piece, and where each
+      // starts: at most 64 / 6 lines of three words end there.
+      float v[3 * 11];
+      int line_at[11];
+      std::size_t lines = 0;
+      const std::size_t room = std::min<std::size_t>(max_lines - taken, 11);
+      while (ends && lines < room) {
+        const auto le = static_cast<int>(__builtin_ctzll(ends));
+        ends &= ends - 1;
+        const auto len = static_cast<unsigned>(le - ls);
+        if (len > 63) {
+          done = true;
           break;
         }
-        const unsigned i = static_cast<unsigned>(__builtin_ctzll(starts));
-        starts &= starts - 1;
-        const unsigned len = static_cast<unsigned>(__builtin_ctzll(sep >> i));
-        const std::uint64_t word = word8::load(p + i);
-        good = len <= 8 ? short_word_value(word, len, out[k])
-                        : len == 9 &&
-                              nine_byte_value(word, static_cast<unsigned char>(p[i + 8]), out[k]);
+        // The separators of the line from its start on; its '\n' among them.
+        const std::uint64_t sep =
+            ls >= 0 ? sep_cur >> ls
+                    : (prev_sep >> (64 + ls)) | (sep_cur << static_cast<unsigned>(-ls));
+        const char* const start = piece + ls;
+        // The words that start in the line: exactly three.
+        std::uint64_t starts = ~sep & ((sep << 1) | 1u) & ((std::uint64_t{1} << len) - 1);
+        float* const out = v + 3 * lines;
+        bool good = true;
+        for (int k = 0; k < 3 && good; ++k) {
+          if (starts == 0) {
+            good = false;
+            break;
+          }
+          const auto i = static_cast<unsigned>(__builtin_ctzll(starts));
+          starts &= starts - 1;
+          const auto n = static_cast<unsigned>(__builtin_ctzll(sep >> i));
+          const std::uint64_t word = word8::load(start + i);
+          good = n <= 8 ? short_word_value(word, n, out[k])
+                        : n == 9 && nine_byte_value(word, static_cast<unsigned char>(start[i + 8]),
+                                                    out[k]);
+        }
+        if (!good || starts != 0) {
+          done = true;
+          break;
+        }
+        line_at[lines++] = ls;
+        ls = le + 1;
       }
-      if (!good || starts != 0) {
-        other = true;
-        break;
+      if (ends != 0 && lines == room) done = true;
+      // The lines handed over; after a stop, those from the next line on are
+      // left to be read again.
+      std::size_t used = 0;
+      while (used < lines) {
+        const float* const t = v + 3 * used;
+        if (!take(t[0], t[1], t[2])) {
+          stopped = done = true;
+          ++used;
+          break;
+        }
+        ++used;
       }
-      line_at[lines++] = ls;
-      ls = le + 1;
+      if (used > 0) last = piece + line_at[used - 1];
+      taken += used;
+      if (used < lines) ls = line_at[used];
+      if (taken == max_lines) done = true;
+      if (done) break;
+      // A line begun two pieces back is 64 bytes long or more.
+      ls -= 64;
+      base = piece + 64;
+      if (ls <= -64) done = true;
+      prev_sep = sep_cur;
     }
-    line_at[lines] = ls;
-    // The lines handed over; after a stop, those from the next line on are
-    // left to be read again.
-    std::size_t used = 0;
-    while (used < lines) {
-      const float* const t = v + 3 * used++;
-      if (!take(t[0], t[1], t[2])) {
-        stopped = true;
-        break;
-      }
-    }
-    if (used > 0) last = p + line_at[used - 1];
-    taken += used;
-    p += line_at[used];
-    if (lines < room && !stopped && ends == 0 && !other) continue;
-    break;
   }
   if (taken > 0) {
     std::size_t last_len = 0;
     while (last[last_len] != '\n') ++last_len;
-    unit.take_records(p, taken, std::string_view(last, last_len));
+    unit.take_records(base + ls, taken, std::string_view(last, last_len));
   }
   return taken;
 }
