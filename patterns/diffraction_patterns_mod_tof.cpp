@@ -224,9 +224,11 @@ bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
 // are taken up to the first of another form, up to max_lines, up to the
 // stop, or up to the last bytes of the piece (a line may go on into the
 // next piece), which the line-by-line reading then takes. Returns the lines
-// taken; stopped: whether take stopped.
+// taken; stopped: whether take stopped. (Inlined into the bank's loop, so
+// that take's state stays in registers across the lines.)
 template <class Take>
-std::size_t take_xys_lines(Unit& unit, std::size_t max_lines, const Take& take, bool& stopped) {
+[[gnu::always_inline]] inline std::size_t take_xys_lines(Unit& unit, std::size_t max_lines,
+                                                         const Take& take, bool& stopped) {
   stopped = false;
   if (exact_reading) return 0;
   using byte_masks::Masks;
