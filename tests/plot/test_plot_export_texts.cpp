@@ -23,6 +23,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "plot/export_run.h"
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/dialog_ids.h"
@@ -145,23 +146,11 @@ std::string rgb(std::uint32_t c) {
          std::to_string(c >> 16 & 0xFF) + "]";
 }
 
-class ExportTexts : public ::testing::Test {
+class ExportTexts : public export_run::ExportRun {
  protected:
   void SetUp() override {
     if (access(python, X_OK) != 0) GTEST_SKIP() << "no system Python";
-    char tmpl[] = "/tmp/tessivar-texts-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    profile_fixtures::start_program();
-    g::OsCode = 4;
-    g::ProgName = "Tessivar";
-    g::Version = "2.1";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(old_, ec);
-    if (!dir_.empty() && !std::getenv("TESSIVAR_KEEP_EXPORT")) fs::remove_all(dir_, ec);
+    ExportRun::SetUp();
   }
 
   // The page's profiles with its texts (or their twins), plotted.
@@ -194,16 +183,13 @@ class ExportTexts : public ::testing::Test {
   }
 
   // Exports the shown page as `name` through the command: dialog 122's
-  // choice, the name typed in the options dialog.
-  static void export_as(int field, const std::string& name) {
-    ui_script::answer_dialog(fmt::Id, fmt::Ok,
-                             [field] { ui_script::now::click_check(fmt::Id, field, true); });
-    ui_script::answer_dialog(0, dlg::driver_options::Ok, [name] {
-      ui_script::now::type_text(dialog_current(), dlg::driver_options::FileName, name);
+  // choice, the name typed in the options dialog (as a user types it, so
+  // that the kind of file follows its extension).
+  void export_as(int field, const std::string& name) {
+    ExportRun::export_as(field, dlg::driver_options::Ok, nullptr, [name] {
+      ui_script::now::type_text(ui::dialog_current(), dlg::driver_options::FileName, name);
     });
-    tvar_graphics::exporttofile();
   }
-  static int dialog_current() { return ui::dialog_current(); }
 
   // What one run of the oracle reads: its mode, the formats written, every
   // page or only the legend and the marks-only plot, with the twins or not.
@@ -294,15 +280,8 @@ class ExportTexts : public ::testing::Test {
     js << "]}";
     EXPECT_TRUE(ui_script::boxes().empty());
     std::ofstream(dir_ / "manifest.json") << js.str();
-    const fs::path script = fs::path(TESSIVAR_TESTS_DIR) / "plot" / "export_texts_oracle.py";
-    const std::string cmd = std::string(python) + " " + script.string() + " " + dir_.string() +
-                            " " + r.mode + " > " + (dir_ / "oracle.log").string() + " 2>&1";
-    const int rc = std::system(cmd.c_str());
-    std::ifstream in(dir_ / "oracle.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    log = text.str();
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : 1;
+    return run_oracle_script("export_texts_oracle.py", dir_.string() + " " + r.mode, "oracle.log",
+                             log);
   }
 
   void expect_oracle(const Reading& r) {
@@ -312,9 +291,6 @@ class ExportTexts : public ::testing::Test {
     EXPECT_EQ(rc, 0) << log;
     std::cout << log;
   }
-
-  const char* python = "/usr/bin/python3";
-  fs::path dir_, old_;
 };
 
 // Ghostscript, pdftotext, pdffonts, qpdf, mutool, rsvg-convert, xmllint and
