@@ -2,6 +2,9 @@
 // boxes the run showed.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,12 @@
 #include "ui/ui_script.h"
 
 namespace file_commands {
+
+// The bytes of a file the run wrote.
+inline std::string read_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // A free-format data file: n points from xmin in steps of `step`, counts
 // base, base + 1, ...

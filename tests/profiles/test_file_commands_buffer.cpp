@@ -23,14 +23,7 @@ namespace g = tvar_param_global;
 using namespace file_commands;
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(BufferFiles, RelativeAndAbsoluteLinesUpToABlankLine) {
   ProgramRun run;

@@ -27,11 +27,6 @@ namespace {
 
 const std::string kPrf = std::string(TESSIVAR_FIXTURES) + "/prf/";
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The first count of every loaded profile: 500 for "tr.dat ", 100 for its
 // neighbour "tr.dat".
 std::vector<float> first_counts() {

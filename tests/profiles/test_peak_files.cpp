@@ -28,11 +28,6 @@ namespace {
 
 const std::string kFiles = std::string(TESSIVAR_FIXTURES) + "/files/";
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Profile 1 as read from /data/sample.dat, with three peaks and two
 // background points.
 void sample_table() {

@@ -26,11 +26,6 @@ using namespace file_commands;
 
 namespace {
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // One data-file profile with three peaks and two background points.
 void small_table() {
   g::nperfiles = 1;
