@@ -15,8 +15,8 @@
 // points keeps it busy for a quarter of an hour. So texts go as pieces of
 // at most 127 bytes, each a TEXT of its own at its place along the line;
 // long point lists as several elements; and the marks of a primitive as
-// polygon sets (circles as polygons within a third of a pixel of the
-// circle) or disjoint polylines, each of hundreds of marks.
+// polygons (circles as polygons within a third of a pixel of the circle),
+// polygon sets or disjoint polylines, each of hundreds of marks.
 
 #include <algorithm>
 #include <cctype>
@@ -46,8 +46,8 @@ class Params {
   Params& integer(int v) {
     v = std::clamp(v, -32768, 32767);
     if (binary_) {
-      s_ += static_cast<char>((v >> 8) & 0xFF);
-      s_ += static_cast<char>(v & 0xFF);
+      const char b[2] = {static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v & 0xFF)};
+      s_.append(b, 2);
     } else {
       word(std::to_string(v));
     }
@@ -56,9 +56,20 @@ class Params {
   // An enumerated value: its number, its keyword in clear text.
   Params& enumerated(int v, const char* keyword) { return binary_ ? integer(v) : word(keyword); }
   // A point of the page as a VDC point, y upwards.
-  Params& point(GPoint p) {
-    if (binary_) return integer(vdc(p.x)).integer(vdc(h_ - p.y));
-    return word("(" + std::to_string(vdc(p.x)) + "," + std::to_string(vdc(h_ - p.y)) + ")");
+  Params& point(GPoint p) { return vdc_point(vdc(p.x), vdc(h_ - p.y)); }
+  // A point in whole VDC (y upwards), held to their range.
+  Params& vdc_point(int x, int y) {
+    x = std::clamp(x, -32768, 32767);
+    y = std::clamp(y, -32768, 32767);
+    if (binary_) {
+      const char b[4] = {static_cast<char>((x >> 8) & 0xFF), static_cast<char>(x & 0xFF),
+                         static_cast<char>((y >> 8) & 0xFF), static_cast<char>(y & 0xFF)};
+      s_.append(b, 4);
+      return *this;
+    }
+    char b[16];
+    std::snprintf(b, sizeof b, "(%d,%d)", x, y);
+    return word(b);
   }
   // A string of at most MaxString bytes.
   Params& string(const std::string& t) {
@@ -101,7 +112,9 @@ class Params {
   Params& text_only(const char* keyword) { return binary_ ? *this : word(keyword); }
   const std::string& bytes() const { return s_; }
   std::size_t size() const { return s_.size(); }
-  static int vdc(float v) { return std::clamp(static_cast<int>(std::lround(v)), -32768, 32767); }
+  void reserve(std::size_t n) { s_.reserve(n); }
+  // The nearest VDC; beyond the range (and NaN) the range's end.
+  static int vdc(float v) { return static_cast<int>(walk::nearest(v, -32768.f, 32767.f)); }
 
  private:
   Params& word(const std::string& w) {
@@ -119,11 +132,12 @@ class Params {
 // The metafile's elements, written in one of the two encodings.
 class CgmOut {
  public:
-  CgmOut(std::ostream& f, float page_h, bool binary) : o_(f), h_(page_h), binary_(binary) {}
+  CgmOut(std::ostream& f, float page_h, bool binary) : page_h(page_h), o_(f), binary_(binary) {}
+  const float page_h;  // the page's height: y turns upwards about it
   bool indexed = false;
   std::vector<std::uint32_t> table;  // the colour table (index 1 on) when indexed
 
-  Params params() const { return Params(binary_, h_); }
+  Params params() const { return Params(binary_, page_h); }
   // One element: its class, id, clear-text name and parameters.
   void element(int cls, int id, const char* name, const Params& p) {
     if (!binary_) {
@@ -204,7 +218,6 @@ class CgmOut {
   }
   void word(int v) { o_ << static_cast<char>((v >> 8) & 0xFF) << static_cast<char>(v & 0xFF); }
   vector::StreamOut o_;
-  float h_;
   bool binary_;
 };
 
@@ -262,8 +275,7 @@ class CgmSink final : public walk::PolygonSink {
 
   // Several outlines go as one polygon: each from the first one's start and
   // back there once round, so that the even-odd rule leaves the holes open
-  // and each way there and back draws nothing (a polygon set is for the
-  // marks).
+  // and each way there and back draws nothing.
   void area(const std::vector<std::vector<GPoint>>& outlines, std::uint32_t colour) override {
     fill_attrs(true, colour);
     if (outlines.size() == 1) {
@@ -277,7 +289,8 @@ class CgmSink final : public walk::PolygonSink {
       all.push_back(o.front());
       all.push_back(start);
     }
-    all.resize(all.size() - 2);  // the first outline's start, twice
+    // The polygon closes from the last outline's start back to the first's.
+    all.pop_back();
     c_.polygon(all);
   }
   void line(const std::vector<GPoint>& pts, bool closed, std::uint32_t colour,
@@ -291,12 +304,12 @@ class CgmSink final : public walk::PolygonSink {
     c_.polyline(pts);
   }
   // Circles go as polygons of as many sides as keep them within the
-  // tolerance, squares, triangles and diamonds as their outlines, each mark
-  // a polygon of a polygon set; plus and cross as the strokes of a disjoint
-  // polyline.
+  // tolerance, squares, triangles and diamonds as their outlines: filled,
+  // hundreds of marks a polygon; hollow, each mark a polygon of a polygon
+  // set. Plus and cross go as the strokes of a disjoint polyline.
   void placed(std::size_t kind, const std::vector<GPoint>& at, std::uint32_t colour) override {
     const walk::MarkerKind& k = survey_.markers[kind];
-    const std::vector<Run> runs = flattened(k.shape.path);
+    const std::vector<Run> runs = mark_runs(k);
     if (runs.empty()) return;
     line_attrs(0, MarkLine, colour);
     if (shapes::marker_is_lines(k.symbol)) {
@@ -317,23 +330,63 @@ class CgmSink final : public walk::PolygonSink {
       return;
     }
     const std::vector<GPoint>& outline = runs[0].pts;
+    const std::size_t n = outline.size();
     fill_attrs(k.solid, colour);
-    const std::size_t per = MaxParams / (6 * outline.size());
-    const std::vector<std::vector<GPoint>> layers =
-        k.solid ? apart(at, outline) : std::vector<std::vector<GPoint>>{at};
-    for (const std::vector<GPoint>& layer : layers)
-      for (std::size_t i = 0; i < layer.size(); i += per) {
+    // Every mark the same polygon: its corners in whole VDC from the VDC
+    // nearest its point.
+    struct Vdc {
+      int x, y;
+    };
+    std::vector<Vdc> corner;
+    for (const GPoint& d : outline) corner.push_back({Params::vdc(d.x), Params::vdc(-d.y)});
+    auto centre = [this](GPoint q) { return Vdc{Params::vdc(q.x), Params::vdc(c_.page_h - q.y)}; };
+    if (!k.solid) {
+      // Hollow marks draw their edges: each mark a polygon of a polygon
+      // set, every edge visible.
+      const std::size_t per = MaxParams / (6 * n);
+      for (std::size_t i = 0; i < at.size(); i += per) {
+        const std::size_t end = std::min(at.size(), i + per);
         Params e = c_.params();
-        for (std::size_t n = i; n < std::min(layer.size(), i + per); ++n)
-          for (std::size_t j = 0; j < outline.size(); ++j) {
-            e.point({layer[n].x + outline[j].x, layer[n].y + outline[j].y});
-            if (j + 1 < outline.size()) {
+        e.reserve(6 * n * (end - i));
+        for (std::size_t m = i; m < end; ++m) {
+          const Vdc c = centre(at[m]);
+          for (std::size_t j = 0; j < n; ++j) {
+            e.vdc_point(c.x + corner[j].x, c.y + corner[j].y);
+            if (j + 1 < n) {
               e.enumerated(1, "VIS");
             } else {
               e.enumerated(3, "CLOSEVIS");
             }
           }
+        }
         c_.element(4, 8, "POLYGONSET", e);
+      }
+      return;
+    }
+    // Filled marks that do not overlap go as one polygon, each mark once
+    // round from its first corner and back there, on to the next mark's,
+    // and at the end back through each mark's first corner to the first
+    // mark's: each way there and back draws nothing, and no two marks of
+    // a polygon overlap (the even-odd rule would open a hole there). Four
+    // bytes a corner, where a polygon set takes six.
+    const std::size_t per = MaxParams / (4 * (n + 2));
+    std::vector<Vdc> centres;
+    for (const std::vector<GPoint>& layer : apart(at, outline))
+      for (std::size_t i = 0; i < layer.size(); i += per) {
+        const std::size_t end = std::min(layer.size(), i + per);
+        centres.clear();
+        for (std::size_t m = i; m < end; ++m) centres.push_back(centre(layer[m]));
+        Params e = c_.params();
+        e.reserve(4 * (n + 2) * (end - i));
+        for (const Vdc& c : centres) {
+          for (const Vdc& d : corner) e.vdc_point(c.x + d.x, c.y + d.y);
+          e.vdc_point(c.x + corner[0].x, c.y + corner[0].y);
+        }
+        // The way back ends at the second mark's first corner: the polygon
+        // closes from there to the first mark's.
+        for (std::size_t m = centres.size() - 1; m-- > 1;)
+          e.vdc_point(centres[m].x + corner[0].x, centres[m].y + corner[0].y);
+        c_.element(4, 7, "POLYGON", e);
       }
   }
   void text(const walk::TextItem& item) override {
@@ -415,8 +468,8 @@ class CgmSink final : public walk::PolygonSink {
     }
   }
   // The points of filled marks in layers whose marks do not overlap: a
-  // polygon set is filled by the even-odd rule, so that two marks of one
-  // set that overlap leave a hole where the screen has their union. The
+  // polygon is filled by the even-odd rule, so that two marks of one
+  // polygon that overlap leave a hole where the screen has their union. The
   // page is cut into cells at least as wide as a mark; a mark goes into the
   // first layer that has no mark in its cell or the cells around it.
   static std::vector<std::vector<GPoint>> apart(const std::vector<GPoint>& at,

@@ -21,8 +21,10 @@
 // which is ten times the screen's size, as the CGM's.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -187,9 +189,17 @@ class DxfOut {
   // A page position: x, and y turned upwards, in whole units (a tenth of
   // a pixel of the screen).
   void point(int code, GPoint p) {
-    o_ << code << '\n';
-    o_.integer(whole(p.x)) << '\n' << code + 10 << '\n';
-    o_.integer(whole(h_ - p.y)) << '\n';
+    char b[64];
+    char* e = b;
+    e = put(e, code);
+    *e++ = '\n';
+    e = put(e, whole(p.x));
+    *e++ = '\n';
+    e = put(e, code + 10);
+    *e++ = '\n';
+    e = put(e, whole(h_ - p.y));
+    *e++ = '\n';
+    o_.put(std::string_view(b, static_cast<std::size_t>(e - b)));
   }
   // An offset from a block's base point.
   void offset(int code, GPoint d) { point(code, {d.x, h_ + d.y}); }
@@ -252,18 +262,24 @@ class DxfOut {
   // one is on: the groups before the point are the same for all.
   void inserts(const std::string& block, const std::vector<GPoint>& at) {
     const std::string head = "0\nINSERT\n2\n" + block + "\n10\n";
+    std::string line = head;
     for (const GPoint& q : at) {
-      o_ << head;
-      o_.integer(whole(q.x)) << "\n20\n";
-      o_.integer(whole(h_ - q.y)) << '\n';
+      char b[48];
+      char* e = put(b, whole(q.x));
+      std::memcpy(e, "\n20\n", 4);
+      e = put(e + 4, whole(h_ - q.y));
+      *e++ = '\n';
+      line.resize(head.size());
+      line.append(b, static_cast<std::size_t>(e - b));
+      o_.put(line);
     }
   }
   bool finish() { return o_.flush(); }
 
  private:
-  static long whole(float v) {
-    return std::isfinite(v) ? std::lround(std::clamp(v, -1e9f, 1e9f)) : 0;
-  }
+  static long whole(float v) { return std::isfinite(v) ? walk::nearest(v, -1e9f, 1e9f) : 0; }
+  // A number's digits at e; the end of them.
+  static char* put(char* e, long v) { return std::to_chars(e, e + 24, v).ptr; }
   // Whether the points are a triangle or a convex quadrilateral, in either
   // turning sense.
   static bool convex_solid(const std::vector<GPoint>& pts) {
@@ -304,7 +320,7 @@ class DxfSink final : public walk::PolygonSink {
   // The entities of one mark around its block's base point.
   void mark_block(std::size_t kind, std::uint32_t colour) {
     const walk::MarkerKind& k = survey_.markers[kind];
-    for (const Run& r : flattened(k.shape.path)) {
+    for (const Run& r : mark_runs(k)) {
       if (k.shape.stroked) {
         if (r.pts.size() >= 2)
           d_.polyline(r.pts, r.closed && r.pts.size() >= 3, MarkLine, colour, true);

@@ -472,9 +472,11 @@ std::vector<PolygonSink::Run> PolygonSink::flattened(const Path& path) const {
   auto end_run = [&] {
     if (runs.empty()) return;
     std::vector<GPoint>& v = runs.back().pts;
-    // A closed run ends where it starts: the last point is the first.
-    if (runs.back().closed && v.size() > 1 && v.back().x == v.front().x &&
-        v.back().y == v.front().y)
+    // A closed run ends where it starts: the last point is the first (to
+    // within what the arithmetic of a whole turn leaves, a thousandth of a
+    // unit).
+    if (runs.back().closed && v.size() > 1 && std::fabs(v.back().x - v.front().x) < 1e-3f &&
+        std::fabs(v.back().y - v.front().y) < 1e-3f)
       v.pop_back();
   };
   for (const PathOp& op : path) {
@@ -500,6 +502,24 @@ std::vector<PolygonSink::Run> PolygonSink::flattened(const Path& path) const {
   return runs;
 }
 
+std::vector<PolygonSink::Run> PolygonSink::mark_runs(const MarkerKind& k) const {
+  if (!k.shape.circle || !(k.shape.radius > 0)) return flattened(k.shape.path);
+  const double r = k.shape.radius;
+  // A polygon of n sides whose corners lie at c from the centre is off the
+  // circle by c - r at its corners and by r - c cos(pi / n) at the middles
+  // of its sides: both are r (1 - cos) / (1 + cos) for c = 2 r / (1 + cos).
+  int n = 4;
+  while (n < 256 && r * (1 - std::cos(M_PI / n)) / (1 + std::cos(M_PI / n)) > tolerance_) n += 2;
+  const double corner = 2 * r / (1 + std::cos(M_PI / n));
+  Run ring;
+  ring.closed = true;
+  for (int j = 0; j < n; ++j) {
+    const double a = 2 * M_PI * j / n;
+    ring.pts.push_back(pt(corner * std::cos(a), corner * std::sin(a)));
+  }
+  return {ring};
+}
+
 void PolygonSink::fill(const Path& path, std::uint32_t colour) {
   std::vector<std::vector<GPoint>> outlines;
   for (Run& r : flattened(path))
@@ -520,6 +540,14 @@ void PolygonSink::curve(std::span<const Point100> pts, std::span<const std::size
     run.clear();
     for (std::size_t i = from; i < to; ++i) run.push_back(page_point(pts[i]));
     if (run.size() < 2) continue;
+    // A run inside the clip rectangle is its own one piece.
+    const bool inside = !clip_.on || std::all_of(run.begin(), run.end(), [this](GPoint q) {
+      return q.x >= clip_.x0 && q.x <= clip_.x1 && q.y >= clip_.y0 && q.y <= clip_.y1;
+    });
+    if (inside) {
+      line(run, false, colour, s);
+      continue;
+    }
     for (const std::vector<GPoint>& piece : cut_run(run, clip_)) line(piece, false, colour, s);
   }
 }

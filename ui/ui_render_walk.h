@@ -165,12 +165,26 @@ class PolygonSink : public Sink {
     bool closed = false;
   };
   std::vector<Run> flattened(const Path& path) const;
+  // The pieces of a marker kind around its point: a circle as the regular
+  // polygon of the fewest sides (an even number, four at least) that keeps
+  // within the tolerance of it, its corners outside and the middles of its
+  // sides inside by as much; any other symbol as its path flattened.
+  std::vector<Run> mark_runs(const MarkerKind& k) const;
 
  protected:
   const Survey& survey_;
   double tolerance_;
   Clip clip_;
 };
+
+// The whole number nearest a float's value, halves away from zero, held to
+// [lo, hi] (NaN gives lo): as std::lround, without a call into the maths
+// library for each point a writer rounds. A float plus a half is exact in a
+// double, so that truncating the sum rounds.
+inline long nearest(float v, float lo, float hi) {
+  const double d = v >= lo ? (v <= hi ? static_cast<double>(v) : hi) : lo;
+  return static_cast<long>(d < 0 ? d - 0.5 : d + 0.5);
+}
 
 // A page position held to what a page (and its readers) takes, and in the
 // hundredths of a unit the files write.

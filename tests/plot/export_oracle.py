@@ -291,27 +291,114 @@ def sub_polygons(values):
     return polys
 
 
-def check_cgm_marks(name, entry, sets, strokes):
-    """Each mark of the page is one polygon of a polygon set, centred on its
-    point (or the two strokes of a disjoint polyline for the plus and the
-    cross), and no two polygons of a filled set overlap, which the even-odd
-    rule would leave as a hole."""
+def rings_of(name, pts):
+    """The outlines a POLYGON fills: its edges (the closing one too), less
+    each edge that the polygon walks both ways (a way between two outlines,
+    there and back, which draws nothing), followed round into closed rings.
+    Fails when what is left does not close into rings that share no corner:
+    a way between outlines not walked back fills a wedge of its own."""
+    edges = {}
+    for a, b in zip(pts, pts[1:] + pts[:1]):
+        if a != b:
+            edges[(a, b)] = edges.get((a, b), 0) + 1
+    for (a, b) in list(edges):
+        back = min(edges.get((a, b), 0), edges.get((b, a), 0))
+        if back:
+            edges[(a, b)] -= back
+            edges[(b, a)] -= back
+    out = {}
+    for (a, b), n in edges.items():
+        for _ in range(n):
+            out.setdefault(a, []).append(b)
+    if any(len(v) > 1 for v in out.values()):
+        fail(f"{name}: outlines of one polygon meet at a corner, or a way between them is "
+             f"not walked back")
+        return []
+    rings, seen = [], set()
+    for start in out:
+        if start in seen:
+            continue
+        ring, q = [], start
+        while q not in seen:
+            seen.add(q)
+            ring.append(q)
+            q = out.get(q, [None])[0]
+            if q is None:
+                fail(f"{name}: a polygon's outline does not close at {ring[-1]}")
+                return []
+        if q != start:
+            fail(f"{name}: a polygon's outline does not close at {start}")
+            return []
+        rings.append(ring)
+    return rings
+
+
+def mark_rings(pts, rings, sizes):
+    """Whether a polygon's rings are marks: the polygon goes once round its
+    first ring back to its first corner (as it goes on to the next mark's,
+    where a single outline closes by itself), and each ring is as wide and
+    high as a mark of the page, all of one shape (translates of the
+    first)."""
+    if not rings or len(pts) <= len(rings[0]) or pts[len(rings[0])] != pts[0]:
+        return False
+    xs, ys = [p[0] for p in rings[0]], [p[1] for p in rings[0]]
+    w, h = max(xs) - min(xs), max(ys) - min(ys)
+    if not any(0.8 * s - 2 <= w <= 1.25 * s + 2 and 0.8 * s - 2 <= h <= 1.25 * s + 2
+               for s in sizes):
+        return False
+    shape = sorted((x - min(xs), y - min(ys)) for x, y in rings[0])
+    for r in rings[1:]:
+        rx, ry = min(p[0] for p in r), min(p[1] for p in r)
+        if len(r) != len(shape) or any(abs(a[0] - b[0]) > 1 or abs(a[1] - b[1]) > 1 for a, b in
+                                       zip(sorted((x - rx, y - ry) for x, y in r), shape)):
+            return False
+    return True
+
+
+def check_cgm_marks(name, entry, sets, strokes, polygons):
+    """Each mark of the page is one outline, centred on its point: of a
+    polygon of filled marks (rings of one shape, the ways between them
+    walked back), of a polygon set, or the two strokes of a disjoint
+    polyline for the plus and the cross; and no two marks of one filled
+    polygon or set overlap, which the even-odd rule would leave as a hole."""
     H = entry["page"][1]
-    want = {}
+    want, sizes, circles = {}, set(), {}
     for pr in entry["prims"]:
         if pr["type"] == "marker" and pr["marker"]:
             kind = "strokes" if pr["marker"] in (225, 226) else "polygons"
+            sizes.add(pr["size"])
             for x, y in visible_marks(pr):
                 key = (kind, round(x), round(H - y))
                 want[key] = want.get(key, 0) + 1
+                if not 222 <= pr["marker"] <= 227:
+                    circles[key[1:]] = pr["size"] / 2
+    marked = []
+    for pts in polygons:
+        rings = rings_of(name, pts)
+        if mark_rings(pts, rings, sizes):
+            marked.append((True, rings))
     got = {}
-    for solid, polys in sets:
+    for solid, polys in sets + marked:
         boxes = []
         for poly in polys:
             xs, ys = [p[0] for p in poly], [p[1] for p in poly]
             key = ("polygons", round((min(xs) + max(xs)) / 2), round((min(ys) + max(ys)) / 2))
             got[key] = got.get(key, 0) + 1
             boxes.append((min(xs), min(ys), max(xs), max(ys)))
+            # A circle within a third of a pixel (3.3 units) of the screen's,
+            # at its corners and the middles of its sides, and the half unit
+            # of each coordinate's rounding.
+            r = next((circles[(key[1] + dx, key[2] + dy)] for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                      if (key[1] + dx, key[2] + dy) in circles), None)
+            if r is not None:
+                cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+                along = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+                         for a, b in zip(poly, poly[1:] + poly[:1])]
+                off = max(abs(math.dist(q, (cx, cy)) - r) for q in poly + along)
+                if off > 10 / 3 + 1.2:
+                    fail(f"{name}: the circle mark at {key[1:]} is {off:.1f} units off the "
+                         f"circle of radius {r}")
+                    return
         if solid:
             boxes.sort()
             for i, a in enumerate(boxes):
@@ -319,7 +406,7 @@ def check_cgm_marks(name, entry, sets, strokes):
                     if b[0] >= a[2]:
                         break
                     if b[1] < a[3] and a[1] < b[3]:
-                        fail(f"{name}: two marks of one filled polygon set overlap at "
+                        fail(f"{name}: two marks of one filled polygon or polygon set overlap at "
                              f"({a[0]}, {a[1]}) and ({b[0]}, {b[1]})")
                         return
     for pts in strokes:
@@ -414,7 +501,7 @@ def check_cgm(path, entry):
     H = entry["page"][1]
     want = [(round(x), round(H - y)) for x, y in entry["curve"]]
     line, fill, solid, found, curve_colour = None, None, False, False, None
-    texts, polygons, sets, strokes = [], [], [], []
+    texts, polygons, sets, strokes, vdc_polygons = [], [], [], [], []
     for cls, eid, kind, v in elems:
         if kind == "LINECOLR":
             line = colour(v[0])
@@ -424,6 +511,7 @@ def check_cgm(path, entry):
             solid = v[0] == 1
         elif kind == "POLYGON":
             polygons.append((fill, [(x, H - y) for x, y in v]))
+            vdc_polygons.append([tuple(q) for q in v])
         elif kind == "POLYGONSET":
             sets.append((solid, sub_polygons(v)))
         elif kind == "DISJTLINE":
@@ -458,11 +546,12 @@ def check_cgm(path, entry):
         fail(f"{name}: no polyline with the curve's {len(want)} points")
     elif want and tuple(curve_colour or ()) != tuple(entry["curve_colour"]):
         fail(f"{name}: the curve is drawn in {curve_colour}, the page has {entry['curve_colour']}")
-    marks = check_cgm_marks(name, entry, sets, strokes)
+    marks = check_cgm_marks(name, entry, sets, strokes, vdc_polygons)
     print(f"{name}: {'clear text' if clear else 'binary'}, "
           f"{'indexed, ' + str(len(table)) + ' colours' if indexed else 'direct colour'}, "
           f"{len(elems)} elements, {names.count('LINE')} polylines, {len(texts)} text pieces, "
-          f"{marks} marks in {len(sets)} polygon sets and {len(strokes)} disjoint polylines")
+          f"{marks} marks in {names.count('POLYGON')} polygons, {len(sets)} polygon sets and "
+          f"{len(strokes)} disjoint polylines")
     return elems
 
 
