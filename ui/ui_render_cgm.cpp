@@ -57,6 +57,22 @@ class Params {
   Params& enumerated(int v, const char* keyword) { return binary_ ? integer(v) : word(keyword); }
   // A point of the page as a VDC point, y upwards.
   Params& point(GPoint p) { return vdc_point(vdc(p.x), vdc(h_ - p.y)); }
+  // Points in whole VDC (y upwards), held to their range: x, y, x, y, ...
+  Params& vdc_points(const std::vector<int>& xy) {
+    if (!binary_) {
+      for (std::size_t i = 0; i + 1 < xy.size(); i += 2) vdc_point(xy[i], xy[i + 1]);
+      return *this;
+    }
+    const std::size_t at = s_.size();
+    s_.resize(at + 2 * xy.size());
+    char* p = s_.data() + at;
+    for (int v : xy) {
+      v = std::clamp(v, -32768, 32767);
+      *p++ = static_cast<char>((v >> 8) & 0xFF);
+      *p++ = static_cast<char>(v & 0xFF);
+    }
+    return *this;
+  }
   // A point in whole VDC (y upwards), held to their range.
   Params& vdc_point(int x, int y) {
     x = std::clamp(x, -32768, 32767);
@@ -371,22 +387,26 @@ class CgmSink final : public walk::PolygonSink {
     // bytes a corner, where a polygon set takes six.
     const std::size_t per = MaxParams / (4 * (n + 2));
     std::vector<Vdc> centres;
+    std::vector<int> xy;
     for (const std::vector<GPoint>& layer : apart(at, outline))
       for (std::size_t i = 0; i < layer.size(); i += per) {
         const std::size_t end = std::min(layer.size(), i + per);
         centres.clear();
         for (std::size_t m = i; m < end; ++m) centres.push_back(centre(layer[m]));
-        Params e = c_.params();
-        e.reserve(4 * (n + 2) * (end - i));
+        xy.clear();
+        auto put = [&xy](Vdc c, Vdc d) {
+          xy.push_back(c.x + d.x);
+          xy.push_back(c.y + d.y);
+        };
         for (const Vdc& c : centres) {
-          for (const Vdc& d : corner) e.vdc_point(c.x + d.x, c.y + d.y);
-          e.vdc_point(c.x + corner[0].x, c.y + corner[0].y);
+          for (const Vdc& d : corner) put(c, d);
+          put(c, corner[0]);
         }
         // The way back ends at the second mark's first corner: the polygon
         // closes from there to the first mark's.
-        for (std::size_t m = centres.size() - 1; m-- > 1;)
-          e.vdc_point(centres[m].x + corner[0].x, centres[m].y + corner[0].y);
-        c_.element(4, 7, "POLYGON", e);
+        for (std::size_t m = centres.size() - 1; m-- > 1;) put(centres[m], corner[0]);
+        Params e = c_.params();
+        c_.element(4, 7, "POLYGON", e.vdc_points(xy));
       }
   }
   void text(const walk::TextItem& item) override {
@@ -472,8 +492,8 @@ class CgmSink final : public walk::PolygonSink {
   // polygon that overlap leave a hole where the screen has their union. The
   // page is cut into cells at least as wide as a mark; a mark goes into the
   // first layer that has no mark in its cell or the cells around it.
-  static std::vector<std::vector<GPoint>> apart(const std::vector<GPoint>& at,
-                                                const std::vector<GPoint>& outline) {
+  std::vector<std::vector<GPoint>> apart(const std::vector<GPoint>& at,
+                                         const std::vector<GPoint>& outline) {
     float reach = 0;
     for (const GPoint& d : outline) reach = std::max(reach, std::hypot(d.x, d.y));
     float lo_x = at[0].x, hi_x = at[0].x, lo_y = at[0].y, hi_y = at[0].y;
@@ -483,33 +503,32 @@ class CgmSink final : public walk::PolygonSink {
     }
     // At most about a million cells.
     const float cell = std::max({2 * reach, (hi_x - lo_x) / 1000, (hi_y - lo_y) / 1000, 1e-3f});
-    const int nx = static_cast<int>((hi_x - lo_x) / cell) + 3,
-              ny = static_cast<int>((hi_y - lo_y) / cell) + 3;
-    // A mask of the 64 layers of a band per cell, a band after another.
-    std::vector<std::vector<std::uint64_t>> bands;
+    const std::size_t nx = static_cast<std::size_t>((hi_x - lo_x) / cell) + 3,
+                      ny = static_cast<std::size_t>((hi_y - lo_y) / cell) + 3, cells = nx * ny;
+    const auto w = static_cast<std::ptrdiff_t>(nx);
+    // A mask of the 64 layers of a band per cell, a band after another, in
+    // the sink's own store: the cells set are cleared again at the end.
     std::vector<std::vector<GPoint>> layers;
     for (const GPoint& q : at) {
-      const int cx = static_cast<int>((q.x - lo_x) / cell) + 1,
-                cy = static_cast<int>((q.y - lo_y) / cell) + 1;
+      const std::size_t cx = static_cast<std::size_t>((q.x - lo_x) / cell) + 1,
+                        cy = static_cast<std::size_t>((q.y - lo_y) / cell) + 1;
       for (std::size_t band = 0;; ++band) {
-        if (band == bands.size())
-          bands.emplace_back(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
-        std::vector<std::uint64_t>& used = bands[band];
-        std::uint64_t taken = 0;
-        for (int y = cy - 1; y <= cy + 1; ++y)
-          for (int x = cx - 1; x <= cx + 1; ++x)
-            taken |= used[static_cast<std::size_t>(y) * static_cast<std::size_t>(nx) +
-                          static_cast<std::size_t>(x)];
+        if (used_.size() < (band + 1) * cells) used_.resize((band + 1) * cells, 0);
+        std::uint64_t* used = used_.data() + band * cells + cy * nx + cx;
+        const std::uint64_t taken = used[-w - 1] | used[-w] | used[-w + 1] | used[-1] | used[0] |
+                                    used[1] | used[w - 1] | used[w] | used[w + 1];
         if (taken == ~std::uint64_t{0}) continue;
         const int bit = __builtin_ctzll(~taken);
-        used[static_cast<std::size_t>(cy) * static_cast<std::size_t>(nx) +
-             static_cast<std::size_t>(cx)] |= std::uint64_t{1} << bit;
+        if (*used == 0) set_.push_back(static_cast<std::size_t>(used - used_.data()));
+        *used |= std::uint64_t{1} << bit;
         const std::size_t layer = band * 64 + static_cast<std::size_t>(bit);
         if (layer >= layers.size()) layers.resize(layer + 1);
         layers[layer].push_back(q);
         break;
       }
     }
+    for (std::size_t i : set_) used_[i] = 0;
+    set_.clear();
     return layers;
   }
   static bool in_vdc(GPoint q) { return std::fabs(q.x) <= 32767.f && std::fabs(q.y) <= 32767.f; }
@@ -536,6 +555,8 @@ class CgmSink final : public walk::PolygonSink {
     line_colour_ = colour;
   }
   CgmOut& c_;
+  std::vector<std::uint64_t> used_;  // apart's cells
+  std::vector<std::size_t> set_;     // the cells of used_ not clear
   double text_margin_;
   bool fill_known_ = false, fill_solid_ = false, line_known_ = false;
   std::uint32_t fill_colour_ = 0, line_colour_ = 0;
