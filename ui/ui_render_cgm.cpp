@@ -15,13 +15,14 @@
 // points keeps it busy for a quarter of an hour. So texts go as pieces of
 // at most 127 bytes, each a TEXT of its own at its place along the line;
 // long point lists as several elements; and the marks of a primitive as
-// polygons (circles as polygons within a third of a pixel of the circle),
-// polygon sets or disjoint polylines, each of hundreds of marks.
+// polygon sets (circles as polygons within a third of a pixel of the
+// circle) or disjoint polylines, each of hundreds of marks.
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "ui/ui_faces.h"
@@ -37,6 +38,11 @@ namespace {
 constexpr std::size_t MaxParams = 32766;
 // The longest string LibreOffice reads.
 constexpr std::size_t MaxString = 127;
+
+// A point in whole VDC, y upwards.
+struct Vdc {
+  int x, y;
+};
 
 // The parameters of one element in the encoding being written.
 class Params {
@@ -57,20 +63,32 @@ class Params {
   Params& enumerated(int v, const char* keyword) { return binary_ ? integer(v) : word(keyword); }
   // A point of the page as a VDC point, y upwards.
   Params& point(GPoint p) { return vdc_point(vdc(p.x), vdc(h_ - p.y)); }
-  // Points in whole VDC (y upwards), held to their range: x, y, x, y, ...
-  Params& vdc_points(const std::vector<int>& xy) {
+  // A polygon set of the same polygon at each of the centres: its corners
+  // in whole VDC from each (y upwards, held to their range), every edge
+  // visible.
+  Params& polygon_set(std::span<const Vdc> centres, std::span<const Vdc> corners) {
+    const std::size_t n = corners.size();
     if (!binary_) {
-      for (std::size_t i = 0; i + 1 < xy.size(); i += 2) vdc_point(xy[i], xy[i + 1]);
+      for (const Vdc& c : centres)
+        for (std::size_t j = 0; j < n; ++j)
+          vdc_point(c.x + corners[j].x, c.y + corners[j].y)
+              .enumerated(j + 1 < n ? 1 : 3, j + 1 < n ? "VIS" : "CLOSEVIS");
       return *this;
     }
     const std::size_t at = s_.size();
-    s_.resize(at + 2 * xy.size());
+    s_.resize(at + 6 * n * centres.size());
     char* p = s_.data() + at;
-    for (int v : xy) {
+    auto put = [&p](int v) {
       v = std::clamp(v, -32768, 32767);
       *p++ = static_cast<char>((v >> 8) & 0xFF);
       *p++ = static_cast<char>(v & 0xFF);
-    }
+    };
+    for (const Vdc& c : centres)
+      for (std::size_t j = 0; j < n; ++j) {
+        put(c.x + corners[j].x);
+        put(c.y + corners[j].y);
+        put(j + 1 < n ? 1 : 3);  // visible; closing, visible
+      }
     return *this;
   }
   // A point in whole VDC (y upwards), held to their range.
@@ -128,7 +146,6 @@ class Params {
   Params& text_only(const char* keyword) { return binary_ ? *this : word(keyword); }
   const std::string& bytes() const { return s_; }
   std::size_t size() const { return s_.size(); }
-  void reserve(std::size_t n) { s_.reserve(n); }
   // The nearest VDC; beyond the range (and NaN) the range's end.
   static int vdc(float v) { return static_cast<int>(walk::nearest(v, -32768.f, 32767.f)); }
 
@@ -291,7 +308,8 @@ class CgmSink final : public walk::PolygonSink {
 
   // Several outlines go as one polygon: each from the first one's start and
   // back there once round, so that the even-odd rule leaves the holes open
-  // and each way there and back draws nothing.
+  // and each way there and back draws nothing (a polygon set is for the
+  // marks).
   void area(const std::vector<std::vector<GPoint>>& outlines, std::uint32_t colour) override {
     fill_attrs(true, colour);
     if (outlines.size() == 1) {
@@ -320,9 +338,9 @@ class CgmSink final : public walk::PolygonSink {
     c_.polyline(pts);
   }
   // Circles go as polygons of as many sides as keep them within the
-  // tolerance, squares, triangles and diamonds as their outlines: filled,
-  // hundreds of marks a polygon; hollow, each mark a polygon of a polygon
-  // set. Plus and cross go as the strokes of a disjoint polyline.
+  // tolerance, squares, triangles and diamonds as their outlines, each mark
+  // a polygon of a polygon set; plus and cross as the strokes of a disjoint
+  // polyline.
   void placed(std::size_t kind, const std::vector<GPoint>& at, std::uint32_t colour) override {
     const walk::MarkerKind& k = survey_.markers[kind];
     const std::vector<Run> runs = mark_runs(k);
@@ -350,63 +368,25 @@ class CgmSink final : public walk::PolygonSink {
     fill_attrs(k.solid, colour);
     // Every mark the same polygon: its corners in whole VDC from the VDC
     // nearest its point.
-    struct Vdc {
-      int x, y;
-    };
     std::vector<Vdc> corner;
     for (const GPoint& d : outline) corner.push_back({Params::vdc(d.x), Params::vdc(-d.y)});
-    auto centre = [this](GPoint q) { return Vdc{Params::vdc(q.x), Params::vdc(c_.page_h - q.y)}; };
-    if (!k.solid) {
-      // Hollow marks draw their edges: each mark a polygon of a polygon
-      // set, every edge visible.
-      const std::size_t per = MaxParams / (6 * n);
-      for (std::size_t i = 0; i < at.size(); i += per) {
-        const std::size_t end = std::min(at.size(), i + per);
-        Params e = c_.params();
-        e.reserve(6 * n * (end - i));
-        for (std::size_t m = i; m < end; ++m) {
-          const Vdc c = centre(at[m]);
-          for (std::size_t j = 0; j < n; ++j) {
-            e.vdc_point(c.x + corner[j].x, c.y + corner[j].y);
-            if (j + 1 < n) {
-              e.enumerated(1, "VIS");
-            } else {
-              e.enumerated(3, "CLOSEVIS");
-            }
-          }
-        }
-        c_.element(4, 8, "POLYGONSET", e);
-      }
-      return;
-    }
-    // Filled marks that do not overlap go as one polygon, each mark once
-    // round from its first corner and back there, on to the next mark's,
-    // and at the end back through each mark's first corner to the first
-    // mark's: each way there and back draws nothing, and no two marks of
-    // a polygon overlap (the even-odd rule would open a hole there). Four
-    // bytes a corner, where a polygon set takes six.
-    const std::size_t per = MaxParams / (4 * (n + 2));
+    // Each mark a polygon of a polygon set, every edge visible. A polygon
+    // is filled by the even-odd rule: filled marks go in layers of marks
+    // that do not overlap. (One polygon of many marks, each reached from
+    // the one before and the ways walked back, would take four bytes a
+    // corner where a set takes six, but LibreOffice's pictures show the
+    // ways as lines between the marks.)
+    const std::size_t per = MaxParams / (6 * n);
     std::vector<Vdc> centres;
-    std::vector<int> xy;
-    for (const std::vector<GPoint>& layer : apart(at, outline))
+    const std::vector<std::vector<GPoint>> layers =
+        k.solid ? apart(at, outline) : std::vector<std::vector<GPoint>>{at};
+    for (const std::vector<GPoint>& layer : layers)
       for (std::size_t i = 0; i < layer.size(); i += per) {
-        const std::size_t end = std::min(layer.size(), i + per);
         centres.clear();
-        for (std::size_t m = i; m < end; ++m) centres.push_back(centre(layer[m]));
-        xy.clear();
-        auto put = [&xy](Vdc c, Vdc d) {
-          xy.push_back(c.x + d.x);
-          xy.push_back(c.y + d.y);
-        };
-        for (const Vdc& c : centres) {
-          for (const Vdc& d : corner) put(c, d);
-          put(c, corner[0]);
-        }
-        // The way back ends at the second mark's first corner: the polygon
-        // closes from there to the first mark's.
-        for (std::size_t m = centres.size() - 1; m-- > 1;) put(centres[m], corner[0]);
+        for (std::size_t m = i; m < std::min(layer.size(), i + per); ++m)
+          centres.push_back({Params::vdc(layer[m].x), Params::vdc(c_.page_h - layer[m].y)});
         Params e = c_.params();
-        c_.element(4, 7, "POLYGON", e.vdc_points(xy));
+        c_.element(4, 8, "POLYGONSET", e.polygon_set(centres, corner));
       }
   }
   void text(const walk::TextItem& item) override {
@@ -488,8 +468,8 @@ class CgmSink final : public walk::PolygonSink {
     }
   }
   // The points of filled marks in layers whose marks do not overlap: a
-  // polygon is filled by the even-odd rule, so that two marks of one
-  // polygon that overlap leave a hole where the screen has their union. The
+  // polygon set is filled by the even-odd rule, so that two marks of one
+  // set that overlap leave a hole where the screen has their union. The
   // page is cut into cells at least as wide as a mark; a mark goes into the
   // first layer that has no mark in its cell or the cells around it.
   std::vector<std::vector<GPoint>> apart(const std::vector<GPoint>& at,
@@ -508,10 +488,15 @@ class CgmSink final : public walk::PolygonSink {
     const auto w = static_cast<std::ptrdiff_t>(nx);
     // A mask of the 64 layers of a band per cell, a band after another, in
     // the sink's own store: the cells set are cleared again at the end.
-    std::vector<std::vector<GPoint>> layers;
+    // Each mark's layer, then the marks of each layer in order.
+    layer_of_.clear();
+    std::size_t count = 0;
+    // A shade under the cell's inverse: two points less than a cell apart
+    // fall in cells next to each other.
+    const float per_cell = (1.f - 1e-6f) / cell;
     for (const GPoint& q : at) {
-      const std::size_t cx = static_cast<std::size_t>((q.x - lo_x) / cell) + 1,
-                        cy = static_cast<std::size_t>((q.y - lo_y) / cell) + 1;
+      const std::size_t cx = static_cast<std::size_t>((q.x - lo_x) * per_cell) + 1,
+                        cy = static_cast<std::size_t>((q.y - lo_y) * per_cell) + 1;
       for (std::size_t band = 0;; ++band) {
         if (used_.size() < (band + 1) * cells) used_.resize((band + 1) * cells, 0);
         std::uint64_t* used = used_.data() + band * cells + cy * nx + cx;
@@ -522,13 +507,18 @@ class CgmSink final : public walk::PolygonSink {
         if (*used == 0) set_.push_back(static_cast<std::size_t>(used - used_.data()));
         *used |= std::uint64_t{1} << bit;
         const std::size_t layer = band * 64 + static_cast<std::size_t>(bit);
-        if (layer >= layers.size()) layers.resize(layer + 1);
-        layers[layer].push_back(q);
+        layer_of_.push_back(static_cast<std::uint32_t>(layer));
+        count = std::max(count, layer + 1);
         break;
       }
     }
     for (std::size_t i : set_) used_[i] = 0;
     set_.clear();
+    std::vector<std::size_t> sizes(count, 0);
+    for (std::uint32_t l : layer_of_) ++sizes[l];
+    std::vector<std::vector<GPoint>> layers(count);
+    for (std::size_t l = 0; l < count; ++l) layers[l].reserve(sizes[l]);
+    for (std::size_t i = 0; i < at.size(); ++i) layers[layer_of_[i]].push_back(at[i]);
     return layers;
   }
   static bool in_vdc(GPoint q) { return std::fabs(q.x) <= 32767.f && std::fabs(q.y) <= 32767.f; }
@@ -555,8 +545,9 @@ class CgmSink final : public walk::PolygonSink {
     line_colour_ = colour;
   }
   CgmOut& c_;
-  std::vector<std::uint64_t> used_;  // apart's cells
-  std::vector<std::size_t> set_;     // the cells of used_ not clear
+  std::vector<std::uint64_t> used_;      // apart's cells
+  std::vector<std::size_t> set_;         // the cells of used_ not clear
+  std::vector<std::uint32_t> layer_of_;  // apart's layer of each mark
   double text_margin_;
   bool fill_known_ = false, fill_solid_ = false, line_known_ = false;
   std::uint32_t fill_colour_ = 0, line_colour_ = 0;

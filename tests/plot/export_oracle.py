@@ -333,52 +333,24 @@ def rings_of(name, pts):
     return rings
 
 
-def mark_rings(pts, rings, sizes):
-    """Whether a polygon's rings are marks: the polygon goes once round its
-    first ring back to its first corner (as it goes on to the next mark's,
-    where a single outline closes by itself), and each ring is as wide and
-    high as a mark of the page, all of one shape (translates of the
-    first)."""
-    if not rings or len(pts) <= len(rings[0]) or pts[len(rings[0])] != pts[0]:
-        return False
-    xs, ys = [p[0] for p in rings[0]], [p[1] for p in rings[0]]
-    w, h = max(xs) - min(xs), max(ys) - min(ys)
-    if not any(0.8 * s - 2 <= w <= 1.25 * s + 2 and 0.8 * s - 2 <= h <= 1.25 * s + 2
-               for s in sizes):
-        return False
-    shape = sorted((x - min(xs), y - min(ys)) for x, y in rings[0])
-    for r in rings[1:]:
-        rx, ry = min(p[0] for p in r), min(p[1] for p in r)
-        if len(r) != len(shape) or any(abs(a[0] - b[0]) > 1 or abs(a[1] - b[1]) > 1 for a, b in
-                                       zip(sorted((x - rx, y - ry) for x, y in r), shape)):
-            return False
-    return True
-
-
-def check_cgm_marks(name, entry, sets, strokes, polygons):
-    """Each mark of the page is one outline, centred on its point: of a
-    polygon of filled marks (rings of one shape, the ways between them
-    walked back), of a polygon set, or the two strokes of a disjoint
-    polyline for the plus and the cross; and no two marks of one filled
-    polygon or set overlap, which the even-odd rule would leave as a hole."""
+def check_cgm_marks(name, entry, sets, strokes):
+    """Each mark of the page is one polygon of a polygon set, centred on its
+    point (a circle within a third of a pixel of the screen's), or the two
+    strokes of a disjoint polyline for the plus and the cross; and no two
+    polygons of a filled set overlap, which the even-odd rule would leave as
+    a hole."""
     H = entry["page"][1]
-    want, sizes, circles = {}, set(), {}
+    want, circles = {}, {}
     for pr in entry["prims"]:
         if pr["type"] == "marker" and pr["marker"]:
             kind = "strokes" if pr["marker"] in (225, 226) else "polygons"
-            sizes.add(pr["size"])
             for x, y in visible_marks(pr):
                 key = (kind, round(x), round(H - y))
                 want[key] = want.get(key, 0) + 1
                 if not 222 <= pr["marker"] <= 227:
                     circles[key[1:]] = pr["size"] / 2
-    marked = []
-    for pts in polygons:
-        rings = rings_of(name, pts)
-        if mark_rings(pts, rings, sizes):
-            marked.append((True, rings))
     got = {}
-    for solid, polys in sets + marked:
+    for solid, polys in sets:
         boxes = []
         for poly in polys:
             xs, ys = [p[0] for p in poly], [p[1] for p in poly]
@@ -406,7 +378,7 @@ def check_cgm_marks(name, entry, sets, strokes, polygons):
                     if b[0] >= a[2]:
                         break
                     if b[1] < a[3] and a[1] < b[3]:
-                        fail(f"{name}: two marks of one filled polygon or polygon set overlap at "
+                        fail(f"{name}: two marks of one filled polygon set overlap at "
                              f"({a[0]}, {a[1]}) and ({b[0]}, {b[1]})")
                         return
     for pts in strokes:
@@ -501,7 +473,7 @@ def check_cgm(path, entry):
     H = entry["page"][1]
     want = [(round(x), round(H - y)) for x, y in entry["curve"]]
     line, fill, solid, found, curve_colour = None, None, False, False, None
-    texts, polygons, sets, strokes, vdc_polygons = [], [], [], [], []
+    texts, polygons, sets, strokes = [], [], [], []
     for cls, eid, kind, v in elems:
         if kind == "LINECOLR":
             line = colour(v[0])
@@ -511,7 +483,7 @@ def check_cgm(path, entry):
             solid = v[0] == 1
         elif kind == "POLYGON":
             polygons.append((fill, [(x, H - y) for x, y in v]))
-            vdc_polygons.append([tuple(q) for q in v])
+            rings_of(name, [tuple(q) for q in v])
         elif kind == "POLYGONSET":
             sets.append((solid, sub_polygons(v)))
         elif kind == "DISJTLINE":
@@ -546,12 +518,11 @@ def check_cgm(path, entry):
         fail(f"{name}: no polyline with the curve's {len(want)} points")
     elif want and tuple(curve_colour or ()) != tuple(entry["curve_colour"]):
         fail(f"{name}: the curve is drawn in {curve_colour}, the page has {entry['curve_colour']}")
-    marks = check_cgm_marks(name, entry, sets, strokes, vdc_polygons)
+    marks = check_cgm_marks(name, entry, sets, strokes)
     print(f"{name}: {'clear text' if clear else 'binary'}, "
           f"{'indexed, ' + str(len(table)) + ' colours' if indexed else 'direct colour'}, "
           f"{len(elems)} elements, {names.count('LINE')} polylines, {len(texts)} text pieces, "
-          f"{marks} marks in {names.count('POLYGON')} polygons, {len(sets)} polygon sets and "
-          f"{len(strokes)} disjoint polylines")
+          f"{marks} marks in {len(sets)} polygon sets and {len(strokes)} disjoint polylines")
     return elems
 
 
@@ -817,6 +788,59 @@ def check_marks_drawn(name, entry, img, page_to_img, near):
         fail(f"{name}: {len(bad)} of {n} marks not drawn filled in their colour: {bad[:4]}")
     else:
         print(f"{name}: {n - len(bad)} of {n} marks drawn filled in their colour")
+    check_nothing_between_marks(name, entry, img, page_to_img)
+
+
+def check_nothing_between_marks(name, entry, img, page_to_img):
+    """Between two marks of a primitive far apart, where the screen draws
+    the same across the way between them as beside it, the reader draws the
+    same across it as beside it too: no line joins marks that the screen
+    leaves apart (across: within three quarters of a mark's size of the
+    middle of the way; beside: a mark's size and a half off it)."""
+    sp = entry["page"][0] / SW
+
+    def screen_at(q):
+        x, y = int(q[0] / sp), int(q[1] / sp)
+        return screen[y, x] if 0 <= x < SW and 0 <= y < SH else None
+
+    def img_at(q):
+        x, y = page_to_img(*q)
+        x, y = int(round(x)), int(round(y))
+        if not (1 <= x < img.shape[1] - 1 and 1 <= y < img.shape[0] - 1):
+            return None
+        return img[y - 1:y + 2, x - 1:x + 2].reshape(-1, 3).astype(int)
+
+    n, bad = 0, []
+    for pr in entry["prims"]:
+        if pr["type"] != "marker" or not pr["marker"]:
+            continue
+        pts, size = visible_marks(pr), pr["size"]
+        for a, b in zip(pts, pts[1:]):
+            d = math.dist(a, b)
+            if d < 3 * size:
+                continue
+            mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+            across = (-(b[1] - a[1]) / d * size, (b[0] - a[0]) / d * size)
+            at = lambda t: (mid[0] + t * across[0], mid[1] + t * across[1])
+            sides = [at(-1.5), at(1.5)]
+            strip = [at(t / 8) for t in range(-6, 7)]
+            s_ref = [screen_at(q) for q in sides]
+            i_ref = [img_at(q) for q in sides]
+            s_strip = [screen_at(q) for q in strip]
+            i_strip = [img_at(q) for q in strip]
+            if any(v is None for v in s_ref + i_ref + s_strip + i_strip):
+                continue
+            if any(np.abs(v - s_ref[0]).max() > 8 for v in s_ref + s_strip):
+                continue  # the screen draws something there
+            n += 1
+            ref = np.median(np.concatenate(i_ref), axis=0)
+            if any(np.abs(v - ref).max() > 60 for v in i_strip):
+                bad.append(f"({mid[0]:.0f}, {mid[1]:.0f})")
+    if bad:
+        fail(f"{name}: drawn between {len(bad)} of {n} pairs of marks that the screen leaves "
+             f"apart, at {bad[:4]}")
+    elif n:
+        print(f"{name}: nothing drawn between the {n} pairs of marks the screen leaves apart")
 
 
 def check_fills_drawn(name, entry, img, page_to_img, near):
