@@ -33,12 +33,9 @@ const char* scat_var_by_last_x(const typebas& pat) {
 // The extension of the file's own name (a point in a folder's name is no
 // extension of the file), from its last point, cut to 6 characters.
 std::string extension(std::string_view filename) {
-  const std::size_t slash = filename.rfind('/');
-  const std::string_view own =
-      slash == std::string_view::npos ? filename : filename.substr(slash + 1);
-  const std::size_t p = own.rfind('.');
+  const std::size_t p = string_utilities::extension_point(filename);
   if (p == std::string_view::npos) return {};
-  return keyword(cut(own.substr(p), 6));
+  return keyword(cut(filename.substr(p), 6));
 }
 
 // PANalytical files come in four layouts, told apart by the file's

@@ -50,12 +50,12 @@ class Params {
   Params(bool binary, float page_h) : binary_(binary), h_(page_h) {}
   // A 16-bit integer (an index, a count, a width, a height).
   Params& integer(int v) {
-    v = std::clamp(v, -32768, 32767);
     if (binary_) {
-      const char b[2] = {static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v & 0xFF)};
+      char b[2];
+      put16(b, v);
       s_.append(b, 2);
     } else {
-      word(std::to_string(v));
+      word(std::to_string(std::clamp(v, -32768, 32767)));
     }
     return *this;
   }
@@ -78,31 +78,25 @@ class Params {
     const std::size_t at = s_.size();
     s_.resize(at + 6 * n * centres.size());
     char* p = s_.data() + at;
-    auto put = [&p](int v) {
-      v = std::clamp(v, -32768, 32767);
-      *p++ = static_cast<char>((v >> 8) & 0xFF);
-      *p++ = static_cast<char>(v & 0xFF);
-    };
     for (const Vdc& c : centres)
       for (std::size_t j = 0; j < n; ++j) {
-        put(c.x + corners[j].x);
-        put(c.y + corners[j].y);
-        put(j + 1 < n ? 1 : 3);  // visible; closing, visible
+        p = put16(p, c.x + corners[j].x);
+        p = put16(p, c.y + corners[j].y);
+        p = put16(p, j + 1 < n ? 1 : 3);  // visible; closing, visible
       }
     return *this;
   }
   // A point in whole VDC (y upwards), held to their range.
   Params& vdc_point(int x, int y) {
-    x = std::clamp(x, -32768, 32767);
-    y = std::clamp(y, -32768, 32767);
     if (binary_) {
-      const char b[4] = {static_cast<char>((x >> 8) & 0xFF), static_cast<char>(x & 0xFF),
-                         static_cast<char>((y >> 8) & 0xFF), static_cast<char>(y & 0xFF)};
+      char b[4];
+      put16(put16(b, x), y);
       s_.append(b, 4);
       return *this;
     }
     char b[16];
-    std::snprintf(b, sizeof b, "(%d,%d)", x, y);
+    std::snprintf(b, sizeof b, "(%d,%d)", std::clamp(x, -32768, 32767),
+                  std::clamp(y, -32768, 32767));
     return word(b);
   }
   // A string of at most MaxString bytes.
@@ -150,6 +144,14 @@ class Params {
   static int vdc(float v) { return static_cast<int>(walk::nearest(v, -32768.f, 32767.f)); }
 
  private:
+  // A 16-bit integer (held to its range) at p, high byte first; the end of
+  // it.
+  static char* put16(char* p, int v) {
+    v = std::clamp(v, -32768, 32767);
+    *p++ = static_cast<char>((v >> 8) & 0xFF);
+    *p++ = static_cast<char>(v & 0xFF);
+    return p;
+  }
   Params& word(const std::string& w) {
     // Long lists go on over several lines.
     if (!s_.empty()) s_ += ++words_ % 8 == 0 ? "\n " : " ";

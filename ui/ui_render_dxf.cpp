@@ -24,7 +24,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -190,16 +189,7 @@ class DxfOut {
   // a pixel of the screen).
   void point(int code, GPoint p) {
     char b[64];
-    char* e = b;
-    e = put(e, code);
-    *e++ = '\n';
-    e = put(e, whole(p.x));
-    *e++ = '\n';
-    e = put(e, code + 10);
-    *e++ = '\n';
-    e = put(e, whole(h_ - p.y));
-    *e++ = '\n';
-    o_.put(std::string_view(b, static_cast<std::size_t>(e - b)));
+    o_.put(std::string_view(b, static_cast<std::size_t>(put_point(b, code, p) - b)));
   }
   // An offset from a block's base point.
   void offset(int code, GPoint d) { point(code, {d.x, h_ + d.y}); }
@@ -261,16 +251,13 @@ class DxfOut {
   // A block at each of the points, on the layer 0 that an entity without
   // one is on: the groups before the point are the same for all.
   void inserts(const std::string& block, const std::vector<GPoint>& at) {
-    const std::string head = "0\nINSERT\n2\n" + block + "\n10\n";
-    std::string line = head;
+    // The head, then the point, in one piece each.
+    std::string line = "0\nINSERT\n2\n" + block + "\n";
+    const std::size_t head = line.size();
     for (const GPoint& q : at) {
-      char b[48];
-      char* e = put(b, whole(q.x));
-      std::memcpy(e, "\n20\n", 4);
-      e = put(e + 4, whole(h_ - q.y));
-      *e++ = '\n';
-      line.resize(head.size());
-      line.append(b, static_cast<std::size_t>(e - b));
+      char b[64];
+      line.resize(head);
+      line.append(b, static_cast<std::size_t>(put_point(b, 10, q) - b));
       o_.put(line);
     }
   }
@@ -280,6 +267,18 @@ class DxfOut {
   static long whole(float v) { return std::isfinite(v) ? walk::nearest(v, -1e9f, 1e9f) : 0; }
   // A number's digits at e; the end of them.
   static char* put(char* e, long v) { return std::to_chars(e, e + 24, v).ptr; }
+  // The groups of a page position at e (at most 64 bytes); the end of them.
+  char* put_point(char* e, int code, GPoint p) const {
+    e = put(e, code);
+    *e++ = '\n';
+    e = put(e, whole(p.x));
+    *e++ = '\n';
+    e = put(e, code + 10);
+    *e++ = '\n';
+    e = put(e, whole(h_ - p.y));
+    *e++ = '\n';
+    return e;
+  }
   // Whether the points are a triangle or a convex quadrilateral, in either
   // turning sense.
   static bool convex_solid(const std::vector<GPoint>& pts) {

@@ -9,6 +9,7 @@
 // and editor keeps paths as they are.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -47,6 +48,15 @@ class Svg final : public walk::Sink {
 
  private:
   void missing_glyphs(const walk::TextItem& t);
+  // The attribute transform="matrix(a b c d e f)", with a space before it.
+  void put_transform(const std::array<double, 6>& m) {
+    o_ << " transform=\"matrix(";
+    for (int i = 0; i < 6; ++i) {
+      if (i) o_ << ' ';
+      o_.num(m[i], i < 4 ? 6 : 3);
+    }
+    o_ << ")\"";
+  }
   void put_colour(std::uint32_t c) {
     static const char hex[] = "0123456789abcdef";
     char b[8] = {'#'};
@@ -214,13 +224,8 @@ void Svg::text(const walk::TextItem& t) {
   if (c.italic) o_ << " font-style=\"italic\"";
   o_ << " fill=\"";
   put_colour(t.colour);
-  o_ << "\" transform=\"matrix(";
-  const double m[6] = {l.stretch * l.ux, l.stretch * l.uy, l.dx, l.dy, l.ox, l.oy};
-  for (int i = 0; i < 6; ++i) {
-    if (i) o_ << ' ';
-    o_.num(m[i], i < 4 ? 6 : 3);
-  }
-  o_ << ")\"";
+  o_ << '"';
+  put_transform({l.stretch * l.ux, l.stretch * l.uy, l.dx, l.dy, l.ox, l.oy});
   // The code points the face has no glyph for: a reader would draw them
   // in a face of its own, where the screen draws the face's missing glyph.
   // They stay in the text, for search and copy, but unseen, and the
@@ -268,20 +273,17 @@ void Svg::missing_glyphs(const walk::TextItem& t) {
   if (outline.empty()) return;
   for (const faces::Glyph& g : l.glyphs) {
     if (g.gid != 0 || g.count == 0) continue;
-    const double m[6] = {l.m[0],
-                         l.m[1],
-                         l.m[2],
-                         l.m[3],
-                         l.m[0] * g.x + l.m[2] * g.y + l.m[4],
-                         l.m[1] * g.x + l.m[3] * g.y + l.m[5]};
+    const std::array<double, 6> m = {l.m[0],
+                                     l.m[1],
+                                     l.m[2],
+                                     l.m[3],
+                                     l.m[0] * g.x + l.m[2] * g.y + l.m[4],
+                                     l.m[1] * g.x + l.m[3] * g.y + l.m[5]};
     o_ << "<path fill=\"";
     put_colour(t.colour);
-    o_ << "\" transform=\"matrix(";
-    for (int i = 0; i < 6; ++i) {
-      if (i) o_ << ' ';
-      o_.num(m[i], i < 4 ? 6 : 3);
-    }
-    o_ << ")\" d=\"";
+    o_ << '"';
+    put_transform(m);
+    o_ << " d=\"";
     put_path(o_, outline, svg_ops, 4, false);
     o_ << "\"/>\n";
   }

@@ -541,10 +541,7 @@ void PolygonSink::curve(std::span<const Point100> pts, std::span<const std::size
     for (std::size_t i = from; i < to; ++i) run.push_back(page_point(pts[i]));
     if (run.size() < 2) continue;
     // A run inside the clip rectangle is its own one piece.
-    const bool inside = !clip_.on || std::all_of(run.begin(), run.end(), [this](GPoint q) {
-      return q.x >= clip_.x0 && q.x <= clip_.x1 && q.y >= clip_.y0 && q.y <= clip_.y1;
-    });
-    if (inside) {
+    if (std::all_of(run.begin(), run.end(), [this](GPoint q) { return in_clip(q); })) {
       line(run, false, colour, s);
       continue;
     }
@@ -557,8 +554,7 @@ void PolygonSink::marks(std::size_t kind, std::span<const Point100> at, std::uin
   shown.reserve(at.size());
   for (const Point100& q : at) {
     const GPoint g = page_point(q);
-    if (!clip_.on || (g.x >= clip_.x0 && g.x <= clip_.x1 && g.y >= clip_.y0 && g.y <= clip_.y1))
-      shown.push_back(g);
+    if (in_clip(g)) shown.push_back(g);
   }
   if (!shown.empty()) placed(kind, shown, colour);
 }

@@ -170,6 +170,10 @@ class PolygonSink : public Sink {
   // within the tolerance of it, its corners outside and the middles of its
   // sides inside by as much; any other symbol as its path flattened.
   std::vector<Run> mark_runs(const MarkerKind& k) const;
+  // Whether a point is inside the clip rectangle (or no clip is set).
+  bool in_clip(GPoint q) const {
+    return !clip_.on || (q.x >= clip_.x0 && q.x <= clip_.x1 && q.y >= clip_.y0 && q.y <= clip_.y1);
+  }
 
  protected:
   const Survey& survey_;
