@@ -17,6 +17,8 @@ packages=(
   # faces with their oblique and italic files, so that the screen and the
   # files draw every style in the same face
   libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+  # the Unicode bidirectional algorithm that orders right-to-left runs
+  libfribidi-dev
   # the XML parser of the XRDML reader
   libpugixml-dev
   # window tests on a virtual display
