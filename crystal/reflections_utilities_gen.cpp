@@ -14,6 +14,7 @@
 #include "utilities/fortran_io.h"
 #include "utilities/math_gen.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace reflections_utilities {
 
@@ -36,7 +37,7 @@ struct Found {
 
 void fail(const std::string& message) {
   err_refl = true;
-  err_refl_mess = message.substr(0, 150);
+  err_refl_mess = text_model::cut(message, 150);
 }
 
 // The s limits of two values: s values, or d-spacings when the code starts

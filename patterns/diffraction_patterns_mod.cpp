@@ -30,7 +30,7 @@ namespace detail {
 
 void set_error(std::string_view message) {
   err_diffpatt = true;
-  err_diffpatt_mess.assign(message.substr(0, mess_len));
+  err_diffpatt_mess = cut(message, mess_len);
 }
 
 std::string keyword(std::string_view text) {

@@ -165,9 +165,9 @@ void read_pattern_free(Unit& unit, typebas& pat) {
       set_error(" End of file *.dat");
       return;
     }
-    line = line.substr(0, 132);
+    line = record(line, 132);
     if (first) {
-      pat.title = cut(columns(line, 30, 109), title_len);
+      pat.title = cut(text_columns(line, 30, 109), title_len);
       first = false;
     }
     if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;

@@ -21,7 +21,7 @@ void zero_counters(typebas& pat) { pat.sample_temp = pat.setpoint_temp = pat.mon
 // Reads one line as text into line (its first 132 characters).
 bool text_line(Unit& unit, std::string_view& line) {
   if (!unit.next(line)) return false;
-  line = line.substr(0, 132);
+  line = record(line, 132);
   return true;
 }
 

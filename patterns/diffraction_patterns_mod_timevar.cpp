@@ -26,7 +26,7 @@ void read_pattern_time_variable(Unit& unit, typebas& pat) {
   std::string_view line;
   for (int k = 0; k < 4; ++k) {
     if (!unit.next(line)) return set_error(mess);
-    if (k == 0) pat.title = cut(line.substr(0, 132), title_len);
+    if (k == 0) pat.title = cut(record(line, 132), title_len);
   }
   StepHeader h = step_header(pat);
   const Rd r = list_read(unit, h);

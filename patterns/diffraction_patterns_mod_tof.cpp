@@ -29,7 +29,7 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
   std::string_view line, bank;
   bool found = false;
   for (int k = 0; k < 7 && unit.next(line); ++k) {
-    line = line.substr(0, 80);
+    line = record(line, 80);
     if (k == 0) pat.title = cut(line, title_len);
     if (starts_with(line, "BANK")) {
       bank = line;
@@ -197,7 +197,7 @@ bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
   bool first = true;
   std::string_view line;
   while (unit.next(line)) {
-    line = line.substr(0, 120);
+    line = record(line, 120);
     if (first) {
       first_pat.title = cut(line, title_len);
       first = false;
@@ -381,7 +381,7 @@ bool read_bank(Unit& unit, typebas& p, long long lines, float scale, bool ralf) 
     if (refused) return false;
     if (stopped || l > lines || !unit.next(line)) break;
     ++l;
-    line = line.substr(0, 132);
+    line = record(line, 132);
     if (bank_line(line, 132)) break;
     if (ralf && line.empty()) break;
     if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;

@@ -14,6 +14,7 @@
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace diffraction_patterns_mod {
 
@@ -242,12 +243,18 @@ int first_nonfinite_point(const typebas& pat) { return first_nonfinite(pat, true
 
 namespace detail {
 
-std::string cut(std::string_view text, std::size_t len) { return std::string(text.substr(0, len)); }
+std::string cut(std::string_view text, std::size_t len) { return text_model::cut(text, len); }
 
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
   if (first < 1) first = 1;
   if (last < first || first > line.size()) return {};
   return line.substr(first - 1, last - first + 1);
+}
+
+std::string text_columns(std::string_view line, std::size_t first, std::size_t last) {
+  if (first < 1) first = 1;
+  if (last < first || first > line.size()) return {};
+  return cut(line.substr(first - 1), last - first + 1);
 }
 
 std::string_view shift_left(std::string_view line) {
@@ -511,7 +518,7 @@ bool open_file(const std::string& filename, OpenedFile& file, std::string_view o
   const std::string& name = file.name;
   std::error_code ec;
   if (name.empty() || !std::filesystem::exists(name, ec)) {
-    set_error(cut(" The file " + name.substr(0, 140) + " doesn't exist", mess_len));
+    set_error(cut(" The file " + cut(name, 140) + " doesn't exist", mess_len));
     return false;
   }
   // The units open regular files only: a FIFO, a device or a directory

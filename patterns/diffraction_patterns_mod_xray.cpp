@@ -39,7 +39,7 @@ bool only_blank_left(Unit& unit) {
 // line gives the title. false at the end of the file.
 bool key_line(Unit& unit, std::string_view& line, bool& first, typebas& pat) {
   if (!unit.next(line)) return false;
-  line = line.substr(0, 132);
+  line = record(line, 132);
   if (first) {
     pat.title = cut(line, title_len);
     first = false;
@@ -117,9 +117,9 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
   std::string_view line;
   for (;;) {
     if (!unit.next(line)) return set_error(eof_mess);
-    line = line.substr(0, 132);
+    line = record(line, 132);
     if (starts_with(line, "Title 1")) {
-      pat.title = cut(columns(line, 8, 87), title_len);
+      pat.title = cut(text_columns(line, 8, 87), title_len);
     } else if (starts_with(line, "K-Alpha1 wavelength")) {
       list_read(value_text(line, 21), {&pat.xconv[0]});
     } else if (starts_with(line, "K-Alpha2 wavelength")) {
@@ -307,7 +307,7 @@ bool uxd_header(Unit& unit, typebas& pat, UxdHeader& h) {
   };
   for (;;) {
     if (!unit.next(line)) return false;
-    line = line.substr(0, 132);
+    line = record(line, 132);
     using Kind = UxdHeader::Kind;
     if (starts_with(line, "_COUNTS")) {
       h.kind = Kind::counts;
@@ -557,7 +557,7 @@ bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys) {
   for (;;) {
     if (fast && sep != 0 && theta) take_two_field_lines(unit, sep, ys);
     if (!unit.next(line)) break;
-    line = line.substr(0, 132);
+    line = record(line, 132);
     if (sep != 0) {
       if (fast && plain_fields(line, sep, theta, ys)) continue;
       if (!separated_line(line, sep, theta, ys)) break;
@@ -585,7 +585,7 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
     return set_error(" Error in Intensity file, Number of poits negative or zero!");
   std::string_view first;
   if (!unit.next(first)) return set_error(socabim_instr_mess);
-  first = first.substr(0, 132);
+  first = record(first, 132);
   const char sep = uxd_separator(first);
   if (sep == 0 && words(first).empty()) return set_error(socabim_instr_mess);
   unit.backspace();

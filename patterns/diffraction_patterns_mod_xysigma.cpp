@@ -116,7 +116,7 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
   if (starts_with(line, "XYDATA")) {
     for (int k = 0; k < 5; ++k) {
       if (!unit.next(line)) return set_error(header_mess);
-      line = line.substr(0, 132);
+      line = record(line, 132);
       if (starts_with(line, "INTER")) {
         std::string word(line), inter;
         bool unreadable = false;
@@ -133,7 +133,7 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
   } else {
     for (;;) {
       if (!unit.next(line)) return set_error(header_mess);
-      const std::string_view t = shift_left(line.substr(0, 132));
+      const std::string_view t = shift_left(record(line, 132));
       if (!t.empty() && (t[0] == '!' || t[0] == '#')) continue;
       if (two_numbers(t)) break;
     }

@@ -13,6 +13,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_mousebehavior {
 
@@ -123,10 +124,10 @@ void vercoderefle(int count, const std::vector<int>& list) {
     block = fortran_io::edit_i(i, 4) + ") " +
             fortran_io::edit_f(a.ReflXpos[static_cast<std::size_t>(r - 1)], 10, 4) + index +
             g::LineEnd + string_utilities::rtrim(block);
-    if (block.size() > 2000) block.resize(2000);
+    block = text_model::cut(block, 2000);
   }
   text = string_utilities::rtrim(block) + "---------" + g::LineEnd + string_utilities::rtrim(text);
-  if (text.size() > 10000) text.resize(10000);
+  text = text_model::cut(text, 10000);
   ui::wdialogputstring(dlg::clipboard::Text, string_utilities::rtrim(text));
 }
 

@@ -18,6 +18,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_win_qvprf {
 
@@ -172,9 +173,9 @@ void choose_directory() {
       search().files.push_back(name);
       ++search().count;
     } else {
-      search().bad_files =
-          (string_utilities::rtrim(search().bad_files) + "\r" + string_utilities::rtrim(name))
-              .substr(0, MaxPath);
+      search().bad_files = text_model::cut(
+          string_utilities::rtrim(search().bad_files) + "\r" + string_utilities::rtrim(name),
+          MaxPath);
     }
   }
   ui::wdialogselect(dlg::quick_view_progress::Id);
@@ -182,7 +183,7 @@ void choose_directory() {
   ui::igrselect(1, g::QvWindow);
   ui::wbitmapput(g::QvBitmap, 0, 0);
   if (search().count < listed) {
-    std::string text = ("Unknown format files:\r" + search().bad_files).substr(0, MaxPath);
+    std::string text = text_model::cut("Unknown format files:\r" + search().bad_files, MaxPath);
     ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1, text, "Attention");
   }
   if (search().count == 0) {
@@ -240,7 +241,7 @@ void transfer() {
   std::string name = string_utilities::rtrim(
       g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName);
   ui::wmessagebox(ui::box::YesNo, ui::icon::Exclamation, 2,
-                  "The main window contain a PRF profile:\r\r" + name.substr(0, 210) +
+                  "The main window contain a PRF profile:\r\r" + text_model::cut(name, 210) +
                       "\r\rDo you want overwrite this profile?",
                   "Warning");
   if (ui::winfodialog(ui::ExitButton) != ui::ExitYes) return;

@@ -14,6 +14,7 @@
 #include "state/tvar_oper_profiles.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_format_files {
 
@@ -361,7 +362,7 @@ const char* read_columns(fio::line_source& src, int lines, const std::string& li
 
   std::string_view head;
   if (!src.next(head)) return "Error reading headings of columns";
-  head = head.substr(0, 132);
+  head = head.substr(0, text_model::cut_length(head, 132));
   const std::size_t len = string_utilities::trim_right(head).size();
   const bool plus3 = len == 46;
   if (!plus3 && len != 52) return "Error! Prf is not => Prf=+3 or Prf=-3!";
@@ -529,11 +530,11 @@ void read_format_prf(const std::string& filename, typebas& bas, typeadd& add, in
 
   std::string_view l;
   if (!src.next(l)) return fail("ERROR: Reading line 1");
-  const std::string line1(l.substr(0, 80));
+  const std::string line1 = text_model::cut(l, 80);
   if (line1.compare(0, 4, "IGOR") == 0) return fail("ERROR: file type IGOR");
   bas.title = line1;
   if (!src.next(l)) return fail("ERROR: Reading line 2");
-  const std::string line2(l.substr(0, 80));
+  const std::string line2 = text_model::cut(l, 80);
 
   const char* e = nullptr;
   if (line2.compare(0, 4, "3111") == 0)

@@ -10,6 +10,7 @@
 #include "profiles/tvar_format_files_internal.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_format_files {
 
@@ -56,7 +57,7 @@ void read_format_rawdata_3t2(const std::string& filename, int& ndet, int& nperfi
   // Line k of the header (1-based); false at the end of the file.
   const auto line = [&](int k) {
     if (!src.next(l)) return false;
-    header[k - 1] = std::string(l.substr(0, kLineLength));
+    header[k - 1] = text_model::cut(l, kLineLength);
     return true;
   };
   const auto fail = [&](const char* text) { message = text; };

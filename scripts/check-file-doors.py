@@ -17,7 +17,8 @@ opens a file by name:
     file, however the namespace is named (std::filesystem::, fs::, an alias
     of the file's own, or unqualified after a using-declaration or
     using-directive);
-  - Qt's files: QFile, QSaveFile, QTemporaryFile, QImageReader,
+  - Qt's files: QFile (but for its name conversions QFile::encodeName and
+    decodeName, and the header's include), QSaveFile, QTemporaryFile, QImageReader,
     QImageWriter, QSettings; a QImage, QPixmap or QIcon built from a file
     name (a string literal, a QString made on the spot, a text's c_str(),
     a name the file declares as a text, or a format given beside it); and
@@ -49,7 +50,8 @@ FORMS = [
      re.compile(r"\b(?:std::)?(?:fopen|fopen64|freopen|tmpfile|mkstemp|mkostemp)\s*\("),
      "a C library file open"),
     (("QFile", "QSaveFile", "QTemporaryFile", "QImageReader", "QImageWriter", "QSettings"),
-     re.compile(r"\b(?:QFile|QSaveFile|QTemporaryFile|QImageReader|QImageWriter|QSettings)\b"),
+     re.compile(r"(?<!<)\b(?:QFile(?!::(?:encodeName|decodeName)\b)|QSaveFile|QTemporaryFile|"
+                r"QImageReader|QImageWriter|QSettings)\b"),
      "a Qt file"),
     (("_surface_create",), re.compile(r"\bcairo_(?:ps|pdf|svg|script)_surface_create\s*\("),
      "a cairo surface on a named file"),

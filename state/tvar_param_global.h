@@ -19,6 +19,7 @@
 
 #include "patterns/diffraction_patterns_mod.h"
 #include "ui/ui.h"
+#include "utilities/text_model.h"
 
 namespace tvar_param_global {
 
@@ -332,9 +333,8 @@ inline Preferences Prefs;
 // that the file commands below the search can read it.
 inline int PeakSearchType = 1;
 
-// Cuts a text to a field length, as storing into a fixed-length field does.
-inline std::string fit(const std::string& s, std::size_t len) {
-  return s.size() > len ? s.substr(0, len) : s;
-}
+// Cuts a text to a field length, as storing into a fixed-length field does,
+// by whole characters (the one text model's cut).
+inline std::string fit(const std::string& s, std::size_t len) { return text_model::cut(s, len); }
 
 }  // namespace tvar_param_global

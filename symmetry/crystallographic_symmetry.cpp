@@ -1,6 +1,7 @@
 // Symmetry operators: application, products, comparison, inversion, reduction
 // of translations; rotation order and the reference rotations.
 #include "symmetry/crystallographic_symmetry.h"
+#include "utilities/text_model.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,7 +36,7 @@ int trace(const Rot& r) { return math_gen::traza_i(r); }
 
 void fail(std::string mess) {
   err_symm = true;
-  if (mess.size() > 150) mess.resize(150);
+  mess = text_model::cut(mess, 150);
   err_symm_mess = std::move(mess);
 }
 

@@ -30,7 +30,7 @@
 #include "ui/ui_faces.h"
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_internal.h"
-#include "ui/ui_text_model.h"
+#include "utilities/text_model.h"
 
 namespace ui::detail {
 

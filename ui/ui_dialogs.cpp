@@ -11,6 +11,7 @@
 #include "resources/resource_dialog_access.h"
 #include "ui/ui_internal.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace ui {
 
@@ -388,8 +389,7 @@ void user_text(int dialog, int field, const std::string& text) {
   const FieldInfo& f = *t.value->info;
   if (f.type == FCombo && !f.editable_combo()) return;
   std::string s = text;
-  if (f.max_length > 0 && static_cast<int>(s.size()) > f.max_length)
-    s.resize(static_cast<std::size_t>(f.max_length));
+  if (f.max_length > 0) s = text_model::cut(s, static_cast<std::size_t>(f.max_length));
   t.value->text = s;
   answer_user(*t.dialog, field);
 }

@@ -6,6 +6,7 @@
 
 #include "ui/ui_internal.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace ui {
 
@@ -40,8 +41,7 @@ bool has_caption(int type) {
 }
 
 std::string cut(const FieldInfo& f, const std::string& s) {
-  if (f.max_length > 0 && static_cast<int>(s.size()) > f.max_length)
-    return s.substr(0, static_cast<std::size_t>(f.max_length));
+  if (f.max_length > 0) return text_model::cut(s, static_cast<std::size_t>(f.max_length));
   return s;
 }
 

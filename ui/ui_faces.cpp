@@ -16,7 +16,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "ui/ui_text_model.h"
+#include "utilities/text_model.h"
 
 namespace ui::detail::faces {
 

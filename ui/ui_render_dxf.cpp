@@ -32,7 +32,7 @@
 #include "ui/ui_hardcopy_internal.h"
 #include "ui/ui_render_vector_internal.h"
 #include "ui/ui_render_walk.h"
-#include "ui/ui_text_model.h"
+#include "utilities/text_model.h"
 
 namespace ui::detail {
 

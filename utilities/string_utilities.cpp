@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "utilities/math_gen.h"
+#include "utilities/text_model.h"
 
 namespace string_utilities {
 
@@ -32,12 +33,13 @@ std::string adjustl(std::string_view s) {
 void set_error(const char* mess) {
   err_string = true;
   err_string_mess = mess;
-  if (err_string_mess.size() > 150) err_string_mess.resize(150);
+  err_string_mess = text_model::cut(err_string_mess, 150);
 }
 
 std::string fit(std::string_view s, int length) {
-  std::string r(s);
-  if (length >= 0) r.resize(static_cast<std::size_t>(length), ' ');
+  if (length < 0) return std::string(s);
+  std::string r = text_model::cut(s, static_cast<std::size_t>(length));
+  r.resize(static_cast<std::size_t>(length), ' ');
   return r;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace string_utilities {
 
@@ -65,7 +66,7 @@ std::size_t trimmed(std::string_view s) {
 }
 
 void add_message_line(std::string text) {
-  if (text.size() > 132) text.resize(132);
+  text = text_model::cut(text, 132);
   if (mess_findfmt.nlines >= 5) return;  // a sixth line is not stored
   mess_findfmt.txt[static_cast<std::size_t>(mess_findfmt.nlines++)] = text;
 }

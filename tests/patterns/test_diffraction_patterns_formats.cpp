@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "patterns/pattern_files.h"
+#include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 using namespace pattern_files;
 
@@ -402,6 +406,46 @@ TEST(PatternFormats, EachFixtureReadsIntoTheRecord) {
     EXPECT_EQ(p.ymin, lo);
     EXPECT_EQ(p.ymax, hi);
   }
+}
+
+// A title longer than its field is cut by whole characters: in every reader
+// that keeps a title, a title of 2-, 3- and 4-byte characters, begun at each
+// offset so that the field's end falls at every place inside a character,
+// comes out as UTF-8 and as the first characters of the file's title.
+TEST(PatternFormats, TitlesAreCutByWholeCharacters) {
+  const std::string letters[] = {"\xC3\x85", "\xE6\xB8\xAC", "\xF0\x9F\x94\xAC"};
+  int cut_inside = 0;
+  for (const FormatCase& c : cases) {
+    std::ifstream in(fixture(c.file), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    const std::size_t at =
+        std::string_view(c.title).size() > 8 ? text.find(c.title) : std::string::npos;
+    if (at == std::string::npos) continue;
+    for (const std::string& letter : letters)
+      for (std::size_t offset = 0; offset < letter.size(); ++offset) {
+        std::string title(offset, 'T');
+        while (title.size() < 2 * dp::title_len) title += letter;
+        std::string changed = text;
+        changed.replace(at, std::string_view(c.title).size(), title);
+        SCOPED_TRACE(std::string(c.keyword) + " " + c.file + " offset " + std::to_string(offset) +
+                     " " + letter);
+        const Read r = read_text(c.keyword, changed, c.file);
+        ASSERT_FALSE(r.err) << r.mess;
+        const std::string got(string_utilities::trim_right(r.pat.title));
+        EXPECT_TRUE(text_model::is_utf8(got)) << got;
+        // The field's text, the title's first characters in it, as many as fit.
+        const std::size_t k = got.find(title.substr(0, offset + letter.size()));
+        ASSERT_NE(k, std::string::npos) << got;
+        EXPECT_EQ(title.compare(0, got.size() - k, got, k), 0) << got;
+        EXPECT_LE(got.size(), dp::title_len);
+        EXPECT_GT(got.size() + letter.size(), dp::title_len) << got;
+        if (got.size() < dp::title_len) ++cut_inside;
+      }
+  }
+  // The fields' ends fell inside characters, in some readers at least.
+  EXPECT_GT(cut_inside, 10);
 }
 
 TEST(PatternFormats, TemperaturesAndCountersOfTheFormatsThatCarryThem) {

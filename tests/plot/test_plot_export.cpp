@@ -34,7 +34,7 @@
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
-#include "ui/ui_text_model.h"
+#include "utilities/text_model.h"
 
 namespace {
 
@@ -42,7 +42,6 @@ namespace fs = std::filesystem;
 namespace g = tvar_param_global;
 namespace dlg = dialog_ids;
 namespace fmt = dlg::export_format;
-namespace text_model = ui::detail::text_model;
 using namespace profile_fixtures;
 
 class Export : public export_run::ExportRun {

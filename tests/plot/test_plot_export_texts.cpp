@@ -31,7 +31,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
-#include "ui/ui_text_model.h"
+#include "utilities/text_model.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 namespace g = tvar_param_global;
 namespace dlg = dialog_ids;
 namespace fmt = dlg::export_format;
-namespace tm = ui::detail::text_model;
+namespace tm = text_model;
 using namespace std::string_literals;
 
 struct Hostile {

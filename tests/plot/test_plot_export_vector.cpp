@@ -27,7 +27,7 @@
 #include "ui/ui.h"
 #include "ui/ui_faces.h"
 #include "ui/ui_script.h"
-#include "ui/ui_text_model.h"
+#include "utilities/text_model.h"
 
 namespace {
 
@@ -105,8 +105,7 @@ class VectorExport : public export_run::ExportRun {
     bool first = true;
     for (const ui::Primitive& p : page.prims) {
       if (p.type != ui::PrimType::Text || p.text.empty()) continue;
-      js << (first ? "" : ", ")
-         << std::quoted(ui::detail::text_model::to_utf8(ui::detail::text_model::shown(p.text)));
+      js << (first ? "" : ", ") << std::quoted(text_model::to_utf8(text_model::shown(p.text)));
       first = false;
       if (p.role == ui::Role::Title) {
         title_at_ = "{\"at\": [" + std::to_string(p.pts[0].x) + ", " + std::to_string(p.pts[0].y) +

@@ -37,6 +37,7 @@ FAILING = [
     ("app/planted.cpp", "void f() { std::filesystem::copy_file(\"a.new\", \"a.pcr\"); }", 1),
     ("ui/planted.cpp", "void f() { QFile file(\"x\"); }", 1),
     ("ui/planted.cpp", "void f() { QSaveFile file(name); }", 1),
+    ("ui/planted.cpp", "#include <QFile>\nbool f(const QString& n) { return QFile::remove(n); }", 2),
     ("ui/planted.cpp", "bool f(QWidget* w, const std::string& p) {\n"
      "  return w->grab().save(QString::fromStdString(p), \"PNG\");\n}", 2),
     ("ui/planted.cpp", "void f(QImage& i) { i.load(QString(\"a.png\")); }", 1),
@@ -72,6 +73,8 @@ PASSING = [
      "  QImage img(w, w, QImage::Format_RGB32);\n}"),
     ("ui/planted.cpp", "QImage f(const char* const* xpm) { return QImage(xpm); }"),
     ("ui/planted.cpp", "QImage image_of(int id, int kind);"),
+    ("ui/planted.cpp", "#include <QFile>\nQByteArray f(const QString& n) { return QFile::encodeName(n); }\n"
+     "QString g(const QByteArray& b) { return QFile::decodeName(b); }"),
     ("plot/planted.cpp", "namespace wf = whole_files;\nvoid f() { wf::copy_file(\"a\", \"b\", 1); }"),
 ]
 

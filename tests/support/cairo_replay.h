@@ -25,7 +25,7 @@
 #include "ui/ui_faces.h"
 #include "ui/ui_graphics.h"
 #include "ui/ui_internal.h"
-#include "ui/ui_text_model.h"
+#include "utilities/text_model.h"
 
 namespace cairo_replay {
 
@@ -229,7 +229,7 @@ inline void draw(cairo_t* cr, const Primitive& p) {
       const double stretch = p.char_width > 0 && fm.averageCharWidth() > 0
                                  ? p.char_width / fm.averageCharWidth()
                                  : 1.0;
-      const std::u32string shown = ui::detail::text_model::shown(p.text);
+      const std::u32string shown = text_model::shown(p.text);
       QTextLayout layout(QString::fromUcs4(shown.data(), static_cast<qsizetype>(shown.size())),
                          font);
       layout.beginLayout();

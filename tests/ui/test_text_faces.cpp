@@ -16,7 +16,7 @@
 #include "ui/ui_faces.h"
 #include "ui/ui_render_raster_internal.h"
 #include "ui/ui_script.h"
-#include "ui/ui_text_model.h"
+#include "utilities/text_model.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "ui/ui_text_model.h"
+#include "utilities/text_model.h"
 
 namespace {
 
-namespace tm = ui::detail::text_model;
+namespace tm = text_model;
 
 struct Case {
   const char* what;

@@ -1,6 +1,6 @@
-#include "ui/ui_text_model.h"
+#include "utilities/text_model.h"
 
-namespace ui::detail::text_model {
+namespace text_model {
 
 namespace {
 
@@ -45,7 +45,7 @@ bool is_utf8(std::string_view bytes) {
   return true;
 }
 
-std::u32string shown(std::string_view bytes) {
+std::u32string decoded(std::string_view bytes) {
   std::u32string out;
   out.reserve(bytes.size());
   if (is_utf8(bytes)) {
@@ -57,6 +57,11 @@ std::u32string shown(std::string_view bytes) {
   } else {
     for (unsigned char b : bytes) out.push_back(b);
   }
+  return out;
+}
+
+std::u32string shown(std::string_view bytes) {
+  std::u32string out = decoded(bytes);
   for (char32_t& c : out)
     if (is_control(c)) c = U' ';
   return out;
@@ -66,6 +71,7 @@ std::string to_utf8(std::u32string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char32_t c : text) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -85,4 +91,24 @@ std::string to_utf8(std::u32string_view text) {
   return out;
 }
 
-}  // namespace ui::detail::text_model
+std::size_t cut_length(std::string_view bytes, std::size_t max_bytes) {
+  if (bytes.size() <= max_bytes) return bytes.size();
+  const auto continuation = [&](std::size_t i) {
+    return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
+  };
+  if (!continuation(max_bytes)) return max_bytes;
+  // The lead byte of the sequence the cut falls into: at most three bytes
+  // before it.
+  std::size_t lead = max_bytes;
+  while (lead > 0 && max_bytes - lead < 3 && continuation(lead)) --lead;
+  char32_t c;
+  const std::size_t n = sequence_at(bytes, lead, c);
+  if (n == 0 || lead + n <= max_bytes || !is_utf8(bytes.substr(0, lead))) return max_bytes;
+  return lead;
+}
+
+std::string cut(std::string_view bytes, std::size_t max_bytes) {
+  return std::string(bytes.substr(0, cut_length(bytes, max_bytes)));
+}
+
+}  // namespace text_model
