@@ -135,14 +135,12 @@ bool may_overwrite(const std::string& path, const std::string& title) {
 std::string write_lines(const std::string& path, const std::vector<std::string>& lines,
                         const std::string& failed) {
   std::string why;
-  switch (whole_files::save_file(path, whole_files::joined_lines(lines), &why)) {
-    case whole_files::save_status::done:
-      return {};
-    case whole_files::save_status::folder_closed:
-      return failed + "\r" + why;
-    default:
-      return failed;
-  }
+  if (whole_files::save_file(path, whole_files::joined_lines(lines), &why) ==
+      whole_files::save_status::done)
+    return {};
+  // The save helper says which file and why (a full disk, a file too large,
+  // no permission, a closed folder): the user learns it under the message.
+  return why.empty() ? failed : failed + "\r" + why;
 }
 
 }  // namespace detail

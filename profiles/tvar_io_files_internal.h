@@ -79,9 +79,10 @@ bool may_overwrite(const std::string& path, const std::string& title);
 // Replaces the file by one holding the lines (see whole_files), after
 // may_overwrite: where the folder takes no new file, an existing file is
 // written in place, its old text put back if a write fails. "" when saved;
-// otherwise the text to show: `failed` alone, or, when the folder takes no
-// new file and the file cannot be written in place, `failed` followed on a
-// line of its own by exactly why. The old file is left as it was.
+// otherwise the text to show: `failed` followed on a line of its own by the
+// save helper's reason (which file, and why: a full disk, a file too large,
+// no permission, a folder that takes no new file). The old file is left as
+// it was.
 std::string write_lines(const std::string& path, const std::vector<std::string>& lines,
                         const std::string& failed);
 

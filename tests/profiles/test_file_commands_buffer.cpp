@@ -198,8 +198,12 @@ TEST(BufferFiles, SaveRefusedWhenTheFileCannotBeWritten) {
   ui_script::command(cmd::OpenPatternFile);
   ui_script::answer_file((run.dir() / "no" / "such" / "dir.buf").string());
   ui_script::command(cmd::SaveBufferFile);
-  ui_script::step([] {
-    EXPECT_EQ(boxes_after_start(), std::vector<std::string>{"Unable to write buffer file!"});
+  ui_script::step([&] {
+    const std::string dir = (run.dir() / "no" / "such").string();
+    EXPECT_EQ(boxes_after_start(),
+              std::vector<std::string>{"Unable to write buffer file!\rThe file " + dir +
+                                       "/dir.buf cannot be saved: the folder " + dir +
+                                       " does not exist."});
   });
   run.run();
 }

@@ -214,13 +214,20 @@ TEST(PeakFiles, RefusalsAndCancels) {
        },
        "", false},
       {cmd::SavePeaksFree, [&](ProgramRun& r) { file(r, "no/dir/peak.aps"); },
-       "Unable to write peaks data file!", false},
+       "Unable to write peaks data file!\rThe file <dir>/no/dir/peak.aps cannot be saved: the "
+       "folder <dir>/no/dir does not exist.",
+       false},
       {cmd::SaveBackground, [&](ProgramRun& r) { file(r, "no/dir/b.xy"); },
-       "Unable to write background points data file!", false},
+       "Unable to write background points data file!\rThe file <dir>/no/dir/b.xy cannot be "
+       "saved: the folder <dir>/no/dir does not exist.",
+       false},
   };
   for (const Case& c : cases) {
     run_command(c.command, c.before, [&](ProgramRun& r) {
       auto b = boxes_after_start();
+      for (std::string& t : b)
+        for (std::size_t at; (at = t.find(r.dir().string())) != std::string::npos;)
+          t.replace(at, r.dir().string().size(), "<dir>");
       if (!b.empty() && b.back() == "The file exist,\rDo you want overwrite it?") b.pop_back();
       if (c.box.empty()) {
         EXPECT_TRUE(b.empty()) << c.command << ": " << b[0];
