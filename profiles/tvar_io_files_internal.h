@@ -2,12 +2,14 @@
 // What the file commands of tvar_io_files share.
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "state/tvar_param_global.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_io_files::detail {
 
@@ -71,6 +73,30 @@ std::string not_openable_message(const std::string& path);
 // (after the box "Trying to select more than one file!") when several files
 // were chosen.
 bool single_path(const std::string& chosen, std::string& path);
+
+// Whether a name holds a line end, which no line of the program's lists can
+// hold: written, it would be read back as two lines.
+inline bool holds_line_end(const std::string& name) {
+  return name.find_first_of("\n\r") != std::string::npos;
+}
+// The name with each line end shown as a blank, as the exports show it: for
+// a comment line that names a file, and for a box.
+inline std::string on_one_line(std::string name) {
+  for (char& c : name)
+    if (c == '\n' || c == '\r') c = ' ';
+  return name;
+}
+
+// The file a line of a list names (a buffer file's, the recent-files
+// list's), `place` turning a line into its path: the line as written when
+// that file exists ("a.dat " beside "a.dat"), else the line without its
+// trailing blanks, as a line written by hand or by another program is read.
+inline std::string listed_name(const std::string& line,
+                               const std::function<std::string(const std::string&)>& place) {
+  std::error_code ec;
+  if (std::filesystem::exists(place(line), ec)) return line;
+  return std::string(string_utilities::trim_right(line));
+}
 
 // True when the file exists and the user lets it be replaced (or it does
 // not exist): the Yes/No question with the title given.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "operations/search_points.h"
 #include "profiles/tvar_io_files.h"
@@ -253,4 +254,47 @@ TEST(PeakFiles, UnknownFormat) {
   EXPECT_EQ(message, "File format unknow!");
   EXPECT_EQ(written, "");
   g::NPeaks = 0;
+}
+
+// A line end in the data file's name shows as a blank on the comment line
+// that names it, so that the name adds no line to the file.
+TEST(PeakFiles, ALineEndInTheDataFilesNameShowsAsABlank) {
+  struct Case {
+    int command;
+    const char* file;
+    const char* fixture;
+    std::size_t line;  // 0-based, the line that names the data file
+    std::string names;
+  };
+  const Case cases[] = {
+      {cmd::SavePeaksFree, "peak.aps", "peaks.aps", 0, "! Data file : /da  ta/sam ple.dat"},
+      {cmd::SavePeaksDicvol, "out.dic04", "sample.dic04", 2, "! DATA FILE: sam ple.dat"},
+      {cmd::SaveBackground, "background.xy", "background.xy", 0,
+       "! Data file : /da  ta/sam ple.dat"},
+  };
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    run_command(
+        c.command,
+        [&](ProgramRun& r) {
+          g::ProfileAdd[1].DirName = "/da\r\nta";
+          g::ProfileAdd[1].FileName = "sam\nple.dat";
+          ui_script::answer_file((r.dir() / c.file).string());
+          ui_script::answer_box(2);  // do not run DICVOL04
+        },
+        [&](ProgramRun& r) {
+          const auto got = lines(read_text(r.dir() / c.file));
+          const auto want = lines(read_text(kFiles + c.fixture));
+          ASSERT_EQ(got.size(), want.size());
+          EXPECT_EQ(got[c.line], c.names);
+          for (std::size_t i = 0; i < got.size(); ++i)
+            if (i != c.line && i != 1) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+        });
+  }
 }
