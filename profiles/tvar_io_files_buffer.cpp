@@ -162,7 +162,7 @@ void save_buf_file() {
     return;
   }
   std::string name;
-  ui::wselectfile2(kFilter, 41, name, "Save Buffer Data File");
+  ui::wselectfile2(kFilter, detail::kSaveChooserFlags, name, "Save Buffer Data File");
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
   if (!detail::may_overwrite(name, "Over Write BUF file?")) return;
   std::vector<std::string> lines;

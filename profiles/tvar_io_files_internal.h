@@ -98,6 +98,12 @@ inline std::string listed_name(const std::string& line,
   return std::string(string_utilities::trim_right(line));
 }
 
+// The flags of the save chooser of a file that may_overwrite asks about:
+// a save (1) that leaves the chosen file's directory current (8), without
+// the chooser's own question before replacing a file (32), so that the user
+// is asked once, by the program.
+constexpr int kSaveChooserFlags = 1 | 8;
+
 // True when the file exists and the user lets it be replaced (or it does
 // not exist): the Yes/No question with the title given.
 bool may_overwrite(const std::string& path, const std::string& title);

@@ -145,7 +145,7 @@ std::vector<std::string> dicvol_lines(const DicvolInput& in) {
 // The save dialog from the proposed name, then the question before an
 // existing file is replaced; false when the user cancels either.
 bool choose_target(const char* filter, const char* title, std::string& name) {
-  ui::wselectfile2(filter, 41, name, title);
+  ui::wselectfile2(filter, detail::kSaveChooserFlags, name, title);
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return false;
   return detail::may_overwrite(name, "Over Write this file?");
 }

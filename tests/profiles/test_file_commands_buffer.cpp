@@ -162,7 +162,7 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
     const std::string data = (run.dir() / "data").string();
     EXPECT_EQ(read_text(saved), data + "/a.dat\n" + data + "/b.dat\n");
     const auto& c = ui_script::choosers().back();
-    EXPECT_EQ(c.flags, 41);
+    EXPECT_EQ(c.flags, 9) << "a save, without the chooser's own overwrite question";
     EXPECT_EQ(c.title, "Save Buffer Data File");
     ui_script::answer_file(saved.string());
     ui_script::answer_box(1);  // Yes: Reset asks, as the table holds a sum

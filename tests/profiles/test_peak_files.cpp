@@ -75,7 +75,7 @@ TEST(PeakFiles, FreeFormatAsLaidOut) {
         EXPECT_TRUE(boxes_after_start().empty());
         const auto& c = ui_script::choosers().back();
         EXPECT_EQ(c.filter, "Peaks data file (*.*)|*.*|");
-        EXPECT_EQ(c.flags, 41);
+        EXPECT_EQ(c.flags, 9) << "a save, without the chooser's own overwrite question";
         EXPECT_EQ(c.title, "Save Peaks Data File");
         EXPECT_EQ(c.initial, "peak.aps");
         // Read back: the values of the list, in its order.

@@ -1,8 +1,8 @@
 // The peak, background-point and buffer files saved through the root
 // window's commands replace the chosen file all or nothing: a link in its
 // place is replaced (its target elsewhere never written), a link that leads
-// nowhere gives a file in the chosen folder after the usual question, a
-// save that fails (a full disk, a missing folder)
+// nowhere gives a file in the chosen folder after the usual question (the
+// one question asked), a save that fails (a full disk, a missing folder)
 // leaves the old file whole and says why, names of every valid length are
 // saved, and a folder that takes no new file has its files written in place.
 
@@ -194,6 +194,27 @@ TEST(SavedFiles, AFailedSaveKeepsTheOldFileAndSaysWhy) {
       run.run();
       full.reset();
     }
+  }
+}
+
+// Replacing a file is asked once, by the program: the chooser asks nothing
+// of its own (the flag of its question is off).
+TEST(SavedFiles, ReplacingAFileIsAskedOnce) {
+  for (const AnySaver& s : kEverySaver) {
+    SCOPED_TRACE(s.what);
+    ProgramRun run;
+    const std::string file = run.write("saved", "the file saved before\n");
+    save_to(s, file);
+    ui_script::step([&] {
+      ASSERT_FALSE(ui_script::choosers().empty());
+      const ui_script::ChooserRecord& c = ui_script::choosers().back();
+      EXPECT_EQ(c.result, file);
+      EXPECT_EQ(c.flags & 1, 1) << "a save chooser";
+      EXPECT_FALSE(c.asked_to_replace) << "flags " << c.flags;
+      EXPECT_EQ(count_box("The file exist,\rDo you want overwrite it?"), 1);
+      EXPECT_NE(read_text(file).find(s.written), std::string::npos);
+    });
+    run.run();
   }
 }
 
