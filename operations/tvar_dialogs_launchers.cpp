@@ -34,17 +34,44 @@ std::size_t extension_point(const std::string& path) {
   return string_utilities::extension_point(path, separator());
 }
 
-// The refinement program is given a name without its extension and puts one
-// back itself: where the extension ends in a blank ("job.pcr "), it would
-// read the neighbour without the blank ("job.pcr") in the file's place. True,
-// after a box that says so, when `file` (its extension at `dot`) is such a
-// name.
-bool extension_lost(const char* what, const std::string& file, std::size_t dot) {
-  if (dot == std::string::npos || file.back() != ' ') return false;
+// Refuses, after a box that says why, a name the refinement program cannot
+// be handed: true when `file` (the extension of its own name at `dot`) is
+// one. The program is given the name without its extension and puts one
+// back itself, so that where the extension ends in a blank ("job.pcr ") or
+// is empty ("job.") it would read a neighbour ("job.pcr") in the file's
+// place; with nothing before the point (".pcr", "sub/.pcr") it would be
+// given an empty name. `own_extension` is false where the program reads the
+// file under that name itself (the control file made from a .new copy):
+// only the empty name is refused there.
+bool not_handed_over(const char* what, const std::string& file, std::size_t dot,
+                     bool own_extension = true) {
+  if (dot == std::string::npos) return false;
+  std::string why;
+  if (dot == 0 || file[dot - 1] == separator())
+    why =
+        "its own name has nothing before the extension, and the program would be given an "
+        "empty name.";
+  else if (own_extension && (file.back() == ' ' || dot + 1 == file.size()))
+    why = std::string(file.back() == ' ' ? "its extension ends in a blank"
+                                         : "its extension is empty") +
+          ", and the program, given " + file.substr(0, dot) +
+          ", would read another file in its place.";
+  if (why.empty()) return false;
   io_messages::error_message("The " + std::string(what) + " " + file +
-                             " cannot be handed to the refinement program: its extension ends "
-                             "in a blank, and the program, given " +
-                             file.substr(0, dot) + ", would read another file in its place.");
+                             " cannot be handed to the refinement program: " + why);
+  return true;
+}
+
+// The longest chosen path the run takes (its working texts): a longer one is
+// refused with a box that says so, never cut to another name.
+constexpr std::size_t kChosenLength = 256;
+
+bool too_long(const char* what, const std::string& file) {
+  if (file.size() <= kChosenLength) return false;
+  io_messages::error_message("The " + std::string(what) + " " + file +
+                             " cannot be handed to the refinement program: its path is " +
+                             std::to_string(file.size()) + " bytes long, and the run takes " +
+                             std::to_string(kChosenLength) + " at most.");
   return true;
 }
 
@@ -82,9 +109,12 @@ void run_mondrake(int& status, std::string& message) {
     message = "Cancelled";
     return;
   }
-  // The name as the chooser gave it, blanks included: "tr.pcr " is another
-  // file than "tr.pcr".
-  chosen = g::fit(chosen, 256);
+  // The name as the chooser gave it, blanks included ("tr.pcr " is another
+  // file than "tr.pcr"), and never cut.
+  if (too_long("control file", chosen)) {
+    message = "Cancelled";
+    return;
+  }
   // What is no control file (a folder, a pipe, a device, a link to nothing,
   // a file of megabytes) is refused with a box that says why, and nothing runs.
   std::string control, why;
@@ -104,7 +134,7 @@ void run_mondrake(int& status, std::string& message) {
   const std::string extension = chosen.substr(dot);
   const bool copy_new = !earlier && (extension.find("new") != std::string::npos ||
                                      extension.find("NEW") != std::string::npos);
-  if (!copy_new && extension_lost("control file", chosen, dot)) {
+  if (not_handed_over("control file", chosen, dot, !copy_new)) {
     message = "Cancelled";
     return;
   }
@@ -137,9 +167,8 @@ void run_mondrake(int& status, std::string& message) {
         message = "Cancelled";
         return;
       }
-      picked = g::fit(picked, 256);
       const std::size_t d = extension_point(picked);
-      if (extension_lost("data file", picked, d)) {
+      if (too_long("data file", picked) || not_handed_over("data file", picked, d)) {
         message = "Cancelled";
         return;
       }
@@ -201,7 +230,7 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
       ui::wselectfile2("Input PCR File (*.pcr)|*.pcr|", 40, name, "Select PCR file");
       if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
         const std::size_t dot = extension_point(name);
-        if (extension_lost("control file", name, dot)) continue;
+        if (not_handed_over("control file", name, dot)) continue;
         ui::wdialogselect(dlg::cyclic_refinement::Id);
         ui::wdialogputstring(dlg::cyclic_refinement::PcrFile,
                              dot == std::string::npos ? name : name.substr(0, dot));

@@ -23,19 +23,13 @@ std::string recent_files_path() {
 // further than this, whatever its length.
 constexpr std::size_t kRecentFilesBound = 64 * 1024;
 
-// The file holds one entry a line: a name that holds a line end would be
-// read back as two entries.
-bool holds_line_end(const std::string& name) {
-  return name.find_first_of("\n\r") != std::string::npos;
-}
-
 }  // namespace
 
 // Names are compared and kept as they stand: "tr.dat " and "tr.dat" are two
 // files, two entries.
 void menulistfileadd(const std::string& name) {
   const std::string& n = name;
-  if (holds_line_end(n)) return;
+  if (detail::holds_line_end(n)) return;
   int k = 0;
   for (int i = 1; i <= 5; ++i)
     if (g::RecentFiles[i - 1] == n) k = i;
@@ -60,14 +54,18 @@ void load_menulistfile() {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(from, end - from);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    g::RecentFiles[static_cast<std::size_t>(i)] = g::fit(line, 200);
+    // The entry as written when that file exists, else without its trailing
+    // blanks (a list edited by hand).
+    g::RecentFiles[static_cast<std::size_t>(i)] =
+        detail::listed_name(g::fit(line, 200), [](const std::string& l) { return l; });
     from = end + 1;
   }
 }
 
 bool save_menulistfile() {
   std::string text;
-  for (const auto& e : g::RecentFiles) text += (holds_line_end(e) ? std::string("-") : e) + '\n';
+  for (const auto& e : g::RecentFiles)
+    text += (detail::holds_line_end(e) ? std::string("-") : e) + '\n';
   // Replaced without a question, as the list always is; where the folder
   // takes no new file the list is written in place.
   return whole_files::save_file(recent_files_path(), text) == whole_files::save_status::done;

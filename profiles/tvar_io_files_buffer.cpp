@@ -1,6 +1,9 @@
 // Buffer files: lists of data files, one path a line.
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "profiles/tvar_io_files.h"
 #include "profiles/tvar_io_files_internal.h"
@@ -63,8 +66,9 @@ void open_buf_file(const std::string& name) {
   int code = 0;
   while ((code = su::read_record(unit, line)) == 0) {
     ++read;
-    // A blank line ends the list; every other line is a path as it stands
-    // (the lines this program writes end with the file's own name).
+    // A blank line ends the list; every other line is a path, as it stands
+    // when that file exists (the lines this program writes end with the
+    // file's own name), else without its trailing blanks.
     if (string_utilities::trim_right(line).empty()) break;
     if (++g::nperfiles > g::MaxProfiles) {
       error_message("The maximum number of profiles has been attained!");
@@ -72,14 +76,18 @@ void open_buf_file(const std::string& name) {
       su::close_unit(unit);
       return;
     }
-    const std::size_t pos = line.rfind(separator());
-    std::string dir = pos == std::string::npos ? std::string() : line.substr(0, pos);
-    const std::string file = pos == std::string::npos ? line : line.substr(pos + 1);
-    std::string path = line;
-    if (string_utilities::trim_right(dir).empty()) {
+    // The line's directory and file: a line whose directory is blank names
+    // a file of the buffer file's own directory.
+    std::string dir, file;
+    const auto place = [&](const std::string& l) {
+      const std::size_t pos = l.rfind(separator());
+      dir = pos == std::string::npos ? std::string() : l.substr(0, pos);
+      file = pos == std::string::npos ? l : l.substr(pos + 1);
+      if (!string_utilities::trim_right(dir).empty()) return l;
       dir = bufdir;
-      path = dir + g::PathSep + file;
-    }
+      return dir + g::PathSep + file;
+    };
+    const std::string path = place(detail::listed_name(line, place));
     if (!detail::load_data_profile(path, dir, file, keyword, "")) --g::nperfiles;
   }
   su::close_unit(unit);
@@ -97,25 +105,68 @@ void open_buf_file(const std::string& name) {
   g::UniformSet = was_empty && g::nperfiles >= 2;
 }
 
+namespace {
+
+// The line of a buffer file for the data-file profile `add`: its path, made
+// absolute.
+std::string buffer_line(const g::typeadd& add) {
+  std::string dir = add.DirName;
+  // A file of the root directory: "/name" alone would be read back as a
+  // name relative to the buffer file.
+  if (dir.empty()) dir = g::PathSep + ".";
+  std::string path = dir + g::PathSep + add.FileName;
+  std::error_code ec;
+  if (std::filesystem::path(path).is_relative())
+    path = std::filesystem::absolute(path, ec).string();
+  return path;
+}
+
+// Why the data-file profiles cannot be saved as lines: the first whose name
+// holds a line end, which no line can hold, named with its number (each
+// line end shown as a blank) and the count of the others; "" when every
+// name fits a line.
+std::string names_that_fit_no_line(const std::vector<std::pair<int, std::string>>& paths) {
+  int first = 0, others = 0;
+  std::string shown;
+  for (const auto& [k, path] : paths) {
+    if (!detail::holds_line_end(path)) continue;
+    if (first != 0) {
+      ++others;
+      continue;
+    }
+    first = k;
+    shown = detail::on_one_line(path);
+  }
+  if (first == 0) return {};
+  std::string t = "The name of the file of profile " + std::to_string(first) + ", " + shown +
+                  ", holds a line end (shown as a blank), which no line of a buffer file can hold";
+  if (others > 0)
+    t += ", nor can the names of " + std::to_string(others) +
+         (others == 1 ? " other profile" : " other profiles");
+  return t + ": nothing is saved.";
+}
+
+}  // namespace
+
 void save_buf_file() {
+  // Each data-file profile is one line; a name that no line can hold stops
+  // the save before anything is asked, and no file is touched (an escape
+  // would make the lines mean another file to every reader of them).
+  std::vector<std::pair<int, std::string>> paths;
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    const g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(k)];
+    if (string_utilities::rtrim(add.ProfKind) == "DATA") paths.emplace_back(k, buffer_line(add));
+  }
+  if (const std::string why = names_that_fit_no_line(paths); !why.empty()) {
+    error_message("Unable to write buffer file!\r" + why);
+    return;
+  }
   std::string name;
-  ui::wselectfile2(kFilter, 41, name, "Save Buffer Data File");
+  ui::wselectfile2(kFilter, detail::kSaveChooserFlags, name, "Save Buffer Data File");
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
   if (!detail::may_overwrite(name, "Over Write BUF file?")) return;
   std::vector<std::string> lines;
-  for (int k = 1; k <= g::nperfiles; ++k) {
-    const g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(k)];
-    if (string_utilities::rtrim(add.ProfKind) != "DATA") continue;
-    std::string dir = add.DirName;
-    // A file of the root directory: "/name" alone would be read back as a
-    // name relative to the buffer file.
-    if (dir.empty()) dir = g::PathSep + ".";
-    std::string path = dir + g::PathSep + add.FileName;
-    std::error_code ec;
-    if (std::filesystem::path(path).is_relative())
-      path = std::filesystem::absolute(path, ec).string();
-    lines.push_back(path);
-  }
+  for (auto& entry : paths) lines.push_back(std::move(entry.second));
   const std::string failed = detail::write_lines(name, lines, "Unable to write buffer file!");
   if (!failed.empty()) error_message(failed);
 }
@@ -135,14 +186,12 @@ bool may_overwrite(const std::string& path, const std::string& title) {
 std::string write_lines(const std::string& path, const std::vector<std::string>& lines,
                         const std::string& failed) {
   std::string why;
-  switch (whole_files::save_file(path, whole_files::joined_lines(lines), &why)) {
-    case whole_files::save_status::done:
-      return {};
-    case whole_files::save_status::folder_closed:
-      return failed + "\r" + why;
-    default:
-      return failed;
-  }
+  if (whole_files::save_file(path, whole_files::joined_lines(lines), &why) ==
+      whole_files::save_status::done)
+    return {};
+  // The save helper says which file and why (a full disk, a file too large,
+  // no permission, a closed folder): the user learns it under the message.
+  return why.empty() ? failed : failed + "\r" + why;
 }
 
 }  // namespace detail

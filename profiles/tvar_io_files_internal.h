@@ -2,12 +2,14 @@
 // What the file commands of tvar_io_files share.
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "state/tvar_param_global.h"
+#include "utilities/string_utilities.h"
 
 namespace tvar_io_files::detail {
 
@@ -72,6 +74,36 @@ std::string not_openable_message(const std::string& path);
 // were chosen.
 bool single_path(const std::string& chosen, std::string& path);
 
+// Whether a name holds a line end, which no line of the program's lists can
+// hold: written, it would be read back as two lines.
+inline bool holds_line_end(const std::string& name) {
+  return name.find_first_of("\n\r") != std::string::npos;
+}
+// The name with each line end shown as a blank, as the exports show it: for
+// a comment line that names a file, and for a box.
+inline std::string on_one_line(std::string name) {
+  for (char& c : name)
+    if (c == '\n' || c == '\r') c = ' ';
+  return name;
+}
+
+// The file a line of a list names (a buffer file's, the recent-files
+// list's), `place` turning a line into its path: the line as written when
+// that file exists ("a.dat " beside "a.dat"), else the line without its
+// trailing blanks, as a line written by hand or by another program is read.
+inline std::string listed_name(const std::string& line,
+                               const std::function<std::string(const std::string&)>& place) {
+  std::error_code ec;
+  if (std::filesystem::exists(place(line), ec)) return line;
+  return std::string(string_utilities::trim_right(line));
+}
+
+// The flags of the save chooser of a file that may_overwrite asks about:
+// a save (1) that leaves the chosen file's directory current (8), without
+// the chooser's own question before replacing a file (32), so that the user
+// is asked once, by the program.
+constexpr int kSaveChooserFlags = 1 | 8;
+
 // True when the file exists and the user lets it be replaced (or it does
 // not exist): the Yes/No question with the title given.
 bool may_overwrite(const std::string& path, const std::string& title);
@@ -79,9 +111,10 @@ bool may_overwrite(const std::string& path, const std::string& title);
 // Replaces the file by one holding the lines (see whole_files), after
 // may_overwrite: where the folder takes no new file, an existing file is
 // written in place, its old text put back if a write fails. "" when saved;
-// otherwise the text to show: `failed` alone, or, when the folder takes no
-// new file and the file cannot be written in place, `failed` followed on a
-// line of its own by exactly why. The old file is left as it was.
+// otherwise the text to show: `failed` followed on a line of its own by the
+// save helper's reason (which file, and why: a full disk, a file too large,
+// no permission, a folder that takes no new file). The old file is left as
+// it was.
 std::string write_lines(const std::string& path, const std::vector<std::string>& lines,
                         const std::string& failed);
 

@@ -95,9 +95,12 @@ std::string now_text() {
                           tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
+// The names on the comment lines show each line end as a blank, so that a
+// name adds no line (one that is no comment) to the file.
 std::string data_file_line() {
-  return "! Data file : " + string_utilities::rtrim(g::ProfileAdd[1].DirName) + g::PathSep +
-         string_utilities::rtrim(g::ProfileAdd[1].FileName);
+  return "! Data file : " +
+         detail::on_one_line(string_utilities::rtrim(g::ProfileAdd[1].DirName) + g::PathSep +
+                             string_utilities::rtrim(g::ProfileAdd[1].FileName));
 }
 
 std::string format_line() {
@@ -118,7 +121,7 @@ std::vector<std::string> dicvol_lines(const DicvolInput& in) {
   std::vector<std::string> l{
       "# Input file for WDICVOL04 (created by Tessivar)",
       "# created by Tessivar-2006:" + now_text(),
-      "! DATA FILE: " + string_utilities::rtrim(g::ProfileAdd[1].FileName),
+      "! DATA FILE: " + detail::on_one_line(string_utilities::rtrim(g::ProfileAdd[1].FileName)),
       "! INSTRM: " + string_utilities::rtrim(g::ProfileBas[1].instrument_text),
       " " + string_utilities::rtrim(in.title)};
   const int* s = in.symmetry;
@@ -142,7 +145,7 @@ std::vector<std::string> dicvol_lines(const DicvolInput& in) {
 // The save dialog from the proposed name, then the question before an
 // existing file is replaced; false when the user cancels either.
 bool choose_target(const char* filter, const char* title, std::string& name) {
-  ui::wselectfile2(filter, 41, name, title);
+  ui::wselectfile2(filter, detail::kSaveChooserFlags, name, title);
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return false;
   return detail::may_overwrite(name, "Over Write this file?");
 }

@@ -3,6 +3,7 @@
 // dialogs are steps of the script.
 
 #include <deque>
+#include <filesystem>
 #include <variant>
 
 #include "ui/ui_front_script_dialogs.h"
@@ -90,6 +91,10 @@ bool file(const ui::detail::FileRequest& req, std::string& result) {
   if (const FileAnswer* a = next_answer<FileAnswer>(slot)) {
     r.ok = true;
     r.result = result = a->result;
+    // Whatever stands in the place counts, a link that leads nowhere too.
+    std::error_code ec;
+    r.asked_to_replace = (req.flags & 1) && (req.flags & 32) &&
+                         std::filesystem::exists(std::filesystem::symlink_status(result, ec));
   }
   ds().choosers.push_back(r);
   return r.ok;

@@ -118,6 +118,10 @@ struct ChooserRecord {
   bool ok = false;
   std::string result;  // chosen path(s) or directory
   int colour = 0;      // chosen colour
+  // The chooser asked before replacing the chosen file, as a real one does
+  // when a save that asks (flag 32) ends on a file that exists: the test
+  // sees every question the user got.
+  bool asked_to_replace = false;
 };
 const std::vector<ChooserRecord>& choosers();
 

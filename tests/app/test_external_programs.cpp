@@ -744,15 +744,57 @@ TEST(ExternalPrograms, TheInternalEditorOpensTheNamedFile) {
 
 // What the refinement cannot be handed is refused with a box that says why,
 // nothing copied and nothing started: a control file whose own name has no
-// extension (a point in a folder's name is none), and a name whose extension
-// ends in a blank, in whose place the program would read its neighbour.
+// extension (a point in a folder's name is none); a name whose extension
+// ends in a blank or is empty, in whose place the program would read its
+// neighbour; a name with nothing before its extension, which would hand the
+// program an empty name; a path longer than the run takes, which is never
+// cut to another name.
 TEST(ExternalPrograms, RefinementRefusesWhatItCannotHandOver) {
   struct Case {
     const char* what;
     std::vector<std::string> answers;  // the chooser's, below the run directory
     std::string box;
   };
+  // Paths of 257 bytes, one more than the run takes, in the directory
+  // of a run (/tmp/tessivar-run-XXXXXX).
+  constexpr std::size_t kRunDir = sizeof("/tmp/tessivar-run-XXXXXX") - 1;
+  const auto long_name = [](const std::string& ext) {
+    return std::string(257 - kRunDir - 1 - ext.size(), 'l') + ext;
+  };
+  const std::string long_pcr = long_name(".pcr"), long_dat = long_name(".dat");
+  const auto too_long = [](const char* what, const std::string& name) {
+    return std::string("The ") + what + " <dir>/" + name +
+           " cannot be handed to the refinement program: its path is 257 bytes long, and "
+           "the run takes 256 at most.";
+  };
+  const std::string empty_name =
+      " cannot be handed to the refinement program: its own name has nothing before the "
+      "extension, and the program would be given an empty name.";
   const Case cases[] = {
+      {"a control file whose extension is empty",
+       {"job."},
+       "The control file <dir>/job. cannot be handed to the refinement program: its extension "
+       "is empty, and the program, given <dir>/job, would read another file in its place."},
+      {"a control file of an extension alone",
+       {".pcr"},
+       "The control file <dir>/.pcr" + empty_name},
+      {"a control file of an extension alone in a folder",
+       {"sub/.pcr"},
+       "The control file <dir>/sub/.pcr" + empty_name},
+      {"a copy of an extension alone", {".new"}, "The control file <dir>/.new" + empty_name},
+      {"a data file whose extension is empty",
+       {"solo.pcr", "d."},
+       "The data file <dir>/d. cannot be handed to the refinement program: its extension is "
+       "empty, and the program, given <dir>/d, would read another file in its place."},
+      {"a data file of an extension alone",
+       {"solo.pcr", ".dat"},
+       "The data file <dir>/.dat" + empty_name},
+      {"a control file's path longer than the run takes",
+       {long_pcr},
+       too_long("control file", long_pcr)},
+      {"a data file's path longer than the run takes",
+       {"solo.pcr", long_dat},
+       too_long("data file", long_dat)},
       {"a file in a folder named .new",
        {"x.new/job"},
        "The control file has no extension: <dir>/x.new/job"},
@@ -783,12 +825,23 @@ TEST(ExternalPrograms, RefinementRefusesWhatItCannotHandOver) {
     run.write("solo.pcr", "COMM solo\n");
     run.write("d.dat", "1 2 3\n");
     run.write("d.dat ", "1 2 3\n");
+    run.write("job.", "COMM job\n");
+    run.write("job.pcr", "COMM neighbour\n");
+    run.write("job.dat", "1 2 3\n");
+    run.write(".pcr", "KEEP\n");
+    run.write(".dat", "1 2 3\n");
+    run.write(".new", "COMM new\n");
+    run.write("sub/.pcr", "COMM sub\n");
+    run.write("d.", "1 2 3\n");
+    run.write(long_pcr, "COMM long\n");
+    run.write(long_dat, "1 2 3\n");
+    ASSERT_EQ((run.dir() / long_pcr).string().size(), 257u);
     for (const auto& a : c.answers) ui_script::answer_file((run.dir() / a).string());
     ui_script::command(cmd::RunMondrake);
     run.run();
     EXPECT_EQ(boxes_titled("Error Message", run.dir()), c.box);
     EXPECT_FALSE(standins.ran("mdxq"));
-    for (const char* kept : {"x.pcr", "v1.pcr"}) {
+    for (const char* kept : {"x.pcr", "v1.pcr", ".pcr"}) {
       std::ifstream p(run.dir() / kept);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(p), {}), "KEEP\n") << kept;
     }

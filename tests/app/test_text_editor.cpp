@@ -51,7 +51,9 @@ struct EditorRun {
 
 TEST(TextEditor, SavesTheControlFileAndSavesAs) {
   EditorRun r;
-  const std::string other = r.run.dir() / "copy.pcr";
+  // Save as replaces a file already there: the chooser asks, the editor
+  // asks nothing more.
+  const std::string other = r.run.write("copy.pcr", "the copy before\n");
   ui_script::step([&] {
     ASSERT_TRUE(ui::window_open(g::EditorWindow));
     EXPECT_FALSE(ed::modified(g::EditorWindow));
@@ -75,6 +77,7 @@ TEST(TextEditor, SavesTheControlFileAndSavesAs) {
   const auto& c = ui_script::choosers();
   ASSERT_FALSE(c.empty());
   EXPECT_EQ(c.back().flags & 1, 1) << "a save chooser";
+  EXPECT_TRUE(c.back().asked_to_replace) << "the chooser's own question, the only one";
 }
 
 TEST(TextEditor, FailedSaveKeepsTheFileAndTheChanges) {

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "app/tvar_main.h"
+#include "profiles/tvar_io_files.h"
 #include "resources/command_ids.h"
 #include "resources/resource_dialogs.h"
 #include "state/tvar_param_global.h"
@@ -167,6 +168,35 @@ void check_chooser() {
             seen->join(";").toStdString());
 }
 
+// The peak list's save asks its own question before it replaces a file: the
+// chooser it opens asks none (Qt's confirmation is off), while a save
+// chooser of the kit that asks (flag 32) keeps it.
+void check_save_chooser() {
+  auto confirms = std::make_shared<int>(-1);
+  const auto look = [confirms] {
+    QTimer::singleShot(400, [confirms] {
+      auto* fd = open_modal<QFileDialog>();
+      check(fd != nullptr, "a save chooser is open");
+      if (!fd) return;
+      *confirms = fd->testOption(QFileDialog::DontConfirmOverwrite) ? 0 : 1;
+      fd->reject();
+    });
+  };
+  namespace g = tvar_param_global;
+  g::NPeaks = 1;
+  g::Peaks[0] = {10.5f, 100.0f, 5.0f};
+  look();
+  int ierr = 0;
+  std::string message;
+  tvar_io_files::save_peaks_file("FreeFormat", ierr, message);
+  g::NPeaks = 0;
+  check(*confirms == 0, "the peak save's chooser asks nothing before replacing a file");
+  look();
+  std::string name = " ";
+  ui::wselectfile2("Text files (*.txt)|*.txt|", 1 | 32, name, "Save the text as");
+  check(*confirms == 1, "a save chooser with flag 32 asks before replacing a file");
+}
+
 QWindow* editor_window() {
   QWidget* w = ui_qt::window_widget(tvar_param_global::EditorWindow);
   return w ? w->windowHandle() : nullptr;
@@ -294,6 +324,7 @@ int main(int argc, char** argv) {
     check_dialogs();
     std::fprintf(stderr, "dialogs done\n");
     check_chooser();
+    check_save_chooser();
     std::fprintf(stderr, "chooser done\n");
     tvar_param_global::UseInternalEditor = true;
     tvar_param_global::PcrFile = pcr;

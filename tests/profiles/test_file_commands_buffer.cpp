@@ -162,7 +162,7 @@ TEST(BufferFiles, SavedLinesOpenTheSameFilesAgain) {
     const std::string data = (run.dir() / "data").string();
     EXPECT_EQ(read_text(saved), data + "/a.dat\n" + data + "/b.dat\n");
     const auto& c = ui_script::choosers().back();
-    EXPECT_EQ(c.flags, 41);
+    EXPECT_EQ(c.flags, 9) << "a save, without the chooser's own overwrite question";
     EXPECT_EQ(c.title, "Save Buffer Data File");
     ui_script::answer_file(saved.string());
     ui_script::answer_box(1);  // Yes: Reset asks, as the table holds a sum
@@ -198,8 +198,12 @@ TEST(BufferFiles, SaveRefusedWhenTheFileCannotBeWritten) {
   ui_script::command(cmd::OpenPatternFile);
   ui_script::answer_file((run.dir() / "no" / "such" / "dir.buf").string());
   ui_script::command(cmd::SaveBufferFile);
-  ui_script::step([] {
-    EXPECT_EQ(boxes_after_start(), std::vector<std::string>{"Unable to write buffer file!"});
+  ui_script::step([&] {
+    const std::string dir = (run.dir() / "no" / "such").string();
+    EXPECT_EQ(boxes_after_start(),
+              std::vector<std::string>{"Unable to write buffer file!\rThe file " + dir +
+                                       "/dir.buf cannot be saved: the folder " + dir +
+                                       " does not exist."});
   });
   run.run();
 }

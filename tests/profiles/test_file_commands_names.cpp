@@ -146,3 +146,70 @@ TEST(NamesAsTheyStand, AnEntryTakesTheExtensionOfItsOwnName) {
   });
   run.run();
 }
+
+// A line of a buffer file or of the recent-files list that ends in blanks
+// names the file as written where that file exists, and otherwise the file
+// without the blanks (a list edited by hand).
+TEST(NamesAsTheyStand, ListLinesEndingInBlanksNameTheFileThatExists) {
+  for (const bool both : {true, false}) {
+    SCOPED_TRACE(both ? "both files present" : "only the name without the blanks");
+    ProgramRun run;
+    run.write("a.dat", free_data(10.0f, 0.5f, 21, 100));
+    run.write("b.dat", free_data(10.0f, 0.5f, 21, 200));
+    if (both) {
+      run.write("a.dat  ", free_data(10.0f, 0.5f, 21, 500));
+      run.write("b.dat  ", free_data(10.0f, 0.5f, 21, 600));
+    }
+    const std::string b = (run.dir() / "b.dat").string();
+    const std::string buf = run.write("set.buf", "a.dat  \n");
+    run.write("tessivar.mlf", b + "  \n-\n-\n-\n-\n");
+    ui_script::step([&] {
+      EXPECT_EQ(g::RecentFiles[0], both ? b + "  " : b);
+      ui_script::answer_file(buf);
+    });
+    ui_script::command(cmd::OpenBufferFile);
+    ui_script::command(cmd::RecentFile2);  // the entry, second after the buffer file
+    ui_script::step([&] {
+      EXPECT_EQ(boxes_after_start(), std::vector<std::string>{});
+      EXPECT_EQ(first_counts(),
+                (both ? std::vector<float>{500, 600} : std::vector<float>{100, 200}));
+      ASSERT_EQ(g::nperfiles, 2);
+      EXPECT_EQ(g::ProfileAdd[1].FileName, both ? "a.dat  " : "a.dat");
+      EXPECT_EQ(g::ProfileAdd[2].FileName, both ? "b.dat  " : "b.dat");
+    });
+    run.run();
+  }
+}
+
+// A name that holds a line end fits no line of a buffer file: the save is
+// refused before anything is asked, with a box that names the profile, and
+// the file already there stays whole.
+TEST(NamesAsTheyStand, ANameWithALineEndStopsTheSaveOfABufferFile) {
+  ProgramRun run;
+  run.write("ok.dat", free_data(10.0f, 0.5f, 21, 100));
+  run.write("a\nb.dat", free_data(10.0f, 0.5f, 21, 200));
+  run.write("c\r.dat", free_data(10.0f, 0.5f, 21, 300));
+  const std::string saved = run.write("saved.buf", "kept\n");
+  const std::string dir = run.dir().string();
+  ui_script::answer_files(dir, {"c\r.dat", "a\nb.dat", "ok.dat"});
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    ASSERT_EQ(first_counts(), (std::vector<float>{100, 200, 300}));
+    ui_script::clear_boxes();
+    ui_script::answer_file(saved);
+    ui_script::answer_box(1);
+  });
+  ui_script::command(cmd::SaveBufferFile);
+  ui_script::step([&] {
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"Unable to write buffer file!\rThe name of the file of "
+                                       "profile 2, " +
+                                       dir +
+                                       "/a b.dat, holds a line end (shown as a blank), which no "
+                                       "line of a buffer file can hold, nor can the names of 1 "
+                                       "other profile: nothing is saved."});
+    EXPECT_EQ(read_text(saved), "kept\n");
+    EXPECT_EQ(ui_script::choosers().size(), 1u) << "no chooser after the one of the opening";
+  });
+  run.run();
+}

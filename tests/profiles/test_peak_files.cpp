@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "operations/search_points.h"
 #include "profiles/tvar_io_files.h"
@@ -74,7 +75,7 @@ TEST(PeakFiles, FreeFormatAsLaidOut) {
         EXPECT_TRUE(boxes_after_start().empty());
         const auto& c = ui_script::choosers().back();
         EXPECT_EQ(c.filter, "Peaks data file (*.*)|*.*|");
-        EXPECT_EQ(c.flags, 41);
+        EXPECT_EQ(c.flags, 9) << "a save, without the chooser's own overwrite question";
         EXPECT_EQ(c.title, "Save Peaks Data File");
         EXPECT_EQ(c.initial, "peak.aps");
         // Read back: the values of the list, in its order.
@@ -214,13 +215,20 @@ TEST(PeakFiles, RefusalsAndCancels) {
        },
        "", false},
       {cmd::SavePeaksFree, [&](ProgramRun& r) { file(r, "no/dir/peak.aps"); },
-       "Unable to write peaks data file!", false},
+       "Unable to write peaks data file!\rThe file <dir>/no/dir/peak.aps cannot be saved: the "
+       "folder <dir>/no/dir does not exist.",
+       false},
       {cmd::SaveBackground, [&](ProgramRun& r) { file(r, "no/dir/b.xy"); },
-       "Unable to write background points data file!", false},
+       "Unable to write background points data file!\rThe file <dir>/no/dir/b.xy cannot be "
+       "saved: the folder <dir>/no/dir does not exist.",
+       false},
   };
   for (const Case& c : cases) {
     run_command(c.command, c.before, [&](ProgramRun& r) {
       auto b = boxes_after_start();
+      for (std::string& t : b)
+        for (std::size_t at; (at = t.find(r.dir().string())) != std::string::npos;)
+          t.replace(at, r.dir().string().size(), "<dir>");
       if (!b.empty() && b.back() == "The file exist,\rDo you want overwrite it?") b.pop_back();
       if (c.box.empty()) {
         EXPECT_TRUE(b.empty()) << c.command << ": " << b[0];
@@ -246,4 +254,47 @@ TEST(PeakFiles, UnknownFormat) {
   EXPECT_EQ(message, "File format unknow!");
   EXPECT_EQ(written, "");
   g::NPeaks = 0;
+}
+
+// A line end in the data file's name shows as a blank on the comment line
+// that names it, so that the name adds no line to the file.
+TEST(PeakFiles, ALineEndInTheDataFilesNameShowsAsABlank) {
+  struct Case {
+    int command;
+    const char* file;
+    const char* fixture;
+    std::size_t line;  // 0-based, the line that names the data file
+    std::string names;
+  };
+  const Case cases[] = {
+      {cmd::SavePeaksFree, "peak.aps", "peaks.aps", 0, "! Data file : /da  ta/sam ple.dat"},
+      {cmd::SavePeaksDicvol, "out.dic04", "sample.dic04", 2, "! DATA FILE: sam ple.dat"},
+      {cmd::SaveBackground, "background.xy", "background.xy", 0,
+       "! Data file : /da  ta/sam ple.dat"},
+  };
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    run_command(
+        c.command,
+        [&](ProgramRun& r) {
+          g::ProfileAdd[1].DirName = "/da\r\nta";
+          g::ProfileAdd[1].FileName = "sam\nple.dat";
+          ui_script::answer_file((r.dir() / c.file).string());
+          ui_script::answer_box(2);  // do not run DICVOL04
+        },
+        [&](ProgramRun& r) {
+          const auto got = lines(read_text(r.dir() / c.file));
+          const auto want = lines(read_text(kFiles + c.fixture));
+          ASSERT_EQ(got.size(), want.size());
+          EXPECT_EQ(got[c.line], c.names);
+          for (std::size_t i = 0; i < got.size(); ++i)
+            if (i != c.line && i != 1) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+        });
+  }
 }

@@ -1,16 +1,18 @@
 // The peak, background-point and buffer files saved through the root
 // window's commands replace the chosen file all or nothing: a link in its
 // place is replaced (its target elsewhere never written), a link that leads
-// nowhere gives a file in the chosen folder after the usual question, a
-// save stopped part-way (a full disk) leaves the old file whole and says so,
-// names of every valid length are saved, and a folder that takes no new file
-// has its files written in place.
+// nowhere gives a file in the chosen folder after the usual question (the
+// one question asked), a save that fails (a full disk, a missing folder)
+// leaves the old file whole and says why, names of every valid length are
+// saved, and a folder that takes no new file has its files written in place.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
@@ -46,18 +48,15 @@ void small_table() {
 
 struct Saver {
   int command;
-  const char* name;        // the file chosen
-  const char* written;     // a text the saved file holds
-  const char* unwritable;  // the box of a failed save
-  const char* question;    // the title of the overwrite question
+  const char* name;      // the file chosen
+  const char* written;   // a text the saved file holds
+  const char* question;  // the title of the overwrite question
 };
 const Saver kSavers[] = {
-    {cmd::SavePeaksFree, "peak.aps", "! peak_position", "Unable to write peaks data file!",
-     "Over Write this file?"},
+    {cmd::SavePeaksFree, "peak.aps", "! peak_position", "Over Write this file?"},
     {cmd::SaveBackground, "background.xy", "! Position      Background_value",
-     "Unable to write background points data file!", "Over Write this file?"},
-    {cmd::SaveBufferFile, "set.buf", "/data/sample.dat", "Unable to write buffer file!",
-     "Over Write BUF file?"},
+     "Over Write this file?"},
+    {cmd::SaveBufferFile, "set.buf", "/data/sample.dat", "Over Write BUF file?"},
 };
 
 // The titles of the boxes after the start sequence.
@@ -105,38 +104,6 @@ TEST(SavedFiles, LinksInTheChosenPlaceAreReplacedNotFollowed) {
   }
 }
 
-TEST(SavedFiles, ASaveStoppedPartWayKeepsTheOldFileAndSaysSo) {
-  for (const Saver& s : kSavers) {
-    SCOPED_TRACE(s.name);
-    ProgramRun run;
-    const std::string old = "the file saved before\n";
-    const fs::path file = run.write(s.name, old);
-    std::optional<hostile_files::FileSizeLimit> full;
-    ui_script::step([&] {
-      small_table();
-      mode_of_save(s.command);
-      ui_script::answer_file(file.string());
-      ui_script::answer_box(1);
-      // As a full disk, which this limit stands for.
-      full.emplace(16);
-      EXPECT_TRUE(full->set());
-    });
-    ui_script::command(s.command);
-    ui_script::step([&] {
-      full.reset();
-      EXPECT_EQ(read_text(file), old);
-      EXPECT_EQ(
-          boxes_after_start(),
-          (std::vector<std::string>{"The file exist,\rDo you want overwrite it?", s.unwritable}));
-      std::vector<std::string> left;
-      for (const auto& e : fs::directory_iterator(run.dir())) left.push_back(e.path().filename());
-      EXPECT_EQ(left, std::vector<std::string>{s.name}) << "nothing new beside it";
-    });
-    run.run();
-    full.reset();
-  }
-}
-
 namespace {
 
 // Every save of the root window's file commands, with what the DICVOL04
@@ -173,6 +140,83 @@ void save_to(const AnySaver& s, const std::string& file) {
 }
 
 }  // namespace
+
+// A save that fails leaves the old file whole and nothing beside it, and its
+// box says, under the command's message, which file and why: a full disk
+// (a file-size limit stands for one, for root too), a folder that does not
+// exist, a folder in the file's place.
+TEST(SavedFiles, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+  struct Failure {
+    const char* what;
+    const char* file;  // below the run directory
+    bool full;         // the disk fills up
+    std::string reason;
+  };
+  const Failure failures[] = {
+      {"a full disk", "saved", true,
+       "The file <dir>/saved could not be written (file too large): the file as it was is "
+       "kept."},
+      {"no such folder", "no/such/saved", false,
+       "The file <dir>/no/such/saved cannot be saved: the folder <dir>/no/such does not exist."},
+      {"a folder in the place", "taken", false,
+       "The file <dir>/taken cannot be saved: it is a folder, not a file."},
+  };
+  for (const AnySaver& s : kEverySaver) {
+    for (const Failure& f : failures) {
+      SCOPED_TRACE(std::string(s.what) + ", " + f.what);
+      ProgramRun run;
+      const std::string old = "the file saved before\n";
+      run.write("saved", old);
+      fs::create_directory(run.dir() / "taken");
+      const fs::path file = run.dir() / f.file;
+      std::optional<hostile_files::FileSizeLimit> full;
+      if (f.full)
+        ui_script::step([&] {
+          full.emplace(16);
+          EXPECT_TRUE(full->set());
+        });
+      save_to(s, file.string());
+      ui_script::step([&] {
+        full.reset();
+        std::vector<std::string> want;
+        if (fs::exists(file)) want.push_back("The file exist,\rDo you want overwrite it?");
+        std::string reason = f.reason;
+        for (std::size_t at; (at = reason.find("<dir>")) != std::string::npos;)
+          reason.replace(at, 5, run.dir().string());
+        want.push_back(std::string(s.unwritable) + "\r" + reason);
+        EXPECT_EQ(boxes_after_start(), want);
+        EXPECT_EQ(read_text(run.dir() / "saved"), old);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(run.dir())) left.push_back(e.path().filename());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"saved", "taken"})) << "nothing new beside it";
+      });
+      run.run();
+      full.reset();
+    }
+  }
+}
+
+// Replacing a file is asked once, by the program: the chooser asks nothing
+// of its own (the flag of its question is off).
+TEST(SavedFiles, ReplacingAFileIsAskedOnce) {
+  for (const AnySaver& s : kEverySaver) {
+    SCOPED_TRACE(s.what);
+    ProgramRun run;
+    const std::string file = run.write("saved", "the file saved before\n");
+    save_to(s, file);
+    ui_script::step([&] {
+      ASSERT_FALSE(ui_script::choosers().empty());
+      const ui_script::ChooserRecord& c = ui_script::choosers().back();
+      EXPECT_EQ(c.result, file);
+      EXPECT_EQ(c.flags & 1, 1) << "a save chooser";
+      EXPECT_FALSE(c.asked_to_replace) << "flags " << c.flags;
+      EXPECT_EQ(count_box("The file exist,\rDo you want overwrite it?"), 1);
+      EXPECT_NE(read_text(file).find(s.written), std::string::npos);
+    });
+    run.run();
+  }
+}
 
 TEST(SavedFiles, TheLongestNamesAreSaved) {
   for (const AnySaver& s : kEverySaver) {
