@@ -10,6 +10,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -366,6 +367,107 @@ TEST_F(Export, ThePostScriptKindAndTheNamesExtensionAgree) {
     EXPECT_TRUE(ui_script::boxes().empty());
   }
   EXPECT_EQ(files().size(), std::size(cases)) << "one file each, no other";
+}
+
+// Each way and from every kind to every kind, in the PostScript driver's
+// options and the bitmap driver's: choosing a kind gives the name that
+// kind's extension in place of another kind's, and typing a name with a
+// kind's extension chooses that kind.
+TEST_F(Export, EveryChangeOfTheKindOrTheNameKeepsTheOtherInStep) {
+  struct Driver {
+    int choice, dialog, field;
+    std::array<const char*, 3> exts;
+  };
+  const Driver drivers[] = {
+      {fmt::PostScript,
+       dlg::postscript_options::Id,
+       dlg::postscript_options::Kind,
+       {"ps", "eps", "pdf"}},
+      {fmt::Bitmap, dlg::bitmap_options::Id, dlg::bitmap_options::Format, {"pcx", "bmp", "png"}}};
+  for (const Driver& d : drivers) {
+    std::vector<std::string> wrong;
+    export_as(d.choice, dlg::driver_options::Cancel, nullptr, [&] {
+      auto shown = [&] {
+        std::string name;
+        int kind = 0;
+        ui::wdialoggetstring(dlg::driver_options::FileName, name);
+        ui::wdialoggetmenu1(d.field, kind);
+        return name + " as " + std::to_string(kind);
+      };
+      for (int from = 1; from <= 3; ++from)
+        for (int to = 1; to <= 3; ++to) {
+          const std::string ext_from = d.exts[from - 1], ext_to = d.exts[to - 1];
+          // The kind chosen after a name of another kind's extension.
+          ui_script::now::type_text(d.dialog, dlg::driver_options::FileName, "x." + ext_from);
+          ui_script::now::choose_item(d.dialog, d.field, to);
+          const std::string want = "x." + ext_to + " as " + std::to_string(to);
+          if (shown() != want)
+            wrong.push_back("choose " + ext_to + " for x." + ext_from + ": " + shown());
+          // A name typed after the kind of another extension was chosen.
+          ui_script::now::choose_item(d.dialog, d.field, from);
+          ui_script::now::type_text(d.dialog, dlg::driver_options::FileName, "y." + ext_to);
+          if (shown() != "y." + ext_to + " as " + std::to_string(to))
+            wrong.push_back("type y." + ext_to + " as " + ext_from + ": " + shown());
+        }
+    });
+    EXPECT_EQ(wrong, std::vector<std::string>{}) << d.exts[0];
+  }
+  EXPECT_TRUE(files().empty());
+}
+
+// The orientation of the sheet is offered only where the page is a sheet
+// of paper, and there it turns the page: each kind of the PostScript
+// driver writes another page for Portrait than for Landscape, PostScript
+// and PDF an upright A4 sheet. The drivers whose page is of its own size
+// (SVG and bitmaps of their width and height, DXF, CGM) offer none.
+TEST_F(Export, TheOrientationIsOfferedOnlyWhereItTurnsThePage) {
+  namespace ps = dlg::postscript_options;
+  namespace sheet = dlg::page_orientation;
+  struct Case {
+    int choice, kind;
+    const char* ext;
+    bool offered;
+    int portrait_w, portrait_h;  // the page chosen upright
+  };
+  const Case cases[] = {{fmt::PostScript, 1, "ps", true, 595, 842},
+                        {fmt::PostScript, 2, "eps", true, 480, 320},
+                        {fmt::PostScript, 3, "pdf", true, 595, 842},
+                        {fmt::Svg, 0, "svg", false, 0, 0},
+                        {fmt::Bitmap, 0, "png", false, 0, 0},
+                        {fmt::Dxf, 0, "dxf", false, 0, 0},
+                        {fmt::Cgm, 0, "cgm", false, 0, 0}};
+  auto bytes = [this](const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ext);
+    std::string written[2];
+    bool offered = false;
+    for (int upright : {1, 0}) {
+      const std::string name = std::string(upright ? "portrait." : "landscape.") + c.ext;
+      int state = -2;
+      export_as(c.choice, 1, name.c_str(), [&] {
+        if (c.kind) ui_script::now::choose_item(ps::Id, ps::Kind, c.kind);
+        state = ui::dialog_field_state(sheet::Portrait);
+        if (state >= 0)
+          ui_script::now::click_check(ui::dialog_current(),
+                                      upright ? sheet::Portrait : sheet::Landscape, true);
+      });
+      offered = state >= 0;
+      EXPECT_EQ(offered, c.offered);
+      written[upright] = bytes(name);
+      ASSERT_FALSE(written[upright].empty()) << name;
+      if (c.offered && upright) {
+        EXPECT_EQ(ui::hardcopy_last_page().width, c.portrait_w);
+        EXPECT_EQ(ui::hardcopy_last_page().height, c.portrait_h);
+      }
+    }
+    if (offered) EXPECT_NE(written[0], written[1]) << "the choice offered changes the page";
+  }
+  EXPECT_TRUE(ui_script::boxes().empty());
 }
 
 // The dialog opens agreeing with its preset name: an export's name gets the
