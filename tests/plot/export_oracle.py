@@ -1,6 +1,6 @@
 """Reads the exported files of a plot with independent readers.
 
-Usage: export_oracle.py FOLDER [libreoffice]. FOLDER holds manifest.json (written by
+Usage: export_oracle.py FOLDER [libreoffice | clip]. FOLDER holds manifest.json (written by
 test_plot_export), the screen bitmap and the exported files. PostScript, EPS
 and PDF are rendered by ghostscript, SVG by rsvg-convert, PNG, BMP and PCX
 read by Pillow; each is compared with the screen bitmap at the frame's
@@ -17,8 +17,10 @@ element. With "libreoffice" only the DXF and CGM files are checked, by
 LibreOffice's headless import to PDF rendered by ghostscript: the whole
 page, its colours, lines and texts where the screen has them, each text's
 length and what pdftotext reads of it, and, where the manifest asks, every
-filled polygon and mark. Exit 0 when all agree, 1 with the reasons
-otherwise, 77 when a reader is missing.
+filled polygon and mark. With "clip" only the DXF and CGM files are
+checked, for the curves and marks of a zoomed page: nothing of them read
+outside the clip rectangle of the plot. Exit 0 when all agree, 1 with the
+reasons otherwise, 77 when a reader is missing.
 """
 
 import json
@@ -1217,6 +1219,100 @@ def check_libreoffice(entry, pdf):
           f"{y1 - y0 + 1} px, curve found at {tried - missing} of {tried} points, "
           f"{lines - gaps} of {lines} frame and tick pieces, {placed} upright texts in place")
 
+
+def clipped_colours(entry):
+    """The clip rectangles of the curves and marks of each colour the page
+    clips, y upwards as the files have them (left, bottom, right, top)."""
+    H = entry["page"][1]
+    out = {}
+    for pr in entry["prims"]:
+        if pr["type"] in ("polyline", "marker") and pr.get("clip"):
+            x0, y0, x1, y1 = pr["clip"]
+            out.setdefault(tuple(pr["colour"]), []).append((x0, H - y1, x1, H - y0))
+    return out
+
+
+def check_clipped(name, clips, lines, marks):
+    """Nothing of a clipped colour lies outside its clip rectangle as the
+    reader reads the file: no point of a line (within the half unit of the
+    files' whole units), no middle of a mark; and the lines are cut at each
+    of the four sides of a rectangle, so that the page runs past them all."""
+    tol = 0.51
+
+    def inside(colour, q):
+        return any(x0 - tol <= q[0] <= x1 + tol and y0 - tol <= q[1] <= y1 + tol
+                   for x0, y0, x1, y1 in clips[colour])
+
+    outside, cut = [], set()
+    for colour, pts in lines:
+        if colour not in clips:
+            continue
+        for q in pts:
+            if not inside(colour, q):
+                outside.append(f"a line in {colour} at ({q[0]:.0f}, {q[1]:.0f})")
+            for x0, y0, x1, y1 in clips[colour]:
+                for side, d in (("left", q[0] - x0), ("bottom", q[1] - y0), ("right", x1 - q[0]),
+                                ("top", y1 - q[1])):
+                    if abs(d) <= 1:
+                        cut.add(side)
+    for colour, q in marks:
+        if colour in clips and not inside(colour, q):
+            outside.append(f"a mark in {colour} at ({q[0]:.0f}, {q[1]:.0f})")
+    if outside:
+        fail(f"{name}: {len(outside)} things outside the clip: {outside[:4]}")
+    missing = {"left", "bottom", "right", "top"} - cut
+    if missing:
+        fail(f"{name}: no line cut at the {sorted(missing)} side of the clip")
+    print(f"{name}: {sum(len(p) for c, p in lines if c in clips)} points of lines and "
+          f"{sum(1 for c, _ in marks if c in clips)} marks of {len(clips)} clipped colours, all "
+          f"inside, cut at {sorted(cut)}")
+
+
+def dxf_clipped(path, entry):
+    """A DXF's lines (its light polylines) and marks (the inserts of the
+    marks' blocks) by ezdxf, in their true colours."""
+    doc = ezdxf.readfile(path)
+    colour = lambda e: (e.dxf.true_color >> 16 & 255, e.dxf.true_color >> 8 & 255,
+                        e.dxf.true_color & 255)
+    block_colour = {b.name: colour(next(iter(b))) for b in doc.blocks
+                    if not b.name.startswith("*") and len(b)}
+    lines = [(colour(e), list(e.get_points("xy"))) for e in doc.modelspace().query("LWPOLYLINE")]
+    marks = [(block_colour.get(e.dxf.name), (e.dxf.insert[0], e.dxf.insert[1]))
+             for e in doc.modelspace().query("INSERT")]
+    check_clipped(entry["file"], clipped_colours(entry), lines, marks)
+
+
+def cgm_clipped(path, entry):
+    """A CGM's lines (polylines) and marks (each polygon of a polygon set,
+    each pair of strokes of a disjoint polyline) by cgm_reader, in the
+    colours set for them (the file in direct colour)."""
+    elems = cgm_reader.read(open(path, "rb").read(), entry.get("encoding") == "clear text")
+    line, fill, lines, marks = None, None, [], []
+    for _, _, kind, v in elems:
+        if kind == "LINECOLR":
+            line = tuple(v[0])
+        elif kind == "FILLCOLR":
+            fill = tuple(v[0])
+        elif kind == "LINE":
+            lines.append((line, list(v)))
+        elif kind == "POLYGONSET":
+            for poly in sub_polygons(v):
+                xs, ys = [q[0] for q in poly], [q[1] for q in poly]
+                marks.append((fill, ((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2)))
+        elif kind == "DISJTLINE":
+            for k in range(0, len(v) - 3, 4):
+                marks.append((line, ((v[k][0] + v[k + 1][0]) / 2, (v[k][1] + v[k + 1][1]) / 2)))
+    check_clipped(entry["file"], clipped_colours(entry), lines, marks)
+
+
+if len(sys.argv) > 2 and sys.argv[2] == "clip":
+    for entry in man["files"]:
+        path = os.path.join(folder, entry["file"])
+        if entry["format"] == "dxf":
+            dxf_clipped(path, entry)
+        elif entry["format"] == "cgm":
+            cgm_clipped(path, entry)
+    sys.exit(1 if failures else 0)
 
 if len(sys.argv) > 2 and sys.argv[2] == "libreoffice":
     if shutil.which("soffice") is None:

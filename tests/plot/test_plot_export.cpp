@@ -1087,6 +1087,73 @@ TEST_F(ExportMarks, EverySymbolOfThePlotRendersAsCairoDrawsIt) {
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log.str();
 }
 
+// A multi plot zoomed into the middle of five profiles with lines and
+// marks, each in a colour of its own: one runs out of the plot past its
+// left side only, one past the right, one past the top, one past the
+// bottom, and the fifth (in plus marks, strokes rather than areas) past
+// all four. No key, whose samples of the colours stand outside the plot.
+class ExportZoomed : public ExportOracle {
+ protected:
+  void SetUp() override {
+    ExportOracle::SetUp();
+    if (IsSkipped()) return;
+    struct Profile {
+      float x0, x1;
+      float (*y)(float);
+    };
+    const Profile profiles[] = {
+        {0.f, 50.f, [](float x) { return 500.f + 200.f * std::sin(x); }},
+        {50.f, 100.f, [](float x) { return 500.f + 200.f * std::sin(x); }},
+        {30.f, 70.f,
+         [](float x) { return 500.f + 800.f * std::exp(-0.02f * (x - 50) * (x - 50)); }},
+        {30.f, 70.f,
+         [](float x) { return 500.f - 800.f * std::exp(-0.02f * (x - 50) * (x - 50)); }},
+        {0.f, 100.f, [](float x) { return 500.f + 900.f * std::sin(x / 3); }},
+    };
+    const int colours[] = {ui::wrgb(200, 30, 30), ui::wrgb(30, 150, 30), ui::wrgb(30, 30, 200),
+                           ui::wrgb(160, 30, 160), ui::wrgb(30, 150, 150)};
+    for (int k = 1; k <= 5; ++k) {
+      const Profile& p = profiles[k - 1];
+      const int n = static_cast<int>((p.x1 - p.x0) / 0.1f) + 1;
+      put_data_profile(k, n, p.x0, 0.1f);
+      g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+      for (std::size_t i = 0; i < b.y.size(); ++i) b.y[i] = p.y(b.x[i]);
+      set_limits(b);
+      g::PlotStyle& st = g::Prefs.ProfStyle[static_cast<std::size_t>(k - 1)];
+      st.LineColour = st.MarkerColour = colours[k - 1];
+      st.LineType = 0;
+      st.MarkerType = k == 5 ? 6 : 2;
+      st.MarkerSize = 6;
+    }
+    g::nperfiles = 5;
+    g::Prefs.LegendPos = 1;
+    tvar_initialize::set_mode_multi();
+    tvar_graphics::plot_remake();
+    g::ViewXmin = 20.f;
+    g::ViewXmax = 80.f;
+    g::ViewYmin = 0.f;
+    g::ViewYmax = 1000.f;
+    tvar_graphics::plot_redraw();
+    ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  }
+};
+
+// Read by ezdxf and by the CGM reader in both encodings, the DXF and the
+// CGMs of the zoomed plot hold no point of a line and no mark outside the
+// plot, which the screen clips them to, and the lines are cut at all four
+// sides of it.
+TEST_F(ExportZoomed, DxfAndCgmHoldNothingOutsideTheClip) {
+  const std::vector<Out> outs = {
+      {fmt::Dxf, "zoomed.dxf", {}},
+      {fmt::Cgm, "zoomed.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct},
+      {fmt::Cgm, "zoomed_text.cgm", [] { cgm_options(2, 2); }, clear_direct}};
+  std::string log;
+  const int rc = run_oracle(outs, "clip", log);
+  if (rc == 77) GTEST_SKIP() << log;
+  EXPECT_EQ(rc, 0) << log;
+  std::cout << log;
+}
+
 // A surface turned on its axis, as a DXF and a CGM: every facet is filled,
 // so that those in front hide those behind, and the readers draw each
 // facet that shows on the screen in its colour where the screen has it.
