@@ -39,7 +39,7 @@ try:
     import numpy as np
     from PIL import Image
     import ezdxf
-    from ezdxf.colors import aci2rgb
+    from ezdxf.colors import DXF_DEFAULT_COLORS, aci2rgb
     from ezdxf.tools.text import plain_text
 except ImportError as e:  # pragma: no cover
     print("missing reader:", e)
@@ -573,6 +573,85 @@ def dxf_tags(path):
     return [(int(lines[i]), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
 
 
+def raw_texts(tags):
+    """The values of the TEXT and MTEXT entities of the ENTITIES section as
+    the file holds them (an MTEXT's pieces of group 3, then its group 1),
+    in the order of the file."""
+    out, section, text, in_text = [], None, None, False
+    for i, (code, value) in enumerate(tags):
+        if code == 0:
+            if in_text:
+                out.append(text)
+            in_text, text = section == "ENTITIES" and value in ("TEXT", "MTEXT"), ""
+            if value == "SECTION" and i + 1 < len(tags) and tags[i + 1][0] == 2:
+                section = tags[i + 1][1]
+            elif value == "ENDSEC":
+                section = None
+        elif in_text and code in (1, 3):
+            text += value
+    return out
+
+
+def dxf_value(shown):
+    """A text as a TEXT's value must stand for both readers to show it as it
+    is: LibreOffice and ezdxf take "%%" for the start of a code, so a word
+    joiner (U+2060, of no width) stands between two percent signs; LibreOffice
+    decodes a backslash before a U (\\U+xxxx), so a word joiner follows such
+    a backslash; ezdxf takes a caret and what follows for a control
+    character and drops a caret at the end, so U+009E (which ezdxf reads
+    with the caret as a caret and LibreOffice shows as nothing) follows each
+    caret, and a word joiner follows that at the end."""
+    out = []
+    for i, c in enumerate(shown):
+        nxt = shown[i + 1] if i + 1 < len(shown) else ""
+        out.append(c)
+        if (c == "%" and nxt == "%") or (c == "\\" and nxt == "U"):
+            out.append(INVISIBLE)
+        if c == "^":
+            out.append("\x9e" + ("" if nxt else INVISIBLE))
+    return "".join(out)
+
+
+def palette_index(colour):
+    """The index of the colour of ezdxf's palette (DXF_DEFAULT_COLORS, 1 to
+    255) nearest a colour in CIELAB, the lowest of those as near; index 7,
+    the foreground, taken as black, which it is on the white paper the
+    drawing is made for."""
+    def rgb(i):
+        v = 0 if i == 7 else DXF_DEFAULT_COLORS[i]
+        return (v >> 16 & 255, v >> 8 & 255, v & 255)
+    return min(range(1, 256), key=lambda i: (delta_e(rgb(i), colour), i))
+
+
+def check_dxf_palette(name, doc):
+    """On a page of the palette's own colours every entity (and every entity
+    of a mark's block) has one of them as its true colour and exactly its
+    index as its colour index."""
+    exact = {(0, 0, 0)} | {(v >> 16 & 255, v >> 8 & 255, v & 255)
+                           for v in DXF_DEFAULT_COLORS[1:]}
+    entities = [e for e in doc.modelspace() if e.dxftype() != "INSERT"]
+    for b in doc.blocks:
+        if not b.name.startswith("*"):
+            entities += list(b)
+    bad, seen = [], {}
+    for e in entities:
+        t = e.dxf.true_color
+        c = (t >> 16 & 255, t >> 8 & 255, t & 255)
+        if c not in exact:
+            fail(f"{name}: a {e.dxftype()} in {c}, no colour of the palette")
+            return
+        if c not in seen:
+            seen[c] = palette_index(c)
+        if e.dxf.color != seen[c]:
+            bad.append(f"{e.dxftype()} in {c}: index {e.dxf.color}, the palette's {seen[c]}")
+    if bad:
+        fail(f"{name}: {len(bad)} of {len(entities)} entities with another index than their "
+             f"colour's: {sorted(set(bad))[:4]}")
+    else:
+        print(f"{name}: the {len(entities)} entities in {len(seen)} colours of the palette have "
+              f"their indices {sorted(seen.values())}")
+
+
 def index_colour_fits(aci, colour):
     """An index colour stands for a true colour when its colour in ezdxf's
     palette lies within 20 CIELAB units of it, or, for a colour the palette
@@ -672,6 +751,18 @@ def check_dxf(path, entry):
              f"{(got + [None])[diff]!r:.80} for {(want + [None])[diff]!r:.80}")
     if man["stamp_text"] not in got:
         fail(f"{name}: no stamp text")
+    # The same texts as they stand in the file, each exactly what both
+    # readers need to show it.
+    raw, want_raw = raw_texts(tags), [dxf_value(t) for t in want]
+    if raw != want_raw:
+        diff = next((k for k, (a, b) in enumerate(zip(raw, want_raw)) if a != b),
+                    min(len(raw), len(want_raw)))
+        fail(f"{name}: the file holds {len(raw)} texts, the page has {len(want_raw)}; text "
+             f"{diff} stands as {(raw + [None])[diff]!r:.80} for {(want_raw + [None])[diff]!r:.80}")
+    left = [t for t in raw if "%%" in t]
+    if left:
+        fail(f"{name}: {len(left)} texts hold a %% that the readers take for a code: "
+             f"{left[0]!r:.60}")
     H = entry["page"][1]
     want_curve = [(x, H - y) for x, y in entry["curve"]]
     # Positions are whole units of the page (from the walk's hundredths); a
@@ -693,6 +784,8 @@ def check_dxf(path, entry):
         fail(f"{name}: line widths {sorted(set(got_widths))}, the page has {sorted(set(widths))}")
     check_dxf_marks(name, entry, doc)
     check_dxf_colours(name, entry, doc)
+    if entry.get("palette_exact"):
+        check_dxf_palette(name, doc)
     if not entry.get("ezdxf_draw", True):
         return
     png = os.path.join(folder, name + "_ezdxf.png")

@@ -797,6 +797,7 @@ class ExportOracle : public Export {
       if (*o.cgm) js << ", " << o.cgm;
       if (no_ezdxf_draw_) js << ", \"ezdxf_draw\": false";
       if (check_marks_) js << ", \"check_marks\": true";
+      if (palette_exact_) js << ", \"palette_exact\": true";
       if (ext == "dxf" || ext == "cgm")
         js << ", \"prims\": " << prims_json(ui::hardcopy_last_page());
       js << "}";
@@ -843,8 +844,9 @@ class ExportOracle : public Export {
     }
   }
   bool no_ezdxf_draw_ = false;
-  bool no_curve_ = false;     // a page without curves (a surface)
-  bool check_marks_ = false;  // the readers' renders are checked mark by mark
+  bool no_curve_ = false;       // a page without curves (a surface)
+  bool check_marks_ = false;    // the readers' renders are checked mark by mark
+  bool palette_exact_ = false;  // a page of the DXF palette's colours: their exact indices
 
  private:
   // Every primitive of the page: its type and role (by name), colour,
@@ -1085,6 +1087,50 @@ TEST_F(ExportMarks, EverySymbolOfThePlotRendersAsCairoDrawsIt) {
   log << in.rdbuf();
   if (WIFEXITED(rc) && WEXITSTATUS(rc) == 77) GTEST_SKIP() << log.str();
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log.str();
+}
+
+// A multi plot in the colours of the DXF palette only: white behind it,
+// black, the primaries and their mixtures, and the greys of indices 8 and
+// 9, in its curves and marks, frame, texts and key. Read by ezdxf, each
+// entity's index is that of its colour in ezdxf's own palette (white 255,
+// not the foreground 7), besides the checks of every DXF.
+class ExportPalette : public ExportOracle {
+ protected:
+  void SetUp() override {
+    ExportOracle::SetUp();
+    if (IsSkipped()) return;
+    const int curves[] = {ui::wrgb(255, 0, 0),   ui::wrgb(255, 255, 0),   ui::wrgb(0, 255, 0),
+                          ui::wrgb(0, 255, 255), ui::wrgb(0, 0, 255),     ui::wrgb(255, 0, 255),
+                          ui::wrgb(0, 0, 0),     ui::wrgb(128, 128, 128), ui::wrgb(255, 255, 255)};
+    for (int k = 1; k <= 9; ++k) {
+      put_data_profile(k, 200, 10.f, 0.5f, 0.f, "colour" + std::to_string(k) + ".dat");
+      g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+      for (float& y : b.y) y += 300.f * static_cast<float>(k);
+      set_limits(b);
+      g::PlotStyle& st = g::Prefs.ProfStyle[static_cast<std::size_t>(k - 1)];
+      st.LineColour = st.MarkerColour = curves[k - 1];
+      st.MarkerType = 2;
+    }
+    g::nperfiles = 9;
+    g::Prefs.G2dBackColour = ui::wrgb(255, 255, 255);
+    g::Prefs.G2dForeColour = ui::wrgb(192, 192, 192);
+    g::Prefs.TitleColour = ui::wrgb(255, 0, 0);
+    g::Prefs.XLabelColour = g::Prefs.YLabelColour = ui::wrgb(0, 0, 255);
+    g::Prefs.XScaleColour = g::Prefs.YScaleColour = ui::wrgb(0, 0, 0);
+    tvar_initialize::set_mode_multi();
+    tvar_graphics::plot_remake();
+    ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+    palette_exact_ = true;
+    no_ezdxf_draw_ = true;
+  }
+};
+
+TEST_F(ExportPalette, EachDxfEntityHasItsColoursIndexInThePalette) {
+  std::string log;
+  const int rc = run_oracle({{fmt::Dxf, "palette.dxf", {}}}, "", log);
+  if (rc == 77) GTEST_SKIP() << log;
+  EXPECT_EQ(rc, 0) << log;
+  std::cout << log;
 }
 
 // A multi plot zoomed into the middle of five profiles with lines and
