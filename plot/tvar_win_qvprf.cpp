@@ -90,8 +90,12 @@ bool read_scratch(const std::string& name, std::string& message) {
   return ierr == 0;
 }
 
-std::string counter(int i, int n) {
-  return "(" + fortran_io::edit_i(i, 2) + " / " + std::to_string(n) + " )";
+// The counter of the file at the arrows, "( I / N )": I and N two characters
+// wide, right-justified, so that a one-digit number keeps its leading blank;
+// right after a search the first file's I is a bare "1".
+std::string counter(int i, int n, bool after_search) {
+  const std::string shown = after_search ? "1" : fortran_io::edit_i(i, 2);
+  return "( " + shown + " / " + fortran_io::edit_i(n, 2) + " )";
 }
 
 // Whether the file at the arrows read when it was shown: only then does the
@@ -101,7 +105,8 @@ bool& shown_read() {
   return read;
 }
 
-void show_file() {
+// Shows the file at the arrows; `after_search` right after a search.
+void show_file(bool after_search = false) {
   std::string message;
   const std::string& name = search().files[static_cast<std::size_t>(search().index - 1)];
   shown_read() = read_scratch(name, message);
@@ -114,7 +119,7 @@ void show_file() {
                                          : string_utilities::rtrim(search().directory) +
                                                g::PathSep + string_utilities::rtrim(name);
   ui::windowoutstatusbar(1, shown);
-  ui::windowoutstatusbar(2, counter(search().index, search().count));
+  ui::windowoutstatusbar(2, counter(search().index, search().count, after_search));
   ui::wmenusetstate(cmd::QuickViewToMain, ui::ItemEnabled, shown_read() ? 1 : 0);
   if (!shown_read()) {
     band.dragging = false;
@@ -193,7 +198,7 @@ void choose_directory() {
   }
   search().index = 1;
   set_file_buttons(false, search().count > 1, true);
-  show_file();
+  show_file(true);
   ui::wmessageenable(ui::MouseMove, 1);
   ui::wmessageenable(ui::MouseButDown, 1);
   ui::wmessageenable(ui::MouseButUp, 0);

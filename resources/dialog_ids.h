@@ -1207,22 +1207,29 @@ inline constexpr int Cancel = 2;
 }  // namespace print_options
 
 // The fields every option dialog of a hardcopy driver (32012 to 32026) starts
-// with: the output file and the orientation. Each driver's namespace below
-// holds them too.
+// with: the output file. Each driver's namespace below holds them too.
 namespace driver_options {
 inline constexpr int FileNameLabel = 1001;
 inline constexpr int FileName = 1002;
 inline constexpr int Browse = 1003;
-inline constexpr int OrientationGroup = 1004;
-inline constexpr int Portrait = 1005;  // the first of the group
-inline constexpr int Landscape = 1006;
 inline constexpr int Ok = 1;
 inline constexpr int Cancel = 2;
 }  // namespace driver_options
 
+// The orientation of the sheet, after the output file in the options of the
+// drivers that put the picture on a page of paper (PostScript, the plotters
+// and printers); the drivers of a page of their own size (SVG, bitmaps, DXF,
+// CGM) have none.
+namespace page_orientation {
+inline constexpr int OrientationGroup = 1004;
+inline constexpr int Portrait = 1005;  // the first of the group
+inline constexpr int Landscape = 1006;
+}  // namespace page_orientation
+
 // 32012 "HP-GL Options".
 namespace hpgl_options {
 using namespace driver_options;
+using namespace page_orientation;
 inline constexpr int Id = 32012;
 inline constexpr int PensLabel = 1007;
 inline constexpr int Pens = 1008;
@@ -1231,6 +1238,7 @@ inline constexpr int Pens = 1008;
 // 32013 "HP-GL/2 Options".
 namespace hpgl2_options {
 using namespace driver_options;
+using namespace page_orientation;
 inline constexpr int Id = 32013;
 inline constexpr int PensLabel = 1007;
 inline constexpr int Pens = 1008;
@@ -1239,6 +1247,7 @@ inline constexpr int Pens = 1008;
 // 32014 "PostScript Options".
 namespace postscript_options {
 using namespace driver_options;
+using namespace page_orientation;
 inline constexpr int Id = 32014;
 inline constexpr int KindLabel = 1007;
 inline constexpr int Kind = 1008;  // PostScript, Encapsulated PostScript or PDF
@@ -1288,6 +1297,7 @@ inline constexpr int Colours = 1010;
 // 32019 "Windows Metafile Options".
 namespace metafile_options {
 using namespace driver_options;
+using namespace page_orientation;
 inline constexpr int Id = 32019;
 inline constexpr int Enhanced = 1007;  // "Enhanced metafile (EMF)"
 }  // namespace metafile_options
@@ -1295,6 +1305,7 @@ inline constexpr int Enhanced = 1007;  // "Enhanced metafile (EMF)"
 // 32020 "HP PCL Printer Options".
 namespace pcl_printer_options {
 using namespace driver_options;
+using namespace page_orientation;
 inline constexpr int Id = 32020;
 inline constexpr int ResolutionLabel = 1007;
 inline constexpr int Resolution = 1008;
@@ -1304,6 +1315,7 @@ inline constexpr int Colour = 1009;
 // 32021 "HP PCL Image Dump Options".
 namespace pcl_dump_options {
 using namespace driver_options;
+using namespace page_orientation;
 inline constexpr int Id = 32021;
 inline constexpr int ResolutionLabel = 1007;
 inline constexpr int Resolution = 1008;
@@ -1312,6 +1324,7 @@ inline constexpr int Resolution = 1008;
 // 32022 "Epson 9-pin Printer Options".
 namespace epson9_options {
 using namespace driver_options;
+using namespace page_orientation;
 inline constexpr int Id = 32022;
 inline constexpr int ResolutionLabel = 1007;
 inline constexpr int Resolution = 1008;
@@ -1321,6 +1334,7 @@ inline constexpr int Colour = 1009;
 // 32023 "Epson 24-pin Printer Options".
 namespace epson24_options {
 using namespace driver_options;
+using namespace page_orientation;
 inline constexpr int Id = 32023;
 inline constexpr int ResolutionLabel = 1007;
 inline constexpr int Resolution = 1008;
@@ -1330,6 +1344,7 @@ inline constexpr int Colour = 1009;
 // 32024 "Epson 9-pin Image Dump Options".
 namespace epson9_dump_options {
 using namespace driver_options;
+using namespace page_orientation;
 inline constexpr int Id = 32024;
 inline constexpr int ResolutionLabel = 1007;
 inline constexpr int Resolution = 1008;
@@ -1338,6 +1353,7 @@ inline constexpr int Resolution = 1008;
 // 32025 "Epson 24-pin Image Dump Options".
 namespace epson24_dump_options {
 using namespace driver_options;
+using namespace page_orientation;
 inline constexpr int Id = 32025;
 inline constexpr int ResolutionLabel = 1007;
 inline constexpr int Resolution = 1008;
@@ -1346,6 +1362,7 @@ inline constexpr int Resolution = 1008;
 // 32026 "Text File Hardcopy Options".
 namespace text_hardcopy_options {
 using namespace driver_options;
+using namespace page_orientation;
 inline constexpr int Id = 32026;
 inline constexpr int ColumnsLabel = 1007;
 inline constexpr int Columns = 1008;

@@ -192,19 +192,33 @@ void printing(V& out) {
 }
 
 // Option dialogs of the hardcopy drivers: the output file, the orientation
-// and the driver's own settings, which `extras` writes from y = 60 on.
+// of the sheet and the driver's own settings, which `extras` writes from
+// y = 60 on. A driver whose page is of its own size (`sheet` false) has no
+// orientation to choose: its settings move up into the room.
 template <typename Extras>
-void driver(V& out, int id, const char* title, int extra_height, Extras extras) {
-  DialogMaker d(out, id, title, 240, 96 + extra_height);
+void driver(V& out, int id, const char* title, int extra_height, Extras extras, bool sheet = true) {
+  const int room = sheet ? 0 : 28;
+  DialogMaker d(out, id, title, 240, 96 + extra_height - room);
   namespace ids = dlg::driver_options;
+  namespace page = dlg::page_orientation;
   d.label(ids::FileNameLabel, "File name:", 6, 10, 40).shortcut('N');
   d.string(ids::FileName, "", 50, 8, 130).max(250);
   d.button(ids::Browse, "Browse...", 184, 7, 50).shortcut('B');
-  d.group(ids::OrientationGroup, "Orientation", 6, 24, 228, 28);
-  d.radio(ids::Portrait, "Portrait", 12, 36, 80).shortcut('P');
-  d.radio(ids::Landscape, "Landscape", 120, 36, 80).checked().shortcut('L');
+  if (sheet) {
+    d.group(page::OrientationGroup, "Orientation", 6, 24, 228, 28);
+    d.radio(page::Portrait, "Portrait", 12, 36, 80).shortcut('P');
+    d.radio(page::Landscape, "Landscape", 120, 36, 80).checked().shortcut('L');
+  }
+  const std::size_t before = d.def().fields.size();
   extras(d);
-  ok_cancel(d, 76 + extra_height, 234);
+  for (std::size_t i = before; i < d.def().fields.size(); ++i) d.def().fields[i].y -= room;
+  ok_cancel(d, 76 + extra_height - room, 234);
+}
+
+// The options of a driver whose page is of its own size.
+template <typename Extras>
+void own_page_driver(V& out, int id, const char* title, int extra_height, Extras extras) {
+  driver(out, id, title, extra_height, extras, false);
 }
 
 void no_extras(DialogMaker&) {}
@@ -228,13 +242,13 @@ void hardcopy_drivers(V& out) {
         .items({"PostScript (PS)", "Encapsulated PostScript (EPS)", "PDF"});
     d.check(ids::Colour, "Colour", 176, 62, 58).checked().shortcut('C');
   });
-  driver(out, dlg::svg_options::Id, "SVG Options", 16, [](DialogMaker& d) {
+  own_page_driver(out, dlg::svg_options::Id, "SVG Options", 16, [](DialogMaker& d) {
     d.label(dlg::svg_options::WidthLabel, "Width:", 6, 62, 30);
     d.integer(dlg::svg_options::Width, "800", 40, 60, 40).range(16, 10000);
     d.label(dlg::svg_options::HeightLabel, "Height:", 120, 62, 30);
     d.integer(dlg::svg_options::Height, "600", 154, 60, 40).range(16, 10000);
   });
-  driver(out, dlg::bitmap_options::Id, "Bitmap Options", 32, [](DialogMaker& d) {
+  own_page_driver(out, dlg::bitmap_options::Id, "Bitmap Options", 32, [](DialogMaker& d) {
     d.label(dlg::bitmap_options::FormatLabel, "Format:", 6, 62, 30).shortcut('F');
     d.combo(dlg::bitmap_options::Format, 40, 60, 60, 60).items({"PCX", "BMP", "PNG"}, 2);
     d.label(dlg::bitmap_options::ColoursLabel, "Colours:", 120, 62, 34);
@@ -245,8 +259,8 @@ void hardcopy_drivers(V& out) {
     d.label(dlg::bitmap_options::HeightLabel, "Height:", 120, 78, 30);
     d.integer(dlg::bitmap_options::Height, "600", 158, 76, 40).range(16, 10000);
   });
-  driver(out, dlg::dxf_options::Id, "DXF Options", 0, no_extras);
-  driver(out, dlg::cgm_options::Id, "CGM Options", 16, [](DialogMaker& d) {
+  own_page_driver(out, dlg::dxf_options::Id, "DXF Options", 0, no_extras);
+  own_page_driver(out, dlg::cgm_options::Id, "CGM Options", 16, [](DialogMaker& d) {
     d.label(dlg::cgm_options::EncodingLabel, "Encoding:", 6, 62, 40);
     d.combo(dlg::cgm_options::Encoding, 50, 60, 70, 50).items({"Binary", "Clear text"});
     d.label(dlg::cgm_options::ColoursLabel, "Colours:", 124, 62, 34);

@@ -146,8 +146,9 @@ const Format* find_format(const std::string& name) {
 
 // ---------------------------------------------------------------------------
 // The drivers: the options dialog of each, the fields it has beyond the
-// file name and the orientation, and the format it writes for a name
-// without an extension of its own ("" for the drivers this host lacks).
+// file name and the orientation of the sheet, and the format it writes for
+// a name without an extension of its own ("" for the drivers this host
+// lacks).
 
 namespace ps = dlg::postscript_options;
 namespace svg = dlg::svg_options;
@@ -225,7 +226,8 @@ std::string cgm_format(const HardcopyOptions&) { return "cgm"; }
 struct Driver {
   int driver;
   int dialog;
-  bool file;  // the dialog has the output file's name and the orientation
+  bool file;   // the dialog has the output file's name
+  bool sheet;  // and the orientation of the sheet (a page of paper)
   void (*put)(const HardcopyOptions&);
   void (*get)(HardcopyOptions&);
   std::string (*preset)(const HardcopyOptions&);  // nullptr: not on this host
@@ -234,13 +236,13 @@ struct Driver {
 
 // clang-format off
 const Driver drivers[] = {
-    {ui::driver::PostScript,      ps::Id,                        true,  put_postscript, get_postscript, postscript_format, &postscript_kinds},
-    {ui::driver::Svg,             svg::Id,                       true,  put_svg,        get_svg,        svg_format,        nullptr},
-    {ui::driver::Bitmap,          bmp::Id,                       true,  put_bitmap,     get_bitmap,     bitmap_format,     &bitmap_kinds},
-    {ui::driver::Dxf,             dlg::dxf_options::Id,          true,  nullptr,        nullptr,        dxf_format,        nullptr},
-    {ui::driver::Cgm,             cgm::Id,                       true,  put_cgm,        get_cgm,        cgm_format,        nullptr},
-    {ui::driver::Printer,         dlg::print_options::Id,        false, nullptr,        nullptr,        nullptr,           nullptr},
-    {ui::driver::WindowsMetafile, dlg::metafile_options::Id,     true,  nullptr,        nullptr,        nullptr,           nullptr},
+    {ui::driver::PostScript,      ps::Id,                    true,  true,  put_postscript, get_postscript, postscript_format, &postscript_kinds},
+    {ui::driver::Svg,             svg::Id,                   true,  false, put_svg,        get_svg,        svg_format,        nullptr},
+    {ui::driver::Bitmap,          bmp::Id,                   true,  false, put_bitmap,     get_bitmap,     bitmap_format,     &bitmap_kinds},
+    {ui::driver::Dxf,             dlg::dxf_options::Id,      true,  false, nullptr,        nullptr,        dxf_format,        nullptr},
+    {ui::driver::Cgm,             cgm::Id,                   true,  false, put_cgm,        get_cgm,        cgm_format,        nullptr},
+    {ui::driver::Printer,         dlg::print_options::Id,    false, false, nullptr,        nullptr,        nullptr,           nullptr},
+    {ui::driver::WindowsMetafile, dlg::metafile_options::Id, true,  true,  nullptr,        nullptr,        nullptr,           nullptr},
 };
 // clang-format on
 
@@ -337,6 +339,7 @@ std::string target_of(const std::string& text, std::string& format) {
 }
 
 namespace common = dlg::driver_options;
+namespace sheet = dlg::page_orientation;
 
 // Makes the kind and the name of a driver's options agree: a name with one
 // of the driver's extensions chooses that kind; any other name that is not
@@ -396,16 +399,16 @@ bool options_dialog(std::string* name) {
       if (d->file) {
         wdialogputstring(common::FileName, file);
         if (!name) wdialogfieldstate(common::FileName, 0);
-        wdialogputradiobutton(o.landscape ? common::Landscape : common::Portrait);
       }
+      if (d->sheet) wdialogputradiobutton(o.landscape ? sheet::Landscape : sheet::Portrait);
       if (d->put) d->put(o);
       wdialogshow(-1, -1, 0, Modal);
       int button = winfodialog(EndButton);
       if (button != common::Ok && button != common::Browse) break;
-      if (d->file) {
-        wdialoggetstring(common::FileName, file);
+      if (d->file) wdialoggetstring(common::FileName, file);
+      if (d->sheet) {
         int r = 0;
-        wdialoggetradiobutton(common::Portrait, r);
+        wdialoggetradiobutton(sheet::Portrait, r);
         o.landscape = r != 1;
       }
       if (d->get) d->get(o);

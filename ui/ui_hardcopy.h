@@ -20,7 +20,10 @@
 //      or a table of 256)
 //    Printer (the system printer) and WindowsMetafile: not on this host
 //
-// The options dialog shows a relative name with the folder it goes to.
+// The options dialog shows a relative name with the folder it goes to. Only
+// the PostScript driver, whose page is a sheet of paper, offers the sheet's
+// orientation; the drivers whose page is of their own size (SVG and bitmaps
+// of their width and height, DXF and CGM of the drawing area's) have none.
 // Where a driver writes several formats, its options dialog chooses one (the
 // PostScript driver's Kind, the bitmap driver's Format) and the file name's
 // extension always says the same: choosing a kind gives the name its

@@ -230,8 +230,8 @@ bool write_postscript(const Picture& pic, std::ostream& stream, bool eps) {
   if (!eps) o << "%%PageMedia: page\n";
   o << "%%PageBoundingBox: ";
   bbox(false);
-  o << "%%EndPageSetup\nTvDict begin\nq 1 0 0 -1 0 " << h
-    << " cm\n0 setlinecap 0 setlinejoin 10 setmiterlimit\n";
+  o << "%%EndPageSetup\nTvDict begin\nq 1 0 0 -1 0 " << h << " cm\n0 setlinecap 0 setlinejoin "
+    << walk::MiterLimit << " setmiterlimit\n";
   write_content(o, pic, s, embedded, false);
   o << "Q\nend\nshowpage\n%%Trailer\n%%EOF\n";
   return o.flush();

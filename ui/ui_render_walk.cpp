@@ -172,6 +172,55 @@ void note_glyphs(const faces::TextLayout& t, FaceUse& use, FaceIndex& index, Tex
   }
 }
 
+// Adds to the box the points of the miter joins of a line of width w
+// through the points (round from the last back to the first when closed):
+// at a corner of angle a the join's point lies 1 / sin(a / 2) half widths
+// out from the corner along the corner's bisector, where that is no more
+// than the miter limit; a join cut off square reaches no farther than half
+// the width.
+template <typename Add>
+void add_miter_points(const std::vector<GPoint>& pts, bool closed, double w, Add&& add) {
+  const std::size_t n = pts.size();
+  if (n < 3 || !(w > 0)) return;
+  for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+    const GPoint &a = pts[(i + n - 1) % n], &b = pts[i], &c = pts[(i + 1) % n];
+    const double ux = a.x - b.x, uy = a.y - b.y, vx = c.x - b.x, vy = c.y - b.y;
+    const double lengths = std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
+    if (!(lengths > 0)) continue;
+    const double half_sine = std::sqrt(std::max(0.0, (1 - (ux * vx + uy * vy) / lengths) / 2));
+    if (half_sine * MiterLimit < 1 || half_sine >= 1) continue;
+    // The bisector, outwards: away from both neighbours.
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    const double bx = -(ux / lu + vx / lv), by = -(uy / lu + vy / lv), lb = std::hypot(bx, by);
+    if (!(lb > 0)) continue;
+    const double reach = w / 2 / half_sine / lb;
+    add(b.x + bx * reach, b.y + by * reach);
+  }
+}
+
+// The corners a stroked primitive turns at, in runs: the finite points of
+// a line without repeats (a point that is not a number breaks it), the
+// outline of a polygon or a rectangle (closed).
+std::vector<std::vector<GPoint>> corner_runs(const Primitive& p, bool& closed) {
+  std::vector<std::vector<GPoint>> runs(1);
+  closed = p.type != PrimType::Polyline;
+  if (p.type == PrimType::Rect) {
+    const GPoint a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : p.pts[0];
+    runs[0] = {a, {b.x, a.y}, b, {a.x, b.y}};
+    return runs;
+  }
+  for (const GPoint& q : p.pts) {
+    if (!finite(q)) {
+      if (!runs.back().empty()) runs.emplace_back();
+      continue;
+    }
+    const GPoint h = pt(held(q.x), held(q.y));
+    if (runs.back().empty() || runs.back().back().x != h.x || runs.back().back().y != h.y)
+      runs.back().push_back(h);
+  }
+  return runs;
+}
+
 // The box of a primitive's ink on the page (left, top, right, bottom),
 // false for none.
 bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* kind,
@@ -205,6 +254,14 @@ bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* ki
   } else {
     for (const GPoint& q : p.pts)
       if (finite(q)) add(held(q.x), held(q.y));
+    const bool stroked =
+        p.type == PrimType::Polyline ||
+        ((p.type == PrimType::Polygon || p.type == PrimType::Rect) && p.fill != FillSolid);
+    if (stroked) {
+      bool closed = false;
+      for (const std::vector<GPoint>& run : corner_runs(p, closed))
+        add_miter_points(run, closed, p.line_width, add);
+    }
     margin = kind                        ? kind->reach
              : p.type == PrimType::Arrow ? 10 + p.line_width
                                          : p.line_width / 2.0 + 1;

@@ -84,6 +84,12 @@ struct TextItem {
   std::vector<int> numbers;
 };
 
+// The miter limit of the files' lines (PostScript's setting, PDF's default
+// and SVG's stroke-miterlimit): a corner of a stroked line is joined with a
+// point that reaches up to this many half widths from it, and is cut off
+// square where it would reach farther.
+inline constexpr int MiterLimit = 10;
+
 // What a file defines ahead of its page.
 struct Survey {
   int width = 1, height = 1;
@@ -92,7 +98,8 @@ struct Survey {
   std::vector<TextItem> texts;  // in the order of the page's texts
   std::vector<faces::TextLayout> layouts;
   // The box of the ink: left, top, right, bottom (page units), within the
-  // page; the page itself when nothing is drawn.
+  // page, the points of the lines' miter joins in it; the page itself when
+  // nothing is drawn.
   std::array<double, 4> ink{};
 };
 

@@ -1,6 +1,6 @@
 // The quick-view window's status bar in the real Qt front on a (virtual)
 // display: a profile file in a folder of a long path is shown as the second
-// of two, and the bar keeps the counter "( 2 / 2 )" readable beside the
+// of two, and the bar keeps the counter "(  2 /  2 )" readable beside the
 // path: no part is painted over another, each part's text fits its part,
 // and the path, cut to its part, still ends with the file's name. Then the
 // window is widened, and the whole path shows. A screenshot of the window.
@@ -70,7 +70,7 @@ void check_parts(const std::string& when) {
     check(text_fits(p[i]),
           part + " shows its text within itself: \"" + p[i]->text().toStdString() + "\"");
   }
-  check(p[1]->text() == "( 2 / 2 )",
+  check(p[1]->text() == "(  2 /  2 )",
         when + ": the counter reads: \"" + p[1]->text().toStdString() + "\"");
 }
 
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
        }},
       {[&] {
          auto s = ui::window_status(g::QvWindow);
-         return s.size() >= 2 && s[1] == "( 2 / 2 )";
+         return s.size() >= 2 && s[1] == "(  2 /  2 )";
        },
        [&] {
          auto s = ui::window_status(g::QvWindow);

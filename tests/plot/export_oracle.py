@@ -1,6 +1,6 @@
 """Reads the exported files of a plot with independent readers.
 
-Usage: export_oracle.py FOLDER [libreoffice]. FOLDER holds manifest.json (written by
+Usage: export_oracle.py FOLDER [libreoffice | clip]. FOLDER holds manifest.json (written by
 test_plot_export), the screen bitmap and the exported files. PostScript, EPS
 and PDF are rendered by ghostscript, SVG by rsvg-convert, PNG, BMP and PCX
 read by Pillow; each is compared with the screen bitmap at the frame's
@@ -17,8 +17,10 @@ element. With "libreoffice" only the DXF and CGM files are checked, by
 LibreOffice's headless import to PDF rendered by ghostscript: the whole
 page, its colours, lines and texts where the screen has them, each text's
 length and what pdftotext reads of it, and, where the manifest asks, every
-filled polygon and mark. Exit 0 when all agree, 1 with the reasons
-otherwise, 77 when a reader is missing.
+filled polygon and mark. With "clip" only the DXF and CGM files are
+checked, for the curves and marks of a zoomed page: nothing of them read
+outside the clip rectangle of the plot. Exit 0 when all agree, 1 with the
+reasons otherwise, 77 when a reader is missing.
 """
 
 import json
@@ -37,7 +39,7 @@ try:
     import numpy as np
     from PIL import Image
     import ezdxf
-    from ezdxf.colors import aci2rgb
+    from ezdxf.colors import DXF_DEFAULT_COLORS, aci2rgb
     from ezdxf.tools.text import plain_text
 except ImportError as e:  # pragma: no cover
     print("missing reader:", e)
@@ -571,6 +573,85 @@ def dxf_tags(path):
     return [(int(lines[i]), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
 
 
+def raw_texts(tags):
+    """The values of the TEXT and MTEXT entities of the ENTITIES section as
+    the file holds them (an MTEXT's pieces of group 3, then its group 1),
+    in the order of the file."""
+    out, section, text, in_text = [], None, None, False
+    for i, (code, value) in enumerate(tags):
+        if code == 0:
+            if in_text:
+                out.append(text)
+            in_text, text = section == "ENTITIES" and value in ("TEXT", "MTEXT"), ""
+            if value == "SECTION" and i + 1 < len(tags) and tags[i + 1][0] == 2:
+                section = tags[i + 1][1]
+            elif value == "ENDSEC":
+                section = None
+        elif in_text and code in (1, 3):
+            text += value
+    return out
+
+
+def dxf_value(shown):
+    """A text as a TEXT's value must stand for both readers to show it as it
+    is: LibreOffice and ezdxf take "%%" for the start of a code, so a word
+    joiner (U+2060, of no width) stands between two percent signs; LibreOffice
+    decodes a backslash before a U (\\U+xxxx), so a word joiner follows such
+    a backslash; ezdxf takes a caret and what follows for a control
+    character and drops a caret at the end, so U+009E (which ezdxf reads
+    with the caret as a caret and LibreOffice shows as nothing) follows each
+    caret, and a word joiner follows that at the end."""
+    out = []
+    for i, c in enumerate(shown):
+        nxt = shown[i + 1] if i + 1 < len(shown) else ""
+        out.append(c)
+        if (c == "%" and nxt == "%") or (c == "\\" and nxt == "U"):
+            out.append(INVISIBLE)
+        if c == "^":
+            out.append("\x9e" + ("" if nxt else INVISIBLE))
+    return "".join(out)
+
+
+def palette_index(colour):
+    """The index of the colour of ezdxf's palette (DXF_DEFAULT_COLORS, 1 to
+    255) nearest a colour in CIELAB, the lowest of those as near; index 7,
+    the foreground, taken as black, which it is on the white paper the
+    drawing is made for."""
+    def rgb(i):
+        v = 0 if i == 7 else DXF_DEFAULT_COLORS[i]
+        return (v >> 16 & 255, v >> 8 & 255, v & 255)
+    return min(range(1, 256), key=lambda i: (delta_e(rgb(i), colour), i))
+
+
+def check_dxf_palette(name, doc):
+    """On a page of the palette's own colours every entity (and every entity
+    of a mark's block) has one of them as its true colour and exactly its
+    index as its colour index."""
+    exact = {(0, 0, 0)} | {(v >> 16 & 255, v >> 8 & 255, v & 255)
+                           for v in DXF_DEFAULT_COLORS[1:]}
+    entities = [e for e in doc.modelspace() if e.dxftype() != "INSERT"]
+    for b in doc.blocks:
+        if not b.name.startswith("*"):
+            entities += list(b)
+    bad, seen = [], {}
+    for e in entities:
+        t = e.dxf.true_color
+        c = (t >> 16 & 255, t >> 8 & 255, t & 255)
+        if c not in exact:
+            fail(f"{name}: a {e.dxftype()} in {c}, no colour of the palette")
+            return
+        if c not in seen:
+            seen[c] = palette_index(c)
+        if e.dxf.color != seen[c]:
+            bad.append(f"{e.dxftype()} in {c}: index {e.dxf.color}, the palette's {seen[c]}")
+    if bad:
+        fail(f"{name}: {len(bad)} of {len(entities)} entities with another index than their "
+             f"colour's: {sorted(set(bad))[:4]}")
+    else:
+        print(f"{name}: the {len(entities)} entities in {len(seen)} colours of the palette have "
+              f"their indices {sorted(seen.values())}")
+
+
 def index_colour_fits(aci, colour):
     """An index colour stands for a true colour when its colour in ezdxf's
     palette lies within 20 CIELAB units of it, or, for a colour the palette
@@ -670,6 +751,18 @@ def check_dxf(path, entry):
              f"{(got + [None])[diff]!r:.80} for {(want + [None])[diff]!r:.80}")
     if man["stamp_text"] not in got:
         fail(f"{name}: no stamp text")
+    # The same texts as they stand in the file, each exactly what both
+    # readers need to show it.
+    raw, want_raw = raw_texts(tags), [dxf_value(t) for t in want]
+    if raw != want_raw:
+        diff = next((k for k, (a, b) in enumerate(zip(raw, want_raw)) if a != b),
+                    min(len(raw), len(want_raw)))
+        fail(f"{name}: the file holds {len(raw)} texts, the page has {len(want_raw)}; text "
+             f"{diff} stands as {(raw + [None])[diff]!r:.80} for {(want_raw + [None])[diff]!r:.80}")
+    left = [t for t in raw if "%%" in t]
+    if left:
+        fail(f"{name}: {len(left)} texts hold a %% that the readers take for a code: "
+             f"{left[0]!r:.60}")
     H = entry["page"][1]
     want_curve = [(x, H - y) for x, y in entry["curve"]]
     # Positions are whole units of the page (from the walk's hundredths); a
@@ -691,6 +784,8 @@ def check_dxf(path, entry):
         fail(f"{name}: line widths {sorted(set(got_widths))}, the page has {sorted(set(widths))}")
     check_dxf_marks(name, entry, doc)
     check_dxf_colours(name, entry, doc)
+    if entry.get("palette_exact"):
+        check_dxf_palette(name, doc)
     if not entry.get("ezdxf_draw", True):
         return
     png = os.path.join(folder, name + "_ezdxf.png")
@@ -1217,6 +1312,100 @@ def check_libreoffice(entry, pdf):
           f"{y1 - y0 + 1} px, curve found at {tried - missing} of {tried} points, "
           f"{lines - gaps} of {lines} frame and tick pieces, {placed} upright texts in place")
 
+
+def clipped_colours(entry):
+    """The clip rectangles of the curves and marks of each colour the page
+    clips, y upwards as the files have them (left, bottom, right, top)."""
+    H = entry["page"][1]
+    out = {}
+    for pr in entry["prims"]:
+        if pr["type"] in ("polyline", "marker") and pr.get("clip"):
+            x0, y0, x1, y1 = pr["clip"]
+            out.setdefault(tuple(pr["colour"]), []).append((x0, H - y1, x1, H - y0))
+    return out
+
+
+def check_clipped(name, clips, lines, marks):
+    """Nothing of a clipped colour lies outside its clip rectangle as the
+    reader reads the file: no point of a line (within the half unit of the
+    files' whole units), no middle of a mark; and the lines are cut at each
+    of the four sides of a rectangle, so that the page runs past them all."""
+    tol = 0.51
+
+    def inside(colour, q):
+        return any(x0 - tol <= q[0] <= x1 + tol and y0 - tol <= q[1] <= y1 + tol
+                   for x0, y0, x1, y1 in clips[colour])
+
+    outside, cut = [], set()
+    for colour, pts in lines:
+        if colour not in clips:
+            continue
+        for q in pts:
+            if not inside(colour, q):
+                outside.append(f"a line in {colour} at ({q[0]:.0f}, {q[1]:.0f})")
+            for x0, y0, x1, y1 in clips[colour]:
+                for side, d in (("left", q[0] - x0), ("bottom", q[1] - y0), ("right", x1 - q[0]),
+                                ("top", y1 - q[1])):
+                    if abs(d) <= 1:
+                        cut.add(side)
+    for colour, q in marks:
+        if colour in clips and not inside(colour, q):
+            outside.append(f"a mark in {colour} at ({q[0]:.0f}, {q[1]:.0f})")
+    if outside:
+        fail(f"{name}: {len(outside)} things outside the clip: {outside[:4]}")
+    missing = {"left", "bottom", "right", "top"} - cut
+    if missing:
+        fail(f"{name}: no line cut at the {sorted(missing)} side of the clip")
+    print(f"{name}: {sum(len(p) for c, p in lines if c in clips)} points of lines and "
+          f"{sum(1 for c, _ in marks if c in clips)} marks of {len(clips)} clipped colours, all "
+          f"inside, cut at {sorted(cut)}")
+
+
+def dxf_clipped(path, entry):
+    """A DXF's lines (its light polylines) and marks (the inserts of the
+    marks' blocks) by ezdxf, in their true colours."""
+    doc = ezdxf.readfile(path)
+    colour = lambda e: (e.dxf.true_color >> 16 & 255, e.dxf.true_color >> 8 & 255,
+                        e.dxf.true_color & 255)
+    block_colour = {b.name: colour(next(iter(b))) for b in doc.blocks
+                    if not b.name.startswith("*") and len(b)}
+    lines = [(colour(e), list(e.get_points("xy"))) for e in doc.modelspace().query("LWPOLYLINE")]
+    marks = [(block_colour.get(e.dxf.name), (e.dxf.insert[0], e.dxf.insert[1]))
+             for e in doc.modelspace().query("INSERT")]
+    check_clipped(entry["file"], clipped_colours(entry), lines, marks)
+
+
+def cgm_clipped(path, entry):
+    """A CGM's lines (polylines) and marks (each polygon of a polygon set,
+    each pair of strokes of a disjoint polyline) by cgm_reader, in the
+    colours set for them (the file in direct colour)."""
+    elems = cgm_reader.read(open(path, "rb").read(), entry.get("encoding") == "clear text")
+    line, fill, lines, marks = None, None, [], []
+    for _, _, kind, v in elems:
+        if kind == "LINECOLR":
+            line = tuple(v[0])
+        elif kind == "FILLCOLR":
+            fill = tuple(v[0])
+        elif kind == "LINE":
+            lines.append((line, list(v)))
+        elif kind == "POLYGONSET":
+            for poly in sub_polygons(v):
+                xs, ys = [q[0] for q in poly], [q[1] for q in poly]
+                marks.append((fill, ((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2)))
+        elif kind == "DISJTLINE":
+            for k in range(0, len(v) - 3, 4):
+                marks.append((line, ((v[k][0] + v[k + 1][0]) / 2, (v[k][1] + v[k + 1][1]) / 2)))
+    check_clipped(entry["file"], clipped_colours(entry), lines, marks)
+
+
+if len(sys.argv) > 2 and sys.argv[2] == "clip":
+    for entry in man["files"]:
+        path = os.path.join(folder, entry["file"])
+        if entry["format"] == "dxf":
+            dxf_clipped(path, entry)
+        elif entry["format"] == "cgm":
+            cgm_clipped(path, entry)
+    sys.exit(1 if failures else 0)
 
 if len(sys.argv) > 2 and sys.argv[2] == "libreoffice":
     if shutil.which("soffice") is None:

@@ -27,6 +27,7 @@
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
+#include "support/ink_boxes.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 #include "utilities/string_utilities.h"
@@ -456,6 +457,34 @@ TEST_F(Model3DExport, PagesHoldTheFacetsAndTheStampAndIndependentReadersAgree) {
   if (WIFEXITED(rc) && WEXITSTATUS(rc) == 77) GTEST_SKIP() << text.str();
   EXPECT_EQ(rc, 0) << text.str();
   std::cout << text.str();
+}
+
+// The model's page has no background: its ink (the facets, their edges and
+// the stamp) ends at fractions of a point, and the bounding boxes of the
+// EPS and the PostScript, upright and on its side, hold all of it as
+// ghostscript's bbox device measures it.
+TEST_F(Model3DExport, TheBoundingBoxesHoldAllTheInkGhostscriptMeasures) {
+  if (!ink_boxes::have_ghostscript()) GTEST_SKIP() << "no ghostscript";
+  for (bool landscape : {true, false}) {
+    for (const char* ext : {".eps", ".ps"}) {
+      const std::string name = (landscape ? "side" : "upright") + std::string(ext);
+      SCOPED_TRACE(name);
+      ui::hardcopy_options().landscape = landscape;
+      export_as(1020, 1, name.c_str());
+      const std::string text = ink_boxes::read_file((dir_ / name).string());
+      const auto box = ink_boxes::box_after(text, "%%BoundingBox:");
+      const auto hires = ink_boxes::box_after(text, "%%HiResBoundingBox:");
+      const auto ink = ink_boxes::measured_ink((dir_ / name).string());
+      ASSERT_TRUE(box && hires && ink);
+      std::cout << name << " box " << ink_boxes::text_of(*box) << " hires "
+                << ink_boxes::text_of(*hires) << " ink " << ink_boxes::text_of(*ink) << "\n";
+      EXPECT_TRUE(ink_boxes::holds(*box, *ink))
+          << ink_boxes::text_of(*box) << " for the ink " << ink_boxes::text_of(*ink);
+      EXPECT_TRUE(ink_boxes::holds(*hires, *ink, 0.02))
+          << ink_boxes::text_of(*hires) << " for the ink " << ink_boxes::text_of(*ink);
+    }
+  }
+  EXPECT_TRUE(ui_script::boxes().empty());
 }
 
 // The real program through the script front: a series of six scans shown

@@ -10,6 +10,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -367,6 +368,107 @@ TEST_F(Export, ThePostScriptKindAndTheNamesExtensionAgree) {
   EXPECT_EQ(files().size(), std::size(cases)) << "one file each, no other";
 }
 
+// Each way and from every kind to every kind, in the PostScript driver's
+// options and the bitmap driver's: choosing a kind gives the name that
+// kind's extension in place of another kind's, and typing a name with a
+// kind's extension chooses that kind.
+TEST_F(Export, EveryChangeOfTheKindOrTheNameKeepsTheOtherInStep) {
+  struct Driver {
+    int choice, dialog, field;
+    std::array<const char*, 3> exts;
+  };
+  const Driver drivers[] = {
+      {fmt::PostScript,
+       dlg::postscript_options::Id,
+       dlg::postscript_options::Kind,
+       {"ps", "eps", "pdf"}},
+      {fmt::Bitmap, dlg::bitmap_options::Id, dlg::bitmap_options::Format, {"pcx", "bmp", "png"}}};
+  for (const Driver& d : drivers) {
+    std::vector<std::string> wrong;
+    export_as(d.choice, dlg::driver_options::Cancel, nullptr, [&] {
+      auto shown = [&] {
+        std::string name;
+        int kind = 0;
+        ui::wdialoggetstring(dlg::driver_options::FileName, name);
+        ui::wdialoggetmenu1(d.field, kind);
+        return name + " as " + std::to_string(kind);
+      };
+      for (int from = 1; from <= 3; ++from)
+        for (int to = 1; to <= 3; ++to) {
+          const std::string ext_from = d.exts[from - 1], ext_to = d.exts[to - 1];
+          // The kind chosen after a name of another kind's extension.
+          ui_script::now::type_text(d.dialog, dlg::driver_options::FileName, "x." + ext_from);
+          ui_script::now::choose_item(d.dialog, d.field, to);
+          const std::string want = "x." + ext_to + " as " + std::to_string(to);
+          if (shown() != want)
+            wrong.push_back("choose " + ext_to + " for x." + ext_from + ": " + shown());
+          // A name typed after the kind of another extension was chosen.
+          ui_script::now::choose_item(d.dialog, d.field, from);
+          ui_script::now::type_text(d.dialog, dlg::driver_options::FileName, "y." + ext_to);
+          if (shown() != "y." + ext_to + " as " + std::to_string(to))
+            wrong.push_back("type y." + ext_to + " as " + ext_from + ": " + shown());
+        }
+    });
+    EXPECT_EQ(wrong, std::vector<std::string>{}) << d.exts[0];
+  }
+  EXPECT_TRUE(files().empty());
+}
+
+// The orientation of the sheet is offered only where the page is a sheet
+// of paper, and there it turns the page: each kind of the PostScript
+// driver writes another page for Portrait than for Landscape, PostScript
+// and PDF an upright A4 sheet. The drivers whose page is of its own size
+// (SVG and bitmaps of their width and height, DXF, CGM) offer none.
+TEST_F(Export, TheOrientationIsOfferedOnlyWhereItTurnsThePage) {
+  namespace ps = dlg::postscript_options;
+  namespace sheet = dlg::page_orientation;
+  struct Case {
+    int choice, kind;
+    const char* ext;
+    bool offered;
+    int portrait_w, portrait_h;  // the page chosen upright
+  };
+  const Case cases[] = {{fmt::PostScript, 1, "ps", true, 595, 842},
+                        {fmt::PostScript, 2, "eps", true, 480, 320},
+                        {fmt::PostScript, 3, "pdf", true, 595, 842},
+                        {fmt::Svg, 0, "svg", false, 0, 0},
+                        {fmt::Bitmap, 0, "png", false, 0, 0},
+                        {fmt::Dxf, 0, "dxf", false, 0, 0},
+                        {fmt::Cgm, 0, "cgm", false, 0, 0}};
+  auto bytes = [this](const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ext);
+    std::string written[2];
+    bool offered = false;
+    for (int upright : {1, 0}) {
+      const std::string name = std::string(upright ? "portrait." : "landscape.") + c.ext;
+      int state = -2;
+      export_as(c.choice, 1, name.c_str(), [&] {
+        if (c.kind) ui_script::now::choose_item(ps::Id, ps::Kind, c.kind);
+        state = ui::dialog_field_state(sheet::Portrait);
+        if (state >= 0)
+          ui_script::now::click_check(ui::dialog_current(),
+                                      upright ? sheet::Portrait : sheet::Landscape, true);
+      });
+      offered = state >= 0;
+      EXPECT_EQ(offered, c.offered);
+      written[upright] = bytes(name);
+      ASSERT_FALSE(written[upright].empty()) << name;
+      if (c.offered && upright) {
+        EXPECT_EQ(ui::hardcopy_last_page().width, c.portrait_w);
+        EXPECT_EQ(ui::hardcopy_last_page().height, c.portrait_h);
+      }
+    }
+    if (offered) EXPECT_NE(written[0], written[1]) << "the choice offered changes the page";
+  }
+  EXPECT_TRUE(ui_script::boxes().empty());
+}
+
 // The dialog opens agreeing with its preset name: an export's name gets the
 // kind last chosen, while Print's "filename.ps" opens as PostScript after
 // an EPS or PDF export and writes PostScript. The bitmap driver's format
@@ -694,6 +796,7 @@ class ExportOracle : public Export {
       if (*o.cgm) js << ", " << o.cgm;
       if (no_ezdxf_draw_) js << ", \"ezdxf_draw\": false";
       if (check_marks_) js << ", \"check_marks\": true";
+      if (palette_exact_) js << ", \"palette_exact\": true";
       if (ext == "dxf" || ext == "cgm")
         js << ", \"prims\": " << prims_json(ui::hardcopy_last_page());
       js << "}";
@@ -740,8 +843,9 @@ class ExportOracle : public Export {
     }
   }
   bool no_ezdxf_draw_ = false;
-  bool no_curve_ = false;     // a page without curves (a surface)
-  bool check_marks_ = false;  // the readers' renders are checked mark by mark
+  bool no_curve_ = false;       // a page without curves (a surface)
+  bool check_marks_ = false;    // the readers' renders are checked mark by mark
+  bool palette_exact_ = false;  // a page of the DXF palette's colours: their exact indices
 
  private:
   // Every primitive of the page: its type and role (by name), colour,
@@ -982,6 +1086,117 @@ TEST_F(ExportMarks, EverySymbolOfThePlotRendersAsCairoDrawsIt) {
   log << in.rdbuf();
   if (WIFEXITED(rc) && WEXITSTATUS(rc) == 77) GTEST_SKIP() << log.str();
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log.str();
+}
+
+// A multi plot in the colours of the DXF palette only: white behind it,
+// black, the primaries and their mixtures, and the greys of indices 8 and
+// 9, in its curves and marks, frame, texts and key. Read by ezdxf, each
+// entity's index is that of its colour in ezdxf's own palette (white 255,
+// not the foreground 7), besides the checks of every DXF.
+class ExportPalette : public ExportOracle {
+ protected:
+  void SetUp() override {
+    ExportOracle::SetUp();
+    if (IsSkipped()) return;
+    const int curves[] = {ui::wrgb(255, 0, 0),   ui::wrgb(255, 255, 0),   ui::wrgb(0, 255, 0),
+                          ui::wrgb(0, 255, 255), ui::wrgb(0, 0, 255),     ui::wrgb(255, 0, 255),
+                          ui::wrgb(0, 0, 0),     ui::wrgb(128, 128, 128), ui::wrgb(255, 255, 255)};
+    for (int k = 1; k <= 9; ++k) {
+      put_data_profile(k, 200, 10.f, 0.5f, 0.f, "colour" + std::to_string(k) + ".dat");
+      g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+      for (float& y : b.y) y += 300.f * static_cast<float>(k);
+      set_limits(b);
+      g::PlotStyle& st = g::Prefs.ProfStyle[static_cast<std::size_t>(k - 1)];
+      st.LineColour = st.MarkerColour = curves[k - 1];
+      st.MarkerType = 2;
+    }
+    g::nperfiles = 9;
+    g::Prefs.G2dBackColour = ui::wrgb(255, 255, 255);
+    g::Prefs.G2dForeColour = ui::wrgb(192, 192, 192);
+    g::Prefs.TitleColour = ui::wrgb(255, 0, 0);
+    g::Prefs.XLabelColour = g::Prefs.YLabelColour = ui::wrgb(0, 0, 255);
+    g::Prefs.XScaleColour = g::Prefs.YScaleColour = ui::wrgb(0, 0, 0);
+    tvar_initialize::set_mode_multi();
+    tvar_graphics::plot_remake();
+    ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+    palette_exact_ = true;
+    no_ezdxf_draw_ = true;
+  }
+};
+
+TEST_F(ExportPalette, EachDxfEntityHasItsColoursIndexInThePalette) {
+  std::string log;
+  const int rc = run_oracle({{fmt::Dxf, "palette.dxf", {}}}, "", log);
+  if (rc == 77) GTEST_SKIP() << log;
+  EXPECT_EQ(rc, 0) << log;
+  std::cout << log;
+}
+
+// A multi plot zoomed into the middle of five profiles with lines and
+// marks, each in a colour of its own: one runs out of the plot past its
+// left side only, one past the right, one past the top, one past the
+// bottom, and the fifth (in plus marks, strokes rather than areas) past
+// all four. No key, whose samples of the colours stand outside the plot.
+class ExportZoomed : public ExportOracle {
+ protected:
+  void SetUp() override {
+    ExportOracle::SetUp();
+    if (IsSkipped()) return;
+    struct Profile {
+      float x0, x1;
+      float (*y)(float);
+    };
+    const Profile profiles[] = {
+        {0.f, 50.f, [](float x) { return 500.f + 200.f * std::sin(x); }},
+        {50.f, 100.f, [](float x) { return 500.f + 200.f * std::sin(x); }},
+        {30.f, 70.f,
+         [](float x) { return 500.f + 800.f * std::exp(-0.02f * (x - 50) * (x - 50)); }},
+        {30.f, 70.f,
+         [](float x) { return 500.f - 800.f * std::exp(-0.02f * (x - 50) * (x - 50)); }},
+        {0.f, 100.f, [](float x) { return 500.f + 900.f * std::sin(x / 3); }},
+    };
+    const int colours[] = {ui::wrgb(200, 30, 30), ui::wrgb(30, 150, 30), ui::wrgb(30, 30, 200),
+                           ui::wrgb(160, 30, 160), ui::wrgb(30, 150, 150)};
+    for (int k = 1; k <= 5; ++k) {
+      const Profile& p = profiles[k - 1];
+      const int n = static_cast<int>((p.x1 - p.x0) / 0.1f) + 1;
+      put_data_profile(k, n, p.x0, 0.1f);
+      g::typebas& b = g::ProfileBas[static_cast<std::size_t>(k)];
+      for (std::size_t i = 0; i < b.y.size(); ++i) b.y[i] = p.y(b.x[i]);
+      set_limits(b);
+      g::PlotStyle& st = g::Prefs.ProfStyle[static_cast<std::size_t>(k - 1)];
+      st.LineColour = st.MarkerColour = colours[k - 1];
+      st.LineType = 0;
+      st.MarkerType = k == 5 ? 6 : 2;
+      st.MarkerSize = 6;
+    }
+    g::nperfiles = 5;
+    g::Prefs.LegendPos = 1;
+    tvar_initialize::set_mode_multi();
+    tvar_graphics::plot_remake();
+    g::ViewXmin = 20.f;
+    g::ViewXmax = 80.f;
+    g::ViewYmin = 0.f;
+    g::ViewYmax = 1000.f;
+    tvar_graphics::plot_redraw();
+    ui::bitmap_image(g::PlotBitmap).save(QString::fromStdString((dir_ / "screen.png").string()));
+  }
+};
+
+// Read by ezdxf and by the CGM reader in both encodings, the DXF and the
+// CGMs of the zoomed plot hold no point of a line and no mark outside the
+// plot, which the screen clips them to, and the lines are cut at all four
+// sides of it.
+TEST_F(ExportZoomed, DxfAndCgmHoldNothingOutsideTheClip) {
+  const std::vector<Out> outs = {
+      {fmt::Dxf, "zoomed.dxf", {}},
+      {fmt::Cgm, "zoomed.cgm", [] { cgm_options(1, 2); }, cgm_binary_direct},
+      {fmt::Cgm, "zoomed_text.cgm", [] { cgm_options(2, 2); }, clear_direct}};
+  std::string log;
+  const int rc = run_oracle(outs, "clip", log);
+  if (rc == 77) GTEST_SKIP() << log;
+  EXPECT_EQ(rc, 0) << log;
+  std::cout << log;
 }
 
 // A surface turned on its axis, as a DXF and a CGM: every facet is filled,

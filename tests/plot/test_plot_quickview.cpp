@@ -120,7 +120,7 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
   ui_script::step([&] {
     EXPECT_TRUE(g::QvOpen);
     EXPECT_EQ(qv::file_search().count, 3);
-    EXPECT_EQ(status(2), "( 1 / 3 )");
+    EXPECT_EQ(status(2), "( 1 /  3 )") << "a bare 1 right after the search";
     EXPECT_EQ(status(1), dir + "/f01.prf");
     EXPECT_FALSE(enabled(cmd::QuickViewPrevious));
     EXPECT_TRUE(enabled(cmd::QuickViewNext));
@@ -138,13 +138,13 @@ TEST_F(QuickView, BrowsesAFolderZoomsReadsThePointerAndHandsAFileOver) {
     ui_script::command(cmd::QuickViewNext, g::QvWindow);
   });
   ui_script::step([&] {
-    EXPECT_EQ(status(2), "( 3 / 3 )");
+    EXPECT_EQ(status(2), "(  3 /  3 )");
     EXPECT_FALSE(enabled(cmd::QuickViewNext));
     EXPECT_TRUE(enabled(cmd::QuickViewPrevious));
     ui_script::command(cmd::QuickViewPrevious, g::QvWindow);
   });
   ui_script::step([&] {
-    EXPECT_EQ(status(2), "( 2 / 3 )");
+    EXPECT_EQ(status(2), "(  2 /  3 )");
     EXPECT_TRUE(enabled(cmd::QuickViewNext));
     // The pointer in the middle of the frame, in the window's own units.
     ui_script::mouse(ui::MouseMove, 0, 600.f, 400.f, g::QvWindow);
@@ -241,7 +241,7 @@ TEST_F(QuickView, AFileThatNoLongerReadsIsNamedAndNotHandedOver) {
     ASSERT_EQ(box_texts().size(), 1u);
     EXPECT_EQ(box_texts()[0].rfind("Cannot read the file f02.prf", 0), 0u) << box_texts()[0];
     EXPECT_EQ(status(1), dir + "/f02.prf");
-    EXPECT_EQ(status(2), "( 2 / 3 )");
+    EXPECT_EQ(status(2), "(  2 /  3 )");
     EXPECT_FALSE(enabled(cmd::QuickViewToMain));
     EXPECT_TRUE(enabled(cmd::QuickViewPrevious));
     EXPECT_TRUE(enabled(cmd::QuickViewNext));
@@ -265,7 +265,7 @@ TEST_F(QuickView, AFileThatNoLongerReadsIsNamedAndNotHandedOver) {
   });
   ui_script::step([&] {
     EXPECT_EQ(status(1), dir + "/f03.prf");
-    EXPECT_EQ(status(2), "( 3 / 3 )");
+    EXPECT_EQ(status(2), "(  3 /  3 )");
     EXPECT_TRUE(enabled(cmd::QuickViewToMain));
     ui_script::command(cmd::QuickViewToMain, g::QvWindow);
   });
@@ -309,7 +309,7 @@ TEST_F(QuickView, FoldersOfManyOfNoneAndOfUnreadableFiles) {
        false,
        ""},
       {"none", 0, {}, 0, {"No PRF file in the selected directory"}, false, false, false, ""},
-      {"one", 1, {}, 1, {}, false, false, true, "( 1 / 1 )"},
+      {"one", 1, {}, 1, {}, false, false, true, "( 1 /  1 )"},
   };
   ui_script::command(cmd::QuickViewPrf);
   for (const Case& c : cases) {
@@ -328,20 +328,25 @@ TEST_F(QuickView, FoldersOfManyOfNoneAndOfUnreadableFiles) {
       if (!c.counter.empty()) EXPECT_EQ(status(2), c.counter) << c.name;
     });
   }
-  // Fifteen files: the twelfth's counter.
+  // Fifteen files: the twelfth's counter, and the first's when it is come
+  // back to, two characters wide as every counter but the search's own.
   std::string dir = folder("fifteen", 15);
   ui_script::step([dir] {
     ui_script::answer_dir(dir);
     ui_script::command(cmd::QuickViewFolder, g::QvWindow);
     for (int i = 0; i < 11; ++i) ui_script::command(cmd::QuickViewNext, g::QvWindow);
   });
-  ui_script::step([] { EXPECT_EQ(status(2), "(12 / 15 )"); });
+  ui_script::step([] { EXPECT_EQ(status(2), "( 12 / 15 )"); });
   // A cancelled directory chooser changes nothing.
   ui_script::step([] {
     ui_script::answer_cancel();
     ui_script::command(cmd::QuickViewFolder, g::QvWindow);
   });
-  ui_script::step([] { EXPECT_EQ(status(2), "(12 / 15 )"); });
+  ui_script::step([] {
+    EXPECT_EQ(status(2), "( 12 / 15 )");
+    for (int i = 0; i < 11; ++i) ui_script::command(cmd::QuickViewPrevious, g::QvWindow);
+  });
+  ui_script::step([] { EXPECT_EQ(status(2), "(  1 / 15 )"); });
   run.run();
 }
 
@@ -471,12 +476,12 @@ TEST(QuickViewEarlierBuild, BrowsesAndHandsAFileOver) {
   });
   ui_script::step([] {
     EXPECT_EQ(tvar_win_qvprf::file_search().count, 2);
-    EXPECT_EQ(status(2), "( 1 / 2 )");
+    EXPECT_EQ(status(2), "( 1 /  2 )");
     ui_script::command(cmd::QuickViewNext, g::QvWindow);
     ui_script::command(cmd::QuickViewToMain, g::QvWindow);
   });
   ui_script::step([] {
-    EXPECT_EQ(status(2), "( 2 / 2 )");
+    EXPECT_EQ(status(2), "(  2 /  2 )");
     EXPECT_FALSE(enabled(cmd::QuickViewNext));
     ASSERT_EQ(g::nperfiles, 1);
     EXPECT_EQ(string_utilities::rtrim(g::ProfileAdd[1].FileName), "b.prf");

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "support/cairo_replay.h"
+#include "support/ink_boxes.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 
@@ -281,6 +282,74 @@ TEST_F(VectorFiles, EachMarkThatCanShowIsPlacedOnce) {
       EXPECT_EQ(count(s, "/M0 {"), 1u) << f;
       EXPECT_EQ(count(s, "FontType"), 0u) << f;
       EXPECT_EQ(count(s, " M0\n"), 950u) << f;
+    }
+  }
+}
+
+// The bounding boxes of EPS and PostScript hold all the ink that
+// ghostscript's bbox device measures, on pages whose ink ends at a
+// fraction of a point: fills cut by clip rectangles whose sides lie at a
+// tenth, a half and nine tenths of a point, a wide line in a sharp zigzag
+// (whose miter joins reach far beyond its points) and marks and a text,
+// each ending between whole points. The whole-point box rounds outwards;
+// the box in hundredths may miss what ghostscript adds for its pixels.
+TEST_F(VectorFiles, TheBoundingBoxesHoldAllTheInkGhostscriptMeasures) {
+  if (!ink_boxes::have_ghostscript()) GTEST_SKIP() << "no ghostscript";
+  struct Page {
+    std::string stem;
+    ui::Picture pic;
+  };
+  std::vector<Page> pages;
+  auto page = [&](const std::string& stem) -> ui::Picture& {
+    pages.push_back({stem, {}});
+    pages.back().pic.width = 500;
+    pages.back().pic.height = 360;
+    return pages.back().pic;
+  };
+  const float sides[2][4] = {{0.1f, 0.5f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.5f, 0.9f}};
+  for (int k = 0; k < 2; ++k) {
+    Primitive fill = prim(PrimType::Rect, 0x804020, {{0, 0}, {500, 360}});
+    fill.fill = ui::FillSolid;
+    fill.clipped = true;
+    fill.clip_lo = {100.f + sides[k][0], 40.f + sides[k][1]};
+    fill.clip_hi = {400.f + sides[k][2], 300.f + sides[k][3]};
+    page("clipped" + std::to_string(k)).prims.push_back(fill);
+  }
+  Primitive zigzag = prim(PrimType::Polyline, 0x0000C0, {});
+  zigzag.line_width = 2.3f;
+  for (int i = 0; i <= 12; ++i)
+    zigzag.pts.push_back({120.37f + 21.1f * static_cast<float>(i), i % 2 ? 80.61f : 250.29f});
+  page("zigzag").prims.push_back(zigzag);
+  ui::Picture& free = page("marks_and_text");
+  Primitive m = prim(PrimType::Marker, 0x008000, {{60.43f, 300.58f}, {441.71f, 60.27f}});
+  m.marker = ui::MarkerCircle;
+  m.fill = ui::FillSolid;
+  m.marker_size = 7.3f;
+  free.prims.push_back(m);
+  Primitive t = prim(PrimType::Text, 0, {{452.66f, 330.35f}});
+  t.text = "Wq";
+  t.align = 2;
+  t.font_family = 102;
+  t.char_width = 9.3f;
+  t.char_height = 17.1f;
+  free.prims.push_back(t);
+  for (const Page& p : pages) {
+    // The PostScript's box comes from the same ink as the EPS's: one page
+    // of it will do.
+    for (const char* f : {"eps", "ps"}) {
+      if (std::string(f) == "ps" && p.stem != "clipped0") continue;
+      const fs::path path = dir_ / ("ink_" + p.stem + "." + f);
+      SCOPED_TRACE(path.filename().string());
+      ASSERT_TRUE(ui::render_picture_file(p.pic, path.string(), f));
+      const std::string text = read(path);
+      const auto box = ink_boxes::box_after(text, "%%BoundingBox:");
+      const auto hires = ink_boxes::box_after(text, "%%HiResBoundingBox:");
+      const auto ink = ink_boxes::measured_ink(path.string());
+      ASSERT_TRUE(box && hires && ink);
+      EXPECT_TRUE(ink_boxes::holds(*box, *ink))
+          << ink_boxes::text_of(*box) << " for the ink " << ink_boxes::text_of(*ink);
+      EXPECT_TRUE(ink_boxes::holds(*hires, *ink, 0.02))
+          << ink_boxes::text_of(*hires) << " for the ink " << ink_boxes::text_of(*ink);
     }
   }
 }
