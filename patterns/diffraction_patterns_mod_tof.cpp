@@ -363,7 +363,9 @@ bool read_bank(Unit& unit, typebas& p, long long lines, float scale, bool ralf) 
     if (p.sigma[i] < 0.1f) p.sigma[i] = scale;
     if (finite_below(p.y[i], 0.1f)) {
       p.y[i] = 0.1f;
-      p.sigma[i] = scale;
+      // A variance that is not a finite number stays, for the file to be
+      // refused, as it is beside any other intensity.
+      if (std::isfinite(p.sigma[i])) p.sigma[i] = scale;
     }
     if (i > 0) {
       stepsum += p.x[i] - p.x[i - 1];

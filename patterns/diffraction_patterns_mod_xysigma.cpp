@@ -166,7 +166,10 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
     if (pat.sigma[n] < 1.0e-6f) pat.sigma[n] = 1.0f;
     if (finite_below(pat.y[n], 1.0e-6f)) {
       pat.y[n] = 1.0e-6f;
-      pat.sigma[n] = 1.0f;
+      // A variance that is not a finite number (a deviation of NaN, an
+      // infinity or one whose square is beyond the real range) is not
+      // floored away: it stays for the file to be refused.
+      if (std::isfinite(pat.sigma[n])) pat.sigma[n] = 1.0f;
     }
     if (n > 0) stepsum += pat.x[n] - pat.x[n - 1];
     ++n;
