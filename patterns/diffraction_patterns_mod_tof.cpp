@@ -95,6 +95,11 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
     for (int i = 0; i < n; ++i) pat.x[i] *= 0.03125f;
     if (bintyp == "RALF") {
       pat.constant_step = false;
+      // The last channel only gives the width of the one before it: a time
+      // there that is not finite would make that width infinite and its
+      // intensity and variance 0, and it is no point of the pattern that
+      // is checked afterwards.
+      if (!std::isfinite(pat.x[n - 1])) return set_nonfinite_error(pat.file_name, n);
       for (int i = 0; i + 1 < n; ++i) {
         const float wdt = pat.x[i + 1] - pat.x[i];
         pat.y[i] = 1000.0f * pat.y[i] / wdt;

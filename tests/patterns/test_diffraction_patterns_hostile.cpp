@@ -139,6 +139,12 @@ TEST(PatternNonFinite, EveryReaderRefusesTheFile) {
        "10,1\n10.1,Inf\n10.2,3\n",
        2},
       {"PANALYTICAL", "p.xrdml", xrdml_head + "5 nan 9</counts></xrdMeasurements>", 2},
+      // A last channel whose time is not finite: it gives only the width of
+      // the one before it, which is not made an intensity of 0.
+      {"GSAS", "ri.gsa",
+       "t\nBANK 1 4 1 RALF 3200 32 0 0 ALT\n    3200  100.0 10.0    3232  100.0 10.0    3296  "
+       "100.0 10.0    1e39  100.0 10.0\n",
+       4},
       // Two channels at one time of flight: the width is 0.
       {"GSAS", "r.gsa",
        "t\nBANK 1 3 1 RALF 3200 32 0 0 ALT\n    3200  100.0 10.0    3200  100.0 10.0    3264  "
