@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -285,7 +286,9 @@ bool allocate_with_sigma(typebas& pat, std::vector<float>& ys, std::vector<float
 
 bool allocate_counts(typebas& pat, std::vector<float>& ys, float per, std::vector<float>* xs) {
   // y over per (per 1: y itself), floored as floor_variances does. With
-  // per 1 a variance is finite where y is.
+  // per 1 a variance is finite where y is. Over a short step time a finite
+  // y may give a variance beyond the real range: that one is not floored
+  // (a negative one would become 1), and the file is refused for it.
   if (per == 1.0f)
     return allocate_with_sigma(
         pat, ys, xs, [](float y) { return y <= 1.0e-5f ? 1.0f : y; }, true);
@@ -293,7 +296,7 @@ bool allocate_counts(typebas& pat, std::vector<float>& ys, float per, std::vecto
       pat, ys, xs,
       [per](float y) {
         const float s = y / per;
-        return s <= 1.0e-5f ? 1.0f : s;
+        return s <= 1.0e-5f && s >= -std::numeric_limits<float>::max() ? 1.0f : s;
       },
       false);
 }

@@ -95,6 +95,11 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
     for (int i = 0; i < n; ++i) pat.x[i] *= 0.03125f;
     if (bintyp == "RALF") {
       pat.constant_step = false;
+      // The last channel only gives the width of the one before it: a time
+      // there that is not finite would make that width infinite and its
+      // intensity and variance 0, and it is no point of the pattern that
+      // is checked afterwards.
+      if (!std::isfinite(pat.x[n - 1])) return set_nonfinite_error(pat.file_name, n);
       for (int i = 0; i + 1 < n; ++i) {
         const float wdt = pat.x[i + 1] - pat.x[i];
         pat.y[i] = 1000.0f * pat.y[i] / wdt;
@@ -363,7 +368,9 @@ bool read_bank(Unit& unit, typebas& p, long long lines, float scale, bool ralf) 
     if (p.sigma[i] < 0.1f) p.sigma[i] = scale;
     if (finite_below(p.y[i], 0.1f)) {
       p.y[i] = 0.1f;
-      p.sigma[i] = scale;
+      // A variance that is not a finite number stays, for the file to be
+      // refused, as it is beside any other intensity.
+      if (std::isfinite(p.sigma[i])) p.sigma[i] = scale;
     }
     if (i > 0) {
       stepsum += p.x[i] - p.x[i - 1];

@@ -45,6 +45,18 @@ bool detect(std::string& line, std::string_view code, const Items& items, bool& 
 
 enum class Match { ok, eof, no_match, unreadable };
 
+// A run of blanks and tabs between two values is one separator: the tabs
+// after the line's first column become blanks before the detector sees the
+// line. The detector takes a tab for the separator only where it is the
+// first character of a field: left to it, a blank before a tab (as editors
+// pad columns) would make an empty field that reads as 0 and moves every
+// later value one column on. A tab in the first column is left to the
+// detector, which refuses the line.
+void tabs_as_blanks(std::string& line) {
+  for (std::size_t i = 1; i < line.size(); ++i)
+    if (line[i] == '\t') line[i] = ' ';
+}
+
 // A data line of blank-separated plain numbers: its first three into v
 // (those the line lacks are 0), as the detector's FORMAT of "fff" reads
 // them. false, with v unchanged, for a line with a tab or a word that is
@@ -86,6 +98,7 @@ Match data_line(Unit& unit, float* v) {
     return Match::ok;
   }
   std::string line(rec);
+  tabs_as_blanks(line);
   bool unreadable = false;
   if (detect(line, "fff", {&v[0], &v[1], &v[2]}, unreadable)) return Match::ok;
   return unreadable ? Match::unreadable : Match::no_match;
@@ -119,6 +132,7 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
       line = record(line, 132);
       if (starts_with(line, "INTER")) {
         std::string word(line), inter;
+        tabs_as_blanks(word);
         bool unreadable = false;
         string_utilities::init_findfmt(0);
         if (!detect(word, "5ffif", {&inter, &fac_x, &fac_y, &interpol, &inter_step}, unreadable))
@@ -166,7 +180,10 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
     if (pat.sigma[n] < 1.0e-6f) pat.sigma[n] = 1.0f;
     if (finite_below(pat.y[n], 1.0e-6f)) {
       pat.y[n] = 1.0e-6f;
-      pat.sigma[n] = 1.0f;
+      // A variance that is not a finite number (a deviation of NaN, an
+      // infinity or one whose square is beyond the real range) is not
+      // floored away: it stays for the file to be refused.
+      if (std::isfinite(pat.sigma[n])) pat.sigma[n] = 1.0f;
     }
     if (n > 0) stepsum += pat.x[n] - pat.x[n - 1];
     ++n;

@@ -52,7 +52,9 @@
 //    integer scaled by 10^-d ("12345" read as F8.3 gives 12.345); an exponent
 //    may follow ("1.5E2", "1.5D2", "1.5+2"); Ew.d and Dw.d read as Fw.d;
 //  - blanks inside a numeric field are ignored; an all-blank field is 0;
-//    any other character (a tab included) is a bad value;
+//    any other character (a tab included) is a bad value, and so is a field
+//    without a digit before its exponent ("+", "-", ".", "-.", "e5"), as a
+//    list-directed read refuses it;
 //  - a line shorter than its fields reads as if padded with blanks; nothing
 //    past the end of a line is ever read;
 //  - Lw: true when the first non-blank character is T (after an optional

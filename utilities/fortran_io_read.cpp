@@ -53,21 +53,25 @@ num parse_int(const char* b, const char* e, bool skip_blanks, bool empty_is_zero
 // A real in Fortran's input form: [sign] digits [. digits] [exponent], the
 // exponent being a letter E, D or Q with an optional sign, or a sign alone,
 // followed by digits. Without a point the digits carry `implied` decimals.
-// Blanks are skipped when skip_blanks. No mantissa digits give 0 (as a
-// blank field does). Overflow gives infinity, underflow zero.
+// Blanks are skipped when skip_blanks: a field of blanks alone (or an empty
+// one) is 0. A text without a digit before its exponent (a sign, a point,
+// "-.", "e5") is no number, as it is in a list-directed read, and not 0.
+// Overflow gives infinity, underflow zero.
 template <class T>
 num parse_real(const char* b, const char* e, int implied, bool skip_blanks, T& out) {
   char buf[128];
   int n = 0;              // significant digits in buf
   long long dropped = 0;  // digits beyond the buffer's room (integer part)
   bool neg = false, sign = false, point = false, any_digit = false, nonzero = false;
-  long long frac = 0;  // digits after the point (kept ones)
+  bool written = false;  // a character other than a skipped blank
+  long long frac = 0;    // digits after the point (kept ones)
   const char* p = b;
   long long expo = 0;
   bool has_exp = false;
   for (; p < e; ++p) {
     char c = *p;
     if (c == ' ' && skip_blanks) continue;
+    written = true;
     if (is_digit(c)) {
       any_digit = true;
       if (c != '0') nonzero = true;
@@ -119,6 +123,7 @@ num parse_real(const char* b, const char* e, int implied, bool skip_blanks, T& o
     if (!edig) return num::bad;
     if (eneg) expo = -expo;
   }
+  if (written && !any_digit) return num::bad;
   if (!nonzero) {
     out = neg ? -T(0) : T(0);
     return num::ok;

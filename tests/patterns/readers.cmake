@@ -31,3 +31,10 @@ add_test(NAME pattern_dump.fifo
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(pattern_dump.fifo PROPERTIES LABELS patterns TIMEOUT 30 PASS_REGULAR_EXPRESSION
   "^error: Error opening the file: fifo.dat\nstatus 1\n$")
+# The readers held against an exact reading of small files (fields that are
+# no number, deviations that are not finite beside intensities the readers
+# raise, blanks and tabs between values): pattern_dump reads each file, a
+# model in Python (exact decimals, numpy's single precision) judges it.
+add_test(NAME reader_fields_oracle
+  COMMAND ${TESSIVAR_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/reader_fields_oracle.py $<TARGET_FILE:pattern_dump>)
+set_tests_properties(reader_fields_oracle PROPERTIES LABELS patterns TIMEOUT 300)

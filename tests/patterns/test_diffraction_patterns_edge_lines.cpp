@@ -1,10 +1,10 @@
 // Lines nobody writes on purpose (an empty field after the angle, null
-// values, a slash, doubled signs, numbers out of the real range) at the
-// start, in the middle and at the end of a file, with LF and CRLF line ends,
-// before and across the ends of the 64-byte pieces the block paths look at
-// and of the pieces a file is read in: every reader with a block path reads
-// them as its record-by-record reading does, and stores no value its file
-// does not hold.
+// values, a slash, doubled signs, a sign or a point alone, numbers out of
+// the real range, NaN) at the start, in the middle and at the end of a
+// file, with LF and CRLF line ends, before and across the ends of the
+// 64-byte pieces the block paths look at and of the pieces a file is read
+// in: every reader with a block path reads them as its record-by-record
+// reading does, and stores no value its file does not hold.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -110,6 +110,8 @@ const Edge edges[] = {
     {".-5", Kind::sign, false},       {"-.-5", Kind::sign, false},
     {"--0", Kind::sign, false},       {"-inf", Kind::nonfinite, true},
     {"1e39", Kind::nonfinite, false}, {"-1e39", Kind::nonfinite, false},
+    {"nan", Kind::nonfinite, false},  {".", Kind::sign, false},
+    {"+.", Kind::sign, false},        {"-.", Kind::sign, false},
 };
 
 // A reader with a block path and its files: per_line values a data line,
@@ -181,6 +183,18 @@ std::vector<Reader> readers() {
          std::snprintf(x, sizeof x, "%.2f", 1000.0 + 0.5 * i);
          if (edge && edge->empty()) return std::string(x);
          return std::string(x) + " " + (edge ? *edge : std::to_string(count_of(i))) + " 1.5";
+       },
+       "", 0.1f, 1.0f, false, true, " Error reading an ISIS profile DATA file"});
+  // The edge as the deviation beside an intensity below 0.1, which the
+  // reader raises to 0.1 with the variance of the scale: a deviation that
+  // is not finite is refused all the same.
+  r.push_back(
+      {"multi-bank deviations", "ISIS", "e.dat", 1,
+       [](int, const std::string& eol) { return "t" + eol + "fac_y 1.0" + eol + "BANK 1" + eol; },
+       [](int i, int, const std::string* edge) {
+         char x[32];
+         std::snprintf(x, sizeof x, "%.2f 0.05 ", 1000.0 + 0.5 * i);
+         return std::string(x) + (edge ? *edge : std::to_string(count_of(i)));
        },
        "", 0.1f, 1.0f, false, true, " Error reading an ISIS profile DATA file"});
   r.push_back({"free format", "FreeFormat", "e.dat", 8,

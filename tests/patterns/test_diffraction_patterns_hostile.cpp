@@ -109,19 +109,42 @@ TEST(PatternNonFinite, EveryReaderRefusesTheFile) {
        "t\n2\n3\n    11    300.000   300.000    0   3.0E+38       1.5\n      10.0       0.1      "
        "11.0\n1 2 3 4 5 6 7 8 9 10 11\n",
        2},
+      // A deviation that is not finite, or whose square is not, beside an
+      // intensity the reader raises to its least: refused as beside any
+      // other intensity, not floored.
+      {"XYSIGMA", "xs.dat", "t\n10 1 1\n18.5 -5 1e39\n12 3 1\n", 2},
+      {"XYSIGMA", "xz.dat", "t\n10 1 1\n11 0 1e20\n12 3 1\n", 2},
+      {"G41", "gz.dat",
+       "t\n2\n3\n    11    300.000   300.000    1    1000.0    1000.0\n      10.0       0.1      "
+       "11.0\n1 2 3 0 5 6 7 8 9 10 11\n1 1 1 nan 1 1 1 1 1 1 1\n",
+       4},
+      {"NLS", "nz.dat",
+       "t\n10 0.1 10.9\n       1       2       0       4       5       6       7       8       9"
+       "      10\n       1       1    1e39       1       1       1       1       1       1       "
+       "1\n",
+       3},
       {"NLS", "nls.dat", "t\n10 0.1 inf\n", 0},
       {"DMC", "dmc.dat", "t\n2\n10 0.1 1e40\n", 0},
       {"TIMEVARIABLE", "tv.dat", "t\n2\n3\n4\n10 nan 11\n", 0},
       {"SOCABIM", "s.uxd", "_2THETA=10\n_STEPSIZE=0.02\n_COUNTS\n1 2 nan 4\n", 3},
       {"SOCABIM", "c.uxd", "_2THETA=10\n_STEPSIZE=0.02\n_2THETACOUNTS\n10;1;inf\n", 2},
-      // Finite counts per second over a short step time: an infinite variance.
+      // Finite counts per second over a short step time: an infinite variance,
+      // positive or negative (which is not floored to 1).
       {"SOCABIM", "t.uxd",
        "_2THETA=10\n_STEPSIZE=0.02\n_STEPTIME=1e-30\n_2THETACPS\n10\t5\n10.02\t1e10\n", 2},
+      {"SOCABIM", "tn.uxd",
+       "_2THETA=10\n_STEPSIZE=0.02\n_STEPTIME=1e-30\n_2THETACPS\n10\t5\n10.02\t-1e10\n", 2},
       {"PANALYTICAL", "p.csv",
        "Data angle range,10,10.2\nNo. of points,3\n[Scan points]\nA\n"
        "10,1\n10.1,Inf\n10.2,3\n",
        2},
       {"PANALYTICAL", "p.xrdml", xrdml_head + "5 nan 9</counts></xrdMeasurements>", 2},
+      // A last channel whose time is not finite: it gives only the width of
+      // the one before it, which is not made an intensity of 0.
+      {"GSAS", "ri.gsa",
+       "t\nBANK 1 4 1 RALF 3200 32 0 0 ALT\n    3200  100.0 10.0    3232  100.0 10.0    3296  "
+       "100.0 10.0    1e39  100.0 10.0\n",
+       4},
       // Two channels at one time of flight: the width is 0.
       {"GSAS", "r.gsa",
        "t\nBANK 1 3 1 RALF 3200 32 0 0 ALT\n    3200  100.0 10.0    3200  100.0 10.0    3264  "
@@ -150,6 +173,19 @@ TEST(PatternNonFinite, MultiBankAndBackgroundFiles) {
   dp::read_pattern_mult(bank, banks, 1, "ISIS");
   EXPECT_TRUE(dp::err_diffpatt);
   EXPECT_EQ(dp::err_diffpatt_mess, " Not a finite number (point 2) in the file: " + bank);
+  // Deviations that are not finite beside an intensity below 0.1, which the
+  // reader raises: refused, not given the variance of the scale.
+  for (const char* sigma : {"nan", "inf", "-1e39", "1e30"}) {
+    SCOPED_TRACE(sigma);
+    banks.assign(1, dp::typebas{});
+    banks[0].npts = 5;
+    const std::string low = temp_file(
+        std::string("t\nfac_y 1.0\nBANK 1\n1000 10 1\n1010 0.05 ") + sigma + "\n1020 12 1\n",
+        "l.dat");
+    dp::read_pattern_mult(low, banks, 1, "ISIS");
+    EXPECT_TRUE(dp::err_diffpatt);
+    EXPECT_EQ(dp::err_diffpatt_mess, " Not a finite number (point 2) in the file: " + low);
+  }
 
   dp::typebas pat;
   dp::allocate_diffraction_pattern(pat, 11);

@@ -118,3 +118,28 @@ TEST(PatternXysigma, RefusedFiles) {
     EXPECT_EQ(r.mess, c.mess);
   }
 }
+
+// A run of blanks and tabs between two values is one separator, as editors
+// pad columns: every value stays in its column. A tab before the first
+// value in the first column is refused, as the detector refuses it.
+TEST(PatternXysigma, BlanksAndTabsBetweenValuesAreOneSeparator) {
+  const char* const lines[] = {"18.098 \t70.46 5370",    "18.098\t\t70.46\t 5370",
+                               "18.098 \t 70.46 \t5370", " \t18.098 70.46 5370",
+                               "18.098\t70.46\t5370 \t", "18.098  \t \t70.46 \t\t 5370"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    const Read r = read_text("XYSIGMA", std::string("t\n10.0 1 1\n") + line + "\n");
+    ASSERT_FALSE(r.err) << r.mess;
+    ASSERT_EQ(r.pat.npts, 2);
+    EXPECT_EQ(r.pat.x[1], 18.098f);
+    EXPECT_EQ(r.pat.y[1], 70.46f);
+    EXPECT_EQ(r.pat.sigma[1], 5370.0f * 5370.0f);
+  }
+  Read r = read_text("XYSIGMA", "t\n10.0 1 1\n\t18.098 70.46 5370\n");
+  EXPECT_EQ(r.mess, " Error reading X,Y, Sigma in profile DATA file");
+  // The factors of the header line likewise.
+  r = read_text("XYSIGMA", "XYDATA\nINTER 1.0 \t2.0 \t0\t 0.0\nh\nh\nh\nh\n10 50 3\n10.1 60 3\n");
+  ASSERT_FALSE(r.err) << r.mess;
+  EXPECT_EQ(r.pat.y[1], 120.0f);
+  EXPECT_EQ(r.pat.sigma[1], 36.0f);
+}
