@@ -18,7 +18,6 @@ the file gives it).
 
 Usage: reader_fields_oracle.py PATTERN_DUMP"""
 
-import concurrent.futures
 import math
 import os
 import re
@@ -480,36 +479,55 @@ def bits(v):
     return int(np.array([v], dtype=np.float32).view(np.uint32)[0])
 
 
-def judge(tool, directory, case):
-    """What differs between the reader and the model on the case; None."""
+def write_case(directory, case):
+    """The case's file, and what the model says of it."""
     keyword, file_name, text_of, model, _ = READERS[case[0]]
     cells = cells_of(case)
     path = os.path.join(directory, file_name)
     with open(path, "w", newline="") as f:
         f.write(text_of(cells))
-    want = expected(model, cells)
-    run = subprocess.run([tool, "--bits", keyword, path], capture_output=True, text=True)
-    out = run.stdout
+    return keyword, path, expected(model, cells)
+
+
+def judge(path, want, returncode, out):
+    """What differs between the reader's dump and the model; None."""
     if want == BAD:
-        if run.returncode == 1 and out.startswith("error:") and "finite" not in out:
-            return want, None
-        return want, f"should be refused for a field that is no number; read: {out[:160]!r}"
+        if returncode == 1 and out.startswith("error:") and "finite" not in out:
+            return None
+        return f"should be refused for a field that is no number; read: {out[:160]!r}"
     if want[0] == "nonfinite":
         msg = f"error: Not a finite number (point {want[1]}) in the file: {path}\n"
-        return want, None if out == msg else f"should give {msg!r}; read: {out[:160]!r}"
-    if run.returncode != 0:
-        return want, f"should be read; refused: {out.strip()!r}"
+        return None if out == msg else f"should give {msg!r}; read: {out[:160]!r}"
+    if returncode != 0:
+        return f"should be read; refused: {out.strip()!r}"
     points = [tuple(int(h, 16) for h in line.split()) for line in out.splitlines()
               if re.fullmatch(r"[0-9a-f]{8} [0-9a-f]{8} [0-9a-f]{8}", line)]
     _, xs, ys, ss = want
     if len(points) != len(ys):
-        return want, f"{len(points)} points read, {len(ys)} wanted"
+        return f"{len(points)} points read, {len(ys)} wanted"
     for i, (p, y, s) in enumerate(zip(points, ys, ss)):
         wx = bits(xs[i]) if xs is not None else p[0]
         if (p[0], p[1], p[2]) != (wx, bits(y), bits(s)):
-            return want, (f"point {i + 1}: read {p[0]:08x} {p[1]:08x} {p[2]:08x}, wanted "
-                          f"{wx:08x} {bits(y):08x} {bits(s):08x}")
-    return want, None
+            return (f"point {i + 1}: read {p[0]:08x} {p[1]:08x} {p[2]:08x}, wanted "
+                    f"{wx:08x} {bits(y):08x} {bits(s):08x}")
+    return None
+
+
+def dumps(tool, files):
+    """Each file's dump and status, all read by one run of the driver."""
+    lines = "".join(f"{keyword}\t{path}\n" for keyword, path in files)
+    run = subprocess.run([tool, "--bits", "--each"], input=lines, capture_output=True,
+                         text=True, check=True)
+    out, current = [], []
+    for line in run.stdout.splitlines(keepends=True):
+        if line.startswith("end: "):
+            out.append((int(line[5:]), "".join(current)))
+            current = []
+        else:
+            current.append(line)
+    if len(out) != len(files):
+        raise SystemExit(f"the driver dumped {len(out)} of {len(files)} files")
+    return out
 
 
 def self_check():
@@ -534,20 +552,16 @@ def main():
     kinds = {}
     table = cases()
     with tempfile.TemporaryDirectory() as directory:
-        # A folder of its own for each case, the cases a few at a time.
-        def one(n):
-            # Products beyond the real range are infinities, as in the
-            # readers (numpy's error state is the thread's own).
-            np.seterr(all="ignore")
+        # A folder of its own for each case, every file read by one run.
+        written = []
+        for n, case in enumerate(table):
             folder = os.path.join(directory, str(n))
             os.mkdir(folder)
-            return judge(tool, folder, table[n])
-
-        workers = min(4, len(os.sched_getaffinity(0)))
-        with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-            results = list(pool.map(one, range(len(table))))
-        for case, (want, problem) in zip(table, results):
+            written.append(write_case(folder, case))
+        read = dumps(tool, [(keyword, path) for keyword, path, _ in written])
+        for case, (_, path, want), (status, out) in zip(table, written, read):
             kinds[want[0]] = kinds.get(want[0], 0) + 1
+            problem = judge(path, want, status, out)
             if problem:
                 failures += 1
                 print(f"{case[0]} {case[1]!r}: {problem}")

@@ -5,10 +5,14 @@
 // (with --bits, the three values' bits in hexadecimal). Banks of a multi-bank file follow one
 // another, each after a line "bank: N". On failure it prints the library's message and exits
 // with 1.
+// pattern_dump --bits --each: reads lines "KEYWORD<TAB>FILE" from standard input and dumps
+// each file as above, its dump followed by a line "end: STATUS" (0 read, 1 refused), so that
+// an oracle reads many small files in one run.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -79,14 +83,8 @@ void count_banks(const char* path, int& banks, int& lines) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const bool bits = argc > 1 && std::string(argv[1]) == "--bits";
-  if (argc != 3 + (bits ? 1 : 0)) {
-    std::fprintf(stderr, "usage: pattern_dump [--bits] KEYWORD FILE\n");
-    return 2;
-  }
-  std::string keyword = argv[bits ? 2 : 1];
-  const char* const path = argv[bits ? 3 : 2];
+// Dumps one file; 0 when it was read, 1 when it was refused.
+int dump(std::string keyword, const char* path, bool bits) {
   if (keyword == "ISIS") {
     int banks = 0, lines = 0;
     count_banks(path, banks, lines);
@@ -115,4 +113,23 @@ int main(int argc, char** argv) {
   }
   print(pat, bits);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  const bool bits = argc > 1 && std::string(argv[1]) == "--bits";
+  if (bits && argc == 3 && std::string(argv[2]) == "--each") {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      const std::size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      const int status = dump(line.substr(0, tab), line.c_str() + tab + 1, true);
+      std::printf("end: %d\n", status);
+    }
+    return 0;
+  }
+  if (argc != 3 + (bits ? 1 : 0)) {
+    std::fprintf(stderr, "usage: pattern_dump [--bits] KEYWORD FILE | --bits --each\n");
+    return 2;
+  }
+  return dump(argv[bits ? 2 : 1], argv[bits ? 3 : 2], bits);
 }
