@@ -16,7 +16,6 @@ using namespace detail;
 
 constexpr const char* header_mess = " Error reading a profile DATA file of XYSigma format";
 
-// True when the line holds two numbers readable in free format.
 // Values at the abscissae `at` of the natural cubic spline through (x, v).
 std::vector<float> natural_spline(const std::vector<float>& x, const std::vector<float>& v,
                                   const std::vector<float>& at) {
