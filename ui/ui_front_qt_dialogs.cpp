@@ -312,13 +312,23 @@ QWidget* make_group(const FieldInfo& f, QWidget* into) {
 const char* const kNameProperty = "kit_name";
 
 // Every keystroke in a one-line field goes to the model; a field that
-// holds a name takes it byte for byte.
+// holds a name takes it byte for byte. A field holds so many bytes, and a
+// character may take several: what the field cannot hold is cut by whole
+// characters, and the line shows what the field keeps.
 QLineEdit* typed_line(int dlg, int fid, QWidget* into) {
   auto* e = new QLineEdit(into);
   const bool name = holds_name(dlg, fid);
   e->setProperty(kNameProperty, name);
-  QObject::connect(e, &QLineEdit::textEdited, [dlg, fid, name](const QString& t) {
-    user_text(dlg, fid, typed_text(name, t));
+  QObject::connect(e, &QLineEdit::textEdited, [e, dlg, fid, name](const QString& t) {
+    const std::string typed = typed_text(name, t);
+    user_text(dlg, fid, typed);
+    Dialog* d = find_dialog(dlg);
+    const FieldValue* v = d ? d->field(fid) : nullptr;
+    if (!v || v->text == typed) return;
+    const int at = e->cursorPosition();
+    const QString kept = field_text(name, v->text);
+    e->setText(kept);
+    e->setCursorPosition(std::min(at, static_cast<int>(kept.size())));
   });
   return e;
 }

@@ -3,19 +3,21 @@
 // key events, the others as an input method commits them. Files named
 // "θ-scan.dat", "Ångström µm.dat", "測定 1.xy" and one holding the byte FF
 // (typed as the chooser shows it, with U+FFFD) are opened through the real
-// chooser; the grid of the profiles shows their names; a buffer file, a
-// peaks file, an export and a print are written under such names (the bytes
-// on disk checked); the sequential refinement takes its fields and the
-// refinement run its control file; the quick view searches a folder of such
-// a name and shows its path in the status bar; the editor keeps a Latin-1
-// file's bytes and line ends and turns the text UTF-8 for a character
-// Latin-1 cannot hold; the Preferences keep a folder name byte for byte and
-// take a typed title. Screenshots of the plot, the grid, the quick view and
-// the editor go into the build folder.
+// chooser; the legend, the recent-files menu and the grid of the profiles
+// show their names; a buffer file, a peaks file, an export and a print are
+// written under such names (the bytes on disk checked); the sequential
+// refinement takes its fields and the refinement run its control file; the
+// quick view searches a folder of such a name and shows its path in the
+// status bar; the editor keeps a Latin-1 file's bytes and line ends and
+// turns the text UTF-8 for a character Latin-1 cannot hold; the Preferences
+// keep a folder name byte for byte, take a typed title and show what a
+// field of so many bytes keeps of a long one. Screenshots of the plot, the
+// grid, the quick view and the editor go into the build folder.
 //
 //   qt_names OUTPUT_DIR
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCompleter>
 #include <QFileDialog>
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,11 +106,8 @@ void type_into(QWidget* w, const QString& text) {
   }
 }
 
-// A key pressed after the stage returns, so that a box it brings up does not
-// hold the stage.
-void key_later(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QTimer::singleShot(0, w, [w, key, mods] { QTest::keyClick(w, key, mods); });
-}
+// A button pressed after the stage returns, so that a box or a dialog it
+// brings up does not hold the stage.
 void click_later(int dialog, int id) {
   QTimer::singleShot(0, [dialog, id] {
     if (auto* b = field<QPushButton>(dialog, id)) b->click();
@@ -121,6 +121,7 @@ void click_later(int dialog, int id) {
 QFileDialog* chooser() {
   auto* fd = open_modal<QFileDialog>();
   if (!fd || !fd->isVisible() || !fd->isActiveWindow()) return nullptr;
+  if (fd->fileMode() == QFileDialog::Directory) return fd;  // it proposes no file
   auto* list = fd->findChild<QListView*>("listView");
   return list && list->model() && list->model()->rowCount(list->rootIndex()) > 0 ? fd : nullptr;
 }
@@ -196,46 +197,27 @@ std::string data_file(const std::string& title, int base) {
   return t + "\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const auto args = arguments(argc, argv, "OUTPUT_DIR");
-  if (args.empty()) return 2;
-  out_dir = args[0];
-  char tmpl[] = "/tmp/tessivar-names-XXXXXX";
-  const char* made = mkdtemp(tmpl);
-  if (!made) return 2;
-  dir = made;
-  fs::current_path(dir);
-  std::ofstream(dir / kTheta) << data_file("θ-scan: Ångström µm 測定", 100);
-  std::ofstream(dir / kAngstrom) << data_file("\xC5ngstr\xF6m \xB5m (Latin-1)", 300);
-  std::ofstream(dir / kKanji) << data_file("測定 1", 500);
-  std::ofstream(dir / kByte) << data_file("a byte FF", 700);
-  fs::create_directories(dir / "測定 prf");
-  fs::copy_file(fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf",
-                dir / "測定 prf" / "θ.prf");
-  std::ofstream(dir / "Ångström job.pcr") << "COMM job\n";
-  std::ofstream(dir / "Ångström job.dat") << "1 2 3\n";
-  std::ofstream(dir / "Å latin.pcr", std::ios::binary) << kLatin1;
-  fs::create_directories(dir / "suite\xFF");
-  StandIns standins(dir, 0.0);
-  setenv("TESSIVAR_STANDIN_PRF", (fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf").c_str(),
-         1);
-  auto* closer = start_program(argc, argv);
-
-  std::vector<Stage> stages;
-  // The program waits for the user once the start-up boxes are closed.
-  stages.push_back({[] { return ui::window_open(0) && !QApplication::activeModalWidget(); },
-                    [closer] {
-                      closer->stop();
-                      post_command(cmd::OpenPatternFile);
-                    }});
+// Opening the four files, one through the chooser each, and a name that
+// two files stand for; the legend and the recent-files menu name them.
+void opening_stages(std::vector<Stage>& stages) {
   open_stages(stages, kTheta, kTheta, 1);
   open_stages(stages, kAngstrom, kAngstrom, 2);
   open_stages(stages, kKanji, kKanji, 3);
   // The byte FF typed as the chooser shows it: the one file it stands for.
   open_stages(stages, "a\xEF\xBF\xBD.dat", kByte, 4);
-  stages.push_back({[] { return ui::window_image(0).width() > 0; },
+  // A name typed with U+FFFD that two files stand for is taken as it stands:
+  // no such file, and the chooser says so.
+  stages.push_back({[] { return true; }, [] { post_command(cmd::OpenPatternFile); }});
+  stages.push_back({[] { return chooser() != nullptr; }, [] { choose("b\xEF\xBF\xBD.dat"); }});
+  stages.push_back({[] { return open_modal<QMessageBox>() != nullptr; },
+                    [] {
+                      check(open_modal<QMessageBox>()->text().contains("not found"),
+                            "the chooser finds no file of an ambiguous name");
+                      QTimer::singleShot(0, [] { ui_qt::answer_open_box(1); });
+                    }});
+  stages.push_back({[] { return open_modal<QFileDialog>() != nullptr; },
+                    [] { QTimer::singleShot(0, [] { open_modal<QFileDialog>()->reject(); }); }});
+  stages.push_back({[] { return ui::window_image(0).width() > 0 && !open_modal<QFileDialog>(); },
                     [] {
                       // The legend holds the four names as they stand.
                       int found = 0;
@@ -244,9 +226,19 @@ int main(int argc, char** argv) {
                           found += p.type == ui::PrimType::Text && p.text == n;
                       check(found == 4,
                             "the legend names the four files: " + std::to_string(found));
+                      // The recent-files menu names them too.
+                      bool listed = false;
+                      for (QAction* a : window(0)->findChildren<QAction*>())
+                        listed |= a->text() == q("2. " + (dir / kKanji).string());
+                      check(listed, "the recent-files menu shows the name");
                       save_shot(window(0), "screenshot_names_plot.png");
                       post_command(cmd::ShowProfiles);
                     }});
+}
+
+// The grid of the profiles, and the files written under names typed: the
+// buffer file, the peaks file, the export and the print.
+void listing_and_writing_stages(std::vector<Stage>& stages) {
   // The grid of the profiles shows each name.
   stages.push_back(
       {[] { return dialog_up(dlg::show_profiles::Id); },
@@ -320,6 +312,10 @@ int main(int argc, char** argv) {
                         if (command) post_command(command);
                       }});
   }
+}
+
+// The sequential refinement's fields and the refinement run.
+void refinement_stages(std::vector<Stage>& stages, StandIns& standins) {
   // The sequential refinement's fields.
   namespace seq = dlg::cyclic_refinement;
   stages.push_back({[] { return true; },
@@ -355,6 +351,9 @@ int main(int argc, char** argv) {
                             "its profile file is loaded: " + g::ProfileAdd[1].FileName);
                       post_command(cmd::QuickViewPrf);
                     }});
+}
+
+void quick_view_stages(std::vector<Stage>& stages) {
   // The quick view searches a folder typed into the folder chooser.
   stages.push_back({[] { return g::QvOpen && window(g::QvWindow); },
                     [] { post_command(cmd::QuickViewFolder, g::QvWindow); }});
@@ -377,6 +376,9 @@ int main(int argc, char** argv) {
                         post_command(cmd::QuickViewClose, g::QvWindow);
                       });
                     }});
+}
+
+void editor_stages(std::vector<Stage>& stages) {
   // The editor on a Latin-1 file with CR LF line ends.
   const fs::path latin = dir / "Å latin.pcr";
   stages.push_back({[] { return !g::QvOpen; },
@@ -430,23 +432,44 @@ int main(int argc, char** argv) {
                             "Save as writes the text under the name typed");
                       window(g::EditorWindow)->close();
                     }});
-  // The Preferences: a folder name that is not UTF-8 kept byte for byte,
-  // a title typed.
-  stages.push_back({[] { return !ui::window_open(g::EditorWindow); },
-                    [] {
-                      g::SuiteDir = (dir / "suite\xFF").string();
-                      post_command(cmd::Preferences);
-                    }});
+}
+
+void preferences_stages(std::vector<Stage>& stages) {
+  // The Preferences: the suite's folder chosen by a name that is not UTF-8,
+  // typed as the chooser shows it, kept byte for byte in its field; titles
+  // typed.
+  namespace env = dlg::pref_environment;
+  stages.push_back(
+      {[] { return !ui::window_open(g::EditorWindow); }, [] { post_command(cmd::Preferences); }});
   stages.push_back({[] { return dialog_up(dlg::preferences::Id); },
-                    [] {
-                      type_at_end(dlg::pref_environment::Id, dlg::pref_environment::SuitePath, "2");
-                      auto* tabs = field<QTabWidget>(dlg::preferences::Id, dlg::preferences::Tabs);
-                      for (int i = 0; tabs && i < tabs->count(); ++i)
-                        if (tabs->widget(i)->objectName() == "page_111") tabs->setCurrentIndex(i);
-                      type_at_end(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::Single,
-                                  q("θ-Titel Å 測定"), true);
-                      click_later(dlg::preferences::Id, dlg::preferences::Apply);
-                    }});
+                    [] { click_later(env::Id, env::SearchSuitePath); }});
+  stages.push_back(
+      {[] { return chooser() != nullptr; }, [] { choose((dir / "suite\xEF\xBF\xBD").string()); }});
+  stages.push_back(
+      {[] {
+         auto* e = field<QLineEdit>(env::Id, env::SuitePath);
+         return !chooser() && e && e->text().endsWith(QChar(0xDCFF));
+       },
+       [] {
+         check(trimmed(g::SuiteDir) == (dir / "suite\xFF").string(),
+               "the folder chosen is the one its name stands for: " + g::SuiteDir);
+         type_at_end(env::Id, env::SuitePath, "2");
+         auto* tabs = field<QTabWidget>(dlg::preferences::Id, dlg::preferences::Tabs);
+         for (int i = 0; tabs && i < tabs->count(); ++i)
+           if (tabs->widget(i)->objectName() == "page_111") tabs->setCurrentIndex(i);
+         type_at_end(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::Single, q("θ-Titel Å 測定"),
+                     true);
+         // Twenty characters of three bytes each into a field of 50
+         // bytes: the line shows the 16 that it keeps.
+         QString many;
+         for (int k = 0; k < 20; ++k) many += q("測");
+         type_at_end(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::Multi, many, true);
+         auto* multi = field<QLineEdit>(dlg::pref_graphic_2d::Id, dlg::pref_graphic_2d::Multi);
+         check(multi && multi->text() == many.left(16),
+               "the title's line shows what the field keeps: " +
+                   (multi ? multi->text().toStdString() : std::string()));
+         click_later(dlg::preferences::Id, dlg::preferences::Apply);
+       }});
   stages.push_back({[] { return trimmed(g::SuiteDir).ends_with("2"); },
                     [] {
                       check(trimmed(g::SuiteDir) == (dir / "suite\xFF"
@@ -455,8 +478,56 @@ int main(int argc, char** argv) {
                             "the folder's name keeps its byte: " + g::SuiteDir);
                       check(trimmed(g::Prefs.TitleSingle) == "θ-Titel Å 測定",
                             "the title typed is kept as UTF-8: " + g::Prefs.TitleSingle);
+                      std::string sixteen;
+                      for (int k = 0; k < 16; ++k) sixteen += "測";
+                      check(trimmed(g::Prefs.TitleMulti) == sixteen,
+                            "the title kept is the one shown: " + g::Prefs.TitleMulti);
                       click_later(dlg::preferences::Id, dlg::preferences::Exit);
                     }});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto args = arguments(argc, argv, "OUTPUT_DIR");
+  if (args.empty()) return 2;
+  out_dir = args[0];
+  char tmpl[] = "/tmp/tessivar-names-XXXXXX";
+  const char* made = mkdtemp(tmpl);
+  if (!made) return 2;
+  dir = made;
+  fs::current_path(dir);
+  std::ofstream(dir / kTheta) << data_file("θ-scan: Ångström µm 測定", 100);
+  std::ofstream(dir / kAngstrom) << data_file("\xC5ngstr\xF6m \xB5m (Latin-1)", 300);
+  std::ofstream(dir / kKanji) << data_file("測定 1", 500);
+  std::ofstream(dir / kByte) << data_file("a byte FF", 700);
+  fs::create_directories(dir / "測定 prf");
+  fs::copy_file(fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf",
+                dir / "測定 prf" / "θ.prf");
+  std::ofstream(dir / "Ångström job.pcr") << "COMM job\n";
+  std::ofstream(dir / "Ångström job.dat") << "1 2 3\n";
+  std::ofstream(dir / "Å latin.pcr", std::ios::binary) << kLatin1;
+  fs::create_directories(dir / "suite\xFF");
+  std::ofstream(dir / "b\xFE.dat") << data_file("b FE", 100);
+  std::ofstream(dir / "b\xFF.dat") << data_file("b FF", 100);
+  StandIns standins(dir, 0.0);
+  setenv("TESSIVAR_STANDIN_PRF", (fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf").c_str(),
+         1);
+  auto* closer = start_program(argc, argv);
+
+  std::vector<Stage> stages;
+  // The program waits for the user once the start-up boxes are closed.
+  stages.push_back({[] { return ui::window_open(0) && !QApplication::activeModalWidget(); },
+                    [closer] {
+                      closer->stop();
+                      post_command(cmd::OpenPatternFile);
+                    }});
+  opening_stages(stages);
+  listing_and_writing_stages(stages);
+  refinement_stages(stages, standins);
+  quick_view_stages(stages);
+  editor_stages(stages);
+  preferences_stages(stages);
   stages.push_back(
       {[] { return !ui::dialog_loaded(dlg::preferences::Id); }, [] { exit_program(); }});
   run_stages(stages, 2500);
