@@ -3,9 +3,10 @@
 // key events, the others as an input method commits them. Files named
 // "θ-scan.dat", "Ångström µm.dat", "測定 1.xy" and one holding the byte FF
 // (typed as the chooser shows it, with U+FFFD) are opened through the real
-// chooser; the legend, the recent-files menu and the grid of the profiles
-// show their names; a buffer file, a peaks file, an export and a print are
-// written under such names (the bytes on disk checked); the sequential
+// chooser (a name two files stand for is none, and the chooser says so; a
+// file that does not read is named in the program's box); the legend, the
+// recent-files menu and the grid of the profiles show their names; a buffer file, a peaks file, an
+// export and a print are written under such names (the bytes on disk checked); the sequential
 // refinement takes its fields and the refinement run its control file; the
 // quick view searches a folder of such a name and shows its path in the
 // status bar; the editor keeps a Latin-1 file's bytes and line ends and
@@ -217,23 +218,37 @@ void opening_stages(std::vector<Stage>& stages) {
                     }});
   stages.push_back({[] { return open_modal<QFileDialog>() != nullptr; },
                     [] { QTimer::singleShot(0, [] { open_modal<QFileDialog>()->reject(); }); }});
-  stages.push_back({[] { return ui::window_image(0).width() > 0 && !open_modal<QFileDialog>(); },
+  // A file that does not read: the program's box names it.
+  stages.push_back(
+      {[] { return !open_modal<QFileDialog>(); }, [] { post_command(cmd::OpenPatternFile); }});
+  stages.push_back({[] { return chooser() != nullptr; }, [] { choose("θ-bad.dat"); }});
+  stages.push_back({[] { return modal_dialog(dlg::data_format::Id); },
+                    [] { click_later(dlg::data_format::Id, dlg::data_format::Ok); }});
+  stages.push_back({[] { return open_modal<QMessageBox>() != nullptr; },
                     [] {
-                      // The legend holds the four names as they stand.
-                      int found = 0;
-                      for (const ui::Primitive& p : ui::window_picture(0).prims)
-                        for (const std::string& n : {kTheta, kAngstrom, kKanji, kByte})
-                          found += p.type == ui::PrimType::Text && p.text == n;
-                      check(found == 4,
-                            "the legend names the four files: " + std::to_string(found));
-                      // The recent-files menu names them too.
-                      bool listed = false;
-                      for (QAction* a : window(0)->findChildren<QAction*>())
-                        listed |= a->text() == q("2. " + (dir / kKanji).string());
-                      check(listed, "the recent-files menu shows the name");
-                      save_shot(window(0), "screenshot_names_plot.png");
-                      post_command(cmd::ShowProfiles);
+                      QMessageBox* box = open_modal<QMessageBox>();
+                      check(box->text().startsWith(q("ERROR Opening file: θ-bad.dat\n")),
+                            "the box names the file: " + box->text().toStdString());
+                      check(box->windowTitle() == "Error Message", "the box's title");
+                      QTimer::singleShot(0, [] { ui_qt::answer_open_box(1); });
                     }});
+  stages.push_back(
+      {[] { return ui::window_image(0).width() > 0 && !QApplication::activeModalWidget(); },
+       [] {
+         // The legend holds the four names as they stand.
+         int found = 0;
+         for (const ui::Primitive& p : ui::window_picture(0).prims)
+           for (const std::string& n : {kTheta, kAngstrom, kKanji, kByte})
+             found += p.type == ui::PrimType::Text && p.text == n;
+         check(found == 4, "the legend names the four files: " + std::to_string(found));
+         // The recent-files menu names them too.
+         bool listed = false;
+         for (QAction* a : window(0)->findChildren<QAction*>())
+           listed |= a->text() == q("2. " + (dir / kKanji).string());
+         check(listed, "the recent-files menu shows the name");
+         save_shot(window(0), "screenshot_names_plot.png");
+         post_command(cmd::ShowProfiles);
+       }});
 }
 
 // The grid of the profiles, and the files written under names typed: the
@@ -509,6 +524,7 @@ int main(int argc, char** argv) {
   std::ofstream(dir / "Å latin.pcr", std::ios::binary) << kLatin1;
   fs::create_directories(dir / "suite\xFF");
   std::ofstream(dir / "b\xFE.dat") << data_file("b FE", 100);
+  std::ofstream(dir / "θ-bad.dat") << "no pattern\n";
   std::ofstream(dir / "b\xFF.dat") << data_file("b FF", 100);
   StandIns standins(dir, 0.0);
   setenv("TESSIVAR_STANDIN_PRF", (fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf").c_str(),
