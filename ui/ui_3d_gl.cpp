@@ -22,14 +22,17 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "ui/ui_faces.h"
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_internal.h"
+#include "ui/ui_qt_text.h"
 #include "utilities/text_model.h"
 
 namespace ui::detail {
@@ -132,17 +135,26 @@ void main() {
 }
 )";
 
+// A number of the light formula as GLSL writes it: four decimals, a point
+// whatever the locale.
+std::string glsl_number(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+  return std::string(buf, r.ptr);
+}
+
 // A shader's source: the version line, the way of lighting, its own inputs,
 // the light formula with the constants of Scene3DLight, and its main.
-QString with_light(int mode, const char* inputs, const char* main) {
+std::string with_light(int mode, const char* inputs, const char* main) {
   const Scene3DLight L;
-  const QString light = QString::fromLatin1(LightFormula)
-                            .arg(L.ambient, 0, 'f', 4)
-                            .arg(L.diffuse, 0, 'f', 4)
-                            .arg(L.specular, 0, 'f', 4)
-                            .arg(L.shininess, 0, 'f', 4);
-  return QStringLiteral("#version 120\n#define MODE %1\n").arg(mode) + QString::fromLatin1(inputs) +
-         light + QString::fromLatin1(main);
+  std::string light = LightFormula;
+  const std::string values[] = {glsl_number(L.ambient), glsl_number(L.diffuse),
+                                glsl_number(L.specular), glsl_number(L.shininess)};
+  for (int k = 0; k < 4; ++k) {
+    const std::string mark = "%" + std::to_string(k + 1);
+    light.replace(light.find(mark), mark.size(), values[k]);
+  }
+  return "#version 120\n#define MODE " + std::to_string(mode) + "\n" + inputs + light + main;
 }
 
 // The scene in buffer objects: shared vertices with their summed facet
@@ -378,14 +390,14 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
     if (p || tried_[static_cast<std::size_t>(mode)]) return p.get();
     tried_[static_cast<std::size_t>(mode)] = true;
     p = std::make_unique<QOpenGLShaderProgram>();
-    const QString vertex = mode == OneColour ? QString::fromLatin1(OneColourVertex)
-                           : mode == Flat    ? with_light(1, FlatInputs, FlatVertexMain)
-                                             : with_light(mode, VertexInputs, VertexMain);
-    const QString fragment = mode == OneColour ? QString::fromLatin1(OneColourFragment)
-                             : mode == Flat    ? QString::fromLatin1(FlatFragment)
-                                               : with_light(mode, "", FragmentMain);
-    if (!p->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex) ||
-        !p->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment)) {
+    const std::string vertex = mode == OneColour ? std::string(OneColourVertex)
+                               : mode == Flat    ? with_light(1, FlatInputs, FlatVertexMain)
+                                                 : with_light(mode, VertexInputs, VertexMain);
+    const std::string fragment = mode == OneColour ? std::string(OneColourFragment)
+                                 : mode == Flat    ? std::string(FlatFragment)
+                                                   : with_light(mode, "", FragmentMain);
+    if (!p->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex.c_str()) ||
+        !p->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment.c_str())) {
       p.reset();
       return nullptr;
     }
@@ -471,14 +483,14 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
       for (const auto& p : placed) {
         // The face of the family, as the screen's texts have it.
         const faces::Choice face = faces::choice(p.t->font, 0);
-        QFont font(QString::fromLatin1(face.family));
+        QFont font(ui_qt::qt_text(face.family));
         font.setPixelSize(std::max(1, static_cast<int>(p.height)));
         font.setStyleStrategy(QFont::NoFontMerging);
         painter.save();
         painter.translate(p.a.x, p.a.y);
         painter.rotate(p.angle);
-        const std::u32string shown = text_model::shown(p.t->text);
-        const QString text = QString::fromUcs4(shown.data(), static_cast<qsizetype>(shown.size()));
+        // As the screen shows texts: each control character a blank.
+        const QString text = ui_qt::qt_text(text_model::to_utf8(text_model::shown(p.t->text)));
         const double natural = QFontMetricsF(font).horizontalAdvance(text);
         if (natural > 0) painter.scale(p.length / natural, 1.0);
         painter.setFont(font);

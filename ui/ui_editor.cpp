@@ -8,6 +8,7 @@
 
 #include "ui/ui.h"
 #include "ui/ui_internal.h"
+#include "utilities/text_model.h"
 #include "utilities/whole_files.h"
 
 namespace ui::detail {
@@ -105,6 +106,22 @@ void editor_edited(Window& w, const std::string& text) {
   if (text == w.editor) return;
   w.editor = text;
   w.editor_modified = true;
+}
+
+std::string editor_file_bytes(const std::string& utf8, bool latin1, bool& widened) {
+  widened = false;
+  if (!latin1) return utf8;
+  const std::u32string text = text_model::decoded(utf8);
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (char32_t c : text) {
+    if (c > 0xFF) {
+      widened = true;
+      return utf8;
+    }
+    bytes.push_back(static_cast<char>(c));
+  }
+  return bytes;
 }
 
 void editor_start(Window& w, const std::string& file) {

@@ -32,6 +32,8 @@
 #include "ui/ui_front_qt_dialogs.h"
 #include "ui/ui_internal.h"
 #include "ui/ui_qt.h"
+#include "ui/ui_qt_text.h"
+#include "utilities/text_model.h"
 #include "utilities/whole_files.h"
 
 namespace ui_qt {
@@ -40,10 +42,6 @@ namespace {
 
 using ui::detail::model;
 using ui::detail::Window;
-
-QString qs(const std::string& s) {
-  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The buttons held, as a pointer move carries them in KitMessage::extra3.
 int held_buttons(Qt::MouseButtons b) {
@@ -209,12 +207,22 @@ struct QtWindow {
   int cursor = -1;
 };
 
-// The editor's file bytes as text: UTF-8 when they are valid UTF-8, else
-// Latin-1 (the program's own files), so that a save writes back the bytes
-// of every character the user did not touch.
-bool is_utf8(const std::string& bytes) {
-  const QByteArray b = QByteArray::fromStdString(bytes);
-  return QString::fromUtf8(b).toUtf8() == b;
+// How the editor's text keeps the bytes of its file: the widget breaks
+// lines with LF alone, and a file whose lines end in CR LF gets them back.
+bool ends_lines_with_cr_lf(const std::string& bytes) {
+  std::size_t lf = bytes.find('\n');
+  if (lf == std::string::npos) return false;
+  for (; lf != std::string::npos; lf = bytes.find('\n', lf + 1))
+    if (lf == 0 || bytes[lf - 1] != '\r') return false;
+  return true;
+}
+
+// The editor's text as the widget holds it: its line ends LF.
+QString editor_shown(const std::string& bytes) {
+  QString t = qt_text(bytes);
+  t.replace("\r\n", "\n");
+  t.replace('\r', '\n');
+  return t;
 }
 
 QString with_mnemonic(const QString& text, int pos) {
@@ -246,10 +254,8 @@ class QtFront : public ui::detail::Front {
   int message_box(int buttons, int icon, int defbutton, const std::string& text,
                   const std::string& title) override {
     QMessageBox box(active_parent());
-    box.setWindowTitle(qs(title));
-    QString t = qs(text);
-    t.replace('\r', '\n');
-    box.setText(t);
+    box.setWindowTitle(shown_line(title));
+    box.setText(shown_lines(text));
     switch (icon) {
       case ui::icon::Stop:
         box.setIcon(QMessageBox::Critical);
@@ -297,7 +303,7 @@ class QtFront : public ui::detail::Front {
     auto& qw = windows_[w.handle];
     qw = QtWindow{};
     qw.main = std::make_unique<KitWindow>(w.handle);
-    qw.main->setWindowTitle(qs(w.title));
+    qw.main->setWindowTitle(shown_line(w.title));
     QImage icon = image_of(-1, 2);
     if (!icon.isNull()) qw.main->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     qw.plot = new PlotWidget(w.handle);
@@ -333,7 +339,8 @@ class QtFront : public ui::detail::Front {
     auto it = windows_.find(w.handle);
     if (it == windows_.end()) return;
     QtWindow& qw = it->second;
-    if (qw.main->windowTitle() != qs(w.title)) qw.main->setWindowTitle(qs(w.title));
+    if (const QString title = shown_line(w.title); qw.main->windowTitle() != title)
+      qw.main->setWindowTitle(title);
     if (qw.menu_id != w.menu) build_menu(qw, w.handle, w.menu);
     for (int pos = 0; pos < 4; ++pos)
       if (qw.toolbar_ids[pos] != w.toolbars[pos]) build_toolbar(qw, w.handle, pos, w.toolbars[pos]);
@@ -362,10 +369,11 @@ class QtFront : public ui::detail::Front {
     if (it == windows_.end()) return;
     QtWindow& qw = it->second;
     if (!qw.editor) make_editor(qw, w.handle);
-    const bool utf8 = is_utf8(w.editor);
-    qw.editor->setProperty("utf8", utf8);
-    QString text = utf8 ? QString::fromStdString(w.editor) : qs(w.editor);
-    if (qw.editor->toPlainText() != text) {
+    // The file's own encoding and line ends, which the user's edits keep.
+    qw.editor->setProperty("latin1", !text_model::is_utf8(w.editor));
+    qw.editor->setProperty("cr_lf", ends_lines_with_cr_lf(w.editor));
+    const QString text = editor_shown(w.editor);
+    if (plain_text(qw.editor) != text) {
       QSignalBlocker block(qw.editor);
       qw.editor->setPlainText(text);
     }
@@ -455,11 +463,25 @@ class QtFront : public ui::detail::Front {
     qw.main->setCentralWidget(qw.editor);  // the plot widget goes with the old centre
     qw.plot = nullptr;
     QPlainTextEdit* ed = qw.editor;
-    QObject::connect(ed, &QPlainTextEdit::textChanged, [ed, handle] {
-      if (Window* mw = ui::detail::find_window(handle))
-        ui::detail::editor_edited(*mw, ed->property("utf8").toBool()
-                                           ? ed->toPlainText().toStdString()
-                                           : ed->toPlainText().toLatin1().toStdString());
+    QMainWindow* main_window = qw.main.get();
+    QObject::connect(ed, &QPlainTextEdit::textChanged, [ed, handle, main_window] {
+      Window* mw = ui::detail::find_window(handle);
+      if (!mw) return;
+      QString t = plain_text(ed);
+      if (ed->property("cr_lf").toBool()) t.replace(u'\n', "\r\n");
+      const bool latin1 = ed->property("latin1").toBool();
+      bool widened = false;
+      ui::detail::editor_edited(*mw,
+                                ui::detail::editor_file_bytes(program_text(t), latin1, widened));
+      // Said once as the text leaves Latin-1, and taken back as it returns.
+      if (widened != ed->property("widened").toBool()) {
+        ed->setProperty("widened", widened);
+        if (widened)
+          main_window->statusBar()->showMessage(
+              "The text holds characters that Latin-1 cannot write: it is saved as UTF-8.");
+        else
+          main_window->statusBar()->clearMessage();
+      }
     });
     auto on_window = [handle](bool (*op)(Window&)) {
       return [handle, op] {
@@ -555,7 +577,7 @@ class QtFront : public ui::detail::Front {
       a->setCheckable(true);
       a->setChecked(st->second.checked);
     }
-    if (st->second.text) a->setText(qs(*st->second.text).replace('&', "&&"));
+    if (st->second.text) a->setText(shown_line(*st->second.text).replace('&', "&&"));
   }
 
   void build_menu(QtWindow& qw, int handle, int menu) {
@@ -568,11 +590,11 @@ class QtFront : public ui::detail::Front {
     std::vector<int> ids, flags, extents, popups, offsets, mnemonics;
     std::string text(static_cast<std::size_t>(textlen), ' ');
     resource_table::yyrcmenuload(menu, ids, flags, extents, popups, offsets, mnemonics, text);
-    std::map<int, QString> prompts = help_prompts(menu);
+    std::map<int, std::string> prompts = help_prompts(menu);
     auto text_of = [&](int k) {
       std::size_t off = static_cast<std::size_t>(offsets[k]);
       std::size_t end = text.find('\0', off);
-      return qs(text.substr(off, end == std::string::npos ? std::string::npos : end - off));
+      return shown_line(text.substr(off, end == std::string::npos ? std::string::npos : end - off));
     };
     // Records k..last (0-based) of one level go into `into`.
     std::function<void(int, int, QWidget*)> level = [&](int k, int last, QWidget* into) {
@@ -603,12 +625,12 @@ class QtFront : public ui::detail::Front {
         QAction* a = action_for(qw, handle, ids[k]);
         a->setText(label);
         if (auto p = prompts.find(ids[k]); p != prompts.end()) {
-          QString prompt = p->second;
+          std::string prompt = p->second;
           QObject::connect(a, &QAction::hovered, [handle, prompt] {
             if (ui::detail::find_window(handle)) {
               int keep = model().current_window;
               model().current_window = handle;
-              ui::windowoutstatusbar(1, prompt.toStdString());
+              ui::windowoutstatusbar(1, prompt);
               model().current_window = keep;
             }
           });
@@ -626,8 +648,9 @@ class QtFront : public ui::detail::Front {
     level(0, count - 1, bar);
   }
 
-  std::map<int, QString> help_prompts(int menu) {
-    std::map<int, QString> out;
+  // The help prompts of a menu's items, as the resource table holds them.
+  std::map<int, std::string> help_prompts(int menu) {
+    std::map<int, std::string> out;
     int count = 0, textlen = 0;
     resource_table::yyrchelpcheck(menu, count, textlen);
     if (count <= 0) return out;
@@ -637,7 +660,7 @@ class QtFront : public ui::detail::Front {
     for (int k = 0; k < count; ++k) {
       std::size_t off = static_cast<std::size_t>(offsets[k]);
       std::size_t end = text.find('\0', off);
-      out[ids[k]] = qs(text.substr(off, end - off));
+      out[ids[k]] = text.substr(off, end - off);
     }
     return out;
   }
@@ -678,8 +701,8 @@ class QtFront : public ui::detail::Front {
         std::string tip(static_cast<std::size_t>(len), ' ');
         resource_table::yyrcstringload(cmd, tip);
         tip = tip.substr(0, tip.find('\0'));
-        a->setToolTip(qs(tip));
-        if (a->text().isEmpty()) a->setText(qs(tip));
+        a->setToolTip(shown_line(tip));
+        if (a->text().isEmpty()) a->setText(shown_line(tip));
       }
       tb->addAction(a);
       apply_state(qw, cmd);
@@ -712,7 +735,7 @@ class QtFront : public ui::detail::Front {
       }
     }
     for (std::size_t i = 0; i < qw.status.size() && i < w.status.texts.size(); ++i)
-      qw.status[i]->set_full_text(qs(w.status.texts[i]));
+      qw.status[i]->set_full_text(shown_line(w.status.texts[i]));
   }
 
   std::map<int, QtWindow> windows_;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleValidator>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,10 +36,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <optional>
 
+#include "resources/dialog_ids.h"
 #include "resources/resource_access.h"
 #include "ui/ui_front_qt_dialogs.h"
+#include "ui/ui_qt_text.h"
+#include "utilities/text_model.h"
 
 namespace ui_qt {
 
@@ -45,17 +52,23 @@ using namespace ui::detail;
 
 namespace {
 
-QString qs(const std::string& s) {
-  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-std::string ss(const QString& s) { return s.toLatin1().toStdString(); }
-
 // Program texts break lines with CR (or CR LF); widgets with LF.
-QString shown_text(const std::string& s) {
-  QString t = qs(s);
+QString with_line_feeds(QString t) {
   t.replace("\r\n", "\n");
   t.replace('\r', '\n');
   return t;
+}
+
+// The text of an editable field of several lines: its line ends as the
+// widget has them, its other characters as they stand, so that what the
+// user leaves alone comes back unchanged.
+QString edited_lines(const std::string& s) { return with_line_feeds(qt_text(s)); }
+
+// A field's text as the widget shows it, and what the user typed there as
+// the program keeps it: a name byte for byte, any other text as UTF-8.
+QString field_text(bool name, const std::string& s) { return name ? qt_file_name(s) : qt_text(s); }
+std::string typed_text(bool name, const QString& t) {
+  return name ? program_file_name(t) : program_text(t);
 }
 
 QColor colour_of(int rgb) { return QColor(red_of(rgb), green_of(rgb), blue_of(rgb)); }
@@ -122,6 +135,75 @@ QImage resource_image(int id, int kind) {
   resource_table::yyrcimageload(id, kind, data);
   if (!data) return {};
   return QImage(data);
+}
+
+QString shown_line(std::string_view bytes) {
+  return qt_text(text_model::to_utf8(text_model::shown(bytes)));
+}
+
+QString shown_lines(std::string_view bytes) {
+  std::u32string c = text_model::decoded(bytes);
+  std::u32string out;
+  out.reserve(c.size());
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    if (c[i] == U'\r' && i + 1 < c.size() && c[i + 1] == U'\n') continue;
+    out.push_back(c[i] == U'\r'                                   ? U'\n'
+                  : c[i] != U'\n' && text_model::is_control(c[i]) ? U' '
+                                                                  : c[i]);
+  }
+  return qt_text(text_model::to_utf8(out));
+}
+
+QString plain_text(const QPlainTextEdit* edit) {
+  QString t = edit->document()->toRawText();
+  t.replace(QChar::ParagraphSeparator, u'\n');
+  return t;
+}
+
+bool holds_name(int dialog, int field) {
+  namespace d = dialog_ids;
+  namespace env = d::pref_environment;
+  namespace seq = d::cyclic_refinement;
+  struct NameField {
+    int dialog, field;
+  };
+  static constexpr NameField fields[] = {
+      // The sequential refinement's control file and data file code.
+      {seq::Id, seq::PcrFile},
+      {seq::Id, seq::DataCode},
+      // The suite's folder and the helper programs of the Preferences.
+      {env::Id, env::SuitePath},
+      {env::Id, env::TextEditor},
+      {env::Id, env::WebNavigator},
+      {env::Id, env::PdfReader},
+      {env::Id, env::CifViewer},
+      {env::Id, env::PsViewer},
+      // The output file of printing and of every hardcopy driver.
+      {d::print_options::Id, d::print_options::FileName},
+      {d::hpgl_options::Id, d::driver_options::FileName},
+      {d::hpgl2_options::Id, d::driver_options::FileName},
+      {d::postscript_options::Id, d::driver_options::FileName},
+      {d::svg_options::Id, d::driver_options::FileName},
+      {d::bitmap_options::Id, d::driver_options::FileName},
+      {d::dxf_options::Id, d::driver_options::FileName},
+      {d::cgm_options::Id, d::driver_options::FileName},
+      {d::metafile_options::Id, d::driver_options::FileName},
+      {d::pcl_printer_options::Id, d::driver_options::FileName},
+      {d::pcl_dump_options::Id, d::driver_options::FileName},
+      {d::epson9_options::Id, d::driver_options::FileName},
+      {d::epson24_options::Id, d::driver_options::FileName},
+      {d::epson9_dump_options::Id, d::driver_options::FileName},
+      {d::epson24_dump_options::Id, d::driver_options::FileName},
+      {d::text_hardcopy_options::Id, d::driver_options::FileName},
+      // The kit's own choosers.
+      {d::select_directory::Id, d::select_directory::Directory},
+      {d::new_directory::Id, d::new_directory::Name},
+      {d::open_file::Id, d::open_file::FileName},
+      {d::save_file::Id, d::save_file::FileName},
+  };
+  for (const NameField& f : fields)
+    if (f.dialog == dialog && f.field == field) return true;
+  return false;
 }
 
 struct QtDialogs::Impl {
@@ -227,11 +309,27 @@ QWidget* make_group(const FieldInfo& f, QWidget* into) {
   return g;
 }
 
-// Every keystroke in a one-line field goes to the model.
+const char* const kNameProperty = "kit_name";
+
+// Every keystroke in a one-line field goes to the model; a field that
+// holds a name takes it byte for byte. A field holds so many bytes, and a
+// character may take several: what the field cannot hold is cut by whole
+// characters, and the line shows what the field keeps.
 QLineEdit* typed_line(int dlg, int fid, QWidget* into) {
   auto* e = new QLineEdit(into);
-  QObject::connect(e, &QLineEdit::textEdited,
-                   [dlg, fid](const QString& t) { user_text(dlg, fid, ss(t)); });
+  const bool name = holds_name(dlg, fid);
+  e->setProperty(kNameProperty, name);
+  QObject::connect(e, &QLineEdit::textEdited, [e, dlg, fid, name](const QString& t) {
+    const std::string typed = typed_text(name, t);
+    user_text(dlg, fid, typed);
+    Dialog* d = find_dialog(dlg);
+    const FieldValue* v = d ? d->field(fid) : nullptr;
+    if (!v || v->text == typed) return;
+    const int at = e->cursorPosition();
+    const QString kept = field_text(name, v->text);
+    e->setText(kept);
+    e->setCursorPosition(std::min(at, static_cast<int>(kept.size())));
+  });
   return e;
 }
 
@@ -303,7 +401,7 @@ QWidget* QtDialogs::Impl::make_string(const FieldInfo& f, int dlg, QWidget* into
   if (f.multi_line()) {
     auto* e = new QPlainTextEdit(into);
     QObject::connect(e, &QPlainTextEdit::textChanged, [this, e, dlg, fid] {
-      if (!syncing) user_text(dlg, fid, ss(e->toPlainText()));
+      if (!syncing) user_text(dlg, fid, program_text(plain_text(e)));
     });
     return e;
   }
@@ -387,7 +485,7 @@ QWidget* QtDialogs::Impl::make_combo(const FieldInfo& f, int dlg, QWidget* into)
   });
   if (f.editable_combo()) {
     QObject::connect(c, &QComboBox::editTextChanged, [this, dlg, fid](const QString& t) {
-      if (!syncing) user_text(dlg, fid, ss(t));
+      if (!syncing) user_text(dlg, fid, program_text(t));
     });
   }
   return c;
@@ -424,7 +522,7 @@ QWidget* QtDialogs::Impl::make_grid(const FieldInfo& f, int dlg, QWidget* into, 
     const auto& cols = f.row_template->fields;
     t->setColumnCount(static_cast<int>(cols.size()));
     QStringList heads;
-    for (const FieldInfo& c : cols) heads << qs(c.text);
+    for (const FieldInfo& c : cols) heads << shown_line(c.text);
     t->setHorizontalHeaderLabels(heads);
     for (std::size_t c = 0; c < cols.size(); ++c)
       t->setColumnWidth(static_cast<int>(c), std::max(qd.units.x(cols[c].width), 16));
@@ -450,7 +548,7 @@ void QtDialogs::Impl::grid_cell_edited(QTableWidget* t, int dlg, int fid, QTable
   if (v->info->row_template->fields[static_cast<std::size_t>(c)].type == FCheckBox) {
     user_cell_check(dlg, fid, c + 1, r + 1, item->checkState() == Qt::Checked);
   } else {
-    user_cell_text(dlg, fid, c + 1, r + 1, ss(item->text()));
+    user_cell_text(dlg, fid, c + 1, r + 1, program_text(item->text()));
   }
   Sync s(syncing);
   if (r < v->rows) apply_cell(t, *v, c, r);
@@ -490,7 +588,7 @@ void QtDialogs::Impl::build_tab(QTabWidget* tabs, const FieldInfo& f, QtDialog& 
       page->setMinimumSize(qd.units.x(pd->info->width), qd.units.y(pd->info->height));
       build(page, *pd, qd);
     }
-    tabs->addTab(page, qs(i < f.page_labels.size() ? f.page_labels[i] : std::string()));
+    tabs->addTab(page, shown_line(i < f.page_labels.size() ? f.page_labels[i] : std::string()));
   }
 }
 
@@ -567,7 +665,10 @@ void QtDialogs::Impl::apply_cell(QTableWidget* t, const FieldValue& v, int c, in
   } else {
     if (editable) fl |= Qt::ItemIsEditable;
     item->setFlags(fl);
-    if (item->text() != qs(cell.text)) item->setText(qs(cell.text));
+    // A cell the user may edit shows its text as it stands, so that what
+    // the user leaves alone comes back unchanged.
+    const QString shown = editable ? qt_text(cell.text) : shown_line(cell.text);
+    if (item->text() != shown) item->setText(shown);
     if (col.type >= FInteger && col.type <= FDouble)
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
@@ -600,13 +701,13 @@ namespace {
 
 QStringList texts_of(const std::vector<std::string>& items) {
   QStringList out;
-  for (const auto& i : items) out << qs(i);
+  for (const auto& i : items) out << shown_line(i);
   return out;
 }
 
 void show_label(QLabel* l, const FieldValue& v) {
-  if (l->text() != shown_text(v.text)) {
-    l->setText(shown_text(v.text));
+  if (const QString shown = shown_lines(v.text); l->text() != shown) {
+    l->setText(shown);
     fit_label_text(l);
   }
   QPalette pal = l->palette();
@@ -634,9 +735,10 @@ void show_picture(QLabel* l, const FieldValue& v) {
 // String and number fields: a line, a multi-line text or a spin box.
 void show_text(QWidget* w, const FieldValue& v) {
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    if (e->text() != qs(v.text)) e->setText(qs(v.text));
+    const QString shown = field_text(e->property(kNameProperty).toBool(), v.text);
+    if (e->text() != shown) e->setText(shown);
   } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-    if (p->toPlainText() != shown_text(v.text)) p->setPlainText(shown_text(v.text));
+    if (const QString shown = edited_lines(v.text); plain_text(p) != shown) p->setPlainText(shown);
   } else if (auto* sb = qobject_cast<QSpinBox*>(w)) {
     int n = 0;
     parse_integer(v.text, n);
@@ -645,14 +747,14 @@ void show_text(QWidget* w, const FieldValue& v) {
 }
 
 void show_button(QPushButton* b, const FieldValue& v) {
-  b->setText(qs(v.text));
+  b->setText(shown_line(v.text));
   QImage img = image_of(v);
   b->setIcon(img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
   if (!img.isNull()) b->setIconSize(img.size());
 }
 
 void show_checked(QAbstractButton* b, const FieldValue& v) {
-  b->setText(qs(v.text));
+  b->setText(shown_line(v.text));
   b->setChecked(v.checked);
 }
 
@@ -665,7 +767,7 @@ void show_combo(QComboBox* c, const FieldValue& v) {
     c->addItems(items);
   }
   c->setCurrentIndex(v.selected - 1);
-  if (c->isEditable()) c->setEditText(qs(v.text));
+  if (c->isEditable()) c->setEditText(qt_text(v.text));
 }
 
 void show_list(QListWidget* l, const FieldValue& v) {
@@ -704,7 +806,7 @@ void show_tree(QTreeWidget* t, const FieldValue& v) {
   for (const TreeItem& i : v.tree) {
     auto p = by_id.find(i.parent);
     auto* item = p == by_id.end() ? new QTreeWidgetItem(t) : new QTreeWidgetItem(p->second);
-    item->setText(0, qs(i.text));
+    item->setText(0, shown_line(i.text));
     item->setData(0, Qt::UserRole, i.id);
     by_id[i.id] = item;
     if (i.id == v.tree_selected) t->setCurrentItem(item);
@@ -720,7 +822,7 @@ void QtDialogs::Impl::show_grid(QTableWidget* t, const FieldInfo& f, const Field
   if (old != v.rows) t->setRowCount(v.rows);
   for (int r = 0; r < v.rows; ++r) {
     QTableWidgetItem* h = t->verticalHeaderItem(r);
-    QString label = qs(v.row_labels[static_cast<std::size_t>(r)]);
+    QString label = shown_line(v.row_labels[static_cast<std::size_t>(r)]);
     if (!h) {
       t->setVerticalHeaderItem(r, new QTableWidgetItem(label));
     } else if (h->text() != label) {
@@ -741,7 +843,7 @@ void QtDialogs::Impl::show_value(QWidget* w, const FieldInfo& f, const FieldValu
       show_picture(static_cast<QLabel*>(w), v);
       break;
     case FGroup:
-      static_cast<QGroupBox*>(w)->setTitle(qs(v.text));
+      static_cast<QGroupBox*>(w)->setTitle(shown_line(v.text));
       break;
     case FString:
     case FInteger:
@@ -836,7 +938,7 @@ void QtDialogs::loaded(Dialog& d) {
   qd = QtDialog{};
   qd.window = new KitDialog(d.id, impl_->parent ? impl_->parent() : nullptr);
   qd.window->setObjectName(QString("dialog_%1").arg(d.id));
-  qd.window->setWindowTitle(qs(d.info->title));
+  qd.window->setWindowTitle(shown_line(d.info->title));
   if (!d.info->closable())
     qd.window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   qd.units = units_of(qd.window);
@@ -954,7 +1056,7 @@ namespace {
 
 // "Data (*.dat)|*.dat;*.int|All|*|" as Qt's name filters.
 QStringList name_filters(const std::string& filter) {
-  QStringList parts = qs(filter).split('|');
+  QStringList parts = qt_text(filter).split('|');
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ');
@@ -970,11 +1072,121 @@ QStringList name_filters(const std::string& filter) {
   return out;
 }
 
+namespace fs = std::filesystem;
+
+// Whether anything, a link to nothing too, stands at `path` (bytes).
+bool stands(const std::string& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// The entry of folder `dir` (bytes; blank: the current folder) that Qt's
+// own listing shows as `shown`, when exactly one does.
+std::optional<std::string> listed_as(const std::string& dir, const QString& shown) {
+  std::optional<std::string> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir.empty() ? std::string(".") : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string entry = it->path().filename().native();
+    // As Qt's listing decodes the entry (QFileSystemModel reads its names so).
+    if (QFile::decodeName(QByteArray(entry.data(), static_cast<qsizetype>(entry.size()))) != shown)
+      continue;
+    if (found) return std::nullopt;
+    found = entry;
+  }
+  return found;
+}
+
+// The bytes of a name the chooser gives. Qt decodes the names it lists, each
+// byte that is no part of valid UTF-8 as U+FFFD, and cannot find such a
+// file again; a part of the path that holds U+FFFD and does not exist is
+// therefore the one entry of its folder that Qt shows under that name
+// (none or several: the name as it stands).
+std::string chosen_name(const QString& name) {
+  std::string bytes = program_file_name(name);
+  if (!name.contains(QChar(QChar::ReplacementCharacter)) || stands(bytes)) return bytes;
+  std::string path;
+  const QStringList parts = name.split(u'/');
+  for (qsizetype k = 0; k < parts.size(); ++k) {
+    if (k > 0) path += '/';
+    std::string part = program_file_name(parts[k]);
+    if (parts[k].contains(QChar(QChar::ReplacementCharacter)) && !stands(path + part))
+      if (auto entry = listed_as(path, parts[k])) part = *entry;
+    path += part;
+  }
+  return path;
+}
+
+// The folder `bytes` (blank: the current one) or, where Qt cannot reach it
+// because its name is not UTF-8, the nearest folder above it that Qt can.
+QString reachable_folder(std::string bytes) {
+  std::error_code ec;
+  if (bytes.empty()) bytes = fs::current_path(ec).native();
+  while (!text_model::is_utf8(bytes)) {
+    const std::size_t slash = bytes.find_last_of('/', bytes.empty() ? 0 : bytes.size() - 1);
+    bytes = slash == std::string::npos ? std::string()
+                                       : bytes.substr(0, std::max<std::size_t>(slash, 1));
+  }
+  return qt_file_name(bytes);
+}
+
+// The chooser of files and folders. Qt's listing leaves out the files whose
+// names are not UTF-8, and its checks (the file exists, a folder is opened
+// rather than chosen, the question before a file is replaced) look at the
+// names as Qt decodes them, where such a file is not found. A name typed as
+// Qt shows it is taken for the entry it stands for (chosen_name), and where
+// that entry is one Qt cannot reach, the checks are made here on it.
+class Chooser : public QFileDialog {
+ public:
+  Chooser(QWidget* parent, const std::string& title) : QFileDialog(parent, shown_line(title)) {
+    setOption(QFileDialog::DontUseNativeDialog);
+  }
+  std::vector<std::string> chosen;  // the names chosen, as bytes, once accepted
+
+  void accept() override {
+    chosen.clear();
+    const QStringList files = selectedFiles();
+    bool reached = true;
+    for (const QString& f : files) {
+      chosen.push_back(chosen_name(f));
+      reached = reached && text_model::is_utf8(chosen.back());
+    }
+    if (reached || files.isEmpty()) return QFileDialog::accept();
+    std::error_code ec;
+    bool fit = true;  // every name is of the kind the chooser asks for
+    for (const std::string& c : chosen) {
+      const bool folder = fs::is_directory(c, ec);
+      fit = fit &&
+            (fileMode() == Directory ? folder : !folder && (fileMode() == AnyFile || stands(c)));
+    }
+    // What does not fit is Qt's to answer: it tells that the name is not found.
+    if (!fit) return QFileDialog::accept();
+    if (fileMode() == AnyFile && stands(chosen.front()) && !testOption(DontConfirmOverwrite) &&
+        QMessageBox::warning(this, windowTitle(),
+                             tr("%1 already exists.\nDo you want to replace it?")
+                                 .arg(QFileInfo(files.front()).fileName()),
+                             QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) != QMessageBox::Yes)
+      return;
+    QDialog::accept();
+  }
+};
+
+// Puts a proposed name (bytes) into the chooser: its folder and, when it
+// has one, its own name.
+void propose(Chooser& dlg, const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  dlg.setDirectory(reachable_folder(slash == std::string::npos
+                                        ? std::string()
+                                        : name.substr(0, std::max<std::size_t>(slash, 1))));
+  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (base.find_first_not_of(" \t") != std::string::npos) dlg.selectFile(qt_file_name(base));
+}
+
 }  // namespace
 
 bool QtDialogs::select_file(const FileRequest& req, std::string& result) {
-  QFileDialog dlg(impl_->parent ? impl_->parent() : nullptr, qs(req.title));
-  dlg.setOption(QFileDialog::DontUseNativeDialog);
+  Chooser dlg(impl_->parent ? impl_->parent() : nullptr, req.title);
   QStringList filters = name_filters(req.filter);
   if (!filters.isEmpty()) dlg.setNameFilters(filters);
   if (req.flags & 1) {
@@ -984,33 +1196,31 @@ bool QtDialogs::select_file(const FileRequest& req, std::string& result) {
   } else {
     dlg.setFileMode(req.flags & 16 ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
-  QString name = qs(req.name);
-  int slash = static_cast<int>(name.lastIndexOf('/'));
-  dlg.setDirectory(slash >= 0 ? name.left(std::max(slash, 1)) : QDir::currentPath());
-  QString base = slash >= 0 ? name.mid(slash + 1) : name;
-  if (!base.trimmed().isEmpty()) dlg.selectFile(base);
-  if (dlg.exec() != QDialog::Accepted) return false;
-  QStringList files = dlg.selectedFiles();
-  if (files.isEmpty()) return false;
-  if (files.size() == 1) {
-    result = ss(files.front());
+  propose(dlg, req.name);
+  if (dlg.exec() != QDialog::Accepted || dlg.chosen.empty()) return false;
+  if (dlg.chosen.size() == 1) {
+    result = dlg.chosen.front();
     return true;
   }
-  result = ss(QFileInfo(files.front()).absolutePath());
-  for (const QString& f : files) {
+  // Several files of one folder: the folder, then each name after a NUL.
+  const std::string& first = dlg.chosen.front();
+  const std::size_t slash = first.find_last_of('/');
+  result = slash == std::string::npos ? std::string(".")
+                                      : first.substr(0, std::max<std::size_t>(slash, 1));
+  for (const std::string& f : dlg.chosen) {
     result += '\0';
-    result += ss(QFileInfo(f).fileName());
+    result += f.substr(f.find_last_of('/') + 1);
   }
   return true;
 }
 
 bool QtDialogs::select_dir(int flags, const std::string& title, std::string& dir) {
-  QString start = dir.empty() ? QDir::currentPath() : qs(dir);
-  QString got = QFileDialog::getExistingDirectory(
-      impl_->parent ? impl_->parent() : nullptr, qs(title), start,
-      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  if (got.isEmpty()) return false;
-  dir = ss(got);
+  Chooser dlg(impl_->parent ? impl_->parent() : nullptr, title);
+  dlg.setFileMode(QFileDialog::Directory);
+  dlg.setOption(QFileDialog::ShowDirsOnly);
+  dlg.setDirectory(reachable_folder(dir));
+  if (dlg.exec() != QDialog::Accepted || dlg.chosen.empty()) return false;
+  dir = dlg.chosen.front();
   return true;
 }
 

@@ -206,6 +206,14 @@ GPoint device_to_user_in(int w, int h, float px, float py);
 // edits; the file work and the questions are done here, the same for both.
 // The user changed the text to `text`.
 void editor_edited(Window& w, const std::string& text);
+// The bytes of an edited text, given as UTF-8 (as a front's widget has it),
+// in the encoding of the editor's file: a Latin-1 file (`latin1`: its bytes
+// are not UTF-8) is written back as Latin-1 while every character of the
+// text is one of Latin-1's, so that the bytes of what the user did not
+// touch stay as they were; a character beyond Latin-1 makes the whole text
+// UTF-8, which holds every character (`widened` then true). Any other text
+// is UTF-8.
+std::string editor_file_bytes(const std::string& utf8, bool latin1, bool& widened);
 // Starts the editor of the window on `file` (blank: an empty text).
 void editor_start(Window& w, const std::string& file);
 // The editor's File menu; each is true when done, false when cancelled or

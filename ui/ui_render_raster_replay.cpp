@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ui/ui_faces.h"
+#include "ui/ui_qt_text.h"
 #include "ui/ui_render_raster_internal.h"
 
 namespace ui::detail::raster {
@@ -18,7 +19,7 @@ QColor qcolour(std::uint32_t c) { return QColor(red_of(c), green_of(c), blue_of(
 
 QFont screen_font(const faces::TextLayout& t) {
   const faces::Choice& c = t.face->chosen;
-  QFont f(QString::fromLatin1(c.family));
+  QFont f(ui_qt::qt_text(c.family));
   f.setPixelSize(static_cast<int>(t.em));
   f.setBold(c.bold);
   f.setItalic(c.italic);
