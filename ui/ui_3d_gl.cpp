@@ -32,8 +32,7 @@
 #include "ui/ui_faces.h"
 #include "ui/ui_graphics_internal.h"
 #include "ui/ui_internal.h"
-#include "ui/ui_qt_text.h"
-#include "utilities/text_model.h"
+#include "ui/ui_render_raster_internal.h"
 
 namespace ui::detail {
 
@@ -481,22 +480,24 @@ class GlView : public QOpenGLWidget, protected QOpenGLFunctions {
       painter.setRenderHint(QPainter::TextAntialiasing);
       painter.translate(-left, -top);
       for (const auto& p : placed) {
-        // The face of the family, as the screen's texts have it.
-        const faces::Choice face = faces::choice(p.t->font, 0);
-        QFont font(ui_qt::qt_text(face.family));
-        font.setPixelSize(std::max(1, static_cast<int>(p.height)));
-        font.setStyleStrategy(QFont::NoFontMerging);
+        // Laid out as the screen's texts are, in the face of the family.
+        Primitive text;
+        text.type = PrimType::Text;
+        text.pts = {{0, 0}};
+        text.text = p.t->text;
+        text.font_family = p.t->font;
+        text.char_height = std::max(1.f, p.height);
+        text.char_width = 0;
+        faces::TextLayout laid;
+        if (!faces::layout(text, laid)) continue;
         painter.save();
         painter.translate(p.a.x, p.a.y);
         painter.rotate(p.angle);
-        // As the screen shows texts: each control character a blank.
-        const QString text = ui_qt::qt_text(text_model::to_utf8(text_model::shown(p.t->text)));
-        const double natural = QFontMetricsF(font).horizontalAdvance(text);
+        const double natural = laid.advance * laid.em;
         if (natural > 0) painter.scale(p.length / natural, 1.0);
-        painter.setFont(font);
         const std::uint32_t c = s.materials[p.t->material];
         painter.setPen(QColor(red_of(c), green_of(c), blue_of(c)));
-        painter.drawText(QPointF(0, 0), text);
+        raster::paint_glyphs(painter, laid);
         painter.restore();
       }
     }

@@ -5,6 +5,7 @@
 #include "ui/ui_faces.h"
 
 #include <fontconfig/fontconfig.h>
+#include <fribidi.h>
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
@@ -291,15 +292,10 @@ shapes::Path Face::outline(unsigned gid) const {
 
 namespace {
 
-// The runs of one script: characters of no script of their own (blanks,
-// digits, punctuation, marks) belong to the run they stand in, at the
-// start to the run that follows.
-struct ScriptRun {
-  std::size_t from, to;
-  hb_script_t script;
-};
-
-std::vector<ScriptRun> script_runs(const std::u32string& text) {
+// The script of each code point: characters of no script of their own
+// (blanks, digits, punctuation, marks) belong to the script they stand in,
+// at the start to the script that follows.
+std::vector<hb_script_t> scripts_of(const std::u32string& text) {
   hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
   std::vector<hb_script_t> s(text.size());
   hb_script_t last = HB_SCRIPT_INVALID;
@@ -309,44 +305,116 @@ std::vector<ScriptRun> script_runs(const std::u32string& text) {
     s[i] = own ? k : last;
     if (own) last = k;
   }
-  // The characters before the first of a script of its own.
   hb_script_t first = HB_SCRIPT_COMMON;
   for (hb_script_t k : s)
     if (k != HB_SCRIPT_INVALID) {
       first = k;
       break;
     }
-  std::vector<ScriptRun> runs;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const hb_script_t k = s[i] == HB_SCRIPT_INVALID ? first : s[i];
-    if (runs.empty() || runs.back().script != k)
-      runs.push_back({i, i + 1, k});
-    else
-      runs.back().to = i + 1;
-  }
-  return runs;
+  for (hb_script_t& k : s)
+    if (k == HB_SCRIPT_INVALID) k = first;
+  return s;
 }
 
-// Shapes the text in the face: glyphs with their origins, in em.
+// The resolved embedding level of each code point of a one-paragraph text
+// (FriBidi: the paragraph's direction from its first strong character, the
+// levels after rule L1), and where each code point stands in the visual
+// order.
+struct Bidi {
+  std::vector<FriBidiLevel> levels;
+  std::vector<std::size_t> visual;
+};
+
+Bidi bidi_of(const std::u32string& text) {
+  const auto n = static_cast<FriBidiStrIndex>(text.size());
+  Bidi b;
+  b.levels.assign(text.size(), 0);
+  b.visual.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) b.visual[i] = i;
+  std::vector<FriBidiChar> chars(text.begin(), text.end());
+  std::vector<FriBidiCharType> types(text.size());
+  std::vector<FriBidiBracketType> brackets(text.size());
+  std::vector<FriBidiStrIndex> map(text.size());
+  fribidi_get_bidi_types(chars.data(), n, types.data());
+  fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_ON;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
+                                          b.levels.data()) == 0) {
+    b.levels.assign(text.size(), 0);
+    return b;
+  }
+  for (FriBidiStrIndex i = 0; i < n; ++i) map[static_cast<std::size_t>(i)] = i;
+  // No mirroring and no reordering of marks: HarfBuzz shapes each run in
+  // its own direction and mirrors its brackets itself.
+  if (fribidi_reorder_line(0, types.data(), n, 0, direction, b.levels.data(), nullptr,
+                           map.data()) == 0) {
+    b.levels.assign(text.size(), 0);
+    return b;
+  }
+  for (std::size_t v = 0; v < map.size(); ++v) b.visual[static_cast<std::size_t>(map[v])] = v;
+  return b;
+}
+
+// The runs of one level and one script, in visual order (their glyphs and
+// places not yet set).
+std::vector<Run> runs_of(const std::u32string& text, const std::vector<hb_script_t>& script) {
+  const Bidi b = bidi_of(text);
+  std::vector<Run> runs;
+  std::vector<std::size_t> first_seen;  // the visual place of each run
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool rtl = (b.levels[i] & 1) != 0;
+    if (runs.empty() || b.levels[i] != b.levels[i - 1] || script[i] != script[i - 1]) {
+      runs.push_back({i, i + 1, rtl, 0, 0});
+      first_seen.push_back(b.visual[i]);
+    } else {
+      runs.back().to = i + 1;
+      first_seen.back() = std::min(first_seen.back(), b.visual[i]);
+    }
+  }
+  std::vector<std::size_t> order(runs.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t c) { return first_seen[a] < first_seen[c]; });
+  std::vector<Run> visual;
+  visual.reserve(runs.size());
+  for (std::size_t k : order) visual.push_back(runs[k]);
+  return visual;
+}
+
+// Ligatures left out where a script writes letters apart: each letter its
+// own glyph.
+const hb_feature_t apart[] = {{HB_TAG('l', 'i', 'g', 'a'), 0, 0, ~0u},
+                              {HB_TAG('c', 'l', 'i', 'g'), 0, 0, ~0u},
+                              {HB_TAG('d', 'l', 'i', 'g'), 0, 0, ~0u},
+                              {HB_TAG('h', 'l', 'i', 'g'), 0, 0, ~0u}};
+
+// Shapes the text in the face: glyphs with their origins, in em, run by
+// run in visual order.
 void shape(const Face& f, TextLayout& t) {
   t.glyphs.clear();
+  t.runs.clear();
   t.char_x.assign(t.text.size(), 0.0);
   t.advance = 0;
   if (!f.font || t.text.empty()) return;
   const double u = f.units_per_em;
   hb_buffer_t* buf = hb_buffer_create();
   double pen = 0;
-  for (const ScriptRun& r : script_runs(t.text)) {
+  const std::vector<hb_script_t> script = scripts_of(t.text);
+  t.runs = runs_of(t.text, script);
+  for (std::size_t k = 0; k < t.runs.size(); ++k) {
+    Run& r = t.runs[k];
     hb_buffer_clear_contents(buf);
     hb_buffer_add_utf32(buf, reinterpret_cast<const std::uint32_t*>(t.text.data()),
                         static_cast<int>(t.text.size()), static_cast<unsigned>(r.from),
                         static_cast<int>(r.to - r.from));
-    hb_buffer_set_script(buf, r.script);
-    hb_buffer_set_direction(buf, hb_script_get_horizontal_direction(r.script) == HB_DIRECTION_RTL
-                                     ? HB_DIRECTION_RTL
-                                     : HB_DIRECTION_LTR);
+    const hb_script_t run_script = script[r.from];
+    hb_buffer_set_script(buf, run_script);
+    hb_buffer_set_direction(buf, r.rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     hb_buffer_guess_segment_properties(buf);
-    hb_shape(f.font, buf, nullptr, 0);
+    const bool joined = hb_script_get_horizontal_direction(run_script) == HB_DIRECTION_RTL;
+    hb_shape(f.font, buf, joined ? nullptr : apart,
+             joined ? 0 : static_cast<unsigned>(std::size(apart)));
     unsigned n = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
@@ -357,27 +425,27 @@ void shape(const Face& f, TextLayout& t) {
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     std::vector<bool> given(starts.size(), false);
+    r.x0 = pen;
     for (unsigned i = 0; i < n; ++i) {
       Glyph g;
       g.gid = info[i].codepoint;
       g.x = pen + pos[i].x_offset / u;
       g.y = pos[i].y_offset / u;
+      g.run = k;
       const std::size_t c = info[i].cluster;
-      const std::size_t k = static_cast<std::size_t>(
+      const std::size_t at = static_cast<std::size_t>(
           std::lower_bound(starts.begin(), starts.end(), c) - starts.begin());
-      const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : r.to;
-      if (!given[k]) {
-        given[k] = true;
-        g.first = c;
+      const std::size_t end = at + 1 < starts.size() ? starts[at + 1] : r.to;
+      g.first = c;
+      if (!given[at]) {
+        given[at] = true;
         g.count = end > c ? end - c : 0;
         for (std::size_t j = c; j < end && j < t.char_x.size(); ++j) t.char_x[j] = pen;
-      } else {
-        g.first = c;
-        g.count = 0;
       }
       t.glyphs.push_back(g);
       pen += pos[i].x_advance / u;
     }
+    r.x1 = pen;
   }
   hb_buffer_destroy(buf);
   t.advance = pen;
@@ -426,6 +494,69 @@ bool layout(const Primitive& p, TextLayout& t) {
   t.m[4] = t.ox;
   t.m[5] = t.oy;
   return true;
+}
+
+namespace {
+
+// A code point's full canonical decomposition, appended to `out`.
+void decompose_into(hb_unicode_funcs_t* uf, hb_codepoint_t c, std::u32string& out) {
+  hb_codepoint_t a = 0, b = 0;
+  if (hb_unicode_decompose(uf, c, &a, &b)) {
+    decompose_into(uf, a, out);
+    if (b) decompose_into(uf, b, out);
+    return;
+  }
+  out.push_back(static_cast<char32_t>(c));
+}
+
+}  // namespace
+
+std::u32string composed(std::u32string_view text) {
+  hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
+  auto ccc = [uf](char32_t c) { return static_cast<int>(hb_unicode_combining_class(uf, c)); };
+  // Decomposed, then the marks after each starter in the order of their
+  // combining classes.
+  std::u32string d;
+  for (char32_t c : text) decompose_into(uf, c, d);
+  for (std::size_t i = 0; i < d.size();) {
+    if (ccc(d[i]) == 0) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < d.size() && ccc(d[j]) != 0) ++j;
+    std::stable_sort(d.begin() + static_cast<std::ptrdiff_t>(i),
+                     d.begin() + static_cast<std::ptrdiff_t>(j),
+                     [&](char32_t a, char32_t b) { return ccc(a) < ccc(b); });
+    i = j;
+  }
+  // Each mark joined to the last starter where nothing between blocks it.
+  std::u32string out;
+  std::size_t starter = std::u32string::npos;
+  int last_class = -1;
+  for (char32_t c : d) {
+    const int k = ccc(c);
+    hb_codepoint_t ab = 0;
+    if (starter != std::u32string::npos &&
+        (last_class < k || (last_class == 0 && starter + 1 == out.size())) &&
+        hb_unicode_compose(uf, out[starter], c, &ab)) {
+      out[starter] = static_cast<char32_t>(ab);
+      continue;
+    }
+    if (k == 0) {
+      starter = out.size();
+      last_class = 0;
+    } else {
+      last_class = k;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::u32string glyph_text(const TextLayout& t, const Glyph& g) {
+  if (g.count == 0 || g.first >= t.text.size()) return {};
+  return composed(std::u32string_view(t.text).substr(g.first, g.count));
 }
 
 double advance_of(const Face& f, const std::u32string& text) {

@@ -84,19 +84,37 @@ const Face& face(int family_code, int style);
 double advance_of(const Face& f, const std::u32string& text);
 
 // One glyph of a laid-out text: its number in the face, its origin (em,
-// from the text's start, y upwards) and the code points it stands for
-// (text[first .. first + count), none for the further glyphs of a cluster).
+// from the text's start, y upwards), the code points it stands for
+// (text[first .. first + count), none for the further glyphs of a cluster)
+// and the run it belongs to.
 struct Glyph {
   unsigned gid = 0;
   double x = 0, y = 0;
   std::size_t first = 0, count = 0;
+  std::size_t run = 0;
 };
+
+// A run of a laid-out text: code points text[from .. to) of one embedding
+// level and script, shaped together in one direction, from x0 to x1 along
+// the text (em). Runs are kept in their visual order, left to right; a
+// run's code points follow each other in the text.
+struct Run {
+  std::size_t from = 0, to = 0;
+  bool rtl = false;
+  double x0 = 0, x1 = 0;
+};
+
+// The code points in their composed form (Unicode's canonical composition,
+// NFC): a base with combining marks as the precomposed character where one
+// exists.
+std::u32string composed(std::u32string_view text);
 
 // A text primitive as every renderer draws it.
 struct TextLayout {
   const Face* face = nullptr;
   std::u32string text;         // as the screen shows it
-  std::vector<Glyph> glyphs;   // in the order drawn
+  std::vector<Glyph> glyphs;   // in the order drawn, left to right
+  std::vector<Run> runs;       // in visual order
   std::vector<double> char_x;  // for each code point the x of its glyph (em)
   double advance = 0;          // of the whole text (em)
   double em = 1;               // the size: pixels to the em (the screen's pixel size)
@@ -127,5 +145,9 @@ struct TextLayout {
 // The layout of a text primitive; false when it draws nothing (no text or
 // no anchor).
 bool layout(const Primitive& p, TextLayout& out);
+
+// The text a glyph stands for, composed: what a reader of a file takes
+// back for it ("" for the further glyphs of a cluster).
+std::u32string glyph_text(const TextLayout& t, const Glyph& g);
 
 }  // namespace ui::detail::faces

@@ -86,10 +86,12 @@ void set_skip_hidden(bool on);
 
 QColor qcolour(std::uint32_t c);
 
-// The screen's face of a text laid out by the kit's one layout, at its
-// pixel size; a code point the face lacks shows the face's missing glyph,
-// no other face's glyph.
-QFont screen_font(const faces::TextLayout& t);
+// The glyphs of a text laid out by the kit's one layout, each where the
+// layout places it, from the painter's origin at the start of the text's
+// baseline (x to the right, y downwards, one pixel to the unit, before
+// the layout's widening): the face's own outlines at the layout's pixel
+// size, the face's missing glyph where the face lacks a code point.
+void paint_glyphs(QPainter& qp, const faces::TextLayout& t);
 
 // Far-away coordinates are held within a range the rasteriser handles; only
 // parts far outside any image move.

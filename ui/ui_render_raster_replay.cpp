@@ -3,11 +3,16 @@
 // their reduced runs (ui_render_raster_curves.cpp); only the part of a run
 // over the band is painted when painting one band of columns.
 
-#include <QFont>
+#include <QGlyphRun>
 #include <QPainterPath>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "ui/ui_faces.h"
 #include "ui/ui_qt_text.h"
@@ -17,14 +22,56 @@ namespace ui::detail::raster {
 
 QColor qcolour(std::uint32_t c) { return QColor(red_of(c), green_of(c), blue_of(c)); }
 
-QFont screen_font(const faces::TextLayout& t) {
-  const faces::Choice& c = t.face->chosen;
-  QFont f(ui_qt::qt_text(c.family));
-  f.setPixelSize(static_cast<int>(t.em));
-  f.setBold(c.bold);
-  f.setItalic(c.italic);
-  f.setStyleStrategy(QFont::NoFontMerging);
-  return f;
+namespace {
+
+// The face's file as Qt's raw font at a pixel size. A raw font serves only
+// the thread that made it (the bands are painted on several), so each
+// thread keeps its own. They are never let go: a raw font let go when its
+// thread ends, after the application has gone, takes Qt's font data with
+// it; the few of each thread stay held by one list for the run.
+using RawFonts = std::map<std::pair<int, int>, QRawFont>;
+
+RawFonts& thread_fonts() {
+  thread_local RawFonts* fonts = [] {
+    static std::mutex lock;
+    static auto* every = new std::vector<std::unique_ptr<RawFonts>>;
+    std::lock_guard<std::mutex> hold(lock);
+    every->push_back(std::make_unique<RawFonts>());
+    return every->back().get();
+  }();
+  return *fonts;
+}
+
+const QRawFont& raw_font(const faces::Face& f, double em) {
+  RawFonts& fonts = thread_fonts();
+  const auto key = std::make_pair(f.id, static_cast<int>(em));
+  auto it = fonts.find(key);
+  if (it == fonts.end()) {
+    if (fonts.size() >= 64) fonts.clear();
+    it = fonts.emplace(key, QRawFont(ui_qt::qt_file_name(f.file), em)).first;
+  }
+  return it->second;
+}
+
+}  // namespace
+
+void paint_glyphs(QPainter& qp, const faces::TextLayout& t) {
+  if (!t.face || t.face->file.empty() || t.glyphs.empty()) return;
+  const QRawFont& font = raw_font(*t.face, t.em);
+  if (!font.isValid()) return;
+  QList<quint32> ids;
+  QList<QPointF> at;
+  ids.reserve(static_cast<qsizetype>(t.glyphs.size()));
+  at.reserve(static_cast<qsizetype>(t.glyphs.size()));
+  for (const faces::Glyph& g : t.glyphs) {
+    ids.push_back(g.gid);
+    at.push_back(QPointF(g.x * t.em, -g.y * t.em));
+  }
+  QGlyphRun run;
+  run.setRawFont(font);
+  run.setGlyphIndexes(ids);
+  run.setPositions(at);
+  qp.drawGlyphRun(QPointF(0, 0), run);
 }
 
 namespace {
@@ -142,7 +189,6 @@ void paint_arrow(QPainter& qp, const Primitive& p) {
 void paint_text(QPainter& qp, const Primitive& p) {
   faces::TextLayout t;
   if (!faces::layout(p, t)) return;
-  const QString s = QString::fromUcs4(t.text.data(), static_cast<qsizetype>(t.text.size()));
   qp.translate(held(QPointF(p.pts[0].x, p.pts[0].y)));
   if (p.angle != 0.f) qp.rotate(-p.angle);
   auto band = [&](double top, double bottom) {
@@ -152,8 +198,7 @@ void paint_text(QPainter& qp, const Primitive& p) {
   qp.save();
   qp.translate(t.start, t.baseline);
   qp.scale(t.stretch, 1.0);
-  qp.setFont(screen_font(t));
-  qp.drawText(QPointF(0, 0), s);
+  paint_glyphs(qp, t);
   qp.restore();
   if (t.underline) qp.fillRect(band(t.underline_top, t.underline_bottom), qp.pen().color());
 }

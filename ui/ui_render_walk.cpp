@@ -152,7 +152,7 @@ struct FaceIndex {
 void note_glyphs(const faces::TextLayout& t, FaceUse& use, FaceIndex& index, TextItem& item) {
   item.numbers.clear();
   for (const faces::Glyph& g : t.glyphs) {
-    std::u32string text = t.text.substr(std::min(g.first, t.text.size()), g.count);
+    std::u32string text = faces::glyph_text(t, g);
     auto key = std::make_pair(g.gid, text);
     auto it = index.number.find(key);
     if (it != index.number.end()) {
@@ -301,11 +301,27 @@ void cut_to_shown(const Primitive& p, double w, double h, faces::TextLayout& t) 
   if (end >= t.text.size()) return;
   std::erase_if(t.glyphs, [end](const faces::Glyph& g) { return g.first >= end; });
   // What is left is as long as the pen's way to the first code point cut
-  // off (where it starts, and so the anchor, stays).
-  t.advance = end < t.char_x.size() ? t.char_x[end] : t.advance;
+  // off (where it starts, and so the anchor, stays); where right-to-left
+  // runs place code points out of the text's order, as far as the right
+  // side of the last glyph left.
+  const bool ltr =
+      std::none_of(t.runs.begin(), t.runs.end(), [](const faces::Run& r) { return r.rtl; });
+  if (ltr) {
+    t.advance = end < t.char_x.size() ? t.char_x[end] : t.advance;
+  } else {
+    double right = 0;
+    for (const faces::Glyph& g : t.glyphs) right = std::max(right, g.x + t.face->advance(g.gid));
+    t.advance = std::min(t.advance, right);
+  }
   t.width = t.advance * t.em * t.stretch;
   t.text.resize(end);
   if (t.char_x.size() > end) t.char_x.resize(end);
+  // The runs hold only what is left (a run left empty stays, so that the
+  // glyphs keep their runs' numbers).
+  for (faces::Run& r : t.runs) {
+    r.to = std::min(r.to, end);
+    r.from = std::min(r.from, r.to);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The one layout of a text (ui_faces.h), which the vector files draw,
-// held to Qt's own layout of the same text in the screen's face: the same
-// face file, the same glyphs at the same places, and the face's missing
-// glyph where the face has none (the screen draws no other face's glyph).
+// The one layout of a text (ui_faces.h), which the screen and the vector
+// files draw, held to Qt's own layout of the same text in the same face (an
+// independent bidirectional algorithm and itemisation over the same
+// shaper): the same face file, the same glyphs at the same places, right-
+// to-left runs in the same visual order, and the face's missing glyph
+// where the face has none. Ligatures are held apart, where Qt joins them.
 
 #include <gtest/gtest.h>
 
@@ -27,10 +29,27 @@ struct QtGlyph {
   double x;
 };
 
-// Qt's glyphs of a text in the face the screen draws it in.
+// Qt's face for a text laid out by the kit: the same family, style and
+// pixel size, no other face merged in for what the face lacks.
+QFont qt_font(const faces::TextLayout& t) {
+  const faces::Choice& c = t.face->chosen;
+  QFont f(QString::fromLatin1(c.family));
+  f.setPixelSize(static_cast<int>(t.em));
+  f.setBold(c.bold);
+  f.setItalic(c.italic);
+  f.setStyleStrategy(QFont::NoFontMerging);
+  return f;
+}
+
+// Qt's glyphs of a text, left to right on the line (Qt orders the runs by
+// its own bidirectional algorithm, the paragraph's direction from the
+// text).
 std::vector<QtGlyph> qt_glyphs(const faces::TextLayout& t, QRawFont& face) {
   QTextLayout layout(QString::fromUcs4(t.text.data(), static_cast<qsizetype>(t.text.size())),
-                     ui::detail::raster::screen_font(t));
+                     qt_font(t));
+  QTextOption option;
+  option.setTextDirection(Qt::LayoutDirectionAuto);
+  layout.setTextOption(option);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
@@ -41,10 +60,26 @@ std::vector<QtGlyph> qt_glyphs(const faces::TextLayout& t, QRawFont& face) {
     const auto at = run.positions();
     for (qsizetype i = 0; i < ids.size(); ++i) out.push_back({ids[i], at[i].x()});
   }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const QtGlyph& a, const QtGlyph& b) { return a.x < b.x; });
   return out;
 }
 
-TEST(TextFaces, GlyphsAndPlacesAreThoseOfTheScreensPainter) {
+faces::TextLayout laid_out(const char* text, int family, int style) {
+  ui::Primitive p;
+  p.type = ui::PrimType::Text;
+  p.pts = {{10, 10}};
+  p.text = text;
+  p.font_family = family;
+  p.font_style = style;
+  p.char_height = 17.4f;
+  p.char_width = 0;
+  faces::TextLayout t;
+  EXPECT_TRUE(faces::layout(p, t)) << text;
+  return t;
+}
+
+TEST(TextFaces, GlyphsAndPlacesAreThoseOfQtsLayout) {
   ui_script::use();
   struct Case {
     int family, style;
@@ -52,23 +87,20 @@ TEST(TextFaces, GlyphsAndPlacesAreThoseOfTheScreensPainter) {
   };
   const Case cases[] = {
       {102, 0, "AVATAR Te To Ty LT"},                                          // kerning pairs
-      {103, 1, "Intensity (arb. units) office"},                               // bold, ligatures
+      {103, 1, "Intensity (arb. units)"},                                      // bold
       {101, 2, "2\xC5 (\xB5s) d-spacing"},                                     // Latin-1, oblique
       {102, 3, "\xCE\xB8 \xCE\xB1\xCE\xB2\xCE\xB3 \xD0\x9F\xD1\x80\xD0\xB8"},  // Greek, Cyrillic
-      {103, 2, "e\xCC\x81 a\xCC\x88 n\xCC\x83"},                               // combining marks
+      {103, 2, "e\xCC\x81 a\xCC\x88 n\xCC\x83 q\xCC\x81"},                     // combining marks
       {102, 0, "x \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9D\x90\x80 y"},  // no glyph in the face
+      // Right-to-left runs with numbers, in a left-to-right title and alone.
+      {102, 0, "Sample \xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A\xD8\xA9 25 K, scan 3"},
+      {102, 0,
+       "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA \xD7\xA1\xD7\xA8\xD7\x99\xD7\xA7\xD7\x94 45"},
+      {102, 1, "T = 300 K (\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA 12.5) end"},
+      {101, 0, "\xD8\xB9\xD9\x8A\xD9\x86\xD8\xA9 7 \xD9\x85\xD9\x86 9"},
   };
   for (const Case& c : cases) {
-    ui::Primitive p;
-    p.type = ui::PrimType::Text;
-    p.pts = {{10, 10}};
-    p.text = c.text;
-    p.font_family = c.family;
-    p.font_style = c.style;
-    p.char_height = 17.4f;
-    p.char_width = 0;
-    faces::TextLayout t;
-    ASSERT_TRUE(faces::layout(p, t)) << c.text;
+    const faces::TextLayout t = laid_out(c.text, c.family, c.style);
     ASSERT_FALSE(t.face->file.empty()) << c.text;
     EXPECT_EQ(t.em, 17.0) << "the screen's pixel size";
     QRawFont qt_face;
@@ -78,15 +110,85 @@ TEST(TextFaces, GlyphsAndPlacesAreThoseOfTheScreensPainter) {
     EXPECT_EQ(qt_face.fontTable("head"), file_face.fontTable("head")) << c.text;
     EXPECT_EQ(qt_face.familyName().toStdString(), t.face->family) << c.text;
     ASSERT_EQ(t.glyphs.size(), qt.size()) << c.text;
-    // Qt rounds each step to a 64th of a pixel; a kerning pair left out
-    // or a glyph placed otherwise is a step apart by tenths.
+    // Qt rounds each step to a 64th of a pixel; a kerning pair left out,
+    // a run out of its place or a glyph placed otherwise is a step apart
+    // by tenths.
     for (std::size_t i = 0; i < qt.size(); ++i) {
       EXPECT_EQ(t.glyphs[i].gid, qt[i].gid) << c.text << " glyph " << i;
-      const double ours = i ? (t.glyphs[i].x - t.glyphs[i - 1].x) * t.em : t.glyphs[0].x * t.em;
-      const double theirs = i ? qt[i].x - qt[i - 1].x : qt[0].x;
-      EXPECT_NEAR(ours, theirs, 0.02) << c.text << " glyph " << i;
+      EXPECT_NEAR(t.glyphs[i].x * t.em, qt[i].x, 0.05 * static_cast<double>(i + 1))
+          << c.text << " glyph " << i;
     }
   }
+}
+
+// The runs of a title that holds a right-to-left run: the digits within it
+// keep their order, and each glyph stands for the code points it shows.
+TEST(TextFaces, ANumberInARightToLeftRunReadsAsWritten) {
+  ui_script::use();
+  const faces::TextLayout t =
+      laid_out("Sample \xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A\xD8\xA9 25 K", 102, 0);
+  std::u32string seen;  // the code points of the glyphs, left to right
+  for (const faces::Glyph& g : t.glyphs) seen += faces::glyph_text(t, g);
+  const std::size_t two = seen.find(U'2');
+  ASSERT_NE(two, std::u32string::npos);
+  EXPECT_EQ(seen.substr(two, 2), U"25") << "the digits left to right, as written";
+  // Visually: the Latin start, the digits, then the Arabic word, then K.
+  EXPECT_LT(seen.find(U"Sample"), two);
+  EXPECT_LT(two, seen.find(U'\u0627'));
+  EXPECT_LT(seen.find(U'\u0627'), seen.find(U'K'));
+  bool rtl = false;
+  for (const faces::Run& r : t.runs) rtl = rtl || r.rtl;
+  EXPECT_TRUE(rtl);
+  for (std::size_t k = 1; k < t.runs.size(); ++k)
+    EXPECT_LE(t.runs[k - 1].x1, t.runs[k].x0 + 1e-9) << "runs left to right";
+}
+
+// No ligature in any face: a glyph for each letter of "fi", "fl", "ffi",
+// "ffl", each standing for its one letter, so that every reader of a file
+// takes the letters back.
+TEST(TextFaces, LettersAreNotJoinedIntoLigatures) {
+  ui_script::use();
+  const char* text = "office affluent fifty flow ffi";
+  for (int family : {101, 102, 103})
+    for (int style : {0, 1, 2, 3}) {
+      const faces::TextLayout t = laid_out(text, family, style);
+      ASSERT_EQ(t.glyphs.size(), t.text.size()) << family << " " << style;
+      for (std::size_t i = 0; i < t.glyphs.size(); ++i)
+        EXPECT_EQ(faces::glyph_text(t, t.glyphs[i]), t.text.substr(i, 1))
+            << family << " " << style << " glyph " << i;
+    }
+}
+
+// A base with its combining marks stands for the precomposed character
+// where the face draws one glyph for them, and for its own code points
+// where it draws a mark on the base.
+TEST(TextFaces, AGlyphOfABaseWithMarksStandsForItsComposedCharacter) {
+  ui_script::use();
+  const faces::TextLayout t = laid_out("Cafe\xCC\x81 n\xCC\x83 A\xCC\x8A q\xCC\x81", 102, 0);
+  std::u32string seen;
+  for (const faces::Glyph& g : t.glyphs) seen += faces::glyph_text(t, g);
+  EXPECT_EQ(seen, U"Caf\u00E9 \u00F1 \u00C5 q\u0301");
+}
+
+// Canonical composition as Python's unicodedata.normalize("NFC", ...) gives
+// it: marks reordered by class, blocked marks left apart, composition
+// exclusions kept decomposed, Hangul syllables joined.
+TEST(TextFaces, ComposedIsTheCanonicalComposition) {
+  const std::pair<std::u32string, std::u32string> cases[] = {
+      {U"e\u0301", U"\u00E9"},
+      {U"\u00E9", U"\u00E9"},
+      {U"e\u0323\u0302", U"\u1EC7"},        // dot below, then circumflex
+      {U"e\u0302\u0323", U"\u1EC7"},        // the other order
+      {U"a\u0301\u0301", U"\u00E1\u0301"},  // the second acute blocked
+      {U"q\u0301", U"q\u0301"},             // no precomposed form
+      {U"\u0958", U"\u0915\u093C"},         // a composition exclusion
+      {U"\u212B", U"\u00C5"},               // the angstrom sign
+      {U"\u1100\u1161\u11A8", U"\uAC01"},   // Hangul
+      {U"\u0301a", U"\u0301a"},             // a mark with no base
+      {U"A\u030A\u0301", U"\u01FA"},
+      {U"\U0001F468\u200D\U0001F469", U"\U0001F468\u200D\U0001F469"},
+  };
+  for (const auto& [in, nfc] : cases) EXPECT_EQ(faces::composed(in), nfc);
 }
 
 // A code point the face lacks is its missing glyph on the screen too, and
