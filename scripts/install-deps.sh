@@ -31,6 +31,9 @@ packages=(
   ghostscript librsvg2-bin python3-pil python3-ezdxf poppler-utils
   libreoffice-impress-nogui libreoffice-draw-nogui qpdf mupdf-tools inkscape
   libxml2-utils fontconfig
+  # ICU's bidirectional algorithm, apart from ours, for the order in which
+  # the exports' readers take texts back
+  python3-icu
   # the reference vector files of the tests (cairo's own surfaces)
   libcairo2-dev
   # fuzzing

@@ -122,6 +122,15 @@ std::unique_ptr<Loaded> load(const Choice& c, int id) {
   // Shaped from several threads at once (the screen paints in bands).
   hb_font_make_immutable(f.font);
   const double u = f.units_per_em;
+  // The glyph that joiners and marks of direction show as: one of no
+  // outline and no advance among the first of the face (TrueType's .null),
+  // not the blank that HarfBuzz takes without one, whose advance the face
+  // gives as a blank's.
+  for (unsigned g = 1; g < std::min(f.glyph_count, 8u) && !f.empty_glyph; ++g) {
+    hb_glyph_extents_t e{};
+    const bool outline = hb_font_get_glyph_extents(f.font, g, &e) && e.width != 0 && e.height != 0;
+    if (!outline && hb_font_get_glyph_h_advance(f.font, g) == 0) f.empty_glyph = g;
+  }
   hb_font_extents_t ext{};
   if (hb_font_get_h_extents(f.font, &ext)) {
     f.ascent = ext.ascender / u;
@@ -411,6 +420,7 @@ void shape(const Face& f, TextLayout& t) {
     hb_buffer_set_script(buf, run_script);
     hb_buffer_set_direction(buf, r.rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    if (f.empty_glyph) hb_buffer_set_invisible_glyph(buf, f.empty_glyph);
     hb_buffer_guess_segment_properties(buf);
     const bool joined = hb_script_get_horizontal_direction(run_script) == HB_DIRECTION_RTL;
     hb_shape(f.font, buf, joined ? nullptr : apart,
@@ -432,6 +442,7 @@ void shape(const Face& f, TextLayout& t) {
       g.x = pen + pos[i].x_offset / u;
       g.y = pos[i].y_offset / u;
       g.run = k;
+      g.advance = pos[i].x_advance / u;
       const std::size_t c = info[i].cluster;
       const std::size_t at = static_cast<std::size_t>(
           std::lower_bound(starts.begin(), starts.end(), c) - starts.begin());
@@ -552,6 +563,11 @@ std::u32string composed(std::u32string_view text) {
     out.push_back(c);
   }
   return out;
+}
+
+bool strongly_rtl(char32_t c) {
+  const FriBidiCharType t = fribidi_get_bidi_type(static_cast<FriBidiChar>(c));
+  return FRIBIDI_IS_STRONG(t) && FRIBIDI_IS_RTL(t);
 }
 
 std::u32string glyph_text(const TextLayout& t, const Glyph& g) {

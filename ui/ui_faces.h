@@ -45,6 +45,7 @@ struct Face {
   std::string family;           // the family the file names, e.g. "DejaVu Sans Mono"
   int units_per_em = 1000;
   unsigned glyph_count = 0;
+  unsigned empty_glyph = 0;            // a glyph of no outline and no advance (0: none)
   double ascent = 0.8, descent = 0.2;  // above and below the baseline
   double average_width = 0.5;          // of a character (OS/2 xAvgCharWidth)
   double underline_offset = 0.1;       // of the underline's middle below the baseline
@@ -85,13 +86,17 @@ double advance_of(const Face& f, const std::u32string& text);
 
 // One glyph of a laid-out text: its number in the face, its origin (em,
 // from the text's start, y upwards), the code points it stands for
-// (text[first .. first + count), none for the further glyphs of a cluster)
-// and the run it belongs to.
+// (text[first .. first + count), none for the further glyphs of a cluster),
+// the run it belongs to and its advance. A joiner or other format character
+// that is never drawn has the face's empty glyph of no advance, so that each
+// code point keeps a glyph of its own to stand for it and no reader takes
+// it for a blank.
 struct Glyph {
   unsigned gid = 0;
   double x = 0, y = 0;
   std::size_t first = 0, count = 0;
   std::size_t run = 0;
+  double advance = 0;  // the pen's step after it (em)
 };
 
 // A run of a laid-out text: code points text[from .. to) of one embedding
@@ -145,6 +150,10 @@ struct TextLayout {
 // The layout of a text primitive; false when it draws nothing (no text or
 // no anchor).
 bool layout(const Primitive& p, TextLayout& out);
+
+// Whether a code point is a strong right-to-left character (Hebrew, Arabic
+// letters), by the bidirectional algorithm's classes.
+bool strongly_rtl(char32_t c);
 
 // The text a glyph stands for, composed: what a reader of a file takes
 // back for it ("" for the further glyphs of a cluster).

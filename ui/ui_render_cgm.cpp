@@ -394,8 +394,21 @@ class CgmSink final : public walk::PolygonSink {
   void text(const walk::TextItem& item) override {
     const faces::TextLayout& t = *item.layout;
     if (t.text.empty()) return;
+    // The characters as the glyphs stand for them (a letter and its
+    // accents as the one character they compose), each with the pen's
+    // place at its glyph.
+    std::u32string chars;
+    std::vector<double> pens;
+    for (const faces::Glyph& g : t.glyphs) {
+      const std::u32string own = faces::glyph_text(t, g);
+      chars += own;
+      pens.insert(pens.end(), own.size(), g.first < t.char_x.size() ? t.char_x[g.first] : g.x);
+    }
+    if (chars.empty()) return;
+    const bool ltr =
+        std::none_of(t.runs.begin(), t.runs.end(), [](const faces::Run& r) { return r.rtl; });
     const bool latin1 =
-        std::all_of(t.text.begin(), t.text.end(), [](char32_t c) { return c <= 0xFF; });
+        ltr && std::all_of(chars.begin(), chars.end(), [](char32_t c) { return c <= 0xFF; });
     const int ux = static_cast<int>(std::lround(t.uy * 1000)),
               uy = static_cast<int>(std::lround(t.ux * 1000)),
               bx = static_cast<int>(std::lround(t.ux * 1000)),
@@ -434,14 +447,14 @@ class CgmSink final : public walk::PolygonSink {
       c_.element(5, 18, "TEXTALIGN", a.enumerated(2, "CTR").enumerated(1, "TOP").real(0).real(0));
     }
     const double scale = t.em * t.stretch;
-    auto pen = [&](std::size_t i) { return i < t.char_x.size() ? t.char_x[i] : t.advance; };
-    for (std::size_t at = 0; at < t.text.size(); at += MaxString) {
-      const std::size_t end = std::min(t.text.size(), at + MaxString);
+    auto pen = [&](std::size_t i) { return i < pens.size() ? pens[i] : t.advance; };
+    for (std::size_t at = 0; at < chars.size(); at += MaxString) {
+      const std::size_t end = std::min(chars.size(), at + MaxString);
       const double from = pen(at) * scale, w = (pen(end) - pen(at)) * scale;
       const GPoint point = t.at(from + w / 2, -t.baseline - raise);
       if (!in_vdc(point)) continue;  // beyond what the metafile's coordinates reach
       std::string bytes;
-      for (std::size_t i = at; i < end; ++i) bytes += static_cast<char>(t.text[i]);
+      for (std::size_t i = at; i < end; ++i) bytes += static_cast<char>(chars[i]);
       Params e = c_.params();
       e.point(point).enumerated(1, "FINAL").string(bytes);
       c_.element(4, 4, "TEXT", e);

@@ -89,26 +89,6 @@ int write_marker_form(Pdf& pdf, const walk::MarkerKind& k) {
   return n;
 }
 
-// A glyph's text in UTF-16, as hexadecimal digits.
-std::string utf16_hex(const std::u32string& text) {
-  std::string out;
-  char b[5];
-  auto unit = [&](unsigned u) {
-    std::snprintf(b, sizeof b, "%04X", u & 0xFFFFu);
-    out.append(b, 4);
-  };
-  for (char32_t c : text) {
-    if (c >= 0x10000) {
-      const unsigned v = static_cast<unsigned>(c) - 0x10000;
-      unit(0xD800 + (v >> 10));
-      unit(0xDC00 + (v & 0x3FF));
-    } else {
-      unit(static_cast<unsigned>(c));
-    }
-  }
-  return out;
-}
-
 // The map from the codes of a face's font (two bytes, the glyph numbers of
 // the page) to the texts they stand for.
 std::string to_unicode(const walk::FaceUse& use) {

@@ -159,6 +159,17 @@ void define_font(Out& o, const walk::FaceUse& use, const faces::Face::Subset& su
     o.num(f.bbox[i], 4);
   }
   o << "] def\n";
+  // What each glyph stands for, as UTF-16 by its name: the map that
+  // ghostscript's PDF of the file takes its texts from, for the glyphs whose
+  // names it cannot read (the face's missing glyph under a name of the text
+  // it stands for, a cluster of several characters).
+  o << "/FontInfo 1 dict dup begin\n/GlyphNames2Unicode " << count << " dict dup begin\n";
+  for (int k = 1; k <= count; ++k) {
+    const std::u32string& text = use.glyphs[static_cast<std::size_t>(k - 1)].text;
+    if (text.empty()) continue;
+    o << '/' << names[static_cast<std::size_t>(k - 1)] << " <" << utf16_hex(text) << "> def\n";
+  }
+  o << "end def\nend def\n";
   encoding(0);
   o << "/CharStrings " << (count + 1) << " dict dup begin\n/.notdef 0 def\n";
   for (int k = 1; k <= count; ++k)

@@ -1,7 +1,8 @@
 // SVG: the page in user units of one point, clipped to the picture; each
 // text a text element in the screen's face (named by its family, weight
 // and slant, at its size, widened as a whole, each character placed where
-// the screen places it), each clip rectangle defined once where it is
+// the screen places it; a text with right-to-left runs an element for each
+// run of one direction), each clip rectangle defined once where it is
 // first used. The marks are paths of a few marks each, every mark a
 // subpath from its point: no references, for readers that stop at some
 // number of them (librsvg at half a million, fewer than the marks of a long
@@ -214,65 +215,157 @@ void put_xml_text(Out& o, const std::u32string& text) {
   }
 }
 
+// The pieces of a text that are written as one element each: the runs of
+// one direction that follow each other both in the text and on the line,
+// their glyphs in the order drawn.
+struct Piece {
+  std::size_t from = 0, to = 0;  // the code points, in the text's order
+  bool rtl = false;
+  double x0 = 0, x1 = 0;  // along the text (em)
+  std::vector<const faces::Glyph*> glyphs;
+};
+
+std::vector<Piece> pieces_of(const faces::TextLayout& l) {
+  std::vector<Piece> out;
+  std::vector<std::size_t> piece_of_run(l.runs.size(), 0);
+  for (std::size_t k = 0; k < l.runs.size(); ++k) {
+    const faces::Run& r = l.runs[k];
+    const bool joins = !out.empty() && out.back().rtl == r.rtl &&
+                       (r.rtl ? r.to == out.back().from : r.from == out.back().to);
+    if (joins) {
+      Piece& p = out.back();
+      p.from = std::min(p.from, r.from);
+      p.to = std::max(p.to, r.to);
+      p.x1 = r.x1;
+    } else {
+      out.push_back({r.from, r.to, r.rtl, r.x0, r.x1, {}});
+    }
+    piece_of_run[k] = out.size() - 1;
+  }
+  for (const faces::Glyph& g : l.glyphs)
+    if (g.run < piece_of_run.size()) out[piece_of_run[g.run]].glyphs.push_back(&g);
+  // Left to right runs in the text's order; right to left ones from the
+  // text's order too: their glyphs stand right to left. A right-to-left
+  // piece is placed by its glyphs without the blanks at its ends, which
+  // readers set at either end.
+  for (Piece& p : out) {
+    if (!p.rtl) continue;
+    std::reverse(p.glyphs.begin(), p.glyphs.end());
+    auto blank = [&](const faces::Glyph* g) {
+      const std::u32string s = faces::glyph_text(l, *g);
+      return !s.empty() && std::all_of(s.begin(), s.end(), [](char32_t c) { return c == U' '; });
+    };
+    while (!p.glyphs.empty() && blank(p.glyphs.front())) p.glyphs.erase(p.glyphs.begin());
+    while (!p.glyphs.empty() && blank(p.glyphs.back())) p.glyphs.pop_back();
+    if (p.glyphs.empty()) continue;
+    p.x0 = 1e300;
+    p.x1 = -1e300;
+    for (const faces::Glyph* g : p.glyphs) {
+      const double pen = g->first < l.char_x.size() ? l.char_x[g->first] : g->x;
+      p.x0 = std::min(p.x0, pen);
+      p.x1 = std::max(p.x1, pen + g->advance);
+    }
+  }
+  std::erase_if(out, [](const Piece& p) { return p.glyphs.empty(); });
+  std::erase_if(out, [](const Piece& p) { return p.from >= p.to; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Piece& a, const Piece& b) { return a.from < b.from; });
+  return out;
+}
+
 void Svg::text(const walk::TextItem& t) {
   const faces::TextLayout& l = *t.layout;
   if (l.text.empty()) return;
   const faces::Choice& c = l.face->chosen;
-  o_ << "<text xml:space=\"preserve\" font-family=\"" << c.family << "\" font-size=\"";
-  o_.num(l.em, 2) << '"';
-  if (c.bold) o_ << " font-weight=\"bold\"";
-  if (c.italic) o_ << " font-style=\"italic\"";
-  o_ << " fill=\"";
-  put_colour(t.colour);
-  o_ << '"';
-  put_transform({l.stretch * l.ux, l.stretch * l.uy, l.dx, l.dy, l.ox, l.oy});
-  // The code points the face has no glyph for: a reader would draw them
-  // in a face of its own, where the screen draws the face's missing glyph.
-  // They stay in the text, for search and copy, but unseen, and the
-  // missing glyph's outline is drawn in their place.
-  std::vector<bool> missing(l.text.size(), false);
-  bool any = false;
-  for (const faces::Glyph& g : l.glyphs)
-    if (g.gid == 0)
-      for (std::size_t i = g.first; i < g.first + g.count && i < missing.size(); ++i)
-        any = missing[i] = true;
-  auto places = [&](std::size_t from, std::size_t to) {
-    o_ << " x=\"";
-    for (std::size_t i = from; i < to && i < l.char_x.size(); ++i) {
-      if (i > from) o_ << ' ';
-      o_.num(l.char_x[i] * l.em, 3);
+  bool any_missing = false;
+  for (const faces::Glyph& g : l.glyphs) any_missing = any_missing || g.gid == 0;
+  // A text of one direction is one element whose characters are each
+  // placed where the screen has their glyph. A text with right-to-left
+  // runs is one element a direction run: a reader lays a right-to-left run
+  // out again as one (its letters joined), starting where the screen's
+  // starts on the left. It is set as a text that starts at the left (an
+  // anchor at its right or middle is moved wrongly by librsvg when the
+  // text is widened), which a reader orders right to left by its letters,
+  // the run embedded right to left where a character of no direction of
+  // its own stands at an end of it.
+  for (const Piece& p : pieces_of(l)) {
+    o_ << "<text xml:space=\"preserve\" font-family=\"" << c.family << "\" font-size=\"";
+    o_.num(l.em, 2) << '"';
+    if (c.bold) o_ << " font-weight=\"bold\"";
+    if (c.italic) o_ << " font-style=\"italic\"";
+    o_ << " fill=\"";
+    put_colour(t.colour);
+    o_ << '"';
+    put_transform({l.stretch * l.ux, l.stretch * l.uy, l.dx, l.dy, l.ox, l.oy});
+    if (p.rtl) {
+      o_ << " x=\"";
+      o_.num(p.x0 * l.em, 3) << "\" y=\"0\"";
     }
-    o_ << "\" y=\"0\">";
-  };
-  if (!any) {
-    places(0, l.text.size());
-    put_xml_text(o_, l.text);
-  } else {
-    // Each run of seen or unseen code points places its own characters,
-    // so that no reader's count of the ones it cannot draw moves the rest.
-    o_ << '>';
-    for (std::size_t i = 0; i < l.text.size();) {
-      std::size_t j = i;
-      while (j < l.text.size() && missing[j] == missing[i]) ++j;
-      o_ << (missing[i] ? "<tspan fill-opacity=\"0\"" : "<tspan");
-      places(i, j);
-      put_xml_text(o_, l.text.substr(i, j - i));
-      o_ << "</tspan>";
-      i = j;
+    // The code points the face has no glyph for: a reader would draw them
+    // in a face of its own, where the screen draws the face's missing
+    // glyph. They stay in the text, for search and copy, but unseen, and
+    // the missing glyph's outline is drawn in their place. Each run of
+    // seen or unseen glyphs places its own characters, so that no reader's
+    // count of the ones it cannot draw moves the rest.
+    struct Segment {
+      bool missing = false;
+      std::u32string text;
+      std::vector<double> at;
+    };
+    std::vector<Segment> segments;
+    for (const faces::Glyph* g : p.glyphs) {
+      const std::u32string own = faces::glyph_text(l, *g);
+      if (own.empty()) continue;
+      const bool missing = g->gid == 0;
+      if (segments.empty() || segments.back().missing != missing) segments.push_back({missing});
+      Segment& seg = segments.back();
+      seg.text += own;
+      const double x = g->first < l.char_x.size() ? l.char_x[g->first] : g->x;
+      seg.at.insert(seg.at.end(), own.size(), x * l.em);
     }
+    auto places = [&](const Segment& seg) {
+      if (p.rtl) return;
+      o_ << " x=\"";
+      for (std::size_t k = 0; k < seg.at.size(); ++k) {
+        if (k) o_ << ' ';
+        o_.num(seg.at[k], 3);
+      }
+      o_ << "\" y=\"0\"";
+    };
+    // The marks of a right-to-left embedding, where the run needs them.
+    if (p.rtl && !segments.empty() &&
+        (!faces::strongly_rtl(segments.front().text.front()) ||
+         !faces::strongly_rtl(segments.back().text.back()))) {
+      segments.front().text.insert(segments.front().text.begin(), U'\u202B');
+      segments.back().text.push_back(U'\u202C');
+    }
+    if (segments.size() == 1 && !segments[0].missing) {
+      places(segments[0]);
+      o_ << '>';
+      put_xml_text(o_, segments[0].text);
+    } else {
+      o_ << '>';
+      for (const Segment& seg : segments) {
+        o_ << (seg.missing ? "<tspan fill-opacity=\"0\"" : "<tspan");
+        places(seg);
+        o_ << '>';
+        put_xml_text(o_, seg.text);
+        o_ << "</tspan>";
+      }
+    }
+    o_ << "</text>\n";
   }
-  o_ << "</text>\n";
-  if (any) missing_glyphs(t);
+  if (any_missing) missing_glyphs(t);
 }
 
-// The face's missing glyph at each glyph of a text that stands for code
-// points the face lacks, as a path in the text's colour.
+// The face's missing glyph at each glyph of a text that the face lacks, as
+// a path in the text's colour: as many as the screen draws.
 void Svg::missing_glyphs(const walk::TextItem& t) {
   const faces::TextLayout& l = *t.layout;
   const Path outline = l.face->outline(0);
   if (outline.empty()) return;
   for (const faces::Glyph& g : l.glyphs) {
-    if (g.gid != 0 || g.count == 0) continue;
+    if (g.gid != 0) continue;
     const std::array<double, 6> m = {l.m[0],
                                      l.m[1],
                                      l.m[2],

@@ -202,6 +202,25 @@ void put_hex(Out& o, std::string_view bytes) {
   o << '>';
 }
 
+std::string utf16_hex(const std::u32string& text) {
+  std::string out;
+  char b[5];
+  auto unit = [&](unsigned u) {
+    std::snprintf(b, sizeof b, "%04X", u & 0xFFFFu);
+    out.append(b, 4);
+  };
+  for (char32_t c : text) {
+    if (c >= 0x10000) {
+      const unsigned v = static_cast<unsigned>(c) - 0x10000;
+      unit(0xD800 + (v >> 10));
+      unit(0xDC00 + (v & 0x3FF));
+    } else {
+      unit(static_cast<unsigned>(c));
+    }
+  }
+  return out;
+}
+
 std::string subset_tag(std::string_view bytes, int salt) {
   std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(salt);
   for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;

@@ -157,6 +157,10 @@ void put_hex(Out& o, std::string_view bytes);
 // The name of a subset: six capital letters from the bytes, then "+".
 std::string subset_tag(std::string_view bytes, int salt = 0);
 
+// A text in UTF-16 (big-endian), as hexadecimal digits: what a glyph stands
+// for in a PDF's Unicode map and a PostScript font's map of glyph names.
+std::string utf16_hex(const std::u32string& text);
+
 // The faces of a page cut to the glyphs it uses, one for each of the
 // survey's faces; `embedded` says which could be cut (the texts of the
 // others are left out).

@@ -19,7 +19,14 @@ AND its error output (a warning is a failure). The checks:
             every colour the screen shows is there
   picture   the reader's picture matches the screen's painting of the page
   text      the text a reader takes from the file is the screen's text: each
-            text's start is there, and nothing else (no mark as a letter)
+            text's start is there, and nothing else (no mark as a letter);
+            the texts a page shows whole are there whole, as the screen
+            shows them: in the order they read on the line (by ICU's
+            bidirectional algorithm, apart from ours), composed (NFC) on
+            both sides; each reader's own text: pdftotext of the PDF and of
+            ghostscript's PDF of the PostScript and EPS, mutool's, pdftotext
+            of the PDFs that rsvg, LibreOffice and Inkscape make of what they
+            read, and the DXF's TEXT values
   fonts     every font is embedded, subset, with a Unicode map, and none is a
             Type 3 font (pdffonts)
 
@@ -48,6 +55,8 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
+import unicodedata
+
 import cgm_binary
 
 try:
@@ -55,6 +64,7 @@ try:
     from PIL import Image
     import ezdxf
     from ezdxf.colors import aci2rgb
+    import icu
 except ImportError as e:  # pragma: no cover
     print("missing reader:", e)
     sys.exit(77)
@@ -220,18 +230,110 @@ def squeeze(s):
     return re.sub(r"\s+", " ", s).strip()
 
 
-def text_faults(got, page, upright_only=False):
+# The marks of direction a reader may put around a run (pdftotext does
+# around each right-to-left word): no letters of the text.
+BIDI_CONTROLS = re.compile("[\u200e\u200f\u202a-\u202e\u2066-\u2069]")
+
+
+def nfc(s):
+    return unicodedata.normalize("NFC", s)
+
+
+def visual(text, left_to_right=False):
+    """The code points of a text in the order they show on the line, left to
+    right, by ICU's bidirectional algorithm: the paragraph's direction from
+    its first strong character, or left to right for a line that a reader
+    writes left to right (with marks of direction around its right-to-left
+    words)."""
+    b = icu.Bidi()
+    b.setPara(icu.UnicodeString(text), 0 if left_to_right else icu.Bidi.DEFAULT_LTR)
+    # ICU's own removal of controls takes joiners too, which are text.
+    return BIDI_CONTROLS.sub("", str(b.writeReordered(0)))
+
+
+def lines_shown(text):
+    """What a reader that writes each line left to right in the order the
+    line shows (pdftotext) took from a file, each line in that order."""
+    return "\n".join(visual(line, left_to_right=True) for line in text.splitlines())
+
+
+FACES_HAVE = {}
+
+
+def no_face_has(c):
+    """Whether no face of this machine has a glyph for a code point (by
+    fontconfig): a reader that sets a text in faces of its own draws a box
+    for it, which is no letter."""
+    if c not in FACES_HAVE:
+        rc, so, _ = run(["fc-list", f":charset={ord(c):x}", "family"])
+        FACES_HAVE[c] = rc == 0 and bool(so.strip())
+    return not FACES_HAVE[c]
+
+
+def without_unset(s):
+    """A text as a reader that sets it anew in faces of its own can keep it:
+    without the code points that no face has, nor the format characters
+    (joiners) between them, nor blanks (the reader places its own glyphs,
+    and a blank taken back from them stands where its glyphs leave a gap),
+    the contextual forms of Arabic letters (Unicode's presentation forms,
+    which some readers write for the glyphs they set) as the letters."""
+    s = "".join(unicodedata.normalize("NFKC", c) if 0xFB50 <= ord(c) <= 0xFDFF or
+                0xFE70 <= ord(c) <= 0xFEFF else c for c in s)
+    return "".join(c for c in s if not (no_face_has(c) or unicodedata.category(c) == "Cf" or
+                                        c.isspace()))
+
+
+def holds_rtl(t):
+    return any(unicodedata.bidirectional(c) in ("R", "AL") for c in t)
+
+
+def whole_faults(shown, page, latin1_only=False, sets_anew=False, rtl=True):
+    """The texts the page shows whole against what a reader took from the
+    file, both as the line shows them: each must be there, composed as the
+    screen's is. `shown` is the reader's text in visual order; with
+    `latin1_only` texts beyond Latin-1 need not be there (a binary CGM
+    draws them as outlines); with `sets_anew` (a reader that sets the
+    texts in faces of its own) code points no face has, and blanks, need
+    not be there; without `rtl` texts that hold a right-to-left letter need
+    not be there."""
+    got = squeeze(nfc(BIDI_CONTROLS.sub("", shown)))
+    if sets_anew:
+        got = without_unset(got)
+    missing = []
+    for t in page.get("whole", []):
+        if (latin1_only and any(ord(c) > 0xFF for c in t)) or (not rtl and holds_rtl(t)):
+            continue
+        want = squeeze(nfc(visual(t)))
+        if sets_anew:
+            want = without_unset(want)
+        if want not in got:
+            missing.append(want)
+    return f"{len(missing)} whole texts not as the screen shows them: {missing[:3]}" if missing \
+        else ""
+
+
+def text_faults(got, page, upright_only=False, sets_anew=False, latin1_only=False):
     """The text a reader took from a file against the page's texts: the
     start of each text (what the screen shows of it at least) must be there,
     and no letter more than the texts hold. With `upright_only` the turned
     texts need not be there (a binary CGM draws them as outlines)."""
+    got = nfc(BIDI_CONTROLS.sub("", got))
+    if sets_anew:
+        got = without_unset(got)
     flat = squeeze(got)
     missing = []
     for t in page["texts"]:
-        start = squeeze(t["text"])[:12].strip()
-        if start and start not in flat and not (upright_only and t["angle"] % 360):
+        start = squeeze(nfc(t["text"]))[:12].strip()
+        if (upright_only and t["angle"] % 360) or \
+                (latin1_only and any(ord(c) > 0xFF for c in start)) or \
+                holds_rtl(start):
+            continue
+        if sets_anew:
+            start = without_unset(start)
+        if start and start not in flat:
             missing.append(start)
-    have = collections.Counter(c for t in page["texts"] for c in t["text"] if not c.isspace())
+    have = collections.Counter(c for t in page["texts"] for c in nfc(t["text"])
+                               if not c.isspace())
     extra = collections.Counter(c for c in got if not c.isspace()) - have
     out = []
     if missing:
@@ -239,6 +341,21 @@ def text_faults(got, page, upright_only=False):
     if extra:
         out.append(f"{sum(extra.values())} letters no text has: {''.join(list(extra)[:20])!r}")
     return "; ".join(out)
+
+
+def text_outcome(page, fmt, reader, shown, upright_only=False, latin1_only=False,
+                 sets_anew=False, rtl=True):
+    """The text check of a reader's text, in the order the lines show it."""
+    d = "; ".join(x for x in (text_faults(shown, page, upright_only, sets_anew, latin1_only),
+                              whole_faults(shown, page, latin1_only, sets_anew, rtl)) if x)
+    outcome(page["name"], fmt, reader, "text", not d, d)
+
+
+def pdf_text(pdf):
+    """pdftotext's text of a PDF, each line in the order it shows; None when
+    it reads none."""
+    rc, so, _ = run(["pdftotext", "-enc", "UTF-8", pdf, "-"])
+    return lines_shown(so.decode("utf-8", "replace")) if rc == 0 else None
 
 
 def canaries(tokens):
@@ -371,6 +488,16 @@ def check_ghostscript(page, entry):
     if img is not None:
         d = colour_faults(img, page)
         outcome(page["name"], fmt, "ghostscript", "colours", not d, d)
+    if fmt in ("ps", "eps"):
+        # The texts as ghostscript's PDF of the file holds them.
+        pdf = path(entry["file"] + ".gs.pdf")
+        rc, so, se = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                          f"-sOutputFile={pdf}"] + (["-dEPSCrop"] if fmt == "eps" else []) + [file])
+        shown = pdf_text(pdf) if rc == 0 and os.path.exists(pdf) else None
+        if shown is None:
+            outcome(page["name"], fmt, "ghostscript", "text", False, "no PDF of the file")
+        else:
+            text_outcome(page, fmt, "ghostscript", shown)
 
 
 def check_poppler(page, entry):
@@ -380,8 +507,7 @@ def check_poppler(page, entry):
     said = clean(rc, so, se)
     outcome(name, "pdf", "pdftotext", "parses", not said, said)
     if rc == 0:
-        d = text_faults(so.decode("utf-8", "replace"), page)
-        outcome(name, "pdf", "pdftotext", "text", not d, d)
+        text_outcome(page, "pdf", "pdftotext", lines_shown(so.decode("utf-8", "replace")))
     rc, so, se = run(["pdffonts", file])
     said = clean(rc, so, se)
     outcome(name, "pdf", "pdffonts", "parses", not said, said)
@@ -450,6 +576,12 @@ def check_mutool(page, entry):
         img = crop_to_screen(load(out), entry["rect"], SW / entry["rect"][2], plain=True)
         d = colour_faults(img, page)
         outcome(name, "pdf", "mutool", "colours", not d, d)
+    # mutool writes each line's characters in the order they show.
+    rc, so, se = run(["mutool", "draw", "-q", "-F", "txt", "-o", "-", file])
+    if rc == 0:
+        text_outcome(page, "pdf", "mutool", so.decode("utf-8", "replace"))
+    else:
+        outcome(name, "pdf", "mutool", "text", False, clean(rc, so, se))
 
 
 def svg_structure(file):
@@ -502,6 +634,14 @@ def check_svg(page, entry, twin):
         img = crop_to_screen(load(out), entry["rect"], 1.0)
         d = picture_differs(img, page["screen_img"])
         outcome(name, "svg", "rsvg-convert", "picture", not d, d)
+        # The texts as rsvg lays them out, in the PDF it makes of the file.
+        pdf = path(entry["file"] + ".rsvg.pdf")
+        rc, so, se = run(["rsvg-convert", "-f", "pdf", "-o", pdf, file])
+        shown = pdf_text(pdf) if rc == 0 else None
+        if shown is None:
+            outcome(name, "svg", "rsvg-convert", "text", False, clean(rc, so, se))
+        else:
+            text_outcome(page, "svg", "rsvg-convert", shown, sets_anew=True)
     try:
         mine, names, tree = svg_structure(file)
         theirs, _, _ = svg_structure(path(twin))
@@ -595,6 +735,13 @@ def check_dxf(page, entry, twin):
     if canaries([e[1] for e in mine]) or any("INJECTED" in str(e) for e in mine):
         faults.append("an entity of the texts")
     outcome(name, "dxf", "ezdxf", "entities", not faults, "; ".join(faults))
+    # The TEXT values, each a text as it is written (in the order of its
+    # characters), as it shows on its line.
+    # The writer breaks a "%%" and a "\\U" of a text with a word joiner,
+    # which shows nothing, so that no reader takes them for its codes.
+    lines = [visual(e.plain_text().replace("\u2060", "")) for e in doc.modelspace()
+             if e.dxftype() == "TEXT"]
+    text_outcome(page, "dxf", "ezdxf", "\n".join(lines))
     # Every entity in a colour of the page, and every colour the screen
     # shows (white and black included) drawn.
     want = {tuple(c) for c in page["colours"]}
@@ -705,12 +852,19 @@ def check_libreoffice(pages):
                 f"exit {rc}, {'a' if pdf else 'no'} PDF, said {said[:3]}"[:300])
         if not pdf:
             continue
-        # The texts come in as texts where the file holds them as texts (an
-        # SVG holds the outlines of the letters).
-        rc2, so, se = run(["pdftotext", "-enc", "UTF-8", pdf, "-"])
-        if rc2 == 0 and fmt != "svg":
-            d = text_faults(so.decode("utf-8", "replace"), page, upright_only=fmt == "cgm")
-            outcome(name, fmt, "libreoffice", "text", not d, d)
+        # The texts as LibreOffice's PDF holds them (a binary CGM holds the
+        # turned texts and those beyond Latin-1 as outlines); LibreOffice
+        # sets every text it imports in faces of its own. Its import of a
+        # PDF joins the glyphs of a line into one text and turns the whole
+        # text round when it holds a right-to-left letter (taking the line
+        # for one written right to left), so that the left-to-right words
+        # of such a line come out backwards: those lines are not judged in
+        # its reading of a PDF, whose glyphs stand in the order they show,
+        # as the PDF's readers of texts (pdftotext, mutool) take them.
+        shown = pdf_text(pdf)
+        if shown is not None:
+            text_outcome(page, fmt, "libreoffice", shown, upright_only=fmt == "cgm",
+                         latin1_only=fmt == "cgm", sets_anew=True, rtl=fmt != "pdf")
         picture = lo_picture(pdf, e, page)
         if picture is None:
             outcome(name, fmt, "libreoffice", "picture", False, "an empty page")
@@ -721,6 +875,12 @@ def check_libreoffice(pages):
         # are read above).
         ignore = None
         if fmt in ("dxf", "cgm"):
+            ignore = page["text_cells"] | lo_text_cells(pdf, e) | lo_text_cells(pdf, e)
+        elif fmt == "pdf" and page["whole"]:
+            # The lines of an imported PDF are set in LibreOffice's own way
+            # (its ligatures joined, a line with a right-to-left letter
+            # turned round, above): on the pages of such texts their places
+            # are left out.
             ignore = page["text_cells"] | lo_text_cells(pdf, e)
         d = picture_differs(picture, page["screen_img"], ignore=ignore)
         outcome(name, fmt, "libreoffice", "picture", not d, d)
@@ -769,16 +929,23 @@ def lo_picture(pdf, entry, page, antialias=True):
 
 
 def lo_text_cells(pdf, entry):
-    """The cells of LibreOffice's picture of a drawing (as lo_picture crops
+    """The cells of LibreOffice's picture of a file (as lo_picture crops
     it) where it set a word of the texts: the boxes of the words in its
     PDF, by pdftotext."""
     cells = np.zeros((SH // 4, SW // 4), dtype=bool)
     rc, out, _ = run(["pdftotext", "-bbox", pdf, "-"])
-    if rc != 0 or "lo_area" not in entry:
+    if rc != 0:
         return cells
-    x0, y0, x1, y1 = entry["lo_area"]
+    if "lo_area" in entry:
+        x0, y0, x1, y1 = entry["lo_area"]
+        px = 150 / 72  # the pixels of a point in lo_picture's rendering
+    else:
+        # A file that had a page of its own keeps it: the drawing area
+        # where it lay there (in points).
+        x, y, w, h = entry["rect"]
+        x0, y0, x1, y1 = x, y, x + w, y + h
+        px = 1.0
     sx, sy = SW / (x1 - x0), SH / (y1 - y0)
-    px = 150 / 72  # the pixels of a point in lo_picture's rendering
     for m in re.finditer(r'xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)"',
                          out.decode("utf-8", "replace")):
         a, b, c, d = (float(v) * px for v in m.groups())
@@ -810,6 +977,15 @@ def check_inkscape(pages):
                               f"--export-dpi={72 * SW / w:.4f}" if fmt == "pdf" else
                               f"--export-width={int(e['page'][0] * 1.5)}",
                               path(e["file"])], env=env)
+            # The texts as Inkscape took them, in the PDF it makes of them.
+            pdf = path(e["file"] + "_inkscape.pdf")
+            rc2, _, _ = run(["inkscape", "--export-type=pdf", f"--export-filename={pdf}",
+                             path(e["file"])], env=env)
+            shown = pdf_text(pdf) if rc2 == 0 and os.path.exists(pdf) else None
+            if shown is None:
+                outcome(name, fmt, "inkscape", "text", False, f"no PDF (exit {rc2})")
+            else:
+                text_outcome(page, fmt, "inkscape", shown, sets_anew=True)
             said = [ln for ln in (so + se).decode("utf-8", "replace").splitlines()
                     if ln.strip() and not INKSCAPE_ENVIRONMENT.search(ln)]
             ok = rc == 0 and os.path.exists(out) and not said

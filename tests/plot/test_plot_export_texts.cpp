@@ -75,6 +75,15 @@ const std::vector<Hostile>& hostile_texts() {
        "\xD0\x96\xD1\x91\xD0\xBB\xD1\x82\xD1\x8B\xD0\xB9 \xE6\xBC\xA2\xE5\xAD\x97 \xE2\x9C\x93 "
        "\xF0\x9F\x98\x80"},
       {"Latin-1", "\xC5ngstr\xF6m \xB5m 90\xB0 d-spacing (\xC5) TOF (\xB5sec)"},
+      // Right-to-left runs holding numbers, in a left-to-right text and alone.
+      {"Arabic in a left-to-right text",
+       "Sample \xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A\xD8\xA9 25 K, scan 3"},
+      {"Hebrew alone",
+       "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA \xD7\xA1\xD7\xA8\xD7\x99\xD7\xA7\xD7\x94 45"},
+      {"combining accents", "Cafe\xCC\x81 n\xCC\x83 A\xCC\x8A"},
+      {"ligatures", "multi file profile office affluent"},
+      {"a ZWJ sequence",
+       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 family"},
       {"empty", ""},
       {"10,000 characters", ten_thousand()},
   };
@@ -103,6 +112,12 @@ struct Page {
   bool multi;
   bool lines;
   std::vector<std::string> titles, names;
+  // The faces of the title and of the legend (font and style codes of the
+  // preferences; 0 leaves the default).
+  int title_font = 0, title_style = 0, legend_font = 0, legend_style = 0;
+  // Whether the page shows its titles and names whole, so that every reader
+  // must take each back whole.
+  bool whole = false;
 };
 
 std::string joined(std::initializer_list<const char*> whats) {
@@ -111,12 +126,15 @@ std::string joined(std::initializer_list<const char*> whats) {
   return s;
 }
 
-// Four pages: every text as a file name in the legend of a multi plot
+// Six pages: every text as a file name in the legend of a multi plot
 // (the first two curves white and black); the valid UTF-8 texts joined as
 // one title (the scripts first, where it shows), the Latin-1 one as its
 // file name; the marks-only plot titled
 // in Latin-1 with the signs of syntax around, with an empty file name; an
-// empty title over the 10,000 characters.
+// empty title over the 10,000 characters; the Arabic title over the Hebrew
+// file name, in the sans face; the ligatures as a title in the bold serif
+// face over the accents and the ZWJ sequence as a file name in the oblique
+// sans face (the last two pages show their texts whole).
 std::vector<Page> pages() {
   Page legend{"legend", true, true, {}, {}};
   for (const Hostile& h : hostile_texts()) {
@@ -132,7 +150,27 @@ std::vector<Page> pages() {
   return {legend,
           {"titles", false, true, {utf8}, {text_of("Latin-1").bytes}},
           {"marks", false, false, {latin1}, {""}},
-          {"blank", false, true, {""}, {text_of("10,000 characters").bytes}}};
+          {"blank", false, true, {""}, {text_of("10,000 characters").bytes}},
+          {"bidi",
+           false,
+           true,
+           {text_of("Arabic in a left-to-right text").bytes},
+           {text_of("Hebrew alone").bytes},
+           2,
+           1,
+           2,
+           1,
+           true},
+          {"ligatures",
+           false,
+           true,
+           {text_of("ligatures").bytes},
+           {joined({"combining accents", "a ZWJ sequence"})},
+           3,
+           2,
+           2,
+           3,
+           true}};
 }
 
 std::string json_text(const std::string& utf8) {
@@ -157,6 +195,10 @@ class ExportTexts : public export_run::ExportRun {
   static void show(const Page& p, bool twins) {
     tvar_initialize::preferences_default();
     g::Prefs.TitlePos = 2;
+    if (p.title_font) g::Prefs.TitleFont = p.title_font;
+    if (p.title_style) g::Prefs.TitleStyle = p.title_style;
+    if (p.legend_font) g::Prefs.LegendFont = p.legend_font;
+    if (p.legend_style) g::Prefs.LegendStyle = p.legend_style;
     const std::size_t n = p.names.size();
     for (std::size_t k = 1; k <= n; ++k) {
       const int slot = static_cast<int>(k);
@@ -192,7 +234,8 @@ class ExportTexts : public export_run::ExportRun {
   }
 
   // What one run of the oracle reads: its mode, the formats written, every
-  // page or only the legend and the marks-only plot, with the twins or not.
+  // page or only the legend, the marks-only plot and the pages of whole
+  // texts, with the twins or not.
   struct Reading {
     std::string mode;
     std::vector<std::string> formats;
@@ -220,7 +263,7 @@ class ExportTexts : public export_run::ExportRun {
     bool first_page = true;
     for (const Page& p : pages()) {
       const std::string name = p.name;
-      if (!r.every_page && name != "legend" && name != "marks") continue;
+      if (!r.every_page && name != "legend" && name != "marks" && !p.whole) continue;
       if (r.twins) {
         show(p, true);
         for (const Kind& k : kinds) export_as(k.field, name + "_twin." + k.ext);
@@ -273,6 +316,15 @@ class ExportTexts : public export_run::ExportRun {
            << ", \"angle\": " << q.angle << "}";
         first = false;
       }
+      js << "], \"whole\": [";
+      bool first_whole = true;
+      if (p.whole)
+        for (const std::vector<std::string>* texts : {&p.titles, &p.names})
+          for (const std::string& t : *texts) {
+            if (t.empty()) continue;
+            js << (first_whole ? "" : ",") << json_text(tm::to_utf8(tm::shown(t)));
+            first_whole = false;
+          }
       js << "], \"colours\": [";
       for (std::size_t i = 0; i < colours.size(); ++i) js << (i ? "," : "") << rgb(colours[i]);
       js << "]}";
@@ -299,13 +351,14 @@ TEST_F(ExportTexts, NoTextBreaksAFileForTheReaders) {
   expect_oracle({"readers", {"ps", "eps", "pdf", "svg", "dxf", "cgm"}, true, true});
 }
 
-// LibreOffice Draw's import of the PDF, SVG, DXF and CGM of the legend and
-// of the marks-only plot.
+// LibreOffice Draw's import of the PDF, SVG, DXF and CGM of the legend, of
+// the marks-only plot and of the pages of right-to-left texts and
+// ligatures.
 TEST_F(ExportTexts, NoTextBreaksAFileForLibreOffice) {
   expect_oracle({"libreoffice", {"pdf", "svg", "dxf", "cgm"}, false, false});
 }
 
-// Inkscape's import of the PDF and SVG of the same two pages.
+// Inkscape's import of the PDF and SVG of the same pages.
 TEST_F(ExportTexts, NoTextBreaksAFileForInkscape) {
   expect_oracle({"inkscape", {"pdf", "svg"}, false, false});
 }
