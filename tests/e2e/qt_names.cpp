@@ -5,8 +5,9 @@
 // (typed as the chooser shows it, with U+FFFD) are opened through the real
 // chooser (a name two files stand for is none, and the chooser says so; a
 // file that does not read is named in the program's box); the legend, the
-// recent-files menu and the grid of the profiles show their names; a buffer file, a peaks file, an
-// export and a print are written under such names (the bytes on disk checked); the sequential
+// recent-files menu and the grid of the profiles show their names; a buffer file, a peaks file, a
+// background file, an export and a print are written under such names (the bytes on disk
+// checked), and the buffer file is opened again; the sequential
 // refinement takes its fields and the refinement run its control file; the
 // quick view searches a folder of such a name and shows its path in the
 // status bar; the editor keeps a Latin-1 file's bytes and line ends and
@@ -252,7 +253,8 @@ void opening_stages(std::vector<Stage>& stages) {
 }
 
 // The grid of the profiles, and the files written under names typed: the
-// buffer file, the peaks file, the export and the print.
+// buffer file, the peaks file, the background file, the export and the
+// print; the buffer file read back.
 void listing_and_writing_stages(std::vector<Stage>& stages) {
   // The grid of the profiles shows each name.
   stages.push_back(
@@ -300,6 +302,25 @@ void listing_and_writing_stages(std::vector<Stage>& stages) {
                                                trimmed(g::ProfileAdd[1].FileName) + "\n",
                                            0) == 0,
                             "the peaks file names its data file");
+                      // A background point as the user picks it, in the
+                      // background mode of the calculations.
+                      tvar_initialize::set_mode_calculation(3);
+                      g::NBackground = 1;
+                      g::Background[0].x = 12.0f;
+                      g::Background[0].y = 30.0f;
+                      post_command(cmd::SaveBackground);
+                    }});
+  // The background points file: its name typed, its header naming the first
+  // profile.
+  const std::string background = "Ångström bkg µm.xy";
+  stages.push_back({[] { return chooser() != nullptr; }, [background] { choose(background); }});
+  stages.push_back({[background] { return fs::exists(dir / background) && !chooser(); },
+                    [background] {
+                      check(read(dir / background)
+                                    .rfind("! Data file : " + dir.string() + "/" +
+                                               trimmed(g::ProfileAdd[1].FileName) + "\n",
+                                           0) == 0,
+                            "the background file names its data file");
                       tvar_initialize::set_mode_multi();
                       post_command(cmd::SaveGraphic);
                     }});
@@ -313,8 +334,8 @@ void listing_and_writing_stages(std::vector<Stage>& stages) {
            r->click();
          click_later(dlg::export_format::Id, dlg::export_format::Ok);
        }});
-  for (const auto& [name, command] :
-       {std::pair<std::string, int>{exported, cmd::Print}, {"測定 print.ps", 0}}) {
+  for (const auto& [name, command] : {std::pair<std::string, int>{exported, cmd::Print},
+                                      {"測定 print.ps", cmd::OpenBufferFile}}) {
     stages.push_back({[] { return modal_dialog(ps::Id); },
                       [name] {
                         type_at_end(ps::Id, ps::FileName, q(name), true);
@@ -324,9 +345,22 @@ void listing_and_writing_stages(std::vector<Stage>& stages) {
                       [name, command] {
                         check(read(dir / name).rfind("%!PS", 0) == 0,
                               "the picture is written to " + name);
-                        if (command) post_command(command);
+                        post_command(command);
                       }});
   }
+  // The buffer file opened again through the chooser, its name typed: the
+  // four files it lists are read once more.
+  stages.push_back({[] { return chooser() != nullptr; }, [buffer] { choose(buffer); }});
+  stages.push_back({[] { return modal_dialog(dlg::data_format::Id); },
+                    [] { click_later(dlg::data_format::Id, dlg::data_format::Ok); }});
+  stages.push_back({[] { return g::nperfiles == 8 && !ui::dialog_loaded(dlg::data_format::Id); },
+                    [] {
+                      for (int k = 1; k <= 4; ++k)
+                        check(trimmed(g::ProfileAdd[k + 4].FileName) ==
+                                  trimmed(g::ProfileAdd[k].FileName),
+                              "the buffer file gives back " + trimmed(g::ProfileAdd[k].FileName) +
+                                  ", got " + g::ProfileAdd[k + 4].FileName);
+                    }});
 }
 
 // The sequential refinement's fields and the refinement run.
