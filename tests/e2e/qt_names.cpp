@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -292,38 +293,33 @@ void listing_and_writing_stages(std::vector<Stage>& stages) {
                       g::Peaks[0] = {15.0f, 200.0f, 10.0f};
                       post_command(cmd::SavePeaksFree);
                     }});
-  // The peaks file: its name typed, its header naming the first profile.
-  const std::string peaks = "θ peaks.aps";
-  stages.push_back({[] { return chooser() != nullptr; }, [peaks] { choose(peaks); }});
-  stages.push_back({[peaks] { return fs::exists(dir / peaks) && !chooser(); },
-                    [peaks] {
-                      check(read(dir / peaks)
-                                    .rfind("! Data file : " + dir.string() + "/" +
-                                               trimmed(g::ProfileAdd[1].FileName) + "\n",
-                                           0) == 0,
-                            "the peaks file names its data file");
-                      // A background point as the user picks it, in the
-                      // background mode of the calculations.
-                      tvar_initialize::set_mode_calculation(3);
-                      g::NBackground = 1;
-                      g::Background[0].x = 12.0f;
-                      g::Background[0].y = 30.0f;
-                      post_command(cmd::SaveBackground);
-                    }});
-  // The background points file: its name typed, its header naming the first
-  // profile.
-  const std::string background = "Ångström bkg µm.xy";
-  stages.push_back({[] { return chooser() != nullptr; }, [background] { choose(background); }});
-  stages.push_back({[background] { return fs::exists(dir / background) && !chooser(); },
-                    [background] {
-                      check(read(dir / background)
-                                    .rfind("! Data file : " + dir.string() + "/" +
-                                               trimmed(g::ProfileAdd[1].FileName) + "\n",
-                                           0) == 0,
-                            "the background file names its data file");
-                      tvar_initialize::set_mode_multi();
-                      post_command(cmd::SaveGraphic);
-                    }});
+  // The peaks file and the background points file: each name typed, each
+  // header naming the first profile; then the next command.
+  auto saved_stages = [&stages](const std::string& name, const std::function<void()>& next) {
+    stages.push_back({[] { return chooser() != nullptr; }, [name] { choose(name); }});
+    stages.push_back({[name] { return fs::exists(dir / name) && !chooser(); },
+                      [name, next] {
+                        check(read(dir / name)
+                                      .rfind("! Data file : " + dir.string() + "/" +
+                                                 trimmed(g::ProfileAdd[1].FileName) + "\n",
+                                             0) == 0,
+                              name + " names its data file");
+                        next();
+                      }});
+  };
+  saved_stages("θ peaks.aps", [] {
+    // A background point as the user picks it, in the background mode of
+    // the calculations.
+    tvar_initialize::set_mode_calculation(3);
+    g::NBackground = 1;
+    g::Background[0].x = 12.0f;
+    g::Background[0].y = 30.0f;
+    post_command(cmd::SaveBackground);
+  });
+  saved_stages("Ångström bkg µm.xy", [] {
+    tvar_initialize::set_mode_multi();
+    post_command(cmd::SaveGraphic);
+  });
   // The export: PostScript, a name typed into the options.
   namespace ps = dlg::postscript_options;
   const std::string exported = "θ-plot Å.ps";
