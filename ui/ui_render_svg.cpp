@@ -215,40 +215,40 @@ void put_xml_text(Out& o, const std::u32string& text) {
   }
 }
 
-// The pieces of a text that are written as one element each: the runs of
+// The spans of a text that are written as one element each: the runs of
 // one direction that follow each other both in the text and on the line,
 // their glyphs in the order drawn.
-struct Piece {
+struct Span {
   std::size_t from = 0, to = 0;  // the code points, in the text's order
   bool rtl = false;
   double x0 = 0, x1 = 0;  // along the text (em)
   std::vector<const faces::Glyph*> glyphs;
 };
 
-std::vector<Piece> pieces_of(const faces::TextLayout& l) {
-  std::vector<Piece> out;
-  std::vector<std::size_t> piece_of_run(l.runs.size(), 0);
+std::vector<Span> spans_of(const faces::TextLayout& l) {
+  std::vector<Span> out;
+  std::vector<std::size_t> span_of_run(l.runs.size(), 0);
   for (std::size_t k = 0; k < l.runs.size(); ++k) {
     const faces::Run& r = l.runs[k];
     const bool joins = !out.empty() && out.back().rtl == r.rtl &&
                        (r.rtl ? r.to == out.back().from : r.from == out.back().to);
     if (joins) {
-      Piece& p = out.back();
+      Span& p = out.back();
       p.from = std::min(p.from, r.from);
       p.to = std::max(p.to, r.to);
       p.x1 = r.x1;
     } else {
       out.push_back({r.from, r.to, r.rtl, r.x0, r.x1, {}});
     }
-    piece_of_run[k] = out.size() - 1;
+    span_of_run[k] = out.size() - 1;
   }
   for (const faces::Glyph& g : l.glyphs)
-    if (g.run < piece_of_run.size()) out[piece_of_run[g.run]].glyphs.push_back(&g);
+    if (g.run < span_of_run.size()) out[span_of_run[g.run]].glyphs.push_back(&g);
   // Left to right runs in the text's order; right to left ones from the
   // text's order too: their glyphs stand right to left. A right-to-left
-  // piece is placed by its glyphs without the blanks at its ends, which
+  // span is placed by its glyphs without the blanks at its ends, which
   // readers set at either end.
-  for (Piece& p : out) {
+  for (Span& p : out) {
     if (!p.rtl) continue;
     std::reverse(p.glyphs.begin(), p.glyphs.end());
     auto blank = [&](const faces::Glyph* g) {
@@ -266,10 +266,10 @@ std::vector<Piece> pieces_of(const faces::TextLayout& l) {
       p.x1 = std::max(p.x1, pen + g->advance);
     }
   }
-  std::erase_if(out, [](const Piece& p) { return p.glyphs.empty(); });
-  std::erase_if(out, [](const Piece& p) { return p.from >= p.to; });
+  std::erase_if(out, [](const Span& p) { return p.glyphs.empty(); });
+  std::erase_if(out, [](const Span& p) { return p.from >= p.to; });
   std::stable_sort(out.begin(), out.end(),
-                   [](const Piece& a, const Piece& b) { return a.from < b.from; });
+                   [](const Span& a, const Span& b) { return a.from < b.from; });
   return out;
 }
 
@@ -288,7 +288,7 @@ void Svg::text(const walk::TextItem& t) {
   // text is widened), which a reader orders right to left by its letters,
   // the run embedded right to left where a character of no direction of
   // its own stands at an end of it.
-  for (const Piece& p : pieces_of(l)) {
+  for (const Span& p : spans_of(l)) {
     o_ << "<text xml:space=\"preserve\" font-family=\"" << c.family << "\" font-size=\"";
     o_.num(l.em, 2) << '"';
     if (c.bold) o_ << " font-weight=\"bold\"";
