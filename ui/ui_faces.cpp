@@ -373,7 +373,7 @@ std::vector<Run> runs_of(const std::u32string& text, const std::vector<hb_script
   for (std::size_t i = 0; i < text.size(); ++i) {
     const bool rtl = (b.levels[i] & 1) != 0;
     if (runs.empty() || b.levels[i] != b.levels[i - 1] || script[i] != script[i - 1]) {
-      runs.push_back({i, i + 1, rtl, 0, 0});
+      runs.push_back({i, i + 1, rtl});
       first_seen.push_back(b.visual[i]);
     } else {
       runs.back().to = i + 1;
@@ -411,7 +411,7 @@ void shape(const Face& f, TextLayout& t) {
   const std::vector<hb_script_t> script = scripts_of(t.text);
   t.runs = runs_of(t.text, script);
   for (std::size_t k = 0; k < t.runs.size(); ++k) {
-    Run& r = t.runs[k];
+    const Run& r = t.runs[k];
     hb_buffer_clear_contents(buf);
     hb_buffer_add_utf32(buf, reinterpret_cast<const std::uint32_t*>(t.text.data()),
                         static_cast<int>(t.text.size()), static_cast<unsigned>(r.from),
@@ -435,14 +435,12 @@ void shape(const Face& f, TextLayout& t) {
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     std::vector<bool> given(starts.size(), false);
-    r.x0 = pen;
     for (unsigned i = 0; i < n; ++i) {
       Glyph g;
       g.gid = info[i].codepoint;
       g.x = pen + pos[i].x_offset / u;
       g.y = pos[i].y_offset / u;
       g.run = k;
-      g.advance = pos[i].x_advance / u;
       const std::size_t c = info[i].cluster;
       const std::size_t at = static_cast<std::size_t>(
           std::lower_bound(starts.begin(), starts.end(), c) - starts.begin());
@@ -456,7 +454,6 @@ void shape(const Face& f, TextLayout& t) {
       t.glyphs.push_back(g);
       pen += pos[i].x_advance / u;
     }
-    r.x1 = pen;
   }
   hb_buffer_destroy(buf);
   t.advance = pen;
@@ -568,6 +565,10 @@ std::u32string composed(std::u32string_view text) {
 bool strongly_rtl(char32_t c) {
   const FriBidiCharType t = fribidi_get_bidi_type(static_cast<FriBidiChar>(c));
   return FRIBIDI_IS_STRONG(t) && FRIBIDI_IS_RTL(t);
+}
+
+double pen_at(const TextLayout& t, const Glyph& g) {
+  return g.first < t.char_x.size() ? t.char_x[g.first] : g.x;
 }
 
 std::u32string glyph_text(const TextLayout& t, const Glyph& g) {

@@ -86,8 +86,8 @@ double advance_of(const Face& f, const std::u32string& text);
 
 // One glyph of a laid-out text: its number in the face, its origin (em,
 // from the text's start, y upwards), the code points it stands for
-// (text[first .. first + count), none for the further glyphs of a cluster),
-// the run it belongs to and its advance. A joiner or other format character
+// (text[first .. first + count), none for the further glyphs of a cluster)
+// and the run it belongs to. A joiner or other format character
 // that is never drawn has the face's empty glyph of no advance, so that each
 // code point keeps a glyph of its own to stand for it and no reader takes
 // it for a blank.
@@ -96,17 +96,15 @@ struct Glyph {
   double x = 0, y = 0;
   std::size_t first = 0, count = 0;
   std::size_t run = 0;
-  double advance = 0;  // the pen's step after it (em)
 };
 
 // A run of a laid-out text: code points text[from .. to) of one embedding
-// level and script, shaped together in one direction, from x0 to x1 along
-// the text (em). Runs are kept in their visual order, left to right; a
-// run's code points follow each other in the text.
+// level and script, shaped together in one direction. Runs are kept in
+// their visual order, left to right; a run's code points follow each other
+// in the text.
 struct Run {
   std::size_t from = 0, to = 0;
   bool rtl = false;
-  double x0 = 0, x1 = 0;
 };
 
 // The code points in their composed form (Unicode's canonical composition,
@@ -154,6 +152,10 @@ bool layout(const Primitive& p, TextLayout& out);
 // Whether a code point is a strong right-to-left character (Hebrew, Arabic
 // letters), by the bidirectional algorithm's classes.
 bool strongly_rtl(char32_t c);
+
+// Where the pen stands at a glyph, along the text (em): at its cluster's
+// start, before the glyph's own offset.
+double pen_at(const TextLayout& t, const Glyph& g);
 
 // The text a glyph stands for, composed: what a reader of a file takes
 // back for it ("" for the further glyphs of a cluster).

@@ -402,7 +402,7 @@ class CgmSink final : public walk::PolygonSink {
     for (const faces::Glyph& g : t.glyphs) {
       const std::u32string own = faces::glyph_text(t, g);
       chars += own;
-      pens.insert(pens.end(), own.size(), g.first < t.char_x.size() ? t.char_x[g.first] : g.x);
+      pens.insert(pens.end(), own.size(), faces::pen_at(t, g));
     }
     if (chars.empty()) return;
     const bool ltr =

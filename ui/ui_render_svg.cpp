@@ -121,7 +121,7 @@ void Svg::stroke_attributes(std::uint32_t colour, const walk::Stroke& s) {
   o_ << " fill=\"none\" stroke=\"";
   put_colour(colour);
   o_ << "\" stroke-width=\"";
-  o_.num(s.width, 4) << "\" stroke-miterlimit=\"10\"";
+  o_.num(s.width, 4) << "\" stroke-miterlimit=\"" << walk::MiterLimit << '"';
   if (!s.dash.empty()) {
     o_ << " stroke-dasharray=\"";
     for (std::size_t i = 0; i < s.dash.size(); ++i) {
@@ -221,7 +221,7 @@ void put_xml_text(Out& o, const std::u32string& text) {
 struct Span {
   std::size_t from = 0, to = 0;  // the code points, in the text's order
   bool rtl = false;
-  double x0 = 0, x1 = 0;  // along the text (em)
+  double x0 = 0;  // where a right-to-left span starts on the left (em)
   std::vector<const faces::Glyph*> glyphs;
 };
 
@@ -236,9 +236,8 @@ std::vector<Span> spans_of(const faces::TextLayout& l) {
       Span& p = out.back();
       p.from = std::min(p.from, r.from);
       p.to = std::max(p.to, r.to);
-      p.x1 = r.x1;
     } else {
-      out.push_back({r.from, r.to, r.rtl, r.x0, r.x1, {}});
+      out.push_back({r.from, r.to, r.rtl, 0, {}});
     }
     span_of_run[k] = out.size() - 1;
   }
@@ -257,14 +256,8 @@ std::vector<Span> spans_of(const faces::TextLayout& l) {
     };
     while (!p.glyphs.empty() && blank(p.glyphs.front())) p.glyphs.erase(p.glyphs.begin());
     while (!p.glyphs.empty() && blank(p.glyphs.back())) p.glyphs.pop_back();
-    if (p.glyphs.empty()) continue;
     p.x0 = 1e300;
-    p.x1 = -1e300;
-    for (const faces::Glyph* g : p.glyphs) {
-      const double pen = g->first < l.char_x.size() ? l.char_x[g->first] : g->x;
-      p.x0 = std::min(p.x0, pen);
-      p.x1 = std::max(p.x1, pen + g->advance);
-    }
+    for (const faces::Glyph* g : p.glyphs) p.x0 = std::min(p.x0, faces::pen_at(l, *g));
   }
   std::erase_if(out, [](const Span& p) { return p.glyphs.empty(); });
   std::erase_if(out, [](const Span& p) { return p.from >= p.to; });
@@ -320,8 +313,7 @@ void Svg::text(const walk::TextItem& t) {
       if (segments.empty() || segments.back().missing != missing) segments.push_back({missing});
       Segment& seg = segments.back();
       seg.text += own;
-      const double x = g->first < l.char_x.size() ? l.char_x[g->first] : g->x;
-      seg.at.insert(seg.at.end(), own.size(), x * l.em);
+      seg.at.insert(seg.at.end(), own.size(), faces::pen_at(l, *g) * l.em);
     }
     auto places = [&](const Segment& seg) {
       if (p.rtl) return;

@@ -139,8 +139,8 @@ TEST(TextFaces, ANumberInARightToLeftRunReadsAsWritten) {
   bool rtl = false;
   for (const faces::Run& r : t.runs) rtl = rtl || r.rtl;
   EXPECT_TRUE(rtl);
-  for (std::size_t k = 1; k < t.runs.size(); ++k)
-    EXPECT_LE(t.runs[k - 1].x1, t.runs[k].x0 + 1e-9) << "runs left to right";
+  for (std::size_t k = 1; k < t.glyphs.size(); ++k)
+    EXPECT_LE(t.glyphs[k - 1].x, t.glyphs[k].x + 1e-9) << "glyphs left to right";
 }
 
 // No ligature in any face: a glyph for each letter of "fi", "fl", "ffi",
