@@ -30,8 +30,7 @@ Usage: check-text-doors.py [ROOT]   (ROOT defaults to the tree this script is in
 import re
 import sys
 
-from cpp_sources import CPP_SUFFIXES, PRODUCT_FOLDERS, arguments, blank_comments_and_strings, \
-    run, sources
+from cpp_sources import arguments, blank_comments_and_strings, product_findings, run
 
 DOORS = {"ui/ui_qt_text.cpp"}
 
@@ -83,11 +82,7 @@ def check_file(path, rel):
 
 
 def check(root):
-    found = []
-    for _, path, rel in sources(root, PRODUCT_FOLDERS, CPP_SUFFIXES):
-        if rel not in DOORS:
-            found += check_file(path, rel)
-    return sorted(found)
+    return product_findings(root, DOORS, check_file)
 
 
 if __name__ == "__main__":

@@ -76,6 +76,16 @@ def sources(root, folders, suffixes):
                 yield folder, path, path.relative_to(root).as_posix()
 
 
+def product_findings(root, doors, check_file):
+    """What check_file(path, rel) finds in every C++ source of the product
+    folders but the doors (paths relative to root), sorted."""
+    found = []
+    for _, path, rel in sources(root, PRODUCT_FOLDERS, CPP_SUFFIXES):
+        if rel not in doors:
+            found += check_file(path, rel)
+    return sorted(found)
+
+
 def run(check, heading, clean):
     """Runs check(root) over the tree named on the command line (this
     script's tree by default): prints the heading and the findings and
