@@ -33,7 +33,7 @@ Usage: check-file-doors.py [ROOT]   (ROOT defaults to the tree this script is in
 import re
 import sys
 
-from cpp_sources import arguments, blank_comments_and_strings, product_findings, run
+from cpp_sources import arguments, code_to_check, finding, product_findings, run
 
 DOORS = {"utilities/whole_files.cpp"}
 
@@ -121,16 +121,13 @@ def posix_open_call(text, m):
 
 
 def check_file(path, rel):
-    raw = path.read_text(errors="replace")
-    if not CANDIDATE.search(raw):
+    text = code_to_check(path, CANDIDATE)
+    if text is None:
         return []
-    text = blank_comments_and_strings(raw)
     found = []
 
     def report(at, what, form):
-        line = text.count("\n", 0, at) + 1
-        form = re.sub(r"\s+", "", form)
-        found.append(f"{rel}:{line}: {what} ({form}) outside the two doors")
+        found.append(finding(rel, text, at, what, form, "the two doors"))
 
     for words, pattern, what in FORMS:
         if any(w in text for w in words):

@@ -30,7 +30,7 @@ Usage: check-text-doors.py [ROOT]   (ROOT defaults to the tree this script is in
 import re
 import sys
 
-from cpp_sources import arguments, blank_comments_and_strings, product_findings, run
+from cpp_sources import arguments, code_to_check, finding, product_findings, run
 
 DOORS = {"ui/ui_qt_text.cpp"}
 
@@ -55,16 +55,13 @@ CANDIDATE = re.compile(r"Latin1|Utf8|Local8Bit|StdString|Utf16|WCharArray|StdU16
 
 
 def check_file(path, rel):
-    raw = path.read_text(errors="replace")
-    if not CANDIDATE.search(raw):
+    text = code_to_check(path, CANDIDATE)
+    if text is None:
         return []
-    text = blank_comments_and_strings(raw)
     found = []
 
     def report(at, what, form):
-        line = text.count("\n", 0, at) + 1
-        form = re.sub(r"\s+", "", form)
-        found.append(f"{rel}:{line}: {what} ({form}) outside the one crossing")
+        found.append(finding(rel, text, at, what, form, "the one crossing"))
 
     for m in CONVERSIONS.finditer(text):
         report(m.start(), "a text conversion", m.group(0))

@@ -76,6 +76,21 @@ def sources(root, folders, suffixes):
                 yield folder, path, path.relative_to(root).as_posix()
 
 
+def code_to_check(path, candidate):
+    """The code of a source with its comments and strings blanked, None
+    when nothing of it matches `candidate` (nothing there to check)."""
+    raw = path.read_text(errors="replace")
+    return blank_comments_and_strings(raw) if candidate.search(raw) else None
+
+
+def finding(rel, code, at, what, form, outside):
+    """One finding: the file and line of offset `at` of its code, what
+    stands there and in what form (its blanks taken out), and outside what."""
+    line = code.count("\n", 0, at) + 1
+    form = re.sub(r"\s+", "", form)
+    return f"{rel}:{line}: {what} ({form}) outside {outside}"
+
+
 def product_findings(root, doors, check_file):
     """What check_file(path, rel) finds in every C++ source of the product
     folders but the doors (paths relative to root), sorted."""
