@@ -169,6 +169,28 @@ bool folder_unusable(const place& p, const folder_handle& dir, std::string* why)
   return true;
 }
 
+// The sentence of a name past a bound of name_refusal (`reason` its end).
+std::string refused_name(std::string_view what, std::string_view path, const std::string& reason) {
+  return "The " + std::string(what) + " " + std::string(path) + " cannot be used: " + reason +
+         ".";
+}
+
+// A number of bytes with its thousands marked, as the refusals write it.
+std::string bytes_text(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+  return digits;
+}
+
+// The sentence of one name in `path` longer than a folder holds.
+std::string name_too_long(std::string_view what, std::string_view path, std::string_view part,
+                          bool last) {
+  return refused_name(what, path,
+                      std::string(last ? "its name " : "the folder name ") + std::string(part) +
+                          " is " + bytes_text(part.size()) + " bytes long, and a name holds " +
+                          bytes_text(name_bytes_max) + " at most");
+}
+
 // A name that is a folder's own ("", ".", "..") names no file to save.
 bool names_no_file(const place& p, std::string* why) {
   if (!p.name.empty() && p.name != "." && p.name != "..") return false;
@@ -328,6 +350,12 @@ save_status replace(const std::string& path, const writer& write, std::string* w
   tell(why, {});
   const place p = place_of(path);
   if (names_no_file(p, why)) return save_status::write_failed;
+  // A name longer than a folder holds is never made: the system would
+  // refuse it only at the rename, after the whole text was written.
+  if (p.name.size() > name_bytes_max) {
+    tell(why, name_too_long("file", path, p.name, true));
+    return save_status::not_created;
+  }
   folder_handle dir(p.folder);
   if (folder_unusable(p, dir, why)) return save_status::not_created;
   // Only a regular file or a link is ever replaced; whatever else stands in
@@ -388,6 +416,23 @@ bool write_at(int fd, std::string_view text, off_t at, int& error) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ names
+
+std::string name_refusal(std::string_view path, std::string_view what) {
+  for (std::size_t from = 0; from < path.size();) {
+    std::size_t slash = path.find('/', from);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (slash - from > name_bytes_max)
+      return name_too_long(what, path, path.substr(from, slash - from), slash == path.size());
+    from = slash + 1;
+  }
+  if (path.size() > path_bytes_max)
+    return refused_name(what, path,
+                        "its path is " + bytes_text(path.size()) + " bytes long, and a path holds " +
+                            bytes_text(path_bytes_max) + " at most");
+  return {};
+}
 
 // ------------------------------------------------------------------ reading
 

@@ -119,6 +119,21 @@ save_status save_file(const std::string& path, std::string_view content,
 save_status copy_file(const std::string& from, const std::string& to, std::size_t max_bytes,
                       std::string* why = nullptr);
 
+// --------------------------------------------------------------- the names
+
+// The bounds of a name here (Linux): one name, of a file or of a folder, holds
+// at most 255 bytes, and a path handed to the system at most 4,095. A name
+// past them is never cut to fit (the cut name would be another file): the
+// program refuses it, with the sentence below, before it reads or writes.
+inline constexpr std::size_t name_bytes_max = 255;
+inline constexpr std::size_t path_bytes_max = 4095;
+
+// Why `path` can name no file here, as a sentence for a box that names it
+// (`what` is the thing it names: "file", "folder", "control file"): a name
+// in it longer than name_bytes_max, or the whole longer than path_bytes_max.
+// Empty when it can.
+std::string name_refusal(std::string_view path, std::string_view what = "file");
+
 // True when a save to `path` can be tried: its folder exists and what stands
 // in its place is a regular file, a link or nothing.
 bool may_save(const std::string& path, std::string* why = nullptr);

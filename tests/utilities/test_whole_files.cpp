@@ -253,6 +253,53 @@ TEST_F(WholeFiles, NamesOfEveryValidLengthAreSaved) {
   EXPECT_EQ(slurp(dir_ / name), "new\n");
 }
 
+// The bounds a name truly has here, at every length around them, in names
+// of 1- to 4-byte characters: a name within them is kept, one past them
+// refused with a sentence that names it and the bound, and a save of one
+// past them writes nothing at all.
+TEST_F(WholeFiles, NamesPastTheSystemsBoundsAreRefusedWithTheReason) {
+  for (const std::string ch : {"a", "\xC3\x85", "\xE6\xB8\xAC", "\xF0\x9F\x94\xAC"}) {
+    for (std::size_t bytes = 250; bytes <= 260; ++bytes) {
+      // `bytes` bytes: whole characters, the rest in 'a's.
+      std::string name;
+      while (name.size() + ch.size() <= bytes) name += ch;
+      name.append(bytes - name.size(), 'a');
+      SCOPED_TRACE(name);
+      const std::string path = at(name);
+      const std::string why = wf::name_refusal(path);
+      const std::string folder_why = wf::name_refusal(path + "/x.dat");
+      if (bytes <= wf::name_bytes_max) {
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(folder_why, "");
+        continue;
+      }
+      EXPECT_EQ(why, "The file " + path + " cannot be used: its name " + name + " is " +
+                         std::to_string(bytes) + " bytes long, and a name holds 255 at most.");
+      EXPECT_EQ(folder_why, "The file " + path + "/x.dat cannot be used: the folder name " + name +
+                                " is " + std::to_string(bytes) +
+                                " bytes long, and a name holds 255 at most.");
+      std::string save_why;
+      EXPECT_EQ(wf::replace_file(path, "text\n", &save_why), wf::save_status::not_created);
+      EXPECT_EQ(save_why, why);
+      EXPECT_EQ(names(), std::vector<std::string>{});
+    }
+  }
+  // Paths around the system's bound, of names that each fit.
+  for (std::size_t bytes : {std::size_t{1000}, std::size_t{4094}, std::size_t{4095},
+                            std::size_t{4096}, std::size_t{5000}}) {
+    std::string path;
+    while (path.size() < bytes) path += "/" + std::string(std::min<std::size_t>(200, bytes - path.size() - 1), 'd');
+    path.resize(bytes, 'd');
+    ASSERT_EQ(path.size(), bytes);
+    EXPECT_EQ(wf::name_refusal(path, "folder"),
+              bytes <= wf::path_bytes_max
+                  ? std::string()
+                  : "The folder " + path + " cannot be used: its path is " +
+                        (bytes == 4096 ? std::string("4,096") : std::string("5,000")) +
+                        " bytes long, and a path holds 4,095 at most.");
+  }
+}
+
 TEST_F(WholeFiles, CopiesGoThroughBothDoors) {
   Watchdog watchdog;
   spit(dir_ / "run.new", "COMM new control\n");
