@@ -167,7 +167,7 @@ void read_pattern_free(Unit& unit, typebas& pat) {
     }
     line = record(line, 132);
     if (first) {
-      pat.title = cut(text_columns(line, 30, 109), title_len);
+      pat.title = text_model::field(line, 30, 109);
       first = false;
     }
     if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;

@@ -53,8 +53,8 @@ inline std::string_view head(std::string_view line, std::size_t n) {
 }
 
 // The text of a line as a fixed-length field: its first len bytes, by whole
-// characters (the text model's cut: never inside a UTF-8 sequence).
-std::string cut(std::string_view text, std::size_t len);
+// characters.
+using text_model::cut;
 // A line read into a record of n bytes: its first n bytes, by whole
 // characters, so that a title taken from it stays what the file says.
 inline std::string_view record(std::string_view line, std::size_t n) {
@@ -557,9 +557,6 @@ struct pairs_of {
 
 // Columns first .. last (1-based, inclusive) of a line; empty when outside.
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
-// The text of a field of columns first .. last, cut by whole characters:
-// a character that begins in the field and ends past it is left out.
-std::string text_columns(std::string_view line, std::size_t first, std::size_t last);
 // The line without leading blanks.
 std::string_view shift_left(std::string_view line);
 inline bool starts_with(std::string_view line, std::string_view key) {

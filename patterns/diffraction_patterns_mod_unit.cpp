@@ -243,18 +243,10 @@ int first_nonfinite_point(const typebas& pat) { return first_nonfinite(pat, true
 
 namespace detail {
 
-std::string cut(std::string_view text, std::size_t len) { return text_model::cut(text, len); }
-
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
   if (first < 1) first = 1;
   if (last < first || first > line.size()) return {};
   return line.substr(first - 1, last - first + 1);
-}
-
-std::string text_columns(std::string_view line, std::size_t first, std::size_t last) {
-  if (first < 1) first = 1;
-  if (last < first || first > line.size()) return {};
-  return cut(line.substr(first - 1), last - first + 1);
 }
 
 std::string_view shift_left(std::string_view line) {

@@ -119,7 +119,7 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
     if (!unit.next(line)) return set_error(eof_mess);
     line = record(line, 132);
     if (starts_with(line, "Title 1")) {
-      pat.title = cut(text_columns(line, 8, 87), title_len);
+      pat.title = text_model::field(line, 8, 87);
     } else if (starts_with(line, "K-Alpha1 wavelength")) {
       list_read(value_text(line, 21), {&pat.xconv[0]});
     } else if (starts_with(line, "K-Alpha2 wavelength")) {

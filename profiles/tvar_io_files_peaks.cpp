@@ -10,6 +10,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_io_files {
 
@@ -95,16 +96,18 @@ std::string now_text() {
                           tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
-// The names on the comment lines show each line end as a blank, so that a
-// name adds no line (one that is no comment) to the file.
+// The texts on the header lines show each control character as a blank, as
+// the screen shows it: a line end in a name adds no line (one that is no
+// comment) to the file, and no tab, escape or other control reaches it.
 std::string data_file_line() {
   return "! Data file : " +
-         detail::on_one_line(string_utilities::rtrim(g::ProfileAdd[1].DirName) + g::PathSep +
+         text_model::blanked(string_utilities::rtrim(g::ProfileAdd[1].DirName) + g::PathSep +
                              string_utilities::rtrim(g::ProfileAdd[1].FileName));
 }
 
 std::string format_line() {
-  return "! Format    : " + string_utilities::rtrim(g::ProfileBas[1].instrument_text);
+  return "! Format    : " +
+         text_model::blanked(string_utilities::rtrim(g::ProfileBas[1].instrument_text));
 }
 
 std::vector<std::string> free_format_lines() {
@@ -121,9 +124,9 @@ std::vector<std::string> dicvol_lines(const DicvolInput& in) {
   std::vector<std::string> l{
       "# Input file for WDICVOL04 (created by Tessivar)",
       "# created by Tessivar-2006:" + now_text(),
-      "! DATA FILE: " + detail::on_one_line(string_utilities::rtrim(g::ProfileAdd[1].FileName)),
-      "! INSTRM: " + string_utilities::rtrim(g::ProfileBas[1].instrument_text),
-      " " + string_utilities::rtrim(in.title)};
+      "! DATA FILE: " + text_model::blanked(string_utilities::rtrim(g::ProfileAdd[1].FileName)),
+      "! INSTRM: " + text_model::blanked(string_utilities::rtrim(g::ProfileBas[1].instrument_text)),
+      " " + text_model::blanked(string_utilities::rtrim(in.title))};
   const int* s = in.symmetry;
   l.push_back(fio::write_fixed("(8(1X,I3),22X,A)", in.lines, in.itype, s[0], s[1], s[2], s[3], s[4],
                                s[5], "! N,ITYPE,JC,JT,JH,JO,JM,JTR"));

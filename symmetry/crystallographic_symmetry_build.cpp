@@ -11,6 +11,7 @@
 #include "symmetry/crystallographic_symmetry.h"
 #include "symmetry/symmetry_tables.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace crystallographic_symmetry {
 
@@ -22,10 +23,12 @@ using detail::trim;
 
 std::string upper(const std::string& s) { return string_utilities::u_case(s); }
 
-std::string cut(std::string s, std::size_t n) {
-  if (s.size() > n) s.resize(n);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+// The text cut to n bytes by whole characters, without the blanks the cut
+// leaves at its end.
+std::string cut(const std::string& s, std::size_t n) {
+  std::string r = text_model::cut(s, n);
+  while (!r.empty() && r.back() == ' ') r.pop_back();
+  return r;
 }
 
 // Resets a record to the default record, all but its operator texts and

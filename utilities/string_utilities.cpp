@@ -36,13 +36,6 @@ void set_error(const char* mess) {
   err_string_mess = text_model::cut(err_string_mess, 150);
 }
 
-std::string fit(std::string_view s, int length) {
-  if (length < 0) return std::string(s);
-  std::string r = text_model::cut(s, static_cast<std::size_t>(length));
-  r.resize(static_cast<std::size_t>(length), ' ');
-  return r;
-}
-
 int clamp_int(long long v) {
   if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
@@ -221,7 +214,8 @@ void getword(std::string_view line, std::span<std::string> words, int& count, in
       set_error("Dimension of DIRE exceeded");
       return;
     }
-    words[static_cast<std::size_t>(count++)] = fit(w, word_length);
+    words[static_cast<std::size_t>(count++)] =
+        word_length < 0 ? w : text_model::cut_padded(w, static_cast<std::size_t>(word_length));
   }
 }
 

@@ -240,10 +240,10 @@ class unit_lines final : public fortran_io::line_source {
 
 // The number of lines of the file; 0 when it does not exist.
 void number_lines(const std::string& filename, int& n);
-// The first nlines lines of the file into lines[0..nlines-1], each cut or
-// padded to `line_length` when it is 0 or more. Reads at most lines.size()
-// lines; lines asked for beyond the end of the file are set blank. A missing
-// file sets "Not exist the file".
+// The first nlines lines of the file into lines[0..nlines-1], each cut (by
+// whole characters) or padded to `line_length` bytes when it is 0 or more.
+// Reads at most lines.size() lines; lines asked for beyond the end of the
+// file are set blank. A missing file sets "Not exist the file".
 void reading_lines(const std::string& filename, int nlines, std::span<std::string> lines,
                    int line_length = -1);
 

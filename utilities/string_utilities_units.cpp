@@ -18,6 +18,7 @@
 
 #include "utilities/byte_masks.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 #include "utilities/whole_files.h"
 
 namespace string_utilities {
@@ -537,7 +538,8 @@ void reading_lines(const std::string& filename, int nlines, std::span<std::strin
   }
   for (std::size_t k = i; k < n; ++k) lines[k].clear();
   for (std::size_t k = 0; k < n; ++k)
-    if (line_length >= 0) lines[k].resize(static_cast<std::size_t>(line_length), ' ');
+    if (line_length >= 0)
+      lines[k] = text_model::cut_padded(lines[k], static_cast<std::size_t>(line_length));
 }
 
 }  // namespace string_utilities

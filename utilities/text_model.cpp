@@ -1,5 +1,7 @@
 #include "utilities/text_model.h"
 
+#include <algorithm>
+
 namespace text_model {
 
 namespace {
@@ -91,24 +93,83 @@ std::string to_utf8(std::u32string_view text) {
   return out;
 }
 
-std::size_t cut_length(std::string_view bytes, std::size_t max_bytes) {
-  if (bytes.size() <= max_bytes) return bytes.size();
-  const auto continuation = [&](std::size_t i) {
-    return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
-  };
-  if (!continuation(max_bytes)) return max_bytes;
-  // The lead byte of the sequence the cut falls into: at most three bytes
-  // before it.
-  std::size_t lead = max_bytes;
-  while (lead > 0 && max_bytes - lead < 3 && continuation(lead)) --lead;
+namespace {
+
+bool continuation(std::string_view s, std::size_t i) {
+  return (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+}
+
+// The bytes [begin, end) of a line that a field takes.
+struct Span {
+  std::size_t begin = 0, end = 0;
+};
+
+// The character that holds byte i when byte i is not its first: the start
+// and length of its sequence; a length of 0 when byte i begins a character
+// or no valid sequence holds it.
+std::size_t straddling(std::string_view s, std::size_t i, std::size_t& lead) {
+  lead = i;
+  if (!continuation(s, i)) return 0;
+  // The lead byte lies at most three bytes before.
+  while (lead > 0 && i - lead < 3 && continuation(s, lead)) --lead;
   char32_t c;
-  const std::size_t n = sequence_at(bytes, lead, c);
-  if (n == 0 || lead + n <= max_bytes || !is_utf8(bytes.substr(0, lead))) return max_bytes;
-  return lead;
+  const std::size_t n = sequence_at(s, lead, c);
+  return lead + n > i ? n : 0;
+}
+
+Span field_span(std::string_view line, std::size_t first, std::size_t last) {
+  if (first < 1) first = 1;
+  if (last < first || first > line.size()) return {};
+  const Span bytes{first - 1, std::min(last, line.size())};
+  std::size_t head = 0, tail = 0;
+  const std::size_t head_n = straddling(line, bytes.begin, head);
+  const std::size_t tail_n = bytes.end < line.size() ? straddling(line, bytes.end, tail) : 0;
+  if (head_n == 0 && tail_n == 0) return bytes;
+  // The field with the characters that straddle its ends: UTF-8 or not.
+  const std::size_t from = head_n ? head : bytes.begin, to = tail_n ? tail + tail_n : bytes.end;
+  if (!is_utf8(line.substr(from, to - from))) return bytes;
+  const Span whole{head_n ? head + head_n : bytes.begin, tail_n ? tail : bytes.end};
+  return whole.begin < whole.end ? whole : Span{};
+}
+
+}  // namespace
+
+std::string field(std::string_view line, std::size_t first, std::size_t last) {
+  const Span s = field_span(line, first, last);
+  return std::string(line.substr(s.begin, s.end - s.begin));
+}
+
+std::size_t cut_length(std::string_view bytes, std::size_t max_bytes) {
+  return field_span(bytes, 1, max_bytes).end;
 }
 
 std::string cut(std::string_view bytes, std::size_t max_bytes) {
-  return std::string(bytes.substr(0, cut_length(bytes, max_bytes)));
+  return field(bytes, 1, max_bytes);
+}
+
+std::string cut_padded(std::string_view bytes, std::size_t width) {
+  std::string out = cut(bytes, width);
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string blanked(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  if (is_utf8(bytes)) {
+    char32_t c = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+      const std::size_t n = sequence_at(bytes, i, c);
+      if (is_control(c))
+        out.push_back(' ');
+      else
+        out.append(bytes.substr(i, n));
+      i += n;
+    }
+  } else {
+    for (char b : bytes) out.push_back(is_control(static_cast<unsigned char>(b)) ? ' ' : b);
+  }
+  return out;
 }
 
 }  // namespace text_model

@@ -11,9 +11,10 @@
 // no line end, tab or escape reaches a file's syntax and the screen and the
 // files show the same text.
 //
-// A text cut to a field's width keeps whole characters: the cut never falls
-// inside a UTF-8 sequence, so that a cut UTF-8 text stays UTF-8 and shows its
-// first characters.
+// A field of a text, taken by its columns or cut to a width, keeps whole
+// characters at both ends: neither its start nor its end falls inside a
+// UTF-8 sequence, so that a field of a UTF-8 text stays UTF-8 and shows the
+// characters that lie wholly inside it.
 
 #include <cstddef>
 #include <string>
@@ -40,13 +41,30 @@ inline bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F)
 // or one past U+10FFFF, as U+FFFD).
 std::string to_utf8(std::u32string_view text);
 
-// The text cut to at most `max_bytes` bytes, by whole characters: when the
-// bytes before the cut, with the whole UTF-8 sequence the cut would fall
-// into, are valid UTF-8, the cut goes before that sequence; a text taken as
-// Latin-1 is cut at `max_bytes`, each byte a character.
+// The field of columns `first` to `last` (1-based and inclusive, a column a
+// byte) of a line, by whole characters at both ends: a character that begins
+// before the field and ends in it, or begins in it and ends past it, is left
+// out. The field is taken as UTF-8 when its bytes, with the whole characters
+// that straddle its ends, are valid UTF-8; otherwise byte for byte as
+// Latin-1, each byte a character. Columns past the line's end hold nothing.
+std::string field(std::string_view line, std::size_t first, std::size_t last);
+
+// The text cut to at most `max_bytes` bytes by whole characters: its field of
+// columns 1 to `max_bytes`.
 std::string cut(std::string_view bytes, std::size_t max_bytes);
 
 // Where `cut` would end the text: the length of the cut text.
 std::size_t cut_length(std::string_view bytes, std::size_t max_bytes);
+
+// The text cut as by `cut`, then padded with blanks to exactly `width` bytes:
+// a text field of a fixed-format line.
+std::string cut_padded(std::string_view bytes, std::size_t width);
+
+// The text's bytes with each control character (see is_control) written as
+// one blank: in a UTF-8 text each control code point (C1 controls are the two
+// bytes of U+0080..U+009F), in any other text each byte 0x00..0x1F and
+// 0x7F..0x9F. A line written with it shows what the screen shows and holds
+// no line end, tab or escape of its text.
+std::string blanked(std::string_view bytes);
 
 }  // namespace text_model

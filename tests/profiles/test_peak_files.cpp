@@ -17,6 +17,7 @@
 #include "test_file_commands.h"
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
+#include "utilities/text_model.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -297,4 +298,82 @@ TEST(PeakFiles, ALineEndInTheDataFilesNameShowsAsABlank) {
             if (i != c.line && i != 1) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
         });
   }
+}
+
+// Every control character (C0, DEL and C1, in a UTF-8 name by code point, in
+// a Latin-1 name by byte) in the data file's name, the format's text and the
+// title shows as one blank on the header lines, as the screen shows it: no
+// line end, tab or escape of a name reaches the file.
+TEST(PeakFiles, EveryControlCharacterShowsAsABlankOnTheHeaderLines) {
+  struct Encoding {
+    const char* what;
+    std::string letter;  // a letter of the encoding beside each control
+    std::vector<std::string> controls;
+  };
+  Encoding utf8{"UTF-8", "\xC3\x85", {}}, latin1{"Latin-1", "\xF6", {}};
+  for (int c = 0; c < 0x20; ++c)
+    for (Encoding* e : {&utf8, &latin1})
+      e->controls.push_back(std::string(1, static_cast<char>(c)));
+  for (Encoding* e : {&utf8, &latin1}) e->controls.push_back("\x7F");
+  for (int c = 0x80; c < 0xA0; ++c) {
+    utf8.controls.push_back("\xC2" + std::string(1, static_cast<char>(c)));
+    latin1.controls.push_back(std::string(1, static_cast<char>(c)));
+  }
+  struct Case {
+    int command;
+    const char* file;
+    std::size_t name_line, format_line;  // 0-based
+    const char* name_head;
+    const char* format_head;
+  };
+  const Case cases[] = {
+      {cmd::SavePeaksFree, "peak.aps", 0, 1, "! Data file : /data/", "! Format    : "},
+      {cmd::SavePeaksDicvol, "out.dic04", 2, 3, "! DATA FILE: ", "! INSTRM: "},
+      {cmd::SaveBackground, "background.xy", 0, 1, "! Data file : /data/", "! Format    : "},
+  };
+  int tried = 0;
+  for (const Encoding& e : {utf8, latin1}) {
+    ASSERT_EQ(e.controls.size(), 65u);
+    std::string name = "s", name_shown = "s";
+    for (const std::string& c : e.controls) {
+      name += e.letter + c;
+      name_shown += e.letter + " ";
+    }
+    name += ".dat";
+    name_shown += ".dat";
+    ASSERT_EQ(text_model::is_utf8(name), e.what == std::string("UTF-8"));
+    const std::string format = "  0  - Free" + e.controls[9] + e.letter + e.controls[11] +
+                               e.controls[0x1B] + e.controls.back() + "format";
+    const std::string format_shown = "  0  - Free " + e.letter + "   format";
+    const std::string title = "T" + e.controls[11] + e.letter + e.controls[33] + "x";
+    const std::string title_shown = "T " + e.letter + " x";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(e.what) + " " + c.file);
+      run_command(
+          c.command,
+          [&](ProgramRun& r) {
+            g::ProfileAdd[1].FileName = name;
+            g::ProfileBas[1].instrument_text = format;
+            g::ProfileBas[1].title = title;
+            if (c.command == cmd::SavePeaksDicvol)
+              ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
+            ui_script::answer_file((r.dir() / c.file).string());
+            ui_script::answer_box(2);  // do not run DICVOL04
+          },
+          [&](ProgramRun& r) {
+            std::vector<std::string> got;
+            std::istringstream in(read_text(r.dir() / c.file));
+            for (std::string l; std::getline(in, l);) got.push_back(l);
+            ASSERT_GT(got.size(), c.format_line);
+            EXPECT_EQ(got[c.name_line], c.name_head + name_shown);
+            EXPECT_EQ(got[c.format_line], c.format_head + format_shown);
+            if (c.command == cmd::SavePeaksDicvol) {
+              ASSERT_GT(got.size(), 4u);
+              EXPECT_EQ(got[4], " " + title_shown);
+            }
+            ++tried;
+          });
+    }
+  }
+  EXPECT_EQ(tried, 6);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "symmetry/crystallographic_symmetry.h"
+#include "utilities/text_model.h"
 
 namespace cs = crystallographic_symmetry;
 
@@ -93,3 +94,35 @@ TEST(OperatorText, ALetterTwiceInOneFieldIsRefused) {
 }
 
 }  // namespace
+
+// A symbol named in a message is cut to its room by whole characters: the
+// message stays UTF-8 and names the symbol's first characters, wherever the
+// room's end falls inside a character of 2, 3 or 4 bytes.
+TEST(SymbolKinds, MessagesNameASymbolByWholeCharacters) {
+  struct Way {
+    const char* mode;
+    std::string start;  // what the symbol begins with
+    std::size_t room;   // the bytes of the symbol the message holds
+    std::string before, after;
+  };
+  const Way ways[] = {{"HMS", "x", 100, " Not a Hermann-Mauguin symbol: ", ""},
+                      {"", "P", 20, " No setting of the table has the symbol ", ", nor is it"}};
+  for (const Way& w : ways)
+    for (const std::string letter : {"\xC3\x85", "\xE6\xB8\xAC", "\xF0\x9F\x94\xAC"})
+      for (std::size_t offset = 0; offset < letter.size(); ++offset) {
+        std::string symbol = w.start + std::string(offset, 'x');
+        while (symbol.size() < w.room + 8) symbol += letter;
+        // The symbol's whole characters in its room.
+        std::string kept = symbol.substr(0, w.start.size() + offset);
+        while (kept.size() + letter.size() <= w.room) kept += letter;
+        cs::Space_Group g;
+        cs::set_spacegroup(symbol, g, nullptr, nullptr, w.mode);
+        ASSERT_TRUE(cs::err_symm) << symbol;
+        const std::string& m = cs::err_symm_mess;
+        if (w.after.empty())
+          EXPECT_EQ(m, w.before + kept);
+        else
+          EXPECT_EQ(m.rfind(w.before + kept + w.after, 0), 0u) << m;
+        EXPECT_TRUE(text_model::is_utf8(m)) << m;
+      }
+}

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <thread>
@@ -375,6 +376,18 @@ TEST(StringUtilities, UnitRecordsAndLines) {
   su::reading_lines(fixtures + "missing.txt", 1, lines);
   EXPECT_TRUE(su::err_string);
   EXPECT_EQ(su::err_string_mess, "Not exist the file");
+  // A line cut to its length keeps whole characters, blanks in place of
+  // the character the length falls inside.
+  const std::string utf8 = ::testing::TempDir() + "tv_reading_lines_" +
+                           std::to_string(static_cast<long>(getpid())) + ".txt";
+  std::ofstream(utf8, std::ios::binary) << "ab\xE6\xB8\xAC\xE6\xB8\xAC\n\xC3\x85\xC3\x85\xC3\x85\n";
+  su::reading_lines(utf8, 2, lines, 6);
+  EXPECT_EQ(lines[0], "ab\xE6\xB8\xAC ");
+  EXPECT_EQ(lines[1], "\xC3\x85\xC3\x85\xC3\x85");
+  su::reading_lines(utf8, 2, lines, 5);
+  EXPECT_EQ(lines[0], "ab\xE6\xB8\xAC");
+  EXPECT_EQ(lines[1], "\xC3\x85\xC3\x85 ");
+  std::remove(utf8.c_str());
 }
 
 TEST(StringUtilities, KeywordLookups) {

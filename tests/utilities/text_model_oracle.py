@@ -9,7 +9,9 @@ every second byte, each alone and inside other texts, goes through the
 text_dump driver. For each, the model must take the text for UTF-8 exactly
 when Python's strict decoder does, decode it as that decoder does (or byte
 for byte as Latin-1), show its control characters (Unicode's category Cc)
-as blanks, and cut it to a width by whole characters.
+as blanks (and write them as blanks in its bytes), cut it to a width by
+whole characters, and take a field of its columns by whole characters at
+both ends.
 
 Usage: text_model_oracle.py TEXT_DUMP
 """
@@ -45,6 +47,51 @@ def expected_cut(b, n):
     if not valid(b[:n]) and any(valid(b[:k]) for k in range(n + 1, min(len(b), n + 3) + 1)):
         return b[: max(j for j in range(max(0, n - 3), n) if valid(b[:j]))]
     return b[:n]
+
+
+def one_character(b):
+    return valid(b) and len(b.decode("utf-8")) == 1
+
+
+def straddling(b, i):
+    """The bytes [s, t) of the character that holds byte i without
+    beginning there (one that Python decodes as one character), or None."""
+    for s in range(max(0, i - 3), i):
+        for t in range(i + 1, min(len(b), s + 4) + 1):
+            if one_character(b[s:t]):
+                return s, t
+    return None
+
+
+def expected_field(b, first, last):
+    """Columns first..last (1-based, a byte a column). A UTF-8 text gives
+    the characters that lie wholly in the columns. Any other gives them by
+    whole characters when the columns with the characters that straddle
+    their ends decode as UTF-8, otherwise its bytes as they stand."""
+    lo, hi = max(first, 1) - 1, min(last, len(b))
+    if lo >= hi:
+        return b""
+    if valid(b):
+        out, at = [], 0
+        for c in b.decode("utf-8"):
+            n = len(c.encode("utf-8"))
+            if at >= lo and at + n <= hi:
+                out.append(c)
+            at += n
+        return "".join(out).encode("utf-8")
+    head = straddling(b, lo) if lo > 0 else None
+    tail = straddling(b, hi) if hi < len(b) else None
+    if head is None and tail is None:
+        return b[lo:hi]
+    if not valid(b[head[0] if head else lo : tail[1] if tail else hi]):
+        return b[lo:hi]
+    return b[head[1] if head else lo : tail[0] if tail else hi]
+
+
+def expected_blanked(b):
+    if valid(b):
+        return shown(b.decode("utf-8")).encode("utf-8")
+    return shown(b.decode("latin-1")).encode("latin-1")
 
 
 CLASSES = {
@@ -105,19 +152,35 @@ def main():
     cases = texts()
     rnd = random.Random(7)
     widths = [rnd.randint(0, len(b) + 1) for b in cases]
-    lines = "".join(b.hex() + " " + str(n) + "\n" for b, n in zip(cases, widths))
+    fields = []
+    for b in cases:
+        first = rnd.randint(0, len(b) + 1)
+        fields.append((first, rnd.randint(max(first - 1, 0), len(b) + 1)))
+    # Every field of texts that mix characters of every length, UTF-8 and
+    # not (a Latin-1 byte before, inside or after them).
+    mixed = "a\u00c5\u6e2c\U0001f52cb\u00c5\u00c5\u6e2c".encode()
+    for b in (mixed, b"\xc5" + mixed, mixed[:5] + b"\xb5" + mixed[5:], mixed + b"\xe9", mixed[1:-1]):
+        for first in range(0, len(b) + 2):
+            for last in range(max(first - 1, 0), len(b) + 2):
+                cases.append(b)
+                widths.append(last)
+                fields.append((first, last))
+    lines = "".join(
+        f"{b.hex()} {n} {f} {l}\n" for b, n, (f, l) in zip(cases, widths, fields))
     out = subprocess.run([sys.argv[1]], input=lines, capture_output=True, text=True, check=True).stdout
     got = out.splitlines()
     if len(got) != len(cases):
         print(f"the driver printed {len(got)} lines for {len(cases)} texts")
         return 1
     faults = 0
-    for b, n, line in zip(cases, widths, got):
+    for b, n, (first, last), line in zip(cases, widths, fields, got):
         head, rest = line[0], line[1:]
         parts = rest.split(" /")
         dec = "".join(chr(int(x, 16)) for x in parts[0].split())
         shw = "".join(chr(int(x, 16)) for x in parts[1].split())
-        ct = bytes(int(x, 16) for x in parts[2].split())
+        bl = bytes(int(x, 16) for x in parts[2].split())
+        ct = bytes(int(x, 16) for x in parts[3].split())
+        fd = bytes(int(x, 16) for x in parts[4].split())
         want = meaning(b)
         problems = []
         if (head == "u") != valid(b):
@@ -130,6 +193,12 @@ def main():
             problems.append(f"cut to {n} gives {ct.hex()}, not {expected_cut(b, n).hex()}")
         if valid(b) and not valid(ct):
             problems.append(f"cut to {n} is no longer UTF-8")
+        if bl != expected_blanked(b):
+            problems.append(f"blanked {bl.hex()}, not {expected_blanked(b).hex()}")
+        if fd != expected_field(b, first, last):
+            problems.append(f"columns {first}-{last} give {fd.hex()}, not {expected_field(b, first, last).hex()}")
+        if valid(b) and not valid(fd):
+            problems.append(f"columns {first}-{last} are no longer UTF-8")
         if problems:
             faults += 1
             if faults <= 20:
