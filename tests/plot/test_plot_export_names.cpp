@@ -210,7 +210,10 @@ class ExportNames : public ::testing::TestWithParam<int> {
     m3::state().ObsDistance = 20.f;
     m3::state().LightElevation = 45.f;
     m3::state().LightRotation = 0.f;
-    // Flat facets: what is drawn does not matter here, only where it goes.
+    // Small pictures and flat facets: what is drawn does not matter here,
+    // only where it goes.
+    ui::hardcopy_options().bitmap_width = 80;
+    ui::hardcopy_options().bitmap_height = 60;
     m3::state().RenderMethod = 3;
     m3::model3d_obscalcpos();
     m3::model3d_litcalcpos();
