@@ -9,6 +9,7 @@
 #include "state/io_messages.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_graphics {
 
@@ -40,8 +41,9 @@ bool taken(const std::string& file) {
 }
 
 // The options dialog of `driver` with the output file's name: false after
-// Cancel, for a blank name ("Incorrect Filename") and when the user does not
-// want an existing file replaced.
+// Cancel, for a blank name ("Incorrect Filename"), for a name the file
+// system cannot take (a box says which and why, before anything is asked or
+// written) and when the user does not want an existing file replaced.
 bool file_options(int driver, std::string& name, const std::string& title) {
   ui::igrhardcopyselect(1, driver);
   ui::whardcopyoptions(1, name);
@@ -53,6 +55,10 @@ bool file_options(int driver, std::string& name, const std::string& title) {
     return false;
   }
   const std::string file = ui::hardcopy_file(name);
+  if (const std::string why = whole_files::name_refusal(file); !why.empty()) {
+    io_messages::error_message(why);
+    return false;
+  }
   if (!taken(file)) return true;
   ui::wmessagebox(ui::box::YesNo, ui::icon::Question, 2,
                   "The file " + file + " exists.\rDo you want to replace it?", title);

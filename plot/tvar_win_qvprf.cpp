@@ -18,7 +18,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
-#include "utilities/text_model.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_win_qvprf {
 
@@ -30,7 +30,6 @@ namespace op = tvar_oper_profiles;
 namespace {
 
 constexpr int MaxListed = 50;
-constexpr std::size_t MaxPath = 250;
 
 FileSearch& search() {
   static FileSearch s;
@@ -68,20 +67,13 @@ void set_file_buttons(bool prev, bool next, bool transfer) {
   ui::wmenusetstate(cmd::QuickViewToMain, ui::ItemEnabled, transfer ? 1 : 0);
 }
 
-// The full path of a listed name; empty when it would be longer than a
-// path the program can hold.
-std::string path_of(const std::string& name) {
-  std::string p = search().directory + g::PathSep + name;
-  return p.size() > MaxPath ? std::string() : p;
-}
-
-// Reads `name` into the scratch slot; false with the reason otherwise.
+// Reads `name` of the searched folder into the scratch slot, under its
+// whole path; false with the reason otherwise (a path the file system
+// cannot take is refused unread).
 bool read_scratch(const std::string& name, std::string& message) {
-  std::string path = path_of(name);
-  if (path.empty()) {
-    message = "path longer than 250 characters";
-    return false;
-  }
+  const std::string path = search().directory + g::PathSep + name;
+  message = whole_files::name_refusal(path);
+  if (!message.empty()) return false;
   int ierr = 1;
   message = "no reader of profile files";
   if (readers().read_prf)
@@ -148,12 +140,14 @@ void choose_directory() {
   std::string dir = " ";
   ui::wselectdir(8, dir, "Select Directory to Search");
   if (ui::winfodialog(ui::ExitButton) != ui::ExitOk) return;
+  // The folder chosen, whole; one the file system cannot take is refused
+  // with the reason, before anything in it is looked at.
   search().directory = dir;
   search().bad_files.clear();
-  if (search().directory.size() > MaxPath) {
+  if (const std::string why = whole_files::name_refusal(dir, "folder"); !why.empty()) {
     search().count = 0;
     set_file_buttons(false, false, false);
-    io_messages::error_message("The directory name is longer than 250 characters");
+    io_messages::error_message(why);
     return;
   }
   search().count = ui::iosdircount(search().directory, "*.prf");
@@ -178,9 +172,8 @@ void choose_directory() {
       search().files.push_back(name);
       ++search().count;
     } else {
-      search().bad_files = text_model::cut(
-          string_utilities::rtrim(search().bad_files) + "\r" + string_utilities::rtrim(name),
-          MaxPath);
+      search().bad_files =
+          string_utilities::rtrim(search().bad_files) + "\r" + string_utilities::rtrim(name);
     }
   }
   ui::wdialogselect(dlg::quick_view_progress::Id);
@@ -188,8 +181,9 @@ void choose_directory() {
   ui::igrselect(1, g::QvWindow);
   ui::wbitmapput(g::QvBitmap, 0, 0);
   if (search().count < listed) {
-    std::string text = text_model::cut("Unknown format files:\r" + search().bad_files, MaxPath);
-    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1, text, "Attention");
+    // Every name whole: a name cut would be another file's.
+    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
+                    "Unknown format files:\r" + search().bad_files, "Attention");
   }
   if (search().count == 0) {
     set_file_buttons(false, false, false);
@@ -246,7 +240,7 @@ void transfer() {
   std::string name = string_utilities::rtrim(
       g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName);
   ui::wmessagebox(ui::box::YesNo, ui::icon::Exclamation, 2,
-                  "The main window contain a PRF profile:\r\r" + text_model::cut(name, 210) +
+                  "The main window contain a PRF profile:\r\r" + name +
                       "\r\rDo you want overwrite this profile?",
                   "Warning");
   if (ui::winfodialog(ui::ExitButton) != ui::ExitYes) return;

@@ -121,5 +121,9 @@ void yyrcfieldtreeview(int dialog, int field, int& menu, int& second);
 void yyrcfieldformatcheck(int dialog, int field, int& size);
 // 19: the format; blanks when none.
 void yyrcfieldformatload(int dialog, int field, std::string& format);
+// Beyond the 19: 1 when the field holds a file or folder name, which the kit
+// keeps whole (never cut to the field's length) and hands to the toolkit as
+// a name, byte for byte; else 0, and 0 when the dialog or the field is absent.
+void yyrcfieldname(int dialog, int field, int& name);
 
 }  // namespace resource_dialogs

@@ -512,4 +512,12 @@ void yyrcfieldformatload(int dialog, int field, std::string& format) {
   copy_text(t.FormatPool, from, to - from, format);
 }
 
+// Read from the dialogs themselves: the mark is no column of the flat
+// tables, whose layout the kit's 19 entries fix.
+void yyrcfieldname(int dialog, int field, int& name) {
+  const DialogDef* d = find_dialog(dialog);
+  const FieldDef* f = d ? d->find_field(field) : nullptr;
+  name = f && f->holds_name ? 1 : 0;
+}
+
 }  // namespace resource_dialogs

@@ -116,6 +116,10 @@ struct FieldDef {
   std::string text;                         // caption, initial value as text, or column heading
   bool checked = false;                     // check box or radio button starts checked
   int max_length = 0;  // maximum characters of a string or combo field, 0 = none
+  // The field holds a file or folder name: what is typed, put or shown there
+  // is kept whole, never cut to the field's length (the name cut would be
+  // another file), and crosses to the toolkit as a name, byte for byte.
+  bool holds_name = false;
   std::optional<Range> range;
   int shortcut = 0;  // keyboard shortcut character, 0 = none
   std::optional<Colour> colour;
@@ -301,6 +305,7 @@ const DialogTables& tables_of(bool earlier);
 // buffer length the matching loading entry needs for every text and a final
 // NUL.
 
-// The accessors (entries 1 to 19) are declared where the kit reads them.
+// The accessors (entries 1 to 19, and yyrcfieldname, which reads a field's
+// name mark) are declared where the kit reads them.
 
 }  // namespace resource_dialogs

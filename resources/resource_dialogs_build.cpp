@@ -94,6 +94,11 @@ const FieldRef& FieldRef::max(int length) const {
   return *this;
 }
 
+const FieldRef& FieldRef::holds_name() const {
+  def().holds_name = true;
+  return *this;
+}
+
 const FieldRef& FieldRef::range(double minimum, double maximum) const {
   def().range = Range{minimum, maximum};
   return *this;

@@ -573,11 +573,11 @@ void profile_operations(V& out, bool earlier) {
     d.label(ids::DataCodeLabel, "Data file code [.ext] :", 6, 40, 84);
     d.label(ids::FirstLabel, "Enter first number :", 6, 58, 84);
     d.label(ids::LastLabel, "Enter last number :", 6, 74, 84);
-    d.string(ids::PcrFile, "", 6, 18, 170);
+    d.string(ids::PcrFile, "", 6, 18, 170).holds_name();
     d.button(ids::Ok, "OK", 60, 140, 50).default_button();
     d.button(ids::Cancel, "Cancel", 130, 140, 50);
     d.button(ids::SelectPcrFile, "Select PCR file", 180, 17, 56);
-    d.string(ids::DataCode, "", 92, 38, 84);
+    d.string(ids::DataCode, "", 92, 38, 84).holds_name();
     d.integer(ids::First, "1", 92, 56, 50).spin().range(1, 2147483647);
     d.integer(ids::Last, "2", 92, 72, 50).spin().range(1, 2147483647);
     d.check(ids::SavePrf, "Save PRF files", 6, 92, 100);

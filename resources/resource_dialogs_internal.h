@@ -32,6 +32,7 @@ class FieldRef {
   const FieldRef& checked() const;
   const FieldRef& spin() const;
   const FieldRef& max(int length) const;
+  const FieldRef& holds_name() const;
   const FieldRef& range(double minimum, double maximum) const;
   const FieldRef& format(const char* text) const;
   const FieldRef& text_colour(int red, int green, int blue) const;

@@ -2,7 +2,8 @@
 // file choosers, find and replace, printing and the option dialogs of the
 // hardcopy drivers. Field 1 confirms and field 2 cancels, as in the
 // program's dialogs; the other fields use 1001 and up (2001 and up in the
-// save-file dialog).
+// save-file dialog). A field of a file or folder name has no length of its
+// own: it holds the name whole, up to what the file system takes.
 #include <algorithm>
 
 #include "resources/resource_dialogs_internal.h"
@@ -55,7 +56,7 @@ void directory_and_file_choosers(V& out) {
     namespace ids = dlg::select_directory;
     DialogMaker d(out, ids::Id, "Select Directory", 220, 180);
     d.label(ids::DirectoryLabel, "Directory:", 6, 8, 40).shortcut('D');
-    d.string(ids::Directory, "", 50, 6, 164);
+    d.string(ids::Directory, "", 50, 6, 164).holds_name();
     d.list(ids::Folders, 6, 24, 208, 124);
     d.button(ids::NewFolder, "New...", 6, 158, 50).shortcut('N');
     ok_cancel(d, 158, 214);
@@ -64,7 +65,7 @@ void directory_and_file_choosers(V& out) {
     namespace ids = dlg::new_directory;
     DialogMaker d(out, ids::Id, "New Directory", 180, 60);
     d.label(ids::NameLabel, "Name:", 6, 10, 30).shortcut('N');
-    d.string(ids::Name, "", 40, 8, 134).max(255);
+    d.string(ids::Name, "", 40, 8, 134).holds_name();
     ok_cancel(d, 38, 174);
   }
   // Open and save share a layout; the file list grows when the dialog is
@@ -87,7 +88,7 @@ void directory_and_file_choosers(V& out) {
     FieldRef files = d.list(c.files, 6, 24, 288, 110);
     if (c.several) files.extended_selection();
     d.label(c.file_name_label, "File name:", 6, 142, 50).shortcut('N');
-    d.string(c.file_name, "", 60, 140, 234).max(255);
+    d.string(c.file_name, "", 60, 140, 234).holds_name();
     d.label(c.type_label, "Files of type:", 6, 158, 50).shortcut('T');
     d.combo(c.type, 60, 156, 234, 80);
     d.label(c.directory_label, "Directory:", 6, 8, 50).shortcut('D');
@@ -185,7 +186,7 @@ void printing(V& out) {
     d.radio(ids::Landscape, "Landscape", 130, 48, 90).checked().shortcut('L');
     d.check(ids::PrintToFile, "Print to file", 6, 72, 90).shortcut('F');
     d.label(ids::FileNameLabel, "File name:", 6, 90, 40);
-    d.string(ids::FileName, "", 50, 88, 184).max(250);
+    d.string(ids::FileName, "", 50, 88, 184).holds_name();
     d.button(ids::Options, "Options...", 6, 118, 60).shortcut('O');
     ok_cancel(d, 118, 234);
   }
@@ -202,7 +203,7 @@ void driver(V& out, int id, const char* title, int extra_height, Extras extras, 
   namespace ids = dlg::driver_options;
   namespace page = dlg::page_orientation;
   d.label(ids::FileNameLabel, "File name:", 6, 10, 40).shortcut('N');
-  d.string(ids::FileName, "", 50, 8, 130).max(250);
+  d.string(ids::FileName, "", 50, 8, 130).holds_name();
   d.button(ids::Browse, "Browse...", 184, 7, 50).shortcut('B');
   if (sheet) {
     d.group(page::OrientationGroup, "Orientation", 6, 24, 228, 28);

@@ -17,11 +17,11 @@ void environment(V& out) {
   DialogMaker d(out, ids::Id, "", 377, 272, style_tab_page);
   d.group(ids::SuiteGroup, " Mondrake Suite context", 6, 4, 365, 50);
   d.group(ids::UtilitiesGroup, " Program utilities", 6, 60, 365, 122);
-  d.string(ids::SuitePath, "", 76, 16, 230).max(512);
+  d.string(ids::SuitePath, "", 76, 16, 230).max(512).holds_name();
   d.label(ids::SuitePathLabel, "Path Mondrake", 12, 18, 60);
   d.button(ids::SearchSuitePath, "Search...", 312, 15, 52);
   d.check(ids::AlwaysSaveContext, "Always save context", 76, 34, 150);
-  d.string(ids::TextEditor, "", 76, 74, 230).max(200);
+  d.string(ids::TextEditor, "", 76, 74, 230).max(200).holds_name();
   d.label(ids::TextEditorLabel, "Text editor", 12, 76, 60);
   d.button(ids::SelectTextEditor, "Select...", 312, 73, 52);
   d.check(ids::UseInternalEditor, "Use internal text editor", 76, 90, 150);
@@ -38,7 +38,7 @@ void environment(V& out) {
       {ids::PsViewer, ids::PsViewerLabel, "PS viewer", ids::SelectPsViewer}};
   int y = 106;
   for (const Command& c : commands) {
-    d.string(c.string, "", 76, y, 230).max(200);
+    d.string(c.string, "", 76, y, 230).max(200).holds_name();
     d.label(c.label, c.text, 12, y + 2, 60);
     d.button(c.button, "Select...", 312, y - 1, 52);
     y += 18;

@@ -5,7 +5,8 @@ outside the one crossing.
 A program text is bytes that the one text model reads (valid UTF-8 as
 UTF-8, anything else as Latin-1), a file or folder name bytes that come
 back exactly; both cross into Qt and back through ui/ui_qt_text.cpp alone
-(ui_qt::qt_text, program_text, qt_file_name, program_file_name). This
+(ui_qt::qt_text, program_text, shown_line, shown_lines, qt_file_name,
+program_file_name). This
 check reads the product folders and reports each other place that converts
 a text on its own:
   - QString's and QByteArray's conversions: fromLatin1, toLatin1,
@@ -35,6 +36,7 @@ from cpp_sources import arguments, code_to_check, finding, product_findings, run
 DOORS = {"ui/ui_qt_text.cpp"}
 
 HELP = ("cross through ui/ui_qt_text.h: ui_qt::qt_text and program_text for texts, "
+        "shown_line and shown_lines for a text as a widget shows it, "
         "qt_file_name and program_file_name for file and folder names")
 
 CONVERSIONS = re.compile(

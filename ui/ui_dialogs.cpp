@@ -32,6 +32,11 @@ Dialog* find_dialog(int id) {
   return it == l.end() ? nullptr : &it->second;
 }
 
+std::string FieldInfo::kept(const std::string& text) const {
+  if (holds_name || max_length <= 0) return text;
+  return text_model::cut(text, static_cast<std::size_t>(max_length));
+}
+
 int DialogInfo::index_of(int field) const {
   for (std::size_t k = 0; k < fields.size(); ++k)
     if (fields[k].id == field) return static_cast<int>(k);
@@ -112,9 +117,13 @@ void read_attributes(int id, FieldInfo& f) {
   auto& c = f.colour;
   rd::yyrcfieldcolour(id, f.id, c[0], c[1], c[2], c[3], c[4], c[5]);
   switch (f.type) {
-    case FString:
+    case FString: {
       rd::yyrcfieldlength(id, f.id, f.max_length);
+      int name = 0;
+      rd::yyrcfieldname(id, f.id, name);
+      f.holds_name = name != 0;
       break;
+    }
     case FInteger:
     case FReal:
     case FDouble:
@@ -388,9 +397,7 @@ void user_text(int dialog, int field, const std::string& text) {
   if (!t.dialog) return;
   const FieldInfo& f = *t.value->info;
   if (f.type == FCombo && !f.editable_combo()) return;
-  std::string s = text;
-  if (f.max_length > 0) s = text_model::cut(s, static_cast<std::size_t>(f.max_length));
-  t.value->text = s;
+  t.value->text = f.kept(text);
   answer_user(*t.dialog, field);
 }
 

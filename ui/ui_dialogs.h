@@ -96,7 +96,9 @@ void wdialogclearfield(int field);
 
 // Texts: edit fields, and the caption of labels, group boxes, buttons, check
 // boxes and radio buttons. A text longer than the field's maximum length is
-// cut to it. For a combo or list box get gives the chosen item's text.
+// cut to it by whole characters, unless the field holds a file or folder
+// name, which it keeps whole. For a combo or list box get gives the chosen
+// item's text.
 void wdialogputstring(int field, const std::string& text);
 void wdialoggetstring(int field, std::string& text);
 // Integer fields.

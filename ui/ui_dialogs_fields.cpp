@@ -6,7 +6,6 @@
 
 #include "ui/ui_internal.h"
 #include "utilities/string_utilities.h"
-#include "utilities/text_model.h"
 
 namespace ui {
 
@@ -40,11 +39,6 @@ bool has_caption(int type) {
          type == FRadio || (type >= FString && type <= FDouble) || type == FCombo;
 }
 
-std::string cut(const FieldInfo& f, const std::string& s) {
-  if (f.max_length > 0) return text_model::cut(s, static_cast<std::size_t>(f.max_length));
-  return s;
-}
-
 int clamp_spin(const FieldInfo& f, int value) {
   if (!f.spin() || !f.has_range()) return value;
   double v = std::clamp(static_cast<double>(value), f.range_min, f.range_max);
@@ -75,7 +69,7 @@ void wdialogputstring(int field, const std::string& text) {
   Access a = field_of(field);
   if (!a || !has_caption(a.type())) return;
   if (a.type() == FCombo && !a.info().editable_combo()) return;
-  a.value->text = cut(a.info(), text);
+  a.value->text = a.info().kept(text);
   a.done();
 }
 
@@ -405,7 +399,7 @@ void wgridlabelrow(int field, int row, const std::string& label) {
 void wgridputcellstring(int field, int column, int row, const std::string& text) {
   CellAccess c = cell_of(field, column, row);
   if (!c) return;
-  c.cell->text = cut(*c.column, text);
+  c.cell->text = c.column->kept(text);
   c.done();
 }
 

@@ -53,7 +53,8 @@ struct FieldInfo {
   int options = 0;
   std::string text;
   bool checked = false;
-  int max_length = 0;
+  int max_length = 0;                        // of a text that is no name (holds_name)
+  bool holds_name = false;                   // a file or folder name: never cut
   double range_min = 1.0, range_max = -1.0;  // no range when min > max
   int shortcut = 0;
   std::array<int, 6> colour{256, 256, 256, 256, 256, 256};  // text rgb, background rgb; 256 default
@@ -91,6 +92,10 @@ struct FieldInfo {
   bool vertical() const {
     return type == FTrackbar && (low_style() & rd::tbs_orientation) == rd::tbs_vertical_both;
   }
+  // What the field keeps of `text` put or typed there: a name whole (cut, it
+  // would name another file), any other text cut to the field's length by
+  // whole characters.
+  std::string kept(const std::string& text) const;
 };
 
 struct DialogInfo {

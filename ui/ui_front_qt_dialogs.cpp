@@ -40,7 +40,6 @@
 #include <map>
 #include <optional>
 
-#include "resources/dialog_ids.h"
 #include "resources/resource_access.h"
 #include "ui/ui_front_qt_dialogs.h"
 #include "ui/ui_qt_text.h"
@@ -137,73 +136,10 @@ QImage resource_image(int id, int kind) {
   return QImage(data);
 }
 
-QString shown_line(std::string_view bytes) {
-  return qt_text(text_model::to_utf8(text_model::shown(bytes)));
-}
-
-QString shown_lines(std::string_view bytes) {
-  std::u32string c = text_model::decoded(bytes);
-  std::u32string out;
-  out.reserve(c.size());
-  for (std::size_t i = 0; i < c.size(); ++i) {
-    if (c[i] == U'\r' && i + 1 < c.size() && c[i + 1] == U'\n') continue;
-    out.push_back(c[i] == U'\r'                                   ? U'\n'
-                  : c[i] != U'\n' && text_model::is_control(c[i]) ? U' '
-                                                                  : c[i]);
-  }
-  return qt_text(text_model::to_utf8(out));
-}
-
 QString plain_text(const QPlainTextEdit* edit) {
   QString t = edit->document()->toRawText();
   t.replace(QChar::ParagraphSeparator, u'\n');
   return t;
-}
-
-bool holds_name(int dialog, int field) {
-  namespace d = dialog_ids;
-  namespace env = d::pref_environment;
-  namespace seq = d::cyclic_refinement;
-  struct NameField {
-    int dialog, field;
-  };
-  static constexpr NameField fields[] = {
-      // The sequential refinement's control file and data file code.
-      {seq::Id, seq::PcrFile},
-      {seq::Id, seq::DataCode},
-      // The suite's folder and the helper programs of the Preferences.
-      {env::Id, env::SuitePath},
-      {env::Id, env::TextEditor},
-      {env::Id, env::WebNavigator},
-      {env::Id, env::PdfReader},
-      {env::Id, env::CifViewer},
-      {env::Id, env::PsViewer},
-      // The output file of printing and of every hardcopy driver.
-      {d::print_options::Id, d::print_options::FileName},
-      {d::hpgl_options::Id, d::driver_options::FileName},
-      {d::hpgl2_options::Id, d::driver_options::FileName},
-      {d::postscript_options::Id, d::driver_options::FileName},
-      {d::svg_options::Id, d::driver_options::FileName},
-      {d::bitmap_options::Id, d::driver_options::FileName},
-      {d::dxf_options::Id, d::driver_options::FileName},
-      {d::cgm_options::Id, d::driver_options::FileName},
-      {d::metafile_options::Id, d::driver_options::FileName},
-      {d::pcl_printer_options::Id, d::driver_options::FileName},
-      {d::pcl_dump_options::Id, d::driver_options::FileName},
-      {d::epson9_options::Id, d::driver_options::FileName},
-      {d::epson24_options::Id, d::driver_options::FileName},
-      {d::epson9_dump_options::Id, d::driver_options::FileName},
-      {d::epson24_dump_options::Id, d::driver_options::FileName},
-      {d::text_hardcopy_options::Id, d::driver_options::FileName},
-      // The kit's own choosers.
-      {d::select_directory::Id, d::select_directory::Directory},
-      {d::new_directory::Id, d::new_directory::Name},
-      {d::open_file::Id, d::open_file::FileName},
-      {d::save_file::Id, d::save_file::FileName},
-  };
-  for (const NameField& f : fields)
-    if (f.dialog == dialog && f.field == field) return true;
-  return false;
 }
 
 struct QtDialogs::Impl {
@@ -312,12 +248,14 @@ QWidget* make_group(const FieldInfo& f, QWidget* into) {
 const char* const kNameProperty = "kit_name";
 
 // Every keystroke in a one-line field goes to the model; a field that
-// holds a name takes it byte for byte. A field holds so many bytes, and a
-// character may take several: what the field cannot hold is cut by whole
-// characters, and the line shows what the field keeps.
-QLineEdit* typed_line(int dlg, int fid, QWidget* into) {
+// holds a name (the table marks it) takes it byte for byte, and whole. Any
+// other field holds so many bytes, and a character may take several: what
+// the field cannot hold is cut by whole characters, and the line shows what
+// the field keeps.
+QLineEdit* typed_line(const FieldInfo& f, int dlg, QWidget* into) {
   auto* e = new QLineEdit(into);
-  const bool name = holds_name(dlg, fid);
+  const int fid = f.id;
+  const bool name = f.holds_name;
   e->setProperty(kNameProperty, name);
   QObject::connect(e, &QLineEdit::textEdited, [e, dlg, fid, name](const QString& t) {
     const std::string typed = typed_text(name, t);
@@ -336,7 +274,7 @@ QLineEdit* typed_line(int dlg, int fid, QWidget* into) {
 int int_bound(double v) { return static_cast<int>(std::clamp<double>(v, INT_MIN, INT_MAX)); }
 
 QWidget* make_real(const FieldInfo& f, int dlg, QWidget* into) {
-  QLineEdit* e = typed_line(dlg, f.id, into);
+  QLineEdit* e = typed_line(f, dlg, into);
   if (f.has_range()) {
     auto* val = new QDoubleValidator(f.range_min, f.range_max, -1, e);
     val->setLocale(QLocale::c());
@@ -405,8 +343,8 @@ QWidget* QtDialogs::Impl::make_string(const FieldInfo& f, int dlg, QWidget* into
     });
     return e;
   }
-  QLineEdit* e = typed_line(dlg, fid, into);
-  if (f.max_length > 0) e->setMaxLength(f.max_length);
+  QLineEdit* e = typed_line(f, dlg, into);
+  if (f.max_length > 0 && !f.holds_name) e->setMaxLength(f.max_length);
   return e;
 }
 
@@ -424,7 +362,7 @@ QWidget* QtDialogs::Impl::make_integer(const FieldInfo& f, int dlg, QWidget* int
     });
     return sb;
   }
-  QLineEdit* e = typed_line(dlg, fid, into);
+  QLineEdit* e = typed_line(f, dlg, into);
   if (f.has_range()) {
     auto* val = new QIntValidator(int_bound(f.range_min), int_bound(f.range_max), e);
     val->setLocale(QLocale::c());

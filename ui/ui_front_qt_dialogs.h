@@ -18,21 +18,10 @@ class QWidget;
 
 namespace ui_qt {
 
-// Program texts as the widgets show them, through the one crossing
-// (ui_qt_text.h): one line, each control character a blank, as the screen
-// and the files show texts; and several lines, broken where the text breaks
-// them (CR, CR LF or LF), every other control character a blank.
-QString shown_line(std::string_view bytes);
-QString shown_lines(std::string_view bytes);
-
 // The text of a plain-text widget as the user sees it: its lines joined by
 // LF, every character kept (QPlainTextEdit::toPlainText would turn no-break
 // spaces into blanks and line separators into line ends).
 QString plain_text(const QPlainTextEdit* edit);
-
-// Whether a dialog field holds a file or folder name: what is shown and
-// typed there crosses as a name, byte for byte (ui_qt_text.h).
-bool holds_name(int dialog, int field);
 
 // Image `id` of kind `kind` (1 bitmap, 2 icon) of the resource table; null
 // when the table has none.

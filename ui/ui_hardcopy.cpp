@@ -10,10 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include "resources/dialog_ids.h"
-#include "resources/resource_dialog_access.h"
 #include "ui/ui_dialogs_model.h"
 #include "ui/ui_hardcopy_internal.h"
 #include "utilities/string_utilities.h"
@@ -287,43 +285,18 @@ std::uint32_t grey_of(std::uint32_t c) {
   return static_cast<std::uint32_t>(l | (l << 8) | (l << 16));
 }
 
-// The room of the options dialog's file-name field (0: no bound).
-int name_room(int dialog) {
-  int room = 0;
-  resource_dialogs::yyrcfieldlength(dialog, dlg::driver_options::FileName, room);
-  return room;
-}
-
-bool fits(const std::string& name, int room) {
-  return room <= 0 || name.size() <= static_cast<std::size_t>(room);
-}
-
 // The name as the options dialog shows it: with the folder it will be
 // written in (the current one), so that the user sees where the file goes.
-// Where the field has no room for that, a name inside the current folder is
-// shown relative to it, which names the same file; none when even that does
-// not fit, for a field that cut the name would write another file.
-std::optional<std::string> shown_name(const std::string& name, int room) {
-  if (name.empty()) return name;
+// A relative name that would make a path longer than the system takes is
+// shown as it stands, which names the same file. The field holds the name
+// whole, whatever its length.
+std::string shown_name(const std::string& name) {
+  if (name.empty() || !std::filesystem::path(name).is_relative()) return name;
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
-  std::filesystem::path full = name;
-  if (full.is_relative() && !ec) full = here / name;
-  if (fits(full.string(), room)) return full.string();
-  if (!ec) {
-    const std::filesystem::path inside = full.lexically_relative(here);
-    if (!inside.empty() && *inside.begin() != ".." && fits(inside.string(), room))
-      return inside.string();
-  }
-  return std::nullopt;
-}
-
-// Says that `name` is longer than the field and so cannot be taken.
-void too_long(const std::string& name, int room) {
-  wmessagebox(box::Ok, icon::Exclamation, 1,
-              "The file name is longer than the " + std::to_string(room) +
-                  " characters of the file-name field:\r" + name,
-              "Error Message");
+  if (ec) return name;
+  std::string full = (here / name).string();
+  return full.size() <= whole_files::path_bytes_max ? full : name;
 }
 
 // The file a hardcopy started with `text` writes and its format: the text
@@ -343,20 +316,17 @@ namespace sheet = dlg::page_orientation;
 
 // Makes the kind and the name of a driver's options agree: a name with one
 // of the driver's extensions chooses that kind; any other name that is not
-// blank gets the kind's extension (where the name field has room for it
-// when `room` is given).
-void agree(const Kinds& k, std::string& name, HardcopyOptions& o, int room = 0) {
-  if (const int kind = kind_of(k, name)) {
+// blank gets the kind's extension.
+void agree(const Kinds& k, std::string& name, HardcopyOptions& o) {
+  if (const int kind = kind_of(k, name))
     o.*k.option = kind;
-  } else if (!blank(name)) {
-    std::string named = with_kind(k, name, o.*k.option);
-    if (fits(named, room)) name = std::move(named);
-  }
+  else if (!blank(name))
+    name = with_kind(k, name, o.*k.option);
 }
 
 // The options dialog's answer to the user's change of the name or the kind
 // (the dialog is current): the other one follows.
-void keep_together(const Kinds& k, int field, int room) {
+void keep_together(const Kinds& k, int field) {
   std::string name;
   wdialoggetstring(common::FileName, name);
   name = string_utilities::rtrim(name);
@@ -367,7 +337,7 @@ void keep_together(const Kinds& k, int field, int room) {
     if (named != 0 && named != kind) choose(k.field, named);
   } else if (field == k.field && kind >= 1 && !blank(name)) {
     const std::string renamed = with_kind(k, name, kind);
-    if (renamed != name && fits(renamed, room)) wdialogputstring(common::FileName, renamed);
+    if (renamed != name) wdialogputstring(common::FileName, renamed);
   }
 }
 
@@ -378,24 +348,14 @@ bool options_dialog(std::string* name) {
   HardcopyOptions& o = s.options;
   const Driver* d = find_driver(s.driver);
   int before = dialog_current();
-  std::string file;
+  std::string file = name ? shown_name(string_utilities::rtrim(*name)) : std::string();
   bool ok = false;
-  const int room = d && d->file ? name_room(d->dialog) : 0;
-  if (d && name) {
-    const auto shown = shown_name(string_utilities::rtrim(*name), room);
-    if (shown) {
-      file = *shown;
-    } else {
-      too_long(string_utilities::rtrim(*name), room);
-      d = nullptr;
-    }
-  }
   if (d) {
     wdialogload(d->dialog);
     if (Dialog* shown = d->kinds ? find_dialog(d->dialog) : nullptr)
-      shown->user_changed = [k = d->kinds, room](int field) { keep_together(*k, field, room); };
+      shown->user_changed = [k = d->kinds](int field) { keep_together(*k, field); };
     for (;;) {
-      if (d->kinds && name) agree(*d->kinds, file, o, room);
+      if (d->kinds && name) agree(*d->kinds, file, o);
       if (d->file) {
         wdialogputstring(common::FileName, file);
         if (!name) wdialogfieldstate(common::FileName, 0);
@@ -422,13 +382,7 @@ bool options_dialog(std::string* name) {
       // Browse: the file chooser proposes the name; the dialog comes back.
       std::string chosen = file;
       wselectfile2("All files (*.*)|*|", 2, chosen, "Output file");
-      if (model().last_exit_button == ExitOk) {
-        const auto shown = shown_name(chosen, room);
-        if (shown)
-          file = *shown;
-        else
-          too_long(chosen, room);
-      }
+      if (model().last_exit_button == ExitOk) file = shown_name(chosen);
     }
     wdialogselect(d->dialog);
     wdialogunload();

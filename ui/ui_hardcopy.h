@@ -20,7 +20,11 @@
 //      or a table of 256)
 //    Printer (the system printer) and WindowsMetafile: not on this host
 //
-// The options dialog shows a relative name with the folder it goes to. Only
+// The options dialog shows a relative name with the folder it goes to (as
+// it stands where that path would be longer than the system takes), and
+// keeps the name typed or chosen there whole, whatever its length: a name
+// past what the file system takes is the caller's to refuse before the
+// hardcopy starts (whole_files::name_refusal of hardcopy_file). Only
 // the PostScript driver, whose page is a sheet of paper, offers the sheet's
 // orientation; the drivers whose page is of their own size (SVG and bitmaps
 // of their width and height, DXF and CGM of the drawing area's) have none.

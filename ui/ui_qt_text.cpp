@@ -47,6 +47,23 @@ std::string program_text(const QString& text) {
   return text_model::to_utf8(s);
 }
 
+QString shown_line(std::string_view bytes) {
+  return qt_text(text_model::to_utf8(text_model::shown(bytes)));
+}
+
+QString shown_lines(std::string_view bytes) {
+  const std::u32string c = text_model::decoded(bytes);
+  std::u32string out;
+  out.reserve(c.size());
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    if (c[i] == U'\r' && i + 1 < c.size() && c[i + 1] == U'\n') continue;
+    out.push_back(c[i] == U'\r'                                   ? U'\n'
+                  : c[i] != U'\n' && text_model::is_control(c[i]) ? U' '
+                                                                  : c[i]);
+  }
+  return qt_text(text_model::to_utf8(out));
+}
+
 // The runs of valid UTF-8 go through the file system's own decoding; each
 // byte between them becomes its escape.
 QString qt_file_name(std::string_view bytes) {

@@ -147,7 +147,11 @@ void check_start(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w,
       if (auto* e = as<QLineEdit>(w)) {
         check(e->text() == shown(f.text), where + " text");
         check(e->isReadOnly() == f.read_only(), where + " read-only");
-        if (f.max_length) check(e->maxLength() == f.max_length, where + " maximum length");
+        // A name is held whole: its line takes as many characters as Qt's.
+        if (f.holds_name)
+          check(e->maxLength() == QLineEdit().maxLength(), where + " holds a name whole");
+        else if (f.max_length)
+          check(e->maxLength() == f.max_length, where + " maximum length");
         if (f.range) {
           if (auto* v = qobject_cast<const QDoubleValidator*>(e->validator())) {
             check(v->bottom() == f.range->minimum && v->top() == f.range->maximum,
@@ -242,7 +246,7 @@ void check_values(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w,
         if (!f.read_only()) {
           type_into(e, "ty");
           ui::wdialoggetstring(f.id, s);
-          check(s == "putty" || (f.max_length && int(s.size()) == f.max_length),
+          check(s == "putty" || (!f.holds_name && f.max_length && int(s.size()) == f.max_length),
                 where + " typed text read back, got " + s);
         }
       } else if (auto* p = as<QPlainTextEdit>(w)) {

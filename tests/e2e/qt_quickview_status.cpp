@@ -82,8 +82,7 @@ int main(int argc, char** argv) {
   const std::string shot = args[0];
   auto* closer = window_checks::start_program(argc, argv);
 
-  // A folder of a long path (the window takes paths up to 250 characters)
-  // with two profile files.
+  // A folder of a long path with two profile files.
   char tmpl[] = "/tmp/tessivar-qvstatus-XXXXXX";
   const fs::path root = mkdtemp(tmpl);
   const fs::path dir = root / "a_folder_with_a_rather_long_name_for_the_refinements" /

@@ -239,11 +239,11 @@ TEST_F(Export, AnExistingFileIsReplacedOnlyAfterYesAndTheNameShowsItsFolder) {
   EXPECT_FALSE(fs::exists(dir_ / "nowhere")) << "the link is replaced, not followed";
 }
 
-// The file-name field holds 250 characters. A name that does not fit with
-// its folder is shown relative to the current folder, and the file goes
-// under its whole name; a chosen name that does not fit even so is refused
-// with a box naming the limit, and the name shown before stays.
-TEST_F(Export, NamesLongerThanTheFieldAreKeptWholeOrRefused) {
+// The file-name field holds a name of any length whole: in a folder deeper
+// than 250 bytes the preset name is shown with that folder, and a name chosen
+// with Browse, inside the current folder or elsewhere, is shown and written
+// under the whole name chosen.
+TEST_F(Export, TheFileNameFieldHoldsWholeNamesOfAnyLength) {
   namespace opt = dlg::driver_options;
   const fs::path deep = dir_ / std::string(120, 'a') / std::string(120, 'b');
   const fs::path elsewhere = dir_ / std::string(120, 'x') / std::string(120, 'y');
@@ -254,7 +254,7 @@ TEST_F(Export, NamesLongerThanTheFieldAreKeptWholeOrRefused) {
   ASSERT_GT((deep / "filename.ps").string().size(), 250u);
   std::string shown;
   auto read_name = [&shown] { ui::wdialoggetstring(opt::FileName, shown); };
-  // Export as SVG; with `chosen`, Browse first picks that name.
+  // Export as SVG; Browse first picks `chosen`.
   auto export_svg = [&](const fs::path& chosen) {
     ui_script::answer_dialog(fmt::Id, fmt::Ok,
                              [] { ui_script::now::click_check(fmt::Id, fmt::Svg, true); });
@@ -266,9 +266,7 @@ TEST_F(Export, NamesLongerThanTheFieldAreKeptWholeOrRefused) {
   struct Case {
     const char* what;
     std::function<void()> run;
-    fs::path written;  // the one file the run's folders then hold
-    std::string shown;
-    bool refused;
+    fs::path written;  // the one file the run's folders then hold, also as shown
   };
   const Case cases[] = {
       {"print with the preset name",
@@ -276,30 +274,22 @@ TEST_F(Export, NamesLongerThanTheFieldAreKeptWholeOrRefused) {
          ui_script::answer_dialog(dlg::postscript_options::Id, opt::Ok, read_name);
          tvar_graphics::print_graph();
        },
-       deep / "filename.ps", "filename.ps", false},
-      {"a chosen name inside the current folder", [&] { export_svg(inside); }, inside,
-       inside.lexically_relative(deep).string(), false},
+       deep / "filename.ps"},
+      {"a chosen name inside the current folder", [&] { export_svg(inside); }, inside},
       {"a chosen name elsewhere", [&] { export_svg(elsewhere / "plot.svg"); },
-       deep / "filename.svg", "filename", true},
+       elsewhere / "plot.svg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ui_script::clear_boxes();
     shown.clear();
     c.run();
-    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(shown, c.written.string());
     std::vector<fs::path> all;
     for (const auto& e : fs::recursive_directory_iterator(dir_))
       if (e.is_regular_file()) all.push_back(e.path());
     EXPECT_EQ(all, std::vector<fs::path>{c.written}) << "the whole name, not a cut one";
-    if (c.refused) {
-      ASSERT_EQ(ui_script::boxes().size(), 1u);
-      EXPECT_EQ(ui_script::boxes()[0].text,
-                "The file name is longer than the 250 characters of the file-name field:\r" +
-                    (elsewhere / "plot.svg").string());
-    } else {
-      EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes()[0].text;
-    }
+    EXPECT_TRUE(ui_script::boxes().empty()) << ui_script::boxes()[0].text;
     fs::remove(c.written);
   }
 }

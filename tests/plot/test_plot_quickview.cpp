@@ -428,34 +428,63 @@ TEST_F(QuickView, AConvertingTransferLeavesThePreviewAsReadAndNoKeepsTheMainProf
   run.run();
 }
 
-TEST_F(QuickView, APathTooLongIsRefusedNotCut) {
-  // A folder name that with the file name passes 250 characters: the file
-  // is not read under another (cut) name; it is named among the unreadable.
-  std::size_t room = 246 - run.dir().string().size() - 1;
-  ASSERT_LT(room, 250u);
-  std::string deep(room, 'd');
-  std::string dir = folder(deep, 1);
-  ASSERT_EQ(dir.size(), 246u);
+// The folder chosen is searched under its whole name, however deep: five
+// folders of 60 letters, past the 250 bytes a field once held. A name the
+// file system cannot take is refused with a box that names it and says why,
+// and the names of the files that do not read, each near a name's bound,
+// are listed whole; the box before a transfer names the main window's
+// profile whole.
+TEST_F(QuickView, FoldersAndNamesAreTakenWholeOrRefusedWithTheReason) {
+  std::string deep;
+  for (int k = 0; k < 5; ++k) deep += (k ? "/" : "") + std::string(60, char('p' + k));
+  const std::string bad = std::string(200, 'b') + "\xE6\xB8\xAC.prf";
+  const std::string dir = folder(deep, 1, {bad});
+  ASSERT_GT(dir.size(), 300u);
   ui_script::step([] { ui_script::clear_boxes(); });
   open_and_choose(dir);
-  ui_script::step([this] {
-    EXPECT_EQ(qv::file_search().count, 0);
-    std::vector<std::string> want{"Unknown format files:\r\rf01.prf",
-                                  "No valid PRF file in the selected directory"};
-    EXPECT_EQ(box_texts(), want);
-    EXPECT_FALSE(enabled(cmd::QuickViewToMain));
+  ui_script::step([this, dir, bad] {
+    EXPECT_EQ(qv::file_search().directory, dir);
+    EXPECT_EQ(qv::file_search().count, 1);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"Unknown format files:\r\r" + bad});
+    EXPECT_TRUE(enabled(cmd::QuickViewToMain));
   });
-  // A folder whose own name is longer than a path can be: refused with a box.
-  std::string deeper = folder(deep + "/" + std::string(10, 'f'), 1);
-  ui_script::step([deeper] {
+  // A folder whose own name is longer than a name can be.
+  const std::string too_long = dir + "/" + std::string(256, 'f');
+  ui_script::step([too_long] {
     ui_script::clear_boxes();
-    ui_script::answer_dir(deeper);
+    ui_script::answer_dir(too_long);
     ui_script::command(cmd::QuickViewFolder, g::QvWindow);
   });
-  ui_script::step([this] {
+  ui_script::step([this, too_long] {
     EXPECT_EQ(box_texts(),
-              std::vector<std::string>{"The directory name is longer than 250 characters"});
+              std::vector<std::string>{"The folder " + too_long + " cannot be used: its name " +
+                                       std::string(256, 'f') +
+                                       " is 256 bytes long, and a name holds 255 "
+                                       "at most."});
     EXPECT_EQ(qv::file_search().count, 0);
+    EXPECT_FALSE(enabled(cmd::QuickViewToMain));
+  });
+  // The main window's profile file, of a long name, named whole before it
+  // is replaced.
+  std::string named;
+  for (int k = 0; k < 80; ++k) named += "\xE6\xB8\xAC";
+  named += ".prf";
+  ui_script::step([dir] {
+    ui_script::answer_dir(dir);
+    ui_script::command(cmd::QuickViewFolder, g::QvWindow);
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
+  });
+  ui_script::step([named] {
+    ASSERT_TRUE(g::PRFloaded);
+    g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName = named;
+    ui_script::clear_boxes();
+    ui_script::answer_box(2);
+    ui_script::command(cmd::QuickViewToMain, g::QvWindow);
+  });
+  ui_script::step([this, named] {
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"The main window contain a PRF profile:\r\r" + named +
+                                       "\r\rDo you want overwrite this profile?"});
   });
   run.run();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "resources/build_variant.h"
+#include "resources/dialog_ids.h"
 #include "resources/resource_dialogs.h"
 
 using namespace resource_dialogs;
@@ -628,13 +629,69 @@ TEST(DialogCatalogue, RadioGroupsEndAtTheFirstOtherField) {
             (std::vector<int>{1020, 1021, 1022, 1023, 1024, 1285}));
 }
 
+// The fields that hold a file or folder name carry the table's mark, which
+// keeps their names whole; exactly these, in both programs, and only on text
+// fields. The names shown read-only (a profile's file name in dialogs 124 and
+// 134, the grids' Filename columns) are texts shown, and carry none.
+TEST(DialogCatalogue, TheFieldsOfFileAndFolderNamesAreMarked) {
+  namespace d = ::dialog_ids;
+  namespace env = d::pref_environment;
+  namespace seq = d::cyclic_refinement;
+  namespace opt = d::driver_options;
+  const std::set<std::pair<int, int>> names = {
+      // The sequential refinement's control file and data file code.
+      {seq::Id, seq::PcrFile},
+      {seq::Id, seq::DataCode},
+      // The suite's folder and the helper programs of the Preferences.
+      {env::Id, env::SuitePath},
+      {env::Id, env::TextEditor},
+      {env::Id, env::WebNavigator},
+      {env::Id, env::PdfReader},
+      {env::Id, env::CifViewer},
+      {env::Id, env::PsViewer},
+      // The output file of printing and of every hardcopy driver.
+      {d::print_options::Id, d::print_options::FileName},
+      {d::hpgl_options::Id, opt::FileName},
+      {d::hpgl2_options::Id, opt::FileName},
+      {d::postscript_options::Id, opt::FileName},
+      {d::svg_options::Id, opt::FileName},
+      {d::bitmap_options::Id, opt::FileName},
+      {d::dxf_options::Id, opt::FileName},
+      {d::cgm_options::Id, opt::FileName},
+      {d::metafile_options::Id, opt::FileName},
+      {d::pcl_printer_options::Id, opt::FileName},
+      {d::pcl_dump_options::Id, opt::FileName},
+      {d::epson9_options::Id, opt::FileName},
+      {d::epson24_options::Id, opt::FileName},
+      {d::epson9_dump_options::Id, opt::FileName},
+      {d::epson24_dump_options::Id, opt::FileName},
+      {d::text_hardcopy_options::Id, opt::FileName},
+      // The kit's own choosers.
+      {d::select_directory::Id, d::select_directory::Directory},
+      {d::new_directory::Id, d::new_directory::Name},
+      {d::open_file::Id, d::open_file::FileName},
+      {d::save_file::Id, d::save_file::FileName},
+  };
+  for (bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "earlier build" : "full build");
+    std::set<std::pair<int, int>> marked;
+    for (const DialogDef& dialog : dialogs_of(earlier))
+      for (const FieldDef& f : dialog.fields)
+        if (f.holds_name) {
+          marked.insert({dialog.id, f.id});
+          EXPECT_EQ(f.type, FieldType::string) << dialog.id << "/" << f.id;
+        }
+    EXPECT_EQ(marked, names);
+  }
+}
+
 TEST_F(Variant, RunningProgramIsChosenByTheVariantFlag) {
   build_variant::earlier = false;
-  EXPECT_EQ(dialog_ids().size(), 84u);
+  EXPECT_EQ(resource_dialogs::dialog_ids().size(), 84u);
   ASSERT_NE(find_dialog(156), nullptr);
   EXPECT_EQ(find_dialog(131)->find_field(1008)->text, "X Axis (Right/Left)");
   build_variant::earlier = true;
-  std::vector<int> ids = dialog_ids();
+  std::vector<int> ids = resource_dialogs::dialog_ids();
   EXPECT_EQ(ids.size(), 82u);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 156), 0);
   EXPECT_EQ(find_dialog(156), nullptr);

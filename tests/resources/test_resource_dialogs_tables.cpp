@@ -103,6 +103,8 @@ TEST_P(Accessors, FieldWithoutEntry) {
     EXPECT_EQ(i, 0);
     yyrcfieldlength(dialog, field, i = 7);
     EXPECT_EQ(i, 0);
+    yyrcfieldname(dialog, field, i = 7);
+    EXPECT_EQ(i, 0);
     double lo = 0, hi = 0;
     yyrcfieldrange(dialog, field, lo, hi);
     EXPECT_EQ(lo, 1.0);
@@ -415,6 +417,8 @@ TEST_P(Accessors, EveryDialogReadsBackAsTheTypedView) {
       EXPECT_EQ(value, f.checked ? 1 : 0);
       yyrcfieldlength(d.id, f.id, value);
       EXPECT_EQ(value, f.max_length);
+      yyrcfieldname(d.id, f.id, value);
+      EXPECT_EQ(value, f.holds_name ? 1 : 0);
       double lo, hi;
       yyrcfieldrange(d.id, f.id, lo, hi);
       EXPECT_EQ(lo, f.range ? f.range->minimum : 1.0);

@@ -19,6 +19,7 @@
 #include "resources/resource_dialogs.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
+#include "utilities/text_model.h"
 
 namespace rd = resource_dialogs;
 using rd::FieldType;
@@ -273,6 +274,50 @@ TEST_P(EveryDialog, ValuesPutReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(Builds, EveryDialog, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "tessivar035" : "tessivar"; });
+
+// A text field that holds a file or folder name keeps a name of the
+// longest path the system takes whole, put by the program or typed by the
+// user; every other text field keeps what its length holds of it, by whole
+// characters, and one without a length all of it.
+TEST_P(EveryDialog, NameFieldsKeepNamesWholeAndOtherTextsAreCutByWholeCharacters) {
+  start();
+  // 4,095 bytes: sixteen folders of 84 three-byte characters, then a name.
+  std::string path;
+  for (int k = 0; k < 16; ++k) {
+    path += "/";
+    for (int c = 0; c < 84; ++c) path += "\xE6\xB8\xAC";
+  }
+  path += "/" + std::string(4095 - path.size() - 1, 'a');
+  ASSERT_EQ(path.size(), 4095u);
+  int names = 0, cut = 0;
+  for (const rd::DialogDef& d : rd::dialogs_of(GetParam())) {
+    ui::wdialogload(d.id);
+    for (const rd::FieldDef& f : d.fields) {
+      if (f.type != FieldType::string) continue;
+      SCOPED_TRACE("dialog " + std::to_string(d.id) + " field " + std::to_string(f.id));
+      const std::string kept = f.holds_name || f.max_length == 0
+                                   ? path
+                                   : text_model::cut(path, static_cast<std::size_t>(f.max_length));
+      names += f.holds_name;
+      cut += kept != path;
+      ui::wdialogselect(d.id);
+      std::string s;
+      ui::wdialogputstring(f.id, path);
+      ui::wdialoggetstring(f.id, s);
+      EXPECT_EQ(s, kept) << "put";
+      if (f.read_only() || f.greyed()) continue;
+      ui::wdialogputstring(f.id, "");
+      ui_script::now::type_text(d.id, f.id, path);
+      ui::wdialogselect(d.id);
+      ui::wdialoggetstring(f.id, s);
+      EXPECT_EQ(s, kept) << "typed";
+    }
+    ui::wdialogselect(d.id);
+    ui::wdialogunload();
+  }
+  EXPECT_EQ(names, 28);
+  EXPECT_GT(cut, 0);
+}
 
 TEST(DialogFields, RealsShowInTheirFormats) {
   start();
