@@ -572,11 +572,6 @@ bool holds_right_to_left(const TextLayout& t) {
   return std::any_of(t.runs.begin(), t.runs.end(), [](const Run& r) { return r.rtl; });
 }
 
-bool strongly_rtl(char32_t c) {
-  const FriBidiCharType t = fribidi_get_bidi_type(static_cast<FriBidiChar>(c));
-  return FRIBIDI_IS_STRONG(t) && FRIBIDI_IS_RTL(t);
-}
-
 double pen_at(const TextLayout& t, const Glyph& g) {
   return g.first < t.char_x.size() ? t.char_x[g.first] : g.x;
 }

@@ -153,10 +153,6 @@ bool layout(const Primitive& p, TextLayout& out);
 // Whether a laid-out text holds a run set right to left.
 bool holds_right_to_left(const TextLayout& t);
 
-// Whether a code point is a strong right-to-left character (Hebrew, Arabic
-// letters), by the bidirectional algorithm's classes.
-bool strongly_rtl(char32_t c);
-
 // Where the pen stands at a glyph, along the text (em): at its cluster's
 // start, before the glyph's own offset.
 double pen_at(const TextLayout& t, const Glyph& g);
