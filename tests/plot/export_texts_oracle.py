@@ -30,6 +30,10 @@ AND its error output (a warning is a failure). The checks:
             read, and the DXF's TEXT values
   fonts     every font is embedded, subset, with a Unicode map, and none is a
             Type 3 font (pdffonts)
+  glyph texts  every glyph of every font embedded in a PDF, PostScript or EPS
+            file has its text: in the PDF's ToUnicode map, in the
+            PostScript's GlyphNames2Unicode, and the PostScript's glyph
+            names say the text of the map (font_texts.py)
   order     the SVG's text elements in the order of the document hold the
             page's texts in the order of their characters (the order that
             a copy, a search and a screen reader take), each whole or cut
@@ -64,6 +68,7 @@ import xml.etree.ElementTree as ET
 import unicodedata
 
 import cgm_binary
+import font_texts
 
 try:
     import numpy as np
@@ -617,6 +622,8 @@ def check_qpdf(page, entry, twin):
     if diff:
         faults.append(f"operators the twin has not: {dict(diff.most_common(5))}")
     outcome(name, "pdf", "qpdf", "entities", not faults, "; ".join(faults))
+    d = font_texts.pdf_faults(doc)
+    outcome(name, "pdf", "qpdf", "glyph texts", not d, d)
 
 
 def check_mutool(page, entry):
@@ -767,6 +774,8 @@ def check_ps(page, entry, twin):
     if diff:
         faults.append(f"operators the twin has not: {dict(diff.most_common(5))}")
     outcome(name, fmt, "structure", "entities", not faults, "; ".join(faults))
+    d = font_texts.ps_faults(data)
+    outcome(name, fmt, "structure", "glyph texts", not d, d)
 
 
 class Said(logging.Handler):
