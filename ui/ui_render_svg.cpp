@@ -2,12 +2,12 @@
 // text a text element in the screen's face (named by its family, weight
 // and slant, at its size, widened as a whole, each character placed where
 // the screen places it; a text with right-to-left runs an element for each
-// run of one direction, in the text's order), each clip rectangle defined once where it is
-// first used. The marks are paths of a few marks each, every mark a
-// subpath from its point: no references, for readers that stop at some
-// number of them (librsvg at half a million, fewer than the marks of a long
-// series), and few elements, which such readers draw faster; every reader
-// and editor keeps paths as they are.
+// run of one direction, in the text's order), each clip rectangle defined
+// once where it is first used. The marks are paths of a few marks each,
+// every mark a subpath from its point: no references, for readers that stop
+// at some number of them (librsvg at half a million, fewer than the marks
+// of a long series), and few elements, which such readers draw faster;
+// every reader and editor keeps paths as they are.
 
 #include <algorithm>
 #include <array>
