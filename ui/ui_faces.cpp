@@ -327,11 +327,12 @@ std::vector<hb_script_t> scripts_of(const std::u32string& text) {
 
 // The resolved embedding level of each code point of a one-paragraph text
 // (FriBidi: the paragraph's direction from its first strong character, the
-// levels after rule L1), and where each code point stands in the visual
-// order.
+// levels after rule L1), where each code point stands in the visual order,
+// and the paragraph's direction.
 struct Bidi {
   std::vector<FriBidiLevel> levels;
   std::vector<std::size_t> visual;
+  bool rtl = false;
 };
 
 Bidi bidi_of(const std::u32string& text) {
@@ -352,12 +353,14 @@ Bidi bidi_of(const std::u32string& text) {
     b.levels.assign(text.size(), 0);
     return b;
   }
+  b.rtl = FRIBIDI_IS_RTL(direction);
   for (FriBidiStrIndex i = 0; i < n; ++i) map[static_cast<std::size_t>(i)] = i;
   // No mirroring and no reordering of marks: HarfBuzz shapes each run in
   // its own direction and mirrors its brackets itself.
   if (fribidi_reorder_line(0, types.data(), n, 0, direction, b.levels.data(), nullptr,
                            map.data()) == 0) {
     b.levels.assign(text.size(), 0);
+    b.rtl = false;
     return b;
   }
   for (std::size_t v = 0; v < map.size(); ++v) b.visual[static_cast<std::size_t>(map[v])] = v;
@@ -365,9 +368,11 @@ Bidi bidi_of(const std::u32string& text) {
 }
 
 // The runs of one level and one script, in visual order (their glyphs and
-// places not yet set).
-std::vector<Run> runs_of(const std::u32string& text, const std::vector<hb_script_t>& script) {
+// places not yet set), and the paragraph's direction.
+std::vector<Run> runs_of(const std::u32string& text, const std::vector<hb_script_t>& script,
+                         bool& rtl) {
   const Bidi b = bidi_of(text);
+  rtl = b.rtl;
   std::vector<Run> runs;
   std::vector<std::size_t> first_seen;  // the visual place of each run
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -402,6 +407,7 @@ const hb_feature_t apart[] = {{HB_TAG('l', 'i', 'g', 'a'), 0, 0, ~0u},
 void shape(const Face& f, TextLayout& t) {
   t.glyphs.clear();
   t.runs.clear();
+  t.rtl = false;
   t.char_x.assign(t.text.size(), 0.0);
   t.advance = 0;
   if (!f.font || t.text.empty()) return;
@@ -409,7 +415,7 @@ void shape(const Face& f, TextLayout& t) {
   hb_buffer_t* buf = hb_buffer_create();
   double pen = 0;
   const std::vector<hb_script_t> script = scripts_of(t.text);
-  t.runs = runs_of(t.text, script);
+  t.runs = runs_of(t.text, script, t.rtl);
   for (std::size_t k = 0; k < t.runs.size(); ++k) {
     const Run& r = t.runs[k];
     hb_buffer_clear_contents(buf);
@@ -562,9 +568,8 @@ std::u32string composed(std::u32string_view text) {
   return out;
 }
 
-bool strongly_rtl(char32_t c) {
-  const FriBidiCharType t = fribidi_get_bidi_type(static_cast<FriBidiChar>(c));
-  return FRIBIDI_IS_STRONG(t) && FRIBIDI_IS_RTL(t);
+bool holds_right_to_left(const TextLayout& t) {
+  return std::any_of(t.runs.begin(), t.runs.end(), [](const Run& r) { return r.rtl; });
 }
 
 double pen_at(const TextLayout& t, const Glyph& g) {

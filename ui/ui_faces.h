@@ -118,6 +118,7 @@ struct TextLayout {
   std::u32string text;         // as the screen shows it
   std::vector<Glyph> glyphs;   // in the order drawn, left to right
   std::vector<Run> runs;       // in visual order
+  bool rtl = false;            // the paragraph's direction: right to left
   std::vector<double> char_x;  // for each code point the x of its glyph (em)
   double advance = 0;          // of the whole text (em)
   double em = 1;               // the size: pixels to the em (the screen's pixel size)
@@ -149,9 +150,8 @@ struct TextLayout {
 // no anchor).
 bool layout(const Primitive& p, TextLayout& out);
 
-// Whether a code point is a strong right-to-left character (Hebrew, Arabic
-// letters), by the bidirectional algorithm's classes.
-bool strongly_rtl(char32_t c);
+// Whether a laid-out text holds a run set right to left.
+bool holds_right_to_left(const TextLayout& t);
 
 // Where the pen stands at a glyph, along the text (em): at its cluster's
 // start, before the glyph's own offset.

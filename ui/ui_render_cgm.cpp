@@ -405,10 +405,9 @@ class CgmSink final : public walk::PolygonSink {
       pens.insert(pens.end(), own.size(), faces::pen_at(t, g));
     }
     if (chars.empty()) return;
-    const bool ltr =
-        std::none_of(t.runs.begin(), t.runs.end(), [](const faces::Run& r) { return r.rtl; });
     const bool latin1 =
-        ltr && std::all_of(chars.begin(), chars.end(), [](char32_t c) { return c <= 0xFF; });
+        !faces::holds_right_to_left(t) &&
+        std::all_of(chars.begin(), chars.end(), [](char32_t c) { return c <= 0xFF; });
     const int ux = static_cast<int>(std::lround(t.uy * 1000)),
               uy = static_cast<int>(std::lround(t.ux * 1000)),
               bx = static_cast<int>(std::lround(t.ux * 1000)),

@@ -158,9 +158,17 @@ void Content::marks(std::size_t kind, std::span<const walk::Point100> at, std::u
 // their displacements (xshow).
 void Content::text(const walk::TextItem& t) {
   const faces::TextLayout& l = *t.layout;
-  if (l.glyphs.empty() || t.face >= embedded_.size() || !embedded_[t.face]) return;
+  if (t.face >= embedded_.size() || !embedded_[t.face]) return;
+  // The glyphs the file shows, with their numbers.
+  std::vector<faces::Glyph> g;
+  std::vector<int> numbers;
+  for (std::size_t i = 0; i < l.glyphs.size(); ++i)
+    if (t.shows(l.glyphs[i])) {
+      g.push_back(l.glyphs[i]);
+      numbers.push_back(t.numbers[i]);
+    }
+  if (g.empty()) return;
   colour_of(t.colour, false);
-  const std::vector<faces::Glyph>& g = l.glyphs;
   o_ << (pdf_ ? "BT /F" : "q ");
   if (pdf_) o_ << l.face->id << " 1 Tf ";
   for (int i = 0; i < 6; ++i) {
@@ -171,9 +179,9 @@ void Content::text(const walk::TextItem& t) {
   double line_x = 0, line_y = 0;
   int font = -1;
   for (std::size_t i = 0; i < g.size();) {
-    const int f = font_of_number(t.numbers[i]);
+    const int f = font_of_number(numbers[i]);
     std::size_t j = i + 1;
-    while (j < g.size() && g[j].y == g[i].y && (pdf_ || font_of_number(t.numbers[j]) == f)) ++j;
+    while (j < g.size() && g[j].y == g[i].y && (pdf_ || font_of_number(numbers[j]) == f)) ++j;
     if (pdf_) {
       if (g[i].x != line_x || g[i].y != line_y) {
         o_.num(g[i].x - line_x, 4) << ' ';
@@ -187,7 +195,7 @@ void Content::text(const walk::TextItem& t) {
       o_ << "[<";
       for (std::size_t k = i; k < j; ++k) {
         char code[5];
-        std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(t.numbers[k]) & 0xFFFFu);
+        std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(numbers[k]) & 0xFFFFu);
         o_ << std::string_view(code, 4);
         if (k + 1 == j) break;
         pen += pdf_width(*l.face, g[k].gid) / 1000.0;
@@ -208,8 +216,7 @@ void Content::text(const walk::TextItem& t) {
       o_.num(g[i].y, 4) << " m <";
       for (std::size_t k = i; k < j; ++k) {
         char code[3];
-        std::snprintf(code, sizeof code, "%02X",
-                      static_cast<unsigned>(code_of_number(t.numbers[k])));
+        std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(code_of_number(numbers[k])));
         o_ << std::string_view(code, 2);
       }
       o_ << "> [";

@@ -123,10 +123,17 @@ int aci_of(std::uint32_t c) {
 // a control character (caret notation), and drops a caret that ends the
 // text: a caret is written with U+009E after it, which ezdxf reads with the
 // caret as a caret and LibreOffice shows as nothing, and a word joiner
-// follows it at the end.
-std::string dxf_text(std::u32string_view t) {
+// follows it at the end. A text whose paragraph runs right to left (by its
+// first strong letter, as the screen lays it out) is embedded right to left
+// (U+202B ... U+202C): LibreOffice lays every TEXT out as a paragraph left
+// to right, which would set the blanks, signs and Latin words at its ends
+// on the other side; a reader that takes the paragraph's direction from its
+// first strong letter still finds it right to left. Every bidirectional
+// reader knows the embedding marks (isolates came later).
+std::string dxf_text(std::u32string_view t, bool rtl) {
   std::u32string out;
-  out.reserve(t.size() + 8);
+  out.reserve(t.size() + 10);
+  if (rtl) out += U'\u202B';
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char32_t c = t[i], next = i + 1 < t.size() ? t[i + 1] : 0;
     out += c;
@@ -137,6 +144,7 @@ std::string dxf_text(std::u32string_view t) {
       if (next == 0) out += U'\u2060';
     }
   }
+  if (rtl) out += U'\u202C';
   return text_model::to_utf8(out);
 }
 
@@ -349,7 +357,7 @@ class DxfSink final : public walk::PolygonSink {
     d_.entity("TEXT", item.colour);
     d_.point(10, t.at(0, z.baseline - t.baseline));
     d_.real(40, z.height);
-    d_.group(1, dxf_text(t.text));
+    d_.group(1, dxf_text(t.text, t.rtl));
     const double angle = -std::atan2(t.uy, t.ux) * 180.0 / M_PI;
     if (std::fabs(angle) > 1e-6) d_.real(50, angle);
     if (std::fabs(z.width_factor - 1) > 1e-4) d_.real(41, z.width_factor);

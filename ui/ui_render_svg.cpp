@@ -2,12 +2,12 @@
 // text a text element in the screen's face (named by its family, weight
 // and slant, at its size, widened as a whole, each character placed where
 // the screen places it; a text with right-to-left runs an element for each
-// run of one direction), each clip rectangle defined once where it is
-// first used. The marks are paths of a few marks each, every mark a
-// subpath from its point: no references, for readers that stop at some
-// number of them (librsvg at half a million, fewer than the marks of a long
-// series), and few elements, which such readers draw faster; every reader
-// and editor keeps paths as they are.
+// run of one direction, in the text's order), each clip rectangle defined
+// once where it is first used. The marks are paths of a few marks each,
+// every mark a subpath from its point: no references, for readers that stop
+// at some number of them (librsvg at half a million, fewer than the marks
+// of a long series), and few elements, which such readers draw faster;
+// every reader and editor keeps paths as they are.
 
 #include <algorithm>
 #include <array>
@@ -217,7 +217,7 @@ void put_xml_text(Out& o, const std::u32string& text) {
 
 // The spans of a text that are written as one element each: the runs of
 // one direction that follow each other both in the text and on the line,
-// their glyphs in the order drawn.
+// their glyphs that the file shows in the order drawn.
 struct Span {
   std::size_t from = 0, to = 0;  // the code points, in the text's order
   bool rtl = false;
@@ -225,7 +225,8 @@ struct Span {
   std::vector<const faces::Glyph*> glyphs;
 };
 
-std::vector<Span> spans_of(const faces::TextLayout& l) {
+std::vector<Span> spans_of(const walk::TextItem& t) {
+  const faces::TextLayout& l = *t.layout;
   std::vector<Span> out;
   std::vector<std::size_t> span_of_run(l.runs.size(), 0);
   for (std::size_t k = 0; k < l.runs.size(); ++k) {
@@ -242,7 +243,7 @@ std::vector<Span> spans_of(const faces::TextLayout& l) {
     span_of_run[k] = out.size() - 1;
   }
   for (const faces::Glyph& g : l.glyphs)
-    if (g.run < span_of_run.size()) out[span_of_run[g.run]].glyphs.push_back(&g);
+    if (g.run < span_of_run.size() && t.shows(g)) out[span_of_run[g.run]].glyphs.push_back(&g);
   // Left to right runs in the text's order; right to left ones from the
   // text's order too: their glyphs stand right to left. A right-to-left
   // span is placed by its glyphs without the blanks at its ends, which
@@ -260,7 +261,6 @@ std::vector<Span> spans_of(const faces::TextLayout& l) {
     for (const faces::Glyph* g : p.glyphs) p.x0 = std::min(p.x0, faces::pen_at(l, *g));
   }
   std::erase_if(out, [](const Span& p) { return p.glyphs.empty(); });
-  std::erase_if(out, [](const Span& p) { return p.from >= p.to; });
   std::stable_sort(out.begin(), out.end(),
                    [](const Span& a, const Span& b) { return a.from < b.from; });
   return out;
@@ -271,17 +271,19 @@ void Svg::text(const walk::TextItem& t) {
   if (l.text.empty()) return;
   const faces::Choice& c = l.face->chosen;
   bool any_missing = false;
-  for (const faces::Glyph& g : l.glyphs) any_missing = any_missing || g.gid == 0;
+  for (const faces::Glyph& g : l.glyphs) any_missing = any_missing || (g.gid == 0 && t.shows(g));
   // A text of one direction is one element whose characters are each
   // placed where the screen has their glyph. A text with right-to-left
-  // runs is one element a direction run: a reader lays a right-to-left run
-  // out again as one (its letters joined), starting where the screen's
-  // starts on the left. It is set as a text that starts at the left (an
-  // anchor at its right or middle is moved wrongly by librsvg when the
-  // text is widened), which a reader orders right to left by its letters,
-  // the run embedded right to left where a character of no direction of
-  // its own stands at an end of it.
-  for (const Span& p : spans_of(l)) {
+  // runs is one element a direction run, in the text's order: a reader
+  // lays a right-to-left run out again as one (its letters joined),
+  // starting where the screen's starts on the left. It is set as a text
+  // that starts at the left (an anchor at its right or middle is moved
+  // wrongly by librsvg when the text is widened), its characters in the
+  // text's order inside a right-to-left override, so that a reader shows
+  // them right to left whatever their own direction, as the screen does
+  // (letters that an override of the text turned, the blanks and signs at
+  // its ends).
+  for (const Span& p : spans_of(t)) {
     o_ << "<text xml:space=\"preserve\" font-family=\"" << c.family << "\" font-size=\"";
     o_.num(l.em, 2) << '"';
     if (c.bold) o_ << " font-weight=\"bold\"";
@@ -310,7 +312,8 @@ void Svg::text(const walk::TextItem& t) {
       const std::u32string own = faces::glyph_text(l, *g);
       if (own.empty()) continue;
       const bool missing = g->gid == 0;
-      if (segments.empty() || segments.back().missing != missing) segments.push_back({missing});
+      if (segments.empty() || segments.back().missing != missing)
+        segments.push_back(Segment{missing, {}, {}});
       Segment& seg = segments.back();
       seg.text += own;
       seg.at.insert(seg.at.end(), own.size(), faces::pen_at(l, *g) * l.em);
@@ -324,11 +327,8 @@ void Svg::text(const walk::TextItem& t) {
       }
       o_ << "\" y=\"0\"";
     };
-    // The marks of a right-to-left embedding, where the run needs them.
-    if (p.rtl && !segments.empty() &&
-        (!faces::strongly_rtl(segments.front().text.front()) ||
-         !faces::strongly_rtl(segments.back().text.back()))) {
-      segments.front().text.insert(segments.front().text.begin(), U'\u202B');
+    if (p.rtl && !segments.empty()) {
+      segments.front().text.insert(segments.front().text.begin(), U'\u202E');
       segments.back().text.push_back(U'\u202C');
     }
     if (segments.size() == 1 && !segments[0].missing) {
@@ -357,7 +357,7 @@ void Svg::missing_glyphs(const walk::TextItem& t) {
   const Path outline = l.face->outline(0);
   if (outline.empty()) return;
   for (const faces::Glyph& g : l.glyphs) {
-    if (g.gid != 0) continue;
+    if (g.gid != 0 || !t.shows(g)) continue;
     const std::array<double, 6> m = {l.m[0],
                                      l.m[1],
                                      l.m[2],

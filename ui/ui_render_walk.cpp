@@ -152,6 +152,10 @@ struct FaceIndex {
 void note_glyphs(const faces::TextLayout& t, FaceUse& use, FaceIndex& index, TextItem& item) {
   item.numbers.clear();
   for (const faces::Glyph& g : t.glyphs) {
+    if (!item.shows(g)) {
+      item.numbers.push_back(0);
+      continue;
+    }
     std::u32string text = faces::glyph_text(t, g);
     auto key = std::make_pair(g.gid, text);
     auto it = index.number.find(key);
@@ -276,10 +280,12 @@ bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* ki
   return true;
 }
 
-// A text cut to what can show of it: the glyphs after the last one whose
-// box reaches into the page and the primitive's clip are left out, with
-// the code points they stand for, as the screen shows none of them.
-void cut_to_shown(const Primitive& p, double w, double h, faces::TextLayout& t) {
+// How much of a text can show: the code points up to the end of the last
+// glyph whose box reaches into the page and the primitive's clip, as the
+// screen shows none of those after it; and the glyphs that follow that one
+// drawing nothing and moving the pen by nothing (selectors, joiners, marks
+// of direction), which stand where it ends.
+std::size_t shown_of(const Primitive& p, double w, double h, const faces::TextLayout& t) {
   double x0 = 0, y0 = 0, x1 = w, y1 = h;
   cut_to_clip(p, x0, y0, x1, y1);
   const double sx = t.em * t.stretch;
@@ -298,30 +304,19 @@ void cut_to_shown(const Primitive& p, double w, double h, faces::TextLayout& t) 
       }
     if (a1 >= x0 && a0 <= x1 && b1 >= y0 && b0 <= y1) end = std::max(end, g.first + g.count);
   }
-  if (end >= t.text.size()) return;
-  std::erase_if(t.glyphs, [end](const faces::Glyph& g) { return g.first >= end; });
-  // What is left is as long as the pen's way to the first code point cut
-  // off (where it starts, and so the anchor, stays); where right-to-left
-  // runs place code points out of the text's order, as far as the right
-  // side of the last glyph left.
-  const bool ltr =
-      std::none_of(t.runs.begin(), t.runs.end(), [](const faces::Run& r) { return r.rtl; });
-  if (ltr) {
-    t.advance = end < t.char_x.size() ? t.char_x[end] : t.advance;
-  } else {
-    double right = 0;
-    for (const faces::Glyph& g : t.glyphs) right = std::max(right, g.x + t.face->advance(g.gid));
-    t.advance = std::min(t.advance, right);
+  for (bool more = end > 0; more && end < t.text.size();) {
+    more = false;
+    for (const faces::Glyph& g : t.glyphs) {
+      double gb[4];
+      if (g.first != end || g.count == 0 || t.face->glyph_box(g.gid, gb) ||
+          t.face->advance(g.gid) != 0)
+        continue;
+      end += g.count;
+      more = true;
+      break;
+    }
   }
-  t.width = t.advance * t.em * t.stretch;
-  t.text.resize(end);
-  if (t.char_x.size() > end) t.char_x.resize(end);
-  // The runs hold only what is left (a run left empty stays, so that the
-  // glyphs keep their runs' numbers).
-  for (faces::Run& r : t.runs) {
-    r.to = std::min(r.to, end);
-    r.from = std::min(r.from, r.to);
-  }
+  return std::min(end, t.text.size());
 }
 
 }  // namespace
@@ -336,7 +331,7 @@ Survey survey(const Picture& pic, bool cut_texts) {
   for (const Primitive& p : pic.prims) {
     if (!drawn(p) || p.type != PrimType::Text) continue;
     s.layouts.emplace_back();
-    if (faces::layout(p, s.layouts.back()) && cut_texts) cut_to_shown(p, w, h, s.layouts.back());
+    faces::layout(p, s.layouts.back());
   }
   std::size_t next_text = 0;
   double x0 = w, y0 = h, x1 = 0, y1 = 0;
@@ -350,6 +345,7 @@ Survey survey(const Picture& pic, bool cut_texts) {
       TextItem item;
       item.layout = t;
       item.colour = p.colour;
+      item.shown = cut_texts ? shown_of(p, w, h, *t) : t->text.size();
       auto it = std::find_if(s.faces.begin(), s.faces.end(),
                              [&](const FaceUse& u) { return u.face == t->face; });
       if (it == s.faces.end()) {

@@ -76,12 +76,16 @@ struct FaceUse {
 };
 
 // A text as the sinks get it: its layout, its face (an index into the
-// survey's faces) and for each glyph its number there.
+// survey's faces), the code points of the layout's text that the file
+// writes, and for each glyph its number there (0 for a glyph left out).
 struct TextItem {
   const faces::TextLayout* layout = nullptr;
   std::uint32_t colour = 0;
   std::size_t face = 0;
+  std::size_t shown = 0;  // text[0 .. shown)
   std::vector<int> numbers;
+  // Whether the file writes a glyph of the layout.
+  bool shows(const faces::Glyph& g) const { return g.first < shown; }
 };
 
 // The miter limit of the files' lines (PostScript's setting, PDF's default
@@ -122,11 +126,13 @@ class Sink {
 };
 
 // The survey of a page: every text laid out once. With `cut_texts` each
-// text holds only its glyphs up to the last one that shows: for the formats
-// whose readers keep the clip, where the rest is never seen but a reader
-// that lays texts out anew (LibreOffice wraps a long one into lines) would
-// show it. The formats whose readers keep no clip (DXF, CGM) keep their
-// texts whole, as a drawing's texts are.
+// text's item shows only the code points up to the last glyph that shows
+// (and the glyphs of no ink and no advance that follow it, as selectors
+// and marks of direction that belong to it): for the formats whose readers
+// keep the clip, where the rest is never seen but a reader that lays texts
+// out anew (LibreOffice wraps a long one into lines) would show it. The
+// formats whose readers keep no clip (DXF, CGM) keep their texts whole, as
+// a drawing's texts are. The layouts themselves are never cut.
 Survey survey(const Picture& pic, bool cut_texts);
 // Hands the page's primitives to the sink, in order.
 void walk(const Picture& pic, const Survey& s, Sink& sink);

@@ -5,7 +5,8 @@ Usage: export_texts_oracle.py FOLDER readers|libreoffice|inkscape. FOLDER
 holds manifest.json: for each page its files (PostScript, EPS, PDF, SVG, DXF,
 binary CGM), the twin of each (the same page with every sign of syntax in
 its texts turned into a plain letter), the texts the page shows (as the
-screen shows them), its colours and the screen's own painting of it.
+screen shows them), its colours, the screen's own painting of it and where
+its texts lie.
 
 Each reader is run once per file, and each run is judged by its exit status
 AND its error output (a warning is a failure). The checks:
@@ -29,6 +30,14 @@ AND its error output (a warning is a failure). The checks:
             read, and the DXF's TEXT values
   fonts     every font is embedded, subset, with a Unicode map, and none is a
             Type 3 font (pdffonts)
+  glyph texts  every glyph of every font embedded in a PDF, PostScript or EPS
+            file has its text: in the PDF's ToUnicode map, in the
+            PostScript's GlyphNames2Unicode, and the PostScript's glyph
+            names say the text of the map (font_texts.py)
+  order     the SVG's text elements in the order of the document hold the
+            page's texts in the order of their characters (the order that
+            a copy, a search and a screen reader take), each whole or cut
+            only where the page cuts it, and nothing else
 
 The reader "structure" is the file's syntax as this script reads it beside
 the programs: PostScript's tokens and structure comments, SVG through
@@ -46,6 +55,7 @@ missing.
 import base64
 import collections
 import concurrent.futures
+import html
 import json
 import logging
 import os
@@ -58,6 +68,7 @@ import xml.etree.ElementTree as ET
 import unicodedata
 
 import cgm_binary
+import font_texts
 
 try:
     import numpy as np
@@ -233,28 +244,35 @@ def squeeze(s):
 # The marks of direction a reader may put around a run (pdftotext does
 # around each right-to-left word): no letters of the text.
 BIDI_CONTROLS = re.compile("[\u200e\u200f\u202a-\u202e\u2066-\u2069]")
+# The marks that embed, override or isolate a run: a text that holds one
+# reads in an order of its own.
+EXPLICIT = re.compile("[\u202a-\u202e\u2066-\u2069]")
 
 
 def nfc(s):
     return unicodedata.normalize("NFC", s)
 
 
-def visual(text, left_to_right=False):
+def visual(text):
     """The code points of a text in the order they show on the line, left to
     right, by ICU's bidirectional algorithm: the paragraph's direction from
-    its first strong character, or left to right for a line that a reader
-    writes left to right (with marks of direction around its right-to-left
-    words)."""
+    its first strong character."""
     b = icu.Bidi()
-    b.setPara(icu.UnicodeString(text), 0 if left_to_right else icu.Bidi.DEFAULT_LTR)
+    b.setPara(icu.UnicodeString(text), icu.Bidi.DEFAULT_LTR)
     # ICU's own removal of controls takes joiners too, which are text.
     return BIDI_CONTROLS.sub("", str(b.writeReordered(0)))
 
 
 def lines_shown(text):
-    """What a reader that writes each line left to right in the order the
-    line shows (pdftotext) took from a file, each line in that order."""
-    return "\n".join(visual(line, left_to_right=True) for line in text.splitlines())
+    """What pdftotext took from a file, each line in the order it shows:
+    pdftotext writes a line's words in that order, each run of right-to-left
+    letters in the order of its text inside an embedding (U+202B ...
+    U+202C), which is turned round here; the marks of direction that
+    glyphs stand for are left out with its own."""
+    def shown(line):
+        return BIDI_CONTROLS.sub("", re.sub("\u202b([^\u202b\u202c]*)\u202c",
+                                            lambda m: m.group(1)[::-1], line))
+    return "\n".join(shown(line) for line in text.splitlines())
 
 
 FACES_HAVE = {}
@@ -270,46 +288,84 @@ def no_face_has(c):
     return not FACES_HAVE[c]
 
 
+def selector(c):
+    return 0xFE00 <= ord(c) <= 0xFE0F or 0xE0100 <= ord(c) <= 0xE01EF
+
+
 def without_unset(s):
     """A text as a reader that sets it anew in faces of its own can keep it:
     without the code points that no face has, nor the format characters
-    (joiners) between them, nor blanks (the reader places its own glyphs,
+    (joiners) between them, nor the variation selectors (which show nothing
+    of their own and which such a reader's PDF leaves out with the glyph
+    they select), nor blanks (the reader places its own glyphs,
     and a blank taken back from them stands where its glyphs leave a gap),
     the contextual forms of Arabic letters (Unicode's presentation forms,
     which some readers write for the glyphs they set) as the letters."""
     s = "".join(unicodedata.normalize("NFKC", c) if 0xFB50 <= ord(c) <= 0xFDFF or
                 0xFE70 <= ord(c) <= 0xFEFF else c for c in s)
     return "".join(c for c in s if not (no_face_has(c) or unicodedata.category(c) == "Cf" or
-                                        c.isspace()))
+                                        selector(c) or c.isspace()))
 
 
 def holds_rtl(t):
     return any(unicodedata.bidirectional(c) in ("R", "AL") for c in t)
 
 
-def whole_faults(shown, page, latin1_only=False, sets_anew=False, rtl=True):
+def turned(t):
+    """Whether a text holds a right-to-left letter or a mark that embeds,
+    overrides or isolates a run: a text of which some runs read turned."""
+    return holds_rtl(t) or bool(EXPLICIT.search(t))
+
+
+# A bracket as the one of its pair: for a reader that takes a bracket of a
+# right-to-left run back as the bracket it shows (mirrored).
+ONE_OF_PAIR = str.maketrans(")]}>", "([{<")
+
+
+def whole_faults(shown, page, latin1_only=False, sets_anew=False, rtl=True,
+                 brackets_shown=False):
     """The texts the page shows whole against what a reader took from the
     file, both as the line shows them: each must be there, composed as the
     screen's is. `shown` is the reader's text in visual order; with
     `latin1_only` texts beyond Latin-1 need not be there (a binary CGM
     draws them as outlines); with `sets_anew` (a reader that sets the
     texts in faces of its own) code points no face has, and blanks, need
-    not be there; without `rtl` texts that hold a right-to-left letter need
-    not be there."""
+    not be there; without `rtl` texts with runs that read turned need not
+    be there; with `brackets_shown` a bracket stands for either of its
+    pair."""
     got = squeeze(nfc(BIDI_CONTROLS.sub("", shown)))
     if sets_anew:
         got = without_unset(got)
+    if brackets_shown:
+        got = got.translate(ONE_OF_PAIR)
     missing = []
     for t in page.get("whole", []):
-        if (latin1_only and any(ord(c) > 0xFF for c in t)) or (not rtl and holds_rtl(t)):
+        if (latin1_only and any(ord(c) > 0xFF for c in t)) or (not rtl and turned(t)):
             continue
         want = squeeze(nfc(visual(t)))
         if sets_anew:
             want = without_unset(want)
+        if brackets_shown:
+            want = want.translate(ONE_OF_PAIR)
         if want not in got:
             missing.append(want)
     return f"{len(missing)} whole texts not as the screen shows them: {missing[:3]}" if missing \
         else ""
+
+
+def in_turn(pieces, text, gap):
+    """Whether the pieces stand in the text one after the other, with at
+    most `gap` characters between two (and a blank where there is none)."""
+    for at in [m.start() for m in re.finditer(re.escape(pieces[0]), text)] if pieces else []:
+        end = at + len(pieces[0])
+        for piece in pieces[1:]:
+            found = text.find(piece, end, end + len(piece) + max(gap, 1))
+            if found < 0:
+                break
+            end = found + len(piece)
+        else:
+            return True
+    return not pieces
 
 
 def text_faults(got, page, upright_only=False, sets_anew=False, latin1_only=False):
@@ -326,11 +382,17 @@ def text_faults(got, page, upright_only=False, sets_anew=False, latin1_only=Fals
         start = squeeze(nfc(t["text"]))[:12].strip()
         if (upright_only and t["angle"] % 360) or \
                 (latin1_only and any(ord(c) > 0xFF for c in start)) or \
-                holds_rtl(start):
+                holds_rtl(start) or EXPLICIT.search(t["text"]):
             continue
-        if sets_anew:
-            start = without_unset(start)
-        if start and start not in flat:
+        # A text's gaps of several blanks part its words for a reader that
+        # sets them anew, which may read another text of the line between.
+        pieces, left = [], len(start)
+        for piece in re.split(r"\s{2,}", nfc(t["text"]).strip()):
+            piece = squeeze(piece)[:left]
+            if piece and left > 0:
+                pieces.append(without_unset(piece) if sets_anew else piece)
+                left -= len(piece) + 1
+        if start and not in_turn(pieces, flat, 12 if sets_anew else 0):
             missing.append(start)
     have = collections.Counter(c for t in page["texts"] for c in nfc(t["text"])
                                if not c.isspace())
@@ -344,10 +406,11 @@ def text_faults(got, page, upright_only=False, sets_anew=False, latin1_only=Fals
 
 
 def text_outcome(page, fmt, reader, shown, upright_only=False, latin1_only=False,
-                 sets_anew=False, rtl=True):
+                 sets_anew=False, rtl=True, brackets_shown=False):
     """The text check of a reader's text, in the order the lines show it."""
     d = "; ".join(x for x in (text_faults(shown, page, upright_only, sets_anew, latin1_only),
-                              whole_faults(shown, page, latin1_only, sets_anew, rtl)) if x)
+                              whole_faults(shown, page, latin1_only, sets_anew, rtl,
+                                           brackets_shown)) if x)
     outcome(page["name"], fmt, reader, "text", not d, d)
 
 
@@ -559,6 +622,8 @@ def check_qpdf(page, entry, twin):
     if diff:
         faults.append(f"operators the twin has not: {dict(diff.most_common(5))}")
     outcome(name, "pdf", "qpdf", "entities", not faults, "; ".join(faults))
+    d = font_texts.pdf_faults(doc)
+    outcome(name, "pdf", "qpdf", "glyph texts", not d, d)
 
 
 def check_mutool(page, entry):
@@ -620,6 +685,34 @@ def svg_colours(tree):
     return out
 
 
+def svg_order_faults(tree, page):
+    """The characters of the SVG's text elements, in the order of the
+    document, against the page's texts in the order the page draws them,
+    each in the order of its characters: each text's start (all of it on a
+    page that shows it whole, none of it where it lies off the page) and
+    nothing between them, composed, without blanks (a right-to-left run is
+    placed without the blanks at its ends) and without the marks of
+    direction a writer puts around a run."""
+    def plain(s):
+        return re.sub(r"\s+", "", nfc(BIDI_CONTROLS.sub("", s)))
+    got = plain("".join("".join(el.itertext()) for el in tree.iter()
+                        if el.tag.split("}")[-1] == "text"))
+    whole = {plain(t) for t in page.get("whole", [])}
+    at = 0
+    for t in page["texts"]:
+        want = plain(t["text"])
+        n = 0
+        while n < len(want) and at + n < len(got) and got[at + n] == want[n]:
+            n += 1
+        if want in whole and n < len(want):
+            return (f"{want[:40]!r} is not whole in the order of its characters: "
+                    f"{got[at:at + 40]!r}")
+        at += n
+    if at < len(got):
+        return f"the texts do not follow each other in their order from {got[at:at + 40]!r}"
+    return ""
+
+
 def check_svg(page, entry, twin):
     name, file = page["name"], path(entry["file"])
     rc, so, se = run(["xmllint", "--noout", file])
@@ -655,6 +748,8 @@ def check_svg(page, entry, twin):
     if diff:
         faults.append(f"elements the twin has not: {dict(diff)}")
     outcome(name, "svg", "structure", "entities", not faults, "; ".join(faults))
+    d = svg_order_faults(tree, page)
+    outcome(name, "svg", "structure", "order", not d, d)
     want = {tuple(c) for c in page["colours"]}
     got = svg_colours(tree)
     foreign = [c for c in got if c not in want]
@@ -679,6 +774,8 @@ def check_ps(page, entry, twin):
     if diff:
         faults.append(f"operators the twin has not: {dict(diff.most_common(5))}")
     outcome(name, fmt, "structure", "entities", not faults, "; ".join(faults))
+    d = font_texts.ps_faults(data)
+    outcome(name, fmt, "structure", "glyph texts", not d, d)
 
 
 class Said(logging.Handler):
@@ -878,10 +975,19 @@ def check_libreoffice(pages):
             ignore = page["text_cells"] | lo_text_cells(pdf, e) | lo_text_cells(pdf, e)
         elif fmt == "pdf" and page["whole"]:
             # The lines of an imported PDF are set in LibreOffice's own way
-            # (its ligatures joined, a line with a right-to-left letter
-            # turned round, above): on the pages of such texts their places
-            # are left out.
+            # (its ligatures joined, a line with a right-to-left letter or a
+            # mark of direction turned round, above): on the pages of such
+            # texts their places are left out.
             ignore = page["text_cells"] | lo_text_cells(pdf, e)
+        elif fmt == "pdf":
+            # On the other pages, the places of the lines that it sets in
+            # its own way: those that read turned, and those of code points
+            # that no face has (which it sets anew), as the file and
+            # LibreOffice place them.
+            own = lo_text_cells(path(e["file"]), e, lambda w: turned(w) or
+                                any(no_face_has(c) for c in w if not c.isspace()))
+            rows = own.any(axis=1)
+            ignore = own | (lo_text_cells(pdf, e) & rows[:, None])
         d = picture_differs(picture, page["screen_img"], ignore=ignore)
         outcome(name, fmt, "libreoffice", "picture", not d, d)
         # The colours, drawn without antialiasing; a DXF's come through the
@@ -928,12 +1034,13 @@ def lo_picture(pdf, entry, page, antialias=True):
                       ).astype(np.int16)
 
 
-def lo_text_cells(pdf, entry):
+def lo_text_cells(pdf, entry, words=None):
     """The cells of LibreOffice's picture of a file (as lo_picture crops
     it) where it set a word of the texts: the boxes of the words in its
-    PDF, by pdftotext."""
+    PDF, by pdftotext; with `words`, of those words it holds true. Of the
+    PDF that LibreOffice read, the cells where the file has them."""
     cells = np.zeros((SH // 4, SW // 4), dtype=bool)
-    rc, out, _ = run(["pdftotext", "-bbox", pdf, "-"])
+    rc, out, _ = run(["pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"])
     if rc != 0:
         return cells
     if "lo_area" in entry:
@@ -946,9 +1053,11 @@ def lo_text_cells(pdf, entry):
         x0, y0, x1, y1 = x, y, x + w, y + h
         px = 1.0
     sx, sy = SW / (x1 - x0), SH / (y1 - y0)
-    for m in re.finditer(r'xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)"',
-                         out.decode("utf-8", "replace")):
-        a, b, c, d = (float(v) * px for v in m.groups())
+    for m in re.finditer(r'xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">'
+                         r'([^<]*)<', out.decode("utf-8", "replace")):
+        if words is not None and not words(html.unescape(m.group(5))):
+            continue
+        a, b, c, d = (float(v) * px for v in m.groups()[:4])
         cx0, cx1 = int((a - x0) * sx) // 4, int(np.ceil((c - x0) * sx / 4))
         cy0, cy1 = int((b - y0) * sy) // 4, int(np.ceil((d - y0) * sy / 4))
         cells[max(cy0 - 1, 0):max(cy1 + 1, 0), max(cx0 - 1, 0):max(cx1 + 1, 0)] = True
@@ -985,7 +1094,10 @@ def check_inkscape(pages):
             if shown is None:
                 outcome(name, fmt, "inkscape", "text", False, f"no PDF (exit {rc2})")
             else:
-                text_outcome(page, fmt, "inkscape", shown, sets_anew=True)
+                # Inkscape's PDF of an SVG takes a bracket of a right-to-left
+                # run back as the bracket it shows, the other of its pair.
+                text_outcome(page, fmt, "inkscape", shown, sets_anew=True,
+                             brackets_shown=fmt == "svg")
             said = [ln for ln in (so + se).decode("utf-8", "replace").splitlines()
                     if ln.strip() and not INKSCAPE_ENVIRONMENT.search(ln)]
             ok = rc == 0 and os.path.exists(out) and not said

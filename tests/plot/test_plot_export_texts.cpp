@@ -84,6 +84,21 @@ const std::vector<Hostile>& hostile_texts() {
       {"ligatures", "multi file profile office affluent"},
       {"a ZWJ sequence",
        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 family"},
+      // Marks of direction and selectors, and right-to-left paragraphs whose
+      // first or last character has no direction of its own or whose end is
+      // Latin.
+      {"an override",
+       "abc\xE2\x80\xAE"
+       "fed.txt"},
+      {"an isolate", "x\xE2\x81\xA7\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12\xE2\x81\xA9y"},
+      {"variation selectors", "\xE2\x98\x83\xEF\xB8\x8E \xE2\x98\x83\xEF\xB8\x8F"},
+      {"Persian with a Latin end",
+       "\xD9\x86\xD9\x85\xD9\x88\xD9\x86\xD9\x87 \xDB\xB2\xDB\xB5 "
+       "\xDA\xA9\xD9\x84\xD9\x88\xDB\x8C\xD9\x86 at 25 K"},
+      {"Hebrew ending in a full stop",
+       "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA \xD7\xA1\xD7\xA8\xD7\x99\xD7\xA7\xD7\x94 45."},
+      {"Arabic after a dash", "-\xD8\xB9\xD9\x8A\xD9\x86\xD8\xA9 7 (1)"},
+      {"a Hebrew file name", "\xD7\xA1\xD7\xA8\xD7\x99\xD7\xA7\xD7\x94_3.dat"},
       {"empty", ""},
       {"10,000 characters", ten_thousand()},
   };
@@ -96,12 +111,55 @@ const Hostile& text_of(const std::string& what) {
   throw std::runtime_error("no hostile text " + what);
 }
 
+// Whether a code point is a right-to-left letter (Hebrew, Arabic and their
+// presentation forms) or a mark of direction.
+bool directional(char32_t c) {
+  return (c >= 0x590 && c <= 0x8FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFF) || c == 0x200E || c == 0x200F ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// A sign of no syntax of the same bidirectional class as a sign of ASCII
+// (and, for a bracket, its pair): the twin of a text of right-to-left
+// letters or marks of direction is laid out as the text is.
+char32_t same_class(char32_t c) {
+  switch (c) {
+    case U'+':
+      return U'\u207A';
+    case U'-':
+      return U'\u207B';
+    case U'#':
+    case U'$':
+    case U'%':
+      return U'\u2030';
+    case U',':
+    case U'.':
+    case U'/':
+    case U':':
+      return U'\u060C';
+    case U'(':
+    case U'[':
+    case U'{':
+      return U'\u2045';
+    case U')':
+    case U']':
+    case U'}':
+      return U'\u2046';
+    default:
+      return U'\u2022';
+  }
+}
+
 // The twin of a text: the code points the screen shows, each sign of ASCII
-// that is no letter, digit or blank turned into "x", as UTF-8.
+// that is no letter, digit or blank turned into "x" (in a text of
+// right-to-left letters or marks of direction, into a sign of its class),
+// as UTF-8.
 std::string twin(const std::string& bytes) {
   std::u32string s = tm::shown(bytes);
+  const bool bidi = std::any_of(s.begin(), s.end(), directional);
   for (char32_t& c : s)
-    if (c < 0x80 && c != U' ' && !std::isalnum(static_cast<int>(c))) c = U'x';
+    if (c < 0x80 && c != U' ' && !std::isalnum(static_cast<int>(c)))
+      c = bidi ? same_class(c) : U'x';
   return tm::to_utf8(s);
 }
 
@@ -126,7 +184,7 @@ std::string joined(std::initializer_list<const char*> whats) {
   return s;
 }
 
-// Six pages: every text as a file name in the legend of a multi plot
+// Seven pages: every text as a file name in the legend of a multi plot
 // (the first two curves white and black); the valid UTF-8 texts joined as
 // one title (the scripts first, where it shows), the Latin-1 one as its
 // file name; the marks-only plot titled
@@ -134,12 +192,23 @@ std::string joined(std::initializer_list<const char*> whats) {
 // empty title over the 10,000 characters; the Arabic title over the Hebrew
 // file name, in the sans face; the ligatures as a title in the bold serif
 // face over the accents and the ZWJ sequence as a file name in the oblique
-// sans face (the last two pages show their texts whole).
+// sans face; the marks of direction, the selectors and the right-to-left
+// paragraphs as the file names of a multi plot in the sans face (the last
+// three pages show their texts whole).
 std::vector<Page> pages() {
   Page legend{"legend", true, true, {}, {}};
   for (const Hostile& h : hostile_texts()) {
     legend.titles.push_back("Scan");
     legend.names.push_back(h.bytes);
+  }
+  // The dash's line last: pdftotext joins a line that ends in a dash to the
+  // next, as a word broken at the line's end.
+  Page directions{"directions", true, true, {}, {}, 0, 0, 2, 0, true};
+  for (const char* what :
+       {"an override", "an isolate", "variation selectors", "Persian with a Latin end",
+        "Hebrew ending in a full stop", "a Hebrew file name", "Arabic after a dash"}) {
+    directions.titles.push_back("");
+    directions.names.push_back(text_of(what).bytes);
   }
   const std::string utf8 =
       joined({"UTF-8 in several scripts", "line feed", "carriage return", "CR LF", "per cent",
@@ -170,7 +239,8 @@ std::vector<Page> pages() {
            2,
            2,
            3,
-           true}};
+           true},
+          directions};
 }
 
 std::string json_text(const std::string& utf8) {

@@ -14,10 +14,12 @@ error output but the notes a reader makes about itself.
 - PDF: qpdf --check (no warning), mutool info and draw, pdffonts (every
   font embedded, a subset, with a Unicode map, none of Type 3), pdftotext
   (the texts as the screen shows them; of a marks plot nothing but the
-  page's own texts), pdftoppm.
+  page's own texts), pdftoppm; every glyph of each font has its text in
+  the font's ToUnicode map (font_texts.py).
 - PostScript and EPS: ghostscript's renders, its text device (the texts),
   its PDF of the file (pdffonts: no Type 3, every font embedded), its bbox
-  device (the EPS's ink within its %%BoundingBox).
+  device (the EPS's ink within its %%BoundingBox); every glyph of each font
+  has its text in the font's GlyphNames2Unicode (font_texts.py).
 - SVG: xmllint, the text elements (the texts), rsvg-convert.
 Every render (72 dpi, a pixel a point) is held to the screen's painting:
 the title's ink starts and ends where the screen's does and has its
@@ -43,6 +45,8 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+import font_texts
 
 try:
     import numpy as np
@@ -236,6 +240,11 @@ def readers():
             run(["mutool", "info", path], name)
             run(["mutool", "draw", "-o", path + ".mutool.png", path], name)
             check_fonts(name, path, 1 if entry["kind"] == "texts" else 0)
+            doc = json.loads(run(["qpdf", "--json", "--json-stream-data=inline",
+                                  "--decode-level=generalized", path], name).stdout)
+            said = font_texts.pdf_faults(doc)
+            if said:
+                fail(f"{name}: {said}")
             text = run(["pdftotext", "-enc", "UTF-8", path, "-"], name).stdout.decode("utf-8")
         elif fmt in ("ps", "eps"):
             text = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=txtwrite",
@@ -244,6 +253,9 @@ def readers():
             run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
                  f"-sOutputFile={converted}", path], name)
             check_fonts(name + " (as ghostscript's PDF)", converted)
+            said = font_texts.ps_faults(open(path, "rb").read())
+            if said:
+                fail(f"{name}: {said}")
             if fmt == "eps":
                 check_bbox(name, path)
         else:

@@ -12,6 +12,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/ui.h"
@@ -41,6 +42,17 @@ QFont qt_font(const faces::TextLayout& t) {
   return f;
 }
 
+// Whether a code point is one that shows nothing of its own (Unicode's
+// default-ignorable code points: marks of direction, joiners, selectors),
+// which Qt shows as its blank set to no width or leaves out, and the kit
+// as the face's empty glyph: their glyphs are left out on both sides.
+bool ignorable(char32_t c) {
+  return c == 0xAD || c == 0x34F || c == 0x61C || (c >= 0x180B && c <= 0x180F) ||
+         (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
+         (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
 // Qt's glyphs of a text, left to right on the line (Qt orders the runs by
 // its own bidirectional algorithm, the paragraph's direction from the
 // text).
@@ -53,13 +65,37 @@ std::vector<QtGlyph> qt_glyphs(const faces::TextLayout& t, QRawFont& face) {
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
+  auto glyphs_of = [](const QList<QGlyphRun>& runs, std::vector<QtGlyph>& to, QRawFont* face) {
+    for (const QGlyphRun& run : runs) {
+      if (face) *face = run.rawFont();
+      const auto ids = run.glyphIndexes();
+      const auto at = run.positions();
+      for (qsizetype i = 0; i < ids.size(); ++i) to.push_back({ids[i], at[i].x()});
+    }
+  };
   std::vector<QtGlyph> out;
-  for (const QGlyphRun& run : line.glyphRuns()) {
-    face = run.rawFont();
-    const auto ids = run.glyphIndexes();
-    const auto at = run.positions();
-    for (qsizetype i = 0; i < ids.size(); ++i) out.push_back({ids[i], at[i].x()});
+  glyphs_of(line.glyphRuns(), out, &face);
+  // Without the glyphs that only code points showing nothing have (Qt
+  // gives each code point the glyphs of its whole cluster).
+  std::vector<std::vector<QtGlyph>> of_char;
+  qsizetype at = 0;
+  for (char32_t c : t.text) {
+    const qsizetype units = c > 0xFFFF ? 2 : 1;
+    of_char.emplace_back();
+    glyphs_of(line.glyphRuns(static_cast<int>(at), static_cast<int>(units)), of_char.back(),
+              nullptr);
+    at += units;
   }
+  std::erase_if(out, [&](const QtGlyph& g) {
+    bool any = false, all_ignorable = true;
+    for (std::size_t i = 0; i < of_char.size(); ++i)
+      for (const QtGlyph& o : of_char[i])
+        if (o.gid == g.gid && std::fabs(o.x - g.x) < 1e-6) {
+          any = true;
+          all_ignorable = all_ignorable && ignorable(t.text[i]);
+        }
+    return any && all_ignorable;
+  });
   std::stable_sort(out.begin(), out.end(),
                    [](const QtGlyph& a, const QtGlyph& b) { return a.x < b.x; });
   return out;
@@ -98,6 +134,21 @@ TEST(TextFaces, GlyphsAndPlacesAreThoseOfQtsLayout) {
        "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA \xD7\xA1\xD7\xA8\xD7\x99\xD7\xA7\xD7\x94 45"},
       {102, 1, "T = 300 K (\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA 12.5) end"},
       {101, 0, "\xD8\xB9\xD9\x8A\xD9\x86\xD8\xA9 7 \xD9\x85\xD9\x86 9"},
+      // An override (the disguised name), an isolate, variation selectors.
+      {101, 0,
+       "abc\xE2\x80\xAE"
+       "fed.txt"},
+      {102, 0, "x\xE2\x81\xA7\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12\xE2\x81\xA9y"},
+      {102, 0, "\xE2\x98\x83\xEF\xB8\x8E \xE2\x98\x83\xEF\xB8\x8F"},
+      // Right-to-left paragraphs: Persian with its digits and a Latin end,
+      // and texts whose first or last character has no direction of its
+      // own, which stands where the paragraph's direction puts it.
+      {102, 0,
+       "\xD9\x86\xD9\x85\xD9\x88\xD9\x86\xD9\x87 \xDB\xB2\xDB\xB5 "
+       "\xDA\xA9\xD9\x84\xD9\x88\xDB\x8C\xD9\x86 at 25 K"},
+      {102, 0,
+       "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA \xD7\xA1\xD7\xA8\xD7\x99\xD7\xA7\xD7\x94 45."},
+      {102, 0, "-\xD8\xB9\xD9\x8A\xD9\x86\xD8\xA9 7 (1)"},
   };
   for (const Case& c : cases) {
     const faces::TextLayout t = laid_out(c.text, c.family, c.style);
@@ -109,14 +160,19 @@ TEST(TextFaces, GlyphsAndPlacesAreThoseOfQtsLayout) {
     const QRawFont file_face(QString::fromStdString(t.face->file), t.em);
     EXPECT_EQ(qt_face.fontTable("head"), file_face.fontTable("head")) << c.text;
     EXPECT_EQ(qt_face.familyName().toStdString(), t.face->family) << c.text;
-    ASSERT_EQ(t.glyphs.size(), qt.size()) << c.text;
+    std::vector<QtGlyph> kit;
+    for (const faces::Glyph& g : t.glyphs) {
+      const std::u32string own = t.text.substr(g.first, g.count);
+      if (own.empty() || !std::all_of(own.begin(), own.end(), ignorable))
+        kit.push_back({g.gid, g.x * t.em});
+    }
+    ASSERT_EQ(kit.size(), qt.size()) << c.text;
     // Qt rounds each step to a 64th of a pixel; a kerning pair left out,
     // a run out of its place or a glyph placed otherwise is a step apart
     // by tenths.
     for (std::size_t i = 0; i < qt.size(); ++i) {
-      EXPECT_EQ(t.glyphs[i].gid, qt[i].gid) << c.text << " glyph " << i;
-      EXPECT_NEAR(t.glyphs[i].x * t.em, qt[i].x, 0.05 * static_cast<double>(i + 1))
-          << c.text << " glyph " << i;
+      EXPECT_EQ(kit[i].gid, qt[i].gid) << c.text << " glyph " << i;
+      EXPECT_NEAR(kit[i].x, qt[i].x, 0.05 * static_cast<double>(i + 1)) << c.text << " glyph " << i;
     }
   }
 }
@@ -136,9 +192,7 @@ TEST(TextFaces, ANumberInARightToLeftRunReadsAsWritten) {
   EXPECT_LT(seen.find(U"Sample"), two);
   EXPECT_LT(two, seen.find(U'\u0627'));
   EXPECT_LT(seen.find(U'\u0627'), seen.find(U'K'));
-  bool rtl = false;
-  for (const faces::Run& r : t.runs) rtl = rtl || r.rtl;
-  EXPECT_TRUE(rtl);
+  EXPECT_TRUE(faces::holds_right_to_left(t));
   for (std::size_t k = 1; k < t.glyphs.size(); ++k)
     EXPECT_LE(t.glyphs[k - 1].x, t.glyphs[k].x + 1e-9) << "glyphs left to right";
 }
