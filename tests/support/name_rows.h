@@ -1,0 +1,239 @@
+#pragma once
+// Names at the bounds of a name and folders deeper than a field, for the
+// table of long names through the commands: how a name of so many bytes is
+// made, the cut names to lay beside it (each holding another file, so that
+// a cut shows), the listing of a folder before and after a command, a row
+// of the table and what a command did with it, and the tally.
+//
+// A command of the table takes a row and returns its outcome:
+//
+//   name_rows::Outcome run_row(const name_rows::Row& row);
+//
+// The row gives the folder and the file's own name; the command lays its
+// files and their neighbours, takes a listing, runs the program, and says
+// whether the name was kept whole everywhere it is stored, shown and
+// written, or refused with a box that names it and says why, and which
+// files it wrote besides the ones the row names.
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/ui_script.h"
+#include "utilities/whole_files.h"
+
+namespace name_rows {
+
+namespace fs = std::filesystem;
+
+// The characters the names are made of: 1-, 2-, 3- and 4-byte UTF-8.
+struct Script {
+  const char* what;
+  std::string ch;
+};
+inline const std::vector<Script>& scripts() {
+  static const std::vector<Script> s = {{"1-byte", "a"},
+                                        {"2-byte", "\xC3\x85"},           // Å
+                                        {"3-byte", "\xE6\xB8\xAC"},       // 測
+                                        {"4-byte", "\xF0\x9F\x94\xAC"}};  // 🔬
+  return s;
+}
+
+// A name of exactly `bytes` bytes ending in `ext`: as many 'a' as make the
+// count exact, then `ch` repeated (so that its last character before the
+// extension is a whole `ch`), then `ext`.
+inline std::string name_of(std::size_t bytes, const std::string& ch, const std::string& ext) {
+  const std::size_t body = bytes - ext.size();
+  const std::size_t count = body / ch.size();
+  return std::string(body - count * ch.size(), 'a') + [&] {
+    std::string r;
+    for (std::size_t k = 0; k < count; ++k) r += ch;
+    return r;
+  }() + ext;
+}
+
+// Where the characters of a UTF-8 text begin (and its end): the places a
+// text is cut at by whole characters.
+inline std::vector<std::size_t> boundaries(const std::string& s) {
+  std::vector<std::size_t> b;
+  for (std::size_t i = 0; i <= s.size(); ++i)
+    if (i == s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) b.push_back(i);
+  return b;
+}
+
+// The text cut at every character boundary from `from` bytes on, short of
+// its end: the names a cut to a field of any of those widths makes.
+inline std::vector<std::string> cuts_of(const std::string& s, std::size_t from) {
+  std::vector<std::string> r;
+  for (std::size_t at : boundaries(s))
+    if (at >= from && at < s.size()) r.push_back(s.substr(0, at));
+  return r;
+}
+
+// Nested folders below `root` making a folder path of exactly `bytes`
+// bytes, their names of varied lengths (49, 60, 100, 200 and 255 bytes in
+// turn, of whole characters `ch` and 'd's), made on the disk.
+inline fs::path folder_of(const fs::path& root, std::size_t bytes, const std::string& ch) {
+  static const std::size_t lengths[] = {49, 60, 100, 200, 255};
+  std::string path = root.string();
+  for (std::size_t k = 0; path.size() < bytes; ++k) {
+    // The bytes left for this folder's name and those after it (each after
+    // a separator); the last folder takes what is left, and never leaves a
+    // separator alone.
+    const std::size_t left = bytes - path.size() - 1;
+    std::size_t n = std::min(lengths[k % std::size(lengths)], left);
+    if (left - n == 1) --n;
+    path += "/" + name_of(n, ch, "");
+  }
+  fs::create_directories(path);
+  return path;
+}
+
+// A free-format data file of `points` points (2θ from 10° in steps of
+// 0.5°), whose count tells which file was read.
+inline const std::string& data_text(int points) {
+  static std::map<int, std::string> made;
+  std::string& t = made[points];
+  if (!t.empty()) return t;
+  t = "title\n10.0 0.5 " + std::to_string(10.0 + 0.5 * (points - 1)) + "\n";
+  for (int i = 0; i < points; ++i) t.append(std::to_string(100 + i)).push_back(' ');
+  t.push_back('\n');
+  return t;
+}
+
+inline std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::string t(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(t.data(), static_cast<std::streamsize>(t.size()));
+  return t;
+}
+
+inline void write(const fs::path& p, const std::string& text) {
+  std::error_code ec;
+  if (!fs::is_directory(p.parent_path(), ec)) fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// The folder of a row's files, removed with everything in it at the end:
+// in memory (/dev/shm) where the system has it, since a save flushes its
+// folder to the disk, and with a folder of thousands of new neighbours that
+// is a wait on the whole journal; else below /tmp. Its path is as long as
+// the program runs' own folders (/tmp/tessivar-run-XXXXXX).
+class Folder {
+ public:
+  Folder() {
+    std::error_code ec;
+    const bool shm = fs::is_directory("/dev/shm", ec);
+    std::string tmpl = std::string(shm ? "/dev/shm/tv-names-XXXXXX" : "/tmp/tv-names-XXXXXX");
+    if (!mkdtemp(tmpl.data())) tmpl.clear();
+    path_ = tmpl;
+  }
+  ~Folder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Every file below a folder with its text, and every folder: what a
+// command may have written.
+using Listing = std::map<std::string, std::string>;
+inline Listing listing(const fs::path& root) {
+  Listing l;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    const fs::path& p = it->path();
+    l[p.string()] = it->is_directory() ? std::string("<folder>") : read(p);
+  }
+  return l;
+}
+
+// The files and folders of `after` that are new or changed since `before`
+// and that are none of `named` (those the row names); and those gone.
+inline std::vector<std::string> others_written(const Listing& before, const Listing& after,
+                                               const std::set<std::string>& named) {
+  std::vector<std::string> r;
+  for (const auto& [path, text] : after) {
+    const auto it = before.find(path);
+    if ((it == before.end() || it->second != text) && !named.count(path)) r.push_back(path);
+  }
+  for (const auto& [path, text] : before)
+    if (!after.count(path) && !named.count(path)) r.push_back(path + " (removed)");
+  return r;
+}
+
+// A row of the table: one name, or one folder, through one command.
+struct Row {
+  std::string command;  // the command's name in the table
+  std::string what;     // "253 bytes of 3-byte characters", "a folder of 500 bytes"
+  fs::path folder;      // the folder the row's files are in
+  std::string name;     // the file's own name, as the user gives it
+  bool refused;         // past a bound: a refusal expected, nothing written
+  // The name as the row's file has it with another extension (the buffer
+  // file of a data file, ...): the same length in bytes.
+  std::string named(const std::string& ext) const {
+    const std::size_t dot = name.rfind('.');
+    return name.substr(0, dot == std::string::npos ? name.size() : dot) + ext;
+  }
+  std::string path() const { return (folder / name).string(); }
+};
+
+// What a command did with a row.
+struct Outcome {
+  bool kept = false;                // the name whole wherever it was stored, shown and written
+  bool refused = false;             // refused before anything was read or written, with a
+                                    // box that names the file and says why
+  std::vector<std::string> others;  // files written besides those the row names
+  std::string detail;               // what went otherwise, for the failure's text
+};
+
+// The boxes of the last run titled "Error Message" that name `path` whole
+// and say why it is refused (`why`: a sentence of the refusal).
+inline bool refusal_shown(const std::string& path, const std::string& why) {
+  for (const auto& b : ui_script::boxes())
+    if (b.title == "Error Message" && b.text.find(path) != std::string::npos &&
+        b.text.find(why) != std::string::npos)
+      return true;
+  return false;
+}
+
+// The boxes of the last run, after the first `skip`, as one text.
+inline std::string boxes_after(std::size_t skip) {
+  std::string r;
+  const auto& b = ui_script::boxes();
+  for (std::size_t k = skip; k < b.size(); ++k) r += b[k].title + ": " + b[k].text + "\n";
+  return r;
+}
+
+// The table's figures.
+struct Tally {
+  int tried = 0, kept = 0, refused = 0, others = 0;
+  void add(const Outcome& o) {
+    ++tried;
+    kept += o.kept ? 1 : 0;
+    refused += o.refused ? 1 : 0;
+    others += static_cast<int>(o.others.size());
+  }
+  std::string text() const {
+    return "names tried " + std::to_string(tried) + ", kept whole " + std::to_string(kept) +
+           ", refused with a reason " + std::to_string(refused) + ", other files written " +
+           std::to_string(others);
+  }
+};
+
+}  // namespace name_rows
