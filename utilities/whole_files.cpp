@@ -171,8 +171,7 @@ bool folder_unusable(const place& p, const folder_handle& dir, std::string* why)
 
 // The sentence of a name past a bound of name_refusal (`reason` its end).
 std::string refused_name(std::string_view what, std::string_view path, const std::string& reason) {
-  return "The " + std::string(what) + " " + std::string(path) + " cannot be used: " + reason +
-         ".";
+  return "The " + std::string(what) + " " + std::string(path) + " cannot be used: " + reason + ".";
 }
 
 // A number of bytes with its thousands marked, as the refusals write it.
@@ -429,8 +428,9 @@ std::string name_refusal(std::string_view path, std::string_view what) {
   }
   if (path.size() > path_bytes_max)
     return refused_name(what, path,
-                        "its path is " + bytes_text(path.size()) + " bytes long, and a path holds " +
-                            bytes_text(path_bytes_max) + " at most");
+                        "its path is " + bytes_text(path.size()) +
+                            " bytes long, and a path holds " + bytes_text(path_bytes_max) +
+                            " at most");
   return {};
 }
 

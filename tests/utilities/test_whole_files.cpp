@@ -288,7 +288,8 @@ TEST_F(WholeFiles, NamesPastTheSystemsBoundsAreRefusedWithTheReason) {
   for (std::size_t bytes : {std::size_t{1000}, std::size_t{4094}, std::size_t{4095},
                             std::size_t{4096}, std::size_t{5000}}) {
     std::string path;
-    while (path.size() < bytes) path += "/" + std::string(std::min<std::size_t>(200, bytes - path.size() - 1), 'd');
+    while (path.size() < bytes)
+      path += "/" + std::string(std::min<std::size_t>(200, bytes - path.size() - 1), 'd');
     path.resize(bytes, 'd');
     ASSERT_EQ(path.size(), bytes);
     EXPECT_EQ(wf::name_refusal(path, "folder"),
