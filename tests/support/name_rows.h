@@ -1,19 +1,29 @@
 #pragma once
 // Names at the bounds of a name and folders deeper than a field, for the
-// table of long names through the commands: how a name of so many bytes is
-// made, the cut names to lay beside it (each holding another file, so that
-// a cut shows), the listing of a folder before and after a command, a row
-// of the table and what a command did with it, and the tally.
+// table of long names through the commands (tests/app/test_names_whole.cpp):
+// the rows (names of 249 to 256 bytes of 1- to 4-byte characters, folders of
+// 251 to 1,000 bytes), how a name of so many bytes is made, the neighbours
+// to lay beside a file (a file at every cut of its name and of its folder,
+// holding another count of points or another text, so that a cut shows),
+// the listing of a folder before and after a command, what a command did
+// with a row, and the tally.
 //
-// A command of the table takes a row and returns its outcome:
+// A command of the table is a runner that takes a row and returns its
+// outcome:
 //
-//   name_rows::Outcome run_row(const name_rows::Row& row);
-//
-// The row gives the folder and the file's own name; the command lays its
-// files and their neighbours, takes a listing, runs the program, and says
-// whether the name was kept whole everywhere it is stored, shown and
-// written, or refused with a box that names it and says why, and which
-// files it wrote besides the ones the row names.
+//   name_rows::Outcome run_row(const name_rows::Row& row) {
+//     ProgramRun run;
+//     const name_rows::Folder files;                      // the row's files
+//     const auto dir = row.folder_in(files.path());
+//     const std::string path = (dir / row.file(".dat")).string();
+//     name_rows::lay_data(path, files.path());            // and its neighbours
+//     const auto before = name_rows::listing(files.path());
+//     name_rows::Checks c;
+//     ... the script: c.want(kept whole ...) or name_rows::want_refusal(c, path);
+//     run.run();
+//     return name_rows::outcome(row.past_a_bound(), c, before,
+//                               name_rows::listing(files.path()), {the files it writes});
+//   }
 
 #include <stdlib.h>
 
@@ -21,6 +31,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -177,29 +188,102 @@ inline std::vector<std::string> others_written(const Listing& before, const List
   return r;
 }
 
-// A row of the table: one name, or one folder, through one command.
-struct Row {
-  std::string command;  // the command's name in the table
-  std::string what;     // "253 bytes of 3-byte characters", "a folder of 500 bytes"
-  fs::path folder;      // the folder the row's files are in
-  std::string name;     // the file's own name, as the user gives it
-  bool refused;         // past a bound: a refusal expected, nothing written
-  // The name as the row's file has it with another extension (the buffer
-  // file of a data file, ...): the same length in bytes.
-  std::string named(const std::string& ext) const {
-    const std::size_t dot = name.rfind('.');
-    return name.substr(0, dot == std::string::npos ? name.size() : dot) + ext;
-  }
-  std::string path() const { return (folder / name).string(); }
-};
-
 // What a command did with a row.
 struct Outcome {
+  bool expected_refusal = false;    // the row passes a bound: a refusal is right
   bool kept = false;                // the name whole wherever it was stored, shown and written
   bool refused = false;             // refused before anything was read or written, with a
                                     // box that names the file and says why
   std::vector<std::string> others;  // files written besides those the row names
   std::string detail;               // what went otherwise, for the failure's text
+};
+
+// A row of the table: a name of `name_bytes` bytes of characters `ch` in
+// the files' folder, or (name_bytes 0) a short name in nested folders
+// making a folder path of `folder_bytes` bytes.
+struct Row {
+  std::string what;
+  std::size_t name_bytes = 0;
+  std::string ch;
+  std::size_t folder_bytes = 0;
+
+  // The row's folder below `root` (the files' folder), made on the disk.
+  fs::path folder_in(const fs::path& root) const {
+    return folder_bytes == 0 ? root : folder_of(root, folder_bytes, ch);
+  }
+  // The row's file with the extension given: `name_bytes` long (whatever
+  // the extension), or a short name in a deep folder.
+  std::string file(const std::string& ext) const {
+    return name_bytes == 0 ? "scan" + ext : name_of(name_bytes, ch, ext);
+  }
+  // A name longer than a folder holds: no file can have it.
+  bool past_a_bound() const { return name_bytes > whole_files::name_bytes_max; }
+};
+
+// The rows: every name length from 249 to 256 bytes in each script, and
+// (with `folders`) folders of 251, 270, 309, 500 and 1,000 bytes.
+inline std::vector<Row> rows(bool names, bool folders) {
+  std::vector<Row> r;
+  if (names)
+    for (const Script& sc : scripts())
+      for (std::size_t bytes = 249; bytes <= 256; ++bytes)
+        r.push_back({std::to_string(bytes) + " bytes of " + sc.what + " characters", bytes, sc.ch});
+  if (folders) {
+    const std::size_t depths[] = {251, 270, 309, 500, 1000};
+    for (std::size_t k = 0; k < std::size(depths); ++k) {
+      const Script& sc = scripts()[k % scripts().size()];
+      r.push_back(
+          {"a folder of " + std::to_string(depths[k]) + " bytes of " + sc.what + " characters", 0,
+           sc.ch, depths[k]});
+    }
+  }
+  return r;
+}
+
+// The count of points of the data file a row names; its neighbours hold
+// others.
+constexpr int kPoints = 100;
+
+// Lays beside `path` a file at every cut of it inside the files' folder
+// `root` (never above it), each holding `text(n)` for its own n (counting
+// from kPoints + 1): a cut inside the file's own name is a file beside it,
+// a cut inside a folder's name a folder beside that one, holding a file of
+// the same name.
+inline void lay_neighbours(const std::string& path, const fs::path& root,
+                           const std::function<std::string(int)>& text) {
+  const std::size_t from = root.string().size() + 2;
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = path.substr(0, slash), name = path.substr(slash + 1);
+  int n = kPoints;
+  for (const std::string& cut : cuts_of(path, from)) {
+    if (cut.size() <= dir.size()) continue;  // inside the folder: below
+    if (cut.back() == '/') continue;
+    write(cut, text(++n));
+  }
+  for (const std::string& cut : cuts_of(dir, from)) {
+    std::error_code ec;
+    if (cut.back() == '/' || fs::is_directory(cut, ec)) continue;
+    write(fs::path(cut) / name, text(++n));
+  }
+}
+
+// The data file of kPoints points at `path`, and its neighbours.
+inline void lay_data(const std::string& path, const fs::path& root) {
+  write(path, data_text(kPoints));
+  lay_neighbours(path, root, [](int n) { return data_text(n); });
+}
+
+// The checks of one row: what failed, for the row's line in the table.
+struct Checks {
+  std::vector<std::string> failed;
+  void want(bool ok, const std::string& what) {
+    if (!ok) failed.push_back(what);
+  }
+  std::string text() const {
+    std::string r;
+    for (const auto& f : failed) r += "\n    " + f;
+    return r;
+  }
 };
 
 // The boxes of the last run titled "Error Message" that name `path` whole
@@ -212,13 +296,46 @@ inline bool refusal_shown(const std::string& path, const std::string& why) {
   return false;
 }
 
-// The boxes of the last run, after the first `skip`, as one text.
-inline std::string boxes_after(std::size_t skip) {
+// The boxes of the last run after the two of the start sequence (no suite
+// folder, no settings file), as one text, for a failure's text.
+inline std::string later_boxes() {
   std::string r;
   const auto& b = ui_script::boxes();
-  for (std::size_t k = skip; k < b.size(); ++k) r += b[k].title + ": " + b[k].text + "\n";
+  for (std::size_t k = 2; k < b.size(); ++k) r += b[k].title + ": " + b[k].text + "\n";
   return r;
 }
+
+// A refusal of `path` shown: a box that names it whole with the sentence
+// of the bound it passes (whole_files::name_refusal).
+inline void want_refusal(Checks& c, const std::string& path, const std::string& what = "file") {
+  const std::string why = whole_files::name_refusal(path, what);
+  c.want(!why.empty(), "the name passes no bound: " + path);
+  c.want(refusal_shown(path, why), "no refusal naming " + path + "; boxes:\n" + later_boxes());
+}
+
+// The outcome from the checks and the listings: the row kept whole, or
+// refused (`refusal`: a refusal is right), when every check held and no
+// file was written but the `named` ones.
+inline Outcome outcome(bool refusal, const Checks& c, const Listing& before, const Listing& after,
+                       const std::set<std::string>& named) {
+  Outcome o;
+  o.expected_refusal = refusal;
+  o.others = others_written(before, after, named);
+  const bool clean = c.failed.empty() && o.others.empty();
+  (refusal ? o.refused : o.kept) = clean;
+  o.detail = c.text();
+  for (const auto& f : o.others) o.detail += "\n    written: " + f;
+  return o;
+}
+
+// A command of the table: its name, its runner and its rows.
+using Runner = std::function<Outcome(const Row&)>;
+struct Command {
+  const char* name;
+  Runner run;
+  bool names = true;    // rows of long names
+  bool folders = true;  // rows of deep folders
+};
 
 // The table's figures.
 struct Tally {
