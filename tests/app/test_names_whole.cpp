@@ -56,6 +56,7 @@ nr::Outcome open_save_open(const nr::Row& s) {
   nr::lay_neighbours(buffer, files.path(), [&](int) { return shorter + "\n"; });
   nr::write(shorter, nr::data_text(nr::kPoints - 1));
   const nr::Listing before = nr::listing(files.path());
+  std::size_t saved = 0;  // the boxes before Open buffer
 
   ui_script::answer_file(data);
   ui_script::command(cmd::OpenPatternFile);
@@ -73,6 +74,8 @@ nr::Outcome open_save_open(const nr::Row& s) {
     c.want(g::ProfileAdd[1].FileName == s.file(".dat"),
            "FileName kept as " + g::ProfileAdd[1].FileName);
     c.want(g::ProfileAdd[1].DirName == dir.string(), "DirName kept as " + g::ProfileAdd[1].DirName);
+    c.want(g::ProfileBas[1].file_name == data,
+           "the pattern's file_name kept as " + g::ProfileBas[1].file_name);
     c.want(g::ProfileBas[1].npts == nr::kPoints,
            "Open data read " + std::to_string(g::ProfileBas[1].npts) + " points");
     c.want(g::RecentFiles[0] == data, "the recent list holds " + g::RecentFiles[0]);
@@ -89,10 +92,12 @@ nr::Outcome open_save_open(const nr::Row& s) {
       c.want(nr::read(buffer) == data + "\n", "the buffer file holds " + nr::read(buffer));
     }
     ui_script::answer_file(buffer);
+    saved = ui_script::boxes().size();
   });
   ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
     if (s.past_a_bound()) {
+      nr::want_refusal(c, buffer, "file", saved);
       c.want(g::nperfiles == 1, "Open buffer loaded a profile from a name past the bound");
       c.want(g::RecentFiles[0] == shorter, "the recent list holds " + g::RecentFiles[0]);
       return;
@@ -422,7 +427,12 @@ nr::Outcome preferences(const nr::Row& s, bool global) {
   const nr::Listing before = nr::listing(files.path());
 
   constexpr int kSize = 33;
-  ui_script::step([] { g::Prefs.TitleSize = kSize; });
+  // The editor's command a program in the deep folder, chosen by its path.
+  const std::string editor = (dir / "my editor").string();
+  ui_script::step([&] {
+    g::Prefs.TitleSize = kSize;
+    g::CmdEditor = editor;
+  });
   ui_script::command(cmd::Preferences);
   ui_script::push_button(dlg::preferences::Id,
                          global ? dlg::preferences::SaveGlobal : dlg::preferences::SaveLocal);
@@ -441,6 +451,7 @@ nr::Outcome preferences(const nr::Row& s, bool global) {
   ui_script::step([&] {
     c.want(g::Prefs.TitleSize == kSize,
            "the start read a title size of " + std::to_string(g::Prefs.TitleSize));
+    c.want(g::CmdEditor == editor, "the editor's command read back is " + g::CmdEditor);
     if (global) c.want(g::SuiteDir == dir.string(), "the suite folder read back is " + g::SuiteDir);
   });
   run.run();
@@ -486,4 +497,100 @@ TEST(NamesWhole, EachNameAndFolderThroughEachCommand) {
   std::printf("%s\n", tally.text().c_str());
   EXPECT_EQ(tally.others, 0);
   EXPECT_EQ(tally.kept + tally.refused, tally.tried);
+}
+
+// A path longer than the system takes (4,095 bytes, in folders that each
+// fit): every file command that would write or read under it refuses it
+// with a box that names it whole and says why, before anything is asked or
+// written, though the save helper could reach such a folder one step at a
+// time (no file there could be read again). Nothing is written anywhere in
+// the folders.
+TEST(NamesWhole, PathsLongerThanTheSystemTakesAreRefused) {
+  ProgramRun run;
+  const nr::Folder files;
+  const std::string shorter = (files.path() / "short.dat").string();
+  nr::write(shorter, nr::data_text(nr::kPoints));
+  // The folders, made one below the other from the one before.
+  const std::string folder(200, 'd');
+  std::string deep = files.path().string();
+  int levels = 0;
+  fs::current_path(files.path());
+  while (deep.size() <= whole_files::path_bytes_max + 100) {
+    fs::create_directory(folder);
+    fs::current_path(folder);
+    deep += "/" + folder;
+    ++levels;
+  }
+  fs::current_path(run.dir());
+  const std::string buffer = deep + "/list.buf", peaks = deep + "/peaks.aps",
+                    dicvol = deep + "/peaks.dic04", background = deep + "/background.xy",
+                    data = deep + "/scan.dat";
+  nr::Checks c;
+  ui_script::answer_file(shorter);
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    c.want(g::nperfiles == 1, "no profile loaded");
+    tvar_initialize::set_mode_single();
+    ui_script::answer_file(buffer);
+  });
+  ui_script::command(cmd::SaveBufferFile);
+  ui_script::step([&] {
+    nr::want_refusal(c, buffer);
+    tvar_initialize::set_mode_calculation(2);
+    g::NPeaks = 1;
+    g::Peaks[0] = {15.0f, 200.0f, 10.0f};
+    ui_script::answer_file(peaks);
+  });
+  ui_script::command(cmd::SavePeaksFree);
+  ui_script::step([&] {
+    nr::want_refusal(c, peaks);
+    ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
+    ui_script::answer_file(dicvol);
+  });
+  ui_script::command(cmd::SavePeaksDicvol);
+  ui_script::step([&] {
+    nr::want_refusal(c, dicvol);
+    tvar_initialize::set_mode_single();
+    tvar_initialize::set_mode_calculation(3);
+    g::NBackground = 1;
+    g::Background[0] = {15.0f, 20.0f};
+    ui_script::answer_file(background);
+  });
+  ui_script::command(cmd::SaveBackground);
+  ui_script::step([&] {
+    nr::want_refusal(c, background);
+    tvar_initialize::set_mode_single();
+    ui_script::answer_file(data);
+  });
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    nr::want_refusal(c, data);
+    ui_script::answer_file(buffer);
+  });
+  ui_script::command(cmd::OpenBufferFile);
+  ui_script::step([&] {
+    nr::want_refusal(c, buffer, "file", ui_script::boxes().size() - 1);
+    c.want(g::nperfiles == 1, std::to_string(g::nperfiles) + " profiles loaded");
+  });
+  run.run();
+  for (const auto& b : ui_script::boxes())
+    c.want(b.title != "Over Write this file?" && b.title != "File not exist",
+           "a question: " + b.text);
+  EXPECT_TRUE(c.failed.empty()) << c.text();
+  // Each folder holds the next one only, the last nothing; then they go,
+  // from the last up, each by its own name.
+  fs::current_path(files.path());
+  for (int k = 0; k < levels; ++k) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+    if (k == 0) std::erase(names, "short.dat");
+    EXPECT_EQ(names, std::vector<std::string>{folder}) << "level " << k;
+    fs::current_path(folder);
+  }
+  EXPECT_TRUE(fs::is_empty(".")) << "the last folder";
+  for (int k = 0; k < levels; ++k) {
+    fs::current_path("..");
+    fs::remove_all(folder);
+  }
+  fs::current_path(run.dir());
 }

@@ -286,12 +286,14 @@ struct Checks {
   }
 };
 
-// The boxes of the last run titled "Error Message" that name `path` whole
-// and say why it is refused (`why`: a sentence of the refusal).
-inline bool refusal_shown(const std::string& path, const std::string& why) {
-  for (const auto& b : ui_script::boxes())
-    if (b.title == "Error Message" && b.text.find(path) != std::string::npos &&
-        b.text.find(why) != std::string::npos)
+// True when a box of the run titled "Error Message", from the `from`th on,
+// names `path` whole and says why it is refused (`why`: a sentence of the
+// refusal).
+inline bool refusal_shown(const std::string& path, const std::string& why, std::size_t from = 0) {
+  const auto& boxes = ui_script::boxes();
+  for (std::size_t k = from; k < boxes.size(); ++k)
+    if (boxes[k].title == "Error Message" && boxes[k].text.find(path) != std::string::npos &&
+        boxes[k].text.find(why) != std::string::npos)
       return true;
   return false;
 }
@@ -305,12 +307,15 @@ inline std::string later_boxes() {
   return r;
 }
 
-// A refusal of `path` shown: a box that names it whole with the sentence
-// of the bound it passes (whole_files::name_refusal).
-inline void want_refusal(Checks& c, const std::string& path, const std::string& what = "file") {
+// A refusal of `path` shown (by the boxes from the `from`th on): a box that
+// names it whole with the sentence of the bound it passes
+// (whole_files::name_refusal).
+inline void want_refusal(Checks& c, const std::string& path, const std::string& what = "file",
+                         std::size_t from = 0) {
   const std::string why = whole_files::name_refusal(path, what);
   c.want(!why.empty(), "the name passes no bound: " + path);
-  c.want(refusal_shown(path, why), "no refusal naming " + path + "; boxes:\n" + later_boxes());
+  c.want(refusal_shown(path, why, from),
+         "no refusal naming " + path + "; boxes:\n" + later_boxes());
 }
 
 // The outcome from the checks and the listings: the row kept whole, or
