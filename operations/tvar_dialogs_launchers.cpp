@@ -75,9 +75,9 @@ bool too_long(const char* what, const std::string& file) {
   return true;
 }
 
-// Refuses, after a box that says why, a name longer than a name or a path
-// holds here (a relative one within the run's bound may still be one):
-// true when `file` is one.
+// Refuses, after a box that says why, a file whose own name is longer than
+// a folder holds (a name typed alone passes the run's 256 bytes with 256 of
+// its own): true when `file` is one.
 bool refused_name(const char* what, const std::string& file) {
   const std::string why = whole_files::name_refusal(file, std::string(what));
   if (why.empty()) return false;
