@@ -40,11 +40,11 @@ void start_sequence() {
   tvar_initialize::init_mondrakeenv();
   tvar_initialize::preferences_default();
   ui::iosdirname(g::WorkDir);
-  g::WorkDir = g::fit(g::WorkDir, 250);
 
-  std::string local = g::fit(g::fit(string_utilities::rtrim(g::WorkDir), 250) + g::PathSep +
-                                 string_utilities::rtrim(g::PrefFileName),
-                             250);
+  // The settings files are looked for under the folders' whole paths: a
+  // path cut to a field would name a file of another folder.
+  std::string local =
+      string_utilities::rtrim(g::WorkDir) + g::PathSep + string_utilities::rtrim(g::PrefFileName);
   std::string path;
   if (ui::iosfileexists(local)) {
     path = local;
@@ -52,8 +52,7 @@ void start_sequence() {
     std::string dir = string_utilities::rtrim(g::SuiteDir).empty()
                           ? string_utilities::rtrim(g::StartDir)
                           : string_utilities::rtrim(g::SuiteDir);
-    std::string global =
-        g::fit(g::fit(dir, 250) + g::PathSep + string_utilities::rtrim(g::PrefFileName), 250);
+    std::string global = dir + g::PathSep + string_utilities::rtrim(g::PrefFileName);
     if (ui::iosfileexists(global)) path = global;
   }
   if (path.empty()) {

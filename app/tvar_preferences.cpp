@@ -153,8 +153,10 @@ void apply() {
     ui::wdialoggetinteger(cont::Granularity, p.ContGranularity);
   }
   p.SurfTitle = g::fit(text_of(surf::Id, surf::Title), 50);
-  g::SuiteDir = g::fit(text_of(env::Id, env::SuitePath), 512);
-  for (const Command& c : commands()) *c.var = g::fit(text_of(env::Id, c.field), 200);
+  // The suite folder and the programs' commands name a folder and files:
+  // they are taken whole.
+  g::SuiteDir = text_of(env::Id, env::SuitePath);
+  for (const Command& c : commands()) *c.var = text_of(env::Id, c.field);
   // The quick-view window, when it is open, shows the new colours at its
   // next drawing; the main plot is drawn again at once.
   tvar_graphics::calc_xmaxmin();
@@ -163,10 +165,8 @@ void apply() {
 
 void load_local() {
   ui::iosdirname(g::WorkDir);
-  g::WorkDir = g::fit(g::WorkDir, 250);
-  const std::string path = g::fit(g::fit(string_utilities::rtrim(g::WorkDir), 180) + g::PathSep +
-                                      string_utilities::rtrim(g::PrefFileName),
-                                  180);
+  const std::string path =
+      string_utilities::rtrim(g::WorkDir) + g::PathSep + string_utilities::rtrim(g::PrefFileName);
   if (!ui::iosfileexists(path)) {
     ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
                     "ERROR: Local preferences file not found", "Loading preferences file");
@@ -395,10 +395,10 @@ void process_pushbutton() {
   }
   for (const Command& c : commands()) {
     if (button != c.button) continue;
-    std::string name = g::fit(string_utilities::rtrim(*c.var), 180);
+    std::string name = string_utilities::rtrim(*c.var);
     ui::wselectfile2("Programs files|*.exe;*|", 168, name, c.title);
     if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
-      *c.var = g::fit(name, 200);
+      *c.var = name;
       ui::wdialogselect(env::Id);
       ui::wdialogputstring(c.field, *c.var);
     }
@@ -428,10 +428,10 @@ void process_pushbutton() {
       return;
     }
     case env::SearchSuitePath: {
-      std::string dir = g::fit(string_utilities::rtrim(g::SuiteDir), 180);
+      std::string dir = string_utilities::rtrim(g::SuiteDir);
       ui::wselectdir(8, dir, "Select Mondrake Directory");
       if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
-        g::SuiteDir = g::fit(dir, 512);
+        g::SuiteDir = dir;
         ui::wdialogselect(env::Id);
         ui::wdialogputstring(env::SuitePath, g::SuiteDir);
       }

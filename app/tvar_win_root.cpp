@@ -42,8 +42,8 @@ namespace {
 
 // The handler's own state between calls.
 int status = 0;
-std::string message;    // 500
-std::string file_name;  // 250
+std::string message;
+std::string file_name;
 int graphical = 0;
 std::vector<int> SelectedProfiles;  // one flag per loaded profile
 
@@ -52,7 +52,8 @@ enum class Replot { None, Rebuild, Redraw };
 // Shows a failed result unless the user cancelled; true when it succeeded.
 bool result_rule() {
   if (status == 0) return true;
-  std::string m = string_utilities::rtrim(g::fit(message, 500));
+  // The message whole: it may name a file, which a box names whole.
+  std::string m = string_utilities::rtrim(message);
   if (m != "Cancelled") io_messages::error_message(m);
   return false;
 }
@@ -171,7 +172,7 @@ void convert_to(const char* target, bool check_mixed) {
   status = 0;
   message.clear();
   tvar_xspace::convert_allxspaceto(target, status, message);
-  if (status != 0) io_messages::error_message(string_utilities::rtrim(g::fit(message, 500)));
+  if (status != 0) io_messages::error_message(string_utilities::rtrim(message));
   tg::plot_remake();
 }
 
@@ -213,7 +214,7 @@ void refinement_run() {
     g::PRFloaded = true;
     tvar_xspace::check_xspace(g::ProfileBas[1], g::ProfileAdd[1], status, message);
     if (status != 0) {
-      io_messages::error_message(g::fit(message, 500));
+      io_messages::error_message(message);
       ti::set_mode_none();
       g::PRFloaded = false;
     }
@@ -334,7 +335,7 @@ bool file_menu(int id) {
     case cmd::RecentFile5: {
       if (!mode_is({"none", "single", "multi"})) return true;
       int entry = id == cmd::RecentFile1 ? 1 : id - cmd::RecentFile2 + 2;
-      open_recent(g::fit(g::RecentFiles[entry - 1], 200));
+      open_recent(g::RecentFiles[entry - 1]);
       tg::plot_remake();
       return true;
     }

@@ -15,6 +15,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_win_root {
 namespace cmd = command_ids;
@@ -50,6 +51,16 @@ std::vector<std::string> derived_file(const std::string& ending) {
 std::vector<std::string> file_argument(const std::string& name) {
   if (string_utilities::trim_right(name).empty()) return {};
   return {name};
+}
+
+// A control file whose name is longer than a name or a path holds here is
+// refused, with a box that says why, before it is read or handed to a
+// program: true when `file` is one.
+bool refused(const std::string& file) {
+  const std::string why = whole_files::name_refusal(file, "control file");
+  if (why.empty()) return false;
+  io_messages::error_message(why);
+  return true;
 }
 
 void run(std::vector<std::string> argv, const std::vector<std::string>& args, bool wait) {
@@ -116,6 +127,7 @@ void start_program(int id) {
       }
       break;
     case cmd::EditPcrFile:
+      if (refused(g::PcrFile)) break;
       if (g::UseInternalEditor) {
         internal_editor(g::PcrFile);
       } else {
@@ -123,6 +135,7 @@ void start_program(int id) {
       }
       break;
     case cmd::RunCfgPad:
+      if (refused(g::PcrFile)) break;
       suite_program(g::ExeCfgEditor, file_argument(g::PcrFile));
       break;
     case cmd::RunKnotMap:

@@ -75,6 +75,16 @@ bool too_long(const char* what, const std::string& file) {
   return true;
 }
 
+// Refuses, after a box that says why, a file whose own name is longer than
+// a folder holds (a name typed alone passes the run's 256 bytes with 256 of
+// its own): true when `file` is one.
+bool refused_name(const char* what, const std::string& file) {
+  const std::string why = whole_files::name_refusal(file, std::string(what));
+  if (why.empty()) return false;
+  io_messages::error_message(why);
+  return true;
+}
+
 // A control file is read whole through the door for reading, and no larger
 // than this: one of megabytes is no control file.
 constexpr std::size_t kControlBound = std::size_t{16} << 20;
@@ -102,7 +112,7 @@ void run_mondrake(int& status, std::string& message) {
   message.clear();
   const bool earlier = build_variant::earlier;
 
-  std::string chosen = g::fit(g::PcrFile, 256);
+  std::string chosen = g::PcrFile;
   ui::wselectfile2(earlier ? "Input PCR File|*.pcr|" : "Input PCR File|*.pcr;*.new|", 42, chosen,
                    "Mondrake Program");
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) {
@@ -111,7 +121,7 @@ void run_mondrake(int& status, std::string& message) {
   }
   // The name as the chooser gave it, blanks included ("tr.pcr " is another
   // file than "tr.pcr"), and never cut.
-  if (too_long("control file", chosen)) {
+  if (too_long("control file", chosen) || refused_name("control file", chosen)) {
     message = "Cancelled";
     return;
   }
@@ -156,23 +166,24 @@ void run_mondrake(int& status, std::string& message) {
   if (!multi) {
     if (ui::iosfileexists(base + ".dat")) {
       data = base;
-      g::DataFile = g::fit(base + ".dat", 512);
+      g::DataFile = base + ".dat";
     } else if (ui::iosfileexists(base + ".int")) {
       data = base;
-      g::DataFile = g::fit(base + ".int", 512);
+      g::DataFile = base + ".int";
     } else {
-      std::string picked = g::fit(g::DataFile, 256);
+      std::string picked = g::DataFile;
       ui::wselectfile2("Input DAT INT Files|*.dat;*.int|", 42, picked, "Mondrake Program");
       if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) {
         message = "Cancelled";
         return;
       }
       const std::size_t d = extension_point(picked);
-      if (too_long("data file", picked) || not_handed_over("data file", picked, d)) {
+      if (too_long("data file", picked) || refused_name("data file", picked) ||
+          not_handed_over("data file", picked, d)) {
         message = "Cancelled";
         return;
       }
-      g::DataFile = g::fit(picked, 512);
+      g::DataFile = picked;
       data = d == std::string::npos ? picked : picked.substr(0, d);
     }
   }
@@ -183,7 +194,7 @@ void run_mondrake(int& status, std::string& message) {
 
   std::string bare = earlier ? base : without_directory(base);
   std::string data_arg = earlier ? data : without_directory(data);
-  g::PcrFile = g::fit(bare + ".pcr", 512);
+  g::PcrFile = bare + ".pcr";
   std::string prf = bare + ".prf";
 
   std::vector<std::string> argv = {earlier ? string_utilities::rtrim(g::SuiteDir) + g::PathSep +

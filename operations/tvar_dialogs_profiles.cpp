@@ -297,8 +297,10 @@ void deleteprofile() {
     for (int k = 1; k <= g::nperfiles; ++k)
       if (ticked[static_cast<std::size_t>(k - 1)] == 1)
         list += string_utilities::rtrim(add(k).FileName) + "\r";
-    const std::string text = g::fit(
-        "The following profiles will be delete:\r\r" + g::fit(list, 460) + "\rAre you sure?", 500);
+    // The files named whole, every one of them: the user is asked about
+    // each profile that goes.
+    const std::string text =
+        "The following profiles will be delete:\r\r" + list + "\rAre you sure?";
     ui::wmessagebox(ui::box::YesNo, ui::icon::Exclamation, 2, text, "Warning");
     if (ui::winfodialog(ui::ExitButton) == ui::ExitNo) continue;
     delete_marked(ticked, count);

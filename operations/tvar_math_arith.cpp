@@ -135,7 +135,7 @@ void set_texts(int slot, const std::string& kind, const std::string& title,
   y_limits(b);
   a.ProfKind = g::fit(kind, 10);
   b.title = g::fit(title, 80);
-  a.FileName = g::fit(file, 250);
+  a.FileName = file;
 }
 
 void fill_sum_grid() {

@@ -296,7 +296,7 @@ void new_smoothed_profile(Filter f, int window) {
   a.ProfKind = "SMOO";
   const std::string prefix =
       f == Filter::Fourier ? "Smoothing Fourier of " : "Smoothing polynomial of ";
-  b.title = g::fit(prefix + (f == Filter::Fourier ? g::fit(a.FileName, 59) : a.FileName), 80);
+  b.title = g::fit(prefix + a.FileName, 80);
   a.FileName = "<smoothing>";
 }
 

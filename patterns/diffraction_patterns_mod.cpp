@@ -34,6 +34,11 @@ void set_error(std::string_view message) {
   err_diffpatt_mess = cut(message, mess_len);
 }
 
+void set_error_naming(std::string message) {
+  err_diffpatt = true;
+  err_diffpatt_mess = std::move(message);
+}
+
 std::string keyword(std::string_view text) {
   std::string k = string_utilities::u_case(text);
   k.resize(last_nonblank(k));

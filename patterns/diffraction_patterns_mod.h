@@ -51,10 +51,11 @@ struct typebas {
 // The library's own messages call the record by this name.
 using Diffraction_Pattern = typebas;
 
-// Field lengths of the record's texts and of the error message.
+// Field lengths of the record's texts and of the error message. The
+// record's file_name is the file's name whole, and a message that names a
+// file names it whole: cut, a name is another file's.
 inline constexpr std::size_t title_len = 80;
 inline constexpr std::size_t kind_len = 20;
-inline constexpr std::size_t file_name_len = 512;
 inline constexpr std::size_t mess_len = 150;
 
 // Error state: set by a failed operation of the module; every message

@@ -31,11 +31,13 @@ const char* scat_var_by_last_x(const typebas& pat) {
 }
 
 // The extension of the file's own name (a point in a folder's name is no
-// extension of the file), from its last point, cut to 6 characters.
+// extension of the file), from its last point, cut to 6 characters: a key
+// the reader is chosen by, compared with the table's.
 std::string extension(std::string_view filename) {
   const std::size_t p = string_utilities::extension_point(filename);
   if (p == std::string_view::npos) return {};
-  return keyword(cut(filename.substr(p), 6));
+  const std::string_view ext = filename.substr(p);
+  return keyword(cut(ext, 6));
 }
 
 // PANalytical files come in four layouts, told apart by the file's
@@ -117,7 +119,7 @@ void read_pattern_one(const std::string& filename, typebas& pat,
   if (!open_file(filename, file, " Error opening the file: ")) return;
   Unit unit(file.number, file.size);
   const std::string& name = file.name;
-  pat.file_name = cut(name, file_name_len);
+  pat.file_name = name;
   const Format& f = format_of(mode ? keyword(cut(*mode, 12)) : std::string("DEFAULT"));
   // No reader writes ycalc or bgr: arrays of them that the read allocated
   // hold zeros.
@@ -144,7 +146,7 @@ void read_pattern_one(const std::string& filename, typebas& pat,
   }
   const bool overrun = refuse_overrun(unit, name);
   if (!close_file(file)) {
-    set_error(cut(" Problems closing the data file: " + name, mess_len));
+    set_error_naming(" Problems closing the data file: " + name);
     return;
   }
   if (!overrun && !err_diffpatt) refuse_nonfinite(pat, name, fresh_calc);

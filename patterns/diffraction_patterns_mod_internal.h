@@ -43,6 +43,9 @@ inline bool finite_below(float v, float lo) {
 
 // Sets the error state with message, cut to the message length.
 void set_error(std::string_view message);
+// The same for a message that names a file: kept whole, so that the box it
+// goes to names the file whole.
+void set_error_naming(std::string message);
 
 // A keyword or mode as compared: upper case, trailing blanks removed.
 std::string keyword(std::string_view text);

@@ -82,9 +82,8 @@ void read_background_file(const std::string& filename, std::string_view mode, ty
   if (!ok || c1.empty()) return set_error(" Error reading background file!");
   const int n = static_cast<int>(c1.size());
   auto nonfinite = [&](int point) {
-    set_error(cut(" Not a finite number (point " + std::to_string(point) +
-                      ") in the background file: " + name,
-                  mess_len));
+    set_error_naming(" Not a finite number (point " + std::to_string(point) +
+                     ") in the background file: " + name);
   };
   for (int i = 0; i < n; ++i)
     if (!std::isfinite(c1[i]) || !std::isfinite(c2[i])) return nonfinite(i + 1);

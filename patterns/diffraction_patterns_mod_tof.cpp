@@ -458,7 +458,7 @@ void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, 
   if (!open_file(filename, file, " Error opening the file ")) return;
   Unit unit(file.number, file.size);
   const std::string& name = file.name;
-  for (typebas& p : pats) p.file_name = cut(name, file_name_len);
+  for (typebas& p : pats) p.file_name = name;
   if (mode) {
     const std::string key = keyword(*mode);
     if (key == "ISIS") {

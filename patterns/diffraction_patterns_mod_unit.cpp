@@ -316,10 +316,10 @@ void forget_finite() { finite_mark = {}; }
 
 void set_nonfinite_error(const std::string& name, int point) {
   if (point == 0)
-    set_error(cut(" Not a finite number in the header of the file: " + name, mess_len));
+    set_error_naming(" Not a finite number in the header of the file: " + name);
   else
-    set_error(cut(" Not a finite number (point " + std::to_string(point) + ") in the file: " + name,
-                  mess_len));
+    set_error_naming(" Not a finite number (point " + std::to_string(point) +
+                     ") in the file: " + name);
 }
 
 bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc) {
@@ -510,19 +510,19 @@ bool open_file(const std::string& filename, OpenedFile& file, std::string_view o
   const std::string& name = file.name;
   std::error_code ec;
   if (name.empty() || !std::filesystem::exists(name, ec)) {
-    set_error(cut(" The file " + cut(name, 140) + " doesn't exist", mess_len));
+    set_error_naming(" The file " + name + " doesn't exist");
     return false;
   }
   // The units open regular files only: a FIFO, a device or a directory
   // cannot be opened, and nothing waits on it.
   if (!string_utilities::open_lowest_unit(file.number, name, string_utilities::unit_access::read)) {
-    set_error(cut(std::string(open_head) + name, mess_len));
+    set_error_naming(std::string(open_head) + name);
     return false;
   }
   string_utilities::unit_stream* in = string_utilities::unit_input(file.number);
   if (in && utf16_text(string_utilities::first_bytes(*in, 256))) {
     string_utilities::close_unit(file.number);
-    set_error(cut(" UTF-16 text is not read (save the file as ASCII or UTF-8): " + name, mess_len));
+    set_error_naming(" UTF-16 text is not read (save the file as ASCII or UTF-8): " + name);
     return false;
   }
   const auto n = std::filesystem::file_size(name, ec);
@@ -532,9 +532,8 @@ bool open_file(const std::string& filename, OpenedFile& file, std::string_view o
 
 bool refuse_overrun(const Unit& unit, const std::string& name) {
   if (!unit.overrun()) return false;
-  set_error(
-      cut(" A line longer than 256 MB, or a file longer than its length, in the file: " + name,
-          mess_len));
+  set_error_naming(" A line longer than 256 MB, or a file longer than its length, in the file: " +
+                   name);
   return true;
 }
 

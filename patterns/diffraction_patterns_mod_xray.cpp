@@ -599,9 +599,8 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
   // Counts per second need the counting time of a step to give variances.
   const bool cps = h.kind == UxdHeader::Kind::theta_cps;
   if (cps && !(h.step_time > 0.0f && std::isfinite(h.step_time)))
-    return set_error(cut(" Error on Socabim UXD Intensity file, step time not positive: " +
-                             pat.file_name.substr(0, last_nonblank(pat.file_name)),
-                         mess_len));
+    return set_error_naming(" Error on Socabim UXD Intensity file, step time not positive: " +
+                            pat.file_name.substr(0, last_nonblank(pat.file_name)));
   if (!allocate_counts(pat, ys, cps ? h.step_time : 1.0f)) return;
   pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
 }

@@ -13,20 +13,20 @@ namespace g = tvar_param_global;
 
 namespace {
 
+// The list's file in the start folder, whole whatever the folder's length.
 std::string recent_files_path() {
-  return g::fit(string_utilities::rtrim(g::StartDir) + g::PathSep +
-                    string_utilities::rtrim(g::RecentFileName),
-                200);
+  return string_utilities::rtrim(g::StartDir) + g::PathSep +
+         string_utilities::rtrim(g::RecentFileName);
 }
 
-// Five lines of 200 characters are all the list holds: a file is read no
-// further than this, whatever its length.
+// Five lines of paths (of 4,095 bytes at most each) are all the list holds:
+// a file is read no further than this, whatever its length.
 constexpr std::size_t kRecentFilesBound = 64 * 1024;
 
 }  // namespace
 
-// Names are compared and kept as they stand: "tr.dat " and "tr.dat" are two
-// files, two entries.
+// Names are compared and kept as they stand, whole: "tr.dat " and "tr.dat"
+// are two files, two entries.
 void menulistfileadd(const std::string& name) {
   const std::string& n = name;
   if (detail::holds_line_end(n)) return;
@@ -36,11 +36,11 @@ void menulistfileadd(const std::string& name) {
   if (k == 1) return;
   if (k >= 2) {
     g::RecentFiles[k - 1] = g::RecentFiles[0];
-    g::RecentFiles[0] = g::fit(n, 200);
+    g::RecentFiles[0] = n;
     return;
   }
   for (int i = 5; i >= 2; --i) g::RecentFiles[i - 1] = g::RecentFiles[i - 2];
-  g::RecentFiles[0] = g::fit(n, 200);
+  g::RecentFiles[0] = n;
 }
 
 void load_menulistfile() {
@@ -57,7 +57,7 @@ void load_menulistfile() {
     // The entry as written when that file exists, else without its trailing
     // blanks (a list edited by hand).
     g::RecentFiles[static_cast<std::size_t>(i)] =
-        detail::listed_name(g::fit(line, 200), [](const std::string& l) { return l; });
+        detail::listed_name(line, [](const std::string& l) { return l; });
     from = end + 1;
   }
 }

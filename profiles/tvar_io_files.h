@@ -12,7 +12,7 @@ namespace tvar_io_files {
 // Status handed to the readers and to the x-space admission: 1 before each
 // call, 0 after success.
 inline int IoStatus = 0;
-// Message of the last failed reader or admission (200 characters).
+// Message of the last failed reader or admission, whole (it may name a file).
 inline std::string IoMessage;
 // The data format chosen last in dialog 104 (1..12): an index of DataFormats.
 inline int FormatIndex = 1;
@@ -77,7 +77,7 @@ void open_pref_file(const std::string& path, int& ierr, std::string& message);
 // writing setting file" when writing it failed.
 void save_pref_file(int& ierr, std::string& message, const std::string& where);
 // The path of the local ("local") or global settings file, as save_pref_file
-// builds it (200 characters at most).
+// builds it: the folder's whole path and the file's name.
 std::string pref_file_path(const std::string& where);
 
 }  // namespace tvar_io_files

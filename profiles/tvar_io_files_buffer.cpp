@@ -35,7 +35,13 @@ void open_buf_file(const std::string& name) {
     ui::wselectfile2(kFilter, 40, b, "Load Buffer Data File");
     if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
   }
-  // The name as it stands, blanks included.
+  // The name as it stands, blanks included, and whole: one longer than a
+  // name or a path holds is refused with the reason, before anything is
+  // asked or read.
+  if (const std::string why = whole_files::name_refusal(b); !why.empty()) {
+    error_message("Unable to read buffer file \r" + why);
+    return;
+  }
   std::error_code ec;
   if (!std::filesystem::exists(b, ec)) {
     ui::wmessagebox(ui::box::OkCancel, ui::icon::Stop, 2, "File not exist...", "File not exist");
@@ -164,6 +170,11 @@ void save_buf_file() {
   std::string name;
   ui::wselectfile2(kFilter, detail::kSaveChooserFlags, name, "Save Buffer Data File");
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return;
+  if (const std::string why = detail::name_refused(name, "Unable to write buffer file!");
+      !why.empty()) {
+    error_message(why);
+    return;
+  }
   if (!detail::may_overwrite(name, "Over Write BUF file?")) return;
   std::vector<std::string> lines;
   for (auto& entry : paths) lines.push_back(std::move(entry.second));
@@ -181,6 +192,11 @@ bool may_overwrite(const std::string& path, const std::string& title) {
   ui::wmessagebox(ui::box::YesNo, ui::icon::Stop, 2, "The file exist,\rDo you want overwrite it?",
                   title);
   return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
+}
+
+std::string name_refused(const std::string& path, const std::string& failed) {
+  const std::string why = whole_files::name_refusal(path);
+  return why.empty() ? why : failed + "\r" + why;
 }
 
 std::string write_lines(const std::string& path, const std::vector<std::string>& lines,

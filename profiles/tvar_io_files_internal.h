@@ -71,7 +71,8 @@ std::string not_openable_message(const std::string& path);
 
 // The file chooser's result without the NULs of a single selection: false
 // (after the box "Trying to select more than one file!") when several files
-// were chosen.
+// were chosen, or (after the box with the reason) when the name is longer
+// than a name or a path holds here.
 bool single_path(const std::string& chosen, std::string& path);
 
 // Whether a name holds a line end, which no line of the program's lists can
@@ -107,6 +108,12 @@ constexpr int kSaveChooserFlags = 1 | 8;
 // True when the file exists and the user lets it be replaced (or it does
 // not exist): the Yes/No question with the title given.
 bool may_overwrite(const std::string& path, const std::string& title);
+
+// Why a save to `path` is refused before anything is asked or written: a
+// name in it longer than a name holds, or the whole longer than a path
+// holds here (whole_files::name_refusal), given as `failed` followed on a
+// line of its own by the reason; "" when it may be saved.
+std::string name_refused(const std::string& path, const std::string& failed);
 
 // Replaces the file by one holding the lines (see whole_files), after
 // may_overwrite: where the folder takes no new file, an existing file is

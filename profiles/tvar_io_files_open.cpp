@@ -17,6 +17,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_io_files {
 
@@ -44,7 +45,6 @@ void give_slot_back() { --g::nperfiles; }
 bool admitted(g::typebas& bas, g::typeadd& add) {
   IoStatus = 1;
   tvar_xspace::check_xspace(bas, add, IoStatus, IoMessage);
-  IoMessage = g::fit(IoMessage, 200);
   if (IoStatus == 0) return true;
   error_message(string_utilities::rtrim(IoMessage));
   return false;
@@ -79,6 +79,13 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   g::typebas& bas = g::ProfileBas[static_cast<std::size_t>(g::nperfiles)];
   g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(g::nperfiles)];
   const std::string head = "ERROR Opening file: " + string_utilities::rtrim(name) + "\r";
+  // A name longer than a folder holds (or a path longer than the system
+  // takes) is refused with the reason before anything is read: it names no
+  // file, and no cut of it may stand for it.
+  if (const std::string why = whole_files::name_refusal(path); !why.empty()) {
+    error_message(head + why);
+    return false;
+  }
   // A pipe, a device or a directory is refused before any reader opens it,
   // as a file that cannot be opened: reading one would wait or never end.
   if (special_file(path)) {
@@ -110,8 +117,10 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   dp::purge_diffraction_pattern(bas, "DATA");
   if (static_cast<int>(bas.x.size()) != bas.npts) tvar_oper_profiles::resize_typebas(bas);
   tvar_oper_profiles::flush_typeadd(add);
-  add.FileName = g::fit(name, 250);
-  add.DirName = g::fit(dir, 250);
+  // The file's name and folder whole, whatever their length: a buffer file
+  // or the recent list made of them names this very file again.
+  add.FileName = name;
+  add.DirName = dir;
   add.ProfKind = "DATA";
   add.FormatKey = g::fit(format_key, 30);
   add.has_ReflCode = add.has_ReflNPhase = add.has_ReflXpos = add.has_ReflIndiceText = true;
@@ -125,16 +134,22 @@ bool special_file(const std::string& path) {
 }
 
 std::string not_openable_message(const std::string& path) {
-  return g::fit(" Error opening the file: " + string_utilities::rtrim(path), 150);
+  return " Error opening the file: " + string_utilities::rtrim(path);
 }
 
 bool single_path(const std::string& chosen, std::string& path) {
   path = chosen;
   const std::size_t nul = path.find('\0');
   if (nul != std::string::npos && path.size() >= 2 && nul == path.size() - 2) path.resize(nul);
-  if (path.find('\0') == std::string::npos) return true;
-  error_message("Trying to select more than one file!");
-  return false;
+  if (path.find('\0') != std::string::npos) {
+    error_message("Trying to select more than one file!");
+    return false;
+  }
+  if (const std::string why = whole_files::name_refusal(path); !why.empty()) {
+    error_message(why);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace detail
@@ -213,7 +228,6 @@ void open_prf_file(const std::string& name) {
   g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(g::nperfiles)];
   IoStatus = 1;
   tvar_format_files::read_format_prf(p, bas, add, IoStatus, IoMessage);
-  IoMessage = g::fit(IoMessage, 200);
   if (IoStatus != 0) {
     error_message(IoMessage);
     give_slot_back();
@@ -229,9 +243,10 @@ void open_prf_file(const std::string& name) {
       io_messages::fault_stop("Fault /tvar_io_files/Open_Prf_File/37");
     const std::string loaded = string_utilities::rtrim(
         g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)].FileName);
-    const std::string text = "The main window contain a PRF profile:\r\r" + g::fit(loaded, 210) +
+    // The loaded profile's file named whole.
+    const std::string text = "The main window contain a PRF profile:\r\r" + loaded +
                              "\r\rDo you want overwrite this profile?";
-    ui::wmessagebox(ui::box::YesNo, ui::icon::Exclamation, 2, g::fit(text, 250), "Warning");
+    ui::wmessagebox(ui::box::YesNo, ui::icon::Exclamation, 2, text, "Warning");
     if (ui::winfodialog(ui::ExitButton) == ui::ExitYes) {
       tvar_oper_profiles::copy_typebas(
           bas, g::ProfileBas[static_cast<std::size_t>(g::ProfilePRFactive)]);
@@ -251,7 +266,6 @@ void open_rawdata_file(const std::string& name) {
   int ndet = 50;
   IoStatus = 1;
   tvar_format_files::read_format_rawdata_3t2(p, ndet, g::nperfiles, IoStatus, IoMessage);
-  IoMessage = g::fit(IoMessage, 200);
   if (IoStatus != 0) {
     error_message(string_utilities::rtrim(IoMessage));
     g::nperfiles = old;

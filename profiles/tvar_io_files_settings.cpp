@@ -22,12 +22,16 @@ namespace g = tvar_param_global;
 
 namespace {
 
-// A text value: its variable, its length, and whether it is written at its
-// full length (blank-padded) or without its trailing blanks.
+// A text value: its variable, its length, whether it is written at its
+// full length (blank-padded) or without its trailing blanks, and whether it
+// names a file or a folder (the suite folder, the programs' commands),
+// which is written and read whole whatever its length: a name cut to the
+// field would be another file.
 struct Text {
   std::string* var;
   std::size_t length;
   bool full;
+  bool name = false;
 };
 using Value = std::variant<int*, bool*, Text>;
 
@@ -63,10 +67,10 @@ std::vector<Line> settings_layout() {
   l.push_back(title("<-- Environment Preferences -->", "Error reading title section enviroment"));
   l.push_back({"(2L3)", {&g::AlwaysSaveContext, &g::UseInternalEditor}, "", kEnvError});
   // The earlier build writes the suite directory at its full length.
-  l.push_back({"(A)", {Text{&g::SuiteDir, 512, build_variant::earlier}}, "", kEnvError});
+  l.push_back({"(A)", {Text{&g::SuiteDir, 512, build_variant::earlier, true}}, "", kEnvError});
   for (std::string* cmd :
        {&g::CmdEditor, &g::CmdBrowser, &g::CmdPdfReader, &g::CmdCifViewer, &g::CmdPsViewer})
-    l.push_back({"(A)", {Text{cmd, 200, true}}, "", kEnvError});
+    l.push_back({"(A)", {Text{cmd, 200, true, true}}, "", kEnvError});
   l.push_back(
       title("<-- Profile Data Preferences -->", "Error reading title section profiles data"));
   for (g::PlotStyle& s : p.ProfStyle)
@@ -156,10 +160,12 @@ std::vector<Line> settings_layout() {
 // whatever its length.
 constexpr std::size_t kSettingsBound = 1 << 20;
 
-std::string padded(const std::string& s, std::size_t length) {
-  std::string t = g::fit(s, length);
-  t.resize(length, ' ');
-  return t;
+// The text at its full length: cut to it by whole characters and padded
+// with blanks, a name padded only.
+std::string padded(const Text& t) {
+  std::string r = t.name ? *t.var : g::fit(*t.var, t.length);
+  if (r.size() < t.length) r.resize(t.length, ' ');
+  return r;
 }
 
 std::string line_text(const Line& line) {
@@ -170,7 +176,7 @@ std::string line_text(const Line& line) {
     if (auto* i = std::get_if<int*>(&v)) w.put(**i);
     if (auto* b = std::get_if<bool*>(&v)) w.put(**b);
     if (auto* t = std::get_if<Text>(&v))
-      w.put(t->full ? padded(*t->var, t->length) : string_utilities::rtrim(*t->var));
+      w.put(t->full ? padded(*t) : string_utilities::rtrim(*t->var));
   }
   std::vector<std::string> out = w.finish();
   return out.empty() ? std::string() : out.front();
@@ -192,7 +198,7 @@ bool read_line(fortran_io::line_source& src, const Line& line) {
     if (auto* t = std::get_if<Text>(&v)) {
       std::string s;
       ok = r.get(s);
-      if (ok) *t->var = string_utilities::rtrim(g::fit(s, t->length));
+      if (ok) *t->var = string_utilities::rtrim(t->name ? s : g::fit(s, t->length));
     }
     if (!ok) break;
   }
@@ -227,13 +233,12 @@ std::string pref_file_path(const std::string& where) {
   std::string dir;
   if (string_utilities::rtrim(where) == "local") {
     ui::iosdirname(g::WorkDir);
-    g::WorkDir = g::fit(g::WorkDir, 250);
     dir = string_utilities::rtrim(g::WorkDir);
   } else {
     dir = string_utilities::rtrim(g::SuiteDir).empty() ? string_utilities::rtrim(g::StartDir)
                                                        : string_utilities::rtrim(g::SuiteDir);
   }
-  return g::fit(dir + g::PathSep + string_utilities::rtrim(g::PrefFileName), 200);
+  return dir + g::PathSep + string_utilities::rtrim(g::PrefFileName);
 }
 
 void save_pref_file(int& ierr, std::string& message, const std::string& where) {

@@ -108,8 +108,8 @@ bool admit_by_dialog(typebas& bas, typeadd& add, bool tof, int& ierr, std::strin
 
 }  // namespace
 
-void set_xspace(const std::string& name) {
-  g::XSpace = g::fit(string_utilities::rtrim(name), 20);
+void set_xspace(const std::string& space) {
+  g::XSpace = g::fit(string_utilities::rtrim(space), 20);
   for (int id : {cmd::To2theta, cmd::ToTof}) ui::wmenusetstate(id, ui::ItemChecked, 0);
   for (int id : {cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace}) {
     ui::wmenusetstate(id, ui::ItemChecked, 0);
@@ -117,7 +117,7 @@ void set_xspace(const std::string& name) {
   }
   ui::wmenusetstate(cmd::ChangeWavelength, ui::ItemEnabled, 0);
   ui::wmenusetstate(cmd::ChangeDtt, ui::ItemEnabled, 0);
-  const std::string n = string_utilities::rtrim(name);
+  const std::string n = string_utilities::rtrim(space);
   const char* intensity = "Intensity (arb. units)";
   if (n == "2theta") {
     ui::wmenusetstate(cmd::To2theta, ui::ItemChecked, 1);

@@ -17,9 +17,9 @@ namespace tvar_xspace {
 using tvar_param_global::typeadd;
 using tvar_param_global::typebas;
 
-// Makes `name` the plot's x-space: XSpace, the axis titles and the menu
+// Makes `space` the plot's x-space: XSpace, the axis titles and the menu
 // items of the x-space commands.
-void set_xspace(const std::string& name);
+void set_xspace(const std::string& space);
 // Admits a new profile: ierr 0 admitted (message "noerror"), 1 refused or
 // cancelled with the reason. A profile that admission_refusal refuses never
 // joins; a profile joining a d, Q or s plot is converted in place; one whose

@@ -15,8 +15,6 @@ namespace dlg = dialog_ids;
 
 namespace {
 
-constexpr std::size_t kMessageLength = 500;
-
 // The grid dialog: dialog, grid, and the single-value fields that "Set all"
 // puts into columns 2 and 3 (0: none).
 struct GridDialog {
@@ -33,8 +31,7 @@ void change_all(const GridDialog& g, int& ierr) {
   ui::wgridrows(g.grid, g::nperfiles);
   for (int i = 1; i <= g::nperfiles; ++i) {
     const auto& bas = g::ProfileBas[static_cast<std::size_t>(i)];
-    ui::wgridputcellstring(g.grid, 1, i,
-                           g::fit(g::ProfileAdd[static_cast<std::size_t>(i)].FileName, 250));
+    ui::wgridputcellstring(g.grid, 1, i, g::ProfileAdd[static_cast<std::size_t>(i)].FileName);
     ui::wgridputcellreal(g.grid, 2, i, bas.xconv[0]);
     ui::wgridputcellreal(g.grid, 3, i, bas.xconv[1]);
   }
@@ -102,11 +99,10 @@ void check_all(OneCheck one, const GridDialog& g, const char* heading, int& ierr
     m.clear();
     one(g::ProfileBas[static_cast<std::size_t>(i)], g::ProfileAdd[static_cast<std::size_t>(i)], e,
         m);
+    // Each file that failed, named whole.
     if (e != 0) {
-      message = g::fit(
-          string_utilities::rtrim(message) +
-              string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(i)].FileName) + "\r",
-          kMessageLength);
+      message = string_utilities::rtrim(message) +
+                string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(i)].FileName) + "\r";
       ierr = 1;
     }
   }

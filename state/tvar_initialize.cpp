@@ -224,7 +224,6 @@ void init_configure() {
 
   g::ReflDlgLoaded = false;
   ui::iosdirname(g::StartDir);
-  g::StartDir = g::fit(g::StartDir, 250);
 
   std::size_t dot = g::Version.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 2 >= g::Version.size())
@@ -240,7 +239,7 @@ void init_mondrakeenv() {
   // it is looked for so.
   if (!ui::iosdirexists(string_utilities::rtrim(g::SuiteDir))) {
     const char* env = std::getenv("MONDRAKE");
-    g::SuiteDir = g::fit(env ? env : "", 512);
+    g::SuiteDir = env ? env : "";
     if (string_utilities::rtrim(g::SuiteDir).empty() ||
         !ui::iosdirexists(string_utilities::rtrim(g::SuiteDir))) {
       ui::wmessagebox(ui::box::Ok, ui::icon::Exclamation, 1, "Mondrake path not found...",
@@ -269,12 +268,12 @@ void init_mondrakeenv() {
   std::string first, second;
   if (string_utilities::read_record(unit, first) == 0 &&
       string_utilities::read_record(unit, second) == 0) {
-    first = g::fit(first, 512);
-    second = g::fit(second, 132);
+    // The two lines name a folder and a control file: both are taken
+    // whole, whatever their length.
     if (second.find(g::PathSep) != std::string::npos) {
       g::PcrFile = string_utilities::rtrim(second);
     } else {
-      g::PcrFile = g::fit(string_utilities::rtrim(first) + string_utilities::rtrim(second), 512);
+      g::PcrFile = string_utilities::rtrim(first) + string_utilities::rtrim(second);
     }
   } else {
     g::PcrFile.clear();

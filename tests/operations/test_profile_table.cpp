@@ -55,6 +55,30 @@ std::string last_error() {
 
 }  // namespace
 
+// The question before deleting names every file whole, however long the
+// names (two of 254 bytes: the list once cut at 460 bytes lost the second).
+TEST(ProfileTable, DeleteNamesEveryFileWhole) {
+  std::string a = "a", b = "b";
+  while (a.size() < 250) a += "\xE6\xB8\xAC", b += "\xC3\x85";
+  a += ".dat", b.resize(250, 'b'), b += ".dat";
+  ProgramRun run;
+  ui_script::step([&] {
+    table(3, {}, {a, "x.dat", b});
+    ui_script::command(cmd::DeleteProfiles);
+    ui_script::click_cell(dlg::delete_profiles::Id, dlg::delete_profiles::Grid, 2, 1, true);
+    ui_script::click_cell(dlg::delete_profiles::Id, dlg::delete_profiles::Grid, 2, 3, true);
+    ui_script::answer_box(2);
+    ui_script::push_button(dlg::delete_profiles::Id, dlg::delete_profiles::Ok);
+    ui_script::push_button(dlg::delete_profiles::Id, dlg::delete_profiles::Cancel);
+    ui_script::step([&] {
+      ASSERT_FALSE(ui_script::boxes().empty());
+      EXPECT_EQ(ui_script::boxes().back().text,
+                "The following profiles will be delete:\r\r" + a + "\r" + b + "\r\rAre you sure?");
+    });
+  });
+  run.run();
+}
+
 TEST(ProfileTable, DeleteTwoAndFourOfFiveMovesTheFlagsWithTheProfiles) {
   for (bool earlier : {false, true}) {
     for (int answer : {2, 1}) {

@@ -52,15 +52,15 @@ TEST(PatternDispatch, MissingFileAndUnopenablePath) {
   Read r = read_path("DMC", missing);
   EXPECT_TRUE(r.err);
   EXPECT_EQ(r.mess, " The file " + missing + " doesn't exist");
-  // A name longer than 140 characters is cut in the message, and the
-  // message to 150 characters.
+  // A name longer than the message's field is named whole: the box names
+  // the file the user gave, not a part of it that may be another's.
   const std::string longname = ::testing::TempDir() + std::string(200, 'a');
   r = read_path("DMC", longname);
-  EXPECT_EQ(r.mess, (" The file " + longname.substr(0, 140) + " doesn't exist").substr(0, 150));
+  EXPECT_EQ(r.mess, " The file " + longname + " doesn't exist");
   // A directory exists but is no file to read.
   r = read_path("DMC", ::testing::TempDir());
   EXPECT_TRUE(r.err);
-  EXPECT_EQ(r.mess, (" Error opening the file: " + ::testing::TempDir()).substr(0, 150));
+  EXPECT_EQ(r.mess, " Error opening the file: " + ::testing::TempDir());
 }
 
 // A name is read as it is given: "tr.dat " is read itself beside "tr.dat",

@@ -161,8 +161,7 @@ TEST(PatternNonFinite, EveryReaderRefusesTheFile) {
             ? " Not a finite number in the header of the file: " + path
             : " Not a finite number (point " + std::to_string(c.point) + ") in the file: " + path;
     // Readers whose own checks refuse the value first keep their message.
-    if (r.mess.find("finite") != std::string::npos || c.point > 0)
-      EXPECT_EQ(r.mess, want.substr(0, dp::mess_len));
+    if (r.mess.find("finite") != std::string::npos || c.point > 0) EXPECT_EQ(r.mess, want);
   }
 }
 
@@ -282,8 +281,7 @@ TEST(PatternEncodings, Utf16IsRefusedAsSuch) {
     for (const char* keyword : {"FreeFormat", "XYSIGMA", "SOCABIM"}) {
       const Read r = read_path(keyword, path);
       EXPECT_TRUE(r.err);
-      EXPECT_EQ(r.mess, (" UTF-16 text is not read (save the file as ASCII or UTF-8): " + path)
-                            .substr(0, dp::mess_len));
+      EXPECT_EQ(r.mess, " UTF-16 text is not read (save the file as ASCII or UTF-8): " + path);
     }
   }
 }
@@ -686,7 +684,7 @@ TEST(PatternSpecialFiles, RefusedAtOnceByEveryReader) {
       const std::string want = kind == "dangling"    ? " The file " + path + " doesn't exist"
                                : r.keyword == "ISIS" ? " Error opening the file " + path
                                                      : " Error opening the file: " + path;
-      EXPECT_EQ(got, "error:" + want.substr(0, dp::mess_len));
+      EXPECT_EQ(got, "error:" + want);
     }
   }
   std::filesystem::remove_all(dir);
@@ -701,7 +699,6 @@ TEST(PatternSpecialFiles, LineBeyondTheBound) {
   const Read r = read_path("FreeFormat", path);
   EXPECT_TRUE(r.err);
   EXPECT_EQ(r.mess,
-            (" A line longer than 256 MB, or a file longer than its length, in the file: " + path)
-                .substr(0, dp::mess_len));
+            " A line longer than 256 MB, or a file longer than its length, in the file: " + path);
   std::filesystem::remove(path);
 }

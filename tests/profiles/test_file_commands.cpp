@@ -458,27 +458,29 @@ TEST(OpenDataFiles, RangeChecksRefuseTheFile) {
 }
 
 // A data file holding a number that is not finite is refused with its
-// name, and so is a profile file; the table stays as it was.
+// name (whole, however long), and so is a profile file; the table stays as
+// it was.
 TEST(OpenDataFiles, NonFiniteNumbersKeepTheFileOut) {
   ProgramRun run;
   const fs::path d = run.dir();
+  const std::string n = std::string(250, 'n') + ".dat";
   run.write("a.dat", free_data(10.0f, 0.5f, 21, 100));
   std::string bad = free_data(10.0f, 0.5f, 21, 300);
   bad.replace(bad.find("305"), 3, "NaN");
-  run.write("n.dat", bad);
+  run.write(n, bad);
   std::ifstream in(kPrf + "column_plus3.prf", std::ios::binary);
   std::string prf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   prf.replace(prf.find("    25.0"), 8, "     Inf");
   const std::string prf_path = run.write("n.prf", prf);
-  ui_script::answer_files(d.string(), {"a.dat", "n.dat"});
+  ui_script::answer_files(d.string(), {"a.dat", n});
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     ASSERT_EQ(g::nperfiles, 1);
     EXPECT_EQ(g::ProfileAdd[1].FileName, "a.dat");
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(b[0], "ERROR Opening file: n.dat\r Not a finite number (point 6) in the file: " +
-                        (d / "n.dat").string());
+    EXPECT_EQ(b[0], "ERROR Opening file: " + n +
+                        "\r Not a finite number (point 6) in the file: " + (d / n).string());
     ui_script::answer_file(prf_path);
   });
   ui_script::command(cmd::OpenProfileFile);

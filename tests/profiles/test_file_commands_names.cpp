@@ -16,6 +16,7 @@
 #include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "test_file_commands.h"
+#include "utilities/whole_files.h"
 
 namespace cmd = command_ids;
 
@@ -131,6 +132,38 @@ TEST(NamesAsTheyStand, AProfileFileEndingInABlankOpensItself) {
     EXPECT_EQ(g::ProfileAdd[1].NPhases, 3) << "the file of three phases";
     EXPECT_EQ(g::ProfileAdd[1].FileName, "run.prf ");
     EXPECT_EQ(g::RecentFiles[0], blank);
+  });
+  run.run();
+}
+
+// A profile file of a long name (254 bytes) keeps it whole, and the
+// question before another profile file replaces it names it whole; one past
+// the bound of a name (256 bytes) is refused with the reason, nothing read.
+TEST(NamesAsTheyStand, AProfileFileOfALongNameIsNamedWhole) {
+  ProgramRun run;
+  std::string name = "p";
+  while (name.size() < 250) name += "\xE6\xB8\xAC";
+  name += ".prf";
+  fs::copy_file(kPrf + "column_plus3.prf", run.dir() / name);
+  const std::string past = (run.dir() / (std::string(252, 'q') + ".prf")).string();
+  ui_script::answer_file((run.dir() / name).string());
+  ui_script::command(cmd::OpenProfileFile);
+  ui_script::step([&] {
+    ASSERT_EQ(g::nperfiles, 1);
+    EXPECT_EQ(g::ProfileAdd[1].FileName, name);
+    ui_script::answer_file(kPrf + "old_two_phases.prf");
+    ui_script::answer_box(2);
+  });
+  ui_script::command(cmd::OpenProfileFile);
+  ui_script::step([&] {
+    EXPECT_EQ(ui_script::boxes().back().text, "The main window contain a PRF profile:\r\r" + name +
+                                                  "\r\rDo you want overwrite this profile?");
+    ui_script::answer_file(past);
+  });
+  ui_script::command(cmd::OpenProfileFile);
+  ui_script::step([&] {
+    EXPECT_EQ(ui_script::boxes().back().text, whole_files::name_refusal(past));
+    EXPECT_EQ(g::ProfileAdd[1].FileName, name);
   });
   run.run();
 }

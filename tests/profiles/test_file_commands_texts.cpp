@@ -1,6 +1,7 @@
-// Titles and names longer than their fields, in scripts of several bytes a
-// character: the file commands keep their first whole characters, so that
-// the profile's title and name stay UTF-8 and show what the file holds.
+// Titles longer than their fields, in scripts of several bytes a character:
+// the file commands keep their first whole characters, so that the
+// profile's title stays UTF-8 and shows what the file holds. A name longer
+// than the field is kept whole: cut, it would name another file.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ void expect_first_characters(const std::string& kept, const std::string& whole, 
 
 }  // namespace
 
-TEST(TextsCutByTheirFields, NamesAndTitlesKeepWholeCharacters) {
+TEST(TextsCutByTheirFields, TitlesKeepWholeCharactersNamesStayWhole) {
   ProgramRun run;
   // A name of 255 bytes whose 250th byte lies inside a character.
   std::string name = "TT";
@@ -52,7 +53,7 @@ TEST(TextsCutByTheirFields, NamesAndTitlesKeepWholeCharacters) {
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     ASSERT_EQ(g::nperfiles, 1) << (boxes_after_start().empty() ? "" : boxes_after_start()[0]);
-    expect_first_characters(g::ProfileAdd[1].FileName, name, 250, 3);
+    EXPECT_EQ(g::ProfileAdd[1].FileName, name);
     ui_script::answer_file(prf_path);
   });
   ui_script::command(cmd::OpenProfileFile);

@@ -182,6 +182,37 @@ TEST(XSpaceDialogs, WavelengthGridSetAllAndOk) {
   run.run();
 }
 
+// Files of long names are named whole in the grid and in the box that
+// lists the files without a wavelength (two names of 254 bytes: the grid
+// once cut them at 250 bytes, the box at 500).
+TEST(XSpaceDialogs, LongNamesWholeInTheGridAndTheBox) {
+  std::string a = "a", b = "b";
+  while (a.size() < 250) a += "\xE6\xB8\xAC", b += "\xF0\x9F\x94\xAC";
+  a += ".dat", b += ".dat";
+  ProgramRun run;
+  ui_script::step([&] {
+    table("2theta", {{0.0f, 0.0f}, {0.0f, 0.0f}});
+    g::ProfileAdd[1].FileName = a;
+    g::ProfileAdd[2].FileName = b;
+  });
+  ui_script::command(cmd::ToDSpace);
+  ui_script::step([&] {
+    ASSERT_TRUE(ui::dialog_shown(dlg::convert_xspace::Id));
+    std::string shown[2];
+    for (int k = 0; k < 2; ++k)
+      ui::wgridgetcellstring(dlg::convert_xspace::Grid, 1, k + 1, shown[k]);
+    EXPECT_EQ(shown[0], a);
+    EXPECT_EQ(shown[1], b);
+  });
+  ui_script::push_button(dlg::convert_xspace::Id, dlg::convert_xspace::Ok);
+  ui_script::step([&] {
+    const auto boxes = file_commands::boxes_after_start();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Invalid value of wavelength found in:\r" + a + "\r" + b + "\r");
+  });
+  run.run();
+}
+
 TEST(XSpaceDialogs, GridCancelOrCloseChangesNothing) {
   for (bool close : {false, true}) {
     ProgramRun run;

@@ -1,0 +1,596 @@
+// Long names and deep folders through the commands that store, show, read
+// and write them, as one table: names of 249 to 256 bytes of 1-, 2-, 3- and
+// 4-byte characters and folders of 251 to 1,000 bytes. Beside each file
+// lies a file at every cut of its name (and of its folder), holding another
+// count of points or another value, so that a name cut anywhere shows as a
+// wrong count; a listing of the folder before and after each command shows
+// that nothing was written but the files the row names. A name past a bound
+// (255 bytes for one name here, the refinement run's 256 for its control
+// file) is refused with a box that names it and says why, and nothing is
+// written.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "profiles/tvar_io_files.h"
+#include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
+#include "state/tvar_initialize.h"
+#include "state/tvar_param_global.h"
+#include "support/name_rows.h"
+#include "support/program_run.h"
+#include "support/standins.h"
+#include "ui/ui.h"
+#include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
+
+namespace cmd = command_ids;
+namespace dlg = dialog_ids;
+namespace g = tvar_param_global;
+namespace fs = std::filesystem;
+namespace nr = name_rows;
+
+namespace {
+
+// ------------------------------------------------------------------ commands
+
+// Open data, Save buffer, Open buffer: the profile keeps its file's name and
+// folder whole, the buffer file lists the file's whole path, and the buffer
+// file opened again loads the very file (its count of points).
+nr::Outcome open_save_open(const nr::Row& s) {
+  ProgramRun run;
+  const nr::Folder files;
+  const fs::path dir = s.folder_in(files.path());
+  const std::string data = (dir / s.file(".dat")).string();
+  const std::string buffer = (dir / s.file(".buf")).string();
+  const std::string shorter = (dir / "short.dat").string();
+  nr::Checks c;
+  if (!s.past_a_bound()) nr::lay_data(data, files.path());
+  // A buffer file at a cut name lists another file, of another count.
+  nr::lay_neighbours(buffer, files.path(), [&](int) { return shorter + "\n"; });
+  nr::write(shorter, nr::data_text(nr::kPoints - 1));
+  const nr::Listing before = nr::listing(files.path());
+  std::size_t saved = 0;  // the boxes before Open buffer
+
+  ui_script::answer_file(data);
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    if (s.past_a_bound()) {
+      nr::want_refusal(c, data);
+      c.want(g::nperfiles == 0, "a profile loaded from a name past the bound");
+      // A profile to save: a file of a short name.
+      ui_script::answer_file(shorter);
+      ui_script::command(cmd::OpenPatternFile);
+      return;
+    }
+    c.want(g::nperfiles == 1, "Open data loaded no profile; boxes:\n" + nr::later_boxes());
+    if (g::nperfiles != 1) return;
+    c.want(g::ProfileAdd[1].FileName == s.file(".dat"),
+           "FileName kept as " + g::ProfileAdd[1].FileName);
+    c.want(g::ProfileAdd[1].DirName == dir.string(), "DirName kept as " + g::ProfileAdd[1].DirName);
+    c.want(g::ProfileBas[1].file_name == data,
+           "the pattern's file_name kept as " + g::ProfileBas[1].file_name);
+    c.want(g::ProfileBas[1].npts == nr::kPoints,
+           "Open data read " + std::to_string(g::ProfileBas[1].npts) + " points");
+    c.want(g::RecentFiles[0] == data, "the recent list holds " + g::RecentFiles[0]);
+  });
+  ui_script::step([&] {
+    tvar_initialize::set_mode_single();
+    ui_script::answer_file(buffer);
+  });
+  ui_script::command(cmd::SaveBufferFile);
+  ui_script::step([&] {
+    if (s.past_a_bound()) {
+      nr::want_refusal(c, buffer);
+    } else {
+      c.want(nr::read(buffer) == data + "\n", "the buffer file holds " + nr::read(buffer));
+    }
+    ui_script::answer_file(buffer);
+    saved = ui_script::boxes().size();
+  });
+  ui_script::command(cmd::OpenBufferFile);
+  ui_script::step([&] {
+    if (s.past_a_bound()) {
+      nr::want_refusal(c, buffer, "file", saved);
+      c.want(g::nperfiles == 1, "Open buffer loaded a profile from a name past the bound");
+      c.want(g::RecentFiles[0] == shorter, "the recent list holds " + g::RecentFiles[0]);
+      return;
+    }
+    c.want(g::nperfiles == 2, "Open buffer loaded " + std::to_string(g::nperfiles - 1) +
+                                  " profiles; boxes:\n" + nr::later_boxes());
+    if (g::nperfiles != 2) return;
+    c.want(g::ProfileAdd[2].FileName == s.file(".dat"),
+           "the buffer's profile is named " + g::ProfileAdd[2].FileName);
+    c.want(g::ProfileAdd[2].DirName == dir.string(),
+           "the buffer's profile is in " + g::ProfileAdd[2].DirName);
+    c.want(g::ProfileBas[2].npts == nr::kPoints,
+           "Open buffer read " + std::to_string(g::ProfileBas[2].npts) + " points");
+    c.want(g::RecentFiles[0] == buffer, "the recent list holds " + g::RecentFiles[0]);
+  });
+  run.run();
+  if (!s.past_a_bound()) c.want(nr::later_boxes().empty(), "boxes:\n" + nr::later_boxes());
+  return nr::outcome(s.past_a_bound(), c, before, nr::listing(files.path()),
+                     s.past_a_bound() ? std::set<std::string>{} : std::set<std::string>{buffer});
+}
+
+// The recent-files list after a restart: the data file opened, the program
+// left by Exit (which writes the list into the start folder) and started
+// again in the same folder; the list's first entry and its menu item hold
+// the file's whole path, and the menu item opens the very file. The start
+// folder is the row's folder, so that the list's own path is as deep; a
+// list at each cut of that path names another file. A name past the bound
+// comes from a list written by hand: shown whole, refused when opened.
+nr::Outcome recent_after_restart(const nr::Row& s) {
+  ProgramRun run;
+  const nr::Folder files;
+  const fs::path dir = s.folder_in(files.path());
+  fs::current_path(dir);
+  const std::string data = (dir / s.file(".dat")).string();
+  const std::string list = (dir / "tessivar.mlf").string();
+  const std::string shorter = (dir / "short.dat").string();
+  nr::Checks c;
+  nr::write(shorter, nr::data_text(nr::kPoints - 1));
+  if (s.past_a_bound())
+    nr::write(list, data + "\n");
+  else
+    nr::lay_data(data, files.path());
+  nr::lay_neighbours(list, files.path(), [&](int) { return shorter + "\n"; });
+  const nr::Listing before = nr::listing(files.path());
+
+  if (!s.past_a_bound()) {
+    ui_script::answer_file(data);
+    ui_script::command(cmd::OpenPatternFile);
+    ui_script::step([&] {
+      c.want(g::RecentFiles[0] == data, "the recent list holds " + g::RecentFiles[0]);
+      ui_script::answer_box(1);  // "Are you sure?"
+      ui_script::command(cmd::Exit);
+    });
+    run.run();
+    c.want(!ui_script::exhausted(), "Exit did not end the first run; boxes:\n" + nr::later_boxes());
+    c.want(nr::read(list) == data + "\n-\n-\n-\n-\n", "the list's file holds " + nr::read(list));
+    ui_script::use();
+  }
+  ui_script::step([&] {
+    c.want(g::RecentFiles[0] == data, "after the restart the list holds " + g::RecentFiles[0]);
+    c.want(ui::menu_item(cmd::RecentFile1).text == "1. " + data,
+           "the menu shows " + ui::menu_item(cmd::RecentFile1).text);
+  });
+  ui_script::command(cmd::RecentFile1);
+  ui_script::step([&] {
+    if (s.past_a_bound()) {
+      nr::want_refusal(c, data);
+      c.want(g::nperfiles == 0, "a profile loaded from a name past the bound");
+      return;
+    }
+    c.want(g::nperfiles == 1, "the menu item loaded no profile; boxes:\n" + nr::later_boxes());
+    if (g::nperfiles != 1) return;
+    c.want(g::ProfileAdd[1].FileName == s.file(".dat"),
+           "FileName kept as " + g::ProfileAdd[1].FileName);
+    c.want(g::ProfileBas[1].npts == nr::kPoints,
+           "the menu item read " + std::to_string(g::ProfileBas[1].npts) + " points");
+  });
+  run.run();
+  return nr::outcome(s.past_a_bound(), c, before, nr::listing(files.path()),
+                     s.past_a_bound() ? std::set<std::string>{} : std::set<std::string>{list});
+}
+
+// The first line of a file.
+std::string first_line(const std::string& path, int n = 1) {
+  std::string t = nr::read(path);
+  std::size_t from = 0;
+  for (int k = 1; k < n && from != std::string::npos; ++k) {
+    from = t.find('\n', from);
+    if (from != std::string::npos) ++from;
+  }
+  if (from == std::string::npos) return {};
+  return t.substr(from, t.find('\n', from) - from);
+}
+
+// Save peaks in free format, as DICVOL04's input and Save background, each
+// under a name of the row's length: each file is written under that name
+// whole, its header lines name the data file (its folder and name) whole,
+// and no question is asked about a file at a cut of its name (each holds a
+// text of its own there). A name past the bound is refused, and the data
+// file is one of a short name then.
+nr::Outcome peak_files(const nr::Row& s) {
+  ProgramRun run;
+  const nr::Folder files;
+  const fs::path dir = s.folder_in(files.path());
+  const std::string data = (dir / s.file(".dat")).string();
+  const std::string shorter = (dir / "short.dat").string();
+  const std::string peaks = (dir / s.file(".aps")).string();
+  const std::string dicvol = (dir / s.file(".dic04")).string();
+  const std::string background = (dir / s.file(".xy")).string();
+  const bool refused = s.past_a_bound();
+  nr::Checks c;
+  nr::write(shorter, nr::data_text(nr::kPoints - 1));
+  if (!refused) nr::lay_data(data, files.path());
+  for (const std::string& w : {peaks, dicvol, background})
+    nr::lay_neighbours(w, files.path(),
+                       [](int n) { return "neighbour " + std::to_string(n) + "\n"; });
+  const nr::Listing before = nr::listing(files.path());
+
+  ui_script::answer_file(refused ? shorter : data);
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    c.want(g::nperfiles == 1, "Open data loaded no profile; boxes:\n" + nr::later_boxes());
+    tvar_initialize::set_mode_single();
+    tvar_initialize::set_mode_calculation(2);
+    g::NPeaks = 1;
+    g::Peaks[0] = {15.0f, 200.0f, 10.0f};
+    ui_script::answer_file(peaks);
+  });
+  ui_script::command(cmd::SavePeaksFree);
+  ui_script::step([&] {
+    if (refused)
+      nr::want_refusal(c, peaks);
+    else
+      c.want(first_line(peaks) == "! Data file : " + data,
+             "the peaks file begins " + first_line(peaks));
+    ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
+    ui_script::answer_file(dicvol);
+    if (!refused) ui_script::answer_box(2);  // DICVOL04 is not run
+  });
+  ui_script::command(cmd::SavePeaksDicvol);
+  ui_script::step([&] {
+    if (refused)
+      nr::want_refusal(c, dicvol);
+    else
+      c.want(first_line(dicvol, 3) == "! DATA FILE: " + s.file(".dat"),
+             "the DICVOL04 file's third line is " + first_line(dicvol, 3));
+    tvar_initialize::set_mode_single();
+    tvar_initialize::set_mode_calculation(3);
+    g::NBackground = 1;
+    g::Background[0] = {15.0f, 20.0f};
+    ui_script::answer_file(background);
+  });
+  ui_script::command(cmd::SaveBackground);
+  ui_script::step([&] {
+    if (refused)
+      nr::want_refusal(c, background);
+    else
+      c.want(first_line(background) == "! Data file : " + data,
+             "the background file begins " + first_line(background));
+  });
+  run.run();
+  for (const auto& b : ui_script::boxes())
+    c.want(b.title != "Over Write this file?", "a question about " + b.text);
+  return nr::outcome(
+      refused, c, before, nr::listing(files.path()),
+      refused ? std::set<std::string>{} : std::set<std::string>{peaks, dicvol, background});
+}
+
+// The longest path of a control file the refinement run takes.
+constexpr std::size_t kRunBound = 256;
+
+// Run refinement on a control file of the row's length with its data file
+// beside it, chosen by its whole path (`typed` false) or typed as a name
+// alone in its folder: the stand-in program is handed the control file's
+// name whole (without its extension), the profile file it leaves is loaded
+// under its whole name, and the control and data files the program keeps
+// are whole. A path past the run's bound of 256 bytes is refused with that
+// reason, a name past 255 bytes with its own, and nothing runs.
+nr::Outcome refinement(const nr::Row& s, bool typed) {
+  ProgramRun run;
+  const nr::Folder files;
+  const fs::path dir = s.folder_in(files.path());
+  fs::current_path(dir);
+  StandIns standins(run.dir(), 0.0);
+  setenv("TESSIVAR_STANDIN_PRF", (fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf").c_str(),
+         1);
+  const std::string name = s.file(".pcr");
+  const std::string bare = name.substr(0, name.size() - 4);
+  const std::string control = (dir / name).string();
+  const std::string data = (dir / s.file(".dat")).string();
+  const std::string answer = typed ? name : control;
+  const bool past_the_run = answer.size() > kRunBound;
+  const bool refused = s.past_a_bound() || past_the_run;
+  nr::Checks c;
+  if (!s.past_a_bound()) {
+    nr::write(control, "COMM job\n");
+    nr::lay_data(data, files.path());
+  }
+  nr::lay_neighbours(control, files.path(),
+                     [](int n) { return "COMM neighbour " + std::to_string(n) + "\n"; });
+  const nr::Listing before = nr::listing(files.path());
+
+  ui_script::answer_file(answer);
+  ui_script::command(cmd::RunMondrake);
+  ui_script::step([&] {
+    if (past_the_run) {
+      c.want(nr::refusal_shown(answer, "cannot be handed to the refinement program: its path is " +
+                                           std::to_string(answer.size()) +
+                                           " bytes long, and the run takes 256 at most."),
+             "no refusal by the run's bound; boxes:\n" + nr::later_boxes());
+    } else if (refused) {
+      nr::want_refusal(c, answer, "control file");
+    }
+    if (refused) {
+      c.want(g::nperfiles == 0, "a profile loaded from a refused control file");
+      return;
+    }
+    c.want(g::nperfiles == 1, "the run loaded no profile; boxes:\n" + nr::later_boxes());
+    if (g::nperfiles != 1) return;
+    c.want(g::ProfileAdd[1].FileName == bare + ".prf",
+           "the profile is named " + g::ProfileAdd[1].FileName);
+    c.want(g::PcrFile == bare + ".pcr", "the control file kept is " + g::PcrFile);
+    c.want(g::DataFile == bare + ".dat", "the data file kept is " + g::DataFile);
+  });
+  run.run();
+  unsetenv("TESSIVAR_STANDIN_PRF");
+  if (refused) {
+    c.want(!standins.ran("mdxq"), "the refinement program ran");
+  } else {
+    const auto log = standins.log("mdxq", 5.0);
+    c.want(log.size() == 4 && log[2] == "arg: " + bare && log[3] == "arg: " + bare,
+           "the refinement program was handed " + (log.size() > 2 ? log[2] : std::string("-")));
+  }
+  return nr::outcome(
+      refused, c, before, nr::listing(files.path()),
+      refused ? std::set<std::string>{} : std::set<std::string>{(dir / bare).string() + ".prf"});
+}
+
+nr::Outcome refinement_by_path(const nr::Row& s) { return refinement(s, false); }
+nr::Outcome refinement_by_name(const nr::Row& s) { return refinement(s, true); }
+
+// The control file the suite file names (mondrake.dir: the row's folder on
+// its first line, the control file's name on its second): the program
+// keeps it whole at the start, proposes it whole to Run refinement's
+// chooser and hands it whole to the editor (Edit PCR file, the stand-in
+// editor). A name past the bound is refused when it is to be edited, and
+// no editor starts.
+nr::Outcome suite_control_file(const nr::Row& s) {
+  ProgramRun run;
+  const nr::Folder files;
+  const fs::path dir = s.folder_in(files.path());
+  StandIns standins(run.dir(), 0.0);
+  const fs::path suite = files.path() / "suite";
+  const std::string control = (dir / s.file(".pcr")).string();
+  nr::write(suite / "mondrake.dir", dir.string() + "/\n" + s.file(".pcr") + "\n");
+  setenv("MONDRAKE", suite.c_str(), 1);
+  nr::Checks c;
+  if (!s.past_a_bound()) nr::write(control, "COMM job\n");
+  nr::lay_neighbours(control, files.path(),
+                     [](int n) { return "COMM neighbour " + std::to_string(n) + "\n"; });
+  const nr::Listing before = nr::listing(files.path());
+
+  ui_script::step([&] {
+    c.want(g::PcrFile == control, "the control file kept is " + g::PcrFile);
+    g::UseInternalEditor = false;
+    ui_script::answer_cancel();
+  });
+  ui_script::command(cmd::RunMondrake);
+  ui_script::step([&] {
+    const auto& ch = ui_script::choosers();
+    c.want(!ch.empty() && ch.back().initial == control,
+           "the chooser proposed " + (ch.empty() ? std::string("nothing") : ch.back().initial));
+  });
+  ui_script::command(cmd::EditPcrFile);
+  ui_script::step([&] {
+    if (s.past_a_bound()) nr::want_refusal(c, control, "control file");
+  });
+  run.run();
+  unsetenv("MONDRAKE");
+  if (s.past_a_bound()) {
+    c.want(!standins.ran("kwrite"), "the editor started");
+  } else {
+    const auto log = standins.log("kwrite", 5.0);
+    c.want(log.size() == 3 && log[2] == "arg: " + control,
+           "the editor was handed " + (log.size() > 2 ? log[2] : std::string("-")));
+  }
+  return nr::outcome(s.past_a_bound(), c, before, nr::listing(files.path()), {});
+}
+
+// A settings file whose title size (77) tells it from the one a row saves.
+const std::string& neighbour_settings() {
+  static const std::string text = [] {
+    const nr::Folder f;
+    const fs::path old = fs::current_path();
+    fs::current_path(f.path());
+    g::PathSep = "/";
+    g::PrefFileName = "tvpref036.set";
+    tvar_initialize::preferences_default();
+    g::Prefs.TitleSize = 77;
+    int ierr = 0;
+    std::string message;
+    tvar_io_files::save_pref_file(ierr, message, "local");
+    fs::current_path(old);
+    return nr::read(f.path() / "tvpref036.set");
+  }();
+  return text;
+}
+
+// The preferences saved and read again where the settings file's folder
+// is deeper than a field: saved locally from a working folder that is the
+// row's folder, loaded in the dialog and read by the start of a second run
+// there; or saved globally into a suite folder that is the row's folder
+// (MONDRAKE), and read by the second run's start from there. A settings
+// file at each cut of the file's path holds another title size.
+nr::Outcome preferences(const nr::Row& s, bool global) {
+  const std::string& other = neighbour_settings();
+  ProgramRun run;
+  const nr::Folder files;
+  const fs::path dir = s.folder_in(files.path());
+  const fs::path work = global ? files.path() / "work" : dir;
+  fs::create_directories(work);
+  fs::current_path(work);
+  if (global) setenv("MONDRAKE", dir.c_str(), 1);
+  const std::string settings = (dir / "tvpref036.set").string();
+  nr::Checks c;
+  nr::lay_neighbours(settings, files.path(), [&](int) { return other; });
+  const nr::Listing before = nr::listing(files.path());
+
+  constexpr int kSize = 33;
+  // The editor's command a program in the deep folder, chosen by its path.
+  const std::string editor = (dir / "my editor").string();
+  ui_script::step([&] {
+    g::Prefs.TitleSize = kSize;
+    g::CmdEditor = editor;
+  });
+  ui_script::command(cmd::Preferences);
+  ui_script::push_button(dlg::preferences::Id,
+                         global ? dlg::preferences::SaveGlobal : dlg::preferences::SaveLocal);
+  if (!global) {
+    ui_script::step([] { g::Prefs.TitleSize = 20; });
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::LoadLocal);
+    ui_script::step([&] {
+      c.want(g::Prefs.TitleSize == kSize,
+             "Load local read a title size of " + std::to_string(g::Prefs.TitleSize));
+    });
+  }
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
+  run.run();
+  c.want(fs::exists(settings), "no settings file saved; boxes:\n" + nr::later_boxes());
+  ui_script::use();
+  ui_script::step([&] {
+    c.want(g::Prefs.TitleSize == kSize,
+           "the start read a title size of " + std::to_string(g::Prefs.TitleSize));
+    c.want(g::CmdEditor == editor, "the editor's command read back is " + g::CmdEditor);
+    if (global) c.want(g::SuiteDir == dir.string(), "the suite folder read back is " + g::SuiteDir);
+  });
+  run.run();
+  unsetenv("MONDRAKE");
+  for (const auto& b : ui_script::boxes()) c.want(b.title != "Error Message", "a box: " + b.text);
+  return nr::outcome(false, c, before, nr::listing(files.path()), {settings});
+}
+
+nr::Outcome preferences_local(const nr::Row& s) { return preferences(s, false); }
+nr::Outcome preferences_global(const nr::Row& s) { return preferences(s, true); }
+
+// The table's commands. The export and the print join it with their own
+// runners over the same rows.
+const std::vector<nr::Command>& commands() {
+  static const std::vector<nr::Command> c = {
+      {"open data, save buffer, open buffer", open_save_open},
+      {"the recent-files list after a restart", recent_after_restart},
+      {"save peaks, DICVOL04 and background", peak_files},
+      {"run refinement on a control file chosen", refinement_by_path},
+      {"run refinement on a control file typed alone", refinement_by_name},
+      {"the suite file's control file, proposed and edited", suite_control_file},
+      {"preferences saved locally and read again", preferences_local, false},
+      {"preferences saved globally and read again", preferences_global, false},
+  };
+  return c;
+}
+
+}  // namespace
+
+TEST(NamesWhole, EachNameAndFolderThroughEachCommand) {
+  nr::Tally tally;
+  for (const nr::Command& command : commands()) {
+    for (const nr::Row& s : nr::rows(command.names, command.folders)) {
+      SCOPED_TRACE(std::string(command.name) + ": " + s.what);
+      const nr::Outcome o = command.run(s);
+      tally.add(o);
+      if (o.expected_refusal)
+        EXPECT_TRUE(o.refused) << "not refused with its reason:" << o.detail;
+      else
+        EXPECT_TRUE(o.kept) << "not kept whole:" << o.detail;
+    }
+  }
+  std::printf("%s\n", tally.text().c_str());
+  EXPECT_EQ(tally.others, 0);
+  EXPECT_EQ(tally.kept + tally.refused, tally.tried);
+}
+
+// A path longer than the system takes (4,095 bytes, in folders that each
+// fit): every file command that would write or read under it refuses it
+// with a box that names it whole and says why, before anything is asked or
+// written, though the save helper could reach such a folder one step at a
+// time (no file there could be read again). Nothing is written anywhere in
+// the folders.
+TEST(NamesWhole, PathsLongerThanTheSystemTakesAreRefused) {
+  ProgramRun run;
+  const nr::Folder files;
+  const std::string shorter = (files.path() / "short.dat").string();
+  nr::write(shorter, nr::data_text(nr::kPoints));
+  // The folders, made one below the other from the one before.
+  const std::string folder(200, 'd');
+  std::string deep = files.path().string();
+  int levels = 0;
+  fs::current_path(files.path());
+  while (deep.size() <= whole_files::path_bytes_max + 100) {
+    fs::create_directory(folder);
+    fs::current_path(folder);
+    deep += "/" + folder;
+    ++levels;
+  }
+  fs::current_path(run.dir());
+  const std::string buffer = deep + "/list.buf", peaks = deep + "/peaks.aps",
+                    dicvol = deep + "/peaks.dic04", background = deep + "/background.xy",
+                    data = deep + "/scan.dat";
+  nr::Checks c;
+  ui_script::answer_file(shorter);
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    c.want(g::nperfiles == 1, "no profile loaded");
+    tvar_initialize::set_mode_single();
+    ui_script::answer_file(buffer);
+  });
+  ui_script::command(cmd::SaveBufferFile);
+  ui_script::step([&] {
+    nr::want_refusal(c, buffer);
+    tvar_initialize::set_mode_calculation(2);
+    g::NPeaks = 1;
+    g::Peaks[0] = {15.0f, 200.0f, 10.0f};
+    ui_script::answer_file(peaks);
+  });
+  ui_script::command(cmd::SavePeaksFree);
+  ui_script::step([&] {
+    nr::want_refusal(c, peaks);
+    ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
+    ui_script::answer_file(dicvol);
+  });
+  ui_script::command(cmd::SavePeaksDicvol);
+  ui_script::step([&] {
+    nr::want_refusal(c, dicvol);
+    tvar_initialize::set_mode_single();
+    tvar_initialize::set_mode_calculation(3);
+    g::NBackground = 1;
+    g::Background[0] = {15.0f, 20.0f};
+    ui_script::answer_file(background);
+  });
+  ui_script::command(cmd::SaveBackground);
+  ui_script::step([&] {
+    nr::want_refusal(c, background);
+    tvar_initialize::set_mode_single();
+    ui_script::answer_file(data);
+  });
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    nr::want_refusal(c, data);
+    ui_script::answer_file(buffer);
+  });
+  ui_script::command(cmd::OpenBufferFile);
+  ui_script::step([&] {
+    nr::want_refusal(c, buffer, "file", ui_script::boxes().size() - 1);
+    c.want(g::nperfiles == 1, std::to_string(g::nperfiles) + " profiles loaded");
+  });
+  run.run();
+  for (const auto& b : ui_script::boxes())
+    c.want(b.title != "Over Write this file?" && b.title != "File not exist",
+           "a question: " + b.text);
+  EXPECT_TRUE(c.failed.empty()) << c.text();
+  // Each folder holds the next one only, the last nothing; then they go,
+  // from the last up, each by its own name.
+  fs::current_path(files.path());
+  for (int k = 0; k < levels; ++k) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+    if (k == 0) std::erase(names, "short.dat");
+    EXPECT_EQ(names, std::vector<std::string>{folder}) << "level " << k;
+    fs::current_path(folder);
+  }
+  EXPECT_TRUE(fs::is_empty(".")) << "the last folder";
+  for (int k = 0; k < levels; ++k) {
+    fs::current_path("..");
+    fs::remove_all(folder);
+  }
+  fs::current_path(run.dir());
+}

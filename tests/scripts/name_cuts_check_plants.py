@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""The name-cut check fails on every form of a file or folder name cut to a
+width in product code.
+
+Copies the product folders of the tree into a temporary directory, checks
+that the copy passes, then plants one cut at a time and requires the check
+to fail naming the planted line: the text model's cut and the cuts built on
+it (qualified or not, spread over lines) given a name, a folder, a path, a
+recent-files entry or a message that names a file, or assigned to a
+variable that holds a name; a string's substr, resize and erase on a name
+with a number or a width constant; the three-argument std::string of a
+name; a cut nested inside a title's. What cuts no name must pass: a title
+(which may quote a name), a text that names no file, a name's stem or
+folder taken at a position found in it, the declaration of a cut, a member
+of another kind called fit, words in comments and strings. A known source
+(PENDING) fails with one cut more, and the untouched copy passes again at
+the end.
+Usage: name_cuts_check_plants.py ROOT
+"""
+import pathlib
+import sys
+
+from plant_harness import Plants
+
+root = pathlib.Path(sys.argv[1]).resolve()
+
+# (file, planted text, line of the cut within the plant)
+FAILING = [
+    ("profiles/planted.cpp", "void f(typeadd& add, const std::string& name) {\n"
+     "  add.FileName = g::fit(name, 250);\n}", 2),
+    ("profiles/planted.cpp", "void f(typeadd& add, const std::string& dir) {\n"
+     "  add.DirName = tvar_param_global::fit(dir, 250);\n}", 2),
+    ("app/planted.cpp", "void f() { g::WorkDir = g::fit(g::WorkDir, 250); }", 1),
+    ("app/planted.cpp", "std::string f() {\n  return g::fit(string_utilities::rtrim(g::StartDir) +\n"
+     "                    g::PathSep + g::RecentFileName,\n                200);\n}", 2),
+    ("app/planted.cpp", "void f(int k) { open_recent(g::fit(g::RecentFiles[k], 200)); }", 1),
+    ("state/planted.cpp", "void f(const char* env) { g::SuiteDir = g::fit(env, 512); }", 1),
+    ("operations/planted.cpp", "void f(const std::string& base) {\n"
+     "  g::PcrFile = g::fit(base + \".pcr\", 512);\n}", 2),
+    ("operations/planted.cpp", "void f() { std::string chosen = g::fit(g::DataFile, 256); }", 1),
+    ("patterns/planted.cpp", "void f(typebas& pat, const std::string& name) {\n"
+     "  pat.file_name = cut(name, 512);\n}", 2),
+    ("patterns/planted.cpp", "void f(const std::string& path) {\n"
+     "  set_error(text_model::cut(\" Error opening the file: \" + path, mess_len));\n}", 2),
+    ("utilities/planted.cpp", "std::size_t f(std::string_view path) { return cut_length(path, 132); }",
+     1),
+    ("profiles/planted.cpp", "std::string f(const std::string& file_name) {\n"
+     "  return padded(file_name, 250);\n}", 2),
+    ("profiles/planted.cpp", "std::string f(const typeadd& a) { return a.FileName.substr(0, 250); }",
+     1),
+    ("profiles/planted.cpp", "void f(std::string& path) { path.resize(kFieldLength); }", 1),
+    ("profiles/planted.cpp", "void f(std::string& folder) { folder.resize(200, ' '); }", 1),
+    ("plot/planted.cpp", "void f(std::string& path) { path = path.substr(0, MaxPath); }", 1),
+    ("app/planted.cpp", "bool f(bool ok, const std::string& name) {\n"
+     "  return ok && text_model::cut(name, 20) == \"x\";\n}", 2),
+    ("profiles/planted.cpp", "void f(std::string& name) { name.erase(name_bytes_max); }", 1),
+    ("profiles/planted.cpp", "void f(std::string_view path) {\n"
+     "  auto head = path\n      .substr(0, 180);\n}", 3),
+    ("profiles/planted.cpp", "std::string f(const std::string& name) {\n"
+     "  return std::string(name, 0, 250);\n}", 2),
+    ("operations/planted.cpp", "void f(typebas& b, const typeadd& a) {\n"
+     "  b.title = g::fit(\"Smoothing of \" + g::fit(a.FileName, 59), 80);\n}", 2),
+    ("ui/planted.cpp", "std::string f(const std::string& name) { return text_model::cut(name, 250); }",
+     1),
+    ("plot/planted.cpp", "std::string f(const std::string& name) { return text_model::cut(name, 250); }",
+     1),
+]
+PASSING = [
+    ("operations/planted.cpp", "void f(typebas& b, const typeadd& a) {\n"
+     "  b.title = g::fit(\"Copy of \" + string_utilities::rtrim(a.FileName), 80);\n}"),
+    ("profiles/planted.cpp", "void f(typebas& bas, const std::string& name) {\n"
+     "  bas.title = g::fit(\"Detector No. 1 of \" + name, 80);\n}"),
+    ("app/planted.cpp", "void f(Preferences& p) { p.SurfTitle = g::fit(text_of(1, 2), 50); }"),
+    ("profiles/planted.cpp", "void f(std::string& message) { message = g::fit(message, 200); }"),
+    ("state/planted.cpp", "void f() { put(g::fit(g::ProgName, 30)); }"),
+    ("profiles/planted.cpp", "std::string f(const std::string& name) {\n"
+     "  const std::size_t dot = name.rfind('.');\n  return name.substr(0, dot) + \".dic04\";\n}"),
+    ("profiles/planted.cpp", "std::string f(const std::string& path, std::size_t slash) {\n"
+     "  return path.substr(0, slash) + path.substr(slash + 1);\n}"),
+    ("profiles/planted.cpp", "void f(std::string& path, std::size_t nul) { path.resize(nul); }"),
+    ("patterns/planted.cpp", "std::string cut(std::string_view text, std::size_t len);\n"
+     "std::string fit(const std::string& name, std::size_t len);"),
+    ("plot/planted.cpp", "void f(Layout& l, const std::string& name) { l.fit(name, 250); }"),
+    ("profiles/planted.cpp", "// add.FileName = g::fit(name, 250);\n"
+     "const char* t = \"path.substr(0, 250) and fit(name, 250)\";"),
+    ("profiles/planted.cpp", "void f(const std::string& name) { g::XTitle = g::fit(name, 30); }"),
+]
+
+
+with Plants(root, "check-name-cuts.py") as p:
+    p.expect_clean("the untouched copy fails")
+    for rel, text, line in FAILING:
+        p.expect_fails_at(rel, text, line)
+    for rel, text in PASSING:
+        p.expect_passes(rel, text, "no name cut to a width")
+    # A known source takes no cut more than those it is known for.
+    p.expect_fails_at("plot/tvar_win_qvprf.cpp",
+                      "std::string f(const std::string& name) { return text_model::cut(name, 9); }",
+                      1)
+    p.expect_clean("the copy fails after the plants are removed")
+p.finish(f"name-cut check: {len(FAILING) + 1} planted name cuts found, {len(PASSING)} others pass")
