@@ -23,9 +23,6 @@ RecentFiles, PcrFile, DataFile, PrefFileName, path, name ...).
 A title is a text, not a name: the text cut whose value is assigned to a
 title (x.title = fit(...), SurfTitle = ...) may quote a name and passes (a
 cut nested inside it does not).
-PENDING lists the sources whose cuts are known and not mended yet, with
-their number: more cuts there fail, and so do fewer (the list is then to be
-brought down, so that a cut mended stays mended).
 Comments and string literals are not read.
 Usage: check-name-cuts.py [ROOT]   (ROOT defaults to the tree this script is in)
 """
@@ -33,11 +30,6 @@ import re
 import sys
 
 from cpp_sources import arguments, code_to_check, finding, product_findings, run
-
-# The sources whose name cuts are known and left to their owners, and how
-# many there are: the quick view's box of the files it could not read and
-# its question about the loaded profile file.
-PENDING = {"plot/tvar_win_qvprf.cpp": 3}
 
 HELP = ("keep the name whole, or refuse it before anything is read or written "
         "(whole_files::name_refusal and io_messages::error_message)")
@@ -174,16 +166,7 @@ def check_file(path, rel):
 
 
 def check(root):
-    found = product_findings(root, set(), check_file)
-    kept = []
-    for rel, allowed in PENDING.items():
-        mine = [f for f in found if f.startswith(rel + ":")]
-        if len(mine) != allowed:
-            kept += mine
-            kept.append(f"{rel}: {len(mine)} name cuts where {allowed} are known "
-                        "(PENDING in scripts/check-name-cuts.py)")
-        found = [f for f in found if not f.startswith(rel + ":")]
-    return sorted(found + kept)
+    return sorted(product_findings(root, set(), check_file))
 
 
 if __name__ == "__main__":

@@ -12,9 +12,8 @@ with a number or a width constant; the three-argument std::string of a
 name; a cut nested inside a title's. What cuts no name must pass: a title
 (which may quote a name), a text that names no file, a name's stem or
 folder taken at a position found in it, the declaration of a cut, a member
-of another kind called fit, words in comments and strings. A known source
-(PENDING) fails with one cut more, and the untouched copy passes again at
-the end.
+of another kind called fit, words in comments and strings. The untouched
+copy passes again at the end.
 Usage: name_cuts_check_plants.py ROOT
 """
 import pathlib
@@ -93,9 +92,5 @@ with Plants(root, "check-name-cuts.py") as p:
         p.expect_fails_at(rel, text, line)
     for rel, text in PASSING:
         p.expect_passes(rel, text, "no name cut to a width")
-    # A known source takes no cut more than those it is known for.
-    p.expect_fails_at("plot/tvar_win_qvprf.cpp",
-                      "std::string f(const std::string& name) { return text_model::cut(name, 9); }",
-                      1)
     p.expect_clean("the copy fails after the plants are removed")
-p.finish(f"name-cut check: {len(FAILING) + 1} planted name cuts found, {len(PASSING)} others pass")
+p.finish(f"name-cut check: {len(FAILING)} planted name cuts found, {len(PASSING)} others pass")
