@@ -13,6 +13,7 @@
 #include "state/tvar_initialize.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_preferences {
 
@@ -144,15 +145,15 @@ void apply() {
              &g::Preferences::SurfBackColour, &g::Preferences::SurfLatticeColour,
              &g::Preferences::SurfMinZColour, &g::Preferences::SurfMaxZColour,
              &g::Preferences::SurfType});
-  p.G3dTitle = g::fit(text_of(g3d::Id, g3d::Title), 50);
-  p.ContTitle = g::fit(text_of(cont::Id, cont::Title), 50);
+  p.G3dTitle = text_model::cut(text_of(g3d::Id, g3d::Title), 50);
+  p.ContTitle = text_model::cut(text_of(cont::Id, cont::Title), 50);
   if (!build_variant::earlier) {
     p.ContLevels = w.ContLevels;
     p.ContLevelColour = w.ContLevelColour;
     ui::wdialogselect(cont::Id);
     ui::wdialoggetinteger(cont::Granularity, p.ContGranularity);
   }
-  p.SurfTitle = g::fit(text_of(surf::Id, surf::Title), 50);
+  p.SurfTitle = text_model::cut(text_of(surf::Id, surf::Title), 50);
   // The suite folder and the programs' commands name a folder and files:
   // they are taken whole.
   g::SuiteDir = text_of(env::Id, env::SuitePath);

@@ -13,6 +13,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_preferences {
 
@@ -64,7 +65,7 @@ void get_choice(int field, int& target) {
 void get_text(int field, std::string& target, std::size_t length) {
   std::string s;
   ui::wdialoggetstring(field, s);
-  target = g::fit(s, length);
+  target = text_model::cut(s, length);
 }
 
 bool get_check(int field) {

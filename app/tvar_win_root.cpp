@@ -29,6 +29,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_win_root {
 namespace cmd = command_ids;
@@ -130,7 +131,7 @@ void copy_profile() {
   tvar_oper_profiles::copy_typebas(g::ProfileBas[1], g::ProfileBas[n + 1]);
   tvar_oper_profiles::copy_typeadd(g::ProfileAdd[1], g::ProfileAdd[n + 1]);
   g::ProfileBas[n + 1].title =
-      g::fit("Copy of " + string_utilities::rtrim(g::ProfileAdd[1].FileName), 80);
+      text_model::cut("Copy of " + string_utilities::rtrim(g::ProfileAdd[1].FileName), 80);
   g::ProfileAdd[n + 1].FileName = "<copy>";
   g::ProfileAdd[n + 1].ProfKind = "COPY";
   g::nperfiles = n + 1;
@@ -180,7 +181,7 @@ void graph_from_zmatrix(int first, int last) {
   status = 0;
   message.clear();
   tg::prep_zmatrix(g::ViewXmin, g::ViewXmax, first, last, status, message);
-  if (status != 0) io_messages::error_message("ERROR: " + g::fit(message, 500));
+  if (status != 0) io_messages::error_message("ERROR: " + text_model::cut(message, 500));
 }
 
 // A recent-files entry. The list holds every file the program opened, also

@@ -17,6 +17,7 @@
 #include "utilities/fortran_io.h"
 #include "utilities/math_gen.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 #include "utilities/whole_files.h"
 
 namespace search_points {
@@ -37,7 +38,7 @@ namespace {
 
 void fail(const std::string& text) {
   err_search = true;
-  err_search_mess = tvar_param_global::fit(text, 120);
+  err_search_mess = text_model::cut(text, 120);
 }
 
 // The positions are 2theta degrees only in that x-space; the doublet test

@@ -12,6 +12,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 #include "utilities/whole_files.h"
 
 namespace tvar_dialogs {
@@ -95,7 +96,7 @@ bool multi_pattern(const std::string& text) {
   fortran_io::text_lines src(text);
   std::string_view view;
   for (int i = 1; i <= 4 && src.next(view); ++i) {
-    const std::string line = g::fit(std::string(view), 256);
+    const std::string line = text_model::cut(std::string(view), 256);
     if (build_variant::earlier) {
       if (i == 3) return line.rfind("NPATT", 0) == 0;
     } else if (line.find("NPATT") != std::string::npos) {

@@ -19,6 +19,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 // The point loops are built once more for AVX2 where the compiler can, and
 // the loader picks the build that the processor runs; each value gets the
@@ -133,8 +134,8 @@ void set_texts(int slot, const std::string& kind, const std::string& title,
   g::typebas& b = g::ProfileBas[static_cast<std::size_t>(slot)];
   g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(slot)];
   y_limits(b);
-  a.ProfKind = g::fit(kind, 10);
-  b.title = g::fit(title, 80);
+  a.ProfKind = text_model::cut(kind, 10);
+  b.title = text_model::cut(title, 80);
   a.FileName = file;
 }
 
@@ -293,7 +294,7 @@ void difference_profiles(int& status, std::string& message) {
   for (int k = 1; k <= g::nperfiles; ++k) {
     std::string e = fortran_io::edit_i(k, 5) + ". " +
                     string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName);
-    entries.push_back(g::fit(e, 20));
+    entries.push_back(text_model::cut(e, 20));
   }
   ui::wdialogload(diff::Id);
   ui::wdialogputmenu1(diff::ProfileA, entries, g::nperfiles, 1);

@@ -13,6 +13,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_math {
 
@@ -296,7 +297,7 @@ void new_smoothed_profile(Filter f, int window) {
   a.ProfKind = "SMOO";
   const std::string prefix =
       f == Filter::Fourier ? "Smoothing Fourier of " : "Smoothing polynomial of ";
-  b.title = g::fit(prefix + a.FileName, 80);
+  b.title = text_model::cut(prefix + a.FileName, 80);
   a.FileName = "<smoothing>";
 }
 

@@ -15,6 +15,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_3dmodel {
 
@@ -332,7 +333,7 @@ void contour_matrix_back() {
   int status = 1;
   std::string message;
   tvar_graphics::prep_zmatrix(g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast, status, message);
-  if (status != 0) io_messages::error_message("ERROR: " + g::fit(message, 500));
+  if (status != 0) io_messages::error_message("ERROR: " + text_model::cut(message, 500));
 }
 
 // Status parts 3 and 4 held the observer's angles: the 3-D plots show

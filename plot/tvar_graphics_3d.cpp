@@ -9,6 +9,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_graphics {
 
@@ -60,7 +61,7 @@ void plot_data_3d(int nprof, float xfrom, float xto, float zfrom, float zto, flo
   ui::ipgelevation(elevation);
   ui::igrcolourn(g::Colour3D);
   ui::wgrtextfont(-1, -1, 0.013333f, 0.04f);
-  ui::ipgtitle(g::fit(g::Prefs.G3dTitle, 50));
+  ui::ipgtitle(text_model::cut(g::Prefs.G3dTitle, 50));
   ui::ipgxlabelpos(0.6f);
   ui::ipgxlabel("Patterns", "C");
   ui::ipgylabelpos(0.6f);
@@ -117,7 +118,7 @@ void plot_graph3dsurf(float rotation, float elevation, bool turning) {
   ui::ipgsurf3data(z, nx, ny, turning);
   ui::igrcolour("Blue");
   ui::wgrtextfont(103, 0, 0.02f, 0.04f);
-  ui::ipgtitle(g::fit(g::Prefs.SurfTitle, 50));
+  ui::ipgtitle(text_model::cut(g::Prefs.SurfTitle, 50));
   ui::wgrtextfont(101, 0, 0.015f, 0.03f);
   ui::ipgxscaleangle(-30.f, 0.f);
   ui::ipgyscaleangle(30.f, 0.f);

@@ -12,6 +12,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_graphics {
 
@@ -250,7 +251,7 @@ void plot_graph2dcontour(int, float xfrom, float xto, int first, int last) {
 
   if (g::Prefs.TitlePos != 1) {
     text_item(g::Prefs.TitleColour, g::Prefs.TitleFont, g::Prefs.TitleStyle, g::Prefs.TitleSize);
-    ui::ipgtitle(g::fit(g::Prefs.ContTitle, 50), title_just(g::Prefs.TitlePos));
+    ui::ipgtitle(text_model::cut(g::Prefs.ContTitle, 50), title_just(g::Prefs.TitlePos));
   }
   ui::igrlinewidth(1.f);
   // The scales first, so that the labels stand outside them.

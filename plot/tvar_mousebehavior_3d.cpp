@@ -12,6 +12,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_mousebehavior {
 
@@ -91,7 +92,7 @@ void contour_box_end() {
     std::string message;
     tg::prep_zmatrix(g::ViewXmin, g::ViewXmax, g::PatFirst, g::PatLast, status, message);
     if (status != 0) {
-      io_messages::error_message("ERROR: " + g::fit(message, 100));
+      io_messages::error_message("ERROR: " + text_model::cut(message, 100));
       drawn_limits_back();
     }
   } else {

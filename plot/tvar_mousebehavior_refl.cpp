@@ -110,7 +110,7 @@ void vercoderefle(int count, const std::vector<int>& list) {
   ui::wdialogselect(dlg::clipboard::Id);
   std::string text;
   ui::wdialoggetstring(dlg::clipboard::Text, text);
-  text = g::fit(text, 10000);
+  text = text_model::cut(text, 10000);
   if (g::ProfilePRFactive < 1 || g::ProfilePRFactive > g::nperfiles) return;
   const g::typeadd& a = g::ProfileAdd[static_cast<std::size_t>(g::ProfilePRFactive)];
   std::string block;

@@ -89,7 +89,7 @@ std::string chosen_names(const std::vector<int>& selected) {
 }
 
 bool confirmed(const std::string& text) {
-  ui::wmessagebox(ui::box::OkCancel, ui::icon::Question, 0, g::fit(text, 500), "Confirmation");
+  ui::wmessagebox(ui::box::OkCancel, ui::icon::Question, 0, text, "Confirmation");
   return ui::winfodialog(ui::ExitButton) == ui::ExitOk;
 }
 

@@ -122,7 +122,7 @@ void read_format_rawdata_3t2(const std::string& filename, int& ndet, int& nperfi
     bas.x.resize(static_cast<std::size_t>(npts));
     bas.y.resize(static_cast<std::size_t>(npts));
     bas.has_x = bas.has_y = true;
-    bas.title = g::fit("Detector No. " + fio::edit_i(slot, 6) + " of " + name, 80);
+    bas.title = text_model::cut("Detector No. " + fio::edit_i(slot, 6) + " of " + name, 80);
     bas.scat_var = "2theta";
     bas.xconv[0] = bas.xconv[1] = lambda;
     const float s = shift[static_cast<std::size_t>(j - 1)];

@@ -17,6 +17,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 #include "utilities/whole_files.h"
 
 namespace tvar_io_files {
@@ -122,7 +123,7 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   add.FileName = name;
   add.DirName = dir;
   add.ProfKind = "DATA";
-  add.FormatKey = g::fit(format_key, 30);
+  add.FormatKey = text_model::cut(format_key, 30);
   add.has_ReflCode = add.has_ReflNPhase = add.has_ReflXpos = add.has_ReflIndiceText = true;
   return admitted(bas, add);
 }

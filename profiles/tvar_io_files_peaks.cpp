@@ -70,7 +70,7 @@ bool ask_dicvol(DicvolInput& in) {
     return false;
   }
   ui::wdialoggetstring(d::Title, in.title);
-  in.title = g::fit(in.title, 30);
+  in.title = text_model::cut(in.title, 30);
   ui::wdialoggetinteger(d::Lines, in.lines);
   ui::wdialoggetradiobutton(d::ThetaBragg, in.itype);
   for (int j = 0; j < 6; ++j) ui::wdialoggetcheckbox(d::Cubic + j, in.symmetry[j]);

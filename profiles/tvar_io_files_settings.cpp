@@ -14,6 +14,7 @@
 #include "ui/ui.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 #include "utilities/whole_files.h"
 
 namespace tvar_io_files {
@@ -163,7 +164,7 @@ constexpr std::size_t kSettingsBound = 1 << 20;
 // The text at its full length: cut to it by whole characters and padded
 // with blanks, a name padded only.
 std::string padded(const Text& t) {
-  std::string r = t.name ? *t.var : g::fit(*t.var, t.length);
+  std::string r = t.name ? *t.var : text_model::cut(*t.var, t.length);
   if (r.size() < t.length) r.resize(t.length, ' ');
   return r;
 }
@@ -198,7 +199,7 @@ bool read_line(fortran_io::line_source& src, const Line& line) {
     if (auto* t = std::get_if<Text>(&v)) {
       std::string s;
       ok = r.get(s);
-      if (ok) *t->var = string_utilities::rtrim(t->name ? s : g::fit(s, t->length));
+      if (ok) *t->var = string_utilities::rtrim(t->name ? s : text_model::cut(s, t->length));
     }
     if (!ok) break;
   }

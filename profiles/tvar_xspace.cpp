@@ -11,6 +11,7 @@
 #include "resources/dialog_ids.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_xspace {
 
@@ -26,8 +27,8 @@ using Converter = void (*)(typebas&, typeadd&);
 using Path = std::vector<Converter>;
 
 void titles(const char* x, const char* y) {
-  g::XTitle = g::fit(x, 30);
-  g::YTitle = g::fit(y, 30);
+  g::XTitle = text_model::cut(x, 30);
+  g::YTitle = text_model::cut(y, 30);
 }
 
 void enable_dqs() {
@@ -109,7 +110,7 @@ bool admit_by_dialog(typebas& bas, typeadd& add, bool tof, int& ierr, std::strin
 }  // namespace
 
 void set_xspace(const std::string& space) {
-  g::XSpace = g::fit(string_utilities::rtrim(space), 20);
+  g::XSpace = text_model::cut(string_utilities::rtrim(space), 20);
   for (int id : {cmd::To2theta, cmd::ToTof}) ui::wmenusetstate(id, ui::ItemChecked, 0);
   for (int id : {cmd::ToDSpace, cmd::ToQSpace, cmd::ToSSpace}) {
     ui::wmenusetstate(id, ui::ItemChecked, 0);

@@ -13,6 +13,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_win_hklgen {
 
@@ -189,7 +190,7 @@ void change() {
   int status = 0;
   std::string message;
   hklgen_validspgr(status, message);
-  message = g::fit(message, 100);
+  message = text_model::cut(message, 100);
   if (status == 0) {
     hklgen_configdialog();
     hklgen_putdialogvalues();
@@ -248,7 +249,7 @@ void hklgen_validspgr(int& status, std::string& message) {
   namespace sg = dlg::hkl_space_group;
   status = 1;
   ui::wdialogload(sg::Id);
-  ui::wdialogputstring(sg::Symbol, g::fit(string_utilities::rtrim(g::SpgSymbol), 30));
+  ui::wdialogputstring(sg::Symbol, text_model::cut(string_utilities::rtrim(g::SpgSymbol), 30));
   auto& p1 = g::ProfileBas[1];
   const std::string space = string_utilities::rtrim(g::XSpace);
   if (space == "2theta") {
@@ -290,7 +291,7 @@ void hklgen_validspgr(int& status, std::string& message) {
   ui::wdialogselect(sg::Id);
   std::string symbol;
   ui::wdialoggetstring(sg::Symbol, symbol);
-  symbol = g::fit(symbol, 30);
+  symbol = text_model::cut(symbol, 30);
   if (space == "2theta") {
     float lambda = 0.0f;
     ui::wdialoggetreal(sg::Wavelength, lambda);
@@ -331,8 +332,8 @@ void hklgen_validspgr(int& status, std::string& message) {
   }
   state().SpgValid = candidate;
   state().HklMetric = reflections_utilities::setting_metric(state().SpgValid);
-  g::CrystalSystem = g::fit(sys, 30);
-  g::SpgSymbol = g::fit(string_utilities::rtrim(symbol.substr(b)), 30);
+  g::CrystalSystem = text_model::cut(sys, 30);
+  g::SpgSymbol = text_model::cut(string_utilities::rtrim(symbol.substr(b)), 30);
   status = 0;
 }
 

@@ -11,6 +11,7 @@
 #include "ui/ui.h"
 #include "utilities/math_gen.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace tvar_win_hklgen {
 
@@ -165,7 +166,8 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
     crystallographic_symmetry::set_spacegroup(g::SpgSymbol, detail::state().SpgGen);
     detail::state().SpgGenSymbol = g::SpgSymbol;
   }
-  g::CrystalSystem = g::fit(string_utilities::rtrim(detail::state().SpgGen.crystal_system), 30);
+  g::CrystalSystem =
+      text_model::cut(string_utilities::rtrim(detail::state().SpgGen.crystal_system), 30);
   detail::state().HklMetric = ru::setting_metric(detail::state().SpgGen);
   crystal_types::set_crystal_cell(
       {detail::state().HklCell[0], detail::state().HklCell[1], detail::state().HklCell[2]},
@@ -180,7 +182,7 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
   const int room =
       ru::get_maxnumref_hkl(detail::state().HklCellRec, detail::state().SpgGen, smin, smax, "s");
   if (ru::err_refl) {
-    message = g::fit(library_text(ru::err_refl_mess), 100);
+    message = text_model::cut(library_text(ru::err_refl_mess), 100);
     return;
   }
   detail::state().HklWork.resize(static_cast<std::size_t>(std::max(room, 0)));
@@ -188,7 +190,7 @@ void hklgen_getdialogvalues(int& status, std::string& message) {
   ru::hkl_uni_reflect(detail::state().HklCellRec, detail::state().SpgGen, true, smin, smax, "s",
                       count, detail::state().HklWork);
   if (ru::err_refl) {
-    message = g::fit(library_text(ru::err_refl_mess), 100);
+    message = text_model::cut(library_text(ru::err_refl_mess), 100);
     return;
   }
 

@@ -10,6 +10,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace io_messages {
 
@@ -87,11 +88,11 @@ void fault_stop(const std::string& text, bool with_box) {
 
 void about_box() {
   ui::wdialogload(dlg::about::Id);
-  ui::wdialogputstring(dlg::about::ProgramName, g::fit(g::ProgName, 30));
+  ui::wdialogputstring(dlg::about::ProgramName, text_model::cut(g::ProgName, 30));
   // Version is a 30-character field: its blanks keep the date apart.
-  std::string version = g::fit(g::Version, 30);
+  std::string version = text_model::cut(g::Version, 30);
   version.resize(30, ' ');
-  ui::wdialogputstring(dlg::about::Version, g::fit(version + g::VersionDate, 60));
+  ui::wdialogputstring(dlg::about::Version, text_model::cut(version + g::VersionDate, 60));
   ui::wdialogputimage(dlg::about::Icon, resource_table::ImageAboutIcon, resource_table::ImageIcon);
   ui::wdialogshow(-1, -1, 0, ui::Modal);
   ui::wdialogunload();

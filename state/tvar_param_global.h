@@ -19,7 +19,6 @@
 
 #include "patterns/diffraction_patterns_mod.h"
 #include "ui/ui.h"
-#include "utilities/text_model.h"
 
 namespace tvar_param_global {
 
@@ -332,9 +331,5 @@ inline Preferences Prefs;
 // It is the search's own setting (search_points::PeakSearchType), kept here so
 // that the file commands below the search can read it.
 inline int PeakSearchType = 1;
-
-// Cuts a text to a field length, as storing into a fixed-length field does,
-// by whole characters (the one text model's cut).
-inline std::string fit(const std::string& s, std::size_t len) { return text_model::cut(s, len); }
 
 }  // namespace tvar_param_global

@@ -394,3 +394,29 @@ TEST(MouseScaling, ConfirmationsWidenTheirFieldsAndSignTheOffset) {
     }
   }
 }
+
+// The confirmation names the chosen profiles' files whole, however long the
+// list: a name cut there would name another file.
+TEST(MouseScaling, ConfirmationsNameEveryChosenFileWhole) {
+  std::string name;
+  for (int i = 0; i < 200; ++i) name += "\xE6\xB8\xAC";  // 測, 600 bytes
+  name += " scan.dat";
+  ProgramRun run;
+  ui_script::step([&name] {
+    table();
+    g::ProfileAdd[1].FileName = name;
+    choose_first(cmd::OffsetAlign, 105, 1340);
+    ui_script::step([] {
+      view(10, 30, 0, 1000);
+      mouse(ui::MouseMove, 0, 20, 500);
+      mouse(ui::MouseButDown, 1, 20, 500);
+      mouse(ui::MouseMove, 0, 25, 700);
+      ui_script::answer_box(2);
+      mouse(ui::MouseButUp, 1, 25, 700);
+    });
+  });
+  run.run();
+  const auto* b = box("Confirmation");
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b->text.find("\r" + name + "\r"), std::string::npos) << b->text;
+}

@@ -18,6 +18,7 @@
 #include "support/hostile_files.h"
 #include "test_file_commands.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace cmd = command_ids;
 namespace g = tvar_param_global;
@@ -162,7 +163,7 @@ TEST(HostileFiles, FileCommandsRefuseEachAndLoadNothing) {
   };
   const auto recent_entry = [](const std::string& path, bool missing) {
     ui_script::step([path] {
-      g::RecentFiles[0] = g::fit(path, 200);
+      g::RecentFiles[0] = text_model::cut(path, 200);
       tvar_initialize::menulistfileupdate();  // as the list shows it
     });
     if (missing) ui_script::step([] { ui_script::answer_box(1); });  // "File not exist...": go on
