@@ -172,59 +172,74 @@ void note_glyphs(const faces::TextLayout& t, FaceUse& use, FaceIndex& index, Tex
   }
 }
 
-// Adds to the box the points of the miter joins of a line of width w
-// through the points (round from the last back to the first when closed):
-// at a corner of angle a the join's point lies 1 / sin(a / 2) half widths
-// out from the corner along the corner's bisector, where that is no more
-// than the miter limit; a join cut off square reaches no farther than half
-// the width.
+// The point of the miter join of a line of width w at the corner b between
+// a and c, handed to `add` where the join has one: at a corner of angle t
+// the join's point lies 1 / sin(t / 2) half widths out from the corner
+// along the corner's bisector, where that is no more than the miter limit;
+// a join cut off square reaches no farther than half the width.
 template <typename Add>
-void add_miter_points(const std::vector<GPoint>& pts, bool closed, double w, Add&& add) {
-  const std::size_t n = pts.size();
-  if (n < 3 || !(w > 0)) return;
-  for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
-    const GPoint &a = pts[(i + n - 1) % n], &b = pts[i], &c = pts[(i + 1) % n];
-    const double ux = a.x - b.x, uy = a.y - b.y, vx = c.x - b.x, vy = c.y - b.y;
-    const double lengths = std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
-    if (!(lengths > 0)) continue;
-    const double half_sine = std::sqrt(std::max(0.0, (1 - (ux * vx + uy * vy) / lengths) / 2));
-    if (half_sine * MiterLimit < 1 || half_sine >= 1) continue;
-    // The bisector, outwards: away from both neighbours.
-    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
-    const double bx = -(ux / lu + vx / lv), by = -(uy / lu + vy / lv), lb = std::hypot(bx, by);
-    if (!(lb > 0)) continue;
-    const double reach = w / 2 / half_sine / lb;
-    add(b.x + bx * reach, b.y + by * reach);
-  }
+void add_miter_point(GPoint a, GPoint b, GPoint c, double w, Add&& add) {
+  const double ux = a.x - b.x, uy = a.y - b.y, vx = c.x - b.x, vy = c.y - b.y;
+  const double lengths = std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
+  if (!(lengths > 0)) return;
+  const double half_sine = std::sqrt(std::max(0.0, (1 - (ux * vx + uy * vy) / lengths) / 2));
+  if (half_sine * MiterLimit < 1 || half_sine >= 1) return;
+  // The bisector, outwards: away from both neighbours.
+  const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+  const double bx = -(ux / lu + vx / lv), by = -(uy / lu + vy / lv), lb = std::hypot(bx, by);
+  if (!(lb > 0)) return;
+  const double reach = w / 2 / half_sine / lb;
+  add(b.x + bx * reach, b.y + by * reach);
 }
 
-// The corners a stroked primitive turns at, in runs: the finite points of
-// a line without repeats (a point that is not a number breaks it), the
-// outline of a polygon or a rectangle (closed).
-std::vector<std::vector<GPoint>> corner_runs(const Primitive& p, bool& closed) {
-  std::vector<std::vector<GPoint>> runs(1);
-  closed = p.type != PrimType::Polyline;
+// Hands each corner a stroked primitive turns at to `corner` (the point
+// before, the corner, the point after), walking its points in place: the
+// corners of a line's runs of finite points without repeats (a point that
+// is not a number breaks a run), round from the last point back to the
+// first for the outline of a polygon; the four of a rectangle.
+template <typename Corner>
+void each_corner(const Primitive& p, Corner&& corner) {
   if (p.type == PrimType::Rect) {
     const GPoint a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : p.pts[0];
-    runs[0] = {a, {b.x, a.y}, b, {a.x, b.y}};
-    return runs;
+    const GPoint q[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+    for (int i = 0; i < 4; ++i) corner(q[(i + 3) % 4], q[i], q[(i + 1) % 4]);
+    return;
   }
+  const bool closed = p.type != PrimType::Polyline;
+  // Of the run so far: its first two points (for the corners round its end
+  // when closed), its last two, its length.
+  GPoint first{}, second{}, before{}, last{};
+  std::size_t n = 0;
+  auto end_run = [&] {
+    if (closed && n >= 3) {
+      corner(before, last, first);
+      corner(last, first, second);
+    }
+    n = 0;
+  };
   for (const GPoint& q : p.pts) {
     if (!finite(q)) {
-      if (!runs.back().empty()) runs.emplace_back();
+      end_run();
       continue;
     }
     const GPoint h = pt(held(q.x), held(q.y));
-    if (runs.back().empty() || runs.back().back().x != h.x || runs.back().back().y != h.y)
-      runs.back().push_back(h);
+    if (n > 0 && h.x == last.x && h.y == last.y) continue;
+    if (n >= 2) corner(before, last, h);
+    if (n == 0) first = h;
+    if (n == 1) second = h;
+    before = last;
+    last = h;
+    ++n;
   }
-  return runs;
+  end_run();
 }
 
 // The box of a primitive's ink on the page (left, top, right, bottom),
-// false for none.
+// false for none; `found` is the box of the ink before it (as the page's
+// box gathers it: it may start inside out), which spares the work of the
+// miter joins that cannot widen the page's box.
 bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* kind,
-            std::array<double, 4>& box) {
+            const std::array<double, 4>& found, std::array<double, 4>& box) {
   double a0 = 1e30, b0 = 1e30, a1 = -1e30, b1 = -1e30;
   auto add = [&](double x, double y) {
     a0 = std::min(a0, x);
@@ -254,17 +269,40 @@ bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* ki
   } else {
     for (const GPoint& q : p.pts)
       if (finite(q)) add(held(q.x), held(q.y));
-    const bool stroked =
-        p.type == PrimType::Polyline ||
-        ((p.type == PrimType::Polygon || p.type == PrimType::Rect) && p.fill != FillSolid);
-    if (stroked) {
-      bool closed = false;
-      for (const std::vector<GPoint>& run : corner_runs(p, closed))
-        add_miter_points(run, closed, p.line_width, add);
-    }
     margin = kind                        ? kind->reach
              : p.type == PrimType::Arrow ? 10 + p.line_width
                                          : p.line_width / 2.0 + 1;
+    const bool stroked =
+        p.type == PrimType::Polyline ||
+        ((p.type == PrimType::Polygon || p.type == PrimType::Rect) && p.fill != FillSolid);
+    const double w = p.line_width;
+    if (stroked && w > 0 && a0 <= a1) {
+      // A join's point lies within half the width times the miter limit of
+      // its corner (a little more here, for the rounding). A corner whose
+      // joins all lie inside the box that leaves every bound as it is needs
+      // no work: the box of the line's points, each bound taken out to the
+      // page's box so far less the margin, where the line's points with
+      // the margin show in its clip (so that the line adds its box to the
+      // page's whatever its joins).
+      const double r = w / 2 * MiterLimit * (1 + 1e-6) + 1e-6;
+      double s0 = a0, t0 = b0, s1 = a1, t1 = b1;
+      double c0 = a0 - margin, d0 = b0 - margin, c1 = a1 + margin, d1 = b1 + margin;
+      cut_to_clip(p, c0, d0, c1, d1);
+      if (c0 <= c1 && d0 <= d1) {
+        s0 = std::min(s0, found[0] + margin + 1e-6);
+        t0 = std::min(t0, found[1] + margin + 1e-6);
+        s1 = std::max(s1, found[2] - margin - 1e-6);
+        t1 = std::max(t1, found[3] - margin - 1e-6);
+      }
+      s0 += r;
+      t0 += r;
+      s1 -= r;
+      t1 -= r;
+      each_corner(p, [&](GPoint a, GPoint b, GPoint c) {
+        if (b.x >= s0 && b.x <= s1 && b.y >= t0 && b.y <= t1) return;
+        add_miter_point(a, b, c, w, add);
+      });
+    }
   }
   a0 -= margin;
   b0 -= margin;
@@ -339,14 +377,11 @@ Survey survey(const Picture& pic, bool cut_texts) {
     if (faces::layout(p, s.layouts.back()) && cut_texts) cut_to_shown(p, w, h, s.layouts.back());
   }
   std::size_t next_text = 0;
-  double x0 = w, y0 = h, x1 = 0, y1 = 0;
   for (const Primitive& p : pic.prims) {
     if (!drawn(p)) continue;
-    const faces::TextLayout* t = nullptr;
-    const MarkerKind* kind = nullptr;
     if (p.type == PrimType::Text) {
       if (next_text >= s.layouts.size()) continue;
-      t = &s.layouts[next_text++];
+      const faces::TextLayout* t = &s.layouts[next_text++];
       TextItem item;
       item.layout = t;
       item.colour = p.colour;
@@ -361,22 +396,37 @@ Survey survey(const Picture& pic, bool cut_texts) {
       note_glyphs(*t, *it, index[item.face], item);
       s.texts.push_back(std::move(item));
     } else if (p.type == PrimType::Marker) {
+      if (kind_index(s.markers, p) == s.markers.size()) s.markers.push_back(kind_of(p));
+    }
+  }
+  return s;
+}
+
+std::array<double, 4> ink_box(const Picture& pic, const Survey& s) {
+  const double w = s.width, h = s.height;
+  std::size_t next_text = 0;
+  // Inside out at first, so that the page's box is what the ink spans of
+  // the page.
+  std::array<double, 4> found{w, h, 0, 0};
+  for (const Primitive& p : pic.prims) {
+    if (!drawn(p)) continue;
+    const faces::TextLayout* t = nullptr;
+    const MarkerKind* kind = nullptr;
+    if (p.type == PrimType::Text) {
+      if (next_text >= s.layouts.size()) continue;
+      t = &s.layouts[next_text++];
+    } else if (p.type == PrimType::Marker) {
       const std::size_t k = kind_index(s.markers, p);
-      if (k == s.markers.size()) s.markers.push_back(kind_of(p));
-      kind = &s.markers[k];
+      if (k < s.markers.size()) kind = &s.markers[k];
     }
     std::array<double, 4> b;
-    if (!ink_of(p, t, kind, b)) continue;
-    x0 = std::min(x0, b[0]);
-    y0 = std::min(y0, b[1]);
-    x1 = std::max(x1, b[2]);
-    y1 = std::max(y1, b[3]);
+    if (!ink_of(p, t, kind, found, b)) continue;
+    found = {std::min(found[0], b[0]), std::min(found[1], b[1]), std::max(found[2], b[2]),
+             std::max(found[3], b[3])};
   }
-  if (x1 < x0 || y1 < y0)
-    s.ink = {0, 0, w, h};
-  else
-    s.ink = {std::max(0.0, x0), std::max(0.0, y0), std::min(w, x1), std::min(h, y1)};
-  return s;
+  if (found[2] < found[0] || found[3] < found[1]) return {0, 0, w, h};
+  return {std::max(0.0, found[0]), std::max(0.0, found[1]), std::min(w, found[2]),
+          std::min(h, found[3])};
 }
 
 void walk(const Picture& pic, const Survey& s, Sink& sink) {
