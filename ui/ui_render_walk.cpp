@@ -5,17 +5,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <utility>
 
 namespace ui::detail::walk {
 
-double held(double v) { return std::clamp(std::isfinite(v) ? v : 0.0, -8e6, 8e6); }
+// How far a page position is held from the page's origin either way.
+constexpr double HeldMax = 8e6;
+
+double held(double v) { return std::clamp(std::isfinite(v) ? v : 0.0, -HeldMax, HeldMax); }
 long long hundredths_of(double v) { return std::llround(held(v) * 100); }
 
 namespace {
 
 bool finite(GPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+// A finite point held as held() holds each of its coordinates (the bound
+// is a float), without a call for each.
+GPoint held_finite(GPoint p) {
+  constexpr auto m = static_cast<float>(HeldMax);
+  return {std::clamp(p.x, -m, m), std::clamp(p.y, -m, m)};
+}
 GPoint pt(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
 Clip clip_of(const Primitive& p) {
@@ -192,20 +202,14 @@ void add_miter_point(GPoint a, GPoint b, GPoint c, double w, Add&& add) {
   add(b.x + bx * reach, b.y + by * reach);
 }
 
-// Hands each corner a stroked primitive turns at to `corner` (the point
-// before, the corner, the point after), walking its points in place: the
-// corners of a line's runs of finite points without repeats (a point that
-// is not a number breaks a run), round from the last point back to the
-// first for the outline of a polygon; the four of a rectangle.
-template <typename Corner>
-void each_corner(const Primitive& p, Corner&& corner) {
-  if (p.type == PrimType::Rect) {
-    const GPoint a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : p.pts[0];
-    const GPoint q[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
-    for (int i = 0; i < 4; ++i) corner(q[(i + 3) % 4], q[i], q[(i + 1) % 4]);
-    return;
-  }
-  const bool closed = p.type != PrimType::Polyline;
+// The corners of a line (or, closed, an outline) walked in place: each
+// finite point, held, to `point`, and each corner the line turns at to
+// `corner` (the point before, the corner, the point after), once the point
+// after it has been handed to `point`. The corners are those of the runs of
+// finite points without repeats (a point that is not a number breaks a
+// run), round from the last point back to the first when closed.
+template <typename Point, typename Corner>
+void walk_corners(const Points& pts, bool closed, Point&& point, Corner&& corner) {
   // Of the run so far: its first two points (for the corners round its end
   // when closed), its last two, its length.
   GPoint first{}, second{}, before{}, last{};
@@ -217,12 +221,13 @@ void each_corner(const Primitive& p, Corner&& corner) {
     }
     n = 0;
   };
-  for (const GPoint& q : p.pts) {
+  for (const GPoint& q : pts) {
     if (!finite(q)) {
       end_run();
       continue;
     }
-    const GPoint h = pt(held(q.x), held(q.y));
+    const GPoint h = held_finite(q);
+    point(h);
     if (n > 0 && h.x == last.x && h.y == last.y) continue;
     if (n >= 2) corner(before, last, h);
     if (n == 0) first = h;
@@ -267,41 +272,70 @@ bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* ki
     if (t->opaque) corners(0, t->cell_top, t->width, t->cell_bottom);
     margin = 1;
   } else {
-    for (const GPoint& q : p.pts)
-      if (finite(q)) add(held(q.x), held(q.y));
     margin = kind                        ? kind->reach
              : p.type == PrimType::Arrow ? 10 + p.line_width
                                          : p.line_width / 2.0 + 1;
+    // The box of the points, kept in floats (the points held are floats,
+    // exactly); the joins' points go into the box itself.
+    constexpr float none = std::numeric_limits<float>::infinity();
+    float x0 = none, y0 = none, x1 = -none, y1 = -none;
+    auto add_point = [&](GPoint h) {
+      x0 = std::min(x0, h.x);
+      x1 = std::max(x1, h.x);
+      y0 = std::min(y0, h.y);
+      y1 = std::max(y1, h.y);
+    };
     const bool stroked =
         p.type == PrimType::Polyline ||
         ((p.type == PrimType::Polygon || p.type == PrimType::Rect) && p.fill != FillSolid);
     const double w = p.line_width;
-    if (stroked && w > 0 && a0 <= a1) {
-      // A join's point lies within half the width times the miter limit of
-      // its corner (a little more here, for the rounding). A corner whose
-      // joins all lie inside the box that leaves every bound as it is needs
-      // no work: the box of the line's points, each bound taken out to the
-      // page's box so far less the margin, where the line's points with
-      // the margin show in its clip (so that the line adds its box to the
-      // page's whatever its joins).
-      const double r = w / 2 * MiterLimit * (1 + 1e-6) + 1e-6;
-      double s0 = a0, t0 = b0, s1 = a1, t1 = b1;
-      double c0 = a0 - margin, d0 = b0 - margin, c1 = a1 + margin, d1 = b1 + margin;
-      cut_to_clip(p, c0, d0, c1, d1);
-      if (c0 <= c1 && d0 <= d1) {
-        s0 = std::min(s0, found[0] + margin + 1e-6);
-        t0 = std::min(t0, found[1] + margin + 1e-6);
-        s1 = std::max(s1, found[2] - margin - 1e-6);
-        t1 = std::max(t1, found[3] - margin - 1e-6);
-      }
-      s0 += r;
-      t0 += r;
-      s1 -= r;
-      t1 -= r;
-      each_corner(p, [&](GPoint a, GPoint b, GPoint c) {
-        if (b.x >= s0 && b.x <= s1 && b.y >= t0 && b.y <= t1) return;
-        add_miter_point(a, b, c, w, add);
-      });
+    // A corner's join lies within half the width times the miter limit of
+    // the corner (r, a little more for the rounding): a corner whose joins
+    // all lie where they widen no bound needs no work. That is, bound by
+    // bound, within the box of the line's points so far or within the
+    // page's box so far less the margin, the latter once the line shows in
+    // its clip (its points so far with the margin reach into it: the line
+    // then adds its box to the page's whatever its joins). Most corners
+    // lie within the page's box on every side: they get a quick look, in
+    // floats that keep within it.
+    const double r = w / 2 * MiterLimit * (1 + 1e-6) + 1e-6;
+    const double f0 = found[0] + margin + 1e-6, g0 = found[1] + margin + 1e-6,
+                 f1 = found[2] - margin - 1e-6, g1 = found[3] - margin - 1e-6;
+    const Clip c = clip_of(p);
+    bool shows = !c.on;
+    auto inwards = [](double v, float towards) {
+      constexpr double most = std::numeric_limits<float>::max();
+      const auto f = static_cast<float>(std::clamp(v, -most, most));
+      return (towards > f ? f < v : f > v) ? std::nextafter(f, towards) : f;
+    };
+    const float in_x0 = inwards(f0 + r, none), in_x1 = inwards(f1 - r, -none),
+                in_y0 = inwards(g0 + r, none), in_y1 = inwards(g1 - r, -none);
+    auto join = [&](GPoint before, GPoint at, GPoint after) {
+      if (shows && at.x >= in_x0 && at.x <= in_x1 && at.y >= in_y0 && at.y <= in_y1) return;
+      if (at.x - r >= x0 && at.x + r <= x1 && at.y - r >= y0 && at.y + r <= y1) return;
+      shows = shows || (x0 - margin <= c.x1 && x1 + margin >= c.x0 && y0 - margin <= c.y1 &&
+                        y1 + margin >= c.y0);
+      if (shows && at.x - r >= std::min<double>(x0, f0) && at.x + r <= std::max<double>(x1, f1) &&
+          at.y - r >= std::min<double>(y0, g0) && at.y + r <= std::max<double>(y1, g1))
+        return;
+      add_miter_point(before, at, after, w, add);
+    };
+    if (!stroked || !(w > 0)) {
+      for (const GPoint& q : p.pts)
+        if (finite(q)) add_point(held_finite(q));
+    } else if (p.type == PrimType::Rect) {
+      for (const GPoint& q : p.pts)
+        if (finite(q)) add_point(held_finite(q));
+      const GPoint a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : p.pts[0];
+      const GPoint q[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+      if (x0 <= x1)
+        for (int i = 0; i < 4; ++i) join(q[(i + 3) % 4], q[i], q[(i + 1) % 4]);
+    } else {
+      walk_corners(p.pts, p.type != PrimType::Polyline, add_point, join);
+    }
+    if (x0 <= x1) {
+      add(x0, y0);
+      add(x1, y1);
     }
   }
   a0 -= margin;
