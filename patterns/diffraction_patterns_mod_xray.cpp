@@ -459,11 +459,13 @@ void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
   const char* base = b;        // the start of the piece ls counts from
   std::size_t lines = 0;
   // The counts' digits (their values at the top of a word, as word8::join
-  // takes them), joined four at a time into the batch.
+  // takes them), joined four at a time into the batch; none to join before
+  // the first line is taken.
   std::uint64_t counts[256];
   float batch[std::size(counts)];
   std::size_t k = 0;
   const auto flush = [&] {
+    if (k == 0) return;
     word8::join_into(counts, nullptr, batch, k);
     ys.insert(ys.end(), batch, batch + k);
     k = 0;

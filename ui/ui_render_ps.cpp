@@ -5,6 +5,7 @@
 // say the texts they stand for, shown through encodings of 255 glyphs each.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -208,8 +209,9 @@ bool write_postscript(const Picture& pic, std::ostream& stream, bool eps) {
   std::vector<bool> embedded;
   const std::vector<faces::Face::Subset> subsets = subsets_of(s, embedded);
   // The box of the ink, upwards from the page's lower left corner.
+  const std::array<double, 4> ink = walk::ink_box(pic, s);
   auto bbox = [&](bool hires) {
-    const double x0 = s.ink[0], y0 = h - s.ink[3], x1 = s.ink[2], y1 = h - s.ink[1];
+    const double x0 = ink[0], y0 = h - ink[3], x1 = ink[2], y1 = h - ink[1];
     if (hires) {
       o.num(x0, 2) << ' ';
       o.num(y0, 2) << ' ';

@@ -46,7 +46,9 @@ bool monotone_x(std::span<const GPoint> pts) {
     int ok = 1;
     for (std::size_t i = at; i < end; ++i) {
       const float x = p[i].x, y = p[i].y, before = p[i - 1].x;
-      ok &= (std::fabs(x) <= big) & (std::fabs(y) <= big) & (Rising ? x >= before : x <= before);
+      ok &= std::fabs(x) <= big;
+      ok &= std::fabs(y) <= big;
+      ok &= Rising ? x >= before : x <= before;
     }
     if (!ok) return false;
   }

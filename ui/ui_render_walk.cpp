@@ -5,17 +5,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <utility>
 
 namespace ui::detail::walk {
 
-double held(double v) { return std::clamp(std::isfinite(v) ? v : 0.0, -8e6, 8e6); }
+// How far a page position is held from the page's origin either way.
+constexpr double HeldMax = 8e6;
+
+double held(double v) { return std::clamp(std::isfinite(v) ? v : 0.0, -HeldMax, HeldMax); }
 long long hundredths_of(double v) { return std::llround(held(v) * 100); }
 
 namespace {
 
 bool finite(GPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+// A finite point held as held() holds each of its coordinates (the bound
+// is a float), without a call for each.
+GPoint held_finite(GPoint p) {
+  constexpr auto m = static_cast<float>(HeldMax);
+  return {std::clamp(p.x, -m, m), std::clamp(p.y, -m, m)};
+}
 GPoint pt(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
 Clip clip_of(const Primitive& p) {
@@ -176,59 +186,69 @@ void note_glyphs(const faces::TextLayout& t, FaceUse& use, FaceIndex& index, Tex
   }
 }
 
-// Adds to the box the points of the miter joins of a line of width w
-// through the points (round from the last back to the first when closed):
-// at a corner of angle a the join's point lies 1 / sin(a / 2) half widths
-// out from the corner along the corner's bisector, where that is no more
-// than the miter limit; a join cut off square reaches no farther than half
-// the width.
+// The point of the miter join of a line of width w at the corner b between
+// a and c, handed to `add` where the join has one: at a corner of angle t
+// the join's point lies 1 / sin(t / 2) half widths out from the corner
+// along the corner's bisector, where that is no more than the miter limit;
+// a join cut off square reaches no farther than half the width.
 template <typename Add>
-void add_miter_points(const std::vector<GPoint>& pts, bool closed, double w, Add&& add) {
-  const std::size_t n = pts.size();
-  if (n < 3 || !(w > 0)) return;
-  for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
-    const GPoint &a = pts[(i + n - 1) % n], &b = pts[i], &c = pts[(i + 1) % n];
-    const double ux = a.x - b.x, uy = a.y - b.y, vx = c.x - b.x, vy = c.y - b.y;
-    const double lengths = std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
-    if (!(lengths > 0)) continue;
-    const double half_sine = std::sqrt(std::max(0.0, (1 - (ux * vx + uy * vy) / lengths) / 2));
-    if (half_sine * MiterLimit < 1 || half_sine >= 1) continue;
-    // The bisector, outwards: away from both neighbours.
-    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
-    const double bx = -(ux / lu + vx / lv), by = -(uy / lu + vy / lv), lb = std::hypot(bx, by);
-    if (!(lb > 0)) continue;
-    const double reach = w / 2 / half_sine / lb;
-    add(b.x + bx * reach, b.y + by * reach);
-  }
+void add_miter_point(GPoint a, GPoint b, GPoint c, double w, Add&& add) {
+  const double ux = a.x - b.x, uy = a.y - b.y, vx = c.x - b.x, vy = c.y - b.y;
+  const double lengths = std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
+  if (!(lengths > 0)) return;
+  const double half_sine = std::sqrt(std::max(0.0, (1 - (ux * vx + uy * vy) / lengths) / 2));
+  if (half_sine * MiterLimit < 1 || half_sine >= 1) return;
+  // The bisector, outwards: away from both neighbours.
+  const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+  const double bx = -(ux / lu + vx / lv), by = -(uy / lu + vy / lv), lb = std::hypot(bx, by);
+  if (!(lb > 0)) return;
+  const double reach = w / 2 / half_sine / lb;
+  add(b.x + bx * reach, b.y + by * reach);
 }
 
-// The corners a stroked primitive turns at, in runs: the finite points of
-// a line without repeats (a point that is not a number breaks it), the
-// outline of a polygon or a rectangle (closed).
-std::vector<std::vector<GPoint>> corner_runs(const Primitive& p, bool& closed) {
-  std::vector<std::vector<GPoint>> runs(1);
-  closed = p.type != PrimType::Polyline;
-  if (p.type == PrimType::Rect) {
-    const GPoint a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : p.pts[0];
-    runs[0] = {a, {b.x, a.y}, b, {a.x, b.y}};
-    return runs;
-  }
-  for (const GPoint& q : p.pts) {
+// The corners of a line (or, closed, an outline) walked in place: each
+// finite point, held, to `point`, and each corner the line turns at to
+// `corner` (the point before, the corner, the point after), once the point
+// after it has been handed to `point`. The corners are those of the runs of
+// finite points without repeats (a point that is not a number breaks a
+// run), round from the last point back to the first when closed.
+template <typename Point, typename Corner>
+void walk_corners(const Points& pts, bool closed, Point&& point, Corner&& corner) {
+  // Of the run so far: its first two points (for the corners round its end
+  // when closed), its last two, its length.
+  GPoint first{}, second{}, before{}, last{};
+  std::size_t n = 0;
+  auto end_run = [&] {
+    if (closed && n >= 3) {
+      corner(before, last, first);
+      corner(last, first, second);
+    }
+    n = 0;
+  };
+  for (const GPoint& q : pts) {
     if (!finite(q)) {
-      if (!runs.back().empty()) runs.emplace_back();
+      end_run();
       continue;
     }
-    const GPoint h = pt(held(q.x), held(q.y));
-    if (runs.back().empty() || runs.back().back().x != h.x || runs.back().back().y != h.y)
-      runs.back().push_back(h);
+    const GPoint h = held_finite(q);
+    point(h);
+    if (n > 0 && h.x == last.x && h.y == last.y) continue;
+    if (n >= 2) corner(before, last, h);
+    if (n == 0) first = h;
+    if (n == 1) second = h;
+    before = last;
+    last = h;
+    ++n;
   }
-  return runs;
+  end_run();
 }
 
 // The box of a primitive's ink on the page (left, top, right, bottom),
-// false for none.
+// false for none; `found` is the box of the ink before it (as the page's
+// box gathers it: it may start inside out), which spares the work of the
+// miter joins that cannot widen the page's box.
 bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* kind,
-            std::array<double, 4>& box) {
+            const std::array<double, 4>& found, std::array<double, 4>& box) {
   double a0 = 1e30, b0 = 1e30, a1 = -1e30, b1 = -1e30;
   auto add = [&](double x, double y) {
     a0 = std::min(a0, x);
@@ -256,19 +276,71 @@ bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* ki
     if (t->opaque) corners(0, t->cell_top, t->width, t->cell_bottom);
     margin = 1;
   } else {
-    for (const GPoint& q : p.pts)
-      if (finite(q)) add(held(q.x), held(q.y));
-    const bool stroked =
-        p.type == PrimType::Polyline ||
-        ((p.type == PrimType::Polygon || p.type == PrimType::Rect) && p.fill != FillSolid);
-    if (stroked) {
-      bool closed = false;
-      for (const std::vector<GPoint>& run : corner_runs(p, closed))
-        add_miter_points(run, closed, p.line_width, add);
-    }
     margin = kind                        ? kind->reach
              : p.type == PrimType::Arrow ? 10 + p.line_width
                                          : p.line_width / 2.0 + 1;
+    // The box of the points, kept in floats (the points held are floats,
+    // exactly); the joins' points go into the box itself.
+    constexpr float none = std::numeric_limits<float>::infinity();
+    float x0 = none, y0 = none, x1 = -none, y1 = -none;
+    auto add_point = [&](GPoint h) {
+      x0 = std::min(x0, h.x);
+      x1 = std::max(x1, h.x);
+      y0 = std::min(y0, h.y);
+      y1 = std::max(y1, h.y);
+    };
+    const bool stroked =
+        p.type == PrimType::Polyline ||
+        ((p.type == PrimType::Polygon || p.type == PrimType::Rect) && p.fill != FillSolid);
+    const double w = p.line_width;
+    // A corner's join lies within half the width times the miter limit of
+    // the corner (r, a little more for the rounding): a corner whose joins
+    // all lie where they widen no bound needs no work. That is, bound by
+    // bound, within the box of the line's points so far or within the
+    // page's box so far less the margin, the latter once the line shows in
+    // its clip (its points so far with the margin reach into it: the line
+    // then adds its box to the page's whatever its joins). Most corners
+    // lie within the page's box on every side: they get a quick look, in
+    // floats that keep within it.
+    const double r = w / 2 * MiterLimit * (1 + 1e-6) + 1e-6;
+    const double f0 = found[0] + margin + 1e-6, g0 = found[1] + margin + 1e-6,
+                 f1 = found[2] - margin - 1e-6, g1 = found[3] - margin - 1e-6;
+    const Clip c = clip_of(p);
+    bool shows = !c.on;
+    auto inwards = [](double v, float towards) {
+      constexpr double most = std::numeric_limits<float>::max();
+      const auto f = static_cast<float>(std::clamp(v, -most, most));
+      return (towards > f ? f < v : f > v) ? std::nextafter(f, towards) : f;
+    };
+    const float in_x0 = inwards(f0 + r, none), in_x1 = inwards(f1 - r, -none),
+                in_y0 = inwards(g0 + r, none), in_y1 = inwards(g1 - r, -none);
+    auto join = [&](GPoint before, GPoint at, GPoint after) {
+      if (shows && at.x >= in_x0 && at.x <= in_x1 && at.y >= in_y0 && at.y <= in_y1) return;
+      if (at.x - r >= x0 && at.x + r <= x1 && at.y - r >= y0 && at.y + r <= y1) return;
+      shows = shows || (x0 - margin <= c.x1 && x1 + margin >= c.x0 && y0 - margin <= c.y1 &&
+                        y1 + margin >= c.y0);
+      if (shows && at.x - r >= std::min<double>(x0, f0) && at.x + r <= std::max<double>(x1, f1) &&
+          at.y - r >= std::min<double>(y0, g0) && at.y + r <= std::max<double>(y1, g1))
+        return;
+      add_miter_point(before, at, after, w, add);
+    };
+    if (!stroked || !(w > 0)) {
+      for (const GPoint& q : p.pts)
+        if (finite(q)) add_point(held_finite(q));
+    } else if (p.type == PrimType::Rect) {
+      for (const GPoint& q : p.pts)
+        if (finite(q)) add_point(held_finite(q));
+      const GPoint a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : p.pts[0];
+      const GPoint q[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+      if (x0 <= x1)
+        for (int i = 0; i < 4; ++i) join(q[(i + 3) % 4], q[i], q[(i + 1) % 4]);
+    } else {
+      walk_corners(p.pts, p.type != PrimType::Polyline, add_point, join);
+    }
+    if (x0 <= x1) {
+      add(x0, y0);
+      add(x1, y1);
+    }
   }
   a0 -= margin;
   b0 -= margin;
@@ -334,14 +406,11 @@ Survey survey(const Picture& pic, bool cut_texts) {
     faces::layout(p, s.layouts.back());
   }
   std::size_t next_text = 0;
-  double x0 = w, y0 = h, x1 = 0, y1 = 0;
   for (const Primitive& p : pic.prims) {
     if (!drawn(p)) continue;
-    const faces::TextLayout* t = nullptr;
-    const MarkerKind* kind = nullptr;
     if (p.type == PrimType::Text) {
       if (next_text >= s.layouts.size()) continue;
-      t = &s.layouts[next_text++];
+      const faces::TextLayout* t = &s.layouts[next_text++];
       TextItem item;
       item.layout = t;
       item.colour = p.colour;
@@ -357,22 +426,37 @@ Survey survey(const Picture& pic, bool cut_texts) {
       note_glyphs(*t, *it, index[item.face], item);
       s.texts.push_back(std::move(item));
     } else if (p.type == PrimType::Marker) {
+      if (kind_index(s.markers, p) == s.markers.size()) s.markers.push_back(kind_of(p));
+    }
+  }
+  return s;
+}
+
+std::array<double, 4> ink_box(const Picture& pic, const Survey& s) {
+  const double w = s.width, h = s.height;
+  std::size_t next_text = 0;
+  // Inside out at first, so that the page's box is what the ink spans of
+  // the page.
+  std::array<double, 4> found{w, h, 0, 0};
+  for (const Primitive& p : pic.prims) {
+    if (!drawn(p)) continue;
+    const faces::TextLayout* t = nullptr;
+    const MarkerKind* kind = nullptr;
+    if (p.type == PrimType::Text) {
+      if (next_text >= s.layouts.size()) continue;
+      t = &s.layouts[next_text++];
+    } else if (p.type == PrimType::Marker) {
       const std::size_t k = kind_index(s.markers, p);
-      if (k == s.markers.size()) s.markers.push_back(kind_of(p));
-      kind = &s.markers[k];
+      if (k < s.markers.size()) kind = &s.markers[k];
     }
     std::array<double, 4> b;
-    if (!ink_of(p, t, kind, b)) continue;
-    x0 = std::min(x0, b[0]);
-    y0 = std::min(y0, b[1]);
-    x1 = std::max(x1, b[2]);
-    y1 = std::max(y1, b[3]);
+    if (!ink_of(p, t, kind, found, b)) continue;
+    found = {std::min(found[0], b[0]), std::min(found[1], b[1]), std::max(found[2], b[2]),
+             std::max(found[3], b[3])};
   }
-  if (x1 < x0 || y1 < y0)
-    s.ink = {0, 0, w, h};
-  else
-    s.ink = {std::max(0.0, x0), std::max(0.0, y0), std::min(w, x1), std::min(h, y1)};
-  return s;
+  if (found[2] < found[0] || found[3] < found[1]) return {0, 0, w, h};
+  return {std::max(0.0, found[0]), std::max(0.0, found[1]), std::min(w, found[2]),
+          std::min(h, found[3])};
 }
 
 void walk(const Picture& pic, const Survey& s, Sink& sink) {

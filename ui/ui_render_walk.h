@@ -13,7 +13,8 @@
 // - clips: the clip rectangle of what follows, whenever it changes; every
 //   sink clips the whole page to the picture, as the screen does.
 // Before the walk the survey finds what a file defines ahead of its page:
-// the marker kinds, the faces with their glyphs, and the box of the ink.
+// the marker kinds and the faces with their glyphs; the box of the ink is
+// found apart, for the formats that declare it.
 // Private to ui/.
 
 #include <array>
@@ -101,10 +102,6 @@ struct Survey {
   std::vector<FaceUse> faces;
   std::vector<TextItem> texts;  // in the order of the page's texts
   std::vector<faces::TextLayout> layouts;
-  // The box of the ink: left, top, right, bottom (page units), within the
-  // page, the points of the lines' miter joins in it; the page itself when
-  // nothing is drawn.
-  std::array<double, 4> ink{};
 };
 
 class Sink {
@@ -134,6 +131,11 @@ class Sink {
 // formats whose readers keep no clip (DXF, CGM) keep their texts whole, as
 // a drawing's texts are. The layouts themselves are never cut.
 Survey survey(const Picture& pic, bool cut_texts);
+// The box of a page's ink, for the formats that declare one (the bounding
+// boxes of PostScript and EPS): left, top, right, bottom (page units),
+// within the page, the points of the lines' miter joins in it; the page
+// itself when nothing is drawn.
+std::array<double, 4> ink_box(const Picture& pic, const Survey& s);
 // Hands the page's primitives to the sink, in order.
 void walk(const Picture& pic, const Survey& s, Sink& sink);
 

@@ -383,7 +383,6 @@ class fixed_reader : public detail::read_statement<fixed_reader> {
   bool next_record();
   std::string_view field_text(int w) const;
 
-  const format* f_;
   detail::cursor cur_;
   line_source* src_ = nullptr;
   std::string_view line_;

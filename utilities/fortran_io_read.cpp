@@ -386,14 +386,14 @@ FORTRAN_IO_LIST_GET(chars, { assign_chars(v, t); })
 
 // ------------------------------------------------------------ fixed columns
 
-fixed_reader::fixed_reader(const format& f, std::string_view line) : f_(&f), cur_(f), line_(line) {
+fixed_reader::fixed_reader(const format& f, std::string_view line) : cur_(f), line_(line) {
   if (!f.ok()) {
     fail(io_status::bad_format, f.error().c_str(), {}, f.error_column());
     result_.line = 0;
   }
 }
 
-fixed_reader::fixed_reader(const format& f, line_source& source) : f_(&f), cur_(f), src_(&source) {
+fixed_reader::fixed_reader(const format& f, line_source& source) : cur_(f), src_(&source) {
   if (!f.ok()) {
     fail(io_status::bad_format, f.error().c_str(), {}, f.error_column());
     result_.line = 0;

@@ -36,21 +36,34 @@ const std::string kReader = FUZZ_READER;
 // A folder of this process: the file written for each input, and for buffer
 // files the pattern fixtures that relative lines name. In memory (/dev/shm)
 // where the system has it: a file of a disk's system emptied and written
-// again for every input waits for the disk at each close.
-const fs::path& folder() {
-  static const fs::path dir = [] {
+// again for every input waits for the disk at each close. It goes, with
+// all it holds, when the process ends by exit (as libFuzzer ends a run and
+// the replay driver its inputs): the object that names it removes it as it
+// is destroyed, so that nothing at exit asks for its name once it is gone.
+class Folder {
+ public:
+  Folder() {
     std::error_code ec;
     const fs::path base =
         fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path d = base / ("tv_fuzz_" + kReader + "_" + std::to_string(getpid()));
-    fs::create_directories(d);
-    std::atexit([] {
-      std::error_code e;
-      fs::remove_all(folder(), e);
-    });
-    return d;
-  }();
-  return dir;
+    dir_ = base / ("tv_fuzz_" + kReader + "_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  const fs::path& path() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+const fs::path& folder() {
+  static const Folder f;
+  return f.path();
 }
 
 const std::string& input_path() {

@@ -1,9 +1,11 @@
 // A driver of a libFuzzer target for the builds without libFuzzer (the test
-// suite): the target runs on every file named (or in a folder named), then
-// on inputs made from them by small changes (bytes changed, put in and
-// taken out, words replaced by the words the readers stumble on, lines
-// repeated, the file cut), the same inputs on every run. A failure of the
-// target stops the program, as it stops a fuzzer.
+// suite): the target is set up as libFuzzer sets it up (by its
+// LLVMFuzzerInitialize, where it has one) and runs on every file named (or
+// in a folder named), then on inputs made from them by small changes (bytes
+// changed, put in and taken out, words replaced by the words the readers
+// stumble on, lines repeated, the file cut), the same inputs on every run.
+// A failure of the target stops the program, as it stops a fuzzer; the
+// program ends by returning from main, as libFuzzer ends a run by exit.
 //   fuzz_replay INPUTS FILE|FOLDER...     INPUTS: the number of changed inputs
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +19,9 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// A target's setting up before its first input, where it has one (as
+// libFuzzer calls it).
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -82,6 +87,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const long inputs = std::atol(argv[1]);
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   // The files in the order of their names, so that every run makes the
   // same inputs.
   std::vector<std::filesystem::path> files;

@@ -355,3 +355,103 @@ TEST_F(VectorFiles, TheBoundingBoxesHoldAllTheInkGhostscriptMeasures) {
 }
 
 }  // namespace
+
+// The boxes of pages whose ink ends at a miter join (a spike of a line of
+// width 2 or 3, its join 9.8 half widths out from its corner) where the
+// work of the joins is spared for the corners that cannot widen the box:
+// a spike inside a frame drawn before it, reaching past the frame's box
+// by less than the line's margin; a line whose points lie outside its clip
+// while a spike reaches into it (the line then adds its height to the
+// box); the corners round the start of two outlines; runs of a line broken
+// by a point that is not a number and with points repeated, the page's
+// first ink; a wide rectangle and marks of two kinds. The boxes are those
+// of every corner's join worked out, as they were before it was spared.
+TEST_F(VectorFiles, TheBoundingBoxesAreThoseOfEveryCornersJoin) {
+  const float nan = std::nanf("");
+  auto page = [] {
+    ui::Picture pic;
+    pic.width = 400;
+    pic.height = 300;
+    return pic;
+  };
+  auto line = [](PrimType type, float width, std::initializer_list<GPoint> pts) {
+    Primitive p = prim(type, 0x000080, pts);
+    p.line_width = width;
+    return p;
+  };
+  auto clipped = [](Primitive p, GPoint lo, GPoint hi) {
+    p.clipped = true;
+    p.clip_lo = lo;
+    p.clip_hi = hi;
+    return p;
+  };
+  struct Case {
+    std::string stem;
+    ui::Picture pic;
+    std::string box, hires;
+  };
+  std::vector<Case> cases;
+  {
+    ui::Picture pic = page();
+    pic.prims.push_back(line(PrimType::Rect, 1, {{50, 40}, {350, 260}}));
+    pic.prims.push_back(clipped(
+        line(PrimType::Polyline, 2, {{195.9f, 89}, {200, 49}, {204.1f, 89}, {300, 89}, {300, 200}}),
+        {0, 0}, {400, 300}));
+    cases.push_back({"spike_in_frame", pic, "48 38 352 263", "48 38 352 262.81"});
+  }
+  {
+    ui::Picture pic = page();
+    pic.prims.push_back(line(PrimType::Rect, 1, {{20, 20}, {380, 280}}));
+    pic.prims.push_back(
+        clipped(line(PrimType::Polyline, 2,
+                     {{100, 290}, {100, 154.1f}, {140, 150}, {100, 145.9f}, {100, 60}}),
+                {150, 100}, {250, 295}));
+    cases.push_back({"spike_into_clip", pic, "18 8 382 282", "18 8 382 282"});
+  }
+  {
+    ui::Picture pic = page();
+    pic.prims.push_back(line(PrimType::Polygon, 2, {{200, 40}, {204.1f, 80}, {195.9f, 80}}));
+    pic.prims.push_back(line(PrimType::Polygon, 2, {{195.9f, 220}, {204.1f, 220}, {200, 260}}));
+    cases.push_back({"outline_starts", pic, "192 28 208 272", "192.79 28.19 207.21 271.81"});
+  }
+  {
+    ui::Picture pic = page();
+    pic.prims.push_back(line(PrimType::Polyline, 3,
+                             {{60, 150},
+                              {60, 150},
+                              {64.1f, 190},
+                              {68.2f, 150},
+                              {nan, nan},
+                              {100, 60},
+                              {104.1f, 20},
+                              {104.1f, 20},
+                              {108.2f, 60},
+                              {nan, 0},
+                              {300, 100}}));
+    cases.push_back({"broken_runs", pic, "57 92 303 298", "57.5 92.79 302.5 297.21"});
+  }
+  {
+    ui::Picture pic = page();
+    pic.prims.push_back(line(PrimType::Rect, 6, {{100, 100}, {300, 200}}));
+    for (const auto& [at, size] : {std::pair{GPoint{20, 150}, 4.f}, {GPoint{380, 150}, 20.f}}) {
+      Primitive m = prim(PrimType::Marker, 0x008000, {at});
+      m.marker = ui::MarkerCircle;
+      m.marker_size = size;
+      pic.prims.push_back(m);
+    }
+    cases.push_back({"rect_and_marks", pic, "17 93 391 207", "17 93 391 207"});
+  }
+  for (const Case& c : cases) {
+    const fs::path path = dir_ / ("joins_" + c.stem + ".eps");
+    ASSERT_TRUE(ui::render_picture_file(c.pic, path.string(), "eps"));
+    const std::string text = read(path);
+    auto box_after = [&](const std::string& key) {
+      const std::size_t at = text.find(key + ' ');
+      if (at == std::string::npos) return std::string();
+      const std::size_t from = at + key.size() + 1;
+      return text.substr(from, text.find('\n', from) - from);
+    };
+    EXPECT_EQ(box_after("%%BoundingBox:"), c.box) << c.stem;
+    EXPECT_EQ(box_after("%%HiResBoundingBox:"), c.hires) << c.stem;
+  }
+}
