@@ -33,7 +33,7 @@ Usage: check-file-doors.py [ROOT]   (ROOT defaults to the tree this script is in
 import re
 import sys
 
-from cpp_sources import arguments, code_to_check, finding, product_findings, run
+from cpp_sources import arguments, code_to_check, product_findings, reporter, run
 
 DOORS = {"utilities/whole_files.cpp"}
 
@@ -124,10 +124,7 @@ def check_file(path, rel):
     text = code_to_check(path, CANDIDATE)
     if text is None:
         return []
-    found = []
-
-    def report(at, what, form):
-        found.append(finding(rel, text, at, what, form, "the two doors"))
+    found, report = reporter(rel, text, "the two doors")
 
     for words, pattern, what in FORMS:
         if any(w in text for w in words):

@@ -29,7 +29,7 @@ Usage: check-name-cuts.py [ROOT]   (ROOT defaults to the tree this script is in)
 import re
 import sys
 
-from cpp_sources import arguments, code_to_check, finding, product_findings, run
+from cpp_sources import arguments, code_to_check, product_findings, reporter, run
 
 HELP = ("keep the name whole, or refuse it before anything is read or written "
         "(whole_files::name_refusal and io_messages::error_message)")
@@ -128,10 +128,7 @@ def check_file(path, rel):
     text = code_to_check(path, CANDIDATE)
     if text is None:
         return []
-    found = []
-
-    def report(at, what, form):
-        found.append(finding(rel, text, at, what, form, "a refusal"))
+    found, report = reporter(rel, text, "a refusal")
 
     for m in TEXT_CUT.finditer(text):
         # A member of an object of another kind (x.fit(...)) is no cut.

@@ -31,7 +31,7 @@ Usage: check-text-doors.py [ROOT]   (ROOT defaults to the tree this script is in
 import re
 import sys
 
-from cpp_sources import arguments, code_to_check, finding, product_findings, run
+from cpp_sources import arguments, code_to_check, product_findings, reporter, run
 
 DOORS = {"ui/ui_qt_text.cpp"}
 
@@ -60,10 +60,7 @@ def check_file(path, rel):
     text = code_to_check(path, CANDIDATE)
     if text is None:
         return []
-    found = []
-
-    def report(at, what, form):
-        found.append(finding(rel, text, at, what, form, "the one crossing"))
+    found, report = reporter(rel, text, "the one crossing")
 
     for m in CONVERSIONS.finditer(text):
         report(m.start(), "a text conversion", m.group(0))

@@ -91,6 +91,17 @@ def finding(rel, code, at, what, form, outside):
     return f"{rel}:{line}: {what} ({form}) outside {outside}"
 
 
+def reporter(rel, code, outside):
+    """The findings of one source and the function that adds one to them:
+    report(at, what, form), each worded by finding()."""
+    found = []
+
+    def report(at, what, form):
+        found.append(finding(rel, code, at, what, form, outside))
+
+    return found, report
+
+
 def product_findings(root, doors, check_file):
     """What check_file(path, rel) finds in every C++ source of the product
     folders but the doors (paths relative to root), sorted."""
