@@ -1,23 +1,40 @@
-// Long names and deep folders through the commands that store, show, read
-// and write them, as one table: names of 249 to 256 bytes of 1-, 2-, 3- and
-// 4-byte characters and folders of 251 to 1,000 bytes. Beside each file
-// lies a file at every cut of its name (and of its folder), holding another
-// count of points or another value, so that a name cut anywhere shows as a
-// wrong count; a listing of the folder before and after each command shows
-// that nothing was written but the files the row names. A name past a bound
-// (255 bytes for one name here, the refinement run's 256 for its control
-// file) is refused with a box that names it and says why, and nothing is
-// written.
+// Long names and deep folders through every command that stores, shows,
+// reads or writes them, as one table: names of 249 to 256 bytes of 1-, 2-,
+// 3- and 4-byte characters, folders of 251 to 1,000 bytes (given whole or,
+// where a name is typed, relative to the current folder), and a folder name
+// and a path past the system's bounds; through Open data and the buffer
+// files, the recent-files list, the peak files, the refinement run, the
+// preferences, and every export kind and print of the plot and of the 3-D
+// model. Beside each file lies a file at every cut of its name (and of its
+// folder, and of either with the extension given), holding another count of
+// points or another value, so that a name cut anywhere shows as a wrong
+// count; a listing of the folder before and after each command shows that
+// nothing was written but the files the row names. A name past a bound
+// (255 bytes for one name, 4,095 for a path, the refinement run's 256 for
+// its control file) is refused with a box that names it and says why, and
+// nothing is written. Each command is a case of its own; a run of several
+// prints the figures by family and in all.
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "plot/profile_fixtures.h"
+#include "plot/tvar_3dmodel.h"
+#include "plot/tvar_graphics.h"
 #include "profiles/tvar_io_files.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
@@ -35,6 +52,7 @@ namespace dlg = dialog_ids;
 namespace g = tvar_param_global;
 namespace fs = std::filesystem;
 namespace nr = name_rows;
+namespace m3 = tvar_3dmodel;
 
 namespace {
 
@@ -62,7 +80,7 @@ nr::Outcome open_save_open(const nr::Row& s) {
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
     if (s.past_a_bound()) {
-      nr::want_refusal(c, data);
+      nr::want_refusal(c, s.refusal(data));
       c.want(g::nperfiles == 0, "a profile loaded from a name past the bound");
       // A profile to save: a file of a short name.
       ui_script::answer_file(shorter);
@@ -87,7 +105,7 @@ nr::Outcome open_save_open(const nr::Row& s) {
   ui_script::command(cmd::SaveBufferFile);
   ui_script::step([&] {
     if (s.past_a_bound()) {
-      nr::want_refusal(c, buffer);
+      nr::want_refusal(c, s.refusal(buffer));
     } else {
       c.want(nr::read(buffer) == data + "\n", "the buffer file holds " + nr::read(buffer));
     }
@@ -97,7 +115,7 @@ nr::Outcome open_save_open(const nr::Row& s) {
   ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
     if (s.past_a_bound()) {
-      nr::want_refusal(c, buffer, "file", saved);
+      nr::want_refusal(c, s.refusal(buffer), saved);
       c.want(g::nperfiles == 1, "Open buffer loaded a profile from a name past the bound");
       c.want(g::RecentFiles[0] == shorter, "the recent list holds " + g::RecentFiles[0]);
       return;
@@ -164,7 +182,7 @@ nr::Outcome recent_after_restart(const nr::Row& s) {
   ui_script::command(cmd::RecentFile1);
   ui_script::step([&] {
     if (s.past_a_bound()) {
-      nr::want_refusal(c, data);
+      nr::want_refusal(c, s.refusal(data));
       c.want(g::nperfiles == 0, "a profile loaded from a name past the bound");
       return;
     }
@@ -229,7 +247,7 @@ nr::Outcome peak_files(const nr::Row& s) {
   ui_script::command(cmd::SavePeaksFree);
   ui_script::step([&] {
     if (refused)
-      nr::want_refusal(c, peaks);
+      nr::want_refusal(c, s.refusal(peaks));
     else
       c.want(first_line(peaks) == "! Data file : " + data,
              "the peaks file begins " + first_line(peaks));
@@ -240,7 +258,7 @@ nr::Outcome peak_files(const nr::Row& s) {
   ui_script::command(cmd::SavePeaksDicvol);
   ui_script::step([&] {
     if (refused)
-      nr::want_refusal(c, dicvol);
+      nr::want_refusal(c, s.refusal(dicvol));
     else
       c.want(first_line(dicvol, 3) == "! DATA FILE: " + s.file(".dat"),
              "the DICVOL04 file's third line is " + first_line(dicvol, 3));
@@ -253,7 +271,7 @@ nr::Outcome peak_files(const nr::Row& s) {
   ui_script::command(cmd::SaveBackground);
   ui_script::step([&] {
     if (refused)
-      nr::want_refusal(c, background);
+      nr::want_refusal(c, s.refusal(background));
     else
       c.want(first_line(background) == "! Data file : " + data,
              "the background file begins " + first_line(background));
@@ -304,12 +322,12 @@ nr::Outcome refinement(const nr::Row& s, bool typed) {
   ui_script::command(cmd::RunMondrake);
   ui_script::step([&] {
     if (past_the_run) {
-      c.want(nr::refusal_shown(answer, "cannot be handed to the refinement program: its path is " +
-                                           std::to_string(answer.size()) +
-                                           " bytes long, and the run takes 256 at most."),
-             "no refusal by the run's bound; boxes:\n" + nr::later_boxes());
+      nr::want_refusal(c, "The control file " + answer +
+                              " cannot be handed to the refinement program: its path is " +
+                              std::to_string(answer.size()) +
+                              " bytes long, and the run takes 256 at most.");
     } else if (refused) {
-      nr::want_refusal(c, answer, "control file");
+      nr::want_refusal(c, s.refusal(answer, "control file"));
     }
     if (refused) {
       c.want(g::nperfiles == 0, "a profile loaded from a refused control file");
@@ -373,7 +391,7 @@ nr::Outcome suite_control_file(const nr::Row& s) {
   });
   ui_script::command(cmd::EditPcrFile);
   ui_script::step([&] {
-    if (s.past_a_bound()) nr::want_refusal(c, control, "control file");
+    if (s.past_a_bound()) nr::want_refusal(c, s.refusal(control, "control file"));
   });
   run.run();
   unsetenv("MONDRAKE");
@@ -463,41 +481,230 @@ nr::Outcome preferences(const nr::Row& s, bool global) {
 nr::Outcome preferences_local(const nr::Row& s) { return preferences(s, false); }
 nr::Outcome preferences_global(const nr::Row& s) { return preferences(s, true); }
 
-// The table's commands. The export and the print join it with their own
-// runners over the same rows.
-const std::vector<nr::Command>& commands() {
-  static const std::vector<nr::Command> c = {
-      {"open data, save buffer, open buffer", open_save_open},
-      {"the recent-files list after a restart", recent_after_restart},
-      {"save peaks, DICVOL04 and background", peak_files},
-      {"run refinement on a control file chosen", refinement_by_path},
-      {"run refinement on a control file typed alone", refinement_by_name},
-      {"the suite file's control file, proposed and edited", suite_control_file},
-      {"preferences saved locally and read again", preferences_local, false},
-      {"preferences saved globally and read again", preferences_global, false},
+// ------------------------------------------------------- exports and prints
+
+// The plot and the model the exports and the prints write, made once before
+// a command's rows: one short pattern; a 3 x 5 series. Small pictures and
+// flat facets: what is drawn does not matter here, only where it goes.
+void plot_and_model() {
+  profile_fixtures::start_program(320, 240);
+  g::OsCode = ui::OsUnix;
+  g::ProgName = "Tessivar";
+  g::Version = "2.1";
+  profile_fixtures::put_data_profile(1, 101, 20.f, 0.5f);
+  tvar_graphics::plot_remake();
+  g::xdata = {20.f, 20.5f, 21.f, 21.5f, 22.f};
+  g::ydata = {1.f, 2.f, 3.f};
+  g::zdata = {{1.f, 2.f, 3.f, 2.f, 1.f}, {2.f, 4.f, 6.f, 4.f, 2.f}, {1.f, 3.f, 5.f, 3.f, 1.f}};
+  g::ZLabel = "Pattern";
+  m3::model3d_buildmodel();
+  m3::state().ObsElevation = 22.5f;
+  m3::state().ObsRotation = -45.f;
+  m3::state().ObsDistance = 20.f;
+  m3::state().LightElevation = 45.f;
+  m3::state().LightRotation = 0.f;
+  ui::hardcopy_options().bitmap_width = 80;
+  ui::hardcopy_options().bitmap_height = 60;
+  m3::state().RenderMethod = 3;
+  m3::model3d_obscalcpos();
+  m3::model3d_litcalcpos();
+}
+
+// The current folder for a while.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~InFolder() {
+    std::error_code ec;
+    fs::current_path(old_, ec);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path old_;
+};
+
+// An export or a print: the options dialog the name is typed into, the
+// extension its names carry (so that the file is the name typed) and how
+// it is started.
+struct Hardcopy {
+  std::string ext;
+  int dialog;
+  std::function<void()> start;
+};
+
+// The name typed into the options dialog of an export or a print, the files'
+// folder being the current one: written under exactly the name typed, whole
+// or relative (nothing else written, no box, no question about a file at a
+// cut of it or at a cut with the extension given), or refused before
+// anything is written with the one box that names it and says why.
+nr::Outcome hardcopy(const Hardcopy& h, const nr::Row& s) {
+  const nr::Folder files;
+  const InFolder here(files.path());
+  s.folder_in(files.path());
+  const std::string typed = s.given_file(files.path(), "." + h.ext);
+  const fs::path file = fs::path(typed).is_absolute() ? fs::path(typed) : files.path() / typed;
+  nr::lay_neighbours(
+      file.string(), files.path(), [](int n) { return "neighbour " + std::to_string(n) + "\n"; },
+      true);
+  const nr::Listing before = nr::listing(files.path());
+  nr::Checks c;
+  ui_script::clear_boxes();
+  ui_script::answer_dialog(h.dialog, dlg::driver_options::Ok, [&] {
+    ui_script::now::type_text(h.dialog, dlg::driver_options::FileName, typed);
+  });
+  h.start();
+  const auto& boxes = ui_script::boxes();
+  if (s.past_a_bound()) {
+    c.want(
+        boxes.size() == 1 && boxes[0].title == "Error Message" && boxes[0].text == s.refusal(typed),
+        "not the one box \"" + s.refusal(typed) + "\"; boxes:\n" + nr::later_boxes(0));
+  } else {
+    c.want(boxes.empty(), "boxes:\n" + nr::later_boxes(0));
+    std::error_code ec;
+    c.want(fs::file_size(file, ec) > 0 && !ec, "nothing written under the name typed");
+  }
+  for (const auto& ch : ui_script::choosers())
+    c.want(!ch.asked_to_replace, "a question about " + ch.result);
+  return nr::outcome(s.past_a_bound(), c, before, nr::listing(files.path()),
+                     s.past_a_bound() ? std::set<std::string>{} : std::set<std::string>{file});
+}
+
+void export_plot(int format) {
+  ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Ok, [format] {
+    ui_script::now::click_check(dlg::export_format::Id, format, true);
+  });
+  tvar_graphics::exporttofile();
+}
+
+void export_model(int format) {
+  ui_script::answer_dialog(dlg::export_format::Id, dlg::export_format::Ok, [format] {
+    ui_script::now::click_check(dlg::export_format::Id, format, true);
+  });
+  m3::m3d_saveasfile();
+}
+
+// Every export kind of the plot and of the model, and the two prints.
+std::vector<nr::Command> hardcopies() {
+  namespace fmt = dlg::export_format;
+  struct Kind {
+    const char* ext;
+    int format, dialog;
   };
+  const Kind kinds[] = {
+      {"ps", fmt::PostScript, dlg::postscript_options::Id},
+      {"eps", fmt::PostScript, dlg::postscript_options::Id},
+      {"pdf", fmt::PostScript, dlg::postscript_options::Id},
+      {"svg", fmt::Svg, dlg::svg_options::Id},
+      {"png", fmt::Bitmap, dlg::bitmap_options::Id},
+      {"bmp", fmt::Bitmap, dlg::bitmap_options::Id},
+      {"pcx", fmt::Bitmap, dlg::bitmap_options::Id},
+      {"dxf", fmt::Dxf, dlg::dxf_options::Id},
+      {"cgm", fmt::Cgm, dlg::cgm_options::Id},
+  };
+  constexpr unsigned kAll = nr::kNames | nr::kFolders | nr::kRelative | nr::kPastABound;
+  std::vector<nr::Command> out;
+  auto add = [&](const std::string& name, const std::string& family, Hardcopy h) {
+    out.push_back(
+        {name, family, [h](const nr::Row& s) { return hardcopy(h, s); }, kAll, plot_and_model});
+  };
+  for (const Kind& k : kinds) {
+    const int f = k.format;
+    add(std::string("export of the plot as ") + k.ext, "export of the plot",
+        {k.ext, k.dialog, [f] { export_plot(f); }});
+    add(std::string("export of the model as ") + k.ext, "export of the model",
+        {k.ext, k.dialog, [f] { export_model(f); }});
+  }
+  add("print of the plot", "print",
+      {"ps", dlg::postscript_options::Id, tvar_graphics::print_graph});
+  add("print of the model", "print", {"ps", dlg::postscript_options::Id, m3::m3d_printmodel});
+  return out;
+}
+
+// ------------------------------------------------------------------ the table
+
+// The table's commands.
+const std::vector<nr::Command>& commands() {
+  static const std::vector<nr::Command> c = [] {
+    std::vector<nr::Command> c = {
+        {"open data, save buffer, open buffer", "data and buffer files", open_save_open},
+        {"the recent-files list after a restart", "recent files", recent_after_restart},
+        {"save peaks, DICVOL04 and background", "peak files", peak_files},
+        {"run refinement on a control file chosen", "refinement", refinement_by_path},
+        {"run refinement on a control file typed alone", "refinement", refinement_by_name},
+        {"the suite file's control file, proposed and edited", "refinement", suite_control_file},
+        {"preferences saved locally and read again", "preferences", preferences_local,
+         nr::kFolders},
+        {"preferences saved globally and read again", "preferences", preferences_global,
+         nr::kFolders},
+    };
+    for (nr::Command& h : hardcopies()) c.push_back(std::move(h));
+    return c;
+  }();
   return c;
 }
 
+// The figures of the commands run, by family and in all, printed at the end
+// of a run of several.
+class Figures : public ::testing::Environment {
+ public:
+  static void add(const std::string& family, const nr::Tally& t) {
+    by_family()[family].add(t);
+    ++commands_;
+  }
+  void TearDown() override {
+    if (commands_ < 2) return;
+    nr::Tally all;
+    for (const auto& [family, t] : by_family()) {
+      std::printf("%s: %s\n", family.c_str(), t.text().c_str());
+      all.add(t);
+    }
+    std::printf("in all: %s\n", all.text().c_str());
+  }
+
+ private:
+  static std::map<std::string, nr::Tally>& by_family() {
+    static std::map<std::string, nr::Tally> m;
+    return m;
+  }
+  static inline int commands_ = 0;
+};
+[[maybe_unused]] const auto* const figures = ::testing::AddGlobalTestEnvironment(new Figures);
+
+class NamesWhole : public ::testing::TestWithParam<std::size_t> {};
+
 }  // namespace
 
-TEST(NamesWhole, EachNameAndFolderThroughEachCommand) {
+// Each row through one command of the table (a case of its own for each
+// command): kept whole or refused with its reason, and no other file
+// written; the command's figures are printed.
+TEST_P(NamesWhole, EachNameAndFolderThroughEachCommand) {
+  const nr::Command& command = commands()[GetParam()];
   nr::Tally tally;
-  for (const nr::Command& command : commands()) {
-    for (const nr::Row& s : nr::rows(command.names, command.folders)) {
-      SCOPED_TRACE(std::string(command.name) + ": " + s.what);
-      const nr::Outcome o = command.run(s);
-      tally.add(o);
-      if (o.expected_refusal)
-        EXPECT_TRUE(o.refused) << "not refused with its reason:" << o.detail;
-      else
-        EXPECT_TRUE(o.kept) << "not kept whole:" << o.detail;
-    }
+  if (command.before) command.before();
+  for (const nr::Row& s : nr::rows(command.rows)) {
+    SCOPED_TRACE(command.name + ": " + s.what);
+    const nr::Outcome o = command.run(s);
+    tally.add(o);
+    if (o.expected_refusal)
+      EXPECT_TRUE(o.refused) << "not refused with its reason:" << o.detail;
+    else
+      EXPECT_TRUE(o.kept) << "not kept whole:" << o.detail;
   }
-  std::printf("%s\n", tally.text().c_str());
+  std::printf("%s: %s\n", command.name.c_str(), tally.text().c_str());
+  Figures::add(command.family, tally);
   EXPECT_EQ(tally.others, 0);
   EXPECT_EQ(tally.kept + tally.refused, tally.tried);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachCommand, NamesWhole,
+                         ::testing::Range<std::size_t>(0, commands().size()), [](const auto& info) {
+                           std::string n = commands()[info.param].name;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 // A path longer than the system takes (4,095 bytes, in folders that each
 // fit): every file command that would write or read under it refuses it
@@ -505,7 +712,7 @@ TEST(NamesWhole, EachNameAndFolderThroughEachCommand) {
 // written, though the save helper could reach such a folder one step at a
 // time (no file there could be read again). Nothing is written anywhere in
 // the folders.
-TEST(NamesWhole, PathsLongerThanTheSystemTakesAreRefused) {
+TEST(NamesPastTheSystem, PathsLongerThanTheSystemTakesAreRefused) {
   ProgramRun run;
   const nr::Folder files;
   const std::string shorter = (files.path() / "short.dat").string();
@@ -535,7 +742,7 @@ TEST(NamesWhole, PathsLongerThanTheSystemTakesAreRefused) {
   });
   ui_script::command(cmd::SaveBufferFile);
   ui_script::step([&] {
-    nr::want_refusal(c, buffer);
+    nr::want_refusal(c, nr::path_too_long(buffer));
     tvar_initialize::set_mode_calculation(2);
     g::NPeaks = 1;
     g::Peaks[0] = {15.0f, 200.0f, 10.0f};
@@ -543,13 +750,13 @@ TEST(NamesWhole, PathsLongerThanTheSystemTakesAreRefused) {
   });
   ui_script::command(cmd::SavePeaksFree);
   ui_script::step([&] {
-    nr::want_refusal(c, peaks);
+    nr::want_refusal(c, nr::path_too_long(peaks));
     ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
     ui_script::answer_file(dicvol);
   });
   ui_script::command(cmd::SavePeaksDicvol);
   ui_script::step([&] {
-    nr::want_refusal(c, dicvol);
+    nr::want_refusal(c, nr::path_too_long(dicvol));
     tvar_initialize::set_mode_single();
     tvar_initialize::set_mode_calculation(3);
     g::NBackground = 1;
@@ -558,18 +765,18 @@ TEST(NamesWhole, PathsLongerThanTheSystemTakesAreRefused) {
   });
   ui_script::command(cmd::SaveBackground);
   ui_script::step([&] {
-    nr::want_refusal(c, background);
+    nr::want_refusal(c, nr::path_too_long(background));
     tvar_initialize::set_mode_single();
     ui_script::answer_file(data);
   });
   ui_script::command(cmd::OpenPatternFile);
   ui_script::step([&] {
-    nr::want_refusal(c, data);
+    nr::want_refusal(c, nr::path_too_long(data));
     ui_script::answer_file(buffer);
   });
   ui_script::command(cmd::OpenBufferFile);
   ui_script::step([&] {
-    nr::want_refusal(c, buffer, "file", ui_script::boxes().size() - 1);
+    nr::want_refusal(c, nr::path_too_long(buffer), ui_script::boxes().size() - 1);
     c.want(g::nperfiles == 1, std::to_string(g::nperfiles) + " profiles loaded");
   });
   run.run();
