@@ -481,6 +481,143 @@ nr::Outcome preferences(const nr::Row& s, bool global) {
 nr::Outcome preferences_local(const nr::Row& s) { return preferences(s, false); }
 nr::Outcome preferences_global(const nr::Row& s) { return preferences(s, true); }
 
+namespace env = dlg::pref_environment;
+
+// A helper program of the Preferences: its field, its chooser's button, its
+// setting, and the program's name in the row's folder with the options its
+// command is typed with.
+struct Helper {
+  int field, button;
+  std::string* setting;
+  const char* program;
+  const char* options;
+};
+const std::vector<Helper>& helpers() {
+  static const std::vector<Helper> h = {
+      {env::TextEditor, env::SelectTextEditor, &g::CmdEditor, "editor", ""},
+      {env::WebNavigator, env::SelectWebNavigator, &g::CmdBrowser, "browser", " -new-window"},
+      {env::PdfReader, env::SelectPdfReader, &g::CmdPdfReader, "pdfreader", " -fullscreen"},
+      {env::CifViewer, env::SelectCifViewer, &g::CmdCifViewer, "cifviewer", ""},
+      {env::PsViewer, env::SelectPsViewer, &g::CmdPsViewer, "psviewer", " --watch"},
+  };
+  return h;
+}
+
+// The suite folder and the helper programs' commands entered in the
+// Preferences: typed into its fields (`chosen` false), or chosen through
+// its choosers, which move to the chosen program's folder (the row's).
+// Apply takes them, and Save global (typed: into the suite folder) or Save
+// local (chosen: into the row's folder, the current one then) writes them
+// in the row's folder; the start of a second run there (with MONDRAKE
+// naming the suite folder, for the global file) reads them back whole, the
+// dialog shows them whole and the choosers propose them whole. A settings
+// file at each cut of the file's path holds other settings. A folder past
+// a bound is refused by Apply, or when chosen, with the box of its reason,
+// and each program chosen in it too (a command typed is a program and its
+// options, taken as it stands); nothing is saved, nothing written.
+nr::Outcome preferences_entered(const nr::Row& s, bool chosen) {
+  const std::string& other = neighbour_settings();
+  ProgramRun run;
+  const nr::Folder files;
+  const fs::path dir = s.folder_in(files.path());
+  const std::string suite = s.given_folder(files.path());
+  const fs::path work = files.path() / "work";
+  fs::create_directories(work);
+  fs::current_path(work);
+  const std::string settings = (dir / "tvpref036.set").string();
+  const bool refused = s.past_a_bound();
+  nr::Checks c;
+  nr::lay_neighbours(settings, files.path(), [&](int) { return other; });
+  const nr::Listing before = nr::listing(files.path());
+  std::vector<std::string> entered, was;
+  for (const Helper& h : helpers())
+    entered.push_back(s.given(files.path(), h.program) + (chosen ? "" : h.options));
+
+  ui_script::step([&] {
+    for (const Helper& h : helpers()) was.push_back(*h.setting);
+  });
+  ui_script::command(cmd::Preferences);
+  ui_script::click_check(env::Id, env::UseInternalEditor, false);
+  if (chosen) {
+    ui_script::answer_dir(suite);
+    ui_script::push_button(env::Id, env::SearchSuitePath);
+    for (std::size_t k = 0; k < helpers().size(); ++k) {
+      ui_script::answer_file(entered[k]);
+      ui_script::push_button(env::Id, helpers()[k].button);
+    }
+  } else {
+    ui_script::type_text(env::Id, env::SuitePath, suite);
+    for (std::size_t k = 0; k < helpers().size(); ++k)
+      ui_script::type_text(env::Id, helpers()[k].field, entered[k]);
+  }
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Apply);
+  ui_script::step([&] {
+    if (!refused) {
+      c.want(nr::later_boxes().empty(), "boxes:\n" + nr::later_boxes());
+      c.want(g::SuiteDir == suite, "Apply took the suite folder as " + g::SuiteDir);
+      for (std::size_t k = 0; k < helpers().size(); ++k)
+        c.want(*helpers()[k].setting == entered[k],
+               "Apply took the command as " + *helpers()[k].setting);
+      return;
+    }
+    nr::want_refusal(c, s.refusal(suite, "folder"));
+    c.want(g::SuiteDir.empty(), "the suite folder was taken as " + g::SuiteDir);
+    for (std::size_t k = 0; k < helpers().size(); ++k) {
+      if (chosen) nr::want_refusal(c, s.refusal(entered[k], "program"));
+      const std::string& want = chosen ? was[k] : entered[k];
+      c.want(*helpers()[k].setting == want, "the command was taken as " + *helpers()[k].setting);
+    }
+    c.want(ui_script::boxes().size() == 2 + (chosen ? 1 + helpers().size() : 1),
+           "boxes:\n" + nr::later_boxes());
+  });
+  if (!refused)
+    ui_script::push_button(dlg::preferences::Id,
+                           chosen ? dlg::preferences::SaveLocal : dlg::preferences::SaveGlobal);
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
+  run.run();
+  if (!refused) {
+    c.want(nr::stands(settings), "no settings file saved; boxes:\n" + nr::later_boxes());
+    ui_script::use();
+    if (!chosen) setenv("MONDRAKE", dir.c_str(), 1);
+    ui_script::step([&] {
+      c.want(g::SuiteDir == suite, "the suite folder read back is " + g::SuiteDir);
+      for (std::size_t k = 0; k < helpers().size(); ++k)
+        c.want(*helpers()[k].setting == entered[k],
+               "the command read back is " + *helpers()[k].setting);
+    });
+    ui_script::command(cmd::Preferences);
+    ui_script::step([&] {
+      ui::wdialogselect(env::Id);
+      std::string shown;
+      ui::wdialoggetstring(env::SuitePath, shown);
+      c.want(shown == suite, "the dialog shows the suite folder as " + shown);
+      for (std::size_t k = 0; k < helpers().size(); ++k) {
+        ui::wdialoggetstring(helpers()[k].field, shown);
+        c.want(shown == entered[k], "the dialog shows the command as " + shown);
+      }
+      ui_script::answer_cancel();
+    });
+    ui_script::push_button(env::Id, env::SearchSuitePath);
+    ui_script::step([] { ui_script::answer_cancel(); });
+    ui_script::push_button(env::Id, env::SelectTextEditor);
+    ui_script::step([&] {
+      const auto& ch = ui_script::choosers();
+      c.want(ch.size() == 2 && ch[0].initial == suite && ch[1].initial == entered[0],
+             "the choosers proposed " +
+                 (ch.size() == 2 ? ch[0].initial + " and " + ch[1].initial : std::string("-")));
+    });
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
+    run.run();
+    unsetenv("MONDRAKE");
+    for (const auto& b : ui_script::boxes()) c.want(b.title != "Error Message", "a box: " + b.text);
+  }
+  return nr::outcome(refused, c, before, nr::listing(files.path()),
+                     refused ? std::set<std::string>{} : std::set<std::string>{settings});
+}
+
+nr::Outcome preferences_typed(const nr::Row& s) { return preferences_entered(s, false); }
+nr::Outcome preferences_chosen(const nr::Row& s) { return preferences_entered(s, true); }
+
 // ------------------------------------------------------- exports and prints
 
 // The plot and the model the exports and the prints write, made once before
@@ -638,6 +775,10 @@ const std::vector<nr::Command>& commands() {
          nr::kFolders},
         {"preferences saved globally and read again", "preferences", preferences_global,
          nr::kFolders},
+        {"preferences typed, applied, saved globally and read again", "preferences",
+         preferences_typed, nr::kFolders | nr::kPastABound},
+        {"preferences chosen, applied, saved locally and read again", "preferences",
+         preferences_chosen, nr::kFolders | nr::kPastABound},
     };
     for (nr::Command& h : hardcopies()) c.push_back(std::move(h));
     return c;
