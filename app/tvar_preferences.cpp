@@ -179,9 +179,14 @@ void apply() {
 }
 
 void load_local() {
-  ui::iosdirname(g::WorkDir);
-  const std::string path =
-      string_utilities::rtrim(g::WorkDir) + g::PathSep + string_utilities::rtrim(g::PrefFileName);
+  // Where the current folder has no path (deeper than the system takes) or
+  // the file's path is too long, nothing is looked for: a box says why.
+  if (const std::string why = tvar_io_files::pref_file_refusal("local", "read"); !why.empty()) {
+    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1, "ERROR: " + why,
+                    "Loading preferences file");
+    return;
+  }
+  const std::string path = tvar_io_files::pref_file_path("local");
   if (!ui::iosfileexists(path)) {
     ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
                     "ERROR: Local preferences file not found", "Loading preferences file");
@@ -202,6 +207,12 @@ void load_local() {
 }
 
 void save(const char* where) {
+  // A file that cannot be named here is refused with the reason, before
+  // anything is written.
+  if (const std::string why = tvar_io_files::pref_file_refusal(where, "saved"); !why.empty()) {
+    io_messages::error_message(why);
+    return;
+  }
   int ierr = 0;
   std::string message;
   tvar_io_files::save_pref_file(ierr, message, where);

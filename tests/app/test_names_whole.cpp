@@ -942,3 +942,176 @@ TEST(NamesPastTheSystem, PathsLongerThanTheSystemTakesAreRefused) {
   }
   fs::current_path(run.dir());
 }
+
+namespace {
+
+// Folders made one below the other, each opened from the one before (as a
+// path longer than the system takes cannot be named at once), their names
+// of 200 bytes (the last of what is left) down to a path of `bytes` bytes
+// below `top`; the last one the current folder while it lasts. At the end
+// each goes by its own name, from the last up.
+class FolderChain {
+ public:
+  FolderChain(const fs::path& top, std::size_t bytes) : top_(top) {
+    std::size_t path = top.string().size();
+    while (path < bytes) {
+      const std::size_t n = std::min<std::size_t>(200, bytes - path - 1);
+      names_.push_back(std::string(n, 'f'));
+      path += 1 + n;
+    }
+    int at = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const std::string& n : names_) {
+      ::mkdirat(at, n.c_str(), 0700);
+      const int next = ::openat(at, n.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(at);
+      at = next;
+    }
+    entered_ = at >= 0 && ::fchdir(at) == 0;
+    if (at >= 0) ::close(at);
+  }
+  ~FolderChain() {
+    std::vector<int> fds{::open(top_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    for (const std::string& n : names_)
+      fds.push_back(::openat(fds.back(), n.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const std::string& n : names_in(fds.back())) ::unlinkat(fds.back(), n.c_str(), 0);
+    for (std::size_t i = fds.size() - 1; i > 0; --i) {
+      ::close(fds[i]);
+      ::unlinkat(fds[i - 1], names_[i - 1].c_str(), AT_REMOVEDIR);
+    }
+    ::close(fds[0]);
+  }
+  FolderChain(const FolderChain&) = delete;
+  FolderChain& operator=(const FolderChain&) = delete;
+
+  bool entered() const { return entered_; }
+  std::string path() const {
+    std::string p = top_.string();
+    for (const std::string& n : names_) p += "/" + n;
+    return p;
+  }
+  // What stands in the folders besides the chain itself ("" when nothing).
+  std::string others() const {
+    std::string r;
+    int at = ::open(top_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t k = 0; k <= names_.size() && at >= 0; ++k) {
+      for (const std::string& n : names_in(at))
+        if (k == names_.size() || n != names_[k])
+          r += "level " + std::to_string(k) + ": " + n + "\n";
+      const int next = k < names_.size()
+                           ? ::openat(at, names_[k].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                           : -1;
+      ::close(at);
+      at = next;
+    }
+    return r;
+  }
+
+ private:
+  static std::vector<std::string> names_in(int dir) {
+    std::vector<std::string> v;
+    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr) {
+      while (const dirent* e = ::readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") v.push_back(e->d_name);
+      ::closedir(d);
+    }
+    return v;
+  }
+  fs::path top_;
+  std::vector<std::string> names_;
+  bool entered_ = false;
+};
+
+// What stands at `path` (a file of the root folder a blank folder would
+// name), to tell whether it was written.
+std::string what_stands(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "nothing";
+  return std::to_string(st.st_ino) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+// The program started in a folder deeper than the system takes (whose path
+// no call can give: 4,200 bytes), or in one it can name whose files' paths
+// are too long (4,090 bytes): every use of the current or the start folder
+// that would read or write a file there (the recent-files list read at the
+// start and saved at Exit, the local settings file looked for at the start,
+// loaded, saved, the global one saved into the start folder in place of a
+// suite folder) is refused with a box that says why, never a file of the
+// root folder or one that could not be read again; nothing is written.
+TEST(NamesPastTheSystem, AStartAndCurrentFolderDeeperThanTheSystemTakesIsRefused) {
+  const std::vector<std::string> root_files = {"/tvpref036.set", "/tessivar.mlf"};
+  std::vector<std::string> root_before;
+  for (const std::string& f : root_files) root_before.push_back(what_stands(f));
+  for (const std::size_t bytes : {std::size_t{4200}, std::size_t{4090}}) {
+    SCOPED_TRACE("a folder of " + std::to_string(bytes) + " bytes");
+    ProgramRun run;
+    const nr::Folder files;
+    const FolderChain deep(files.path(), bytes);
+    ASSERT_TRUE(deep.entered());
+    const bool named = bytes <= whole_files::path_bytes_max;
+    const std::string list = deep.path() + "/tessivar.mlf";
+    const std::string settings = deep.path() + "/tvpref036.set";
+    const auto refused = [&](const std::string& sentence_of_blank, const std::string& path,
+                             const std::string& what) {
+      return named ? nr::path_too_long(path, what) : sentence_of_blank;
+    };
+    const std::vector<std::string> want = {
+        "Error Message: ERROR: " +
+            refused("The recent-files list cannot be read: the start folder's path is longer "
+                    "than 4,095 bytes.",
+                    list, "recent-files list"),
+        "Warning: Mondrake path not found...",
+        "Error Message: ERROR: " +
+            refused("The local preferences file cannot be read: the current folder's path is "
+                    "longer than 4,095 bytes.",
+                    settings, "preferences file"),
+        "Loading preferences file: ERROR: No preferences file.\rDefault preferences will be used",
+        "Error Message: " +
+            refused("The local preferences file cannot be saved: the current folder's path is "
+                    "longer than 4,095 bytes.",
+                    settings, "preferences file"),
+        "Loading preferences file: ERROR: " +
+            refused("The local preferences file cannot be read: the current folder's path is "
+                    "longer than 4,095 bytes.",
+                    settings, "preferences file"),
+        "Error Message: " +
+            refused("The preferences file cannot be saved: the start folder's path is longer "
+                    "than 4,095 bytes.",
+                    settings, "preferences file"),
+        "Exit: Are you sure?",
+        "Exit: " + refused("The recent-files list cannot be saved: the start folder's path is "
+                           "longer than 4,095 bytes.",
+                           list, "recent-files list"),
+    };
+    ui_script::command(cmd::Preferences);
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::SaveLocal);
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::LoadLocal);
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::SaveGlobal);
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
+    ui_script::step([] { ui_script::answer_box(1); });  // "Are you sure?"
+    ui_script::command(cmd::Exit);
+    run.run();
+    EXPECT_FALSE(ui_script::exhausted()) << "Exit did not end the run";
+    // The boxes, with the folder's path written <deep>.
+    const auto shortened = [&](std::string t) {
+      for (std::size_t at; (at = t.find(deep.path())) != std::string::npos;)
+        t.replace(at, deep.path().size(), "<deep>");
+      return t;
+    };
+    std::vector<std::string> shown, wanted;
+    for (const auto& b : ui_script::boxes()) shown.push_back(shortened(b.title + ": " + b.text));
+    for (const std::string& w : want) wanted.push_back(shortened(w));
+    EXPECT_EQ(shown, wanted);
+    EXPECT_EQ(deep.others(), "") << "nothing written in the folders";
+    fs::current_path(run.dir());
+  }
+  for (std::size_t k = 0; k < root_files.size(); ++k) {
+    EXPECT_EQ(what_stands(root_files[k]), root_before[k]) << root_files[k] << " written";
+    // A file the run wrote in the root folder goes again.
+    if (root_before[k] == "nothing" && what_stands(root_files[k]) != "nothing")
+      std::filesystem::remove(root_files[k]);
+  }
+}
