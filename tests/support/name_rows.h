@@ -184,8 +184,18 @@ class Folder {
     path_ = tmpl;
   }
   ~Folder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
+    if (path_.empty()) return;
+    // Each entry by its own path, the deepest first.
+    ::nftw(
+        path_.c_str(),
+        [](const char* path, const struct stat*, int type, struct FTW*) {
+          if (type == FTW_DP)
+            ::rmdir(path);
+          else
+            ::unlink(path);
+          return 0;
+        },
+        64, FTW_PHYS | FTW_DEPTH);
   }
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;
@@ -199,7 +209,17 @@ class Folder {
 // it: a file's inode, size and time of change, which a write of any text
 // (the same text too) changes, as the files laid by `write` are dated long
 // ago; a folder's inode. What a command may have written.
-using Listing = std::map<std::string, std::string>;
+struct Entry {
+  bool file = false;
+  ino_t inode = 0;
+  off_t size = 0;
+  struct timespec changed {};
+  bool operator==(const Entry& o) const {
+    return file == o.file && inode == o.inode && size == o.size &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+using Listing = std::map<std::string, Entry>;
 inline Listing listing(const fs::path& root) {
   static thread_local Listing* into = nullptr;
   Listing l;
@@ -208,11 +228,10 @@ inline Listing listing(const fs::path& root) {
       root.c_str(),
       [](const char* path, const struct stat* st, int type, struct FTW* at) {
         if (at->level == 0) return 0;
-        std::string& entry = (*into)[path];
-        entry = (type == FTW_F ? "file " : "folder ") + std::to_string(st->st_ino);
-        if (type == FTW_F)
-          entry += " " + std::to_string(st->st_size) + " " + std::to_string(st->st_mtim.tv_sec) +
-                   "." + std::to_string(st->st_mtim.tv_nsec);
+        const bool file = type == FTW_F;
+        into->emplace_hint(
+            into->end(), path,
+            Entry{file, st->st_ino, file ? st->st_size : 0, file ? st->st_mtim : timespec{}});
         return 0;
       },
       64, FTW_PHYS);
@@ -225,11 +244,11 @@ inline Listing listing(const fs::path& root) {
 inline std::vector<std::string> others_written(const Listing& before, const Listing& after,
                                                const std::set<std::string>& named) {
   std::vector<std::string> r;
-  for (const auto& [path, text] : after) {
+  for (const auto& [path, entry] : after) {
     const auto it = before.find(path);
-    if ((it == before.end() || it->second != text) && !named.count(path)) r.push_back(path);
+    if ((it == before.end() || !(it->second == entry)) && !named.count(path)) r.push_back(path);
   }
-  for (const auto& [path, text] : before)
+  for (const auto& [path, entry] : before)
     if (!after.count(path) && !named.count(path)) r.push_back(path + " (removed)");
   return r;
 }
