@@ -14,6 +14,7 @@
 #include "resources/build_variant.h"
 #include "resources/dialog_ids.h"
 #include "resources/resource_table.h"
+#include "state/io_messages.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
@@ -34,25 +35,31 @@ void start_sequence() {
   ui::windowopen2(39, ui::DefaultPosition, ui::DefaultPosition, 800, 600, resource_table::MainMenu,
                   {resource_table::ToolbarNone, 0, 0, 0}, title);
   ui::windowstatusbarparts({4500, 1500, 1500, 1500, -1});
-  tvar_io_files::load_menulistfile();
+  // Where the start folder has no path (deeper than the system takes), the
+  // list is not looked for in it: a box says why.
+  if (std::string why; !tvar_io_files::load_menulistfile(&why))
+    io_messages::error_message("ERROR: " + why);
   tvar_initialize::menulistfileupdate();
   tvar_graphics::plot_graphinit();
   tvar_initialize::init_mondrakeenv();
   tvar_initialize::preferences_default();
-  ui::iosdirname(g::WorkDir);
 
   // The settings files are looked for under the folders' whole paths: a
-  // path cut to a field would name a file of another folder.
-  std::string local =
-      string_utilities::rtrim(g::WorkDir) + g::PathSep + string_utilities::rtrim(g::PrefFileName);
+  // path cut to a field would name a file of another folder. Where the
+  // current folder has no path (deeper than the system takes) or the local
+  // file's path is too long, the local file is not looked for, and a box
+  // says why; the global one is looked for where its path can be named (in
+  // place of the suite folder the start folder is the current one, of which
+  // that box speaks).
   std::string path;
-  if (ui::iosfileexists(local)) {
+  if (const std::string why = tvar_io_files::pref_file_refusal("local", "read"); !why.empty()) {
+    io_messages::error_message("ERROR: " + why);
+  } else if (const std::string local = tvar_io_files::pref_file_path("local");
+             ui::iosfileexists(local)) {
     path = local;
-  } else {
-    std::string dir = string_utilities::rtrim(g::SuiteDir).empty()
-                          ? string_utilities::rtrim(g::StartDir)
-                          : string_utilities::rtrim(g::SuiteDir);
-    std::string global = dir + g::PathSep + string_utilities::rtrim(g::PrefFileName);
+  }
+  if (path.empty() && tvar_io_files::pref_file_refusal("global", "read").empty()) {
+    const std::string global = tvar_io_files::pref_file_path("global");
     if (ui::iosfileexists(global)) path = global;
   }
   if (path.empty()) {

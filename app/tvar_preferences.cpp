@@ -14,6 +14,7 @@
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
 #include "utilities/text_model.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_preferences {
 
@@ -102,6 +103,16 @@ std::array<Command, 5> commands() {
        {env::PsViewer, env::SelectPsViewer, &g::CmdPsViewer, "Select web navigator program"}}};
 }
 
+// A folder or a program's file whose name is longer than a name or a path
+// holds here is refused, with a box that says why, and not taken: true when
+// `path` is one.
+bool refused(const std::string& path, const char* what) {
+  const std::string why = whole_files::name_refusal(path, what);
+  if (why.empty()) return false;
+  io_messages::error_message(why);
+  return true;
+}
+
 // Opens the colour chooser on `colour`; true when left with OK.
 bool choose_colour(int& colour) {
   ui::wselectcolour1(colour);
@@ -155,8 +166,11 @@ void apply() {
   }
   p.SurfTitle = text_model::cut(text_of(surf::Id, surf::Title), 50);
   // The suite folder and the programs' commands name a folder and files:
-  // they are taken whole.
-  g::SuiteDir = text_of(env::Id, env::SuitePath);
+  // they are taken whole, and a folder past the bounds of a name is
+  // refused. A command is a program and its options, and is taken as it
+  // stands.
+  const std::string suite = text_of(env::Id, env::SuitePath);
+  if (!refused(suite, "folder")) g::SuiteDir = suite;
   for (const Command& c : commands()) *c.var = text_of(env::Id, c.field);
   // The quick-view window, when it is open, shows the new colours at its
   // next drawing; the main plot is drawn again at once.
@@ -165,9 +179,14 @@ void apply() {
 }
 
 void load_local() {
-  ui::iosdirname(g::WorkDir);
-  const std::string path =
-      string_utilities::rtrim(g::WorkDir) + g::PathSep + string_utilities::rtrim(g::PrefFileName);
+  // Where the current folder has no path (deeper than the system takes) or
+  // the file's path is too long, nothing is looked for: a box says why.
+  if (const std::string why = tvar_io_files::pref_file_refusal("local", "read"); !why.empty()) {
+    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1, "ERROR: " + why,
+                    "Loading preferences file");
+    return;
+  }
+  const std::string path = tvar_io_files::pref_file_path("local");
   if (!ui::iosfileexists(path)) {
     ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
                     "ERROR: Local preferences file not found", "Loading preferences file");
@@ -188,6 +207,12 @@ void load_local() {
 }
 
 void save(const char* where) {
+  // A file that cannot be named here is refused with the reason, before
+  // anything is written.
+  if (const std::string why = tvar_io_files::pref_file_refusal(where, "saved"); !why.empty()) {
+    io_messages::error_message(why);
+    return;
+  }
   int ierr = 0;
   std::string message;
   tvar_io_files::save_pref_file(ierr, message, where);
@@ -398,7 +423,7 @@ void process_pushbutton() {
     if (button != c.button) continue;
     std::string name = string_utilities::rtrim(*c.var);
     ui::wselectfile2("Programs files|*.exe;*|", 168, name, c.title);
-    if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
+    if (ui::winfodialog(ui::ExitButton) == ui::ExitOk && !refused(name, "program")) {
       *c.var = name;
       ui::wdialogselect(env::Id);
       ui::wdialogputstring(c.field, *c.var);
@@ -431,7 +456,7 @@ void process_pushbutton() {
     case env::SearchSuitePath: {
       std::string dir = string_utilities::rtrim(g::SuiteDir);
       ui::wselectdir(8, dir, "Select Mondrake Directory");
-      if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
+      if (ui::winfodialog(ui::ExitButton) == ui::ExitOk && !refused(dir, "folder")) {
         g::SuiteDir = dir;
         ui::wdialogselect(env::Id);
         ui::wdialogputstring(env::SuitePath, g::SuiteDir);

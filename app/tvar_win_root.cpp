@@ -84,9 +84,11 @@ bool mode_is(std::initializer_list<const char*> names) {
 void exit_program() {
   ui::wmessagebox(ui::box::YesNo, ui::icon::Question, 2, "Are you sure?", "Exit");
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNo) return;
-  if (!tvar_io_files::save_menulistfile())
+  std::string why;
+  if (!tvar_io_files::save_menulistfile(&why))
     ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
-                    "The recent-files list could not be saved.", "Exit");
+                    why.empty() ? std::string("The recent-files list could not be saved.") : why,
+                    "Exit");
   ui::windowclose();
   ui::program_stop(0);
 }

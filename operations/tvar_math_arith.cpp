@@ -290,12 +290,12 @@ void summation_average_profiles(int mode, int& status, std::string& message) {
 void difference_profiles(int& status, std::string& message) {
   status = 1;
   message.clear();
+  // Each profile by its number and its file's whole name: two names alike
+  // in their first letters are two entries that tell them apart.
   std::vector<std::string> entries;
-  for (int k = 1; k <= g::nperfiles; ++k) {
-    std::string e = fortran_io::edit_i(k, 5) + ". " +
-                    string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName);
-    entries.push_back(text_model::cut(e, 20));
-  }
+  for (int k = 1; k <= g::nperfiles; ++k)
+    entries.push_back(fortran_io::edit_i(k, 5) + ". " +
+                      string_utilities::rtrim(g::ProfileAdd[static_cast<std::size_t>(k)].FileName));
   ui::wdialogload(diff::Id);
   ui::wdialogputmenu1(diff::ProfileA, entries, g::nperfiles, 1);
   ui::wdialogputmenu1(diff::ProfileB, entries, g::nperfiles, 1);

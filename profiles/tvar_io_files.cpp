@@ -13,10 +13,22 @@ namespace g = tvar_param_global;
 
 namespace {
 
-// The list's file in the start folder, whole whatever the folder's length.
+// The list's file in the start folder, whole whatever the folder's length;
+// blank where the start folder has no path.
 std::string recent_files_path() {
+  if (string_utilities::rtrim(g::StartDir).empty()) return {};
   return string_utilities::rtrim(g::StartDir) + g::PathSep +
          string_utilities::rtrim(g::RecentFileName);
+}
+
+// Why the list cannot be `done` ("read", "saved"), as the sentence of a
+// box: the start folder has no path, or the list's path is longer than the
+// system takes; blank when it can.
+std::string recent_files_refusal(const char* done) {
+  const std::string path = recent_files_path();
+  if (path.empty())
+    return std::string("The recent-files list cannot be ") + done + ": " + g::StartDirWhy + ".";
+  return whole_files::name_refusal(path, "recent-files list");
 }
 
 // Five lines of paths (of 4,095 bytes at most each) are all the list holds:
@@ -43,11 +55,14 @@ void menulistfileadd(const std::string& name) {
   g::RecentFiles[0] = n;
 }
 
-void load_menulistfile() {
+bool load_menulistfile(std::string* why) {
+  const std::string refusal = recent_files_refusal("read");
+  if (why) *why = refusal;
+  if (!refusal.empty()) return false;
   std::string text;
   const auto status = whole_files::read_file(recent_files_path(), kRecentFilesBound, text);
   if (status != whole_files::read_status::done && status != whole_files::read_status::too_large)
-    return;
+    return true;
   std::size_t from = 0;
   for (int i = 0; i < 5 && from < text.size(); ++i) {
     std::size_t end = text.find('\n', from);
@@ -60,9 +75,13 @@ void load_menulistfile() {
         detail::listed_name(line, [](const std::string& l) { return l; });
     from = end + 1;
   }
+  return true;
 }
 
-bool save_menulistfile() {
+bool save_menulistfile(std::string* why) {
+  const std::string refusal = recent_files_refusal("saved");
+  if (why) *why = refusal;
+  if (!refusal.empty()) return false;
   std::string text;
   for (const auto& e : g::RecentFiles)
     text += (detail::holds_line_end(e) ? std::string("-") : e) + '\n';

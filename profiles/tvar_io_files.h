@@ -29,11 +29,15 @@ inline constexpr std::array<const char*, 12> DataFormats{
 // list's file holds one entry a line).
 void menulistfileadd(const std::string& name);
 // Reads the recent-files file from the start directory; a missing or
-// unreadable file leaves the entries as they are, without a message.
-void load_menulistfile();
+// unreadable file leaves the entries as they are, without a message. False
+// where the file cannot be looked for: the start directory has no path (one
+// longer than the system takes) or the file's path is longer than the
+// system takes; `why` then holds the sentence of a box that says so.
+bool load_menulistfile(std::string* why = nullptr);
 // Writes the five entries to the recent-files file; false when it could not
-// be written, the old file then left as it was.
-bool save_menulistfile();
+// be written, the old file then left as it was, or when it is refused as
+// load_menulistfile refuses it (`why` then holds the sentence of a box).
+bool save_menulistfile(std::string* why = nullptr);
 
 // ---- file commands (errors are shown in boxes; no status is returned)
 // Data files: a name of one blank asks for one or several files; a
@@ -74,10 +78,18 @@ void open_pref_file(const std::string& path, int& ierr, std::string& message);
 // also becomes WorkDir), anything else ("global") into SuiteDir, or StartDir
 // when SuiteDir is blank; an existing file is replaced. ierr 0 when written;
 // 1 with "Unable to write setting file" when it cannot be opened, or "Error
-// writing setting file" when writing it failed.
+// writing setting file" when writing it failed, or with the sentence of
+// pref_file_refusal when it is refused, before anything is written.
 void save_pref_file(int& ierr, std::string& message, const std::string& where);
 // The path of the local ("local") or global settings file, as save_pref_file
-// builds it: the folder's whole path and the file's name.
-std::string pref_file_path(const std::string& where);
+// builds it: the folder's whole path and the file's name; blank where that
+// folder has no path (the current directory, or the start directory in
+// place of a blank SuiteDir, longer than the system takes), `why` then
+// saying so as the end of a sentence.
+std::string pref_file_path(const std::string& where, std::string* why = nullptr);
+// Why the settings file of `where` cannot be `done` ("read", "saved"), as
+// the sentence of a box: its folder has no path, or its path passes the
+// bounds of a name here (whole_files::name_refusal); blank when it can.
+std::string pref_file_refusal(const std::string& where, const std::string& done);
 
 }  // namespace tvar_io_files

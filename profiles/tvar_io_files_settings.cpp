@@ -230,21 +230,38 @@ void restore_value(const Saved& s) {
 
 }  // namespace
 
-std::string pref_file_path(const std::string& where) {
+std::string pref_file_path(const std::string& where, std::string* why) {
   std::string dir;
+  if (why) why->clear();
   if (string_utilities::rtrim(where) == "local") {
-    ui::iosdirname(g::WorkDir);
+    ui::iosdirname(g::WorkDir, why);
     dir = string_utilities::rtrim(g::WorkDir);
+  } else if (!string_utilities::rtrim(g::SuiteDir).empty()) {
+    dir = string_utilities::rtrim(g::SuiteDir);
   } else {
-    dir = string_utilities::rtrim(g::SuiteDir).empty() ? string_utilities::rtrim(g::StartDir)
-                                                       : string_utilities::rtrim(g::SuiteDir);
+    dir = string_utilities::rtrim(g::StartDir);
+    if (dir.empty() && why) *why = g::StartDirWhy;
   }
+  // A folder without a path names no file: joined with the name it would be
+  // a file of the root folder.
+  if (dir.empty()) return {};
   return dir + g::PathSep + string_utilities::rtrim(g::PrefFileName);
+}
+
+std::string pref_file_refusal(const std::string& where, const std::string& done) {
+  std::string why;
+  const std::string path = pref_file_path(where, &why);
+  const bool local = string_utilities::rtrim(where) == "local";
+  if (path.empty())
+    return std::string(local ? "The local preferences file" : "The preferences file") +
+           " cannot be " + done + ": " + why + ".";
+  return whole_files::name_refusal(path, "preferences file");
 }
 
 void save_pref_file(int& ierr, std::string& message, const std::string& where) {
   ierr = 1;
-  message.clear();
+  message = pref_file_refusal(where, "saved");
+  if (!message.empty()) return;
   const std::string path = pref_file_path(where);
   std::string text;
   for (const Line& line : settings_layout()) text += line_text(line) + '\n';

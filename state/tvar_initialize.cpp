@@ -223,7 +223,7 @@ void init_configure() {
   }
 
   g::ReflDlgLoaded = false;
-  ui::iosdirname(g::StartDir);
+  ui::iosdirname(g::StartDir, &g::StartDirWhy, "the start folder");
 
   std::size_t dot = g::Version.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 2 >= g::Version.size())

@@ -228,6 +228,9 @@ inline std::string WorkDir;                     // 250
 inline std::array<std::string, 5> RecentFiles;  // 200 each; "-" marks an empty entry
 inline std::string PathSep;                     // 1
 inline std::string LineEnd;                     // 2
+// Why StartDir is blank (the system gave no path for the folder the program
+// started in), as the end of a sentence; blank when StartDir is known.
+inline std::string StartDirWhy;
 
 // 4. Helper programs, the suite directory and the refinement files
 inline std::string CmdEditor;     // 200

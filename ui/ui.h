@@ -102,8 +102,13 @@ enum OsCode : int {
   OsUnix = 4,
   OsWindows = 6,
 };
-// The current directory.
-void iosdirname(std::string& dir);
+// The current directory; false, with `dir` blank, where the system gives no
+// path for it (one longer than 4,095 bytes, or a folder that is gone), and
+// `why` then says so as the end of a sentence about `folder`: "the current
+// folder's path is longer than 4,095 bytes". Nothing is to be read or
+// written under a blank folder: it would be the root.
+bool iosdirname(std::string& dir, std::string* why = nullptr,
+                const std::string& folder = "the current folder");
 // True when `dir` names an existing directory; a blank name does not.
 bool iosdirexists(const std::string& dir);
 // Changes the current directory; true when done.

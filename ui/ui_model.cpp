@@ -240,13 +240,25 @@ int infoopsystem(int item) {
   return 0;
 }
 
-void iosdirname(std::string& dir) {
+bool iosdirname(std::string& dir, std::string* why, const std::string& folder) {
+  static_assert(PATH_MAX - 1 == whole_files::path_bytes_max, "the bound the refusals name");
   char buf[PATH_MAX];
   if (getcwd(buf, sizeof buf)) {
     dir = buf;
-  } else {
-    dir.clear();
+    if (why) why->clear();
+    return true;
   }
+  const int e = errno;
+  dir.clear();
+  if (why) {
+    if (e == ENAMETOOLONG || e == ERANGE)
+      *why = folder + "'s path is longer than 4,095 bytes";
+    else if (e == ENOENT)
+      *why = folder + " is gone";
+    else
+      *why = folder + " cannot be named (" + std::strerror(e) + ")";
+  }
+  return false;
 }
 
 // Files and folders are named as they stand: a blank at the end of a name

@@ -18,6 +18,7 @@
 #include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/name_rows.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
@@ -312,6 +313,33 @@ TEST(ProfileArith, DifferenceCasesAndRefusals) {
     });
   });
   run.run();
+}
+
+// The two lists of the Difference dialog name each profile by its number
+// and its file's whole name: names of 255 bytes of 1- to 4-byte characters
+// that differ only at their ends are told apart.
+TEST(ProfileArith, TheDifferenceListsNameEachProfileWhole) {
+  for (const name_rows::Script& sc : name_rows::scripts()) {
+    SCOPED_TRACE(sc.what);
+    const std::string a = name_rows::name_of(255, sc.ch, "A.dat"),
+                      b = name_rows::name_of(255, sc.ch, "B.dat");
+    ProgramRun run;
+    std::vector<std::string> shown_a, shown_b;
+    ui_script::step([&] {
+      data_table(2);
+      g::ProfileAdd[1].FileName = a;
+      g::ProfileAdd[2].FileName = b;
+      ui_script::answer_dialog(dlg::difference::Id, dlg::difference::Cancel, [&] {
+        shown_a = ui::dialog_menu_items(dlg::difference::ProfileA);
+        shown_b = ui::dialog_menu_items(dlg::difference::ProfileB);
+      });
+      ui_script::command(cmd::Difference);
+    });
+    run.run();
+    const std::vector<std::string> want = {"    1. " + a, "    2. " + b};
+    EXPECT_EQ(shown_a, want);
+    EXPECT_EQ(shown_b, want);
+  }
 }
 
 // Every operation in one run, each step dumped and computed again by numpy.
