@@ -11,6 +11,7 @@
 // script front, which answers every one with its default button.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "state/tvar_param_global.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "ui/ui_script.h"
+#include "utilities/string_utilities.h"
 
 namespace g = tvar_param_global;
 namespace fs = std::filesystem;
@@ -149,16 +151,30 @@ void fuzz_settings() {
   std::string message;
   tvar_io_files::open_pref_file(input_path(), ierr, message);
   require(ierr == 0 ? message.empty() : ierr == 1 && !message.empty());
-  // Texts are kept to the lengths of their fields.
-  require(g::SuiteDir.size() <= 512 && g::CmdEditor.size() <= 200 && g::CmdPsViewer.size() <= 200 &&
-          g::Prefs.TitleSingle.size() <= 50 && g::Prefs.SurfTitle.size() <= 50);
+  // Titles are kept to the lengths of their fields; the suite folder and the
+  // helper programs' commands are names, kept whole, each one line.
+  require(g::Prefs.TitleSingle.size() <= 50 && g::Prefs.SurfTitle.size() <= 50);
+  for (const std::string* name : {&g::SuiteDir, &g::CmdEditor, &g::CmdBrowser, &g::CmdPdfReader,
+                                  &g::CmdCifViewer, &g::CmdPsViewer})
+    require(name->find('\n') == std::string::npos);
 }
 
-void fuzz_recent() {
+// The list's entries are the file's first lines whole (a line's CR taken
+// off, and its trailing blanks where the name as written is no file), never
+// cut to a width; the entries past its last line stay as they were.
+void fuzz_recent(std::string_view input) {
   g::RecentFiles.fill("-");
   tvar_io_files::load_menulistfile();
-  for (const auto& e : g::RecentFiles)
-    require(e.size() <= 200 && e.find('\n') == std::string::npos);
+  for (const auto& e : g::RecentFiles) {
+    std::string_view line = "-";
+    if (!input.empty()) {
+      const std::size_t end = std::min(input.find('\n'), input.size());
+      line = input.substr(0, end);
+      input.remove_prefix(std::min(end + 1, input.size()));
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    }
+    require(e == line || e == string_utilities::trim_right(line));
+  }
 }
 
 void fuzz_buffer() {
@@ -226,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   else if (kReader == "settings")
     fuzz_settings();
   else if (kReader == "recent")
-    fuzz_recent();
+    fuzz_recent(std::string_view(reinterpret_cast<const char*>(data), size));
   else
     fuzz_buffer();
   unlink(input_path().c_str());
