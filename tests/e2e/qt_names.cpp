@@ -13,8 +13,12 @@
 // status bar; the editor keeps a Latin-1 file's bytes and line ends and
 // turns the text UTF-8 for a character Latin-1 cannot hold; the Preferences
 // keep a folder name byte for byte, take a typed title and show what a
-// field of so many bytes keeps of a long one. Screenshots of the plot, the
-// grid, the quick view and the editor go into the build folder.
+// field of so many bytes keeps of a long one. A file of a 253-byte name in
+// a folder deeper than 250 bytes is opened, saved in a buffer file and
+// opened again from it beside files at the names a cut to 250 bytes makes,
+// and an export under a name no folder holds is refused with the reason.
+// Screenshots of the plot, the grid, the quick view, the editor, the long
+// names' plot and their refusal go into the build folder.
 //
 //   qt_names OUTPUT_DIR
 
@@ -38,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +62,7 @@
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
 #include "utilities/string_utilities.h"
+#include "utilities/text_model.h"
 
 namespace fs = std::filesystem;
 namespace cmd = command_ids;
@@ -531,6 +537,129 @@ void preferences_stages(std::vector<Stage>& stages) {
                     }});
 }
 
+// Names longer than a field of 250 bytes: a file of a 253-byte name (83 × 測 and
+// ".dat") in a folder deeper than 250 bytes, a file of other counts at each
+// place a cut to 250 bytes names (of the file's name, and of its folder)
+// beside it. Opened through the chooser, its path typed; saved in a buffer
+// file and opened again from it: the very file comes back each time. An
+// export typed under a name no folder holds (90 × 測 and ".ps") is refused
+// with a box that names it whole and says why; nothing else is written in
+// the folders.
+std::string times(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+const std::string kLongName = times("測", 83) + ".dat";
+fs::path deep_folder() { return dir / times("測", 30) / times("測", 30) / times("測", 30); }
+fs::path cut_folder() { return text_model::cut(deep_folder().string(), 250); }
+std::vector<std::string> listing() {
+  std::vector<std::string> names;
+  for (const fs::path& d : {deep_folder(), cut_folder()})
+    for (const auto& e : fs::directory_iterator(d)) names.push_back(e.path().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+void long_name_files() {
+  // A folder in it, as the chooser lists no file of another kind there.
+  fs::create_directories(deep_folder() / "測定");
+  fs::create_directories(cut_folder());
+  std::ofstream(deep_folder() / kLongName) << data_file("the file named", 100);
+  std::ofstream(deep_folder() / text_model::cut(kLongName, 250)) << data_file("cut name", 500);
+  std::ofstream(cut_folder() / kLongName) << data_file("cut folder", 500);
+}
+void long_name_stages(std::vector<Stage>& stages) {
+  static int before = 0;
+  static std::vector<std::string> listed;
+  const std::string file = (deep_folder() / kLongName).string();
+  const std::string buffer = (deep_folder() / (times("測", 80) + ".buf")).string();
+  const std::string exported = (deep_folder() / (times("測", 90) + ".ps")).string();
+  auto is_the_file = [](int k, const std::string& what) {
+    check(
+        trimmed(g::ProfileAdd[k].FileName) == kLongName && g::ProfileAdd[k].FileName.size() == 253,
+        what + " is named whole, got " + std::to_string(g::ProfileAdd[k].FileName.size()) +
+            " bytes");
+    check(g::ProfileAdd[k].DirName == deep_folder().string(),
+          what + " is in its folder whole, got " + g::ProfileAdd[k].DirName);
+    check(g::ProfileBas[k].npts > 0 && g::ProfileBas[k].y[0] == 100.0f,
+          what + " is the file named, not the one at a cut name");
+  };
+  stages.push_back({[] {
+                      return !ui::dialog_loaded(dlg::preferences::Id) &&
+                             !QApplication::activeModalWidget();
+                    },
+                    [] {
+                      before = g::nperfiles;
+                      listed = listing();
+                      post_command(cmd::OpenPatternFile);
+                    }});
+  stages.push_back({[] { return chooser() != nullptr; }, [file] { choose(file); }});
+  stages.push_back({[] { return modal_dialog(dlg::data_format::Id); },
+                    [] { click_later(dlg::data_format::Id, dlg::data_format::Ok); }});
+  stages.push_back(
+      {[] { return g::nperfiles == before + 1 && !ui::dialog_loaded(dlg::data_format::Id); },
+       [is_the_file] {
+         is_the_file(before + 1, "the file opened");
+         post_command(cmd::SaveBufferFile);
+       }});
+  stages.push_back({[] { return chooser() != nullptr; }, [buffer] { choose(buffer); }});
+  stages.push_back(
+      {[buffer] { return fs::exists(buffer) && !chooser(); },
+       [buffer, file] {
+         const std::string text = read(buffer);
+         check(text.size() > file.size() &&
+                   text.compare(text.size() - file.size() - 1, file.size() + 1, file + "\n") == 0,
+               "the buffer file lists the file's path whole");
+         post_command(cmd::OpenBufferFile);
+       }});
+  stages.push_back({[] { return chooser() != nullptr; }, [buffer] { choose(buffer); }});
+  stages.push_back({[] { return modal_dialog(dlg::data_format::Id); },
+                    [] { click_later(dlg::data_format::Id, dlg::data_format::Ok); }});
+  stages.push_back(
+      {[] { return g::nperfiles == before + 2 && !ui::dialog_loaded(dlg::data_format::Id); },
+       [is_the_file] {
+         is_the_file(before + 2, "the file the buffer file gives back");
+         save_shot(window(0), "screenshot_names_long.png");
+         tvar_initialize::set_mode_multi();
+         post_command(cmd::SaveGraphic);
+       }});
+  namespace ps = dlg::postscript_options;
+  stages.push_back(
+      {[] { return modal_dialog(dlg::export_format::Id); },
+       [] {
+         if (auto* r = field<QRadioButton>(dlg::export_format::Id, dlg::export_format::PostScript))
+           r->click();
+         click_later(dlg::export_format::Id, dlg::export_format::Ok);
+       }});
+  stages.push_back({[] { return modal_dialog(ps::Id); },
+                    [exported] {
+                      type_at_end(ps::Id, ps::FileName, q(exported), true);
+                      click_later(ps::Id, ps::Ok);
+                    }});
+  stages.push_back({[] { return open_modal<QMessageBox>() != nullptr; },
+                    [exported] {
+                      QMessageBox* box = open_modal<QMessageBox>();
+                      if (!box) return;
+                      const std::string own = fs::path(exported).filename().string();
+                      check(box->text().contains(q(exported)) &&
+                                box->text().contains(q("its name " + own +
+                                                       " is 273 bytes long, and a name "
+                                                       "holds 255 at most")),
+                            "the box names the export whole and says why: " +
+                                box->text().toStdString());
+                      save_shot(box, "screenshot_names_long_refused.png");
+                      QTimer::singleShot(0, [] { ui_qt::answer_open_box(1); });
+                    }});
+  stages.push_back({[] { return !QApplication::activeModalWidget(); },
+                    [buffer] {
+                      std::vector<std::string> want = listed;
+                      want.push_back(buffer);
+                      std::sort(want.begin(), want.end());
+                      check(listing() == want,
+                            "the folders hold what they held and the buffer file, nothing else");
+                    }});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -556,6 +685,7 @@ int main(int argc, char** argv) {
   std::ofstream(dir / "b\xFE.dat") << data_file("b FE", 100);
   std::ofstream(dir / "θ-bad.dat") << "no pattern\n";
   std::ofstream(dir / "b\xFF.dat") << data_file("b FF", 100);
+  long_name_files();
   StandIns standins(dir, 0.0);
   setenv("TESSIVAR_STANDIN_PRF", (fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf").c_str(),
          1);
@@ -574,6 +704,7 @@ int main(int argc, char** argv) {
   quick_view_stages(stages);
   editor_stages(stages);
   preferences_stages(stages);
+  long_name_stages(stages);
   stages.push_back(
       {[] { return !ui::dialog_loaded(dlg::preferences::Id); }, [] { exit_program(); }});
   run_stages(stages, 2500);
