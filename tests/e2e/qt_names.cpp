@@ -593,15 +593,23 @@ void long_name_stages(std::vector<Stage>& stages) {
                       listed = listing();
                       post_command(cmd::OpenPatternFile);
                     }});
-  stages.push_back({[] { return chooser() != nullptr; }, [file] { choose(file); }});
-  stages.push_back({[] { return modal_dialog(dlg::data_format::Id); },
-                    [] { click_later(dlg::data_format::Id, dlg::data_format::Ok); }});
-  stages.push_back(
-      {[] { return g::nperfiles == before + 1 && !ui::dialog_loaded(dlg::data_format::Id); },
-       [is_the_file] {
-         is_the_file(before + 1, "the file opened");
-         post_command(cmd::SaveBufferFile);
-       }});
+  // A path typed into the chooser and the format confirmed, for the file
+  // and for the buffer file.
+  auto read_through_chooser = [&stages](const std::string& path, int count,
+                                        std::function<void()> then) {
+    stages.push_back({[] { return chooser() != nullptr; }, [path] { choose(path); }});
+    stages.push_back({[] { return modal_dialog(dlg::data_format::Id); },
+                      [] { click_later(dlg::data_format::Id, dlg::data_format::Ok); }});
+    stages.push_back({[count] {
+                        return g::nperfiles == before + count &&
+                               !ui::dialog_loaded(dlg::data_format::Id);
+                      },
+                      std::move(then)});
+  };
+  read_through_chooser(file, 1, [is_the_file] {
+    is_the_file(before + 1, "the file opened");
+    post_command(cmd::SaveBufferFile);
+  });
   stages.push_back({[] { return chooser() != nullptr; }, [buffer] { choose(buffer); }});
   stages.push_back(
       {[buffer] { return fs::exists(buffer) && !chooser(); },
@@ -612,17 +620,12 @@ void long_name_stages(std::vector<Stage>& stages) {
                "the buffer file lists the file's path whole");
          post_command(cmd::OpenBufferFile);
        }});
-  stages.push_back({[] { return chooser() != nullptr; }, [buffer] { choose(buffer); }});
-  stages.push_back({[] { return modal_dialog(dlg::data_format::Id); },
-                    [] { click_later(dlg::data_format::Id, dlg::data_format::Ok); }});
-  stages.push_back(
-      {[] { return g::nperfiles == before + 2 && !ui::dialog_loaded(dlg::data_format::Id); },
-       [is_the_file] {
-         is_the_file(before + 2, "the file the buffer file gives back");
-         save_shot(window(0), "screenshot_names_long.png");
-         tvar_initialize::set_mode_multi();
-         post_command(cmd::SaveGraphic);
-       }});
+  read_through_chooser(buffer, 2, [is_the_file] {
+    is_the_file(before + 2, "the file the buffer file gives back");
+    save_shot(window(0), "screenshot_names_long.png");
+    tvar_initialize::set_mode_multi();
+    post_command(cmd::SaveGraphic);
+  });
   namespace ps = dlg::postscript_options;
   stages.push_back(
       {[] { return modal_dialog(dlg::export_format::Id); },
