@@ -40,6 +40,7 @@
 #include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/folder_names.h"
 #include "support/name_rows.h"
 #include "support/program_run.h"
 #include "support/standins.h"
@@ -973,7 +974,8 @@ class FolderChain {
     std::vector<int> fds{::open(top_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     for (const std::string& n : names_)
       fds.push_back(::openat(fds.back(), n.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    for (const std::string& n : names_in(fds.back())) ::unlinkat(fds.back(), n.c_str(), 0);
+    for (const std::string& n : folder_names::names_in(fds.back()))
+      ::unlinkat(fds.back(), n.c_str(), 0);
     for (std::size_t i = fds.size() - 1; i > 0; --i) {
       ::close(fds[i]);
       ::unlinkat(fds[i - 1], names_[i - 1].c_str(), AT_REMOVEDIR);
@@ -994,7 +996,7 @@ class FolderChain {
     std::string r;
     int at = ::open(top_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (std::size_t k = 0; k <= names_.size() && at >= 0; ++k) {
-      for (const std::string& n : names_in(at))
+      for (const std::string& n : folder_names::names_in(at))
         if (k == names_.size() || n != names_[k])
           r += "level " + std::to_string(k) + ": " + n + "\n";
       const int next = k < names_.size()
@@ -1007,16 +1009,6 @@ class FolderChain {
   }
 
  private:
-  static std::vector<std::string> names_in(int dir) {
-    std::vector<std::string> v;
-    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr) {
-      while (const dirent* e = ::readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") v.push_back(e->d_name);
-      ::closedir(d);
-    }
-    return v;
-  }
   fs::path top_;
   std::vector<std::string> names_;
   bool entered_ = false;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "faults_syscalls.h"
+#include "support/folder_names.h"
 #include "support/hostile_files.h"
 #include "utilities/whole_files.h"
 
@@ -173,7 +174,8 @@ class DeepFolder {
     for (int i = 0; i < depth_ && fds.back() >= 0; ++i)
       fds.push_back(::openat(fds.back(), kPart.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fds.back() >= 0)
-      for (const std::string& n : names_in(fds.back())) ::unlinkat(fds.back(), n.c_str(), 0);
+      for (const std::string& n : folder_names::names_in(fds.back()))
+        ::unlinkat(fds.back(), n.c_str(), 0);
     for (std::size_t i = fds.size() - 1; i > 0; --i) {
       ::close(fds[i]);
       ::unlinkat(fds[i - 1], kPart.c_str(), AT_REMOVEDIR);
@@ -184,7 +186,7 @@ class DeepFolder {
   // The names in the deepest folder and the text of one of them, read
   // through the chain of folders.
   std::vector<std::string> names() const {
-    return in_deepest([](int fd) { return names_in(fd); });
+    return in_deepest([](int fd) { return folder_names::names_in(fd); });
   }
   std::string text_of(const std::string& name) const {
     return in_deepest([&](int fd) {
@@ -209,17 +211,6 @@ class DeepFolder {
     auto r = f(at);
     if (at >= 0) ::close(at);
     return r;
-  }
-  static std::vector<std::string> names_in(int dir) {
-    std::vector<std::string> v;
-    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr) {
-      while (const dirent* e = ::readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") v.push_back(e->d_name);
-      ::closedir(d);
-    }
-    std::sort(v.begin(), v.end());
-    return v;
   }
   inline static const std::string kPart = std::string(200, 'f');
   fs::path top_;
