@@ -92,7 +92,9 @@ struct Loaded {
   }
 };
 
-std::unique_ptr<Loaded> load(const Choice& c, int id) {
+// The face number `index` of a font file, its names and weight taken from
+// `c` until the file gives its own.
+std::unique_ptr<Loaded> load_file(const Choice& c, const std::string& file, int index, int id) {
   auto l = std::make_unique<Loaded>();
   Face& f = l->face;
   f.id = id;
@@ -102,8 +104,7 @@ std::unique_ptr<Loaded> load(const Choice& c, int id) {
   f.postscript_name.erase(std::remove(f.postscript_name.begin(), f.postscript_name.end(), ' '),
                           f.postscript_name.end());
   f.weight = c.bold ? 700 : 400;
-  int index = 0;
-  const std::string file = file_of(c, index);
+  f.index = index;
   if (file.empty()) return l;
   hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
   if (!blob) return l;
@@ -115,6 +116,10 @@ std::unique_ptr<Loaded> load(const Choice& c, int id) {
   }
   l->hb_face = hf;
   f.file = file;
+  {
+    const Table cff(hf, HB_TAG('C', 'F', 'F', ' '));
+    f.cff = cff.data != nullptr && cff.size > 0;
+  }
   f.units_per_em = static_cast<int>(hb_face_get_upem(hf));
   f.glyph_count = hb_face_get_glyph_count(hf);
   f.font = hb_font_create(hf);
@@ -164,17 +169,50 @@ std::unique_ptr<Loaded> load(const Choice& c, int id) {
   return l;
 }
 
+// Every face loaded in this run, each once, numbered in the order loaded.
+struct Loads {
+  std::mutex lock;
+  std::map<std::tuple<std::string, bool, bool>, const Face*> chosen;
+  std::map<std::pair<std::string, int>, std::unique_ptr<Loaded>> files;
+  std::vector<std::unique_ptr<Loaded>> unread;  // choices with no file to read
+  int count = 0;
+};
+Loads& loads() {
+  static Loads l;
+  return l;
+}
+
+const Face& load_locked(Loads& all, const Choice& c, const std::string& file, int index) {
+  if (file.empty()) {
+    all.unread.push_back(load_file(c, file, index, all.count++));
+    return all.unread.back()->face;
+  }
+  auto key = std::make_pair(file, index);
+  auto it = all.files.find(key);
+  if (it == all.files.end()) it = all.files.emplace(key, load_file(c, file, index, all.count++)).first;
+  return it->second->face;
+}
+
 }  // namespace
 
 const Face& face(int family_code, int style) {
-  static std::mutex lock;
-  static std::map<std::tuple<std::string, bool, bool>, std::unique_ptr<Loaded>> faces;
   const Choice c = choice(family_code, style);
-  std::lock_guard<std::mutex> hold(lock);
+  Loads& all = loads();
+  std::lock_guard<std::mutex> hold(all.lock);
   auto key = std::make_tuple(std::string(c.family), c.bold, c.italic);
-  auto it = faces.find(key);
-  if (it == faces.end()) it = faces.emplace(key, load(c, static_cast<int>(faces.size()))).first;
-  return it->second->face;
+  auto it = all.chosen.find(key);
+  if (it == all.chosen.end()) {
+    int index = 0;
+    const std::string file = file_of(c, index);
+    it = all.chosen.emplace(key, &load_locked(all, c, file, index)).first;
+  }
+  return *it->second;
+}
+
+const Face& face_of_file(const std::string& file, int index) {
+  Loads& all = loads();
+  std::lock_guard<std::mutex> hold(all.lock);
+  return load_locked(all, Choice{""}, file, index);
 }
 
 Face::Subset Face::subset(const std::vector<unsigned>& gids) const {
@@ -416,6 +454,7 @@ void shape(const Face& f, TextLayout& t) {
   double pen = 0;
   const std::vector<hb_script_t> script = scripts_of(t.text);
   t.runs = runs_of(t.text, script, t.rtl);
+  for (Run& r : t.runs) r.face = &f;
   for (std::size_t k = 0; k < t.runs.size(); ++k) {
     const Run& r = t.runs[k];
     hb_buffer_clear_contents(buf);

@@ -41,6 +41,8 @@ struct Face {
   int id = 0;                   // the face's number in this run of the program
   Choice chosen;                // what was asked for
   std::string file;             // the font file ("" when none could be read)
+  int index = 0;                // the face's number in its file (font collections)
+  bool cff = false;             // outlines in a CFF table (else TrueType's glyf)
   std::string postscript_name;  // e.g. "DejaVuSansMono-Bold"
   std::string family;           // the family the file names, e.g. "DejaVu Sans Mono"
   int units_per_em = 1000;
@@ -80,6 +82,10 @@ struct Face {
 // for the run).
 const Face& face(int family_code, int style);
 
+// The loaded face of face number `index` of a font file (loaded on first
+// use, kept for the run; its `file` is "" when the file cannot be read).
+const Face& face_of_file(const std::string& file, int index);
+
 // The advance of a text shaped in a face, in units of the em, unstretched:
 // what a reader that sets a text in a face of its own makes of its length.
 double advance_of(const Face& f, const std::u32string& text);
@@ -105,6 +111,7 @@ struct Glyph {
 struct Run {
   std::size_t from = 0, to = 0;
   bool rtl = false;
+  const Face* face = nullptr;  // the face the run is shaped in
 };
 
 // The code points in their composed form (Unicode's canonical composition,
