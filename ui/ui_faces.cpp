@@ -189,7 +189,8 @@ const Face& load_locked(Loads& all, const Choice& c, const std::string& file, in
   }
   auto key = std::make_pair(file, index);
   auto it = all.files.find(key);
-  if (it == all.files.end()) it = all.files.emplace(key, load_file(c, file, index, all.count++)).first;
+  if (it == all.files.end())
+    it = all.files.emplace(key, load_file(c, file, index, all.count++)).first;
   return it->second->face;
 }
 
