@@ -69,10 +69,11 @@ constexpr std::size_t kChosenLength = 256;
 
 bool too_long(const char* what, const std::string& file) {
   if (file.size() <= kChosenLength) return false;
-  io_messages::error_message("The " + std::string(what) + " " + file +
-                             " cannot be handed to the refinement program: its path is " +
-                             std::to_string(file.size()) + " bytes long, and the run takes " +
-                             std::to_string(kChosenLength) + " at most.");
+  io_messages::error_message(whole_files::long_name_refusal({.path = file,
+                                                             .what = what,
+                                                             .program = "the refinement program",
+                                                             .taker = "the run",
+                                                             .max = kChosenLength}));
   return true;
 }
 
@@ -80,10 +81,16 @@ bool too_long(const char* what, const std::string& file) {
 // a folder holds (a name typed alone passes the run's 256 bytes with 256 of
 // its own): true when `file` is one.
 bool refused_name(const char* what, const std::string& file) {
-  const std::string why = whole_files::name_refusal(file, std::string(what));
+  const std::string why = whole_files::name_refusal(file, what);
   if (why.empty()) return false;
   io_messages::error_message(why);
   return true;
+}
+
+// The run's bounds of a name it hands over, each refused with its box: the
+// path past the run's 256 bytes, or a name in it past a folder's 255.
+bool past_the_bounds(const char* what, const std::string& file) {
+  return too_long(what, file) || refused_name(what, file);
 }
 
 // A control file is read whole through the door for reading, and no larger
@@ -122,7 +129,7 @@ void run_mondrake(int& status, std::string& message) {
   }
   // The name as the chooser gave it, blanks included ("tr.pcr " is another
   // file than "tr.pcr"), and never cut.
-  if (too_long("control file", chosen) || refused_name("control file", chosen)) {
+  if (past_the_bounds("control file", chosen)) {
     message = "Cancelled";
     return;
   }
@@ -179,8 +186,7 @@ void run_mondrake(int& status, std::string& message) {
         return;
       }
       const std::size_t d = extension_point(picked);
-      if (too_long("data file", picked) || refused_name("data file", picked) ||
-          not_handed_over("data file", picked, d)) {
+      if (past_the_bounds("data file", picked) || not_handed_over("data file", picked, d)) {
         message = "Cancelled";
         return;
       }
@@ -227,6 +233,7 @@ void run_mondrake(int& status, std::string& message) {
 
 void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& message) {
   arguments.clear();
+  std::string control, data;
   ui::wdialogload(dlg::cyclic_refinement::Id);
   ui::wdialogshow(-1, -1, 0, ui::SemiModeless);
   for (;;) {
@@ -242,10 +249,11 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
       ui::wselectfile2("Input PCR File (*.pcr)|*.pcr|", 40, name, "Select PCR file");
       if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
         const std::size_t dot = extension_point(name);
-        if (not_handed_over("control file", name, dot)) continue;
+        const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+        if (not_handed_over("control file", name, dot) || past_the_bounds("control file", base))
+          continue;
         ui::wdialogselect(dlg::cyclic_refinement::Id);
-        ui::wdialogputstring(dlg::cyclic_refinement::PcrFile,
-                             dot == std::string::npos ? name : name.substr(0, dot));
+        ui::wdialogputstring(dlg::cyclic_refinement::PcrFile, base);
       }
       continue;
     }
@@ -256,17 +264,19 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
       ui::wdialogunload();
       return;
     }
-    if (g::Msg.value1 == dlg::cyclic_refinement::Ok) break;
+    if (g::Msg.value1 != dlg::cyclic_refinement::Ok) continue;
+    // The names take the single run's bounds, each past them refused with
+    // its box, and the dialog stays for them to be mended.
+    ui::wdialogselect(dlg::cyclic_refinement::Id);
+    ui::wdialoggetstring(dlg::cyclic_refinement::PcrFile, control);
+    ui::wdialoggetstring(dlg::cyclic_refinement::DataCode, data);
+    if (!past_the_bounds("control file", control) && !past_the_bounds("data file", data)) break;
   }
   ui::wdialogselect(dlg::cyclic_refinement::Id);
   // Each argument is one word for the refinement program, whatever it holds:
   // the names are handed over whole, never quoted, split again or cut, and
   // as they stand (a blank at the end of a file name is part of it).
-  std::string text;
-  ui::wdialoggetstring(dlg::cyclic_refinement::PcrFile, text);
-  arguments = {"cyc", text};
-  ui::wdialoggetstring(dlg::cyclic_refinement::DataCode, text);
-  arguments.push_back(text);
+  arguments = {"cyc", control, data};
   for (int field : {dlg::cyclic_refinement::First, dlg::cyclic_refinement::Last}) {
     int v = 0;
     ui::wdialoggetinteger(field, v);

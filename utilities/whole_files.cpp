@@ -169,11 +169,6 @@ bool folder_unusable(const place& p, const folder_handle& dir, std::string* why)
   return true;
 }
 
-// The sentence of a name past a bound of name_refusal (`reason` its end).
-std::string refused_name(std::string_view what, std::string_view path, const std::string& reason) {
-  return "The " + std::string(what) + " " + std::string(path) + " cannot be used: " + reason + ".";
-}
-
 // A number of bytes with its thousands marked, as the refusals write it.
 std::string bytes_text(std::size_t n) {
   std::string digits = std::to_string(n);
@@ -181,13 +176,13 @@ std::string bytes_text(std::size_t n) {
   return digits;
 }
 
-// The sentence of one name in `path` longer than a folder holds.
+// The refusal of one name in `path` longer than a folder holds.
 std::string name_too_long(std::string_view what, std::string_view path, std::string_view part,
                           bool last) {
-  return refused_name(what, path,
-                      std::string(last ? "its name " : "the folder name ") + std::string(part) +
-                          " is " + bytes_text(part.size()) + " bytes long, and a name holds " +
-                          bytes_text(name_bytes_max) + " at most");
+  return long_name_refusal({.path = path,
+                            .part = last ? past::own_name : past::folder_name,
+                            .name = part,
+                            .what = what});
 }
 
 // A name that is a folder's own ("", ".", "..") names no file to save.
@@ -418,6 +413,21 @@ bool write_at(int fd, std::string_view text, off_t at, int& error) {
 
 // ------------------------------------------------------------------ names
 
+std::string long_name_refusal(const long_name& refused) {
+  const bool peer = refused.part == past::path && !refused.program.empty();
+  std::string t = "The " + std::string(refused.what) + " " + std::string(refused.path) +
+                  " cannot be " +
+                  (peer ? "handed to " + std::string(refused.program) : std::string("used")) + ": ";
+  if (refused.part == past::path)
+    return t + "its path is " + bytes_text(refused.path.size()) + " bytes long, and " +
+           (peer ? std::string(refused.taker) + " takes " + bytes_text(refused.max)
+                 : "a path holds " + bytes_text(path_bytes_max)) +
+           " at most.";
+  return t + (refused.part == past::own_name ? "its name " : "the folder name ") +
+         std::string(refused.name) + " is " + bytes_text(refused.name.size()) +
+         " bytes long, and a name holds " + bytes_text(name_bytes_max) + " at most.";
+}
+
 std::string name_refusal(std::string_view path, std::string_view what) {
   for (std::size_t from = 0; from < path.size();) {
     std::size_t slash = path.find('/', from);
@@ -426,11 +436,7 @@ std::string name_refusal(std::string_view path, std::string_view what) {
       return name_too_long(what, path, path.substr(from, slash - from), slash == path.size());
     from = slash + 1;
   }
-  if (path.size() > path_bytes_max)
-    return refused_name(what, path,
-                        "its path is " + bytes_text(path.size()) +
-                            " bytes long, and a path holds " + bytes_text(path_bytes_max) +
-                            " at most");
+  if (path.size() > path_bytes_max) return long_name_refusal({.path = path, .what = what});
   return {};
 }
 

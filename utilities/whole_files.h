@@ -128,10 +128,42 @@ save_status copy_file(const std::string& from, const std::string& to, std::size_
 inline constexpr std::size_t name_bytes_max = 255;
 inline constexpr std::size_t path_bytes_max = 4095;
 
+// What of a path is past its bound: one name in it (the path's own last
+// name, or a folder's), or the whole path.
+enum class past { own_name, folder_name, path };
+
+// A name past a bound, as its refusal tells it: the path as given, what of
+// it is past the bound (and that name, for own_name and folder_name), and
+// the thing it names ("file", "folder", "control file"). Where a peer
+// program takes a shorter path than the system, its bound replaces the
+// system's for the whole path: the program ("the refinement program"),
+// what takes at most `max` bytes ("the run"), and `max`.
+struct long_name {
+  std::string_view path;
+  past part = past::path;
+  std::string_view name = {};
+  std::string_view what = "file";
+  std::string_view program = {};
+  std::string_view taker = {};
+  std::size_t max = 0;
+};
+
+// The sentence of every box that refuses a name past a bound, made here
+// alone, its counts with their thousands marked:
+//   The file /d/x.dat cannot be used: its name x.dat is 256 bytes long, and
+//   a name holds 255 at most.
+//   The file /d/x.dat cannot be used: the folder name d is 256 bytes long,
+//   and a name holds 255 at most.
+//   The file /d/x.dat cannot be used: its path is 4,100 bytes long, and a
+//   path holds 4,095 at most.
+//   The control file /d/x.pcr cannot be handed to the refinement program:
+//   its path is 310 bytes long, and the run takes 256 at most.
+std::string long_name_refusal(const long_name& refused);
+
 // Why `path` can name no file here, as a sentence for a box that names it
-// (`what` is the thing it names: "file", "folder", "control file"): a name
-// in it longer than name_bytes_max, or the whole longer than path_bytes_max.
-// Empty when it can.
+// (long_name_refusal; `what` is the thing it names: "file", "folder",
+// "control file"): a name in it longer than name_bytes_max, or the whole
+// longer than path_bytes_max. Empty when it can.
 std::string name_refusal(std::string_view path, std::string_view what = "file");
 
 // True when a save to `path` can be tried: its folder exists and what stands

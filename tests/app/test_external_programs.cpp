@@ -18,6 +18,7 @@
 #include "support/standins.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -443,33 +444,61 @@ std::vector<std::string> dumped_arguments(const std::filesystem::path& file) {
   return args;
 }
 
+// The box of a name the refinement run refuses for its length: past the
+// run's 256 bytes, or a name in it past a folder's 255.
+std::string refused_for_length(const std::string& path, const char* what) {
+  if (path.size() > 256)
+    return whole_files::long_name_refusal({.path = path,
+                                           .what = what,
+                                           .program = "the refinement program",
+                                           .taker = "the run",
+                                           .max = 256});
+  return whole_files::name_refusal(path, what);
+}
+
 }  // namespace
 
 // Every file name reaches the refinement program as one argument, whatever it
-// holds and as it stands (a blank at its end too), and nothing is cut however
-// long the names are; so does the name picked with "Select PCR file" (up to
-// its last point).
+// holds and as it stands (a blank at its end too), and nothing is cut; so
+// does the name picked with "Select PCR file" (up to its last point). A name
+// past the single run's bounds (a path of 256 bytes, a name of 255) is
+// refused with that run's box, and the dialog stays for it to be mended (here
+// cancelled: nothing runs); one picked past them is refused as it is picked.
 TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
-  const std::string long_dir = "/" + std::string(150, 'd') + "/" + std::string(150, 'e');
+  const std::string deep = "/" + std::string(150, 'd') + "/" + std::string(80, 'e');  // 232 bytes
+  const std::string at_bound = deep + "/" + std::string(256 - deep.size() - 1, 'c');
+  const std::string past = at_bound + "x";
   struct Case {
     std::string control, data;
     std::string chosen = {};  // picked in the chooser instead of typed
-    bool refused = false;     // the chosen name is refused with a box
+    std::string box = {};     // the refusal shown; nothing runs when OK is refused
+    bool runs = true;
   };
   const Case cases[] = {
       {"/data/say \"hi\" there", "with \"quotes\""},
       {"/data/`touch x`/run", "$(rm -rf y)"},
       {"/data/line one\nline two", "semi;colon & amp | pipe"},
-      {long_dir + "/control", long_dir + "/data file"},
+      {at_bound, deep + "/data file " + std::string(256 - deep.size() - 11, 'f')},
       {"/d/trail ", "code  "},
       {"/d/picked ", "y", "/d/picked .pcr"},
       {"/d/no point ", "y", "/d/no point "},
       // The extension is that of the file's own name, never a folder's.
       {"/d/v1.2/job", "y", "/d/v1.2/job"},
       // Given /d/job, the program would read /d/job.pcr in its place.
-      {"", "y", "/d/job.pcr ", true},
+      {"", "y", "/d/job.pcr ",
+       "The control file /d/job.pcr  cannot be handed to the refinement program: its extension "
+       "ends in a blank, and the program, given /d/job, would read another file in its place."},
+      {past, "y", {}, refused_for_length(past, "control file"), false},
+      {"/d/x", past, {}, refused_for_length(past, "data file"), false},
+      {std::string(256, 'n'),
+       "y",
+       {},
+       refused_for_length(std::string(256, 'n'), "control file"),
+       false},
+      {"", "y", past + ".pcr", refused_for_length(past, "control file")},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.control.substr(0, 40) + " / " + c.data.substr(0, 40));
     ProgramRun run;
     const auto suite = run.dir() / "suite";
     const auto dump = run.dir() / "dump";
@@ -487,18 +516,19 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
     }
     ui_script::type_text(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::DataCode, c.data);
     ui_script::push_button(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::Ok);
+    if (!c.runs) {
+      ui_script::step(
+          [] { EXPECT_TRUE(ui::dialog_loaded(dlg::cyclic_refinement::Id)) << "the dialog stays"; });
+      ui_script::push_button(dlg::cyclic_refinement::Id, dlg::cyclic_refinement::Cancel);
+    }
     run.run();
     unsetenv("MONDRAKE");
     unsetenv("TESSIVAR_ARGDUMP_DIR");
-    const std::vector<std::string> want = {"cyc", c.control, c.data, "1", "2", "N", "N", "N", "N"};
-    EXPECT_EQ(dumped_arguments(dump / "mdxq.args"), want) << c.control;
-    EXPECT_EQ(boxes_titled("Error Message", run.dir()),
-              c.refused ? "The control file " + c.chosen +
-                              " cannot be handed to the refinement program: its extension ends "
-                              "in a blank, and the program, given /d/job, would read another file "
-                              "in its place."
-                        : "")
-        << c.chosen;
+    const std::vector<std::string> want =
+        c.runs ? std::vector<std::string>{"cyc", c.control, c.data, "1", "2", "N", "N", "N", "N"}
+               : std::vector<std::string>{};
+    EXPECT_EQ(dumped_arguments(dump / "mdxq.args"), want);
+    EXPECT_EQ(boxes_titled("Error Message", run.dir()), c.box);
   }
 }
 
@@ -762,10 +792,11 @@ TEST(ExternalPrograms, RefinementRefusesWhatItCannotHandOver) {
     return std::string(257 - kRunDir - 1 - ext.size(), 'l') + ext;
   };
   const std::string long_pcr = long_name(".pcr"), long_dat = long_name(".dat");
+  // The refusal of a path of the run's directory (<dir> in the boxes).
   const auto too_long = [](const char* what, const std::string& name) {
-    return std::string("The ") + what + " <dir>/" + name +
-           " cannot be handed to the refinement program: its path is 257 bytes long, and "
-           "the run takes 256 at most.";
+    const std::string dir(kRunDir, 'r');
+    std::string box = refused_for_length(dir + "/" + name, what);
+    return box.replace(box.find(dir), dir.size(), "<dir>");
   };
   const std::string empty_name =
       " cannot be handed to the refinement program: its own name has nothing before the "

@@ -1,17 +1,18 @@
 // Long names and deep folders through every command that stores, shows,
 // reads or writes them, as one table: names of 249 to 256 bytes of 1-, 2-,
 // 3- and 4-byte characters, folders of 251 to 1,000 bytes (given whole or,
-// where a name is typed, relative to the current folder), and a folder name
-// and a path past the system's bounds; through Open data and the buffer
-// files, the recent-files list, the peak files, the refinement run, the
-// preferences, and every export kind and print of the plot and of the 3-D
-// model. Beside each file lies a file at every cut of its name (and of its
+// where a name is typed, relative to the current folder), files' paths of
+// 4,095 bytes (as many as a path holds), and a folder name and a path past
+// the system's bounds; through Open data and the buffer files, the
+// recent-files list, the peak files, the refinement run (its data file
+// typed alone too), the preferences, and every export kind and print of
+// the plot and of the 3-D model. Beside each file lies a file at every cut of its name (and of its
 // folder, and of either with the extension given), holding another count of
 // points or another value, so that a name cut anywhere shows as a wrong
 // count; a listing of the folder before and after each command shows that
 // nothing was written but the files the row names. A name past a bound
 // (255 bytes for one name, 4,095 for a path, the refinement run's 256 for
-// its control file) is refused with a box that names it and says why, and
+// its control and data files) is refused with a box that names it and says why, and
 // nothing is written. Each command is a case of its own; a run of several
 // prints the figures by family and in all.
 
@@ -323,10 +324,7 @@ nr::Outcome refinement(const nr::Row& s, bool typed) {
   ui_script::command(cmd::RunMondrake);
   ui_script::step([&] {
     if (past_the_run) {
-      nr::want_refusal(c, "The control file " + answer +
-                              " cannot be handed to the refinement program: its path is " +
-                              std::to_string(answer.size()) +
-                              " bytes long, and the run takes 256 at most.");
+      nr::want_refusal(c, nr::run_too_long(answer, "control file"));
     } else if (refused) {
       nr::want_refusal(c, s.refusal(answer, "control file"));
     }
@@ -357,6 +355,69 @@ nr::Outcome refinement(const nr::Row& s, bool typed) {
 
 nr::Outcome refinement_by_path(const nr::Row& s) { return refinement(s, false); }
 nr::Outcome refinement_by_name(const nr::Row& s) { return refinement(s, true); }
+
+// Run refinement on a control file that has no data file beside it (no
+// job.dat, no job.int), a profile being loaded: the data file the chooser
+// then asks for is the row's name typed alone in the current folder. The
+// stand-in program is handed the control file's name and the data file's
+// whole (without its extension), the data file kept is the name typed, and
+// the run's profile file is loaded. A name past 255 bytes (which passes the
+// run's 256) is refused with its reason before the profiles are touched:
+// the loaded profile stays, and nothing runs.
+nr::Outcome refinement_data_picked(const nr::Row& s) {
+  ProgramRun run;
+  const nr::Folder files;
+  const fs::path dir = s.folder_in(files.path());
+  fs::current_path(dir);
+  StandIns standins(run.dir(), 0.0);
+  setenv("TESSIVAR_STANDIN_PRF", (fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf").c_str(),
+         1);
+  const std::string typed = s.file(".dat");
+  const std::string data = (dir / typed).string();
+  const std::string shorter = (dir / "short.dat").string();
+  const bool refused = s.past_a_bound();
+  nr::Checks c;
+  nr::write(dir / "job.pcr", "COMM job\n");
+  nr::write(shorter, nr::data_text(nr::kPoints - 1));
+  if (refused)
+    nr::lay_neighbours(data, files.path(), [](int n) { return nr::data_text(n); });
+  else
+    nr::lay_data(data, files.path());
+  const nr::Listing before = nr::listing(files.path());
+
+  ui_script::answer_file(shorter);
+  ui_script::command(cmd::OpenPatternFile);
+  ui_script::step([&] {
+    c.want(g::nperfiles == 1, "Open data loaded no profile; boxes:\n" + nr::later_boxes());
+    ui_script::answer_file("job.pcr");
+    ui_script::answer_file(typed);
+  });
+  ui_script::command(cmd::RunMondrake);
+  ui_script::step([&] {
+    if (refused) {
+      nr::want_refusal(c, s.refusal(typed, "data file"));
+      c.want(g::nperfiles == 1 && g::ProfileAdd[1].FileName == "short.dat",
+             "the loaded profile went with a refused data file");
+      return;
+    }
+    c.want(g::nperfiles == 1 && g::ProfileAdd[1].FileName == "job.prf",
+           "the run loaded no profile; boxes:\n" + nr::later_boxes());
+    c.want(g::DataFile == typed, "the data file kept is " + g::DataFile);
+  });
+  run.run();
+  unsetenv("TESSIVAR_STANDIN_PRF");
+  if (refused) {
+    c.want(!standins.ran("mdxq"), "the refinement program ran");
+  } else {
+    const auto log = standins.log("mdxq", 5.0);
+    const std::string base = typed.substr(0, typed.size() - 4);
+    c.want(log.size() == 4 && log[2] == "arg: job" && log[3] == "arg: " + base,
+           "the refinement program was handed " + (log.size() > 3 ? log[3] : std::string("-")));
+  }
+  return nr::outcome(
+      refused, c, before, nr::listing(files.path()),
+      refused ? std::set<std::string>{} : std::set<std::string>{(dir / "job.prf").string()});
+}
 
 // The control file the suite file names (mondrake.dir: the row's folder on
 // its first line, the control file's name on its second): the program
@@ -771,6 +832,8 @@ const std::vector<nr::Command>& commands() {
         {"save peaks, DICVOL04 and background", "peak files", peak_files},
         {"run refinement on a control file chosen", "refinement", refinement_by_path},
         {"run refinement on a control file typed alone", "refinement", refinement_by_name},
+        {"run refinement on a data file typed alone", "refinement", refinement_data_picked,
+         nr::kNames},
         {"the suite file's control file, proposed and edited", "refinement", suite_control_file},
         {"preferences saved locally and read again", "preferences", preferences_local,
          nr::kFolders},

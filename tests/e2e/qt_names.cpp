@@ -63,6 +63,7 @@
 #include "ui/ui_qt.h"
 #include "utilities/string_utilities.h"
 #include "utilities/text_model.h"
+#include "utilities/whole_files.h"
 
 namespace fs = std::filesystem;
 namespace cmd = command_ids;
@@ -639,20 +640,19 @@ void long_name_stages(std::vector<Stage>& stages) {
                       type_at_end(ps::Id, ps::FileName, q(exported), true);
                       click_later(ps::Id, ps::Ok);
                     }});
-  stages.push_back({[] { return open_modal<QMessageBox>() != nullptr; },
-                    [exported] {
-                      QMessageBox* box = open_modal<QMessageBox>();
-                      if (!box) return;
-                      const std::string own = fs::path(exported).filename().string();
-                      check(box->text().contains(q(exported)) &&
-                                box->text().contains(q("its name " + own +
-                                                       " is 273 bytes long, and a name "
-                                                       "holds 255 at most")),
-                            "the box names the export whole and says why: " +
-                                box->text().toStdString());
-                      save_shot(box, "screenshot_names_long_refused.png");
-                      QTimer::singleShot(0, [] { ui_qt::answer_open_box(1); });
-                    }});
+  stages.push_back(
+      {[] { return open_modal<QMessageBox>() != nullptr; },
+       [exported] {
+         QMessageBox* box = open_modal<QMessageBox>();
+         if (!box) return;
+         const std::string own = fs::path(exported).filename().string();
+         check(own.size() == 273 &&
+                   box->text().contains(q(whole_files::long_name_refusal(
+                       {.path = exported, .part = whole_files::past::own_name, .name = own}))),
+               "the box names the export whole and says why: " + box->text().toStdString());
+         save_shot(box, "screenshot_names_long_refused.png");
+         QTimer::singleShot(0, [] { ui_qt::answer_open_box(1); });
+       }});
   stages.push_back({[] { return !QApplication::activeModalWidget(); },
                     [buffer] {
                       std::vector<std::string> want = listed;

@@ -17,6 +17,7 @@
 #include "ui/ui_script.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -449,18 +450,19 @@ TEST_F(QuickView, FoldersAndNamesAreTakenWholeOrRefusedWithTheReason) {
     EXPECT_TRUE(enabled(cmd::QuickViewToMain));
   });
   // A folder whose own name is longer than a name can be.
-  const std::string too_long = dir + "/" + std::string(256, 'f');
+  const std::string own = std::string(256, 'f');
+  const std::string too_long = dir + "/" + own;
   ui_script::step([too_long] {
     ui_script::clear_boxes();
     ui_script::answer_dir(too_long);
     ui_script::command(cmd::QuickViewFolder, g::QvWindow);
   });
-  ui_script::step([this, too_long] {
-    EXPECT_EQ(box_texts(),
-              std::vector<std::string>{"The folder " + too_long + " cannot be used: its name " +
-                                       std::string(256, 'f') +
-                                       " is 256 bytes long, and a name holds 255 "
-                                       "at most."});
+  ui_script::step([this, too_long, own] {
+    EXPECT_EQ(box_texts(), std::vector<std::string>{
+                               whole_files::long_name_refusal({.path = too_long,
+                                                               .part = whole_files::past::own_name,
+                                                               .name = own,
+                                                               .what = "folder"})});
     EXPECT_EQ(qv::file_search().count, 0);
     EXPECT_FALSE(enabled(cmd::QuickViewToMain));
   });

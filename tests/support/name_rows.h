@@ -3,8 +3,9 @@
 // one table of long names through every command that stores, shows, reads
 // or writes a name (tests/app/test_names_whole.cpp): the rows (names of 249
 // to 256 bytes of 1- to 4-byte characters, folders of 251 to 1,000 bytes,
-// whole or relative to the current folder, and names and paths past the
-// system's bounds), how a name and a folder of so many bytes are made, the
+// whole or relative to the current folder, files' paths of exactly as many
+// bytes as a path holds, and names and paths past the system's bounds), how
+// a name and a folder of so many bytes are made, the
 // neighbours to lay beside a file (a file at every cut of its name and of
 // its folder, holding another count of points or another text, so that a
 // cut shows), the listing of a folder before and after a command, the
@@ -266,7 +267,9 @@ struct Outcome {
 // The rows a command takes, as a set of these.
 enum Rows : unsigned {
   kNames = 1,       // names of 249 to 256 bytes in the files' folder
-  kFolders = 2,     // a short name in folders of 251 to 1,000 bytes
+  kFolders = 2,     // a short name in folders of 251 to 1,000 bytes, and
+                    // names that make each file's path as long as a path
+                    // holds
   kRelative = 4,    // the folder rows (and those past a bound) also given
                     // relative to the current folder, the files' folder
   kPastABound = 8,  // a folder name of 256 bytes and a folder path longer
@@ -280,16 +283,41 @@ enum class Kind {
   folder_name_long,  // a short name below a folder whose name is 256 bytes
   path_long,         // a short name in nested folders of a path of `bytes` bytes,
                      // longer than a path holds
+  path_at_bound,     // a name in nested folders that makes each file's whole path
+                     // exactly as long as a path holds (path_bytes_max bytes)
 };
+
+// The whole path of the folder of a path_at_bound row, and so the bytes of
+// each file's name in it: the folder, a separator and the name make
+// path_bytes_max bytes, whatever the extension.
+constexpr std::size_t kAtBoundFolder = whole_files::path_bytes_max - 100;
+constexpr std::size_t kAtBoundName = whole_files::path_bytes_max - kAtBoundFolder - 1;
 
 // The sentence that refuses `path` (the thing it names being `what`)
 // because one name in it, `part`, is longer than a name holds: the last
-// name of the path or a folder's.
+// name of the path or a folder's. The sentence is the program's own.
 inline std::string name_too_long(const std::string& path, const std::string& part, bool last,
                                  const std::string& what = "file") {
-  return "The " + what + " " + path +
-         " cannot be used: " + (last ? "its name " : "the folder name ") + part + " is " +
-         std::to_string(part.size()) + " bytes long, and a name holds 255 at most.";
+  return whole_files::long_name_refusal(
+      {.path = path,
+       .part = last ? whole_files::past::own_name : whole_files::past::folder_name,
+       .name = part,
+       .what = what});
+}
+
+// The sentence that refuses `path` for its length.
+inline std::string path_too_long(const std::string& path, const std::string& what = "file") {
+  return whole_files::long_name_refusal({.path = path, .what = what});
+}
+
+// The sentence that refuses `path` for a length past the refinement run's
+// 256 bytes.
+inline std::string run_too_long(const std::string& path, const std::string& what) {
+  return whole_files::long_name_refusal({.path = path,
+                                         .what = what,
+                                         .program = "the refinement program",
+                                         .taker = "the run",
+                                         .max = 256});
 }
 
 // A count of bytes with its thousands marked.
@@ -297,12 +325,6 @@ inline std::string with_thousands(std::size_t n) {
   std::string d = std::to_string(n);
   for (std::size_t i = d.size(); i > 3; i -= 3) d.insert(i - 3, ",");
   return d;
-}
-
-// The sentence that refuses `path` for its length.
-inline std::string path_too_long(const std::string& path, const std::string& what = "file") {
-  return "The " + what + " " + path + " cannot be used: its path is " +
-         with_thousands(path.size()) + " bytes long, and a path holds 4,095 at most.";
 }
 
 // A row of the table.
@@ -328,8 +350,10 @@ struct Row {
     return dir;
   }
   // The row's file with the extension given: `bytes` long (whatever the
-  // extension) for a name, else a short name.
+  // extension) for a name, as long as fills the whole path for a path at
+  // the bound, else a short name.
   std::string file(const std::string& ext) const {
+    if (kind == Kind::path_at_bound) return name_of(kAtBoundName, ch, ext);
     return kind == Kind::name ? name_of(bytes, ch, ext) : "scan" + ext;
   }
   // The file `name` in the row's folder as the user gives it: relative to
@@ -364,6 +388,7 @@ struct Row {
       case Kind::path_long:
         return path_too_long(path, thing);
       case Kind::folder:
+      case Kind::path_at_bound:
         break;
     }
     return {};
@@ -377,6 +402,8 @@ struct Row {
         return {};
       case Kind::folder_name_long:
         return "short/" + long_folder();
+      case Kind::path_at_bound:
+        return folders_of(kAtBoundFolder - root.string().size() - 1, ch);
       case Kind::folder:
       case Kind::path_long:
         break;
@@ -401,8 +428,9 @@ inline const std::vector<Depth>& depths() {
 }
 
 // The rows of the set `rows`: every name length from 249 to 256 bytes in
-// each script; the folders of depths(); a folder name of 256 bytes, and a
-// folder of 4,100 bytes.
+// each script; the folders of depths() and (given whole) the folder whose
+// files' paths are 4,095 bytes; a folder name of 256 bytes, and a folder of
+// 4,100 bytes.
 inline std::vector<Row> rows(unsigned rows) {
   std::vector<Row> r;
   if (rows & kNames)
@@ -420,6 +448,11 @@ inline std::vector<Row> rows(unsigned rows) {
                          " characters" + given,
                      Kind::folder, d.bytes, sc.ch, relative});
       }
+    if ((rows & kFolders) && !relative)
+      r.push_back(
+          {"a folder of 3,995 bytes, each file's name in it making its path 4,095 bytes "
+           "(as many as a path holds)",
+           Kind::path_at_bound, kAtBoundFolder, "d"});
     if (rows & kPastABound) {
       r.push_back({"a folder name of 256 bytes" + given, Kind::folder_name_long, 0, "", relative});
       r.push_back({"a folder of 4,100 bytes" + given, Kind::path_long, 4100, "d", relative});

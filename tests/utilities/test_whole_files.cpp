@@ -301,6 +301,21 @@ TEST_F(WholeFiles, NamesPastTheSystemsBoundsAreRefusedWithTheReason) {
   }
 }
 
+// A peer program's bound of the path it is handed takes the system's place
+// in the one sentence of a long name, its counts with their thousands marked
+// as the system's are.
+TEST(LongNames, APeersBoundTakesThePlaceOfTheSystems) {
+  const std::string path = "/" + std::string(1308, 'd') + "/x";
+  EXPECT_EQ(wf::long_name_refusal({.path = path,
+                                   .what = "control file",
+                                   .program = "the refinement program",
+                                   .taker = "the run",
+                                   .max = 1024}),
+            "The control file " + path +
+                " cannot be handed to the refinement program: its path is 1,311 bytes long, and "
+                "the run takes 1,024 at most.");
+}
+
 TEST_F(WholeFiles, CopiesGoThroughBothDoors) {
   Watchdog watchdog;
   spit(dir_ / "run.new", "COMM new control\n");
