@@ -90,7 +90,9 @@ constexpr ModeRow kModeStates[] = {
 
 // States set by set_mode_calculation before its common steps. Columns:
 // reset, sub-mode 0, 1, 2, 3. Enabled/disabled as above; 'c' checked,
-// 'u' unchecked.
+// 'u' unchecked. Sub-mode 0 enables the Enable of profile fitting with
+// those of the peak list and the background points: no other switch
+// enables it, and without it profile fitting could never be entered.
 struct CalcRow {
   int id;
   const char* states;
@@ -101,7 +103,7 @@ constexpr CalcRow kCalcStates[] = {
     {cmd::MenuProfileFitting, "u.c..", false},
     {cmd::MenuPeakDetection, "u+.c.", false},
     {cmd::MenuBackground, "u+..c", false},
-    {cmd::FittingEnable, "-....", false},
+    {cmd::FittingEnable, "-+...", false},
     {cmd::FittingDisable, "-.+..", false},
     {cmd::FittingClear, "-.+..", false},
     {cmd::FittingOk, "-.+..", false},

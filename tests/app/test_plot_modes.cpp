@@ -280,7 +280,8 @@ TEST(PlotModes, CalculationSubModes) {
   const Case cases[] = {
       {0,
        {},
-       {cmd::MenuPeakDetection, cmd::MenuBackground, cmd::PeaksEnable, cmd::BackgroundEnable}},
+       {cmd::MenuPeakDetection, cmd::MenuBackground, cmd::FittingEnable, cmd::PeaksEnable,
+        cmd::BackgroundEnable}},
       {1, {cmd::MenuProfileFitting}, {cmd::FittingDisable, cmd::FittingClear, cmd::FittingOk}},
       {2,
        {cmd::MenuPeakDetection},

@@ -30,7 +30,6 @@
 #include "plot/profile_fixtures.h"
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
-#include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
@@ -184,14 +183,12 @@ int main(int argc, char** argv) {
         for (std::string line; std::getline(in, line);)
           if (line.find_first_not_of(' ') != std::string::npos && line[0] != '!') ++entries;
         check(entries == 10, "ten entries in the peaks file: " + std::to_string(entries));
-        // "Enable" of profile fitting stays greyed from the start on (no
-        // mode switch enables it again): the picking is entered as that
-        // command enters it, once the peak picking is left.
+        // Profile fitting is entered by its Enable, once the peak picking
+        // is left.
         post_command(cmd::PeaksDisable);
         ui_qt::run_later(300, [] {
-          tvar_initialize::init_prof_fitting();
-          tvar_initialize::set_mode_calculation(1);
-          tvar_graphics::plot_redraw();
+          check(ui::menu_item(cmd::FittingEnable).enabled, "profile fitting can be entered");
+          post_command(cmd::FittingEnable);
           ui_qt::run_later(300, [] { click(fitting, 0, after_fitting); });
         });
       });

@@ -198,12 +198,16 @@ TEST(CalcPicking, ProfileFittingPicksInOrderAndTheResultDialog) {
   ui_script::step([] {
     load();
     ui_script::clear_boxes();
-    // "Enable" of profile fitting stays greyed from the start on (no mode
-    // switch enables it again): the picking is entered as that command
-    // enters it.
+    // The picks of an earlier fit, which Enable clears.
+    g::FitBkg[0] = {1.f, 2.f, true};
+    ASSERT_TRUE(ui::menu_item(cmd::FittingEnable).enabled) << "profile fitting can be entered";
+  });
+  ui_script::command(cmd::FittingEnable);
+  ui_script::step([] {
+    EXPECT_EQ(g::CalcMode, 1);
+    EXPECT_FALSE(g::FitBkg[0].set);
     EXPECT_FALSE(ui::menu_item(cmd::FittingEnable).enabled);
-    tvar_initialize::init_prof_fitting();
-    tvar_initialize::set_mode_calculation(1);
+    EXPECT_TRUE(ui::menu_item(cmd::FittingOk).enabled);
   });
   click(30.f, 200.f);
   click(25.f, 150.f);  // refused: left of the first point
