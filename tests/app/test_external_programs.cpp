@@ -14,11 +14,11 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/hostile_files.h"
+#include "support/name_rows.h"
 #include "support/program_run.h"
 #include "support/standins.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
-#include "utilities/whole_files.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -444,18 +444,6 @@ std::vector<std::string> dumped_arguments(const std::filesystem::path& file) {
   return args;
 }
 
-// The box of a name the refinement run refuses for its length: past the
-// run's 256 bytes, or a name in it past a folder's 255.
-std::string refused_for_length(const std::string& path, const char* what) {
-  if (path.size() > 256)
-    return whole_files::long_name_refusal({.path = path,
-                                           .what = what,
-                                           .program = "the refinement program",
-                                           .taker = "the run",
-                                           .max = 256});
-  return whole_files::name_refusal(path, what);
-}
-
 }  // namespace
 
 // Every file name reaches the refinement program as one argument, whatever it
@@ -468,6 +456,7 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
   const std::string deep = "/" + std::string(150, 'd') + "/" + std::string(80, 'e');  // 232 bytes
   const std::string at_bound = deep + "/" + std::string(256 - deep.size() - 1, 'c');
   const std::string past = at_bound + "x";
+  const std::string alone(256, 'n');  // within the run's 256 bytes, past a name's 255
   struct Case {
     std::string control, data;
     std::string chosen = {};  // picked in the chooser instead of typed
@@ -488,14 +477,10 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
       {"", "y", "/d/job.pcr ",
        "The control file /d/job.pcr  cannot be handed to the refinement program: its extension "
        "ends in a blank, and the program, given /d/job, would read another file in its place."},
-      {past, "y", {}, refused_for_length(past, "control file"), false},
-      {"/d/x", past, {}, refused_for_length(past, "data file"), false},
-      {std::string(256, 'n'),
-       "y",
-       {},
-       refused_for_length(std::string(256, 'n'), "control file"),
-       false},
-      {"", "y", past + ".pcr", refused_for_length(past, "control file")},
+      {past, "y", {}, name_rows::run_too_long(past, "control file"), false},
+      {"/d/x", past, {}, name_rows::run_too_long(past, "data file"), false},
+      {alone, "y", {}, name_rows::name_too_long(alone, alone, true, "control file"), false},
+      {"", "y", past + ".pcr", name_rows::run_too_long(past, "control file")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control.substr(0, 40) + " / " + c.data.substr(0, 40));
@@ -795,7 +780,7 @@ TEST(ExternalPrograms, RefinementRefusesWhatItCannotHandOver) {
   // The refusal of a path of the run's directory (<dir> in the boxes).
   const auto too_long = [](const char* what, const std::string& name) {
     const std::string dir(kRunDir, 'r');
-    std::string box = refused_for_length(dir + "/" + name, what);
+    std::string box = name_rows::run_too_long(dir + "/" + name, what);
     return box.replace(box.find(dir), dir.size(), "<dir>");
   };
   const std::string empty_name =
