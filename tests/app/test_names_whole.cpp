@@ -289,6 +289,25 @@ nr::Outcome peak_files(const nr::Row& s) {
 // The longest path of a control file the refinement run takes.
 constexpr std::size_t kRunBound = 256;
 
+// A run of the refinement on a row: the program, the row's files with the
+// row's folder the current one, the stand-in programs, and the profile file
+// the stand-in refinement program leaves.
+struct RefinementRow {
+  explicit RefinementRow(const nr::Row& s) : dir(s.folder_in(files.path())) {
+    fs::current_path(dir);
+    setenv("TESSIVAR_STANDIN_PRF",
+           (fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf").c_str(), 1);
+  }
+  ~RefinementRow() { unsetenv("TESSIVAR_STANDIN_PRF"); }
+  RefinementRow(const RefinementRow&) = delete;
+  RefinementRow& operator=(const RefinementRow&) = delete;
+
+  ProgramRun run;
+  const nr::Folder files;
+  const fs::path dir;
+  StandIns standins{run.dir(), 0.0};
+};
+
 // Run refinement on a control file of the row's length with its data file
 // beside it, chosen by its whole path (`typed` false) or typed as a name
 // alone in its folder: the stand-in program is handed the control file's
@@ -297,13 +316,10 @@ constexpr std::size_t kRunBound = 256;
 // are whole. A path past the run's bound of 256 bytes is refused with that
 // reason, a name past 255 bytes with its own, and nothing runs.
 nr::Outcome refinement(const nr::Row& s, bool typed) {
-  ProgramRun run;
-  const nr::Folder files;
-  const fs::path dir = s.folder_in(files.path());
-  fs::current_path(dir);
-  StandIns standins(run.dir(), 0.0);
-  setenv("TESSIVAR_STANDIN_PRF", (fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf").c_str(),
-         1);
+  RefinementRow row(s);
+  ProgramRun& run = row.run;
+  const fs::path& root = row.files.path();
+  const fs::path& dir = row.dir;
   const std::string name = s.file(".pcr");
   const std::string bare = name.substr(0, name.size() - 4);
   const std::string control = (dir / name).string();
@@ -314,11 +330,11 @@ nr::Outcome refinement(const nr::Row& s, bool typed) {
   nr::Checks c;
   if (!s.past_a_bound()) {
     nr::write(control, "COMM job\n");
-    nr::lay_data(data, files.path());
+    nr::lay_data(data, root);
   }
-  nr::lay_neighbours(control, files.path(),
+  nr::lay_neighbours(control, root,
                      [](int n) { return "COMM neighbour " + std::to_string(n) + "\n"; });
-  const nr::Listing before = nr::listing(files.path());
+  const nr::Listing before = nr::listing(root);
 
   ui_script::answer_file(answer);
   ui_script::command(cmd::RunMondrake);
@@ -340,16 +356,15 @@ nr::Outcome refinement(const nr::Row& s, bool typed) {
     c.want(g::DataFile == bare + ".dat", "the data file kept is " + g::DataFile);
   });
   run.run();
-  unsetenv("TESSIVAR_STANDIN_PRF");
   if (refused) {
-    c.want(!standins.ran("mdxq"), "the refinement program ran");
+    c.want(!row.standins.ran("mdxq"), "the refinement program ran");
   } else {
-    const auto log = standins.log("mdxq", 5.0);
+    const auto log = row.standins.log("mdxq", 5.0);
     c.want(log.size() == 4 && log[2] == "arg: " + bare && log[3] == "arg: " + bare,
            "the refinement program was handed " + (log.size() > 2 ? log[2] : std::string("-")));
   }
   return nr::outcome(
-      refused, c, before, nr::listing(files.path()),
+      refused, c, before, nr::listing(root),
       refused ? std::set<std::string>{} : std::set<std::string>{(dir / bare).string() + ".prf"});
 }
 
@@ -365,13 +380,10 @@ nr::Outcome refinement_by_name(const nr::Row& s) { return refinement(s, true); }
 // run's 256) is refused with its reason before the profiles are touched:
 // the loaded profile stays, and nothing runs.
 nr::Outcome refinement_data_picked(const nr::Row& s) {
-  ProgramRun run;
-  const nr::Folder files;
-  const fs::path dir = s.folder_in(files.path());
-  fs::current_path(dir);
-  StandIns standins(run.dir(), 0.0);
-  setenv("TESSIVAR_STANDIN_PRF", (fs::path(TESSIVAR_FIXTURES) / "prf" / "column_plus3.prf").c_str(),
-         1);
+  RefinementRow row(s);
+  ProgramRun& run = row.run;
+  const fs::path& root = row.files.path();
+  const fs::path& dir = row.dir;
   const std::string typed = s.file(".dat");
   const std::string data = (dir / typed).string();
   const std::string shorter = (dir / "short.dat").string();
@@ -380,10 +392,10 @@ nr::Outcome refinement_data_picked(const nr::Row& s) {
   nr::write(dir / "job.pcr", "COMM job\n");
   nr::write(shorter, nr::data_text(nr::kPoints - 1));
   if (refused)
-    nr::lay_neighbours(data, files.path(), [](int n) { return nr::data_text(n); });
+    nr::lay_neighbours(data, root, [](int n) { return nr::data_text(n); });
   else
-    nr::lay_data(data, files.path());
-  const nr::Listing before = nr::listing(files.path());
+    nr::lay_data(data, root);
+  const nr::Listing before = nr::listing(root);
 
   ui_script::answer_file(shorter);
   ui_script::command(cmd::OpenPatternFile);
@@ -405,17 +417,16 @@ nr::Outcome refinement_data_picked(const nr::Row& s) {
     c.want(g::DataFile == typed, "the data file kept is " + g::DataFile);
   });
   run.run();
-  unsetenv("TESSIVAR_STANDIN_PRF");
   if (refused) {
-    c.want(!standins.ran("mdxq"), "the refinement program ran");
+    c.want(!row.standins.ran("mdxq"), "the refinement program ran");
   } else {
-    const auto log = standins.log("mdxq", 5.0);
+    const auto log = row.standins.log("mdxq", 5.0);
     const std::string base = typed.substr(0, typed.size() - 4);
     c.want(log.size() == 4 && log[2] == "arg: job" && log[3] == "arg: " + base,
            "the refinement program was handed " + (log.size() > 3 ? log[3] : std::string("-")));
   }
   return nr::outcome(
-      refused, c, before, nr::listing(files.path()),
+      refused, c, before, nr::listing(root),
       refused ? std::set<std::string>{} : std::set<std::string>{(dir / "job.prf").string()});
 }
 
