@@ -145,7 +145,8 @@ TEST(NamesAsTheyStand, AProfileFileOfALongNameIsNamedWhole) {
   while (name.size() < 250) name += "\xE6\xB8\xAC";
   name += ".prf";
   fs::copy_file(kPrf + "column_plus3.prf", run.dir() / name);
-  const std::string past = (run.dir() / (std::string(252, 'q') + ".prf")).string();
+  const std::string own = std::string(252, 'q') + ".prf";  // 256 bytes
+  const std::string past = (run.dir() / own).string();
   ui_script::answer_file((run.dir() / name).string());
   ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
@@ -162,7 +163,9 @@ TEST(NamesAsTheyStand, AProfileFileOfALongNameIsNamedWhole) {
   });
   ui_script::command(cmd::OpenProfileFile);
   ui_script::step([&] {
-    EXPECT_EQ(ui_script::boxes().back().text, whole_files::name_refusal(past));
+    EXPECT_EQ(ui_script::boxes().back().text,
+              whole_files::long_name_refusal(
+                  {.path = past, .part = whole_files::past::own_name, .name = own}));
     EXPECT_EQ(g::ProfileAdd[1].FileName, name);
   });
   run.run();
