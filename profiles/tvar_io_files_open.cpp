@@ -101,6 +101,9 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
     error_message(head + string_utilities::rtrim(dp::err_diffpatt_mess));
     return false;
   }
+  // What the reader has to say of a file it read (data that end before
+  // the points its header announced), said once the profile is taken.
+  const std::string notice = string_utilities::rtrim(dp::notice_diffpatt_mess);
   const char* range = nullptr;
   if (!(bas.xmin < bas.xmax))
     range = "xmin value >= xmax value";
@@ -125,7 +128,9 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   add.ProfKind = "DATA";
   add.FormatKey = text_model::cut(format_key, 30);
   add.has_ReflCode = add.has_ReflNPhase = add.has_ReflXpos = add.has_ReflIndiceText = true;
-  return admitted(bas, add);
+  if (!admitted(bas, add)) return false;
+  if (!notice.empty()) io_messages::warning_message(notice);
+  return true;
 }
 
 bool special_file(const std::string& path) {

@@ -194,7 +194,8 @@ TEST(PatternSocabim, SeparatorsAndModes) {
   r = read_text("SOCABIM", uxd("_STEPCOUNT=3\n_COUNTS\n", ""));
   EXPECT_EQ(r.mess, " Error on Socabim UXD Intensity file, check your instr parameter!");
   r = read_text("SOCABIM", uxd("_STEPSIZE=fast\n_COUNTS\n", "1 2\n"));
-  EXPECT_EQ(r.mess, " Error on Socabim UXD Intensity file, check your mode parameter!");
+  EXPECT_EQ(r.mess,
+            " Error on Socabim UXD Intensity file, the value of _STEPSIZE= cannot be read!");
 }
 
 TEST(PatternSocabim, EveryGoodPointKeptAndNoneInvented) {

@@ -479,8 +479,9 @@ TEST(OpenDataFiles, NonFiniteNumbersKeepTheFileOut) {
     EXPECT_EQ(g::ProfileAdd[1].FileName, "a.dat");
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(b[0], "ERROR Opening file: " + n +
-                        "\r Not a finite number (point 6) in the file: " + (d / n).string());
+    EXPECT_EQ(b[0],
+              "ERROR Opening file: " + n +
+                  "\r Not a finite number (intensity of point 6) in the file: " + (d / n).string());
     ui_script::answer_file(prf_path);
   });
   ui_script::command(cmd::OpenProfileFile);
