@@ -602,6 +602,9 @@ bool refuse_nonfinite_bank(const typebas& pat, const std::string& name, int bank
 // otherwise give no count, or every point a value no line holds.)
 bool finite_fields(const std::string& name,
                    std::initializer_list<std::pair<float, const char*>> values);
+// The same for the first n values of a point array of the record, named
+// by field ("x"): each point's value in turn.
+bool finite_points(const typebas& pat, const std::vector<float>& v, int n, const char* field);
 // The same for the record's xmin, step and xmax.
 inline bool finite_steps(const typebas& pat) {
   return finite_fields(pat.file_name, {{pat.xmin, "xmin"}, {pat.step, "step"}, {pat.xmax, "xmax"}});

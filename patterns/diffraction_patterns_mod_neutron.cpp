@@ -42,6 +42,21 @@ bool monitors_finite(float m1, float m2, const std::string& name) {
   return false;
 }
 
+// Whether a word of the line (words split by blanks, tabs and commas)
+// reads as a number free-form.
+bool holds_a_number(std::string_view line) {
+  std::size_t p = 0;
+  while (p < line.size()) {
+    const std::size_t b = line.find_first_not_of(" \t,", p);
+    if (b == std::string_view::npos) break;
+    const std::size_t e = std::min(line.find_first_of(" \t,", b), line.size());
+    float v = 0.0f;
+    if (list_read(line.substr(b, e - b), {&v}) == Rd::ok) return true;
+    p = e;
+  }
+  return false;
+}
+
 bool blank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -207,15 +222,14 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
   if (fixed_lines(unit, tens_f8(), n, reals_of(pat.y.data()), {1, 10, 8}) != Rd::ok)
     return set_error(int_mess);
   // Standard deviations follow when the next line reads as ten numbers;
-  // blank lines up to the end of the file are no deviations. A line whose
-  // values are numbers to a free-form read, NaN or an infinity among them,
-  // is the block of deviations too, which its fixed columns then refuse:
-  // taken for no block, it would give every point the variance of its
-  // count. A line that is no numbers at all is no block.
+  // blank lines up to the end of the file are no deviations. A line that
+  // its fixed columns refuse but that holds a number to a free-form read
+  // (NaN and the infinities among them) is the block of deviations too,
+  // refused as such: taken for no block, it would give every point the
+  // variance of its count. A line that is no numbers at all is no block.
   bool deviations = false;
   const std::size_t here = unit.tell();
   if (unit.next(line)) {
-    const std::size_t first = std::min<std::size_t>(10, n);
     const std::string sigma_line(record(line, 132));
     bool rest_blank = blank(line);
     if (rest_blank) {
@@ -223,11 +237,9 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
       while (rest_blank && unit.next(more)) rest_blank = blank(more);
     }
     unit.seek(here);
-    if (!rest_blank && fixed_read(unit, tens_f8(), first, reals_of(pat.sigma.data())) == Rd::ok)
-      deviations = true;
-    else if (!rest_blank &&
-             list_read_reals(sigma_line, pat.sigma.data(), static_cast<int>(first)) == Rd::ok)
-      deviations = true;
+    deviations = !rest_blank && (fixed_read(unit, tens_f8(), std::min<std::size_t>(10, n),
+                                            reals_of(pat.sigma.data())) == Rd::ok ||
+                                 holds_a_number(sigma_line));
     unit.seek(here);
   }
   if (deviations) {

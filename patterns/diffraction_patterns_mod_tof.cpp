@@ -93,13 +93,13 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
                     [&v](std::size_t k) { return Item(v[k % 3] + k / 3); }, {3, 4, 20}) != Rd::ok)
       return set_error(instr_mess);
     for (int i = 0; i < n; ++i) pat.x[i] *= 0.03125f;
+    // The times are the points' own (xmax is the last of them): one that
+    // is not finite is named as the point's, and in RALF data the last
+    // channel, which only gives the width of the one before it, is no
+    // point of the pattern that is checked afterwards.
+    if (!finite_points(pat, pat.x, n, "x")) return;
     if (bintyp == "RALF") {
       pat.constant_step = false;
-      // The last channel only gives the width of the one before it: a time
-      // there that is not finite would make that width infinite and its
-      // intensity and variance 0, and it is no point of the pattern that
-      // is checked afterwards.
-      if (!std::isfinite(pat.x[n - 1])) return set_nonfinite_error(pat.file_name, "x", n);
       for (int i = 0; i + 1 < n; ++i) {
         const float wdt = pat.x[i + 1] - pat.x[i];
         pat.y[i] = 1000.0f * pat.y[i] / wdt;

@@ -366,6 +366,14 @@ bool finite_fields(const std::string& name,
   return true;
 }
 
+bool finite_points(const typebas& pat, const std::vector<float>& v, int n, const char* field) {
+  const std::size_t m = std::min(v.size(), static_cast<std::size_t>(std::max(n, 0)));
+  const std::size_t i = first_nonfinite_in(v.data(), m);
+  if (i == m) return true;
+  set_nonfinite_error(pat.file_name, field, static_cast<int>(i) + 1);
+  return false;
+}
+
 bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc) {
   if (const char* field = nonfinite_header(pat)) {
     forget_finite();

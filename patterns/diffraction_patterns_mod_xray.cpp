@@ -291,7 +291,8 @@ struct UxdHeader {
   // "_STEPTIME" counts one second a step, one without "_STEPCOUNT=" is
   // read to the end of its data.
   float step_time = 1.0f;
-  int announced = -1;
+  int announced = 0;
+  bool counted = false;  // "_STEPCOUNT=" gave a value
   // Whether "_2THETA=" and "_STEPSIZE=" gave a value.
   bool start = false, step = false;
   bool theta() const { return kind != Kind::counts; }
@@ -341,7 +342,7 @@ bool uxd_header(Unit& unit, typebas& pat, UxdHeader& h) {
     else if (starts_with(line, "_STEPTIME"))
       ok = value(&h.step_time), key = "_STEPTIME";
     else if (starts_with(line, "_STEPCOUNT="))
-      ok = value(&h.announced), key = "_STEPCOUNT=";
+      ok = value(&h.announced, &h.counted), key = "_STEPCOUNT=";
     if (!ok) {
       set_error(" Error on Socabim UXD Intensity file, the value of " + std::string(key) +
                 " cannot be read!");
@@ -631,7 +632,7 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
   init_err_diffpatt();
   UxdHeader h;
   if (!uxd_header(unit, pat, h)) return;
-  if (h.announced != -1 && h.announced < 1)
+  if (h.counted && h.announced < 1)
     return set_error(" Error in Intensity file, Number of poits negative or zero!");
   std::string_view first;
   if (!unit.next(first)) return set_error(socabim_instr_mess);
