@@ -66,7 +66,7 @@ inline thread_local std::string err_diffpatt_mess;
 // Beside the error state, the notice of a read that succeeded but took less
 // than the file announced (a SOCABIM file whose data end before the points
 // of its header): blank when there is none. It names the file whole; the
-// caller shows it once the pattern is taken.
+// caller shows it beside the pattern.
 inline thread_local std::string notice_diffpatt_mess;
 
 // Clears the error state and the notice.

@@ -596,7 +596,8 @@ bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys, std::siz
     if (sep != 0) {
       if (fast && plain_fields(line, sep, theta, ys)) continue;
       if (!separated_line(line, sep, theta, ys)) {
-        stop_line = unit.tell();
+        // (Blank lines that end the file end the data with it.)
+        if (!blank(line) || !only_blank_left(unit)) stop_line = unit.tell();
         break;
       }
       continue;

@@ -102,8 +102,10 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
     return false;
   }
   // What the reader has to say of a file it read (data that end before
-  // the points its header announced), said once the profile is taken.
-  const std::string notice = string_utilities::rtrim(dp::notice_diffpatt_mess);
+  // the points its header announced), said before the profile is checked:
+  // the data it read may be too few for a profile.
+  if (const std::string notice = string_utilities::rtrim(dp::notice_diffpatt_mess); !notice.empty())
+    io_messages::warning_message(notice);
   const char* range = nullptr;
   if (!(bas.xmin < bas.xmax))
     range = "xmin value >= xmax value";
@@ -128,9 +130,7 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   add.ProfKind = "DATA";
   add.FormatKey = text_model::cut(format_key, 30);
   add.has_ReflCode = add.has_ReflNPhase = add.has_ReflXpos = add.has_ReflIndiceText = true;
-  if (!admitted(bas, add)) return false;
-  if (!notice.empty()) io_messages::warning_message(notice);
-  return true;
+  return admitted(bas, add);
 }
 
 bool special_file(const std::string& path) {
