@@ -177,6 +177,16 @@ TEST(PatternNonFinite, MultiBankAndBackgroundFiles) {
   EXPECT_TRUE(dp::err_diffpatt);
   EXPECT_EQ(dp::err_diffpatt_mess,
             " Not a finite number (intensity of point 2 of bank 1) in the file: " + bank);
+  // The x of a later bank, named by its point and bank: not as the range
+  // its x give the bank.
+  banks.assign(2, dp::typebas{});
+  banks[0].npts = banks[1].npts = 5;
+  const std::string two =
+      temp_file("t\nBANK 1\n1000 10 1\n1010 11 1\nBANK 2\n1000 10 1\n-inf 11 1\n", "two.dat");
+  dp::read_pattern_mult(two, banks, 2, "ISIS");
+  EXPECT_EQ(dp::err_diffpatt_mess,
+            " Not a finite number (x of point 2 of bank 2) in the file: " + two);
+  banks.resize(1);
   // Deviations that are not finite beside an intensity below 0.1, which the
   // reader raises: refused, not given the variance of the scale.
   for (const char* sigma : {"nan", "inf", "-1e39", "1e30"}) {
