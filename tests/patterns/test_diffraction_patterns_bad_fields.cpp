@@ -124,6 +124,16 @@ std::string word_lines(const Values& v, const char* field, int n, int per,
   return t;
 }
 
+// n points as counter numbers (I2) beside intensities (I6), ten a line.
+std::string counted_lines(const Values& v, int n, const char* usual_counter) {
+  std::string t;
+  for (int i = 1; i <= n; ++i) {
+    t += right(v("counter", i, usual_counter), 2) + right(v("intensity", i, count(i)), 6);
+    if (i % 10 == 0) t += "\n";
+  }
+  return t;
+}
+
 // The file read by the reader of the keyword ("ISIS": the multi-bank reader,
 // one bank of room for 20 points).
 Read read_any(const std::string& keyword, const std::string& path) {
@@ -199,10 +209,7 @@ std::vector<Reader> readers() {
     std::string f = "t\n" + std::string(16, ' ') + right(v("step", "0.050"), 8) + "\n" +
                     right(v("xmin", "10.000"), 8) + "\n" + right(v("monitor", "1000.0"), 8) +
                     right(v("second monitor", "500.0"), 8) + "\n";
-    for (int i = 1; i <= 50; ++i) {
-      f += right(v("counter", i, "1"), 2) + right(v("intensity", i, count(i)), 6);
-      if (i % 10 == 0) f += "\n";
-    }
+    f += counted_lines(v, 50, "1");
     return f + " 1 -1000\n";
   };
   r.push_back(
@@ -229,10 +236,7 @@ std::vector<Reader> readers() {
          const Values v{b, p, t};
          std::string f =
              v("xmin", "10") + " " + v("step", "0.05") + " " + v("xmax", "10.95") + "\n";
-         for (int i = 1; i <= 20; ++i) {
-           f += right(v("counter", i, "2"), 2) + right(v("intensity", i, count(i)), 6);
-           if (i % 10 == 0) f += "\n";
-         }
+         f += counted_lines(v, 20, "2");
          return f;
        },
        {{"xmin", 0, false, N, N, instr_refused, instr_refused, instr_refused, xmin},
@@ -396,10 +400,7 @@ std::vector<Reader> readers() {
        [](const char* b, int p, const std::string& t) {
          const Values v{b, p, t};
          std::string f = "t\nBANK 1 30 3 CONST 1000.0 5.0 0 0 STD\n";
-         for (int i = 1; i <= 30; ++i) {
-           f += right(v("counter", i, "2"), 2) + right(v("intensity", i, count(i)), 6);
-           if (i % 10 == 0) f += "\n";
-         }
+         f += counted_lines(v, 30, "2");
          return f;
        },
        {{"counter", 30, true, {}, {}, instr_refused, V(1), V(1), over_y},
