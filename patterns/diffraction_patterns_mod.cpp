@@ -24,6 +24,7 @@ namespace diffraction_patterns_mod {
 void init_err_diffpatt() {
   err_diffpatt = false;
   err_diffpatt_mess.clear();
+  notice_diffpatt_mess.clear();
   detail::forget_finite();
 }
 

@@ -63,8 +63,13 @@ inline constexpr std::size_t mess_len = 150;
 // on several threads at once.
 inline thread_local bool err_diffpatt = false;
 inline thread_local std::string err_diffpatt_mess;
+// Beside the error state, the notice of a read that succeeded but took less
+// than the file announced (a SOCABIM file whose data end before the points
+// of its header): blank when there is none. It names the file whole; the
+// caller shows it beside the pattern.
+inline thread_local std::string notice_diffpatt_mess;
 
-// Clears the error state.
+// Clears the error state and the notice.
 void init_err_diffpatt();
 
 // Sizes the six arrays with pat.npts elements (n, when given, is stored in

@@ -145,11 +145,12 @@ void read_pattern_one(const std::string& filename, typebas& pat,
     if (f.constant_step) pat.constant_step = true;
   }
   const bool overrun = refuse_overrun(unit, name);
-  if (!close_file(file)) {
+  if (!close_file(file))
     set_error_naming(" Problems closing the data file: " + name);
-    return;
-  }
-  if (!overrun && !err_diffpatt) refuse_nonfinite(pat, name, fresh_calc);
+  else if (!overrun && !err_diffpatt)
+    refuse_nonfinite(pat, name, fresh_calc);
+  // A file refused leaves no notice of a pattern read.
+  if (err_diffpatt) notice_diffpatt_mess.clear();
 }
 
 void read_pattern_free(Unit& unit, typebas& pat) {
@@ -181,6 +182,7 @@ void read_pattern_free(Unit& unit, typebas& pat) {
         return;
       }
       pat.npts = n;
+      if (!finite_fields(pat.file_name, {{pat.xmin, "xmin"}, {pat.step, "step"}})) return;
       pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
       h = step_header(pat);
       break;
@@ -194,6 +196,7 @@ void read_pattern_free(Unit& unit, typebas& pat) {
       }
       continue;
     }
+    if (!finite_steps(pat)) return;
     if (!(h.step > 1.0e-6)) {
       set_error(" Error in Intensity file, check your instr parameter!");
       return;

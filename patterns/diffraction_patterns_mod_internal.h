@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -583,15 +584,36 @@ int point_count(float xmin, float step, float xmax, float add);
 // zero byte in every other place).
 bool utf16_text(std::string_view head);
 
-// Sets the error state, naming the file, when a header value or a point's
-// x, y or variance is not a finite number (NaN, an infinity, or a value
-// beyond the real range): true when it did.
-// With fresh_calc, ycalc and bgr are known to hold the zeros of their
-// allocation and are not looked at (looking would give them memory).
+// Sets the error state, naming the file and the field, when a header value
+// (xmin, step, xmax, the monitor, the temperatures, the x-space constants)
+// or a point's x, y or variance is not a finite number (NaN, an infinity,
+// or a value beyond the real range): true when it did. The header is looked
+// at first, then the points. With fresh_calc, ycalc and bgr are known to
+// hold the zeros of their allocation and are not looked at (looking would
+// give them memory).
 bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc = false);
-// The error state of a value that is not finite in the file name: in its
-// header (point 0), or at a point (1-based).
-void set_nonfinite_error(const std::string& name, int point);
+// The same for bank `bank` (1-based) of a multi-bank file, whose xmin, xmax
+// and step come from its points: the points are looked at first, and the
+// message names the bank.
+bool refuse_nonfinite_bank(const typebas& pat, const std::string& name, int bank);
+// Header values a reader computes with (the count of points, the steps,
+// the variances' ratio): false, with the error state naming the first that
+// is not finite and the file, when one is not. (An infinity or NaN would
+// otherwise give no count, or every point a value no line holds.)
+bool finite_fields(const std::string& name,
+                   std::initializer_list<std::pair<float, const char*>> values);
+// The same for the first n values of a point array of the record, named
+// by field ("x"): each point's value in turn.
+bool finite_points(const typebas& pat, const std::vector<float>& v, int n, const char* field);
+// The same for the record's xmin, step and xmax.
+inline bool finite_steps(const typebas& pat) {
+  return finite_fields(pat.file_name, {{pat.xmin, "xmin"}, {pat.step, "step"}, {pat.xmax, "xmax"}});
+}
+// The error state of a value that is not finite in the file name, naming
+// its field ("monitor", "x", "intensity", "sigma", ...): in the header
+// (point 0) or at a point (1-based), of a bank when bank > 0.
+void set_nonfinite_error(const std::string& name, std::string_view field, int point = 0,
+                         int bank = 0);
 
 // True when the unit's file cannot hold n points when every byte holds at
 // most per_byte of them: such a count is refused before anything is

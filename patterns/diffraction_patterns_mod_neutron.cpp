@@ -33,6 +33,30 @@ long long records_left(Unit& unit) {
   return n;
 }
 
+// The two monitors of a header, which give every variance its ratio:
+// false, with the error state naming the one that is not finite, when one
+// is not.
+bool monitors_finite(float m1, float m2, const std::string& name) {
+  if (std::isfinite(m1) && std::isfinite(m2)) return true;
+  set_nonfinite_error(name, std::isfinite(m1) ? "second monitor" : "monitor");
+  return false;
+}
+
+// Whether a word of the line (words split by blanks, tabs and commas)
+// reads as a number free-form.
+bool holds_a_number(std::string_view line) {
+  std::size_t p = 0;
+  while (p < line.size()) {
+    const std::size_t b = line.find_first_not_of(" \t,", p);
+    if (b == std::string_view::npos) break;
+    const std::size_t e = std::min(line.find_first_of(" \t,", b), line.size());
+    float v = 0.0f;
+    if (list_read(line.substr(b, e - b), {&v}) == Rd::ok) return true;
+    p = e;
+  }
+  return false;
+}
+
 bool blank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -91,13 +115,15 @@ void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
       fixed_read(unit, "(F8.3)", {&pat.xmin}) != Rd::ok ||
       fixed_read(unit, "(2F8.0)", {&m1, &m2}) != Rd::ok)
     return set_error(instr_mess);
+  if (!finite_fields(pat.file_name, {{pat.step, "step"}, {pat.xmin, "xmin"}})) return;
   pat.monitor = m1;
   // A monitor out of the real range would give every variance a ratio of
   // 0 or an infinity.
-  if (!std::isfinite(m1) || !std::isfinite(m2)) return set_nonfinite_error(pat.file_name, 0);
+  if (!monitors_finite(m1, m2, pat.file_name)) return;
   const float ratio = m2 >= 1.0f ? m1 / m2 : 1.0f;
-  // Capacity: 18 degrees of data lines, ten points a line.
-  const double lines = std::round(18.0 / static_cast<double>(pat.step));
+  // Capacity: 18 degrees of data lines, ten points a line; a step of 0 or
+  // less gives none.
+  const double lines = pat.step > 0.0f ? std::round(18.0 / static_cast<double>(pat.step)) : 0.0;
   if (!(lines >= 1.0)) return set_error(count_mess);
   const long long cap_lines = lines > 2.0e8 ? 200000000LL : static_cast<long long>(lines);
   // No more data lines can be read than the file holds: a capacity far
@@ -132,6 +158,7 @@ void read_pattern_d1a_d2b_old(Unit& unit, typebas& pat) {
   const Rd r = list_read(unit, h);
   store(pat, h);
   if (r != Rd::ok) return set_error(instr_mess);
+  if (!finite_steps(pat)) return;
   pat.title = " No title: data format -> old D1A";
   zero_counters(pat);
   pat.npts = point_count(h, 1.5);
@@ -182,6 +209,7 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
   if (r != Rd::ok)
     return set_error(
         " Error reading 2theta_min,step,2theta_max (third line), check your instr parameter!");
+  if (!finite_steps(pat)) return;
   pat.npts = point_count(h, 1.005);
   if (pat.npts < 20) return set_error(" Number of points too low! check your instr parameter!");
   constexpr const char* int_mess =
@@ -194,19 +222,24 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
   if (fixed_lines(unit, tens_f8(), n, reals_of(pat.y.data()), {1, 10, 8}) != Rd::ok)
     return set_error(int_mess);
   // Standard deviations follow when the next line reads as ten numbers;
-  // blank lines up to the end of the file are no deviations.
+  // blank lines up to the end of the file are no deviations. A line that
+  // its fixed columns refuse but that holds a number to a free-form read
+  // (NaN and the infinities among them) is the block of deviations too,
+  // refused as such: taken for no block, it would give every point the
+  // variance of its count. A line that is no numbers at all is no block.
   bool deviations = false;
   const std::size_t here = unit.tell();
   if (unit.next(line)) {
+    const std::string sigma_line(record(line, 132));
     bool rest_blank = blank(line);
     if (rest_blank) {
       std::string_view more;
       while (rest_blank && unit.next(more)) rest_blank = blank(more);
     }
     unit.seek(here);
-    if (!rest_blank && fixed_read(unit, tens_f8(), std::min<std::size_t>(10, n),
-                                  reals_of(pat.sigma.data())) == Rd::ok)
-      deviations = true;
+    deviations = !rest_blank && (fixed_read(unit, tens_f8(), std::min<std::size_t>(10, n),
+                                            reals_of(pat.sigma.data())) == Rd::ok ||
+                                 holds_a_number(sigma_line));
     unit.seek(here);
   }
   if (deviations) {
@@ -233,7 +266,7 @@ void read_pattern_g41(Unit& unit, typebas& pat) {
                  {&pat.npts, &pat.sample_temp, &pat.setpoint_temp, &flag, &m1, &m2}) != Rd::ok)
     return set_error(instr_mess);
   pat.monitor = m1;
-  if (!std::isfinite(m1) || !std::isfinite(m2)) return set_nonfinite_error(pat.file_name, 0);
+  if (!monitors_finite(m1, m2, pat.file_name)) return;
   if (pat.npts < 1) return set_error(count_mess);
   if (list_exceeds_file(pat.npts, unit, 0.5)) return set_error(instr_mess);
   if (!allocate(pat, pat.npts)) return;
@@ -288,6 +321,7 @@ void read_pattern_nls(Unit& unit, typebas& pat) {
   const Rd r = list_read(line, h);
   store(pat, h);
   if (r != Rd::ok) return set_error(instr_mess2);
+  if (!finite_steps(pat)) return;
   pat.npts = point_count(h, 1.5);
   if (pat.npts < 1) return set_error(count_mess);
   if (count_exceeds_file(pat.npts, unit, 5.0))

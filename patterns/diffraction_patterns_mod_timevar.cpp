@@ -32,6 +32,7 @@ void read_pattern_time_variable(Unit& unit, typebas& pat) {
   const Rd r = list_read(unit, h);
   store(pat, h);
   if (r != Rd::ok) return set_error(mess);
+  if (!finite_steps(pat)) return;
   pat.npts = point_count(h, 1.5);
   if (pat.npts < 1 || count_exceeds_file(pat.npts, unit, 5.0)) return set_error(mess);
   if (!allocate(pat, pat.npts)) return;
@@ -42,7 +43,7 @@ void read_pattern_time_variable(Unit& unit, typebas& pat) {
     return set_error(mess);
   double total = 0.0;
   for (int i = 0; i < pat.npts; ++i) {
-    if (!std::isfinite(time[i])) return set_nonfinite_error(pat.file_name, i + 1);
+    if (!std::isfinite(time[i])) return set_nonfinite_error(pat.file_name, "counting time", i + 1);
     if (time[i] < 1.0e-6f) return set_error(" Zero time in *.DAT");
     pat.x[i] = pat.xmin + static_cast<float>(i) * pat.step;
     total += time[i];

@@ -93,13 +93,13 @@ void read_pattern_gsas(Unit& unit, typebas& pat) {
                     [&v](std::size_t k) { return Item(v[k % 3] + k / 3); }, {3, 4, 20}) != Rd::ok)
       return set_error(instr_mess);
     for (int i = 0; i < n; ++i) pat.x[i] *= 0.03125f;
+    // The times are the points' own (xmax is the last of them): one that
+    // is not finite is named as the point's, and in RALF data the last
+    // channel, which only gives the width of the one before it, is no
+    // point of the pattern that is checked afterwards.
+    if (!finite_points(pat, pat.x, n, "x")) return;
     if (bintyp == "RALF") {
       pat.constant_step = false;
-      // The last channel only gives the width of the one before it: a time
-      // there that is not finite would make that width infinite and its
-      // intensity and variance 0, and it is no point of the pattern that
-      // is checked afterwards.
-      if (!std::isfinite(pat.x[n - 1])) return set_nonfinite_error(pat.file_name, n);
       for (int i = 0; i + 1 < n; ++i) {
         const float wdt = pat.x[i + 1] - pat.x[i];
         pat.y[i] = 1000.0f * pat.y[i] / wdt;
@@ -197,7 +197,10 @@ int count_bank_lines(Unit& unit, std::vector<long long>& lines) {
 
 // The lines up to the first "BANK" line: the title of the first record,
 // the scale of y from a line holding fac_y, and whether the first "BANK"
-// line makes a RALF file. false when no "BANK" line comes.
+// line makes a RALF file. false, with the error state set, when no "BANK"
+// line comes, or a fac_y cannot be read or is no finite positive number
+// (a scale of 0 or below would make every intensity 0 or negative, and
+// the variances its square).
 bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
   bool first = true;
   std::string_view line;
@@ -212,8 +215,15 @@ bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
       return true;
     }
     const std::size_t f = line.find("fac_y");
-    if (f != std::string_view::npos) list_read(line.substr(f + 5), {&scale});
+    if (f == std::string_view::npos) continue;
+    float v = 0.0f;
+    if (list_read(line.substr(f + 5), {&v}) != Rd::ok || !(v > 0.0f) || !std::isfinite(v)) {
+      set_error(" Error in Intensity file, fac_y is not a positive finite number !");
+      return false;
+    }
+    scale = v;
   }
+  set_error(" Error reading an ISIS profile DATA file");
   return false;
 }
 
@@ -442,8 +452,7 @@ void read_pattern_isis_m(Unit& unit, std::vector<typebas>& pats, int npat) {
     if (err_diffpatt) return;
   }
   bool ralf = false;
-  if (!bank_header(unit, pats[0], scale, ralf))
-    return set_error(" Error reading an ISIS profile DATA file");
+  if (!bank_header(unit, pats[0], scale, ralf)) return;
   for (int k = 0; k < npat; ++k) {
     pats[k].title = pats[0].title;
     if (!read_bank(unit, pats[k], lines[k], scale, ralf)) return;
@@ -476,8 +485,8 @@ void read_pattern_mult(const std::string& filename, std::vector<typebas>& pats, 
   const bool overrun = refuse_overrun(unit, name);
   if (!close_file(file)) return set_error(" Problems closing data file");
   if (!overrun && !err_diffpatt && mode && keyword(*mode) == "ISIS")
-    for (const typebas& p : pats)
-      if (refuse_nonfinite(p, name)) return;
+    for (std::size_t k = 0; k < pats.size(); ++k)
+      if (refuse_nonfinite_bank(pats[k], name, static_cast<int>(k) + 1)) return;
 }
 
 }  // namespace diffraction_patterns_mod

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -225,21 +226,54 @@ bool marked_finite(const typebas& pat, const std::vector<float>& v) {
   return marked && marked == v.data();
 }
 
-int first_nonfinite(const typebas& pat, bool calc, bool use_mark = false) {
+// The first value that is not finite among the first npts of x, y, the
+// variances, ycalc and bgr (looked at in this order, an array at a time):
+// its point (1-based, 0 when all are finite) and the name of its array.
+struct Nonfinite {
+  int point = 0;
+  const char* field = "";
+};
+
+Nonfinite first_nonfinite(const typebas& pat, bool calc, bool use_mark = false) {
   const std::size_t n = pat.npts < 0 ? 0 : static_cast<std::size_t>(pat.npts);
-  for (const std::vector<float>* v : {&pat.x, &pat.y, &pat.sigma, &pat.ycalc, &pat.bgr}) {
+  const std::pair<const std::vector<float>*, const char*> arrays[] = {
+      {&pat.x, "x"},
+      {&pat.y, "intensity"},
+      {&pat.sigma, "sigma"},
+      {&pat.ycalc, "calculated intensity"},
+      {&pat.bgr, "background"}};
+  for (const auto& [v, field] : arrays) {
     if (!calc && (v == &pat.ycalc || v == &pat.bgr)) continue;
     if (use_mark && marked_finite(pat, *v)) continue;
     const std::size_t m = std::min(n, v->size());
     const std::size_t i = first_nonfinite_in(v->data(), m);
-    if (i < m) return static_cast<int>(i) + 1;
+    if (i < m) return {static_cast<int>(i) + 1, field};
   }
-  return 0;
+  return {};
+}
+
+// The first header value of the record that is not finite: its name, or
+// null when all are.
+const char* nonfinite_header(const typebas& pat) {
+  const bool tof = string_utilities::trim_right(pat.scat_var) == "TOF";
+  const std::pair<float, const char*> values[] = {
+      {pat.xmin, "xmin"},
+      {pat.step, "step"},
+      {pat.xmax, "xmax"},
+      {pat.monitor, "monitor"},
+      {pat.sample_temp, "sample temperature"},
+      {pat.setpoint_temp, "set-point temperature"},
+      {pat.xconv[0], tof ? "dtt1" : "wavelength 1"},
+      {pat.xconv[1], tof ? "dtt2" : "wavelength 2"},
+      {pat.xconv[2], tof ? "third x-space constant" : "wavelength ratio"}};
+  for (const auto& [v, field] : values)
+    if (!std::isfinite(v)) return field;
+  return nullptr;
 }
 
 }  // namespace
 
-int first_nonfinite_point(const typebas& pat) { return first_nonfinite(pat, true); }
+int first_nonfinite_point(const typebas& pat) { return first_nonfinite(pat, true).point; }
 
 namespace detail {
 
@@ -314,24 +348,54 @@ void mark_finite(const typebas& pat, bool x, bool y, bool sigma, bool calc) {
 
 void forget_finite() { finite_mark = {}; }
 
-void set_nonfinite_error(const std::string& name, int point) {
-  if (point == 0)
-    set_error_naming(" Not a finite number in the header of the file: " + name);
-  else
-    set_error_naming(" Not a finite number (point " + std::to_string(point) +
-                     ") in the file: " + name);
+void set_nonfinite_error(const std::string& name, std::string_view field, int point, int bank) {
+  std::string what(field);
+  if (point > 0) what += " of point " + std::to_string(point);
+  if (bank > 0) what += " of bank " + std::to_string(bank);
+  set_error_naming(" Not a finite number (" + what + ") in " +
+                   (point == 0 && bank == 0 ? "the header of " : "") + "the file: " + name);
+}
+
+bool finite_fields(const std::string& name,
+                   std::initializer_list<std::pair<float, const char*>> values) {
+  for (const auto& [v, field] : values)
+    if (!std::isfinite(v)) {
+      set_nonfinite_error(name, field);
+      return false;
+    }
+  return true;
+}
+
+bool finite_points(const typebas& pat, const std::vector<float>& v, int n, const char* field) {
+  const std::size_t m = std::min(v.size(), static_cast<std::size_t>(std::max(n, 0)));
+  const std::size_t i = first_nonfinite_in(v.data(), m);
+  if (i == m) return true;
+  set_nonfinite_error(pat.file_name, field, static_cast<int>(i) + 1);
+  return false;
 }
 
 bool refuse_nonfinite(const typebas& pat, const std::string& name, bool fresh_calc) {
-  if (!std::isfinite(pat.xmin) || !std::isfinite(pat.xmax) || !std::isfinite(pat.step)) {
+  if (const char* field = nonfinite_header(pat)) {
     forget_finite();
-    set_nonfinite_error(name, 0);
+    set_nonfinite_error(name, field);
     return true;
   }
-  const int point = first_nonfinite(pat, !fresh_calc, true);
+  const Nonfinite bad = first_nonfinite(pat, !fresh_calc, true);
   forget_finite();
-  if (point == 0) return false;
-  set_nonfinite_error(name, point);
+  if (bad.point == 0) return false;
+  set_nonfinite_error(name, bad.field, bad.point);
+  return true;
+}
+
+bool refuse_nonfinite_bank(const typebas& pat, const std::string& name, int bank) {
+  const Nonfinite bad = first_nonfinite(pat, true);
+  if (bad.point > 0) {
+    set_nonfinite_error(name, bad.field, bad.point, bank);
+    return true;
+  }
+  const char* field = nonfinite_header(pat);
+  if (!field) return false;
+  set_nonfinite_error(name, field, 0, bank);
   return true;
 }
 

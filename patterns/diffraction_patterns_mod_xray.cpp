@@ -261,6 +261,7 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
       }
     } else if (starts_with(line, "ScanStepSize,")) {
       read_into(value_text(line, 14, 2), h.step);
+      if (!finite_steps(pat)) return;
       pat.npts = point_count(h, 1.2);
       if (pat.npts < 1) return set_error(eof_mess);
     } else if (starts_with(line, "RawScan")) {
@@ -290,23 +291,34 @@ struct UxdHeader {
   // "_STEPTIME" counts one second a step, one without "_STEPCOUNT=" is
   // read to the end of its data.
   float step_time = 1.0f;
-  int announced = -1;
+  int announced = 0;
+  bool counted = false;  // "_STEPCOUNT=" gave a value
+  // Whether "_2THETA=" and "_STEPSIZE=" gave a value.
+  bool start = false, step = false;
   bool theta() const { return kind != Kind::counts; }
 };
 
 // The header lines up to the key that opens the data: xmin and step into
-// pat. false at the end of the file or at a value that cannot be read.
+// pat. false, with the error state set, at the end of the file or at a
+// value that cannot be read (naming its key).
 bool uxd_header(Unit& unit, typebas& pat, UxdHeader& h) {
   std::string_view line;
-  auto value = [&](auto* target) {
+  // The value after the line's first "=", when there is one: false when it
+  // cannot be read; given tells whether there was one.
+  auto value = [&](auto* target, bool* given = nullptr) {
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) return true;
     const std::string_view t = line.substr(eq + 1);
     if (blank(t)) return true;
-    return list_read(t, {target}) == Rd::ok;
+    if (list_read(t, {target}) != Rd::ok) return false;
+    if (given) *given = true;
+    return true;
   };
   for (;;) {
-    if (!unit.next(line)) return false;
+    if (!unit.next(line)) {
+      set_error(socabim_mode_mess);
+      return false;
+    }
     line = record(line, 132);
     using Kind = UxdHeader::Kind;
     if (starts_with(line, "_COUNTS")) {
@@ -321,17 +333,33 @@ bool uxd_header(Unit& unit, typebas& pat, UxdHeader& h) {
       h.kind = Kind::theta_cps;
       return true;
     }
+    const char* key = nullptr;
     bool ok = true;
     if (starts_with(line, "_2THETA="))
-      ok = value(&pat.xmin);
+      ok = value(&pat.xmin, &h.start), key = "_2THETA=";
     else if (starts_with(line, "_STEPSIZE="))
-      ok = value(&pat.step);
+      ok = value(&pat.step, &h.step), key = "_STEPSIZE=";
     else if (starts_with(line, "_STEPTIME"))
-      ok = value(&h.step_time);
+      ok = value(&h.step_time), key = "_STEPTIME";
     else if (starts_with(line, "_STEPCOUNT="))
-      ok = value(&h.announced);
-    if (!ok) return false;
+      ok = value(&h.announced, &h.counted), key = "_STEPCOUNT=";
+    if (!ok) {
+      set_error(" Error on Socabim UXD Intensity file, the value of " + std::string(key) +
+                " cannot be read!");
+      return false;
+    }
   }
+}
+
+// The angle of a data line of the 2theta modes (the text before its first
+// separator, or its first word): false when it cannot be read.
+bool first_angle(std::string_view line, char sep, float& angle) {
+  if (sep != 0) {
+    const std::size_t p = line.find(sep);
+    return p != std::string_view::npos && list_read(line.substr(0, p), {&angle}) == Rd::ok;
+  }
+  const std::vector<std::string> w = words(line);
+  return !w.empty() && list_read(w[0], {&angle}) == Rd::ok;
 }
 
 // The separator of the data, chosen from their first line: a tab, else a
@@ -411,8 +439,10 @@ bool separated_line(std::string_view line, char sep, bool theta, std::vector<flo
   return true;
 }
 
-// What a data line of blank-separated words gives.
-enum class WordLine { more, end, error };
+// What a data line of blank-separated words gives: more data, the end of
+// the data at this line (a value that is no number), the end of the file
+// (blank lines only left), or a line of no words among the data.
+enum class WordLine { more, end, file_end, error };
 
 // A data line of blank-separated words read as one list-directed read of
 // as many values as it has words (the angle first in the 2theta modes):
@@ -422,7 +452,7 @@ WordLine word_line(Unit& unit, std::string_view line, bool theta, std::vector<fl
   const std::size_t nv = words(line).size();
   if (nv == 0)
     // Blank lines that end the file end the data.
-    return only_blank_left(unit) ? WordLine::end : WordLine::error;
+    return only_blank_left(unit) ? WordLine::file_end : WordLine::error;
   float vals[30] = {};
   fortran_io::list_reader r(line);
   std::size_t good = 0;
@@ -551,10 +581,13 @@ void take_two_field_lines(Unit& unit, char sep, std::vector<float>& ys) {
   }
 }
 
-// The intensities of the data lines into ys, to the end of the data.
-// false, with the error state set, for a line of no words.
-bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys) {
+// The intensities of the data lines into ys, to the end of the data;
+// stop_line: the line (1-based) at which they ended, which could not be
+// read, or 0 when they ran to the end of the file. false, with the error
+// state set, for a line of no words.
+bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys, std::size_t& stop_line) {
   const bool fast = !exact_reading;
+  stop_line = 0;
   std::string_view line;
   for (;;) {
     if (fast && sep != 0 && theta) take_two_field_lines(unit, sep, ys);
@@ -562,7 +595,11 @@ bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys) {
     line = record(line, 132);
     if (sep != 0) {
       if (fast && plain_fields(line, sep, theta, ys)) continue;
-      if (!separated_line(line, sep, theta, ys)) break;
+      if (!separated_line(line, sep, theta, ys)) {
+        // (Blank lines that end the file end the data with it.)
+        if (!blank(line) || !only_blank_left(unit)) stop_line = unit.tell();
+        break;
+      }
       continue;
     }
     if (fast && plain_words(line, theta, ys)) continue;
@@ -571,9 +608,22 @@ bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys) {
       set_error(socabim_instr_mess);
       return false;
     }
-    if (w == WordLine::end) break;
+    if (w == WordLine::end) stop_line = unit.tell();
+    if (w == WordLine::end || w == WordLine::file_end) break;
   }
   return true;
+}
+
+// The notice of data that end before the points "_STEPCOUNT=" announced:
+// the file, the line where they ended, and the points read and announced.
+std::string short_data_notice(const std::string& name, std::size_t stop_line, std::size_t lines,
+                              std::size_t read, int announced) {
+  const std::string where = stop_line > 0
+                                ? "at line " + std::to_string(stop_line) + ", which cannot be read"
+                                : "at the end of the file (line " + std::to_string(lines) + ")";
+  return " The data of the Socabim UXD file " + name + " end " + where + ": " +
+         std::to_string(read) + (read == 1 ? " point" : " points") + " read of the " +
+         std::to_string(announced) + " that _STEPCOUNT= announced.";
 }
 
 }  // namespace
@@ -582,27 +632,44 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
   zero_counters(pat);
   init_err_diffpatt();
   UxdHeader h;
-  if (!uxd_header(unit, pat, h)) return set_error(socabim_mode_mess);
-  if (h.announced != -1 && h.announced < 1)
+  if (!uxd_header(unit, pat, h)) return;
+  if (h.counted && h.announced < 1)
     return set_error(" Error in Intensity file, Number of poits negative or zero!");
   std::string_view first;
   if (!unit.next(first)) return set_error(socabim_instr_mess);
   first = record(first, 132);
   const char sep = uxd_separator(first);
   if (sep == 0 && words(first).empty()) return set_error(socabim_instr_mess);
+  const std::string name = pat.file_name.substr(0, last_nonblank(pat.file_name));
+  // The pattern starts at "_2THETA="; without it, in the 2theta modes, at
+  // the angle of the first data line, never at an angle no line holds.
+  if (!h.start && !(h.theta() && first_angle(first, sep, pat.xmin)))
+    return set_error_naming(" Error on Socabim UXD Intensity file, no start angle (_2THETA=): " +
+                            name);
+  if (!h.step)
+    return set_error_naming(" Error on Socabim UXD Intensity file, no step (_STEPSIZE=): " + name);
   unit.backspace();
   std::vector<float> ys;
   if (h.announced > 0 && !count_exceeds_file(h.announced, unit, 0.5)) {
     ys.reserve(static_cast<std::size_t>(h.announced));
     string_utilities::ask_huge_pages(ys.data(), ys.capacity() * sizeof(float));
   }
-  if (!uxd_data(unit, sep, h.theta(), ys)) return;
+  std::size_t stop_line = 0;
+  if (!uxd_data(unit, sep, h.theta(), ys, stop_line)) return;
   if (ys.empty() || ys.size() > 2147483647u) return set_error(socabim_instr_mess);
   // Counts per second need the counting time of a step to give variances.
   const bool cps = h.kind == UxdHeader::Kind::theta_cps;
   if (cps && !(h.step_time > 0.0f && std::isfinite(h.step_time)))
     return set_error_naming(" Error on Socabim UXD Intensity file, step time not positive: " +
-                            pat.file_name.substr(0, last_nonblank(pat.file_name)));
+                            name);
+  // The data as read, and a word for the user when they end before the
+  // points announced.
+  if (h.announced > 0 && ys.size() < static_cast<std::size_t>(h.announced)) {
+    // Data that ran to the end of the file (blank lines may follow them):
+    // tell() is then the file's lines.
+    if (stop_line == 0) unit.count_rest();
+    notice_diffpatt_mess = short_data_notice(name, stop_line, unit.tell(), ys.size(), h.announced);
+  }
   if (!allocate_counts(pat, ys, cps ? h.step_time : 1.0f)) return;
   pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;
 }

@@ -13,6 +13,7 @@
 // document is then parsed at once, as it always was.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -279,8 +280,12 @@ class Scanner {
     if (state_ != State::done) return false;
     const std::size_t n = ys_.size();
     if (n < 1 || n > 2147483647u) return false;
+    // Positions that are not finite are refused, naming them, by the whole
+    // document's reading.
     if (list_) {
-      if (xs_.size() != n) return false;
+      if (xs_.size() != n ||
+          std::any_of(xs_.begin(), xs_.end(), [](float x) { return !std::isfinite(x); }))
+        return false;
       if (!allocate_counts(pat, ys_, 1.0f, &xs_)) return false;
       pat.xmin = pat.x[0];
       pat.xmax = pat.x[pat.npts - 1];
@@ -289,7 +294,7 @@ class Scanner {
     } else {
       float xmin = 0.0f, xmax = 0.0f;
       if (!start_ || !end_ || !position_value(start_text_, xmin) ||
-          !position_value(end_text_, xmax))
+          !position_value(end_text_, xmax) || !std::isfinite(xmin) || !std::isfinite(xmax))
         return false;
       pat.xmin = xmin;
       pat.xmax = xmax;
@@ -625,6 +630,8 @@ void read_xrdml_document(Unit& unit, typebas& pat) {
     if (list_read_reals(xtext, pat.x.data(), pat.npts) != Rd::ok ||
         list_read_reals(ytext, pat.y.data(), pat.npts) != Rd::ok)
       return set_error(eof_mess);
+    // The range is the positions' own.
+    if (!finite_points(pat, pat.x, pat.npts, "x")) return;
     pat.xmin = pat.x[0];
     pat.xmax = pat.x[pat.npts - 1];
     pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
@@ -636,6 +643,8 @@ void read_xrdml_document(Unit& unit, typebas& pat) {
     };
     if (!position("startPosition", pat.xmin) || !position("endPosition", pat.xmax))
       return set_error(eof_mess);
+    // The step is the range's: one that is not finite is named as its own.
+    if (!finite_fields(pat.file_name, {{pat.xmin, "xmin"}, {pat.xmax, "xmax"}})) return;
     if (!allocate(pat, static_cast<int>(n))) return;
     pat.step = pat.npts > 1 ? (pat.xmax - pat.xmin) / static_cast<float>(pat.npts - 1) : 0.0f;
     if (list_read_reals(ytext, pat.y.data(), pat.npts) != Rd::ok) return set_error(eof_mess);

@@ -136,6 +136,9 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
         string_utilities::init_findfmt(0);
         if (!detect(word, "5ffif", {&inter, &fac_x, &fac_y, &interpol, &inter_step}, unreadable))
           return set_error(" Error reading");
+        if (!finite_fields(pat.file_name,
+                           {{fac_x, "fac_x"}, {fac_y, "fac_y"}, {inter_step, "inter_step"}}))
+          return;
         if (fac_x <= 0.0f) fac_x = 1.0f;
         if (fac_y <= 0.0f) fac_y = 1.0f;
       } else if (starts_with(line, "TEMP")) {
@@ -193,7 +196,11 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
   // carry it to its neighbours and raise it to 1.
   for (int j = 0; j < n; ++j)
     if (!std::isfinite(pat.x[j]) || !std::isfinite(pat.y[j]) || !std::isfinite(pat.sigma[j]))
-      return set_nonfinite_error(pat.file_name, j + 1);
+      return set_nonfinite_error(pat.file_name,
+                                 !std::isfinite(pat.x[j])   ? "x"
+                                 : !std::isfinite(pat.y[j]) ? "intensity"
+                                                            : "sigma",
+                                 j + 1);
   pat.xmin = pat.x[0];
   pat.xmax = pat.x[n - 1];
   if (varsum < 1.0e-6)

@@ -38,8 +38,8 @@ class ReadAhead {
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
   // File k read into slot exactly as the reader dispatch reads it there,
-  // with the library's error state set as the dispatch leaves it; false
-  // (nothing done) for a file beyond the table.
+  // with the library's error state and notice set as the dispatch leaves
+  // them; false (nothing done) for a file beyond the table.
   bool read_into(std::size_t k, tvar_param_global::typebas& slot);
 
  private:

@@ -101,6 +101,11 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
     error_message(head + string_utilities::rtrim(dp::err_diffpatt_mess));
     return false;
   }
+  // What the reader has to say of a file it read (data that end before
+  // the points its header announced), said before the profile is checked:
+  // the data it read may be too few for a profile.
+  if (const std::string notice = string_utilities::rtrim(dp::notice_diffpatt_mess); !notice.empty())
+    io_messages::warning_message(notice);
   const char* range = nullptr;
   if (!(bas.xmin < bas.xmax))
     range = "xmin value >= xmax value";

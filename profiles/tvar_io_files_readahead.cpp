@@ -78,7 +78,7 @@ struct ReadAhead::Job {
   typebas input;   // the slot as it is expected to be
   typebas result;  // the record read
   bool err = false;
-  std::string mess;
+  std::string mess, notice;
   std::exception_ptr failure;
   bool done = false;
 };
@@ -163,6 +163,7 @@ void ReadAhead::work() {
         dp::read_pattern_one(job->path, job->result, s_->keyword);
         job->err = dp::err_diffpatt;
         job->mess = dp::err_diffpatt_mess;
+        job->notice = dp::notice_diffpatt_mess;
       } else {
         // Never opened: a pipe would keep the worker waiting for ever. The
         // file is refused in its turn.
@@ -194,6 +195,7 @@ bool ReadAhead::read_into(std::size_t k, typebas& slot) {
     std::swap(slot, job.result);
     dp::err_diffpatt = job.err;
     dp::err_diffpatt_mess = job.mess;
+    dp::notice_diffpatt_mess = job.notice;
   } else {
     dp::read_pattern_one(job.path, slot, keyword);
   }

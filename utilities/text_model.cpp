@@ -167,7 +167,24 @@ std::string blanked(std::string_view bytes) {
       i += n;
     }
   } else {
-    for (char b : bytes) out.push_back(is_control(static_cast<unsigned char>(b)) ? ' ' : b);
+    std::size_t first_blank = std::string::npos;
+    bool beyond_ascii = false;
+    for (char b : bytes) {
+      const auto u = static_cast<unsigned char>(b);
+      if (is_control(u)) {
+        if (first_blank == std::string::npos) first_blank = out.size();
+        out.push_back(' ');
+      } else {
+        beyond_ascii |= u >= 0x80;
+        out.push_back(b);
+      }
+    }
+    // The text stays Latin-1: where its C1 controls were what made it no
+    // UTF-8 ("\x9F\xC3\xA9" is U+009F, Ã and ©), blanks in their place would
+    // make it UTF-8 of other characters (" é"). The first blank is then the
+    // no-break space, the blank of Latin-1 that no UTF-8 character begins
+    // with, so that the text reads as the same characters.
+    if (beyond_ascii && first_blank != std::string::npos && is_utf8(out)) out[first_blank] = '\xA0';
   }
   return out;
 }

@@ -64,7 +64,9 @@ std::string cut_padded(std::string_view bytes, std::size_t width);
 // one blank: in a UTF-8 text each control code point (C1 controls are the two
 // bytes of U+0080..U+009F), in any other text each byte 0x00..0x1F and
 // 0x7F..0x9F. A line written with it shows what the screen shows and holds
-// no line end, tab or escape of its text.
+// no line end, tab or escape of its text. A Latin-1 text stays a Latin-1 text
+// of the same characters: where blanks alone would make it valid UTF-8 of
+// other characters, the first of them is the no-break space (0xA0).
 std::string blanked(std::string_view bytes);
 
 }  // namespace text_model

@@ -26,12 +26,13 @@ const std::string& path() {
   return p;
 }
 
-// What a read leaves, as bytes: the error state, or each record's points
-// and ranges.
+// What a read leaves, as bytes: the error state, or the notice and each
+// record's points, ranges, monitor and temperatures.
 std::string reading_of(const std::vector<dp::typebas>& pats) {
   std::string r(1, dp::err_diffpatt ? 'E' : 'A');
   r += dp::err_diffpatt_mess;
   if (dp::err_diffpatt) return r;
+  r += '\n' + dp::notice_diffpatt_mess;
   const auto add = [&r](const void* p, std::size_t n) { r.append(static_cast<const char*>(p), n); };
   for (const dp::typebas& p : pats) {
     add(&p.npts, sizeof p.npts);
@@ -41,7 +42,9 @@ std::string reading_of(const std::vector<dp::typebas>& pats) {
     add(p.x.data(), n * sizeof(float));
     add(p.y.data(), n * sizeof(float));
     add(p.sigma.data(), n * sizeof(float));
-    for (const float v : {p.xmin, p.xmax, p.ymin, p.ymax, p.step}) add(&v, sizeof v);
+    for (const float v :
+         {p.xmin, p.xmax, p.ymin, p.ymax, p.step, p.monitor, p.sample_temp, p.setpoint_temp})
+      add(&v, sizeof v);
   }
   return r;
 }

@@ -83,14 +83,15 @@ def below(v, lo):
     return finite(v) and v < f32(lo)
 
 
-def first_nonfinite(*arrays):
-    """The point (1-based) the readers name for the first value that is not
-    finite, the arrays looked at in turn (x, y, then the variances); 0."""
-    for a in arrays:
+def first_nonfinite(xs=(), ys=(), ss=(), bank=""):
+    """What the readers name for the first value that is not finite, the
+    arrays looked at in turn (x, y, then the variances): ("nonfinite", the
+    field of the point (1-based) and its bank); None when all are finite."""
+    for field, a in (("x", xs), ("intensity", ys), ("sigma", ss)):
         for i, v in enumerate(a):
             if not finite(v):
-                return i + 1
-    return 0
+                return ("nonfinite", f"{field} of point {i + 1}{bank}")
+    return None
 
 
 def right(text, width):
@@ -101,7 +102,8 @@ def right(text, width):
 # ------------------------------------------------------------------ readers
 # Each reader: its keyword, a file name, the cells of a usual file (texts of
 # its values by kind), the file text of cells, and the model of cells:
-# BAD, ("nonfinite", point) or ("ok", x or None, y, sigma).
+# BAD, ("nonfinite", the field and point named) or ("ok", x or None, y,
+# sigma).
 
 
 def xysigma_text(c):
@@ -141,11 +143,16 @@ def xysigma_model(c):
         ys.append(y)
         ss.append(var)
     for j in range(len(xs)):
-        if not (finite(xs[j]) and finite(ys[j]) and finite(ss[j])):
-            return ("nonfinite", j + 1)
+        # A point at a time, its x, y and variance in turn.
+        for field, v in (("x", xs[j]), ("intensity", ys[j]), ("sigma", ss[j])):
+            if not finite(v):
+                return ("nonfinite", f"{field} of point {j + 1}")
     if varsum < 1.0e-6:
         ss = list(ys)
     return ("ok", xs, ys, ss)
+
+
+BANK = " of bank 1"
 
 
 def isis_text(c):
@@ -175,8 +182,7 @@ def isis_model(c):
         ss.append(var)
     if varsum < 0.1:
         ss = list(ys)
-    point = first_nonfinite(xs, ys, ss)
-    return ("nonfinite", point) if point else ("ok", xs, ys, ss)
+    return first_nonfinite(xs, ys, ss, BANK) or ("ok", xs, ys, ss)
 
 
 G41_N = 11
@@ -198,8 +204,7 @@ def g41_model(c):
             ys[i] = f32(1.0e-4)
         v = ss[i] * ss[i]
         ss[i] = f32(1.0) if v < f32(1.0e-6) else v
-    point = first_nonfinite(ys, ss)
-    return ("nonfinite", point) if point else ("ok", None, ys, ss)
+    return first_nonfinite(ys=ys, ss=ss) or ("ok", None, ys, ss)
 
 
 def tens(values, width=8):
@@ -224,8 +229,7 @@ def nls_model(c):
         if below(ss[i], 1.0e-5):
             ss[i] = f32(1.0)
         ss[i] = ss[i] * ss[i]
-    point = first_nonfinite(ys, ss)
-    return ("nonfinite", point) if point else ("ok", None, ys, ss)
+    return first_nonfinite(ys=ys, ss=ss) or ("ok", None, ys, ss)
 
 
 def dmc_text(c):
@@ -236,8 +240,7 @@ def dmc_model(c):
     ys = [fixed_field(v, 0) for v in c["y"]]
     ss = [fixed_field(v, 0) for v in c["s"]]
     ss = [s * s for s in ss]
-    point = first_nonfinite(ys, ss)
-    return ("nonfinite", point) if point else ("ok", None, ys, ss)
+    return first_nonfinite(ys=ys, ss=ss) or ("ok", None, ys, ss)
 
 
 def esd_text(c):
@@ -249,8 +252,7 @@ def esd_text(c):
 def esd_model(c):
     ys = [fixed_field(v, 0) for v in c["y"]]
     ss = [s * s for s in (fixed_field(v, 0) for v in c["s"])]
-    point = first_nonfinite(ys, ss)
-    return ("nonfinite", point) if point else ("ok", None, ys, ss)
+    return first_nonfinite(ys=ys, ss=ss) or ("ok", None, ys, ss)
 
 
 def alt_text(c):
@@ -263,8 +265,7 @@ def alt_model(c):
     xs = [fixed_field(v, 0) * f32(0.03125) for v in c["x"]]
     ys = [fixed_field(v, 4) for v in c["y"]]
     ss = [s * s for s in (fixed_field(v, 4) for v in c["s"])]
-    point = first_nonfinite(xs, ys, ss)
-    return ("nonfinite", point) if point else ("ok", xs, ys, ss)
+    return first_nonfinite(xs, ys, ss) or ("ok", xs, ys, ss)
 
 
 def counted_model(ys, ratio=f32(1.0)):
@@ -272,8 +273,7 @@ def counted_model(ys, ratio=f32(1.0)):
     below, the variance ratio times the intensity."""
     ys = [f32(1.0) if finite(y) and y <= f32(1.0e-5) else y for y in ys]
     ss = [ratio * y / f32(1.0) for y in ys]
-    point = first_nonfinite(ys, ss)
-    return ("nonfinite", point) if point else ("ok", None, ys, ss)
+    return first_nonfinite(ys=ys, ss=ss) or ("ok", None, ys, ss)
 
 
 def pairs_i2(values, width):
@@ -315,21 +315,19 @@ def timevar_model(c):
     ys = [fixed_field(v, 0) for v in c["y"]]
     for i, t in enumerate(ts):
         if not finite(t):
-            return ("nonfinite", i + 1)
+            return ("nonfinite", f"counting time of point {i + 1}")
         if t < f32(1.0e-6):
             raise Bad(t)  # " Zero time in *.DAT"
     mean = f32(sum(float(t) for t in ts) / len(ts))
     ys = [mean * y / t for y, t in zip(ys, ts)]
-    point = first_nonfinite(ys)
-    return ("nonfinite", point) if point else ("ok", None, ys, list(ys))
+    return first_nonfinite(ys=ys) or ("ok", None, ys, list(ys))
 
 
 def counts_model(ys):
     """Counting statistics: the variance the intensity, 1 at 1.0E-5 and
     below."""
     ss = [f32(1.0) if y <= f32(1.0e-5) else y for y in ys]
-    point = first_nonfinite(ys, ss)
-    return ("nonfinite", point) if point else ("ok", None, ys, ss)
+    return first_nonfinite(ys=ys, ss=ss) or ("ok", None, ys, ss)
 
 
 def udf_text(c):
@@ -366,8 +364,7 @@ def cps_model(c):
     for y in ys:
         s = y / t
         ss.append(f32(1.0) if finite(s) and s <= f32(1.0e-5) else s)
-    point = first_nonfinite(ys, ss)
-    return ("nonfinite", point) if point else ("ok", None, ys, ss)
+    return first_nonfinite(ys=ys, ss=ss) or ("ok", None, ys, ss)
 
 
 def counts(n, start=100):
@@ -496,7 +493,7 @@ def judge(path, want, returncode, out):
             return None
         return f"should be refused for a field that is no number; read: {out[:160]!r}"
     if want[0] == "nonfinite":
-        msg = f"error: Not a finite number (point {want[1]}) in the file: {path}\n"
+        msg = f"error: Not a finite number ({want[1]}) in the file: {path}\n"
         return None if out == msg else f"should give {msg!r}; read: {out[:160]!r}"
     if returncode != 0:
         return f"should be read; refused: {out.strip()!r}"

@@ -130,13 +130,16 @@ TEST(PatternFree, HeaderCountsAndLimits) {
       {"0.0 20.0 10.0", 11, false, 0, " Error in Intensity file, check your instr parameter!"},
       {"10.0 0.05 10.5", 10, false, 0, " Error in Intensity file, check your instr parameter"},
       {"10.0 1e-5 1e30", 11, false, 0, " Error in Intensity file, check your instr parameter!"},
-      {"10.0 0.05 nan", 11, false, 0, " Error in Intensity file, check your instr parameter!"},
+      // A header value that is not finite gives no count: refused, naming it
+      // and the file.
+      {"10.0 0.05 nan", 11, false, 0, " Not a finite number (xmax) in the header of the file: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);
-    const Read r = read_text("FreeFormat", free_file(c.header, c.n));
+    const std::string path = temp_file(free_file(c.header, c.n));
+    const Read r = read_path("FreeFormat", path);
     EXPECT_EQ(r.err, !c.ok);
-    EXPECT_EQ(r.mess, c.mess);
+    EXPECT_EQ(r.mess, std::string(c.mess) + (std::string(c.mess).ends_with(": ") ? path : ""));
     if (c.ok) {
       EXPECT_EQ(r.pat.npts, c.npts);
     }

@@ -132,6 +132,10 @@ struct Reader {
   bool empty_ends, empty_refused;
   // The message of a value that is no number ("" for the end of the data).
   std::string bad_mess;
+  // The field a value that is not finite is named by in the refusal, with
+  // its bank in a multi-bank file.
+  std::string field = "intensity";
+  const char* bank = "";
 };
 
 int count_of(int k) { return 100 + (k * 7919) % 90000; }
@@ -184,7 +188,8 @@ std::vector<Reader> readers() {
          if (edge && edge->empty()) return std::string(x);
          return std::string(x) + " " + (edge ? *edge : std::to_string(count_of(i))) + " 1.5";
        },
-       "", 0.1f, 1.0f, false, true, " Error reading an ISIS profile DATA file"});
+       "", 0.1f, 1.0f, false, true, " Error reading an ISIS profile DATA file", "intensity",
+       " of bank 1"});
   // The edge as the deviation beside an intensity below 0.1, which the
   // reader raises to 0.1 with the variance of the scale: a deviation that
   // is not finite is refused all the same.
@@ -196,7 +201,8 @@ std::vector<Reader> readers() {
          std::snprintf(x, sizeof x, "%.2f 0.05 ", 1000.0 + 0.5 * i);
          return std::string(x) + (edge ? *edge : std::to_string(count_of(i)));
        },
-       "", 0.1f, 1.0f, false, true, " Error reading an ISIS profile DATA file"});
+       "", 0.1f, 1.0f, false, true, " Error reading an ISIS profile DATA file", "sigma",
+       " of bank 1"});
   r.push_back({"free format", "FreeFormat", "e.dat", 8,
                [](int lines, const std::string& eol) {
                  char h[64];
@@ -285,8 +291,8 @@ void expect_no_value_invented(const Reader& r, const Edge& e, int k, int n, cons
         EXPECT_EQ(got.mess, r.bad_mess);
       break;
     case Kind::nonfinite:
-      EXPECT_EQ(got.mess,
-                " Not a finite number (point " + std::to_string(k + 1) + ") in the file: " + path);
+      EXPECT_EQ(got.mess, " Not a finite number (" + r.field + " of point " +
+                              std::to_string(k + 1) + r.bank + ") in the file: " + path);
       break;
   }
 }

@@ -57,109 +57,113 @@ TEST(PatternNonFinite, EveryReaderRefusesTheFile) {
     const char* keyword;
     const char* name;
     std::string text;
-    int point;  // the point named, 0 for the header
+    const char* field;  // the field named
+    int point;          // the point named, 0 for the header
   };
   const Case cases[] = {
-      {"FreeFormat", "n.dat", free_with("nan"), 3},
-      {"FreeFormat", "i.dat", free_with("-Infinity"), 3},
-      {"FreeFormat", "o.dat", free_with("1e39"), 3},
-      {"FreeFormat", "h.dat", "t\n10 0.1 1e39\n1 2 3 4 5 6 7 8 9 10 11\n", 0},
+      {"FreeFormat", "n.dat", free_with("nan"), "intensity", 3},
+      {"FreeFormat", "i.dat", free_with("-Infinity"), "intensity", 3},
+      {"FreeFormat", "o.dat", free_with("1e39"), "intensity", 3},
+      {"FreeFormat", "h.dat", "t\n10 0.1 1e39\n1 2 3 4 5 6 7 8 9 10 11\n", "xmax", 0},
       // Below the least count a reader raises an intensity to, whatever
       // its sign: an infinity is not raised.
-      {"D1A", "a.dat", d1a_with("1000.0", "-1e39"), 3},
-      {"D1A", "m.dat", d1a_with("1e39", "100"), 0},
+      {"D1A", "a.dat", d1a_with("1000.0", "-1e39"), "intensity", 3},
+      {"D1A", "m.dat", d1a_with("1e39", "100"), "second monitor", 0},
       {"G41", "gn.dat",
        "t\n2\n3\n    11    300.000   300.000    1    1000.0    1000.0\n      10.0       0.1      "
        "11.0\n1 2 -inf 4 5 6 7 8 9 10 11\n1 1 1 1 1 1 1 1 1 1 1\n",
-       3},
+       "intensity", 3},
       {"G41", "gm2.dat",
        "t\n2\n3\n    11    300.000   300.000    0    1000.0    1.0e39\n      10.0       0.1      "
        "11.0\n1 2 3 4 5 6 7 8 9 10 11\n",
-       0},
+       "second monitor", 0},
       {"NLS", "ni.dat",
        "t\n10 0.1 10.9\n       1       2   -1e39       4       5       6       7       8       9"
        "      10\n       1       1       1       1       1       1       1       1       1       "
        "1\n",
-       3},
+       "intensity", 3},
       {"NLS", "ns.dat",
        "t\n10 0.1 10.9\n       1       2       3       4       5       6       7       8       9"
        "      10\n       1       1   -1e39       1       1       1       1       1       1       "
        "1\n",
-       3},
-      {"XYSIGMA", "xy.dat", "t\n10 1 1\n11 -1e39 1\n12 3 1\n", 2},
+       "sigma", 3},
+      {"XYSIGMA", "xy.dat", "t\n10 1 1\n11 -1e39 1\n12 3 1\n", "intensity", 2},
       {"XYSIGMA", "xi.dat", "XYDATA\nINTER 1.0 1.0 1 0.5\nh\nh\nh\nh\n10 1 1\n11 -1e39 1\n12 3 1\n",
-       2},
+       "intensity", 2},
       {"TIMEVARIABLE", "tt.dat",
-       "t\n2\n3\n4\n  10.0  0.5  11.0\n   1.0      10.0 -1e39      20.0   1.0      10.0\n", 2},
+       "t\n2\n3\n4\n  10.0  0.5  11.0\n   1.0      10.0 -1e39      20.0   1.0      10.0\n",
+       "counting time", 2},
       {"G41", "g.dat",
        "t\n2\n3\n    11    300.000   300.000    0    1000.0    1000.0\n      10.0       0.1      "
        "11.0\n1 2 3 4 5 6 7 8 9 10 NaN\n",
-       11},
+       "intensity", 11},
       // Deviations that are not finite, or whose square is not; a monitor
       // ratio that makes a variance infinite.
       {"G41", "gd.dat",
        "t\n2\n3\n    11    300.000   300.000    1    1000.0    1000.0\n      10.0       0.1      "
        "11.0\n1 2 3 4 5 6 7 8 9 10 11\n1 1 1 NaN 1 1 1 1 1 1 1\n",
-       4},
+       "sigma", 4},
       {"G41", "gs.dat",
        "t\n2\n3\n    11    300.000   300.000    1    1000.0    1000.0\n      10.0       0.1      "
        "11.0\n1 2 3 4 5 6 7 8 9 10 11\n1 1 1 1 1e20 1 1 1 1 1 1\n",
-       5},
+       "sigma", 5},
       {"G41", "gm.dat",
        "t\n2\n3\n    11    300.000   300.000    0   3.0E+38       1.5\n      10.0       0.1      "
        "11.0\n1 2 3 4 5 6 7 8 9 10 11\n",
-       2},
+       "sigma", 2},
       // A deviation that is not finite, or whose square is not, beside an
       // intensity the reader raises to its least: refused as beside any
       // other intensity, not floored.
-      {"XYSIGMA", "xs.dat", "t\n10 1 1\n18.5 -5 1e39\n12 3 1\n", 2},
-      {"XYSIGMA", "xz.dat", "t\n10 1 1\n11 0 1e20\n12 3 1\n", 2},
+      {"XYSIGMA", "xs.dat", "t\n10 1 1\n18.5 -5 1e39\n12 3 1\n", "sigma", 2},
+      {"XYSIGMA", "xz.dat", "t\n10 1 1\n11 0 1e20\n12 3 1\n", "sigma", 2},
       {"G41", "gz.dat",
        "t\n2\n3\n    11    300.000   300.000    1    1000.0    1000.0\n      10.0       0.1      "
        "11.0\n1 2 3 0 5 6 7 8 9 10 11\n1 1 1 nan 1 1 1 1 1 1 1\n",
-       4},
+       "sigma", 4},
       {"NLS", "nz.dat",
        "t\n10 0.1 10.9\n       1       2       0       4       5       6       7       8       9"
        "      10\n       1       1    1e39       1       1       1       1       1       1       "
        "1\n",
-       3},
-      {"NLS", "nls.dat", "t\n10 0.1 inf\n", 0},
-      {"DMC", "dmc.dat", "t\n2\n10 0.1 1e40\n", 0},
-      {"TIMEVARIABLE", "tv.dat", "t\n2\n3\n4\n10 nan 11\n", 0},
-      {"SOCABIM", "s.uxd", "_2THETA=10\n_STEPSIZE=0.02\n_COUNTS\n1 2 nan 4\n", 3},
-      {"SOCABIM", "c.uxd", "_2THETA=10\n_STEPSIZE=0.02\n_2THETACOUNTS\n10;1;inf\n", 2},
+       "sigma", 3},
+      {"NLS", "nls.dat", "t\n10 0.1 inf\n", "xmax", 0},
+      {"DMC", "dmc.dat", "t\n2\n10 0.1 1e40\n", "xmax", 0},
+      {"TIMEVARIABLE", "tv.dat", "t\n2\n3\n4\n10 nan 11\n", "step", 0},
+      {"SOCABIM", "s.uxd", "_2THETA=10\n_STEPSIZE=0.02\n_COUNTS\n1 2 nan 4\n", "intensity", 3},
+      {"SOCABIM", "c.uxd", "_2THETA=10\n_STEPSIZE=0.02\n_2THETACOUNTS\n10;1;inf\n", "intensity", 2},
       // Finite counts per second over a short step time: an infinite variance,
       // positive or negative (which is not floored to 1).
       {"SOCABIM", "t.uxd",
-       "_2THETA=10\n_STEPSIZE=0.02\n_STEPTIME=1e-30\n_2THETACPS\n10\t5\n10.02\t1e10\n", 2},
+       "_2THETA=10\n_STEPSIZE=0.02\n_STEPTIME=1e-30\n_2THETACPS\n10\t5\n10.02\t1e10\n", "sigma", 2},
       {"SOCABIM", "tn.uxd",
-       "_2THETA=10\n_STEPSIZE=0.02\n_STEPTIME=1e-30\n_2THETACPS\n10\t5\n10.02\t-1e10\n", 2},
+       "_2THETA=10\n_STEPSIZE=0.02\n_STEPTIME=1e-30\n_2THETACPS\n10\t5\n10.02\t-1e10\n", "sigma",
+       2},
       {"PANALYTICAL", "p.csv",
        "Data angle range,10,10.2\nNo. of points,3\n[Scan points]\nA\n"
        "10,1\n10.1,Inf\n10.2,3\n",
-       2},
-      {"PANALYTICAL", "p.xrdml", xrdml_head + "5 nan 9</counts></xrdMeasurements>", 2},
+       "intensity", 2},
+      {"PANALYTICAL", "p.xrdml", xrdml_head + "5 nan 9</counts></xrdMeasurements>", "intensity", 2},
       // A last channel whose time is not finite: it gives only the width of
       // the one before it, which is not made an intensity of 0.
       {"GSAS", "ri.gsa",
        "t\nBANK 1 4 1 RALF 3200 32 0 0 ALT\n    3200  100.0 10.0    3232  100.0 10.0    3296  "
        "100.0 10.0    1e39  100.0 10.0\n",
-       4},
+       "x", 4},
       // Two channels at one time of flight: the width is 0.
       {"GSAS", "r.gsa",
        "t\nBANK 1 3 1 RALF 3200 32 0 0 ALT\n    3200  100.0 10.0    3200  100.0 10.0    3264  "
        "100.0 10.0\n",
-       1},
+       "intensity", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keyword) + " " + c.name);
     const std::string path = temp_file(c.text, c.name);
     const Read r = read_path(c.keyword, path);
     ASSERT_TRUE(r.err) << "read as a pattern of " << r.pat.npts << " points";
-    const std::string want =
-        c.point == 0
-            ? " Not a finite number in the header of the file: " + path
-            : " Not a finite number (point " + std::to_string(c.point) + ") in the file: " + path;
+    const std::string want = c.point == 0
+                                 ? " Not a finite number (" + std::string(c.field) +
+                                       ") in the header of the file: " + path
+                                 : " Not a finite number (" + std::string(c.field) + " of point " +
+                                       std::to_string(c.point) + ") in the file: " + path;
     // Readers whose own checks refuse the value first keep their message.
     if (r.mess.find("finite") != std::string::npos || c.point > 0) EXPECT_EQ(r.mess, want);
   }
@@ -171,7 +175,18 @@ TEST(PatternNonFinite, MultiBankAndBackgroundFiles) {
   const std::string bank = temp_file("t\nBANK 1\n1000 10 1\n1010 nan 1\n1020 12 1\n", "m.dat");
   dp::read_pattern_mult(bank, banks, 1, "ISIS");
   EXPECT_TRUE(dp::err_diffpatt);
-  EXPECT_EQ(dp::err_diffpatt_mess, " Not a finite number (point 2) in the file: " + bank);
+  EXPECT_EQ(dp::err_diffpatt_mess,
+            " Not a finite number (intensity of point 2 of bank 1) in the file: " + bank);
+  // The x of a later bank, named by its point and bank: not as the range
+  // its x give the bank.
+  banks.assign(2, dp::typebas{});
+  banks[0].npts = banks[1].npts = 5;
+  const std::string two =
+      temp_file("t\nBANK 1\n1000 10 1\n1010 11 1\nBANK 2\n1000 10 1\n-inf 11 1\n", "two.dat");
+  dp::read_pattern_mult(two, banks, 2, "ISIS");
+  EXPECT_EQ(dp::err_diffpatt_mess,
+            " Not a finite number (x of point 2 of bank 2) in the file: " + two);
+  banks.resize(1);
   // Deviations that are not finite beside an intensity below 0.1, which the
   // reader raises: refused, not given the variance of the scale.
   for (const char* sigma : {"nan", "inf", "-1e39", "1e30"}) {
@@ -183,7 +198,8 @@ TEST(PatternNonFinite, MultiBankAndBackgroundFiles) {
         "l.dat");
     dp::read_pattern_mult(low, banks, 1, "ISIS");
     EXPECT_TRUE(dp::err_diffpatt);
-    EXPECT_EQ(dp::err_diffpatt_mess, " Not a finite number (point 2) in the file: " + low);
+    EXPECT_EQ(dp::err_diffpatt_mess,
+              " Not a finite number (sigma of point 2 of bank 1) in the file: " + low);
   }
 
   dp::typebas pat;

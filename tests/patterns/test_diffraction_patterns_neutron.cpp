@@ -151,6 +151,16 @@ TEST(PatternDMC, PointsDeviationsAndTheEndOfTheFile) {
   // A text line after the intensities: no deviations.
   r = read_text("DMC", dmc_file("11.9", 20, " Filelist='x'\n"));
   EXPECT_FALSE(r.err);
+  // A first line of deviations holding NaN or an infinity, which free-form
+  // reads as numbers and the fixed columns do not: the deviations,
+  // refused as such, not counts for variances.
+  for (const char* word : {"     NaN", "    -inf", "Infinity"}) {
+    SCOPED_TRACE(word);
+    std::string bad = dev;
+    bad.replace(40, 8, word);
+    r = read_text("DMC", dmc_file("11.9", 20, bad));
+    EXPECT_EQ(r.mess, " Error in Intensity file (sigmas), check your instr parameter!");
+  }
 }
 
 TEST(PatternG41, MonitorRatioAndDeviations) {

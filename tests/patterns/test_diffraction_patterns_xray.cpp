@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "patterns/diffraction_patterns_mod_internal.h"
 #include "patterns/pattern_files.h"
 
 using namespace pattern_files;
@@ -194,7 +195,8 @@ TEST(PatternSocabim, SeparatorsAndModes) {
   r = read_text("SOCABIM", uxd("_STEPCOUNT=3\n_COUNTS\n", ""));
   EXPECT_EQ(r.mess, " Error on Socabim UXD Intensity file, check your instr parameter!");
   r = read_text("SOCABIM", uxd("_STEPSIZE=fast\n_COUNTS\n", "1 2\n"));
-  EXPECT_EQ(r.mess, " Error on Socabim UXD Intensity file, check your mode parameter!");
+  EXPECT_EQ(r.mess,
+            " Error on Socabim UXD Intensity file, the value of _STEPSIZE= cannot be read!");
 }
 
 TEST(PatternSocabim, EveryGoodPointKeptAndNoneInvented) {
@@ -223,6 +225,86 @@ TEST(PatternSocabim, EveryGoodPointKeptAndNoneInvented) {
     EXPECT_FLOAT_EQ(r.pat.y[c.npts - 1], c.last);
     EXPECT_FLOAT_EQ(r.pat.xmax, 10.0f + (c.npts - 1) * 0.02f);
   }
+}
+
+// In the 2theta modes every data line holds its angle: a header without a
+// start ("_2THETA=" missing or blank) starts at the first line's angle,
+// whatever the separator. Counts alone have no angle to start from, and
+// no file gives a step of its own without "_STEPSIZE=": both are refused,
+// naming the key, never read from 0 or the slot's step.
+TEST(PatternSocabim, WithoutAStartTheFirstDataLineGivesIt) {
+  for (const char* head : {"", "_2THETA=\n", "_2THETA=  \n"})
+    for (const char* data : {"20.05\t120\n20.07\t130\n", "20.05;120\n20.07;130\n",
+                             "20.05,120\n20.07,130\n", "  20.05  120\n20.07 130\n"}) {
+      SCOPED_TRACE(std::string(head) + data);
+      const Read r = read_text(
+          "SOCABIM", std::string(head) + "_STEPSIZE=0.02\n_STEPCOUNT=2\n_2THETACOUNTS\n" + data);
+      ASSERT_FALSE(r.err) << r.mess;
+      EXPECT_FLOAT_EQ(r.pat.xmin, 20.05f);
+      EXPECT_FLOAT_EQ(r.pat.x[1], 20.07f);
+      EXPECT_FLOAT_EQ(r.pat.xmax, 20.07f);
+    }
+  const std::string path = temp_file("_STEPSIZE=0.02\n_COUNTS\n120 130\n", "c.uxd");
+  EXPECT_EQ(read_path("SOCABIM", path).mess,
+            " Error on Socabim UXD Intensity file, no start angle (_2THETA=): " + path);
+  const std::string first = temp_file("_STEPSIZE=0.02\n_2THETACOUNTS\nabc 120\n", "a.uxd");
+  EXPECT_EQ(read_path("SOCABIM", first).mess,
+            " Error on Socabim UXD Intensity file, no start angle (_2THETA=): " + first);
+  const std::string step = temp_file("_2THETA=10\n_STEPSIZE=\n_COUNTS\n120 130\n", "s.uxd");
+  EXPECT_EQ(read_path("SOCABIM", step).mess,
+            " Error on Socabim UXD Intensity file, no step (_STEPSIZE=): " + step);
+}
+
+// Data that end before the points "_STEPCOUNT=" announced are read as far
+// as they go, and the notice beside the error state names the file, the
+// line where they ended (one that cannot be read, or the end of the file)
+// and the points read and announced; the usual and the record-by-record
+// reading give the same.
+TEST(PatternSocabim, DataEndingBeforeTheirCountLeaveANotice) {
+  struct Case {
+    const char* data;
+    int npts;
+    const char* notice;  // after the file's name; "" for none
+  };
+  const Case cases[] = {
+      {"10.0\t1\n10.02\t2\n10.04\tx\n10.06\t4\n", 2,
+       " end at line 8, which cannot be read: 2 points read of the 5 that _STEPCOUNT= announced."},
+      {"10.0 1\n10.02 2x\n", 1,
+       " end at line 7, which cannot be read: 1 point read of the 5 that _STEPCOUNT= announced."},
+      {"10.0;1\n10.02;2\n10.04;3\n\n\n", 3,
+       " end at the end of the file (line 10): 3 points read of the 5 that _STEPCOUNT= "
+       "announced."},
+      {"10.0 1\n10.02 2\n10.04 3\n\n  \n", 3,
+       " end at the end of the file (line 10): 3 points read of the 5 that _STEPCOUNT= "
+       "announced."},
+      {"10.0 1 2 3\n10.06 4\n", 4,
+       " end at the end of the file (line 7): 4 points read of the 5 that _STEPCOUNT= announced."},
+      {"10.0 1 2 3\n10.06 4 5\n", 5, ""},
+      {"10.0 1 2 3\n10.06 4 5 6\nend\n", 6, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    const std::string path =
+        temp_file(uxd("_STEPCOUNT=5\n; counts\n_2THETACOUNTS\n", c.data), "n.uxd");
+    for (const bool exact : {false, true}) {
+      dp::detail::exact_reading = exact;
+      const Read r = read_path("SOCABIM", path);
+      dp::detail::exact_reading = false;
+      ASSERT_FALSE(r.err) << r.mess;
+      EXPECT_EQ(r.pat.npts, c.npts);
+      EXPECT_EQ(dp::notice_diffpatt_mess,
+                *c.notice ? " The data of the Socabim UXD file " + path + c.notice : "");
+    }
+  }
+  // A file refused leaves no notice; the next read clears it.
+  const std::string cut =
+      temp_file(uxd("_STEPTIME=0\n_STEPCOUNT=5\n_2THETACPS\n", "10 1\n"), "z.uxd");
+  EXPECT_TRUE(read_path("SOCABIM", cut).err);
+  EXPECT_EQ(dp::notice_diffpatt_mess, "");
+  read_text("SOCABIM", uxd("_STEPCOUNT=5\n_2THETACOUNTS\n", "10 1\n"));
+  EXPECT_NE(dp::notice_diffpatt_mess, "");
+  read_fixture("SOCABIM", "socabim.uxd");
+  EXPECT_EQ(dp::notice_diffpatt_mess, "");
 }
 
 TEST(PatternSocabim, NothingCarriedFromTheFileBefore) {

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "profiles/tvar_io_files.h"
+#include "profiles/tvar_io_files_internal.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
@@ -457,6 +458,55 @@ TEST(OpenDataFiles, RangeChecksRefuseTheFile) {
   run.run();
 }
 
+// SOCABIM files whose data end before the points _STEPCOUNT= announced are
+// read as far as their data go, and a box names the file, the line where
+// the data ended and the points read and announced: before the profile is
+// checked, so that a file left with too few points for a profile says why
+// (read ahead on a worker thread, the notice comes with the file).
+TEST(OpenDataFiles, SocabimDataEndingBeforeTheirCountAreSaidSo) {
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    ProgramRun run;
+    const fs::path d = run.dir();
+    std::ifstream in(std::string(TESSIVAR_FIXTURES) + "/patterns/socabim_cps.uxd",
+                     std::ios::binary);
+    const std::string cps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto with = [&](const std::string& line, const std::string& instead) {
+      std::string t = cps;
+      return t.replace(t.find(line), line.size(), instead);
+    };
+    run.write("one.uxd", with("20.050 60", "20.050 6x0"));
+    run.write("four.uxd", with("20.200 70", "20.200 7O"));
+    run.write("whole.uxd", cps);
+    ui_script::answer_files(d.string(), {"one.uxd", "four.uxd", "whole.uxd"});
+    ui_script::answer_dialog(dlg::data_format::Id, dlg::data_format::Ok, [] {
+      ui_script::now::click_check(dlg::data_format::Id, dlg::data_format::Socabim, true);
+    });
+    tvar_io_files::detail::set_reader_threads(threads);
+    ui_script::command(cmd::OpenPatternFile);
+    ui_script::step([&] {
+      ASSERT_EQ(g::nperfiles, 2);
+      EXPECT_EQ(g::ProfileAdd[1].FileName, "whole.uxd");
+      EXPECT_EQ(g::ProfileBas[1].npts, 6);
+      EXPECT_EQ(g::ProfileAdd[2].FileName, "four.uxd");
+      EXPECT_EQ(g::ProfileBas[2].npts, 4);
+      EXPECT_EQ(g::ProfileBas[2].y[3], 120.0f);
+      const std::string socabim = " The data of the Socabim UXD file ";
+      EXPECT_EQ(boxes_after_start(),
+                (std::vector<std::string>{
+                    socabim + (d / "four.uxd").string() +
+                        " end at line 11, which cannot be read: 4 points read of the 6 that "
+                        "_STEPCOUNT= announced.",
+                    socabim + (d / "one.uxd").string() +
+                        " end at line 8, which cannot be read: 1 point read of the 6 that "
+                        "_STEPCOUNT= announced.",
+                    "ERROR Opening file: one.uxd\rxmin value >= xmax value"}));
+    });
+    run.run();
+    tvar_io_files::detail::set_reader_threads(0);
+  }
+}
+
 // A data file holding a number that is not finite is refused with its
 // name (whole, however long), and so is a profile file; the table stays as
 // it was.
@@ -479,8 +529,9 @@ TEST(OpenDataFiles, NonFiniteNumbersKeepTheFileOut) {
     EXPECT_EQ(g::ProfileAdd[1].FileName, "a.dat");
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(b[0], "ERROR Opening file: " + n +
-                        "\r Not a finite number (point 6) in the file: " + (d / n).string());
+    EXPECT_EQ(b[0],
+              "ERROR Opening file: " + n +
+                  "\r Not a finite number (intensity of point 6) in the file: " + (d / n).string());
     ui_script::answer_file(prf_path);
   });
   ui_script::command(cmd::OpenProfileFile);

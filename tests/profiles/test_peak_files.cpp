@@ -377,3 +377,27 @@ TEST(PeakFiles, EveryControlCharacterShowsAsABlankOnTheHeaderLines) {
   }
   EXPECT_EQ(tried, 6);
 }
+
+// A Latin-1 name and title that are Latin-1 only through a C1 control: the
+// header lines read as the screen shows them (the control a blank, then
+// "Ã©"), not as the UTF-8 "é" that blanks alone would make of the bytes.
+TEST(PeakFiles, ALatin1NameStaysLatin1OnTheHeaderLines) {
+  const std::string name = "\x9F\xC3\xA9.dat", title = "\x9F\xC3\xA9";
+  run_command(
+      cmd::SavePeaksDicvol,
+      [&](ProgramRun& r) {
+        g::ProfileAdd[1].FileName = name;
+        g::ProfileBas[1].title = title;
+        ui_script::answer_dialog(dlg::dicvol::Id, dlg::dicvol::Ok);
+        ui_script::answer_file((r.dir() / "out.dic04").string());
+        ui_script::answer_box(2);  // do not run DICVOL04
+      },
+      [&](ProgramRun& r) {
+        std::vector<std::string> got;
+        std::istringstream in(read_text(r.dir() / "out.dic04"));
+        for (std::string l; std::getline(in, l);) got.push_back(l);
+        ASSERT_GT(got.size(), 4u);
+        EXPECT_EQ(text_model::decoded(got[2]), U"! DATA FILE: \u00A0\u00C3\u00A9.dat");
+        EXPECT_EQ(text_model::decoded(got[4]), U" \u00A0\u00C3\u00A9");
+      });
+}

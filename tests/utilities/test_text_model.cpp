@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,6 +164,31 @@ TEST(TextModel, BlankedWritesEachControlCharacterAsOneBlank) {
                                  "b",
                                  "\xF0\x9F\x94\xAC \xE2\x80\x94", ""})
     EXPECT_EQ(tm::blanked(kept), kept);
+}
+
+// A text that is Latin-1 only through its C1 controls: blanks in their place
+// alone would make it UTF-8 of other characters (" \xC3\xA9" reads " é");
+// blanked, it reads as Latin-1 with the same characters, one of the blanks
+// the no-break space. Texts that stay Latin-1 or become ASCII keep spaces.
+TEST(TextModel, BlankedKeepsALatin1TextLatin1) {
+  struct Case {
+    std::string text;
+    std::u32string read;  // what the blanked text reads as
+  };
+  const Case cases[] = {
+      {"\x9F\xC3\xA9", U"\u00A0\u00C3\u00A9"},
+      {"T\x85\xC3\xA9\x9B", U"T\u00A0\u00C3\u00A9 "},
+      {"\xC3\x85\x85", U"\u00C3  "},
+      {"\x85 abc", U"  abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_FALSE(tm::is_utf8(c.text));
+    const std::string b = tm::blanked(c.text);
+    EXPECT_EQ(tm::decoded(b), c.read);
+    const bool ascii = std::all_of(b.begin(), b.end(), [](char ch) { return ch > 0; });
+    EXPECT_EQ(tm::is_utf8(b), ascii);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ when Python's strict decoder does, decode it as that decoder does (or byte
 for byte as Latin-1), show its control characters (Unicode's category Cc)
 as blanks (and write them as blanks in its bytes), cut it to a width by
 whole characters, and take a field of its columns by whole characters at
-both ends.
+both ends. A Latin-1 text blanked stays Latin-1 with the same characters.
 
 Usage: text_model_oracle.py TEXT_DUMP
 """
@@ -88,10 +88,30 @@ def expected_field(b, first, last):
     return b[head[1] if head else lo : tail[0] if tail else hi]
 
 
-def expected_blanked(b):
+def blanked_problem(b, bl):
+    """What is wrong with bl as the blanked bytes of b, or None. A UTF-8
+    text keeps its encoding, its controls written as blanks. A Latin-1 text
+    stays a text read as Latin-1 (unless it is left ASCII, which reads the
+    same either way) of the same characters, each control a blank: a space,
+    or, for at most one of them, the no-break space, the blank that keeps
+    the text from reading as UTF-8."""
     if valid(b):
-        return shown(b.decode("utf-8")).encode("utf-8")
-    return shown(b.decode("latin-1")).encode("latin-1")
+        want = shown(b.decode("utf-8")).encode("utf-8")
+        return None if bl == want else f"blanked {bl.hex()}, not {want.hex()}"
+    text = b.decode("latin-1")
+    got = meaning(bl)
+    if any(ord(c) >= 0x80 for c in got) and valid(bl):
+        return f"blanked {bl.hex()} reads as UTF-8, no longer as Latin-1"
+    if len(got) != len(text):
+        return f"blanked {bl.hex()} holds {len(got)} characters, not {len(text)}"
+    nbsp = 0
+    for c, g in zip(text, got):
+        control = unicodedata.category(c) == "Cc"
+        if control and g == "\xa0":
+            nbsp += 1
+        elif g != (" " if control else c):
+            return f"blanked {bl.hex()} shows {got!r} for {shown(text)!r}"
+    return f"blanked {bl.hex()} has {nbsp} no-break spaces" if nbsp > 1 else None
 
 
 CLASSES = {
@@ -112,6 +132,7 @@ CLASSES = {
     "C0 controls": [bytes([c]) for c in range(0x20)] + [b"\x7f"],
     "C1 controls": [b"\xc2" + bytes([c]) for c in range(0x80, 0xA0)] + [bytes([c]) for c in range(0x80, 0xA0)],
     "Latin-1": [b"\xc5ngstr\xf6m \xb5m", b"d-spacing (\xc5)", b"90\xb0"],
+    "Latin-1 by its C1 controls alone": [b"\x9f\xc3\xa9", b"T\x85\xc3\xa9 \xc2\x9b", b"\xce\x87\xb8"],
 }
 
 
@@ -193,8 +214,8 @@ def main():
             problems.append(f"cut to {n} gives {ct.hex()}, not {expected_cut(b, n).hex()}")
         if valid(b) and not valid(ct):
             problems.append(f"cut to {n} is no longer UTF-8")
-        if bl != expected_blanked(b):
-            problems.append(f"blanked {bl.hex()}, not {expected_blanked(b).hex()}")
+        if (why := blanked_problem(b, bl)) is not None:
+            problems.append(why)
         if fd != expected_field(b, first, last):
             problems.append(f"columns {first}-{last} give {fd.hex()}, not {expected_field(b, first, last).hex()}")
         if valid(b) and not valid(fd):
