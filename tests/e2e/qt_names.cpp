@@ -644,12 +644,14 @@ void long_name_stages(std::vector<Stage>& stages) {
                       QMessageBox* box = open_modal<QMessageBox>();
                       if (!box) return;
                       const std::string own = fs::path(exported).filename().string();
-                      check(box->text().contains(q(exported)) &&
-                                box->text().contains(q("its name " + own +
-                                                       " is 273 bytes long, and a name "
-                                                       "holds 255 at most")),
-                            "the box names the export whole and says why: " +
-                                box->text().toStdString());
+                      // The box may break a long name anywhere (at chances
+                      // to break that show nothing).
+                      const QString text = box->text().remove(QChar(u'\u200B'));
+                      check(text.contains(q(exported)) &&
+                                text.contains(q("its name " + own +
+                                                " is 273 bytes long, and a name "
+                                                "holds 255 at most")),
+                            "the box names the export whole and says why: " + text.toStdString());
                       save_shot(box, "screenshot_names_long_refused.png");
                       QTimer::singleShot(0, [] { ui_qt::answer_open_box(1); });
                     }});
