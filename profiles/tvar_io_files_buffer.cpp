@@ -189,7 +189,12 @@ bool may_overwrite(const std::string& path, const std::string& title) {
   // the save replaces it.
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
-  ui::wmessagebox(ui::box::YesNo, ui::icon::Stop, 2, "The file exist,\rDo you want overwrite it?",
+  // Where the folder takes no new file, the question says that the file is
+  // written in place, and where its old text waits meanwhile.
+  const std::string in_place = whole_files::in_place_notice(path);
+  ui::wmessagebox(ui::box::YesNo, ui::icon::Stop, 2,
+                  "The file exist,\rDo you want overwrite it?" +
+                      (in_place.empty() ? std::string() : "\r" + in_place),
                   title);
   return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
 }
