@@ -62,7 +62,9 @@ void open_buf_file(const std::string& name) {
   int unit = -1;
   su::get_logunit(unit);
   if (unit < 0 || !su::open_unit(unit, b, su::unit_access::read)) {
-    error_message("Unable to read buffer file ");
+    // The door for reading says why (a pipe, a folder, a link to nothing).
+    const std::string why = whole_files::reading_refusal(b);
+    error_message("Unable to read buffer file " + (why.empty() ? std::string() : "\r" + why));
     return;
   }
   const bool was_empty = g::nperfiles == 0;

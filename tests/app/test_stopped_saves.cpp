@@ -346,3 +346,54 @@ TEST(StoppedSaves, EachFileKilledIsWholeOldOrNewAndNothingIsLeftBeside) {
   EXPECT_EQ(f.lost, 0);
   EXPECT_EQ(f.left, 0);
 }
+
+// The settings file and the recent-files list in a folder that takes no new
+// file, written in place by the Preferences dialog's save and at Exit, under
+// a limit on the size of files with its signal at the default: each write
+// fails part-way, its old text is put back, the boxes say why, and the
+// program goes on to its end.
+TEST(StoppedSaves, SettingsAndRecentListWrittenInPlaceKeepTheirOldTextAndSayWhy) {
+  const Place place(true);
+  const std::string old_list = "/old/a.dat\n-\n-\n-\n-\n", old_settings = "old settings\n";
+  place.put("tessivar.mlf", old_list);
+  place.put("tvpref036.set", old_settings);
+  const fs::path list = place.folder / "tessivar.mlf", settings = place.folder / "tvpref036.set";
+  const auto out = place.as_saver([&] {
+    start_in(place.folder);
+    ::signal(SIGXFSZ, SIG_DFL);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 600;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+    ui_script::step([] {
+      for (int i = 0; i < 5; ++i)
+        g::RecentFiles[static_cast<std::size_t>(i)] =
+            "/data/" + std::string(300, static_cast<char>('a' + i)) + ".dat";
+    });
+    ui_script::command(cmd::Preferences);
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::SaveLocal);
+    ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);
+    ui_script::step([] { ui_script::answer_box(1); });  // "Are you sure?"
+    ui_script::command(cmd::Exit);
+    const int rc = tvar_main::run();
+    std::string r =
+        "ended " + std::to_string(rc) + (ui_script::exhausted() ? " by the script" : "");
+    for (const auto& b : ui_script::boxes())
+      if (b.text.find("could not") != std::string::npos) r += "\n" + b.title + ": " + b.text;
+    return r;
+  });
+  ASSERT_TRUE(out.has_value()) << "the program did not end";
+  const std::string in_place =
+      " could not be written in place (file too large): its old text is "
+      "put back.";
+  EXPECT_EQ(*out,
+            "ended 0\nError Message: Trouble saving preferences! Check file!\rError writing "
+            "setting file\rThe file " +
+                settings.string() + in_place +
+                "\nExit: The recent-files list could not be saved.\rThe file " + list.string() +
+                in_place);
+  EXPECT_EQ(slurp(list), old_list);
+  EXPECT_EQ(slurp(settings), old_settings);
+  EXPECT_EQ(names_in(place.folder), (std::vector<std::string>{"tessivar.mlf", "tvpref036.set"}));
+  EXPECT_TRUE(saves_in(place.tmp).empty());
+}
