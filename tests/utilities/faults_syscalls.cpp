@@ -82,14 +82,18 @@ extern "C" int __wrap_fsync(int fd) {
   return __real_fsync(fd);
 }
 
+// The mode an open passes on: given only with O_CREAT or O_TMPFILE.
+#define MODE_OF(flags, mode)                                        \
+  if (((flags)&O_CREAT) != 0 || ((flags)&O_TMPFILE) == O_TMPFILE) { \
+    va_list ap;                                                     \
+    va_start(ap, flags);                                            \
+    (mode) = va_arg(ap, int);                                       \
+    va_end(ap);                                                     \
+  }
+
 extern "C" int __wrap_open(const char* path, int flags, ...) {
   int mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = va_arg(ap, int);
-    va_end(ap);
-  }
+  MODE_OF(flags, mode)
   if (!sf::pipe_path.empty() && sf::pipe_path == path) {
     ::unlink(path);
     ::mkfifo(path, 0600);
@@ -100,12 +104,7 @@ extern "C" int __wrap_open(const char* path, int flags, ...) {
 
 extern "C" int __wrap_openat(int dir, const char* path, int flags, ...) {
   int mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = va_arg(ap, int);
-    va_end(ap);
-  }
+  MODE_OF(flags, mode)
   if (sf::unnamed_refused && (flags & O_TMPFILE) == O_TMPFILE) {
     errno = EOPNOTSUPP;
     return -1;

@@ -57,6 +57,13 @@ struct Watchdog {
   ~Watchdog() { alarm(0); }
 };
 
+// A writer that writes 3 MB and then dies, as a save killed while it writes.
+bool dies_while_writing(std::ostream& o) {
+  o << std::string(3 << 20, 'n') << std::flush;
+  ::raise(SIGKILL);
+  return true;
+}
+
 // Runs `save` under a file-size limit of `bytes`, as a full disk stops a
 // write part-way (the limit holds for root as well).
 template <class F>
@@ -133,11 +140,7 @@ TEST_F(WholeFiles, ASaveKilledWhileItWritesLeavesTheOldFileAlone) {
   const std::string file = at("plot.ps");
   spit(file, "old plot\n");
   const auto out = hostile_files::bounded_run(10, [&] {
-    wf::replace_file_by(file, [](std::ostream& o) {
-      o << std::string(3 << 20, 'n') << std::flush;
-      ::raise(SIGKILL);
-      return true;
-    });
+    wf::replace_file_by(file, dies_while_writing);
     return std::string("not killed");
   });
   EXPECT_FALSE(out.has_value());
@@ -471,11 +474,7 @@ TEST(WholeFilesClosedFolder, TheOldTextWaitsInTheTemporaryFolderUntilTheNewTextI
   folder.put("kept.txt", old_text);
   out = folder.run(20, [&] {
     ::setenv("TMPDIR", tmp.c_str(), 1);
-    wf::write_in_place(kept, [](std::ostream& o) {
-      o << std::string(3 << 20, 'n') << std::flush;
-      ::raise(SIGKILL);
-      return true;
-    });
+    wf::write_in_place(kept, dies_while_writing);
     return std::string("not killed");
   });
   EXPECT_FALSE(out.has_value());
