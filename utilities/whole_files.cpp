@@ -265,8 +265,8 @@ int lock_now(int fd) {
 
 // True when `name` in the folder still stands for the file open on `fd`.
 bool still_named(int dir, const char* name, int fd) {
-  struct stat a {
-  }, b{};
+  struct stat a {};
+  struct stat b {};
   return ::fstatat(dir, name, &a, AT_SYMLINK_NOFOLLOW) == 0 &&
          ::fstatat(fd, "", &b, AT_EMPTY_PATH) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -321,8 +321,8 @@ std::string proc_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 int create_unnamed(int dir) {
   const int fd = ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
-  struct stat a {
-  }, b{};
+  struct stat a {};
+  struct stat b {};
   if (::fstatat(fd, "", &a, AT_EMPTY_PATH) != 0 || ::stat(proc_path(fd).c_str(), &b) != 0 ||
       a.st_dev != b.st_dev || a.st_ino != b.st_ino || ::flock(fd, LOCK_EX) != 0) {
     ::close(fd);
@@ -707,8 +707,8 @@ int left_copy(const identity& id, std::string& path) {
   path = kept_path(kept_folder(), kept_name(id));
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat st {
-  }, named{};
+  struct stat st {};
+  struct stat named {};
   if (::fstatat(fd, "", &st, AT_EMPTY_PATH) == 0 && S_ISREG(st.st_mode) &&
       st.st_uid == ::geteuid() && lock_now(fd) == 1 && ::stat(path.c_str(), &named) == 0 &&
       named.st_ino == st.st_ino && named.st_dev == st.st_dev)
