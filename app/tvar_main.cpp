@@ -51,21 +51,31 @@ void start_sequence() {
   // says why; the global one is looked for where its path can be named (in
   // place of the suite folder the start folder is the current one, of which
   // that box speaks).
+  // Whatever stands at a file's name is read (a folder, a pipe or a link
+  // there is refused with the reason); a global file whose path cannot be
+  // named is refused with the reason too, never called missing.
+  // (Where both are the one file, refused alike, one box says so.)
   std::string path;
-  if (const std::string why = tvar_io_files::pref_file_refusal("local", "read"); !why.empty()) {
-    io_messages::error_message("ERROR: " + why);
-  } else if (const std::string local = tvar_io_files::pref_file_path("local");
-             ui::iosfileexists(local)) {
+  const std::string local_refused = tvar_io_files::pref_file_refusal("local", "read");
+  if (const std::string local = tvar_io_files::pref_file_path("local");
+      local_refused.empty() && tvar_io_files::pref_file_present(local))
     path = local;
-  }
-  if (path.empty() && tvar_io_files::pref_file_refusal("global", "read").empty()) {
-    const std::string global = tvar_io_files::pref_file_path("global");
-    if (ui::iosfileexists(global)) path = global;
-  }
+  std::string global_refused;
   if (path.empty()) {
-    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
-                    "ERROR: No preferences file.\rDefault preferences will be used",
-                    "Loading preferences file");
+    global_refused = tvar_io_files::pref_file_refusal("global", "read");
+    const std::string global = tvar_io_files::pref_file_path("global");
+    if (global_refused.empty() && tvar_io_files::pref_file_present(global)) path = global;
+  }
+  if (!local_refused.empty() && local_refused != global_refused)
+    io_messages::error_message("ERROR: " + local_refused);
+  if (path.empty()) {
+    ui::wmessagebox(
+        ui::box::Ok, ui::icon::Information, 1,
+        global_refused.empty()
+            ? std::string("ERROR: No preferences file.\rDefault preferences will be used")
+            : "ERROR: loading preferences file.\r" + global_refused +
+                  "\rDefault preferences will be used",
+        "Loading preferences file");
     tvar_initialize::preferences_default();
   } else {
     int status = 0;

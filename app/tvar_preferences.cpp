@@ -186,8 +186,10 @@ void load_local() {
                     "Loading preferences file");
     return;
   }
+  // Whatever stands at the name is read: a folder, a pipe or a link there
+  // is refused with the reason, not taken for a missing file.
   const std::string path = tvar_io_files::pref_file_path("local");
-  if (!ui::iosfileexists(path)) {
+  if (!tvar_io_files::pref_file_present(path)) {
     ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
                     "ERROR: Local preferences file not found", "Loading preferences file");
     return;
@@ -216,7 +218,10 @@ void save(const char* where) {
   int ierr = 0;
   std::string message;
   tvar_io_files::save_pref_file(ierr, message, where);
-  if (ierr != 0) io_messages::error_message("Trouble saving preferences! Check file!");
+  // The writer's message says which file and why, under the box's own line.
+  if (ierr != 0)
+    io_messages::error_message("Trouble saving preferences! Check file!\r" +
+                               string_utilities::rtrim(message));
 }
 
 }  // namespace

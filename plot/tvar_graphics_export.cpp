@@ -60,8 +60,13 @@ bool file_options(int driver, std::string& name, const std::string& title) {
     return false;
   }
   if (!taken(file)) return true;
+  // Where the folder takes no new file the question says that the file is
+  // written in place, and where its old text waits meanwhile.
+  const std::string in_place = whole_files::in_place_notice(file);
   ui::wmessagebox(ui::box::YesNo, ui::icon::Question, 2,
-                  "The file " + file + " exists.\rDo you want to replace it?", title);
+                  "The file " + file + " exists.\r" + (in_place.empty() ? "" : in_place + "\r") +
+                      "Do you want to replace it?",
+                  title);
   return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
 }
 

@@ -86,8 +86,14 @@ bool save_menulistfile(std::string* why) {
   for (const auto& e : g::RecentFiles)
     text += (detail::holds_line_end(e) ? std::string("-") : e) + '\n';
   // Replaced without a question, as the list always is; where the folder
-  // takes no new file the list is written in place.
-  return whole_files::save_file(recent_files_path(), text) == whole_files::save_status::done;
+  // takes no new file the list is written in place, its old text kept aside
+  // until the new one is whole. A failure says why.
+  std::string failed;
+  if (whole_files::save_file(recent_files_path(), text, &failed) == whole_files::save_status::done)
+    return true;
+  if (why)
+    *why = "The recent-files list could not be saved." + (failed.empty() ? "" : "\r" + failed);
+  return false;
 }
 
 }  // namespace tvar_io_files

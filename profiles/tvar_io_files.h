@@ -72,15 +72,22 @@ void save_background_file(int& ierr, std::string& message);
 // environment settings; ierr 0 when read whole, 1 with a message naming the
 // group of the first line that could not be read ("Unable to read setting
 // file" when it cannot be opened). Lines before a failing one keep the
-// values read from them.
+// values read from them. A file that cannot be read gives "Unable to read
+// setting file" and, after a CR, the door's sentence of why.
 void open_pref_file(const std::string& path, int& ierr, std::string& message);
 // Writes the settings file: `where` "local" into the current directory (which
 // also becomes WorkDir), anything else ("global") into SuiteDir, or StartDir
 // when SuiteDir is blank; an existing file is replaced. ierr 0 when written;
 // 1 with "Unable to write setting file" when it cannot be opened, or "Error
-// writing setting file" when writing it failed, or with the sentence of
-// pref_file_refusal when it is refused, before anything is written.
+// writing setting file" when writing it failed (each followed, after a CR,
+// by the save helper's sentence of which file and why), or with the
+// sentence of pref_file_refusal when it is refused, before anything is
+// written.
 void save_pref_file(int& ierr, std::string& message, const std::string& where);
+// True when anything stands at the settings file's `path`, a link that
+// leads nowhere too: a folder, a pipe or a link there is read, and refused
+// with the reason, rather than taken for a missing file.
+bool pref_file_present(const std::string& path);
 // The path of the local ("local") or global settings file, as save_pref_file
 // builds it: the folder's whole path and the file's name; blank where that
 // folder has no path (the current directory, or the start directory in

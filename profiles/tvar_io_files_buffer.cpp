@@ -62,7 +62,9 @@ void open_buf_file(const std::string& name) {
   int unit = -1;
   su::get_logunit(unit);
   if (unit < 0 || !su::open_unit(unit, b, su::unit_access::read)) {
-    error_message("Unable to read buffer file ");
+    // The door for reading says why (a pipe, a folder, a link to nothing).
+    const std::string why = whole_files::reading_refusal(b);
+    error_message("Unable to read buffer file " + (why.empty() ? std::string() : "\r" + why));
     return;
   }
   const bool was_empty = g::nperfiles == 0;
@@ -189,7 +191,12 @@ bool may_overwrite(const std::string& path, const std::string& title) {
   // the save replaces it.
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
-  ui::wmessagebox(ui::box::YesNo, ui::icon::Stop, 2, "The file exist,\rDo you want overwrite it?",
+  // Where the folder takes no new file, the question says that the file is
+  // written in place, and where its old text waits meanwhile.
+  const std::string in_place = whole_files::in_place_notice(path);
+  ui::wmessagebox(ui::box::YesNo, ui::icon::Stop, 2,
+                  "The file exist,\rDo you want overwrite it?" +
+                      (in_place.empty() ? std::string() : "\r" + in_place),
                   title);
   return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
 }

@@ -62,12 +62,15 @@ void set_reader_threads(int n);
 // Every field of the two records the same, bit for bit.
 bool same_record(const tvar_param_global::typebas& a, const tvar_param_global::typebas& b);
 
-// True when the path names something other than a regular file (a pipe, a
-// device, a directory, or a link to one), which no reader may open: a
-// missing file is left to the reader to report.
-bool special_file(const std::string& path);
-// What the readers report for a data file they cannot open.
-std::string not_openable_message(const std::string& path);
+// Why a data file that stands at `path` is refused by the door for reading
+// (a pipe, a device, a directory or a link to one, which no reader may open,
+// or a file that may not be read), as the door says it; empty when it can
+// be read, or when nothing stands there (a missing file is left to the
+// reader to report).
+std::string not_readable(const std::string& path);
+// What the readers report for a data file they cannot open, followed by
+// the door's reason `why`.
+std::string not_openable_message(const std::string& path, const std::string& why);
 
 // The file chooser's result without the NULs of a single selection: false
 // (after the box "Trying to select more than one file!") when several files

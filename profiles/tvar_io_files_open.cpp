@@ -88,9 +88,10 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
     return false;
   }
   // A pipe, a device or a directory is refused before any reader opens it,
-  // as a file that cannot be opened: reading one would wait or never end.
-  if (special_file(path)) {
-    error_message(head + string_utilities::rtrim(not_openable_message(path)));
+  // as a file that cannot be opened, with the reason: reading one would
+  // wait or never end.
+  if (const std::string why = not_readable(path); !why.empty()) {
+    error_message(head + not_openable_message(path, why));
     return false;
   }
   if (read)
@@ -133,14 +134,14 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
   return admitted(bas, add);
 }
 
-bool special_file(const std::string& path) {
+std::string not_readable(const std::string& path) {
   std::error_code ec;
-  const auto st = std::filesystem::status(path, ec);
-  return std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
+  if (!std::filesystem::exists(path, ec)) return {};
+  return whole_files::reading_refusal(path);
 }
 
-std::string not_openable_message(const std::string& path) {
-  return " Error opening the file: " + string_utilities::rtrim(path);
+std::string not_openable_message(const std::string& path, const std::string& why) {
+  return " Error opening the file: " + path + "\r" + why;
 }
 
 bool single_path(const std::string& chosen, std::string& path) {

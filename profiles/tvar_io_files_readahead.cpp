@@ -159,16 +159,16 @@ void ReadAhead::work() {
     }
     try {
       job->result = job->input;
-      if (!special_file(job->path)) {
+      if (const std::string why = not_readable(job->path); why.empty()) {
         dp::read_pattern_one(job->path, job->result, s_->keyword);
         job->err = dp::err_diffpatt;
         job->mess = dp::err_diffpatt_mess;
         job->notice = dp::notice_diffpatt_mess;
       } else {
-        // Never opened: a pipe would keep the worker waiting for ever. The
-        // file is refused in its turn.
+        // Never opened by a reader: a pipe would keep the worker waiting for
+        // ever. The file is refused in its turn.
         job->err = true;
-        job->mess = not_openable_message(job->path);
+        job->mess = not_openable_message(job->path, why);
       }
     } catch (...) {
       job->failure = std::current_exception();

@@ -4,6 +4,8 @@
 // Reading and writing walk one description of the file (settings_layout), so
 // the two can never disagree about a line.
 
+#include <sys/stat.h>
+
 #include <variant>
 #include <vector>
 
@@ -268,22 +270,28 @@ void save_pref_file(int& ierr, std::string& message, const std::string& where) {
   // The old file stays whole until the new one is safely written: a full disk
   // or a lost device never leaves a cut settings file.
   // The user asked for this save: where the folder takes no new file, the
-  // file is written in place, its old text put back if a write fails.
+  // file is written in place, its old text kept aside until the new one is
+  // whole. The message says why a save failed, under its first line.
   std::string why;
   switch (whole_files::save_file(string_utilities::rtrim(path), text, &why)) {
     case whole_files::save_status::done:
-      break;
+      ierr = 0;
+      return;
     case whole_files::save_status::not_created:
-      message = "Unable to write setting file";
-      return;
     case whole_files::save_status::folder_closed:
-      message = "Unable to write setting file\r" + why;
-      return;
+      message = "Unable to write setting file";
+      break;
     default:
       message = "Error writing setting file";
-      return;
+      break;
   }
-  ierr = 0;
+  if (!why.empty()) message += "\r" + why;
+}
+
+bool pref_file_present(const std::string& path) {
+  if (string_utilities::trim_right(path).empty()) return false;
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 void open_pref_file(const std::string& path, int& ierr, std::string& message) {
@@ -291,10 +299,11 @@ void open_pref_file(const std::string& path, int& ierr, std::string& message) {
   message.clear();
   // Only a regular file is read (a pipe, a device or a directory named as the
   // settings file is one that cannot be read), and only its beginning.
-  std::string text;
-  const auto status = whole_files::read_file(string_utilities::rtrim(path), kSettingsBound, text);
+  std::string text, why;
+  const auto status =
+      whole_files::read_file(string_utilities::rtrim(path), kSettingsBound, text, &why);
   if (status != whole_files::read_status::done && status != whole_files::read_status::too_large) {
-    message = "Unable to read setting file";
+    message = "Unable to read setting file" + (why.empty() ? std::string() : "\r" + why);
     return;
   }
   fortran_io::text_lines src(text);

@@ -5,7 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
@@ -225,6 +230,61 @@ QString editor_shown(const std::string& bytes) {
   return t;
 }
 
+// A chance to break a line that shows nothing (ZERO WIDTH SPACE).
+constexpr char16_t kBreakChance = u'\u200B';
+
+// The most a word may span in a box before it may break anywhere: a box
+// wraps its text at about 400 pixels, and a longer word (a file's name,
+// which is one word whatever its length) would be cut at the box's edge.
+constexpr int kBoxWordWidth = 320;
+
+// The text of a box with a chance to break after every character of each
+// word wider than kBoxWordWidth in `font`, so that the box wraps such a
+// word over lines instead of cutting it; other words break at their blanks
+// as before. A character is what the reader sees as one (a grapheme), so
+// that no break falls inside it.
+QString breakable_words(const QString& text, const QFont& font) {
+  const QFontMetrics metrics(font);
+  QString out;
+  out.reserve(text.size());
+  qsizetype from = 0;
+  while (from < text.size()) {
+    qsizetype end = from;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    const QString word = text.mid(from, end - from);
+    if (metrics.horizontalAdvance(word) <= kBoxWordWidth) {
+      out += word;
+    } else {
+      QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+      qsizetype last = 0;
+      for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at < word.size();
+           at = graphemes.toNextBoundary()) {
+        out += word.mid(last, at - last);
+        out += QChar(kBreakChance);
+        last = at;
+      }
+      out += word.mid(last);
+    }
+    for (from = end; from < text.size() && text[from].isSpace(); ++from) out += text[from];
+  }
+  return out;
+}
+
+// A message box whose text, copied (Ctrl+C), is the program's own, without
+// the chances to break that breakable_words put in.
+class KitMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    QMessageBox::keyPressEvent(e);
+    if (e->matches(QKeySequence::Copy))
+      if (QClipboard* c = QGuiApplication::clipboard())
+        c->setText(c->text().remove(QChar(kBreakChance)));
+  }
+};
+
 QString with_mnemonic(const QString& text, int pos) {
   QString out;
   for (int i = 0; i < text.size(); ++i) {
@@ -253,9 +313,9 @@ class QtFront : public ui::detail::Front {
 
   int message_box(int buttons, int icon, int defbutton, const std::string& text,
                   const std::string& title) override {
-    QMessageBox box(active_parent());
+    KitMessageBox box(active_parent());
     box.setWindowTitle(shown_line(title));
-    box.setText(shown_lines(text));
+    box.setText(breakable_words(shown_lines(text), box.font()));
     switch (icon) {
       case ui::icon::Stop:
         box.setIcon(QMessageBox::Critical);

@@ -1,15 +1,22 @@
 // Whole files: the door for reading (regular files only, opened without
 // waiting, read up to a bound) and the save helper (all or nothing, beside
-// the file, or in place keeping the old text).
+// the file, or in place keeping the old text in a copy until the new one is
+// whole).
 
 #include "utilities/whole_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <streambuf>
@@ -192,33 +199,179 @@ bool names_no_file(const place& p, std::string* why) {
   return true;
 }
 
-// A new file in the folder under a short hidden name no other file has
-// (made with the permissions the umask gives; the open never follows a
-// link); -1 with `error` set when none can be made.
-int create_beside(int dir, std::string& temp, int& error) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// ------------------------------------------------------- the signal held
+
+// A write past the user's file-size limit ends the process by SIGXFSZ
+// unless the signal is held. Held on this thread while a save writes, the
+// write fails with EFBIG instead, as on a full disk; the signal it raised is
+// taken before the old mask is put back, so it never arrives.
+class size_signal_held {
+ public:
+  size_signal_held() {
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGXFSZ);
+    held_ = ::pthread_sigmask(SIG_BLOCK, &set_, &old_) == 0 && !sigismember(&old_, SIGXFSZ);
+  }
+  ~size_signal_held() {
+    if (!held_) return;
+    const timespec none{0, 0};
+    while (::sigtimedwait(&set_, nullptr, &none) == SIGXFSZ) {
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  size_signal_held(const size_signal_held&) = delete;
+  size_signal_held& operator=(const size_signal_held&) = delete;
+
+ private:
+  sigset_t set_{}, old_{};
+  bool held_ = false;
+};
+
+// ------------------------------------------------------- the new files
+
+const char kTempPrefix[] = ".tessivar-";
+const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kTempLetters = 6;
+
+std::string random_name(const char* prefix) {
   static thread_local std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = ".tessivar-";
-    for (int i = 0; i < 6; ++i) temp += kLetters[pick(random)];
-    const int fd =
-        ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  std::string name = prefix;
+  for (std::size_t i = 0; i < kTempLetters; ++i) name += kLetters[pick(random)];
+  return name;
+}
+
+// True for the hidden name of a save's new file.
+bool temp_name(std::string_view name) {
+  const std::string_view prefix(kTempPrefix);
+  if (name.size() != prefix.size() + kTempLetters || name.substr(0, prefix.size()) != prefix)
+    return false;
+  return name.substr(prefix.size()).find_first_not_of(kLetters) == std::string_view::npos;
+}
+
+// The lock a save holds on its new file for as long as it is written and
+// named: the system ends it with the process, so a hidden file nobody holds
+// is one a save left when it died. 1 taken, 0 held by another, -1 when the
+// file system keeps no locks.
+int lock_now(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 1;
+  return errno == EWOULDBLOCK ? 0 : -1;
+}
+
+// True when `name` in the folder still stands for the file open on `fd`.
+bool still_named(int dir, const char* name, int fd) {
+  struct stat a {};
+  struct stat b {};
+  return ::fstatat(dir, name, &a, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstatat(fd, "", &b, AT_EMPTY_PATH) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens the file `name` of the folder only to take its lock: never through
+// a link, never waiting; -1 when it cannot be.
+int open_to_lock(int dir, const char* name) {
+  for (const int access : {O_RDONLY, O_WRONLY}) {
+    const int fd = ::openat(dir, name, access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) return fd;
-    if (errno != EEXIST) {
+  }
+  return -1;
+}
+
+// Removes the file `name` of the folder when it is a regular file of this
+// user that no live save holds: locked here first, so that a save that has
+// just made it, and takes its lock after, finds it taken and makes another.
+void remove_if_left(int dir, const char* name) {
+  const int fd = open_to_lock(dir, name);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstatat(fd, "", &st, AT_EMPTY_PATH) == 0 && S_ISREG(st.st_mode) &&
+      st.st_uid == ::geteuid() && lock_now(fd) == 1 && still_named(dir, name, fd))
+    ::unlinkat(dir, name, 0);
+  ::close(fd);
+}
+
+// Removes the hidden files that saves in this folder left when their
+// process died (killed before the rename). A folder that cannot be listed
+// is left as it is.
+void sweep_left_files(int dir) {
+  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> left;
+  while (const dirent* e = ::readdir(d))
+    if (temp_name(e->d_name)) left.push_back(e->d_name);
+  ::closedir(d);
+  for (const std::string& name : left) remove_if_left(dir, name.c_str());
+}
+
+// The path through which the file open on `fd` is reached, to be linked in.
+std::string proc_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A new file of the folder that has no name (O_TMPFILE), locked, where the
+// file system makes one and it can be linked in later; -1 where not (the
+// named way decides then whether the folder takes a new file).
+int create_unnamed(int dir) {
+  const int fd = ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat a {};
+  struct stat b {};
+  if (::fstatat(fd, "", &a, AT_EMPTY_PATH) != 0 || ::stat(proc_path(fd).c_str(), &b) != 0 ||
+      a.st_dev != b.st_dev || a.st_ino != b.st_ino || ::flock(fd, LOCK_EX) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A new file in the folder under a short hidden name no other file has
+// (made with the permissions the umask gives; the open never follows a
+// link), locked; -1 with `error` set when none can be made.
+int create_named(int dir, std::string& name, int& error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = random_name(kTempPrefix);
+    const int fd =
+        ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
       error = errno;
       return -1;
     }
+    // A sweep of another save may have taken it for a dead save's between
+    // the open and the lock: it is then that sweep's to remove.
+    if (lock_now(fd) != 0 && still_named(dir, name.c_str(), fd)) return fd;
+    ::close(fd);
   }
   error = EEXIST;
   return -1;
 }
 
+// Gives the unnamed file open on `fd` a hidden name in the folder; false
+// with `error` set.
+bool link_in(int dir, int fd, std::string& name, int& error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = random_name(kTempPrefix);
+    if (::linkat(AT_FDCWD, proc_path(fd).c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    if (errno != EEXIST) {
+      error = errno;
+      name.clear();
+      return false;
+    }
+  }
+  error = EEXIST;
+  name.clear();
+  return false;
+}
+
+// Writes in pieces of 1 MB at most, each a call of its own.
 bool write_all(int fd, std::string_view content, int& error) {
   const char* p = content.data();
   std::size_t left = content.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = ::write(fd, p, std::min<std::size_t>(left, std::size_t{1} << 20));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error = n < 0 ? errno : EIO;
@@ -342,6 +495,7 @@ save_status no_new_file(const place& p, int dir, bool present, const struct stat
 
 save_status replace(const std::string& path, const writer& write, std::string* why) {
   tell(why, {});
+  const size_signal_held held;
   const place p = place_of(path);
   if (names_no_file(p, why)) return save_status::write_failed;
   // A name longer than a folder holds is never made: the system would
@@ -361,9 +515,12 @@ save_status replace(const std::string& path, const writer& write, std::string* w
          "The file " + path + " cannot be saved: it is " + kind_of(st.st_mode) + ", not a file.");
     return save_status::write_failed;
   }
+  // What saves killed here before left behind goes first.
+  sweep_left_files(dir.fd());
   std::string temp;
   int error = 0;
-  const int fd = create_beside(dir.fd(), temp, error);
+  int fd = create_unnamed(dir.fd());
+  if (fd < 0) fd = create_named(dir.fd(), temp, error);
   if (fd < 0) return no_new_file(p, dir.fd(), present, st, error, why);
   bool ok = fill(fd, write, error);
   auto step = [&](bool done) {
@@ -374,11 +531,13 @@ save_status replace(const std::string& path, const writer& write, std::string* w
   };
   if (ok && present && S_ISREG(st.st_mode)) step(::fchmod(fd, st.st_mode & 07777) == 0);
   if (ok) step(::fsync(fd) == 0);
-  const bool closed = ::close(fd) == 0;
-  step(closed);
+  // Named once whole, renamed over the old file, and only then let go: the
+  // lock lasts until the hidden name is gone.
+  if (ok && temp.empty()) ok = link_in(dir.fd(), fd, temp, error);
   if (ok) step(::renameat(dir.fd(), temp.c_str(), dir.fd(), p.name.c_str()) == 0);
+  if (!ok && !temp.empty()) ::unlinkat(dir.fd(), temp.c_str(), 0);
+  ::close(fd);
   if (!ok) {
-    ::unlinkat(dir.fd(), temp.c_str(), 0);
     tell(why, failed_text(path, error, present));
     return save_status::write_failed;
   }
@@ -389,10 +548,6 @@ save_status replace(const std::string& path, const writer& write, std::string* w
                   " could not be flushed to the disk (" + error_text(e) + ").");
   return save_status::done;
 }
-
-// The old text of a file written in place is held while the new one is
-// written: a file larger than this is not written in place.
-constexpr std::size_t kInPlaceBound = std::size_t{256} << 20;
 
 bool write_at(int fd, std::string_view text, off_t at, int& error) {
   std::size_t done = 0;
@@ -407,6 +562,185 @@ bool write_at(int fd, std::string_view text, off_t at, int& error) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Copies the whole text of `from` over that of `to`, from their starts, cuts
+// `to` to its length and flushes it to the disk; false with `error` set.
+bool copy_text(int from, int to, int& error) {
+  const std::size_t piece = std::size_t{1} << 20;
+  const std::unique_ptr<char[]> buf(new char[piece]);
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = ::pread(from, buf.get(), piece, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      return false;
+    }
+    if (n == 0) break;
+    if (!write_at(to, std::string_view(buf.get(), static_cast<std::size_t>(n)), at, error))
+      return false;
+    at += n;
+  }
+  if (::ftruncate(to, at) != 0 || ::fsync(to) != 0) {
+    error = errno;
+    return false;
+  }
+  return true;
+}
+
+// ------------------------------------------------ the old text kept aside
+
+// Which file a kept copy keeps: its device and inode, and its birth time
+// where the file system keeps one (0 where not), so that a file made later
+// under a reused inode number is never taken for it.
+struct identity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  unsigned long long born = 0;
+};
+
+identity identity_of(const struct stat& st, int at, const char* path, int flags) {
+  identity id{st.st_dev, st.st_ino, 0};
+  struct statx sx {};
+  if (::statx(at, path, flags, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+    id.born =
+        static_cast<unsigned long long>(sx.stx_btime.tv_sec) * 1000000000ull + sx.stx_btime.tv_nsec;
+  return id;
+}
+
+std::string hex(unsigned long long v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%llx", v);
+  return buf;
+}
+
+// The name of the kept copy of the file `id` of this user.
+std::string kept_name(const identity& id) {
+  return "tessivar-kept-" + std::to_string(::geteuid()) + "-" +
+         hex(static_cast<unsigned long long>(id.dev)) + "-" +
+         hex(static_cast<unsigned long long>(id.ino)) + "-" + hex(id.born);
+}
+
+std::string kept_path(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The copy of the old text of a file written in place: made whole in the
+// kept folder under a hidden name, then given the kept name, and held
+// locked until the write in place is over.
+class kept_copy {
+ public:
+  kept_copy() = default;
+  kept_copy(const kept_copy&) = delete;
+  kept_copy& operator=(const kept_copy&) = delete;
+  ~kept_copy() {
+    if (fd_ >= 0) ::close(fd_);
+    if (dir_ >= 0) ::close(dir_);
+  }
+
+  // Copies the text of the file open on `target`; false with `reason`.
+  bool make(int target, const identity& id, std::string& reason) {
+    folder_ = kept_folder();
+    name_ = kept_name(id);
+    dir_ = open_folder(folder_);
+    if (dir_ < 0) {
+      const int e = errno;
+      reason = "its old text cannot be kept meanwhile: the folder " + folder_ +
+               " cannot be used (" + error_text(e) + ")";
+      return false;
+    }
+    sweep_left_files(dir_);
+    std::string temp;
+    int error = 0;
+    fd_ = create_unnamed(dir_);
+    if (fd_ < 0) fd_ = create_named(dir_, temp, error);
+    bool ok = fd_ >= 0 && copy_text(target, fd_, error);
+    // The kept name is given only to a whole copy, and never taken from
+    // another save of the same file that is under way.
+    if (ok && temp.empty())
+      ok = ::linkat(AT_FDCWD, proc_path(fd_).c_str(), dir_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    else if (ok)
+      ok = ::linkat(dir_, temp.c_str(), dir_, name_.c_str(), 0) == 0;
+    if (!ok && error == 0) error = errno;
+    if (!temp.empty()) ::unlinkat(dir_, temp.c_str(), 0);
+    if (!ok) {
+      reason = error == EEXIST
+                   ? "another save of it is under way (its old text is kept in " + path() + ")"
+                   : "its old text cannot be kept in " + folder_ + " meanwhile (" +
+                         error_text(error) + ")";
+      return false;
+    }
+    flush_folder(dir_);
+    return true;
+  }
+
+  // The old text back in the file open on `target`.
+  bool put_back(int target) {
+    int error = 0;
+    return copy_text(fd_, target, error);
+  }
+
+  // The write in place is over: the copy goes, and only then its lock.
+  void drop() {
+    ::unlinkat(dir_, name_.c_str(), 0);
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+  std::string path() const { return kept_path(folder_, name_); }
+
+ private:
+  std::string folder_, name_;
+  int dir_ = -1, fd_ = -1;
+};
+
+// The copy that a write in place of the file `id` left when it died before
+// its new text was whole: open and locked, its path in `path`; -1 when there
+// is none (or a live save holds it).
+int left_copy(const identity& id, std::string& path) {
+  path = kept_path(kept_folder(), kept_name(id));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  struct stat named {};
+  if (::fstatat(fd, "", &st, AT_EMPTY_PATH) == 0 && S_ISREG(st.st_mode) &&
+      st.st_uid == ::geteuid() && lock_now(fd) == 1 && ::stat(path.c_str(), &named) == 0 &&
+      named.st_ino == st.st_ino && named.st_dev == st.st_dev)
+    return fd;
+  ::close(fd);
+  return -1;
+}
+
+// Puts the old text of the left copy open on `copy` (at `path`) back into
+// the file open on `target`, and removes the copy; false with `reason`.
+bool put_back_left(int copy, const std::string& path, int target, std::string& reason) {
+  int error = 0;
+  if (!copy_text(copy, target, error)) {
+    reason = "the old text that a save which did not end kept in " + path +
+             " cannot be put back (" + error_text(error) + ")";
+    return false;
+  }
+  ::unlink(path.c_str());
+  return true;
+}
+
+// Where a write in place of the regular file at `path` (`st` its status)
+// died before its new text was whole, puts the old text back before the
+// file is read. A file that cannot be written here is read as it stands.
+void put_back_left_text(const std::string& path, const struct stat& st) {
+  std::string left_path;
+  const int left = left_copy(identity_of(st, AT_FDCWD, path.c_str(), 0), left_path);
+  if (left < 0) return;
+  const size_signal_held held;
+  const int target = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat now {};
+  std::string ignored;
+  if (target >= 0 && ::fstatat(target, "", &now, AT_EMPTY_PATH) == 0 && now.st_dev == st.st_dev &&
+      now.st_ino == st.st_ino && S_ISREG(now.st_mode))
+    put_back_left(left, left_path, target, ignored);
+  if (target >= 0) ::close(target);
+  ::close(left);
 }
 
 }  // namespace
@@ -458,6 +792,7 @@ int open_for_reading(const std::string& path, std::string* why) {
     return refuse(e == ENOENT ? std::string("it does not exist") : error_text(e));
   }
   if (!S_ISREG(st.st_mode)) return refuse("it is " + kind_of(st.st_mode) + ", not a file");
+  put_back_left_text(path, st);
   // Opened without waiting (a pipe put in its place since the look would
   // otherwise block here), then looked at again on what was opened.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -526,6 +861,14 @@ bool regular_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string reading_refusal(const std::string& path) {
+  std::string why;
+  const int fd = open_for_reading(path, &why);
+  if (fd < 0) return why;
+  ::close(fd);
+  return {};
+}
+
 // ------------------------------------------------------------------- saving
 
 save_status replace_file(const std::string& path, std::string_view content, std::string* why) {
@@ -544,6 +887,7 @@ save_status replace_file_by(const std::string& path, const writer& write, std::s
 
 save_status write_in_place(const std::string& path, const writer& write, std::string* why) {
   tell(why, {});
+  const size_signal_held held;
   const place p = place_of(path);
   if (names_no_file(p, why)) return save_status::not_created;
   folder_handle dir(p.folder);
@@ -559,21 +903,18 @@ save_status write_in_place(const std::string& path, const writer& write, std::st
     if (e == ELOOP) return refuse("a link stands in its place");
     return refuse(e == ENOENT ? std::string("it does not exist") : error_text(e));
   }
+  // What was opened is refused as the door for reading refuses it; a file
+  // whose last write in place died gets its old text back first, which is
+  // then kept aside until the new text is whole.
   struct stat st {};
-  std::string old;
   std::string reason = not_a_file_opened(fd, st);
-  int read_error = 0;
-  if (!reason.empty()) {
-    // What was opened is refused as the door for reading refuses it.
-  } else if (static_cast<std::size_t>(st.st_size) > kInPlaceBound) {
-    reason = "its old text, larger than " + size_text(kInPlaceBound) + ", cannot be kept meanwhile";
-  } else if (!read_up_to(fd, kInPlaceBound, old, read_error)) {
-    reason = read_error != 0 ? "its old text cannot be read (" + error_text(read_error) + ")"
-                             : "its old text grew past " + size_text(kInPlaceBound) +
-                                   " while it was read, and cannot be kept meanwhile";
-  } else if (::lseek(fd, 0, SEEK_SET) != 0) {
-    const int e = errno;
-    reason = "its old text cannot be read (" + error_text(e) + ")";
+  kept_copy kept;
+  if (reason.empty()) {
+    const identity id = identity_of(st, fd, "", AT_EMPTY_PATH);
+    std::string left_path;
+    const int left = left_copy(id, left_path);
+    if (left < 0 || put_back_left(left, left_path, fd, reason)) kept.make(fd, id, reason);
+    if (left >= 0) ::close(left);
   }
   if (!reason.empty()) {
     ::close(fd);
@@ -588,21 +929,55 @@ save_status write_in_place(const std::string& path, const writer& write, std::st
     if (!ok) error = errno;
   }
   if (ok) {
-    ok = ::close(fd) == 0;
-    if (!ok) {
-      tell(why, failed_text(path, errno, false));
+    if (::close(fd) != 0) {
+      const int e = errno;
+      tell(why, "The file " + path + " could not be written in place (" + error_text(e) +
+                    "): its old text is kept in " + kept.path() + ".");
       return save_status::write_failed;
     }
+    kept.drop();
     return save_status::done;
   }
-  int ignored = 0;
-  const bool back = write_at(fd, old, 0, ignored) &&
-                    ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
+  const bool back = kept.put_back(fd);
   ::close(fd);
+  if (back) kept.drop();
   std::string t = "The file " + path + " could not be written in place";
   if (error != 0) t += " (" + error_text(error) + ")";
-  tell(why, t + (back ? ": its old text is put back." : ": its old text could not be put back."));
+  tell(why,
+       t + (back ? ": its old text is put back."
+                 : ": its old text could not be put back, and is kept in " + kept.path() + "."));
   return save_status::write_failed;
+}
+
+std::string kept_folder() {
+  const char* t = std::getenv("TMPDIR");
+  std::string folder = t && t[0] == '/' ? t : "/tmp";
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string in_place_notice(const std::string& path) {
+  const place p = place_of(path);
+  if (names_no_file(p, nullptr)) return {};
+  folder_handle dir(p.folder);
+  struct stat st {};
+  if (dir.fd() < 0 || ::fstatat(dir.fd(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(st.st_mode))
+    return {};
+  // The folder takes a new file when an unnamed one can be made in it (and
+  // is gone again at once), or, where the file system makes none, when the
+  // user may write in it.
+  if (const int fd = create_unnamed(dir.fd()); fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  if (::faccessat(dir.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0) return {};
+  const int refused = errno;
+  int error = 0;
+  if (!writable_in_place(dir.fd(), p.name, error)) return {};
+  return "Its folder " + p.folder + " takes no new file (" + error_text(refused) +
+         "): the file will be written in place, its old text kept in " + kept_folder() +
+         " until the new text is whole.";
 }
 
 save_status save_file_by(const std::string& path, const writer& write, std::string* why) {

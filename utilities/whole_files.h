@@ -3,25 +3,41 @@
 // reads below or through the file units); every file it writes is saved by
 // the save helper, all or nothing.
 //
-// Saving: the new text goes to a new file beside the old one (the same
-// folder, under a short hidden name of its own, so that it fits whatever the
-// length of the file's name), which is renamed over the old file only when
-// every write, the flush to the disk and the close succeeded; the folder is
-// then flushed too, so that the new name reaches the disk. The folder is
-// held open through it all, so that a path of any length is saved (one
-// longer than the system takes at once is opened folder by folder). A failed save
-// leaves the old file as it was and no new file behind. A symbolic link in
-// the file's place is replaced by the new file: its target, wherever it is,
-// is never written. A directory, a device or a pipe in the file's place is
-// refused and never opened. The new file keeps the permissions of the
-// regular file it replaces; a file made anew gets those the user's umask
-// gives.
+// Saving: the new text goes to a new file beside the old one, which is
+// renamed over the old file only when every write and the flush to the disk
+// succeeded; the folder is then flushed too, so that the new name reaches
+// the disk. The new file has no name while it is written where the file
+// system makes such files (it is linked in under a short hidden name just
+// before the rename), so that a save that is killed leaves nothing behind;
+// elsewhere it is made under a short hidden name of its own (".tessivar-"
+// and six letters, so that it fits whatever the length of the file's name).
+// Each save holds a lock on its new file, which ends with its process: the
+// next save in that folder removes the hidden files of saves whose process
+// died (locked by none), never a live one's. The folder is held open through
+// it all, so that a path of any length is saved (one longer than the system
+// takes at once is opened folder by folder). A failed save leaves the old
+// file as it was and no new file behind. A symbolic link in the file's place
+// is replaced by the new file: its target, wherever it is, is never
+// written. A directory, a device or a pipe in the file's place is refused
+// and never opened. The new file keeps the permissions of the regular file
+// it replaces; a file made anew gets those the user's umask gives.
 //
 // A folder that takes no new file (no right to make one there) leaves one
 // way open for a regular file already in it that may be written: writing it
-// in place (write_in_place), its old text kept to be put back when a write
-// fails. The save reports that case apart (folder_refused), so that the
-// caller decides, after its usual question, whether to write in place.
+// in place (write_in_place). Its old text is first copied whole to the
+// user's temporary folder (kept_folder) and stays there until the new text
+// is whole on the disk: a failed write puts it back, and where even that
+// fails the refusal names the copy. A save killed meanwhile leaves the copy,
+// named after the file it keeps; the next read or save of that file through
+// these doors puts the old text back before anything else, so that the
+// file is found whole, old or new. The save reports that case apart
+// (folder_refused), so that the caller decides, after its usual question
+// (which in_place_notice completes), whether to write in place.
+//
+// A write past the user's limit on the size of files (ulimit -f) fails as
+// on a full disk, with its reason ("file too large"): the signal the system
+// sends for it (SIGXFSZ), which would end the program, is held while a save
+// writes and taken before it is let go.
 //
 // Reading: a file that is not a regular file (a directory, a pipe, a device,
 // a link to one of these or to nothing) is refused before anything opens
@@ -72,6 +88,10 @@ read_status read_whole_file(const std::string& path, std::size_t max_bytes, std:
 // True when `path` names a regular file (a link is followed).
 bool regular_file(const std::string& path);
 
+// Why the door for reading refuses `path`, as the sentence open_for_reading
+// gives; empty when the file can be read.
+std::string reading_refusal(const std::string& path);
+
 // ------------------------------------------------------------------- saving
 
 enum class save_status {
@@ -100,11 +120,24 @@ save_status replace_file_by(const std::string& path, const writer& write,
                             std::string* why = nullptr);
 
 // Writes the regular file at `path` in place (never through a link): its old
-// text is kept and put back when a write fails. done, or write_failed (with
-// `why` telling whether the old text is back), or folder_closed when the
-// file cannot be opened for writing or its old text cannot be kept.
+// text is kept in a copy in kept_folder() until the new text is whole, and
+// put back when a write fails. done, or write_failed (with `why` telling
+// whether the old text is back, or else where its copy is), or
+// folder_closed when the file cannot be opened for writing or its old text
+// cannot be kept.
 save_status write_in_place(const std::string& path, const writer& write,
                            std::string* why = nullptr);
+
+// The folder in which a file written in place keeps its old text meanwhile:
+// the user's temporary folder ($TMPDIR, else /tmp).
+std::string kept_folder();
+
+// Where a save of `path` can only write the file in place (its folder takes
+// no new file, and the regular file there may be written), the sentence
+// that says so, for the question asked before the file is replaced; empty
+// where the save goes beside the file as usual (or is refused, which the
+// save itself then says).
+std::string in_place_notice(const std::string& path);
 
 // replace_file_by, and where the folder takes no new file write_in_place: for
 // the callers that have asked their usual question about replacing the

@@ -1124,7 +1124,7 @@ TEST(NamesPastTheSystem, AStartAndCurrentFolderDeeperThanTheSystemTakesIsRefused
                              const std::string& what) {
       return named ? nr::path_too_long(path, what) : sentence_of_blank;
     };
-    const std::vector<std::string> want = {
+    std::vector<std::string> want = {
         "Error Message: ERROR: " +
             refused("The recent-files list cannot be read: the start folder's path is longer "
                     "than 4,095 bytes.",
@@ -1134,7 +1134,11 @@ TEST(NamesPastTheSystem, AStartAndCurrentFolderDeeperThanTheSystemTakesIsRefused
             refused("The local preferences file cannot be read: the current folder's path is "
                     "longer than 4,095 bytes.",
                     settings, "preferences file"),
-        "Loading preferences file: ERROR: No preferences file.\rDefault preferences will be used",
+        "Loading preferences file: ERROR: loading preferences file.\r" +
+            refused("The preferences file cannot be read: the start folder's path is longer "
+                    "than 4,095 bytes.",
+                    settings, "preferences file") +
+            "\rDefault preferences will be used",
         "Error Message: " +
             refused("The local preferences file cannot be saved: the current folder's path is "
                     "longer than 4,095 bytes.",
@@ -1152,6 +1156,9 @@ TEST(NamesPastTheSystem, AStartAndCurrentFolderDeeperThanTheSystemTakesIsRefused
                            "longer than 4,095 bytes.",
                            list, "recent-files list"),
     };
+    // The global file (in the start folder, in place of a suite folder) is
+    // refused with the reason too; where it is the local one, in one box.
+    if (named) want.erase(want.begin() + 2);
     ui_script::command(cmd::Preferences);
     ui_script::push_button(dlg::preferences::Id, dlg::preferences::SaveLocal);
     ui_script::push_button(dlg::preferences::Id, dlg::preferences::LoadLocal);

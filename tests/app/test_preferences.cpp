@@ -511,12 +511,16 @@ TEST(Preferences, SaveWritesTheRecordInForceAndLoadLocalReplacesIt) {
     EXPECT_EQ(size, 20);
     ui_script::clear_boxes();
   });
-  // A save that fails is reported with the dialog's own box.
+  // A save that fails is reported with the dialog's own box, and why.
   ui_script::step([] { g::PrefFileName = "no/such/dir/x.set"; });
   ui_script::push_button(dlg::preferences::Id, dlg::preferences::SaveGlobal);
-  on_page(dlg::preferences::Id, [] {
+  on_page(dlg::preferences::Id, [&] {
     ASSERT_EQ(ui_script::boxes().size(), 1u);
-    EXPECT_EQ(ui_script::boxes()[0].text, "Trouble saving preferences! Check file!");
+    const std::string file = (run.dir() / "no/such/dir/x.set").string();
+    EXPECT_EQ(ui_script::boxes()[0].text,
+              "Trouble saving preferences! Check file!\rUnable to write setting file\rThe file " +
+                  file + " cannot be saved: the folder " + (run.dir() / "no/such/dir").string() +
+                  " does not exist.");
     EXPECT_TRUE(ui::dialog_shown(dlg::preferences::Id));
   });
   ui_script::push_button(dlg::preferences::Id, dlg::preferences::Exit);

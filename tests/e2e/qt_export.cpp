@@ -50,9 +50,10 @@ using Clock = std::chrono::steady_clock;
 
 using qt_export_pointer::Pointer;
 
-// What the watching thread saw at one moment: the pointer, and whether the
-// export's folder held a file being written (any name but the file's own)
-// or the file itself.
+// What the watching thread saw at one moment: the pointer, and whether this
+// run (the program runs in it) held a file of the export's folder open (the
+// save's new file has no name in the folder until it is whole), or the
+// folder held the file itself.
 struct Sample {
   Clock::time_point at;
   Pointer pointer;
@@ -72,11 +73,11 @@ class Watcher {
         s.at = Clock::now();
         s.pointer = x_.read();
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder_, ec)) {
-          if (e.path().filename() == file_)
-            s.written = true;
-          else
-            s.writing = true;
+        s.written = fs::exists(folder_ / file_, ec);
+        const std::string inside = folder_.string() + "/";
+        for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
+          std::error_code lec;
+          if (fs::read_symlink(e.path(), lec).string().rfind(inside, 0) == 0) s.writing = true;
         }
         {
           std::lock_guard<std::mutex> lock(m_);

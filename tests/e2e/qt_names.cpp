@@ -646,10 +646,13 @@ void long_name_stages(std::vector<Stage>& stages) {
          QMessageBox* box = open_modal<QMessageBox>();
          if (!box) return;
          const std::string own = fs::path(exported).filename().string();
+         // The box may break a long name anywhere (at chances to break
+         // that show nothing).
+         const QString text = box->text().remove(QChar(u'\u200B'));
          check(own.size() == 273 &&
-                   box->text().contains(q(whole_files::long_name_refusal(
+                   text.contains(q(whole_files::long_name_refusal(
                        {.path = exported, .part = whole_files::past::own_name, .name = own}))),
-               "the box names the export whole and says why: " + box->text().toStdString());
+               "the box names the export whole and says why: " + text.toStdString());
          save_shot(box, "screenshot_names_long_refused.png");
          QTimer::singleShot(0, [] { ui_qt::answer_open_box(1); });
        }});

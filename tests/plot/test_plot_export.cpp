@@ -36,6 +36,7 @@
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 #include "utilities/text_model.h"
+#include "utilities/whole_files.h"
 
 namespace {
 
@@ -677,11 +678,22 @@ TEST_F(Export, TheLongestNamesAndFoldersThatTakeNoNewFileAreWritten) {
       std::getline(in, head);
       r += std::string(name) + ": " + std::to_string(ui_script::boxes().size()) + " box, " +
            head.substr(0, 4) + "\n";
+      if (!ui_script::boxes().empty()) r += ui_script::boxes()[0].text + "\n";
     }
     return r;
   });
   ASSERT_TRUE(out.has_value());
-  EXPECT_EQ(*out, "plot.ps: 1 box, %!PS\nplot.svg: 1 box, <?xm\n");
+  // The question says that the file is written in place.
+  const auto asked = [&](const char* name) {
+    return "The file " + folder.at(name).string() + " exists.\rIts folder " +
+           folder.dir().string() +
+           " takes no new file (permission denied): the file will be written in place, its old "
+           "text kept in " +
+           whole_files::kept_folder() +
+           " until the new text is whole.\rDo you want to replace it?\n";
+  };
+  EXPECT_EQ(*out, "plot.ps: 1 box, %!PS\n" + asked("plot.ps") + "plot.svg: 1 box, <?xm\n" +
+                      asked("plot.svg"));
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(folder.dir())) left.push_back(e.path().filename());
   std::sort(left.begin(), left.end());
@@ -689,9 +701,10 @@ TEST_F(Export, TheLongestNamesAndFoldersThatTakeNoNewFileAreWritten) {
 }
 
 // A disc that fills up while a driver writes (a file size limit stands in
-// for it, so that it holds for root too): each driver reports the error
-// naming the file and leaves neither a partial file nor a temporary one,
-// and a file already there keeps its contents.
+// for it, so that it holds for root too, its signal left at the default,
+// which would end the program): each driver reports the error naming the
+// file and the reason and leaves neither a partial file nor a temporary
+// one, a file already there keeps its contents, and the program goes on.
 TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
   std::ofstream(dir_ / "plot.svg") << "old";
   std::vector<Out> cases = every_format_but_cgm();
@@ -701,7 +714,7 @@ TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
        [] { ui_script::now::choose_item(dlg::cgm_options::Id, dlg::cgm_options::Encoding, 2); }});
   struct rlimit old {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_DFL) << "the signal stands at its default";
   for (const Out& c : cases) {
     ui_script::clear_boxes();
     struct rlimit small = old;
@@ -711,10 +724,9 @@ TEST_F(Export, AWriteThatFailsHalfwayLeavesNoFileAndNamesIt) {
     export_as(c.field, 1, c.name, c.options);
     setrlimit(RLIMIT_FSIZE, &old);
     const std::string file = ui::hardcopy_last_file();
-    EXPECT_TRUE(error_box(file)) << file;
+    EXPECT_TRUE(error_box(file + " could not be written (file too large)")) << file;
     EXPECT_EQ(files(), std::vector<std::string>{"plot.svg"}) << file;
   }
-  std::signal(SIGXFSZ, old_signal);
   std::ifstream in(dir_ / "plot.svg");
   std::string s;
   in >> s;

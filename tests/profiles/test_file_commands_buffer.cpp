@@ -121,7 +121,8 @@ TEST(BufferFiles, MissingBufferFile) {
       EXPECT_EQ(b[0], "File not exist...");
       if (answer == 1) {
         ASSERT_EQ(b.size(), 2u);
-        EXPECT_EQ(string_utilities::rtrim(b[1]), "Unable to read buffer file");
+        EXPECT_EQ(b[1], "Unable to read buffer file \rThe file " + buf +
+                            " cannot be read: it does not exist.");
         EXPECT_EQ(g::RecentFiles[0], buf) << "put on the list before it is read";
       } else {
         EXPECT_EQ(b.size(), 1u);

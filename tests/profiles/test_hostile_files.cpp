@@ -31,9 +31,13 @@ namespace {
 constexpr int kBound = 10;  // seconds for one run of the program
 
 const char* const kNoPrefs = "ERROR: No preferences file.\rDefault preferences will be used";
-const char* const kPrefsUnreadable =
-    "ERROR: loading preferences file.\rUnable to read setting file\rDefault preferences will be "
-    "used";
+
+// The reader's message for the thing of kind k at `path`, with the door's
+// reason.
+std::string unreadable(Kind k, const std::string& path) {
+  return "Unable to read setting file\rThe file " + path +
+         " cannot be read: " + hostile_files::refusal(k) + ".";
+}
 
 // What a run leaves: the boxes, the table's count and the recent-files list.
 std::string state_report(int profiles, const std::vector<std::string>& boxes) {
@@ -94,13 +98,15 @@ std::string commands_on_hostile_files(
 }
 
 // The boxes a data file of kind k gives: the reader's own message for a
-// missing file, that of a file that cannot be opened for the others.
+// missing file, that of a file that cannot be opened for the others, with
+// the door's reason.
 std::string data_file_box(Kind k) {
   const std::string name = hostile_name(k, ".dat");
   const std::string path = "<dir>/in/" + name;
   return "ERROR Opening file: " + name + "\r" +
          (k == Kind::dangling ? " The file " + path + " doesn't exist"
-                              : " Error opening the file: " + path);
+                              : " Error opening the file: " + path + "\rThe file " + path +
+                                    " cannot be read: " + hostile_files::refusal(k) + ".");
 }
 
 std::string profile_file_box(Kind k) {
@@ -112,14 +118,19 @@ std::string profile_file_box(Kind k) {
 TEST(HostileFiles, SettingsFileAndRecentFilesListAtStartUp) {
   for (const Kind k : hostile_files::kAllKinds) {
     SCOPED_TRACE(hostile_files::name(k));
-    // Only a pipe or a device passes for an existing file; reading it is
-    // refused as a file that cannot be read.
-    const bool exists = k == Kind::pipe || k == Kind::dev_zero;
-    const auto settings =
-        hostile_files::bounded_run(kBound, [&] { return start_with(k, "tvpref036.set"); });
+    // Whatever stands at the settings file's name is read, and refused with
+    // the reason: never taken for a missing file.
+    const auto settings = hostile_files::bounded_run(kBound, [&] {
+      std::string out = start_with(k, "tvpref036.set");
+      for (std::size_t at; (at = out.find("/tmp/tessivar-run-")) != std::string::npos;)
+        out.replace(at, out.find("/tvpref036.set", at) - at, "<dir>");
+      return out;
+    });
     ASSERT_TRUE(settings.has_value()) << "the start-up did not end";
     EXPECT_EQ(*settings, state_report(0, {"Mondrake path not found...",
-                                          exists ? kPrefsUnreadable : kNoPrefs}) +
+                                          "ERROR: loading preferences file.\r" +
+                                              unreadable(k, "<dir>/tvpref036.set") +
+                                              "\rDefault preferences will be used"}) +
                              "\nrecent: [-][-][-][-][-]");
 
     const auto recent =
@@ -133,9 +144,9 @@ TEST(HostileFiles, SettingsFileAndRecentFilesListAtStartUp) {
 // The reader of the settings file itself, called on each: it returns its
 // message and never throws, waits or reads without end.
 TEST(HostileFiles, SettingsReaderRefusesEachWithItsMessage) {
-  const auto out = hostile_files::bounded_run(kBound, [] {
-    char tmpl[] = "/tmp/tessivar-hostile-XXXXXX";
-    const fs::path dir = mkdtemp(tmpl);
+  char tmpl[] = "/tmp/tessivar-hostile-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  const auto out = hostile_files::bounded_run(kBound, [&] {
     std::string r;
     for (const Kind k : hostile_files::kAllKinds) {
       const fs::path p = dir / ("settings" + std::to_string(static_cast<int>(k)));
@@ -145,13 +156,16 @@ TEST(HostileFiles, SettingsReaderRefusesEachWithItsMessage) {
       tvar_io_files::open_pref_file(p.string(), ierr, message);
       r += std::to_string(ierr) + " " + message + "\n";
     }
-    fs::remove_all(dir);
     return r;
   });
+  fs::remove_all(dir);
   ASSERT_TRUE(out.has_value()) << "the reader did not return";
-  EXPECT_EQ(*out,
-            "1 Unable to read setting file\n1 Unable to read setting file\n"
-            "1 Unable to read setting file\n1 Unable to read setting file\n");
+  std::string want;
+  for (const Kind k : hostile_files::kAllKinds)
+    want += "1 " +
+            unreadable(k, (dir / ("settings" + std::to_string(static_cast<int>(k)))).string()) +
+            "\n";
+  EXPECT_EQ(*out, want);
 }
 
 TEST(HostileFiles, FileCommandsRefuseEachAndLoadNothing) {
@@ -172,7 +186,9 @@ TEST(HostileFiles, FileCommandsRefuseEachAndLoadNothing) {
   const auto buffer_boxes = [](Kind k) {
     std::vector<std::string> b;
     if (k == Kind::dangling) b.push_back("File not exist...");
-    b.push_back("Unable to read buffer file");
+    const std::string path = "<dir>/in/" + hostile_name(k, ".buf");
+    b.push_back("Unable to read buffer file \rThe file " + path +
+                " cannot be read: " + hostile_files::refusal(k) + ".");
     return b;
   };
   const Case cases[] = {

@@ -19,6 +19,7 @@
 #include "state/tvar_param_global.h"
 #include "support/hostile_files.h"
 #include "test_file_commands.h"
+#include "utilities/whole_files.h"
 
 namespace cmd = command_ids;
 namespace dlg = dialog_ids;
@@ -244,7 +245,8 @@ TEST(SavedFiles, TheLongestNamesAreSaved) {
 }
 
 // In a folder that takes no new file, a file already there is written in
-// place after the overwrite question (nothing new is made beside it), and a
+// place after the overwrite question, which says so (nothing new is made
+// beside it), and a
 // new file cannot be saved: the box says exactly why.
 TEST(SavedFiles, AFolderThatTakesNoNewFileIsWrittenInPlaceOrNamed) {
   for (const AnySaver& s : kEverySaver) {
@@ -259,6 +261,8 @@ TEST(SavedFiles, AFolderThatTakesNoNewFileIsWrittenInPlaceOrNamed) {
         ProgramRun run;
         save_to(s, saved);
         run.run();
+        for (const auto& b : boxes_after_start())
+          if (b.rfind("The file exist,", 0) == 0) r += "asked: " + b + "\n";
         r += "saved: " +
              std::string(read_text(saved).find(s.written) != std::string::npos ? "the new text"
                                                                                : read_text(saved)) +
@@ -274,8 +278,15 @@ TEST(SavedFiles, AFolderThatTakesNoNewFileIsWrittenInPlaceOrNamed) {
       return r;
     });
     ASSERT_TRUE(out.has_value());
-    EXPECT_EQ(*out, "saved: the new text\nbox: " + std::string(s.unwritable) + "\rThe file " +
-                        fresh + " cannot be saved: the folder " + dir +
+    // The question says that the file is written in place.
+    EXPECT_EQ(*out, "asked: The file exist,\rDo you want overwrite it?\rIts folder " + dir +
+                        " takes no new file (permission denied): the file will be written in "
+                        "place, its old text kept in " +
+                        whole_files::kept_folder() +
+                        " until the new text is whole.\n"
+                        "saved: the new text\nbox: " +
+                        std::string(s.unwritable) + "\rThe file " + fresh +
+                        " cannot be saved: the folder " + dir +
                         " takes no new file (permission denied).\n");
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(folder.dir())) left.push_back(e.path().filename());

@@ -318,7 +318,8 @@ TEST_P(SettingsFile, FailedSaveKeepsTheOldFileAndLinksAreNotFollowed) {
     save_pref_file(ierr, msg, "global");
   }
   EXPECT_EQ(ierr, 1);
-  EXPECT_EQ(msg, "Error writing setting file");
+  EXPECT_EQ(msg, "Error writing setting file\rThe file " + file.string() +
+                     " could not be written (file too large): the file as it was is kept.");
   EXPECT_EQ(slurp(file), good);
   for (const auto& e : fs::directory_iterator(dir_))  // no temporary file left behind
     EXPECT_EQ(e.path().filename().string().find(string_utilities::rtrim(g::PrefFileName) + "."),
@@ -339,22 +340,29 @@ TEST_P(SettingsFile, FailedSaveKeepsTheOldFileAndLinksAreNotFollowed) {
 TEST_P(SettingsFile, MissingFileAndUnwritablePlaces) {
   int ierr = -1;
   std::string msg;
+  // Each message says which file and why, under its first line.
   open_pref_file((dir_ / "nowhere.set").string(), ierr, msg);
   EXPECT_EQ(ierr, 1);
-  EXPECT_EQ(msg, "Unable to read setting file");
+  EXPECT_EQ(msg, "Unable to read setting file\rThe file " + (dir_ / "nowhere.set").string() +
+                     " cannot be read: it does not exist.");
 
-  g::SuiteDir = (dir_ / "no such dir").string();
+  const fs::path none = dir_ / "no such dir";
+  g::SuiteDir = none.string();
   save_pref_file(ierr, msg, "global");
   EXPECT_EQ(ierr, 1);
-  EXPECT_EQ(msg, "Unable to write setting file");
+  EXPECT_EQ(msg, "Unable to write setting file\rThe file " +
+                     (none / string_utilities::rtrim(g::PrefFileName)).string() +
+                     " cannot be saved: the folder " + none.string() + " does not exist.");
 
-  // The device opens but takes no data: the write error is reported.
+  // A device in the file's place is never written.
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   g::SuiteDir = "/dev";
   g::PrefFileName = "full";
   save_pref_file(ierr, msg, "global");
   EXPECT_EQ(ierr, 1);
-  EXPECT_EQ(msg, "Error writing setting file");
+  EXPECT_EQ(msg,
+            "Error writing setting file\rThe file /dev/full cannot be saved: it is a device, not a "
+            "file.");
 }
 
 // In a suite folder that takes no new file, the settings file there is

@@ -14,6 +14,7 @@ extern "C" {
 int __real_fstat(int fd, struct stat* st);
 int __real_fsync(int fd);
 int __real_open(const char* path, int flags, ...);
+int __real_openat(int dir, const char* path, int flags, ...);
 }
 
 namespace syscall_faults {
@@ -35,6 +36,7 @@ struct fault {
 fault fstat_fault, fsync_fault;
 std::string pipe_path;
 int flushes = 0;
+bool unnamed_refused = false;
 
 }  // namespace
 
@@ -45,10 +47,13 @@ void fail(call c, int error, int skip) {
 
 void pipe_before_open(const std::string& path) { pipe_path = path; }
 
+void no_unnamed_files() { unnamed_refused = true; }
+
 void reset() {
   fstat_fault = fsync_fault = {};
   pipe_path.clear();
   flushes = 0;
+  unnamed_refused = false;
 }
 
 bool fired() { return !fstat_fault.on && !fsync_fault.on && pipe_path.empty(); }
@@ -77,18 +82,32 @@ extern "C" int __wrap_fsync(int fd) {
   return __real_fsync(fd);
 }
 
+// The mode an open passes on: given only with O_CREAT or O_TMPFILE.
+#define MODE_OF(flags, mode)                                        \
+  if (((flags)&O_CREAT) != 0 || ((flags)&O_TMPFILE) == O_TMPFILE) { \
+    va_list ap;                                                     \
+    va_start(ap, flags);                                            \
+    (mode) = va_arg(ap, int);                                       \
+    va_end(ap);                                                     \
+  }
+
 extern "C" int __wrap_open(const char* path, int flags, ...) {
   int mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = va_arg(ap, int);
-    va_end(ap);
-  }
+  MODE_OF(flags, mode)
   if (!sf::pipe_path.empty() && sf::pipe_path == path) {
     ::unlink(path);
     ::mkfifo(path, 0600);
     sf::pipe_path.clear();
   }
   return __real_open(path, flags, mode);
+}
+
+extern "C" int __wrap_openat(int dir, const char* path, int flags, ...) {
+  int mode = 0;
+  MODE_OF(flags, mode)
+  if (sf::unnamed_refused && (flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return __real_openat(dir, path, flags, mode);
 }

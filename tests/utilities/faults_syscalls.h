@@ -1,7 +1,9 @@
 // Switches for failures of the system's calls, in the test program linked
-// with --wrap=fstat, --wrap=fsync and --wrap=open (faults.cmake): every call
-// of those functions made by the code linked into it goes through them. Off,
-// they pass each call on unchanged; each fault fires once.
+// with --wrap=fstat, --wrap=fsync, --wrap=open and --wrap=openat
+// (faults.cmake): every call of those functions made by the code linked into
+// it goes through them. Off, they pass each call on unchanged; each fault
+// fires once, but for the file system without unnamed files, which lasts
+// until the next reset.
 #pragma once
 
 #include <string>
@@ -16,6 +18,10 @@ void fail(call c, int error, int skip = 0);
 // Just before `path` is opened by open(), a pipe is put in its place, as
 // one swapped in between a look at the file and its open.
 void pipe_before_open(const std::string& path);
+
+// A file system that makes no unnamed files: every open with O_TMPFILE
+// fails with EOPNOTSUPP.
+void no_unnamed_files();
 
 // Every switch off again; the counts cleared.
 void reset();

@@ -1,12 +1,15 @@
 // The door for reading and the save helper when the system's calls fail
 // (a look at an open file, a flush to the disk), when a pipe is put in a
-// file's place between the look at it and its open, and in a folder deeper
-// than a path the system takes at once.
+// file's place between the look at it and its open, in a folder deeper than
+// a path the system takes at once, and on a file system that makes no
+// unnamed files.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,10 +134,22 @@ TEST_F(WholeFilesFaults, AFailedFlushIsReportedAndTheOldFileKept) {
   EXPECT_EQ(text_of(path), "old peaks\n");
   EXPECT_EQ(names(), std::vector<std::string>{"peak.aps"});
 
+  // In place: the old text's copy that cannot be flushed is no copy to
+  // write over the file with; the file's own flush that fails puts the old
+  // text back (the flushes of the copy and of its folder pass first).
+  const auto in_place = [&] {
+    return wf::write_in_place(
+        path, [](std::ostream& o) { return bool(o << "new peaks, longer\n"); }, &why);
+  };
   sf::fail(sf::call::fsync, EIO);
-  EXPECT_EQ(wf::write_in_place(
-                path, [](std::ostream& o) { return bool(o << "new peaks, longer\n"); }, &why),
-            wf::save_status::write_failed);
+  EXPECT_EQ(in_place(), wf::save_status::folder_closed);
+  EXPECT_EQ(why, "The file " + path +
+                     " cannot be written in place: its old text cannot be kept in " +
+                     wf::kept_folder() + " meanwhile (input/output error).");
+  EXPECT_EQ(text_of(path), "old peaks\n");
+  sf::fail(sf::call::fsync, EIO, 2);
+  EXPECT_EQ(in_place(), wf::save_status::write_failed);
+  EXPECT_TRUE(sf::fired());
   EXPECT_EQ(why, "The file " + path +
                      " could not be written in place (input/output error): its old text is put "
                      "back.");
@@ -251,4 +266,71 @@ TEST_F(WholeFilesFaults, APipeSwappedInBeforeTheOpenIsRefusedWithoutWaiting) {
   });
   ASSERT_TRUE(out.has_value()) << "the open waited on the pipe";
   EXPECT_EQ(*out, "swapped: The file " + path + " cannot be read: it is a pipe, not a file.");
+}
+
+// Where the file system makes no unnamed file, a save's new file has its
+// hidden name from the start: a save killed while it writes leaves it, and
+// the next save in that folder removes it; the hidden file of a save that is
+// still writing is left alone, and that save ends as it would.
+TEST_F(WholeFilesFaults, WithoutUnnamedFilesAKilledSavesFileGoesAtTheNextSave) {
+  const std::string path = put("plot.ps", "old plot\n");
+  const auto killed = hostile_files::bounded_run(10, [&] {
+    sf::no_unnamed_files();
+    wf::replace_file_by(path, [](std::ostream& out) {
+      out << std::string(100000, 'n') << std::flush;
+      ::raise(SIGKILL);
+      return true;
+    });
+    return std::string("not killed");
+  });
+  EXPECT_FALSE(killed.has_value());
+  const std::vector<std::string> after_kill = names();
+  ASSERT_EQ(after_kill.size(), 2u) << "the killed save's hidden file";
+  EXPECT_EQ(text_of(path), "old plot\n");
+  // The hidden files told apart by their lengths (the next one may get the
+  // same name).
+  const auto length = [&](const std::string& name) {
+    struct stat st {};
+    return ::lstat(at(name).c_str(), &st) == 0 ? st.st_size : off_t{-1};
+  };
+  EXPECT_EQ(length(after_kill[0]), 100000);
+
+  // A save of another file in the same folder, held half-way until told to
+  // go on: the next save there, it removes the killed one's file.
+  int written[2], go_on[2];
+  ASSERT_EQ(::pipe(written), 0);
+  ASSERT_EQ(::pipe(go_on), 0);
+  const std::string live = at("live.ps");
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(20);
+    sf::no_unnamed_files();
+    const auto s = wf::replace_file_by(live, [&](std::ostream& out) {
+      out << "live, " << std::flush;
+      char c = 0;
+      const bool told = ::write(written[1], "w", 1) == 1 && ::read(go_on[0], &c, 1) == 1;
+      out << "whole\n";
+      return told;
+    });
+    ::_exit(s == wf::save_status::done ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(written[0], &c, 1), 1);
+  const std::vector<std::string> while_live = names();
+  ASSERT_EQ(while_live.size(), 2u) << "the live save's hidden file alone beside the file";
+  EXPECT_EQ(length(while_live[0]), 6) << "the killed save's hidden file is removed";
+  // A save meanwhile leaves the live one's file alone.
+  sf::no_unnamed_files();
+  std::string why;
+  EXPECT_EQ(wf::replace_file(path, "new plot\n", &why), wf::save_status::done) << why;
+  EXPECT_EQ(names(), while_live);
+  EXPECT_EQ(::write(go_on[1], "g", 1), 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the live save ended as done";
+  for (const int fd : {written[0], written[1], go_on[0], go_on[1]}) ::close(fd);
+  EXPECT_EQ(names(), (std::vector<std::string>{"live.ps", "plot.ps"}));
+  EXPECT_EQ(text_of(live), "live, whole\n");
+  EXPECT_EQ(text_of(path), "new plot\n");
 }

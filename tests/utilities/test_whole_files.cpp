@@ -1,7 +1,9 @@
 // Whole files: saves that replace a file all or nothing without following
-// links, or write it in place where its folder takes no new file, and reads
-// that take regular files only, up to a bound, saying why they refuse.
+// links, or write it in place where its folder takes no new file (its old
+// text kept aside until the new one is whole), whatever stops them, and
+// reads that take regular files only, up to a bound, saying why they refuse.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +56,13 @@ struct Watchdog {
   Watchdog() { alarm(20); }
   ~Watchdog() { alarm(0); }
 };
+
+// A writer that writes 3 MB and then dies, as a save killed while it writes.
+bool dies_while_writing(std::ostream& o) {
+  o << std::string(3 << 20, 'n') << std::flush;
+  ::raise(SIGKILL);
+  return true;
+}
 
 // Runs `save` under a file-size limit of `bytes`, as a full disk stops a
 // write part-way (the limit holds for root as well).
@@ -123,6 +132,20 @@ TEST_F(WholeFiles, AFailedSaveKeepsTheOldFileWholeAndLeavesNothingBeside) {
   EXPECT_EQ(names(), std::vector<std::string>{"settings.set"});
 
   EXPECT_EQ(wf::replace_file(at("no/such/folder/f.txt"), "x"), wf::save_status::not_created);
+}
+
+// A save killed while it writes leaves nothing beside the old file: its new
+// file has no name until it is whole.
+TEST_F(WholeFiles, ASaveKilledWhileItWritesLeavesTheOldFileAlone) {
+  const std::string file = at("plot.ps");
+  spit(file, "old plot\n");
+  const auto out = hostile_files::bounded_run(10, [&] {
+    wf::replace_file_by(file, dies_while_writing);
+    return std::string("not killed");
+  });
+  EXPECT_FALSE(out.has_value());
+  EXPECT_EQ(slurp(file), "old plot\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"plot.ps"});
 }
 
 TEST_F(WholeFiles, TheWritersStreamCarriesEveryByteInOrder) {
@@ -360,6 +383,13 @@ std::string read_back(const fs::path& p) {
   return text;
 }
 
+// The file as it stands, read past the door (which would put back an old
+// text a killed write in place left).
+std::string raw_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace
 
 TEST(WholeFilesClosedFolder, AWritableFileIsWrittenInPlaceOrTheRefusalSaysWhy) {
@@ -410,4 +440,67 @@ TEST(WholeFilesClosedFolder, AWritableFileIsWrittenInPlaceOrTheRefusalSaysWhy) {
   for (const auto& e : fs::directory_iterator(folder.dir())) left.push_back(e.path().filename());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"full.txt", "kept.txt"})) << "nothing new in it";
+}
+
+// A file written in place has its old text on the disk, in the temporary
+// folder, while the new one is written, and the question before the save
+// says so. A write killed part-way leaves the file cut and the copy: the
+// next read of the file puts the old text back, and the copy goes.
+TEST(WholeFilesClosedFolder, TheOldTextWaitsInTheTemporaryFolderUntilTheNewTextIsWhole) {
+  hostile_files::ClosedFolder folder;
+  const std::string old_text = "old text\n";
+  folder.put("kept.txt", old_text);
+  const std::string kept = folder.at("kept.txt"), dir = folder.dir().string();
+  const fs::path tmp = folder.open_folder("tmp");
+  // The copies of old texts in the temporary folder, with their texts.
+  const auto copies = [tmp] {
+    std::string r;
+    for (const auto& e : fs::directory_iterator(tmp)) r += "[" + read_back(e.path()) + "]";
+    return r;
+  };
+  auto out = folder.run(20, [&] {
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    std::string r = wf::in_place_notice(kept) + "\n";
+    r += "missing: " + wf::in_place_notice(folder.at("missing.txt")) + "\n";
+    std::string why;
+    const auto s = wf::write_in_place(
+        kept,
+        [&](std::ostream& o) {
+          r += "while written: " + copies() + "\n";
+          return bool(o << "new text\n");
+        },
+        &why);
+    return r + outcome(s, why) + "\nafter: " + copies() + "\n" + read_back(kept);
+  });
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out, "Its folder " + dir +
+                      " takes no new file (permission denied): the file will be written in "
+                      "place, its old text kept in " +
+                      tmp.string() +
+                      " until the new text is whole.\n"
+                      "missing: \n"
+                      "while written: [old text\n]\n"
+                      "done\n"
+                      "after: \n"
+                      "new text\n");
+  EXPECT_EQ(wf::in_place_notice(kept), "") << "an open folder takes the new file";
+
+  // Killed half-way.
+  folder.put("kept.txt", old_text);
+  out = folder.run(20, [&] {
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    wf::write_in_place(kept, dies_while_writing);
+    return std::string("not killed");
+  });
+  EXPECT_FALSE(out.has_value());
+  EXPECT_EQ(raw_text(kept).size(), std::size_t{3} << 20) << "the file is cut";
+  EXPECT_EQ(copies(), "[" + old_text + "]");
+  out = folder.run(20, [&] {
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    return read_back(kept);
+  });
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out, old_text) << "the read puts the old text back";
+  EXPECT_EQ(raw_text(kept), old_text);
+  EXPECT_EQ(copies(), "");
 }
