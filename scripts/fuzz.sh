@@ -46,8 +46,7 @@ seeds() {
     recent) echo tests/fixtures/recent ;;
     buffer) echo tests/fixtures/buffer ;;
     background) echo tests/fixtures/patterns tests/fixtures/files ;;
-    exact_*) echo tests/fixtures/patterns tests/fixtures/exact ;;
-    *) echo tests/fixtures/patterns ;;
+    *) echo tests/fixtures/patterns tests/fixtures/exact ;;
   esac
 }
 
