@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
