@@ -31,10 +31,6 @@ std::string recent_files_refusal(const char* done) {
   return whole_files::name_refusal(path, "recent-files list");
 }
 
-// Five lines of paths (of 4,095 bytes at most each) are all the list holds:
-// a file is read no further than this, whatever its length.
-constexpr std::size_t kRecentFilesBound = 64 * 1024;
-
 }  // namespace
 
 // Names are compared and kept as they stand, whole: "tr.dat " and "tr.dat"
@@ -60,7 +56,7 @@ bool load_menulistfile(std::string* why) {
   if (why) *why = refusal;
   if (!refusal.empty()) return false;
   std::string text;
-  const auto status = whole_files::read_file(recent_files_path(), kRecentFilesBound, text);
+  const auto status = whole_files::read_file(recent_files_path(), recent_files_bound, text);
   if (status != whole_files::read_status::done && status != whole_files::read_status::too_large)
     return true;
   std::size_t from = 0;

@@ -4,6 +4,7 @@
 // recent-files list.
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace tvar_io_files {
@@ -28,6 +29,10 @@ inline constexpr std::array<const char*, 12> DataFormats{
 // last entry is lost. A name that holds a line end is left off the list (the
 // list's file holds one entry a line).
 void menulistfileadd(const std::string& name);
+// The recent-files file is read no further than its first this many bytes,
+// whatever its length: five lines of paths (of 4,095 bytes at most each)
+// are all the list holds.
+inline constexpr std::size_t recent_files_bound = 64 * 1024;
 // Reads the recent-files file from the start directory; a missing or
 // unreadable file leaves the entries as they are, without a message. False
 // where the file cannot be looked for: the start directory has no path (one

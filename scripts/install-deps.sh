@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3-matplotlib
   # the GUI front and the graphics drivers
-  qt6-base-dev libqt6opengl6-dev libqt6svg6-dev libgl-dev
+  qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
   zlib1g-dev
   # the texts' faces: fontconfig finds their files, HarfBuzz shapes the texts
   # and its subsetter cuts the faces the vector files embed; the DejaVu
@@ -42,11 +42,15 @@ packages=(
   clang-format
 )
 
+# One question to dpkg for all the names: a machine that has them all is
+# done at once.
+declare -A installed=()
+while IFS=$'\t' read -r name status; do
+  [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -769,11 +769,19 @@ class QtFront : public ui::detail::Front {
       ++button;
     }
     // Positions 1 and 4 sit at the top (4 on a second row), 2 left, 3 right.
+    // A toolbar added to an area goes to the end of its last row: position
+    // 1's, made anew while position 4's stands (a change of plot mode, the
+    // return from the 3-D model), goes into a row of its own above it.
     Qt::ToolBarArea area = pos == 1   ? Qt::LeftToolBarArea
                            : pos == 2 ? Qt::RightToolBarArea
                                       : Qt::TopToolBarArea;
-    if (pos == 3) qw.main->addToolBarBreak(Qt::TopToolBarArea);
-    qw.main->addToolBar(area, tb);
+    if (pos == 0 && qw.toolbars[3]) {
+      qw.main->insertToolBar(qw.toolbars[3], tb);
+      qw.main->insertToolBarBreak(qw.toolbars[3]);
+    } else {
+      if (pos == 3) qw.main->addToolBarBreak(Qt::TopToolBarArea);
+      qw.main->addToolBar(area, tb);
+    }
     qw.toolbars[pos] = tb;
   }
 

@@ -4,7 +4,9 @@
 // reading, which takes every value through the list-directed and formatted
 // readers of fortran_io). Any difference stops the
 // run: accepted or refused, the message, the points, every x, y and
-// variance bit for bit, the ranges. FUZZ_KEYWORD names the format keyword
+// variance bit for bit, the ranges; and each read that accepts the file
+// keeps the title its format takes from it (fuzz_titles.h). FUZZ_KEYWORD
+// names the format keyword
 // ("ISIS": the multi-bank reader, three banks of room for 64 points each)
 // and FUZZ_NAME the file name the data are written to.
 #include <unistd.h>
@@ -12,10 +14,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/fuzz_titles.h"
 
 namespace dp = diffraction_patterns_mod;
 
@@ -49,17 +53,24 @@ std::string reading_of(const std::vector<dp::typebas>& pats) {
   return r;
 }
 
-std::string read_once(bool exact) {
+std::string read_once(bool exact, std::string_view bytes) {
   dp::detail::exact_reading = exact;
   const std::string keyword = FUZZ_KEYWORD;
+  const char* const slot_title = "the slot's title";
   std::vector<dp::typebas> pats(keyword == "ISIS" ? 3 : 1);
   if (keyword == "ISIS") {
     for (dp::typebas& p : pats) p.npts = 64;
     dp::read_pattern_mult(path(), pats, 3, "ISIS");
   } else {
+    pats[0].title = slot_title;
     dp::read_pattern_one(path(), pats[0], keyword);
   }
   dp::detail::exact_reading = false;
+  if (!dp::err_diffpatt) {
+    const auto title = fuzz_titles::expected_title(keyword, FUZZ_NAME, bytes, slot_title);
+    for (const dp::typebas& p : pats)
+      if (title && p.title != *title) __builtin_trap();
+  }
   return reading_of(pats);
 }
 
@@ -67,8 +78,9 @@ std::string read_once(bool exact) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_input::write_whole(path(), data, size);
-  const std::string usual = read_once(false);
-  const std::string exact = read_once(true);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string usual = read_once(false, bytes);
+  const std::string exact = read_once(true, bytes);
   if (usual != exact) __builtin_trap();
   unlink(path().c_str());
   return 0;

@@ -5,10 +5,14 @@
 // lines naming the pattern fixtures beside it or anything else). Each read
 // must leave a refusal with its message, or records whose arrays hold their
 // points and whose numbers are all finite; a profile read is also put
-// through the admission of the profile table.
+// through the admission of the profile table. A settings file refused
+// changes no setting, and one read gives settings that the program's save
+// writes and its reader takes back unchanged; the recent-files list holds
+// the lines of the file as far as its reader's bound.
 //
 // The buffer-file command shows dialogs and boxes: it runs on the kit's
 // script front, which answers every one with its default button.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,14 +21,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "profiles/tvar_format_files.h"
 #include "profiles/tvar_io_files.h"
 #include "profiles/tvar_xspace.h"
 #include "state/tvar_param_global.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/support/preferences_fields.h"
 #include "ui/ui_script.h"
 #include "utilities/string_utilities.h"
 
@@ -146,25 +153,110 @@ void fuzz_raw() {
   admit(g::ProfileBas[1], g::ProfileAdd[1]);
 }
 
+// What the settings file holds and what it leaves alone: every field of the
+// preferences record (QvFont, which the file does not hold, among them), the
+// environment settings and the two commands the file does not hold.
+std::vector<std::string> held_settings() {
+  std::vector<std::string> out;
+  for (const auto& [name, value] : fields_of(g::Prefs)) out.push_back(name + "=" + value);
+  for (const std::string* s : {&g::SuiteDir, &g::CmdEditor, &g::CmdBrowser, &g::CmdPdfReader,
+                               &g::CmdCifViewer, &g::CmdPsViewer, &g::CmdConsole, &g::CmdExplorer})
+    out.push_back(*s);
+  out.push_back(std::to_string(g::AlwaysSaveContext) + std::to_string(g::UseInternalEditor));
+  return out;
+}
+
+// The settings held before each read: those of the fixture with every digit
+// and flag changed and every other line's text marked, so that a value a read
+// takes from a file made from the fixture differs from the one it replaces.
+struct Before {
+  g::Preferences prefs;
+  std::string suite, editor, browser, pdf, cif, ps;
+  bool save_context = false, internal_editor = false;
+};
+
+const Before& settings_before() {
+  static const Before b = [] {
+    std::ifstream in(FUZZ_FIXTURES "/settings/tvpref036.set", std::ios::binary);
+    std::string text, line;
+    while (std::getline(in, line)) {
+      const bool values = !line.empty() && line.find_first_not_of(" 0123456789-TF") == line.npos;
+      if (!values) line = "before " + line;
+      for (char& c : line) {
+        if (values && c >= '0' && c <= '9')
+          c = static_cast<char>('0' + (c - '0' + 3) % 10);
+        else if (values && (c == 'T' || c == 'F'))
+          c = c == 'T' ? 'F' : 'T';
+      }
+      text += line + "\n";
+    }
+    const std::string path = (folder() / "before.set").string();
+    fuzz_input::write_whole(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    int ierr = -1;
+    std::string message;
+    tvar_io_files::open_pref_file(path, ierr, message);
+    unlink(path.c_str());
+    require(ierr == 0);
+    g::Prefs.QvFont = 7;
+    return Before{g::Prefs,       g::SuiteDir,          g::CmdEditor,
+                  g::CmdBrowser,  g::CmdPdfReader,      g::CmdCifViewer,
+                  g::CmdPsViewer, g::AlwaysSaveContext, g::UseInternalEditor};
+  }();
+  return b;
+}
+
+void put_settings(const Before& b) {
+  g::Prefs = b.prefs;
+  g::SuiteDir = b.suite;
+  g::CmdEditor = b.editor;
+  g::CmdBrowser = b.browser;
+  g::CmdPdfReader = b.pdf;
+  g::CmdCifViewer = b.cif;
+  g::CmdPsViewer = b.ps;
+  g::AlwaysSaveContext = b.save_context;
+  g::UseInternalEditor = b.internal_editor;
+  g::CmdConsole = "the console before";
+  g::CmdExplorer = "the explorer before";
+}
+
+// A bad file changes nothing: every value keeps what it held. A file read
+// changes nothing the file does not hold; the settings it gave, saved by the
+// program's own save and read back over other settings, come back equal.
 void fuzz_settings() {
+  const Before& before = settings_before();
+  put_settings(before);
+  const std::vector<std::string> held = held_settings();
   int ierr = -1;
   std::string message;
   tvar_io_files::open_pref_file(input_path(), ierr, message);
-  require(ierr == 0 ? message.empty() : ierr == 1 && !message.empty());
-  // Titles are kept to the lengths of their fields; the suite folder and the
-  // helper programs' commands are names, kept whole, each one line.
-  require(g::Prefs.TitleSingle.size() <= 50 && g::Prefs.SurfTitle.size() <= 50);
-  for (const std::string* name : {&g::SuiteDir, &g::CmdEditor, &g::CmdBrowser, &g::CmdPdfReader,
-                                  &g::CmdCifViewer, &g::CmdPsViewer})
-    require(name->find('\n') == std::string::npos);
+  if (ierr != 0) return require(ierr == 1 && !message.empty() && held_settings() == held);
+  require(message.empty());
+  require(g::Prefs.QvFont == before.prefs.QvFont && g::CmdConsole == "the console before" &&
+          g::CmdExplorer == "the explorer before");
+  const std::vector<std::string> read = held_settings();
+  // The local file is written in the current folder: this process's own,
+  // for the save alone.
+  const int back = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  require(back >= 0 && chdir(folder().c_str()) == 0);
+  tvar_io_files::save_pref_file(ierr, message, "local");
+  require(fchdir(back) == 0);
+  close(back);
+  require(ierr == 0);
+  put_settings(before);
+  const std::string saved = (folder() / g::PrefFileName).string();
+  tvar_io_files::open_pref_file(saved, ierr, message);
+  unlink(saved.c_str());
+  require(ierr == 0 && held_settings() == read);
 }
 
-// The list's entries are the file's first lines whole (a line's CR taken
-// off, and its trailing blanks where the name as written is no file), never
-// cut to a width; the entries past its last line stay as they were.
-void fuzz_recent(std::string_view input) {
+// The list's entries are the first lines of the file's first bytes, as
+// many as the reader reads, whole (a line's CR taken off, and its trailing
+// blanks where the name as written is no file), never cut to a width; the
+// entries past its last line stay as they were.
+void check_recent(std::string_view file) {
   g::RecentFiles.fill("-");
   tvar_io_files::load_menulistfile();
+  std::string_view input = file.substr(0, tvar_io_files::recent_files_bound);
   for (const auto& e : g::RecentFiles) {
     std::string_view line = "-";
     if (!input.empty()) {
@@ -175,6 +267,19 @@ void fuzz_recent(std::string_view input) {
     }
     require(e == line || e == string_utilities::trim_right(line));
   }
+}
+
+// Each input is read as the list, then behind a first line so long that the
+// reader's bound falls in the input's middle: a list past the bound is read
+// as far as the reader reads it.
+void fuzz_recent(std::string_view input) {
+  check_recent(input);
+  if (input.size() / 2 + 1 >= tvar_io_files::recent_files_bound) return;
+  std::string past(tvar_io_files::recent_files_bound - 1 - input.size() / 2, 'r');
+  past += '\n';
+  past += input;
+  fuzz_input::write_whole(input_path(), reinterpret_cast<const uint8_t*>(past.data()), past.size());
+  check_recent(past);
 }
 
 void fuzz_buffer() {
@@ -211,6 +316,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g::StartDir = folder().string();
   g::RecentFileName = "tessivar.mlf";
   g::ProgName = "Tessivar";
+  // The name of the settings file the program saves (the inputs are read
+  // from another).
+  g::PrefFileName = "saved.set";
   if (kReader == "buffer") {
     // The pattern fixtures beside the buffer file, for its relative lines.
     std::error_code ec;

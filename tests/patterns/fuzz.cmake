@@ -9,12 +9,12 @@
 set(_exact_readers
   "socabim:SOCABIM:p.uxd:socabim*.uxd exact/uxd_*.uxd" "multibank:ISIS:p.dat:multibank.dat exact/banks*.dat"
   "xrdml:PANALYTICAL:p.xrdml:scan.xrdml exact/scan.xrdml"
-  "free:FreeFormat:p.dat:free*.dat exact/free.dat" "g41:G41:p.dat:g41.dat exact/g41.dat"
-  "csv:PANALYTICAL:p.csv:scan.csv" "jcp:PANALYTICAL:p.jcp:scan.jcp" "udf:PANALYTICAL:p.udf:scan.udf"
-  "xysigma:XYSIGMA:p.dat:xysigma*.dat exact/xysigma_*.dat" "d1a:D1A:p.dat:d1a.dat" "d1aold:D1AOLD:p.dat:d1aold.dat"
-  "d1b:D1B:p.dat:d1b.dat" "dmc:DMC:p.dat:dmc.dat exact/dmc_*.dat"
+  "free:FreeFormat:p.dat:free*.dat exact/free*.dat" "g41:G41:p.dat:g41.dat exact/g41*.dat"
+  "csv:PANALYTICAL:p.csv:scan.csv exact/scan*.csv" "jcp:PANALYTICAL:p.jcp:scan.jcp exact/scan*.jcp" "udf:PANALYTICAL:p.udf:scan.udf exact/scan*.udf"
+  "xysigma:XYSIGMA:p.dat:xysigma*.dat exact/xysigma_*.dat" "d1a:D1A:p.dat:d1a.dat exact/d1a_*.dat" "d1aold:D1AOLD:p.dat:d1aold.dat"
+  "d1b:D1B:p.dat:d1b.dat exact/d1b_*.dat" "dmc:DMC:p.dat:dmc.dat exact/dmc_*.dat"
   "nls:NLS:p.dat:nls.dat exact/nls_*.dat"
-  "gsas:GSAS:p.gsa:gsas_*.gsa exact/gsas_*.gsa" "timevariable:TIMEVARIABLE:p.dat:timevar.dat")
+  "gsas:GSAS:p.gsa:gsas_*.gsa exact/gsas_*.gsa" "timevariable:TIMEVARIABLE:p.dat:timevar.dat exact/timevar_*.dat")
 if(TESSIVAR_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TESSIVAR_FUZZ needs clang: configure with CXX=clang++")

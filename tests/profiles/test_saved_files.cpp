@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
@@ -170,15 +169,15 @@ TEST(SavedFiles, AFailedSaveKeepsTheOldFileAndSaysWhy) {
       run.write("saved", old);
       fs::create_directory(run.dir() / "taken");
       const fs::path file = run.dir() / f.file;
-      std::optional<hostile_files::FileSizeLimit> full;
+      hostile_files::FileSizeLimit full;
       if (f.full)
         ui_script::step([&] {
-          full.emplace(16);
-          EXPECT_TRUE(full->set());
+          full.impose(16);
+          EXPECT_TRUE(full.set());
         });
       save_to(s, file.string());
       ui_script::step([&] {
-        full.reset();
+        full.lift();
         std::vector<std::string> want;
         if (fs::exists(file)) want.push_back("The file exist,\rDo you want overwrite it?");
         std::string reason = f.reason;
@@ -193,7 +192,7 @@ TEST(SavedFiles, AFailedSaveKeepsTheOldFileAndSaysWhy) {
         EXPECT_EQ(left, (std::vector<std::string>{"saved", "taken"})) << "nothing new beside it";
       });
       run.run();
-      full.reset();
+      full.lift();
     }
   }
 }

@@ -218,19 +218,26 @@ class ClosedFolder {
 // Files limited to `bytes` bytes while the limit stands, as on a full disk
 // (the limit holds for root too); SIGXFSZ is ignored meanwhile, so that a
 // write past it fails instead of ending the process. lift() (or the end of
-// the limit) puts the old limit and handler back.
+// the limit) puts the old limit and handler back. A limit made without
+// bytes stands for nothing until impose() sets it (a limit that a step of
+// the program's run sets).
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t bytes) {
+  FileSizeLimit() = default;
+  explicit FileSizeLimit(rlim_t bytes) { impose(bytes); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() { lift(); }
+  // Sets the limit, after lifting the one set before.
+  void impose(rlim_t bytes) {
+    lift();
+    lifted_ = false;
     got_ = getrlimit(RLIMIT_FSIZE, &old_) == 0;
     handler_ = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old_;
     small.rlim_cur = bytes;
     set_ = got_ && setrlimit(RLIMIT_FSIZE, &small) == 0;
   }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() { lift(); }
   // Whether the limit was set.
   bool set() const { return set_; }
   void lift() {
@@ -243,7 +250,7 @@ class FileSizeLimit {
  private:
   struct rlimit old_ {};
   void (*handler_)(int) = SIG_DFL;
-  bool got_ = false, set_ = false, lifted_ = false;
+  bool got_ = false, set_ = false, lifted_ = true;
 };
 
 }  // namespace hostile_files
