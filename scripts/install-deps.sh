@@ -23,6 +23,8 @@ packages=(
   libpugixml-dev
   # window tests on a virtual display
   xvfb xauth xfonts-base libgl1-mesa-dri
+  # a window manager on the virtual display, for the run of a window made anew
+  openbox
   # the pointer the X server shows, read by the export's window run
   libx11-dev libxfixes-dev
   # independent oracles used only by tests

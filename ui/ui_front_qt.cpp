@@ -445,6 +445,10 @@ class QtFront : public ui::detail::Front {
     if (it == windows_.end() || !it->second.plot) return;
     QtWindow& qw = it->second;
     if (on && !qw.gl) {
+      // The first OpenGL view of a window makes Qt create its native window
+      // anew, which a window manager places as it places a new window
+      // unless the window asks for a place: it asks for the one it has.
+      if (qw.main->isVisible()) qw.main->move(qw.main->pos());
       qw.main->takeCentralWidget();  // keeps the plot widget
       qw.gl = ui::detail::make_gl_view(w.handle);
       qw.main->setCentralWidget(qw.gl);

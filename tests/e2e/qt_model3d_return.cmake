@@ -7,3 +7,9 @@ tessivar_window_run(qt_model3d_return PROGRAM qt_model3d_return TIMEOUT 120 SKIP
   ENVIRONMENT LIBGL_ALWAYS_SOFTWARE=1
   ARGS ${CMAKE_BINARY_DIR}/screenshot_model3d_before.png
   ${CMAKE_BINARY_DIR}/screenshot_model3d_after.png)
+# The same under a window manager that places a native window made anew
+# as a new window (openbox): the window keeps its place.
+tessivar_window_run(qt_model3d_return_wm PROGRAM qt_model3d_return TIMEOUT 120 SKIP_RETURN_CODE 77
+  ENVIRONMENT LIBGL_ALWAYS_SOFTWARE=1 TESSIVAR_WINDOW_MANAGER=openbox
+  ARGS ${CMAKE_BINARY_DIR}/screenshot_model3d_wm_before.png
+  ${CMAKE_BINARY_DIR}/screenshot_model3d_wm_after.png)

@@ -10,7 +10,13 @@
 //
 //   qt_model3d_return BEFORE.png AFTER.png
 //
-// Exit status 77 (skipped) when no OpenGL context can be made.
+// With TESSIVAR_WINDOW_MANAGER set to a window manager's program (openbox),
+// the run starts it on the display first: a window manager places a window
+// whose native window Qt makes anew (the first OpenGL view does that) as a
+// new window, unless the window asks for its place.
+//
+// Exit status 77 (skipped) when no OpenGL context can be made, or when the
+// window manager asked for is not installed.
 
 #include <QApplication>
 #include <QMainWindow>
@@ -21,10 +27,17 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/tvar_main.h"
@@ -101,9 +114,32 @@ void screen_shot(const std::string& path) {
 
 }  // namespace
 
+// The window manager named by TESSIVAR_WINDOW_MANAGER, started on the
+// display (found on PATH, started without a shell) and given a moment to
+// take the screen; ended with the run. 0 when none is asked for.
+struct WindowManager {
+  pid_t pid = 0;
+  ~WindowManager() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
+extern "C" char** environ;
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args = arguments(argc, argv, "BEFORE.png AFTER.png");
   if (args.empty()) return 2;
+  WindowManager wm;
+  if (const char* name = std::getenv("TESSIVAR_WINDOW_MANAGER"); name && *name) {
+    char* wm_argv[] = {const_cast<char*>(name), nullptr};
+    if (posix_spawnp(&wm.pid, name, nullptr, nullptr, wm_argv, environ) != 0) {
+      std::printf("SKIP: the window manager %s is not installed\n", name);
+      return 77;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  }
   unsetenv("MONDRAKE");
   ui_qt::use(argc, argv);
   auto* closer = window_checks::close_boxes_as_they_come();
