@@ -403,7 +403,7 @@ Survey survey(const Picture& pic, bool cut_texts) {
   for (const Primitive& p : pic.prims) {
     if (!drawn(p) || p.type != PrimType::Text) continue;
     s.layouts.emplace_back();
-    faces::layout(p, s.layouts.back());
+    faces::layout(p, s.layouts.back(), false);
   }
   std::size_t next_text = 0;
   for (const Primitive& p : pic.prims) {
