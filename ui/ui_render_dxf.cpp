@@ -155,7 +155,9 @@ std::string face_file(const faces::Face& f) {
   return f.postscript_name.empty() ? std::string("DejaVuSans.ttf") : f.postscript_name + ".ttf";
 }
 
-// How a text is sized and where it starts. LibreOffice draws every DXF
+// How a text is sized and where it starts. Its style is that of its one
+// face (walk::TextItem), the face that has every character of it where one
+// does: a TEXT has one style. LibreOffice draws every DXF
 // text in its own face (DejaVu Sans here) with the text height as the
 // face's size, whatever the style or the width factor say; readers of the
 // format (ezdxf, CAD programs) draw it in the style's face with the height
@@ -166,11 +168,14 @@ struct DxfTextSize {
   double height = 1, width_factor = 1, baseline = 0;
 };
 
-DxfTextSize dxf_text_size(const faces::TextLayout& t) {
+DxfTextSize dxf_text_size(const faces::TextLayout& t, const faces::Face& style, bool in_style) {
   DxfTextSize z;
   const faces::Face& sans = faces::face(102, 0);
   const double sans_em = faces::advance_of(sans, t.text);
-  const double face_em = t.advance, cap = t.face->cap_height;
+  // The length of the text in the style's face: the layout's where the
+  // text is all in it.
+  const double face_em = in_style ? t.advance : faces::advance_of(style, t.text),
+               cap = style.cap_height;
   z.height = sans_em > 0 && t.width > 0 ? t.width / sans_em : cap * t.em;
   if (!(z.height > 0)) z.height = 1;
   if (face_em > 0 && cap > 0 && t.width > 0) z.width_factor = t.width * cap / (z.height * face_em);
@@ -353,7 +358,7 @@ class DxfSink final : public walk::PolygonSink {
   void text(const walk::TextItem& item) override {
     const faces::TextLayout& t = *item.layout;
     if (t.text.empty()) return;
-    const DxfTextSize z = dxf_text_size(t);
+    const DxfTextSize z = dxf_text_size(t, *survey_.faces[item.face].face, item.in_one_face());
     d_.entity("TEXT", item.colour);
     d_.point(10, t.at(0, z.baseline - t.baseline));
     d_.real(40, z.height);

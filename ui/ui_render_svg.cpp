@@ -1,7 +1,7 @@
 // SVG: the page in user units of one point, clipped to the picture; each
-// text a text element in the screen's face (named by its family, weight
-// and slant, at its size, widened as a whole, each character placed where
-// the screen places it; a text with right-to-left runs an element for each
+// text a text element in the screen's faces (each named by its family,
+// weight and slant, at its size, widened as a whole, each character placed
+// where the screen places it; a text with right-to-left runs an element for each
 // run of one direction, in the text's order), each clip rectangle defined
 // once where it is first used. The marks are paths of a few marks each,
 // every mark a subpath from its point: no references, for readers that stop
@@ -215,6 +215,23 @@ void put_xml_text(Out& o, const std::u32string& text) {
   }
 }
 
+// A face's name as an attribute's value: the signs of XML's syntax escaped.
+void put_attribute(Out& o, std::string_view v) {
+  for (char c : v) switch (c) {
+      case '&':
+        o << "&amp;";
+        break;
+      case '<':
+        o << "&lt;";
+        break;
+      case '"':
+        o << "&quot;";
+        break;
+      default:
+        o << c;
+    }
+}
+
 // The spans of a text that are written as one element each: the runs of
 // one direction that follow each other both in the text and on the line,
 // their glyphs that the file shows in the order drawn.
@@ -266,10 +283,22 @@ std::vector<Span> spans_of(const walk::TextItem& t) {
   return out;
 }
 
+// How a text element or span names a face: its family, weight and slant
+// as the face's file gives them (the kit's faces as they were asked for,
+// which their files are).
+struct FaceName {
+  std::string family;
+  bool bold = false, italic = false;
+  bool operator==(const FaceName&) const = default;
+};
+FaceName name_of(const faces::Face& f) {
+  if (f.chosen.family && *f.chosen.family) return {f.chosen.family, f.chosen.bold, f.chosen.italic};
+  return {f.family, f.weight >= 600, f.italic_angle != 0};
+}
+
 void Svg::text(const walk::TextItem& t) {
   const faces::TextLayout& l = *t.layout;
   if (l.text.empty()) return;
-  const faces::Choice& c = l.face->chosen;
   bool any_missing = false;
   for (const faces::Glyph& g : l.glyphs) any_missing = any_missing || (g.gid == 0 && t.shows(g));
   // A text of one direction is one element whose characters are each
@@ -282,28 +311,19 @@ void Svg::text(const walk::TextItem& t) {
   // text's order inside a right-to-left override, so that a reader shows
   // them right to left whatever their own direction, as the screen does
   // (letters that an override of the text turned, the blanks and signs at
-  // its ends).
+  // its ends). The element names the face of its first glyphs, and each
+  // span of glyphs of another face names that face, so that a reader that
+  // has the faces draws each character in the face the screen draws it in.
   for (const Span& p : spans_of(t)) {
-    o_ << "<text xml:space=\"preserve\" font-family=\"" << c.family << "\" font-size=\"";
-    o_.num(l.em, 2) << '"';
-    if (c.bold) o_ << " font-weight=\"bold\"";
-    if (c.italic) o_ << " font-style=\"italic\"";
-    o_ << " fill=\"";
-    put_colour(t.colour);
-    o_ << '"';
-    put_transform({l.stretch * l.ux, l.stretch * l.uy, l.dx, l.dy, l.ox, l.oy});
-    if (p.rtl) {
-      o_ << " x=\"";
-      o_.num(p.x0 * l.em, 3) << "\" y=\"0\"";
-    }
-    // The code points the face has no glyph for: a reader would draw them
+    // The code points no face has a glyph for: a reader would draw them
     // in a face of its own, where the screen draws the face's missing
     // glyph. They stay in the text, for search and copy, but unseen, and
     // the missing glyph's outline is drawn in their place. Each run of
-    // seen or unseen glyphs places its own characters, so that no reader's
-    // count of the ones it cannot draw moves the rest.
+    // seen or unseen glyphs of one face places its own characters, so
+    // that no reader's count of the ones it cannot draw moves the rest.
     struct Segment {
       bool missing = false;
+      FaceName face;
       std::u32string text;
       std::vector<double> at;
     };
@@ -312,11 +332,27 @@ void Svg::text(const walk::TextItem& t) {
       const std::u32string own = faces::glyph_text(l, *g);
       if (own.empty()) continue;
       const bool missing = g->gid == 0;
-      if (segments.empty() || segments.back().missing != missing)
-        segments.push_back(Segment{missing, {}, {}});
+      FaceName face = name_of(walk::face_of(l, *g));
+      if (segments.empty() || segments.back().missing != missing || !(segments.back().face == face))
+        segments.push_back(Segment{missing, std::move(face), {}, {}});
       Segment& seg = segments.back();
       seg.text += own;
       seg.at.insert(seg.at.end(), own.size(), faces::pen_at(l, *g) * l.em);
+    }
+    const FaceName own = segments.empty() ? name_of(*l.face) : segments.front().face;
+    o_ << "<text xml:space=\"preserve\" font-family=\"";
+    put_attribute(o_, own.family);
+    o_ << "\" font-size=\"";
+    o_.num(l.em, 2) << '"';
+    if (own.bold) o_ << " font-weight=\"bold\"";
+    if (own.italic) o_ << " font-style=\"italic\"";
+    o_ << " fill=\"";
+    put_colour(t.colour);
+    o_ << '"';
+    put_transform({l.stretch * l.ux, l.stretch * l.uy, l.dx, l.dy, l.ox, l.oy});
+    if (p.rtl) {
+      o_ << " x=\"";
+      o_.num(p.x0 * l.em, 3) << "\" y=\"0\"";
     }
     auto places = [&](const Segment& seg) {
       if (p.rtl) return;
@@ -339,6 +375,15 @@ void Svg::text(const walk::TextItem& t) {
       o_ << '>';
       for (const Segment& seg : segments) {
         o_ << (seg.missing ? "<tspan fill-opacity=\"0\"" : "<tspan");
+        if (seg.face.family != own.family) {
+          o_ << " font-family=\"";
+          put_attribute(o_, seg.face.family);
+          o_ << '"';
+        }
+        if (seg.face.bold != own.bold)
+          o_ << " font-weight=\"" << (seg.face.bold ? "bold" : "normal") << '"';
+        if (seg.face.italic != own.italic)
+          o_ << " font-style=\"" << (seg.face.italic ? "italic" : "normal") << '"';
         places(seg);
         o_ << '>';
         put_xml_text(o_, seg.text);
@@ -350,14 +395,14 @@ void Svg::text(const walk::TextItem& t) {
   if (any_missing) missing_glyphs(t);
 }
 
-// The face's missing glyph at each glyph of a text that the face lacks, as
-// a path in the text's colour: as many as the screen draws.
+// The missing glyph of its face at each glyph of a text that no face has,
+// as a path in the text's colour: as many as the screen draws.
 void Svg::missing_glyphs(const walk::TextItem& t) {
   const faces::TextLayout& l = *t.layout;
-  const Path outline = l.face->outline(0);
-  if (outline.empty()) return;
   for (const faces::Glyph& g : l.glyphs) {
     if (g.gid != 0 || !t.shows(g)) continue;
+    const Path outline = walk::face_of(l, g).outline(0);
+    if (outline.empty()) continue;
     const std::array<double, 6> m = {l.m[0],
                                      l.m[1],
                                      l.m[2],
@@ -376,9 +421,8 @@ void Svg::missing_glyphs(const walk::TextItem& t) {
 
 }  // namespace
 
-bool write_svg(const Picture& pic, std::ostream& stream) {
+bool write_svg(const Picture& pic, const walk::Survey& s, std::ostream& stream) {
   StreamOut o(stream);
-  const walk::Survey s = walk::survey(pic, true);
   Svg svg(o, s);
   svg.begin();
   walk::walk(pic, s, svg);
