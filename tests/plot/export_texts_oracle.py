@@ -38,6 +38,19 @@ AND its error output (a warning is a failure). The checks:
             page's texts in the order of their characters (the order that
             a copy, a search and a screen reader take), each whole or cut
             only where the page cuts it, and nothing else
+  glyphs    on the pages of scripts the kit's families have no face for,
+            every character of their texts is drawn in a face, none as a
+            missing glyph, in mutool's trace of the PDF, of ghostscript's
+            PDF of the PostScript and EPS and of rsvg's PDF of the SVG; the
+            characters drawn in a face other than the kit's (DejaVu) and
+            the missing glyphs are counted for each reader and format
+  direction the DXF's TEXT values of right-to-left paragraphs (by ICU, the
+            first strong character) are embedded right to left (U+202B ...
+            U+202C) in the file itself, and no other is
+Every text a reader takes back holds no U+FFFD and no control character.
+
+A page of scripts needs a face for each of its characters (by fontconfig):
+where the system has none, the run exits 77 and names the package.
 
 The reader "structure" is the file's syntax as this script reads it beside
 the programs: PostScript's tokens and structure comments, SVG through
@@ -108,6 +121,8 @@ for prog in ("gs", "pdftotext") if mode == "libreoffice" else ():
         sys.exit(77)
 
 man = json.load(open(os.path.join(folder, "manifest.json")))
+# The faces the pages of scripts need (no_face_has, below).
+NEEDED = [(t["what"], t["package"], t["text"]) for p in man["pages"] for t in p.get("scripts", [])]
 SW, SH = 1200, 800  # the screen's painting of a page
 # One run of every reader's and check's outcome:
 # (format, reader, check) -> list of (page, ok, detail).
@@ -288,6 +303,20 @@ def no_face_has(c):
     return not FACES_HAVE[c]
 
 
+def no_face_for(text):
+    """The characters of a text that no face of this machine has, but
+    blanks and format characters."""
+    return [c for c in text if not c.isspace() and unicodedata.category(c) != "Cf" and
+            no_face_has(c)]
+
+
+for what, package, text in NEEDED:
+    lacking = no_face_for(text)
+    if lacking:
+        print(f"no face for the {what} text ({''.join(lacking)!r}): install Debian's {package}")
+        sys.exit(77)
+
+
 def selector(c):
     return 0xFE00 <= ord(c) <= 0xFE0F or 0xE0100 <= ord(c) <= 0xE01EF
 
@@ -400,6 +429,10 @@ def text_faults(got, page, upright_only=False, sets_anew=False, latin1_only=Fals
     out = []
     if missing:
         out.append(f"{len(missing)} texts missing, as {missing[:3]}")
+    wrong = [c for c in got if c == "\ufffd" or (unicodedata.category(c) == "Cc" and
+                                                 c not in "\n\r\t\f")]
+    if wrong:
+        out.append(f"{len(wrong)} replacement or control characters: {''.join(wrong[:8])!r}")
     if extra:
         out.append(f"{sum(extra.values())} letters no text has: {''.join(list(extra)[:20])!r}")
     return "; ".join(out)
@@ -419,6 +452,45 @@ def pdf_text(pdf):
     it reads none."""
     rc, so, _ = run(["pdftotext", "-enc", "UTF-8", pdf, "-"])
     return lines_shown(so.decode("utf-8", "replace")) if rc == 0 else None
+
+
+DRAWN = collections.defaultdict(lambda: [0, 0])  # (format, reader) -> [fallback, missing]
+
+
+def check_glyphs(page, fmt, reader, pdf):
+    """mutool's trace of a PDF: every character of the page's scripts drawn
+    in a face, none as a missing glyph; counts the characters drawn in a
+    face other than the kit's and the missing ones."""
+    if not page.get("scripts"):
+        return
+    rc, so, se = run(["mutool", "draw", "-q", "-F", "trace", "-o", "-", pdf])
+    if rc != 0:
+        outcome(page["name"], fmt, reader, "glyphs", False, clean(rc, so, se))
+        return
+    drawn = collections.defaultdict(list)  # character -> [(font, glyph)]
+    font = ""
+    for line in so.decode("utf-8", "replace").splitlines():
+        m = re.search(r'<span font="([^"]*)"', line)
+        if m:
+            font = m.group(1)
+        m = re.search(r'<g unicode="([^"]*)" glyph="([^"]*)"', line)
+        if m:
+            drawn[html.unescape(m.group(1))].append((font, m.group(2)))
+    wanted = collections.Counter(c for t in page["scripts"] for c in nfc(t["text"])
+                                 if not c.isspace() and unicodedata.category(c) != "Cf")
+    fallback = missing = 0
+    lacking = []
+    for c, n in wanted.items():
+        glyphs = drawn.get(c, [])
+        good = [f for f, g in glyphs if g not in ("0", ".notdef")]
+        missing += max(0, n - len(good))
+        fallback += min(n, sum(1 for f in good if "DejaVu" not in f))
+        if len(good) < n:
+            lacking.append(c)
+    DRAWN[(fmt, reader)][0] += fallback
+    DRAWN[(fmt, reader)][1] += missing
+    outcome(page["name"], fmt, reader, "glyphs", not lacking,
+            f"{missing} characters drawn as the missing glyph or not at all: {''.join(lacking)!r}")
 
 
 def canaries(tokens):
@@ -561,6 +633,7 @@ def check_ghostscript(page, entry):
             outcome(page["name"], fmt, "ghostscript", "text", False, "no PDF of the file")
         else:
             text_outcome(page, fmt, "ghostscript", shown)
+            check_glyphs(page, fmt, "ghostscript", pdf)
 
 
 def check_poppler(page, entry):
@@ -647,6 +720,7 @@ def check_mutool(page, entry):
         text_outcome(page, "pdf", "mutool", so.decode("utf-8", "replace"))
     else:
         outcome(name, "pdf", "mutool", "text", False, clean(rc, so, se))
+    check_glyphs(page, "pdf", "mutool", file)
 
 
 def svg_structure(file):
@@ -735,6 +809,7 @@ def check_svg(page, entry, twin):
             outcome(name, "svg", "rsvg-convert", "text", False, clean(rc, so, se))
         else:
             text_outcome(page, "svg", "rsvg-convert", shown, sets_anew=True)
+            check_glyphs(page, "svg", "rsvg-convert", pdf)
     try:
         mine, names, tree = svg_structure(file)
         theirs, _, _ = svg_structure(path(twin))
@@ -839,6 +914,22 @@ def check_dxf(page, entry, twin):
     lines = [visual(e.plain_text().replace("\u2060", "")) for e in doc.modelspace()
              if e.dxftype() == "TEXT"]
     text_outcome(page, "dxf", "ezdxf", "\n".join(lines))
+    # The TEXT values as the file holds them, one for each text of the page
+    # that draws: a paragraph right to left (by its first strong
+    # character) embedded right to left, and no other.
+    values = [e.dxf.text for e in doc.modelspace() if e.dxftype() == "TEXT"]
+    drawn = [t["text"] for t in page["texts"] if t["text"]]
+    wrong = []
+    for value, t in zip(values, drawn):
+        strong = [unicodedata.bidirectional(c) for c in t
+                  if unicodedata.bidirectional(c) in ("L", "R", "AL")]
+        rtl = bool(strong) and strong[0] != "L"
+        wrapped = value.startswith("\u202b") and value.endswith("\u202c")
+        if rtl != wrapped:
+            wrong.append(f"{t[:20]!r} {'not ' if rtl else ''}embedded right to left")
+    if len(values) != len(drawn):
+        wrong.append(f"{len(values)} TEXTs for the page's {len(drawn)} texts")
+    outcome(name, "dxf", "ezdxf", "direction", not wrong, "; ".join(wrong[:3]))
     # Every entity in a colour of the page, and every colour the screen
     # shows (white and black included) drawn.
     want = {tuple(c) for c in page["colours"]}
@@ -1173,6 +1264,9 @@ for key in KNOWN_FAULTS:
     if key[1] in readers and key not in results:
         failures.append(f"{key} was not checked")
 print(f"{sum(len(r) for r in results.values())} checks of {len(results)} kinds")
+for (fmt, reader), (fallback, missing) in sorted(DRAWN.items()):
+    print(f"the scripts' characters in {fmt} by {reader}: {fallback} drawn in a face other "
+          f"than the kit's, {missing} missing")
 for k in known:
     print("known fault:", k)
 for f in failures:
