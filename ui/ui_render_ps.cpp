@@ -173,6 +173,16 @@ void put_bbox(Out& o, const faces::Face& f) {
   o << "] def\n";
 }
 
+// The procedures F<id>-<k> of the page content that select a face's fonts
+// (named by `name`(k)) at the size of the em.
+template <typename Name>
+void put_selectors(Out& o, int id, int fonts, Name&& name) {
+  o << "TvDict begin\n";
+  for (int k = 0; k < fonts; ++k)
+    o << "/F" << id << '-' << k << " { /" << name(k) << " 1 selectfont } bind def\n";
+  o << "end\n";
+}
+
 // A font of single-byte codes of a face, Type 42 of its TrueType subset or,
 // for CFF outlines keyed by name, Type 3 of its glyphs' outlines; and its
 // encodings (fonts of their own, sharing its glyphs) of 255 glyphs each:
@@ -260,10 +270,7 @@ void define_font(Out& o, const walk::FaceUse& use, const FaceFont& font) {
     encoding(chunk);
     o << "FontName currentdict end definefont pop\n%%EndResource\n";
   }
-  o << "TvDict begin\n";
-  for (int chunk = 0; chunk < fonts; ++chunk)
-    o << "/F" << f.id << '-' << chunk << " { /" << font_name(chunk) << " 1 selectfont } bind def\n";
-  o << "end\n";
+  put_selectors(o, f.id, fonts, font_name);
 }
 
 // A face of CID-keyed CFF outlines: the CIDFont of its subset's CFF table
@@ -324,10 +331,7 @@ void define_cid_font(Out& o, const walk::FaceUse& use, const FaceFont& font) {
     map(c);
     o << " >> >> definefont pop\n%%EndResource\n";
   }
-  o << "TvDict begin\n";
-  for (int c = 0; c < copies; ++c)
-    o << "/F" << f.id << '-' << c << " { /" << cid_name(c) << "-H 1 selectfont } bind def\n";
-  o << "end\n";
+  put_selectors(o, f.id, copies, [&](int c) { return cid_name(c) + "-H"; });
 }
 
 // The codes of a face's fonts in the page content.

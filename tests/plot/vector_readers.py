@@ -28,7 +28,7 @@ margins stay white); every mark the screen shows is there in its colour.
 
 MODE "importers": LibreOffice Draw (headless, a fresh profile, one run per
 output format) and Inkscape (one run, a home of its own) import the PDF and
-SVG files. The PDF's title comes in as text in the screen's face
+SVG files. The PDF's title comes in as text in the screen's faces
 (LibreOffice's flat drawing, Inkscape's plain SVG); their renders show the
 title where the screen has it, as wide, and every mark; the SVG's drawing
 in Inkscape is no larger than the picture.
@@ -366,8 +366,10 @@ def face_of(family):
 
 
 def check_face(name, families, want):
+    """The title's spans are in the faces its runs are laid out in."""
     got = sorted({face_of(f) for f in families})
-    if got != [want]:
+    want = sorted({face_of(f) for f in want})
+    if got != want:
         fail(f"{name}: the title is in {sorted(families)}, that is {got}, not {want}")
     else:
         print(f"{name}: the title is text, in {sorted(families)}, that is {want}")
@@ -401,7 +403,7 @@ def check_office_text(e, fodg):
         if compact("".join(p.itertext())) == title:
             spans = list(p.iter(q("text", "span")))
             check_face(name, {fonts.get(s.get(q("text", "style-name")), "") for s in spans},
-                       e["title_face"])
+                       e["title_faces"])
             return
     fail(f"{name}: the title is no paragraph of the drawing")
 
@@ -419,7 +421,7 @@ def check_inkscape_text(e, svg):
                 families |= set(re.findall(r"font-family:([^;]+)", el.get("style", "")))
                 if el.get("font-family"):
                     families.add(el.get("font-family"))
-            check_face(name, families, e["title_face"])
+            check_face(name, families, e["title_faces"])
             return
     fail(f"{name}: the title is no text element of the SVG")
 
