@@ -168,10 +168,25 @@ struct DxfTextSize {
   double height = 1, width_factor = 1, baseline = 0;
 };
 
+// The length (em) LibreOffice gives a text: in DejaVu Sans, and where that
+// has no glyph, in a face of the system's, as the kit lays the text out in
+// its sans family (a text all in its own chosen face is in DejaVu Sans).
+double libreoffice_em(const faces::TextLayout& t, bool in_chosen_face) {
+  if (in_chosen_face) return faces::advance_of(faces::face(102, 0), t.text);
+  Primitive p;
+  p.type = PrimType::Text;
+  p.text = text_model::to_utf8(t.text);
+  p.pts = {{0.f, 0.f}};
+  p.font_family = 102;
+  p.char_height = 100;
+  faces::TextLayout sans;
+  return faces::layout(p, sans) ? sans.advance : 0.0;
+}
+
 DxfTextSize dxf_text_size(const faces::TextLayout& t, const faces::Face& style, bool in_style) {
   DxfTextSize z;
   const faces::Face& sans = faces::face(102, 0);
-  const double sans_em = faces::advance_of(sans, t.text);
+  const double sans_em = libreoffice_em(t, in_style && &style == t.face);
   // The length of the text in the style's face: the layout's where the
   // text is all in it.
   const double face_em = in_style ? t.advance : faces::advance_of(style, t.text),

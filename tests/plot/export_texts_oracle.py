@@ -310,11 +310,11 @@ def no_face_for(text):
             no_face_has(c)]
 
 
-for what, package, text in NEEDED:
-    lacking = no_face_for(text)
-    if lacking:
-        print(f"no face for the {what} text ({''.join(lacking)!r}): install Debian's {package}")
-        sys.exit(77)
+LACKING = [f"the {what} text ({''.join(no_face_for(text))!r}, Debian's {package})"
+           for what, package, text in NEEDED if no_face_for(text)]
+if LACKING:
+    print("no face for " + "; ".join(dict.fromkeys(LACKING)))
+    sys.exit(77)
 
 
 def selector(c):
