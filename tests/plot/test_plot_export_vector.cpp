@@ -38,8 +38,9 @@ namespace fmt = dlg::export_format;
 using namespace profile_fixtures;
 
 // The data file's title: Latin, Greek, Cyrillic, symbols, what XML and
-// PostScript take apart, and two CJK characters the faces have no glyph
-// for (the screen shows the face's missing glyph).
+// PostScript take apart, and two CJK characters the kit's faces have no
+// glyph for, drawn in the system's face for them (the screen and every file
+// alike; the face's missing glyph where the system has none).
 const char* const title =
     "\xC3\x85ngstr\xC3\xB6m \xC2\xB5m 90\xC2\xB0 \xCE\xB8 "
     "\xCE\xB1\xCE\xB2\xCE\xB3 \xD0\x9F\xD1\x80\xD0\xB8 (a) & <b> "
