@@ -17,6 +17,9 @@ packages=(
   # faces with their oblique and italic files, so that the screen and the
   # files draw every style in the same face
   libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+  # faces of the scripts DejaVu has no letters for, which texts fall back to
+  # as the rest of the desktop does (CJK in CFF outlines, Devanagari, Thai)
+  fonts-noto-cjk fonts-lohit-deva fonts-tlwg-garuda-ttf
   # the Unicode bidirectional algorithm that orders right-to-left runs
   libfribidi-dev
   # the XML parser of the XRDML reader
@@ -30,7 +33,7 @@ packages=(
   python3-cctbx python3-numpy python3-scipy python3-contourpy
   ghostscript librsvg2-bin python3-pil python3-ezdxf poppler-utils
   libreoffice-impress-nogui libreoffice-draw-nogui qpdf mupdf-tools inkscape
-  libxml2-utils fontconfig
+  libxml2-utils fontconfig python3-fonttools
   # ICU's bidirectional algorithm, apart from ours, for the order in which
   # the exports' readers take texts back
   python3-icu

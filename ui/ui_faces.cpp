@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 #include "utilities/text_model.h"
 
@@ -30,10 +31,10 @@ Choice choice(int family_code, int style) {
 
 namespace {
 
-// The font file fontconfig gives for a face of normal width; "" when it
-// gives none with TrueType outlines (which the files embed as they are).
-std::string file_of(const Choice& c, int& index) {
-  std::string out;
+// The pattern fontconfig is asked with for a face of the choice: its
+// family, weight and slant at normal width, with the configuration's and
+// the default substitutions.
+FcPattern* pattern_of(const Choice& c) {
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(c.family));
   FcPatternAddInteger(pat, FC_WEIGHT, c.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -41,16 +42,35 @@ std::string file_of(const Choice& c, int& index) {
   FcPatternAddInteger(pat, FC_WIDTH, FC_WIDTH_NORMAL);
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
+  return pat;
+}
+
+// The file and face number of a face fontconfig offers, when the face has
+// outlines that HarfBuzz reads and the files embed (TrueType's or CFF's; a
+// face of bitmaps only, colour bitmaps among them, is not one).
+bool outline_face(FcPattern* font, std::string& file, int& index) {
+  FcChar8* name = nullptr;
+  FcChar8* format = nullptr;
+  FcBool outline = FcFalse;
+  if (FcPatternGetString(font, FC_FILE, 0, &name) != FcResultMatch ||
+      FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+      FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline)
+    return false;
+  const std::string_view kind(reinterpret_cast<const char*>(format));
+  if (kind != "TrueType" && kind != "CFF") return false;
+  file = reinterpret_cast<const char*>(name);
+  if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+  return true;
+}
+
+// The font file fontconfig gives for a face of the choice; "" when the face
+// it gives has no outlines to read.
+std::string file_of(const Choice& c, int& index) {
+  std::string out;
+  FcPattern* pat = pattern_of(c);
   FcResult result = FcResultNoMatch;
   if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
-    FcChar8* file = nullptr;
-    FcChar8* format = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
-        std::string_view(reinterpret_cast<const char*>(format)) == "TrueType") {
-      out = reinterpret_cast<const char*>(file);
-      if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-    }
+    if (!outline_face(match, out, index)) out.clear();
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pat);
@@ -169,10 +189,29 @@ std::unique_ptr<Loaded> load_file(const Choice& c, const std::string& file, int 
   return l;
 }
 
+// A choice as fontconfig offers it: its face, and the faces fontconfig
+// sorts after it for the choice (FcFontSort, trimmed to the faces that add
+// characters), asked for when a code point the face lacks is first looked
+// up; and for each code point looked up the first of them that has its
+// glyph (nullptr: none has).
+struct Offered {
+  Choice choice;
+  const Face* face = nullptr;
+  bool sorted = false;
+  FcFontSet* after = nullptr;
+  std::unordered_map<char32_t, const Face*> of;
+  Offered() = default;
+  Offered(const Offered&) = delete;
+  Offered& operator=(const Offered&) = delete;
+  ~Offered() {
+    if (after) FcFontSetDestroy(after);
+  }
+};
+
 // Every face loaded in this run, each once, numbered in the order loaded.
 struct Loads {
   std::mutex lock;
-  std::map<std::tuple<std::string, bool, bool>, const Face*> chosen;
+  std::map<std::tuple<std::string, bool, bool>, Offered> chosen;
   std::map<std::pair<std::string, int>, std::unique_ptr<Loaded>> files;
   std::vector<std::unique_ptr<Loaded>> unread;  // choices with no file to read
   int count = 0;
@@ -194,21 +233,61 @@ const Face& load_locked(Loads& all, const Choice& c, const std::string& file, in
   return it->second->face;
 }
 
-}  // namespace
-
-const Face& face(int family_code, int style) {
+Offered& offered(int family_code, int style) {
   const Choice c = choice(family_code, style);
   Loads& all = loads();
   std::lock_guard<std::mutex> hold(all.lock);
-  auto key = std::make_tuple(std::string(c.family), c.bold, c.italic);
-  auto it = all.chosen.find(key);
-  if (it == all.chosen.end()) {
+  Offered& o = all.chosen[std::make_tuple(std::string(c.family), c.bold, c.italic)];
+  if (!o.face) {
     int index = 0;
     const std::string file = file_of(c, index);
-    it = all.chosen.emplace(key, &load_locked(all, c, file, index)).first;
+    const Face& f = load_locked(all, c, file, index);
+    // A face first loaded as another choice's fallback, by its file, is
+    // this choice's from now on (before any text of the choice has it).
+    if (!*f.chosen.family) all.files.at({file, index})->face.chosen = c;
+    o.choice = c;
+    o.face = &f;
   }
-  return *it->second;
+  return o;
 }
+
+bool has_glyph(const Face& f, char32_t c) {
+  hb_codepoint_t g = 0;
+  return f.font && hb_font_get_nominal_glyph(f.font, c, &g);
+}
+
+// The first face after the chosen one in fontconfig's order for the choice
+// whose character set holds the code point and which has its glyph;
+// nullptr when none has. The caller holds the lock.
+const Face* fallback_locked(Loads& all, Offered& o, char32_t c) {
+  if (auto it = o.of.find(c); it != o.of.end()) return it->second;
+  if (!o.sorted) {
+    o.sorted = true;
+    FcPattern* pat = pattern_of(o.choice);
+    FcResult result = FcResultNoMatch;
+    o.after = FcFontSort(nullptr, pat, FcTrue, nullptr, &result);
+    FcPatternDestroy(pat);
+  }
+  const Face* found = nullptr;
+  for (int k = 0; o.after && k < o.after->nfont && !found; ++k) {
+    FcPattern* font = o.after->fonts[k];
+    FcCharSet* chars = nullptr;
+    std::string file;
+    int index = 0;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch ||
+        !FcCharSetHasChar(chars, c) || !outline_face(font, file, index) ||
+        (file == o.face->file && index == o.face->index))
+      continue;
+    const Face& f = load_locked(all, Choice{""}, file, index);
+    if (has_glyph(f, c)) found = &f;
+  }
+  o.of.emplace(c, found);
+  return found;
+}
+
+}  // namespace
+
+const Face& face(int family_code, int style) { return *offered(family_code, style).face; }
 
 const Face& face_of_file(const std::string& file, int index) {
   Loads& all = loads();
@@ -254,6 +333,27 @@ Face::Subset Face::subset(const std::vector<unsigned>& gids) const {
     hb_subset_plan_destroy(plan);
   }
   hb_subset_input_destroy(in);
+  return out;
+}
+
+std::string Face::standalone() const {
+  std::string out;
+  if (!font) return out;
+  hb_face_t* from = hb_font_get_face(font);
+  std::vector<hb_tag_t> tags(hb_face_get_table_tags(from, 0, nullptr, nullptr));
+  unsigned n = static_cast<unsigned>(tags.size());
+  hb_face_get_table_tags(from, 0, &n, tags.data());
+  hb_face_t* built = hb_face_builder_create();
+  for (unsigned k = 0; k < n; ++k) {
+    hb_blob_t* table = hb_face_reference_table(from, tags[k]);
+    hb_face_builder_add_table(built, tags[k], table);
+    hb_blob_destroy(table);
+  }
+  hb_blob_t* blob = hb_face_reference_blob(built);
+  unsigned size = 0;
+  if (const char* d = hb_blob_get_data(blob, &size); d && size > 0) out.assign(d, size);
+  hb_blob_destroy(blob);
+  hb_face_destroy(built);
   return out;
 }
 
@@ -441,23 +541,26 @@ const hb_feature_t apart[] = {{HB_TAG('l', 'i', 'g', 'a'), 0, 0, ~0u},
                               {HB_TAG('d', 'l', 'i', 'g'), 0, 0, ~0u},
                               {HB_TAG('h', 'l', 'i', 'g'), 0, 0, ~0u}};
 
-// Shapes the text in the face: glyphs with their origins, in em, run by
-// run in visual order.
-void shape(const Face& f, TextLayout& t) {
+// Shapes each run of the text in its face: the glyphs with their origins
+// (em), run by run in visual order. The glyphs of a cluster share out its
+// code points in their logical order, one each, the last taking what
+// remains (and where a cluster has more glyphs than code points, the
+// further ones standing for its last code point again), so that no glyph
+// stands for nothing and no code point is lost. Where `missing` is given,
+// the code points of each cluster shaped as its face's missing glyph are
+// marked in it; the result says whether any is.
+bool shape_runs(TextLayout& t, const std::vector<hb_script_t>& script, std::vector<char>* missing) {
   t.glyphs.clear();
-  t.runs.clear();
-  t.rtl = false;
   t.char_x.assign(t.text.size(), 0.0);
   t.advance = 0;
-  if (!f.font || t.text.empty()) return;
-  const double u = f.units_per_em;
+  bool any_missing = false;
   hb_buffer_t* buf = hb_buffer_create();
   double pen = 0;
-  const std::vector<hb_script_t> script = scripts_of(t.text);
-  t.runs = runs_of(t.text, script, t.rtl);
-  for (Run& r : t.runs) r.face = &f;
+  std::vector<std::size_t> starts;
   for (std::size_t k = 0; k < t.runs.size(); ++k) {
     const Run& r = t.runs[k];
+    const Face& f = *r.face;
+    const double u = f.units_per_em;
     hb_buffer_clear_contents(buf);
     hb_buffer_add_utf32(buf, reinterpret_cast<const std::uint32_t*>(t.text.data()),
                         static_cast<int>(t.text.size()), static_cast<unsigned>(r.from),
@@ -475,46 +578,126 @@ void shape(const Face& f, TextLayout& t) {
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
     // Where each cluster's text ends: at the next cluster's start.
-    std::vector<std::size_t> starts;
-    starts.reserve(n);
+    starts.clear();
     for (unsigned i = 0; i < n; ++i) starts.push_back(info[i].cluster);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    std::vector<bool> given(starts.size(), false);
-    for (unsigned i = 0; i < n; ++i) {
-      Glyph g;
-      g.gid = info[i].codepoint;
-      g.x = pen + pos[i].x_offset / u;
-      g.y = pos[i].y_offset / u;
-      g.run = k;
+    for (unsigned i = 0; i < n;) {
       const std::size_t c = info[i].cluster;
-      const std::size_t at = static_cast<std::size_t>(
-          std::lower_bound(starts.begin(), starts.end(), c) - starts.begin());
-      const std::size_t end = at + 1 < starts.size() ? starts[at + 1] : r.to;
-      g.first = c;
-      if (!given[at]) {
-        given[at] = true;
-        g.count = end > c ? end - c : 0;
-        for (std::size_t j = c; j < end && j < t.char_x.size(); ++j) t.char_x[j] = pen;
+      unsigned j = i + 1;
+      while (j < n && info[j].cluster == c) ++j;
+      const auto next = std::upper_bound(starts.begin(), starts.end(), c);
+      const std::size_t end = std::max(next != starts.end() ? *next : r.to, c + 1);
+      const std::size_t points = end - c, shapes = j - i;
+      for (std::size_t at = c; at < end && at < t.char_x.size(); ++at) t.char_x[at] = pen;
+      for (unsigned m = i; m < j; ++m) {
+        // The glyph's place among its cluster's glyphs in logical order
+        // (a run set right to left holds them the other way round).
+        const std::size_t logical = r.rtl ? j - 1 - m : m - i;
+        const std::size_t share = std::min(logical, points - 1);
+        Glyph g;
+        g.gid = info[m].codepoint;
+        g.x = pen + pos[m].x_offset / u;
+        g.y = pos[m].y_offset / u;
+        g.run = k;
+        g.first = c + share;
+        g.count = logical + 1 == shapes ? points - share : 1;
+        if (g.gid == 0 && missing) {
+          if (!any_missing) missing->assign(t.text.size(), 0);
+          any_missing = true;
+          for (std::size_t at = c; at < end && at < missing->size(); ++at) (*missing)[at] = 1;
+        }
+        t.glyphs.push_back(g);
+        pen += pos[m].x_advance / u;
       }
-      t.glyphs.push_back(g);
-      pen += pos[i].x_advance / u;
+      i = j;
     }
   }
   hb_buffer_destroy(buf);
   t.advance = pen;
+  return any_missing;
+}
+
+// The face of each code point of a text shaped in the chosen face, whose
+// code points in clusters of a missing glyph are marked: where the chosen
+// face has the glyph, that face; a mark, a selector or a joiner in the
+// face of the code point before it where that face has it (a format
+// character always, as a shaper makes it an empty glyph of any face); else
+// the first face fontconfig offers after the chosen one with the glyph;
+// else the chosen face (its missing glyph).
+std::vector<const Face*> faces_for(Offered& o, const std::u32string& text,
+                                   const std::vector<char>& missing) {
+  const Face& f = *o.face;
+  std::vector<const Face*> of(text.size(), &f);
+  hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
+  Loads& all = loads();
+  std::lock_guard<std::mutex> hold(all.lock);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!missing[i]) continue;
+    const char32_t c = text[i];
+    const hb_unicode_general_category_t k = hb_unicode_general_category(uf, c);
+    const bool format = k == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
+    const bool mark = k == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+                      k == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+                      k == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+    if (i > 0 && (format || (mark && has_glyph(*of[i - 1], c)))) {
+      of[i] = of[i - 1];
+    } else if (!has_glyph(f, c)) {
+      if (const Face* other = fallback_locked(all, o, c)) of[i] = other;
+    }
+  }
+  return of;
+}
+
+// The runs cut where the face of their code points changes; a run set
+// right to left has its pieces the other way round on the line.
+std::vector<Run> cut_by_face(const std::vector<Run>& runs, const std::vector<const Face*>& of) {
+  std::vector<Run> out;
+  for (const Run& r : runs) {
+    const std::size_t first = out.size();
+    for (std::size_t i = r.from; i < r.to; ++i) {
+      if (i == r.from || of[i] != of[i - 1])
+        out.push_back({i, i + 1, r.rtl, of[i]});
+      else
+        out.back().to = i + 1;
+    }
+    if (r.rtl) std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+  }
+  return out;
+}
+
+// Shapes the text: in runs of one level and script in the face `f`, and,
+// where `o` offers faces for what `f` lacks, each code point `f` has no
+// glyph for in the face it is found in, the runs cut by face as well.
+void shape(const Face& f, TextLayout& t, Offered* o) {
+  t.glyphs.clear();
+  t.runs.clear();
+  t.rtl = false;
+  t.char_x.assign(t.text.size(), 0.0);
+  t.advance = 0;
+  if (!f.font || t.text.empty()) return;
+  const std::vector<hb_script_t> script = scripts_of(t.text);
+  t.runs = runs_of(t.text, script, t.rtl);
+  for (Run& r : t.runs) r.face = &f;
+  std::vector<char> missing;
+  if (!shape_runs(t, script, o ? &missing : nullptr)) return;
+  const std::vector<const Face*> of = faces_for(*o, t.text, missing);
+  if (std::all_of(of.begin(), of.end(), [&](const Face* x) { return x == &f; })) return;
+  t.runs = cut_by_face(t.runs, of);
+  shape_runs(t, script, nullptr);
 }
 
 double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
 }  // namespace
 
-bool layout(const Primitive& p, TextLayout& t) {
+bool layout(const Primitive& p, TextLayout& t, bool fallback) {
   if (p.text.empty() || p.pts.empty()) return false;
-  const Face& f = face(p.font_family, p.font_style);
+  Offered& o = offered(p.font_family, p.font_style);
+  const Face& f = *o.face;
   t.face = &f;
   t.text = text_model::shown(p.text);
-  shape(f, t);
+  shape(f, t, fallback ? &o : nullptr);
   // The screen's pixel size, and the widening that gives the face's
   // average character the kit's width.
   t.em = std::max(1.0, std::round(std::clamp(finite_or(p.char_height, 1.0), 1.0, 1e5)));
@@ -616,6 +799,10 @@ double pen_at(const TextLayout& t, const Glyph& g) {
   return g.first < t.char_x.size() ? t.char_x[g.first] : g.x;
 }
 
+const Face& glyph_face(const TextLayout& t, const Glyph& g) {
+  return g.run < t.runs.size() && t.runs[g.run].face ? *t.runs[g.run].face : *t.face;
+}
+
 std::u32string glyph_text(const TextLayout& t, const Glyph& g) {
   if (g.count == 0 || g.first >= t.text.size()) return {};
   return composed(std::u32string_view(t.text).substr(g.first, g.count));
@@ -625,7 +812,7 @@ double advance_of(const Face& f, const std::u32string& text) {
   if (!f.font || text.empty()) return 0;
   TextLayout t;
   t.text = text;
-  shape(f, t);
+  shape(f, t, nullptr);
   return t.advance;
 }
 

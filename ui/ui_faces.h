@@ -2,17 +2,21 @@
 // The faces of the kit's font families and the layout of a text in them,
 // decided once for the screen and for every file the kit writes.
 //
-// Each family code and style has one face of the DejaVu families (found
-// through fontconfig, read and shaped by HarfBuzz): the screen's renderer
-// draws its texts in that face, the 3-D labels too, and the vector files
-// embed it. A text is laid out the screen's way: its code points as the text
-// model shows them, shaped in runs of one script; the face at the
-// character height rounded to whole pixels (the screen's pixel size),
-// widened or narrowed as a whole so that the face's average character
-// takes the kit's character width; its anchor the middle of the character
-// cell. A code point the face has no glyph for is drawn as the face's
-// missing glyph (the screen draws no other face in its place). Private to
-// ui/.
+// Each family code and style has one face of the DejaVu families, the
+// chosen face (found through fontconfig, read and shaped by HarfBuzz). A
+// text is laid out the screen's way: its code points as the text model
+// shows them, each in the chosen face where that face has its glyph, else
+// in the first face fontconfig's sorted list for the family and style
+// offers with the glyph (as the desktop's other programs draw it;
+// TrueType and CFF outlines, faces of font collections too, no face of
+// bitmaps only), else as the chosen face's missing glyph; shaped in runs
+// of one embedding level, script and face; the face at the character
+// height rounded to whole pixels (the screen's pixel size), widened or
+// narrowed as a whole so that the chosen face's average character takes
+// the kit's character width; its anchor the middle of the chosen face's
+// character cell. The screen's renderer draws each glyph from its face,
+// the 3-D labels too, and the vector files embed the faces of the layouts
+// they take. Private to ui/.
 
 #include <cstdint>
 #include <memory>
@@ -37,9 +41,10 @@ struct Choice {
 Choice choice(int family_code, int style);
 
 // A face as the files need it, its metrics in units of the em.
+// Faces are loaded once per file and face number, and kept for the run.
 struct Face {
   int id = 0;                   // the face's number in this run of the program
-  Choice chosen;                // what was asked for
+  Choice chosen;                // what was asked for ("" for a face only ever asked for by file)
   std::string file;             // the font file ("" when none could be read)
   int index = 0;                // the face's number in its file (font collections)
   bool cff = false;             // outlines in a CFF table (else TrueType's glyf)
@@ -77,9 +82,15 @@ struct Face {
   // missing glyph in SVG, the turned texts of a CGM). Empty for a glyph
   // without one.
   shapes::Path outline(unsigned gid) const;
+  // The face as a font file of its own: its tables taken out of the file
+  // (a face of a collection alone), for a reader that takes a collection's
+  // first face only. Empty without a file.
+  std::string standalone() const;
 };
-// The loaded face of a family code and style (loaded on first use, kept
-// for the run).
+// The chosen face of a family code and style (loaded on first use, kept
+// for the run). Fontconfig's sorted list of the faces that follow it is
+// asked for once, when a text first holds a code point the face lacks, and
+// the face found for each such code point is kept.
 const Face& face(int family_code, int style);
 
 // The loaded face of face number `index` of a font file (loaded on first
@@ -90,13 +101,16 @@ const Face& face_of_file(const std::string& file, int index);
 // what a reader that sets a text in a face of its own makes of its length.
 double advance_of(const Face& f, const std::u32string& text);
 
-// One glyph of a laid-out text: its number in the face, its origin (em,
-// from the text's start, y upwards), the code points it stands for
-// (text[first .. first + count), none for the further glyphs of a cluster)
-// and the run it belongs to. A joiner or other format character
-// that is never drawn has the face's empty glyph of no advance, so that each
-// code point keeps a glyph of its own to stand for it and no reader takes
-// it for a blank.
+// One glyph of a laid-out text: its number in its run's face, its origin
+// (em, from the text's start, y upwards), the code points it stands for
+// (text[first .. first + count)) and the run it belongs to. The glyphs of
+// a cluster share its code points out in their logical order, one each,
+// the last taking what remains: every glyph stands for some of the text
+// and, read in logical order, they give it back whole (a cluster of more
+// glyphs than code points has its further glyphs stand for its last code
+// point again). A joiner or other format character that is never drawn
+// has its face's empty glyph of no advance, so that each code point keeps
+// a glyph of its own to stand for it and no reader takes it for a blank.
 struct Glyph {
   unsigned gid = 0;
   double x = 0, y = 0;
@@ -105,7 +119,7 @@ struct Glyph {
 };
 
 // A run of a laid-out text: code points text[from .. to) of one embedding
-// level and script, shaped together in one direction. Runs are kept in
+// level, script and face, shaped together in one direction. Runs are kept in
 // their visual order, left to right; a run's code points follow each other
 // in the text.
 struct Run {
@@ -121,7 +135,7 @@ std::u32string composed(std::u32string_view text);
 
 // A text primitive as every renderer draws it.
 struct TextLayout {
-  const Face* face = nullptr;
+  const Face* face = nullptr;  // the chosen face, whose metrics the line keeps
   std::u32string text;         // as the screen shows it
   std::vector<Glyph> glyphs;   // in the order drawn, left to right
   std::vector<Run> runs;       // in visual order
@@ -154,8 +168,10 @@ struct TextLayout {
   }
 };
 // The layout of a text primitive; false when it draws nothing (no text or
-// no anchor).
-bool layout(const Primitive& p, TextLayout& out);
+// no anchor). With `fallback` false every code point is laid out in the
+// chosen face, its missing glyph where the face lacks one: for a writer
+// that embeds the chosen face alone.
+bool layout(const Primitive& p, TextLayout& out, bool fallback = true);
 
 // Whether a laid-out text holds a run set right to left.
 bool holds_right_to_left(const TextLayout& t);
@@ -164,8 +180,11 @@ bool holds_right_to_left(const TextLayout& t);
 // start, before the glyph's own offset.
 double pen_at(const TextLayout& t, const Glyph& g);
 
+// The face a glyph is drawn from: its run's.
+const Face& glyph_face(const TextLayout& t, const Glyph& g);
+
 // The text a glyph stands for, composed: what a reader of a file takes
-// back for it ("" for the further glyphs of a cluster).
+// back for it.
 std::u32string glyph_text(const TextLayout& t, const Glyph& g);
 
 }  // namespace ui::detail::faces

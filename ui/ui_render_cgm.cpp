@@ -467,7 +467,7 @@ class CgmSink final : public walk::PolygonSink {
   void outlines(const walk::TextItem& item) {
     const faces::TextLayout& t = *item.layout;
     for (const faces::Glyph& g : t.glyphs) {
-      shapes::Path path = walk::face_of(t, g).outline(g.gid);
+      shapes::Path path = faces::glyph_face(t, g).outline(g.gid);
       if (path.empty()) continue;
       for (shapes::PathOp& op : path)
         for (GPoint& q : op.p) {

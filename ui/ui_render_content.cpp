@@ -172,7 +172,7 @@ void Content::text(const walk::TextItem& t) {
     const std::size_t use = t.face_of(q);
     if (!t.shows(q) || use >= codes_.size() || !codes_[use].embedded) continue;
     const auto& [font, code] = codes_[use].codes[static_cast<std::size_t>(t.numbers[i] - 1)];
-    g.push_back({&q, &walk::face_of(l, q), use, font, code});
+    g.push_back({&q, &faces::glyph_face(l, q), use, font, code});
   }
   if (g.empty()) return;
   colour_of(t.colour, false);

@@ -89,8 +89,9 @@ QColor qcolour(std::uint32_t c);
 // The glyphs of a text laid out by the kit's one layout, each where the
 // layout places it, from the painter's origin at the start of the text's
 // baseline (x to the right, y downwards, one pixel to the unit, before
-// the layout's widening): the face's own outlines at the layout's pixel
-// size, the face's missing glyph where the face lacks a code point.
+// the layout's widening): each glyph's outline in its run's face at the
+// layout's pixel size, the chosen face's missing glyph where no face has a
+// code point.
 void paint_glyphs(QPainter& qp, const faces::TextLayout& t);
 
 // Far-away coordinates are held within a range the rasteriser handles; only

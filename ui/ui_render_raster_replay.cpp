@@ -24,11 +24,14 @@ QColor qcolour(std::uint32_t c) { return QColor(red_of(c), green_of(c), blue_of(
 
 namespace {
 
-// The face's file as Qt's raw font at a pixel size. A raw font serves only
-// the thread that made it (the bands are painted on several), so each
-// thread keeps its own. They are never let go: a raw font let go when its
-// thread ends, after the application has gone, takes Qt's font data with
-// it; the few of each thread stay held by one list for the run.
+// A face as Qt's raw font at a pixel size: its file, or, for a face of a
+// font collection past its first (which a raw font cannot take by number),
+// the face's tables made a font of their own. A raw font serves only the
+// thread that made it (the bands are painted on several), so each thread
+// keeps its own. They are never let go: a raw font let go when its thread
+// ends, after the application has gone, takes Qt's font data with it; the
+// few of each thread stay held by one list for the run, and the bytes of
+// the faces taken out of collections by one map.
 using RawFonts = std::map<std::pair<int, int>, QRawFont>;
 
 RawFonts& thread_fonts() {
@@ -42,28 +45,44 @@ RawFonts& thread_fonts() {
   return *fonts;
 }
 
+QByteArray standalone_bytes(const faces::Face& f) {
+  static std::mutex lock;
+  static auto* made = new std::map<int, QByteArray>;
+  std::lock_guard<std::mutex> hold(lock);
+  auto it = made->find(f.id);
+  if (it == made->end()) {
+    const std::string bytes = f.standalone();
+    it = made->emplace(f.id, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))).first;
+  }
+  return it->second;
+}
+
 const QRawFont& raw_font(const faces::Face& f, double em) {
   RawFonts& fonts = thread_fonts();
   const auto key = std::make_pair(f.id, static_cast<int>(em));
   auto it = fonts.find(key);
   if (it == fonts.end()) {
     if (fonts.size() >= 64) fonts.clear();
-    it = fonts.emplace(key, QRawFont(ui_qt::qt_file_name(f.file), em)).first;
+    it = fonts
+             .emplace(key, f.index == 0 ? QRawFont(ui_qt::qt_file_name(f.file), em)
+                                        : QRawFont(standalone_bytes(f), em))
+             .first;
   }
   return it->second;
 }
 
-}  // namespace
-
-void paint_glyphs(QPainter& qp, const faces::TextLayout& t) {
-  if (!t.face || t.face->file.empty() || t.glyphs.empty()) return;
-  const QRawFont& font = raw_font(*t.face, t.em);
+// Glyphs [from, to) of a text, all of face `f`, as one glyph run.
+void paint_face_glyphs(QPainter& qp, const faces::TextLayout& t, const faces::Face& f,
+                       std::size_t from, std::size_t to) {
+  if (f.file.empty()) return;
+  const QRawFont& font = raw_font(f, t.em);
   if (!font.isValid()) return;
   QList<quint32> ids;
   QList<QPointF> at;
-  ids.reserve(static_cast<qsizetype>(t.glyphs.size()));
-  at.reserve(static_cast<qsizetype>(t.glyphs.size()));
-  for (const faces::Glyph& g : t.glyphs) {
+  ids.reserve(static_cast<qsizetype>(to - from));
+  at.reserve(static_cast<qsizetype>(to - from));
+  for (std::size_t k = from; k < to; ++k) {
+    const faces::Glyph& g = t.glyphs[k];
     ids.push_back(g.gid);
     at.push_back(QPointF(g.x * t.em, -g.y * t.em));
   }
@@ -72,6 +91,20 @@ void paint_glyphs(QPainter& qp, const faces::TextLayout& t) {
   run.setGlyphIndexes(ids);
   run.setPositions(at);
   qp.drawGlyphRun(QPointF(0, 0), run);
+}
+
+}  // namespace
+
+// One glyph run for each stretch of glyphs of one face, in the order drawn.
+void paint_glyphs(QPainter& qp, const faces::TextLayout& t) {
+  if (!t.face) return;
+  for (std::size_t from = 0; from < t.glyphs.size();) {
+    const faces::Face& f = faces::glyph_face(t, t.glyphs[from]);
+    std::size_t to = from + 1;
+    while (to < t.glyphs.size() && &faces::glyph_face(t, t.glyphs[to]) == &f) ++to;
+    paint_face_glyphs(qp, t, f, from, to);
+    from = to;
+  }
 }
 
 namespace {

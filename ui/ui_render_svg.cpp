@@ -332,7 +332,7 @@ void Svg::text(const walk::TextItem& t) {
       const std::u32string own = faces::glyph_text(l, *g);
       if (own.empty()) continue;
       const bool missing = g->gid == 0;
-      FaceName face = name_of(walk::face_of(l, *g));
+      FaceName face = name_of(faces::glyph_face(l, *g));
       if (segments.empty() || segments.back().missing != missing || !(segments.back().face == face))
         segments.push_back(Segment{missing, std::move(face), {}, {}});
       Segment& seg = segments.back();
@@ -401,7 +401,7 @@ void Svg::missing_glyphs(const walk::TextItem& t) {
   const faces::TextLayout& l = *t.layout;
   for (const faces::Glyph& g : l.glyphs) {
     if (g.gid != 0 || !t.shows(g)) continue;
-    const Path outline = walk::face_of(l, g).outline(0);
+    const Path outline = faces::glyph_face(l, g).outline(0);
     if (outline.empty()) continue;
     const std::array<double, 6> m = {l.m[0],
                                      l.m[1],

@@ -311,7 +311,7 @@ bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* ki
     const double sx = t->em * t->stretch;
     for (const faces::Glyph& g : t->glyphs) {
       double gb[4];
-      if (!face_of(*t, g).glyph_box(g.gid, gb)) continue;
+      if (!faces::glyph_face(*t, g).glyph_box(g.gid, gb)) continue;
       corners(sx * (g.x + gb[0]), -t->em * (g.y + gb[3]), sx * (g.x + gb[2]),
               -t->em * (g.y + gb[1]));
     }
@@ -407,7 +407,7 @@ std::size_t shown_of(const Primitive& p, double w, double h, const faces::TextLa
   std::size_t end = 0;
   for (const faces::Glyph& g : t.glyphs) {
     double gb[4];
-    if (!face_of(t, g).glyph_box(g.gid, gb)) continue;
+    if (!faces::glyph_face(t, g).glyph_box(g.gid, gb)) continue;
     double a0 = 1e30, b0 = 1e30, a1 = -1e30, b1 = -1e30;
     for (double u : {sx * (g.x + gb[0]), sx * (g.x + gb[2])})
       for (double v : {-t.em * (g.y + gb[3]), -t.em * (g.y + gb[1])}) {
@@ -423,8 +423,8 @@ std::size_t shown_of(const Primitive& p, double w, double h, const faces::TextLa
     more = false;
     for (const faces::Glyph& g : t.glyphs) {
       double gb[4];
-      if (g.first != end || g.count == 0 || face_of(t, g).glyph_box(g.gid, gb) ||
-          face_of(t, g).advance(g.gid) != 0)
+      if (g.first != end || g.count == 0 || faces::glyph_face(t, g).glyph_box(g.gid, gb) ||
+          faces::glyph_face(t, g).advance(g.gid) != 0)
         continue;
       end += g.count;
       more = true;

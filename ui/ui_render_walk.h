@@ -76,11 +76,6 @@ struct FaceUse {
   std::vector<GlyphUse> glyphs;  // glyphs[k - 1] is number k
 };
 
-// The face a glyph of a layout is drawn in: the face of its run.
-inline const faces::Face& face_of(const faces::TextLayout& t, const faces::Glyph& g) {
-  return g.run < t.runs.size() && t.runs[g.run].face ? *t.runs[g.run].face : *t.face;
-}
-
 // A text as the sinks get it: its layout, the faces of its runs (indices
 // into the survey's faces), the code points of the layout's text that the
 // file writes, and for each glyph its number in the use of its face (0 for
