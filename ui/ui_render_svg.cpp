@@ -321,11 +321,16 @@ void Svg::text(const walk::TextItem& t) {
     // the missing glyph's outline is drawn in their place. Each run of
     // seen or unseen glyphs of one face places its own characters, so
     // that no reader's count of the ones it cannot draw moves the rest.
+    // Inside a run, only a character that starts a piece a reader shapes
+    // whole is placed: the marks, joiners and conjuncts' letters after it
+    // follow as the reader sets them (a reader shapes each placed
+    // character alone, a vowel sign on a dotted circle of its own).
     struct Segment {
       bool missing = false;
       FaceName face;
       std::u32string text;
       std::vector<double> at;
+      std::vector<char> goes_on;
     };
     std::vector<Segment> segments;
     for (const faces::Glyph* g : p.glyphs) {
@@ -336,9 +341,28 @@ void Svg::text(const walk::TextItem& t) {
       if (segments.empty() || segments.back().missing != missing || !(segments.back().face == face))
         segments.push_back(Segment{missing, std::move(face), {}, {}});
       Segment& seg = segments.back();
-      seg.text += own;
+      for (char32_t c : own) {
+        seg.goes_on.push_back(!seg.text.empty() && faces::goes_on(seg.text.back(), c));
+        seg.text.push_back(c);
+      }
       seg.at.insert(seg.at.end(), own.size(), faces::pen_at(l, *g) * l.em);
     }
+    // A segment's pieces: placed characters, then those that go on from
+    // the last of them; no piece but the last of a segment ends in those.
+    struct Piece {
+      std::u32string text;
+      std::vector<double> at;
+    };
+    auto pieces_of = [](const Segment& seg) {
+      std::vector<Piece> out(1);
+      for (std::size_t k = 0; k < seg.text.size(); ++k) {
+        const bool free = seg.goes_on[k] != 0;
+        if (!free && out.back().at.size() < out.back().text.size()) out.emplace_back();
+        out.back().text.push_back(seg.text[k]);
+        if (!free) out.back().at.push_back(seg.at[k]);
+      }
+      return out;
+    };
     const FaceName own = segments.empty() ? name_of(*l.face) : segments.front().face;
     o_ << "<text xml:space=\"preserve\" font-family=\"";
     put_attribute(o_, own.family);
@@ -354,40 +378,47 @@ void Svg::text(const walk::TextItem& t) {
       o_ << " x=\"";
       o_.num(p.x0 * l.em, 3) << "\" y=\"0\"";
     }
-    auto places = [&](const Segment& seg) {
+    auto places = [&](const Piece& piece) {
       if (p.rtl) return;
       o_ << " x=\"";
-      for (std::size_t k = 0; k < seg.at.size(); ++k) {
+      for (std::size_t k = 0; k < piece.at.size(); ++k) {
         if (k) o_ << ' ';
-        o_.num(seg.at[k], 3);
+        o_.num(piece.at[k], 3);
       }
       o_ << "\" y=\"0\"";
     };
+    // A right-to-left run is placed whole, by its start.
+    std::vector<std::vector<Piece>> pieces;
+    for (const Segment& seg : segments)
+      pieces.push_back(p.rtl ? std::vector<Piece>{{seg.text, {}}} : pieces_of(seg));
     if (p.rtl && !segments.empty()) {
-      segments.front().text.insert(segments.front().text.begin(), U'\u202E');
-      segments.back().text.push_back(U'\u202C');
+      pieces.front().front().text.insert(pieces.front().front().text.begin(), U'\u202E');
+      pieces.back().back().text.push_back(U'\u202C');
     }
-    if (segments.size() == 1 && !segments[0].missing) {
-      places(segments[0]);
+    if (segments.size() == 1 && !segments[0].missing && pieces[0].size() == 1) {
+      places(pieces[0][0]);
       o_ << '>';
-      put_xml_text(o_, segments[0].text);
+      put_xml_text(o_, pieces[0][0].text);
     } else {
       o_ << '>';
-      for (const Segment& seg : segments) {
-        o_ << (seg.missing ? "<tspan fill-opacity=\"0\"" : "<tspan");
-        if (seg.face.family != own.family) {
-          o_ << " font-family=\"";
-          put_attribute(o_, seg.face.family);
-          o_ << '"';
+      for (std::size_t k = 0; k < segments.size(); ++k) {
+        const Segment& seg = segments[k];
+        for (const Piece& piece : pieces[k]) {
+          o_ << (seg.missing ? "<tspan fill-opacity=\"0\"" : "<tspan");
+          if (seg.face.family != own.family) {
+            o_ << " font-family=\"";
+            put_attribute(o_, seg.face.family);
+            o_ << '"';
+          }
+          if (seg.face.bold != own.bold)
+            o_ << " font-weight=\"" << (seg.face.bold ? "bold" : "normal") << '"';
+          if (seg.face.italic != own.italic)
+            o_ << " font-style=\"" << (seg.face.italic ? "italic" : "normal") << '"';
+          places(piece);
+          o_ << '>';
+          put_xml_text(o_, piece.text);
+          o_ << "</tspan>";
         }
-        if (seg.face.bold != own.bold)
-          o_ << " font-weight=\"" << (seg.face.bold ? "bold" : "normal") << '"';
-        if (seg.face.italic != own.italic)
-          o_ << " font-style=\"" << (seg.face.italic ? "italic" : "normal") << '"';
-        places(seg);
-        o_ << '>';
-        put_xml_text(o_, seg.text);
-        o_ << "</tspan>";
       }
     }
     o_ << "</text>\n";

@@ -253,7 +253,13 @@ def colour_faults(img, page):
 # Texts
 
 def squeeze(s):
-    return re.sub(r"\s+", " ", s).strip()
+    """A text with its runs of blanks as one and each run of marks in the
+    order of their code points: marks are drawn at one point, and a reader
+    that puts a line's glyphs in the order of their places takes them in any
+    order (ghostscript's PDF moves them by a hundredth of a point)."""
+    s = re.sub(r"\s+", " ", s).strip()
+    return re.sub(r"[\u0300-\u036f\u0483-\u0489\u0591-\u05c7\u0610-\u061a\u064b-\u065f]+",
+                  lambda m: "".join(sorted(m.group(0))), s)
 
 
 # The marks of direction a reader may put around a run (pdftotext does
@@ -468,14 +474,18 @@ def check_glyphs(page, fmt, reader, pdf):
         outcome(page["name"], fmt, reader, "glyphs", False, clean(rc, so, se))
         return
     drawn = collections.defaultdict(list)  # character -> [(font, glyph)]
-    font = ""
+    font, glyph = "", None
     for line in so.decode("utf-8", "replace").splitlines():
         m = re.search(r'<span font="([^"]*)"', line)
         if m:
-            font = m.group(1)
-        m = re.search(r'<g unicode="([^"]*)" glyph="([^"]*)"', line)
+            font, glyph = m.group(1), None
+        m = re.search(r'<g unicode="([^"]*)"( glyph="([^"]*)")?', line)
         if m:
-            drawn[html.unescape(m.group(1))].append((font, m.group(2)))
+            # A character without a glyph of its own is one more of the
+            # characters the glyph before it stands for (a conjunct).
+            glyph = m.group(3) if m.group(2) else glyph
+            if glyph is not None:
+                drawn[html.unescape(m.group(1))].append((font, glyph))
     wanted = collections.Counter(c for t in page["scripts"] for c in nfc(t["text"])
                                  if not c.isspace() and unicodedata.category(c) != "Cf")
     fallback = missing = 0
@@ -787,6 +797,31 @@ def svg_order_faults(tree, page):
     return ""
 
 
+def goes_on(before, c):
+    """Whether a character goes on from the one before it in what a reader
+    shapes as one piece: a mark, a joiner or what follows one, the letter
+    after a virama."""
+    return (unicodedata.category(c).startswith("M") or c in "\u200c\u200d" or
+            before in "\u200c\u200d" or unicodedata.combining(before) == 9)
+
+
+def svg_placed_faults(tree):
+    """The characters an SVG places by a number of their element's x list
+    that go on from the one before them there: a reader shapes each placed
+    character apart (Inkscape sets a vowel sign so placed on a dotted
+    circle of its own). A span of another face, or of unseen characters,
+    places its first."""
+    bad = []
+    for el in tree.iter():
+        if el.tag.split("}")[-1] not in ("text", "tspan"):
+            continue
+        t = el.text or ""
+        xs = len(el.attrib.get("x", "").split())
+        bad += [t[k - 1:k + 1] for k in range(1, min(xs, len(t))) if goes_on(t[k - 1], t[k])]
+    return f"{len(bad)} characters placed apart from the one they go on from: {bad[:4]}" \
+        if bad else ""
+
+
 def check_svg(page, entry, twin):
     name, file = page["name"], path(entry["file"])
     rc, so, se = run(["xmllint", "--noout", file])
@@ -825,6 +860,8 @@ def check_svg(page, entry, twin):
     outcome(name, "svg", "structure", "entities", not faults, "; ".join(faults))
     d = svg_order_faults(tree, page)
     outcome(name, "svg", "structure", "order", not d, d)
+    d = svg_placed_faults(tree)
+    outcome(name, "svg", "structure", "placed", not d, d)
     want = {tuple(c) for c in page["colours"]}
     got = svg_colours(tree)
     foreign = [c for c in got if c not in want]
@@ -1160,6 +1197,21 @@ def lo_text_cells(pdf, entry, words=None):
 INKSCAPE_ENVIRONMENT = re.compile(r"Failed to wrap object of type 'GtkRecentManager'")
 
 
+def inkscape_svg_text(file, env):
+    """The texts of Inkscape's plain SVG of a file, a line each text
+    element; None when it makes none."""
+    out = file + "_inkscape.svg"
+    rc, _, _ = run(["inkscape", "--export-type=svg", "--export-plain-svg",
+                    f"--export-filename={out}", file], env=env)
+    if rc != 0 or not os.path.exists(out):
+        return None
+    try:
+        tree = ET.parse(out)
+    except ET.ParseError:
+        return None
+    return "\n".join("".join(t.itertext()) for t in tree.iter("{http://www.w3.org/2000/svg}text"))
+
+
 def check_inkscape(pages):
     home = path("inkscape_home")
     os.makedirs(home, exist_ok=True)
@@ -1177,13 +1229,26 @@ def check_inkscape(pages):
                               f"--export-dpi={72 * SW / w:.4f}" if fmt == "pdf" else
                               f"--export-width={int(e['page'][0] * 1.5)}",
                               path(e["file"])], env=env)
-            # The texts as Inkscape took them, in the PDF it makes of them.
-            pdf = path(e["file"] + "_inkscape.pdf")
-            rc2, _, _ = run(["inkscape", "--export-type=pdf", f"--export-filename={pdf}",
-                             path(e["file"])], env=env)
-            shown = pdf_text(pdf) if rc2 == 0 and os.path.exists(pdf) else None
-            if shown is None:
-                outcome(name, fmt, "inkscape", "text", False, f"no PDF (exit {rc2})")
+            # The texts as Inkscape took them, in the PDF it makes of them;
+            # for the scripts' pages in its own SVG, each text element a
+            # line: its PDF writes no text back for a glyph that stands for
+            # several code points (a conjunct) and may take a glyph that
+            # two code points share back as the other (a CJK radical). Its
+            # import of a PDF keeps one code point of such a glyph, so the
+            # scripts' texts are not asked of it there.
+            said_text = "no PDF"
+            if page.get("scripts"):
+                shown = None if fmt == "pdf" else inkscape_svg_text(path(e["file"]), env)
+                said_text = "no SVG"
+            else:
+                pdf = path(e["file"] + "_inkscape.pdf")
+                rc2, _, _ = run(["inkscape", "--export-type=pdf", f"--export-filename={pdf}",
+                                 path(e["file"])], env=env)
+                shown = pdf_text(pdf) if rc2 == 0 and os.path.exists(pdf) else None
+            if page.get("scripts") and fmt == "pdf":
+                pass
+            elif shown is None:
+                outcome(name, fmt, "inkscape", "text", False, said_text)
             else:
                 # Inkscape's PDF of an SVG takes a bracket of a right-to-left
                 # run back as the bracket it shows, the other of its pair.

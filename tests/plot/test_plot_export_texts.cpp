@@ -115,6 +115,9 @@ struct Script {
   const char* what;
   std::string bytes;
   const char* package;
+  // Whether a reader that sets texts anew in faces of its own shows it as
+  // the screen does: marks with no base it sets on a dotted circle.
+  bool anew = true;
 };
 const std::vector<Script>& script_texts() {
   static const std::vector<Script> t = {
@@ -132,10 +135,10 @@ const std::vector<Script>& script_texts() {
        "\xB8\x87 "
        "\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88 3",
        "fonts-tlwg-garuda-ttf"},
-      {"Latin and CJK", "Quartz \xE7\x9F\xB3\xE8\x8B\xB1 at 25 K, scan 3 \xE6\xB8\xAC\xE5\xAE\x9A",
+      {"Latin and CJK", "Quartz \xE7\x9F\xB3\xE8\x8B\xB1 25 K \xE6\xB8\xAC\xE5\xAE\x9A",
        "fonts-noto-cjk"},
       // Marks with no base: every glyph of the cluster stands for its own.
-      {"combining marks only", "\xCC\x81\xCC\x88\xCC\xA3\xCC\xA7\xCC\x8A\xD9\x91", ""},
+      {"combining marks only", "\xCC\x81\xCC\x88\xCC\xA3\xCC\xA7\xCC\x8A\xD9\x91", "", false},
   };
   return t;
 }
@@ -238,8 +241,10 @@ std::string joined(std::initializer_list<const char*> whats) {
 // face over the accents and the ZWJ sequence as a file name in the oblique
 // sans face; the marks of direction, the selectors and the right-to-left
 // paragraphs as the file names of a multi plot in the sans face (the last
-// three pages show their texts whole).
-std::vector<Page> pages() {
+// three pages show their texts whole). With `anew`, for a reader that sets
+// the texts anew, the scripts' page without the texts it cannot show as
+// the screen does.
+std::vector<Page> pages(bool anew = false) {
   Page legend{"legend", true, true, {}, {}};
   for (const Hostile& h : hostile_texts()) {
     legend.titles.push_back("Scan");
@@ -266,6 +271,7 @@ std::vector<Page> pages() {
   // texts whole).
   Page scripts{"scripts", true, true, {}, {}, 0, 0, 2, 0, true};
   for (const Script& t : script_texts()) {
+    if (anew && !t.anew) continue;
     scripts.titles.push_back("");
     scripts.names.push_back(t.bytes);
     scripts.scripts.push_back(&t);
@@ -400,7 +406,7 @@ class ExportTexts : public export_run::ExportRun {
     std::ostringstream js;
     js << std::setprecision(9) << "{\"pages\": [";
     bool first_page = true;
-    for (const Page& p : pages()) {
+    for (const Page& p : pages(r.mode != "readers")) {
       const std::string name = p.name;
       if ((r.pages == Pages::Scripts) != !p.scripts.empty()) continue;
       if (r.pages == Pages::Few && name != "legend" && name != "marks" && !p.whole) continue;
@@ -513,7 +519,10 @@ TEST_F(ExportTexts, NoTextBreaksAFileForInkscape) {
 // draws each character in a face, none as a missing glyph (mutool's trace
 // of the PDF, of ghostscript's PDF of the PostScript and EPS and of rsvg's
 // of the SVG), and takes the texts back whole (pdftotext, the DXF's TEXT
-// values, LibreOffice, Inkscape), the marks without a base each as itself.
+// values, LibreOffice, Inkscape's SVG of the SVG), the marks without a base
+// each as itself (not asked of LibreOffice and Inkscape, which set them on
+// a dotted circle); the SVG places no mark, nor a conjunct's letter, apart
+// from the character it goes on from.
 TEST_F(ExportTexts, EveryScriptIsDrawnInAFaceForTheReaders) {
   expect_oracle({"readers", {"ps", "eps", "pdf", "svg", "dxf", "cgm"}, Pages::Scripts, true});
 }
