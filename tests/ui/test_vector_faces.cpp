@@ -4,8 +4,7 @@
 // (Nimbus Sans), with each glyph's text, a glyph that stands for two texts
 // (U+4E00 and the radical U+2F00 are one glyph of Noto Sans CJK) once for
 // each. The files are read back by independent readers
-// (vector_faces_oracle.py). The layouts are the kit's own with the code
-// points the chosen face lacks shaped in the other face, run by run.
+// (vector_faces_oracle.py).
 
 #include <gtest/gtest.h>
 #include <hb.h>
@@ -29,62 +28,44 @@ namespace faces = ui::detail::faces;
 namespace walk = ui::detail::walk;
 namespace vector = ui::detail::vector;
 
-const char* const cjk_file = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 const char* const nimbus_file = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
 
-// The kit's layout of a text primitive with the runs of code points that
-// `in_other` picks shaped in `other` (left to right texts only).
-template <typename Pick>
-faces::TextLayout reshaped(const ui::Primitive& p, const faces::Face& other, Pick in_other) {
+// The kit's layout of a text primitive shaped in another face whole: a
+// face of CFF outlines keyed by name, which no text of the kit's faces
+// falls back to.
+faces::TextLayout in_face(const ui::Primitive& p, const faces::Face& other) {
   faces::TextLayout t;
   faces::layout(p, t);
-  const faces::Face& own = *t.face;
   t.glyphs.clear();
-  t.runs.clear();
+  t.runs = {{0, t.text.size(), false, &other}};
   t.char_x.assign(t.text.size(), 0);
   double pen = 0;
   hb_buffer_t* buf = hb_buffer_create();
-  for (std::size_t from = 0; from < t.text.size();) {
-    const bool o = in_other(own, t.text[from]);
-    std::size_t to = from + 1;
-    while (to < t.text.size() && in_other(own, t.text[to]) == o) ++to;
-    const faces::Face& f = o ? other : own;
-    t.runs.push_back({from, to, false, &f});
-    hb_buffer_clear_contents(buf);
-    hb_buffer_add_utf32(buf, reinterpret_cast<const std::uint32_t*>(t.text.data()),
-                        static_cast<int>(t.text.size()), static_cast<unsigned>(from),
-                        static_cast<int>(to - from));
-    hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
-    hb_buffer_guess_segment_properties(buf);
-    hb_shape(f.font, buf, nullptr, 0);
-    unsigned n = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
-    const double u = f.units_per_em;
-    for (unsigned i = 0; i < n; ++i) {
-      faces::Glyph g;
-      g.gid = info[i].codepoint;
-      g.x = pen + pos[i].x_offset / u;
-      g.y = pos[i].y_offset / u;
-      g.run = t.runs.size() - 1;
-      g.first = info[i].cluster;
-      const std::size_t end = i + 1 < n ? info[i + 1].cluster : to;
-      g.count = end > g.first ? end - g.first : 0;
-      for (std::size_t c = g.first; c < g.first + g.count; ++c) t.char_x[c] = pen;
-      t.glyphs.push_back(g);
-      pen += pos[i].x_advance / u;
-    }
-    from = to;
+  hb_buffer_add_utf32(buf, reinterpret_cast<const std::uint32_t*>(t.text.data()),
+                      static_cast<int>(t.text.size()), 0, static_cast<int>(t.text.size()));
+  hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+  hb_buffer_guess_segment_properties(buf);
+  hb_shape(other.font, buf, nullptr, 0);
+  unsigned n = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+  const double u = other.units_per_em;
+  for (unsigned i = 0; i < n; ++i) {
+    faces::Glyph g;
+    g.gid = info[i].codepoint;
+    g.x = pen + pos[i].x_offset / u;
+    g.y = pos[i].y_offset / u;
+    g.first = info[i].cluster;
+    const std::size_t end = i + 1 < n ? info[i + 1].cluster : t.text.size();
+    g.count = end > g.first ? end - g.first : 0;
+    for (std::size_t c = g.first; c < g.first + g.count; ++c) t.char_x[c] = pen;
+    t.glyphs.push_back(g);
+    pen += pos[i].x_advance / u;
   }
   hb_buffer_destroy(buf);
   t.advance = pen;
   t.width = t.advance * t.em * t.stretch;
   return t;
-}
-
-bool lacks(const faces::Face& f, char32_t c) {
-  hb_codepoint_t g = 0;
-  return !hb_font_get_nominal_glyph(f.font, c, &g);
 }
 
 ui::Primitive text_prim(const std::string& utf8, float y) {
@@ -102,9 +83,8 @@ ui::Primitive text_prim(const std::string& utf8, float y) {
 class VectorFaces : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* f : {cjk_file, nimbus_file})
-      if (access(f, R_OK) != 0)
-        GTEST_SKIP() << "no " << f << " (Debian's fonts-noto-cjk and fonts-urw-base35)";
+    if (access(nimbus_file, R_OK) != 0)
+      GTEST_SKIP() << "no " << nimbus_file << " (Debian's fonts-urw-base35)";
     if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no system Python";
     dir_ = fs::path(TESSIVAR_BINARY_DIR) / "vector_faces";
     fs::create_directories(dir_);
@@ -112,13 +92,20 @@ class VectorFaces : public ::testing::Test {
   fs::path dir_;
 };
 
+// The face a laid-out text draws a code point in, and the glyph.
+std::pair<const faces::Face*, unsigned> drawn(const faces::TextLayout& t, char32_t c) {
+  for (const faces::Glyph& g : t.glyphs)
+    if (g.count && t.text[g.first] == c) return {&faces::glyph_face(t, g), g.gid};
+  return {nullptr, 0};
+}
+
 // A page of a Japanese text with Latin digits, the CJK glyph of two texts
-// beside Latin, and a Latin text in a face of CFF outlines keyed by name,
-// written in every vector format and read back by every reader.
+// beside Latin (the kit's layouts, the CJK in the system's face for it),
+// and a Latin text in a face of CFF outlines keyed by name, written in
+// every vector format and read back by every reader.
 TEST_F(VectorFaces, EveryFaceOfTheRunsIsEmbeddedWithEachGlyphsText) {
-  const faces::Face& cjk = faces::face_of_file(cjk_file, 0);
   const faces::Face& nimbus = faces::face_of_file(nimbus_file, 0);
-  ASSERT_TRUE(cjk.cff && nimbus.cff);
+  ASSERT_TRUE(nimbus.cff);
   const std::vector<std::string> texts = {
       "\xE7\x9F\xB3\xE8\x8B\xB1\xE3\x81\xAE\xE6\xB8\xAC"
       "\xE5\xAE\x9A \xE8\xA9\xA6\xE6\x96\x99 12",
@@ -127,12 +114,17 @@ TEST_F(VectorFaces, EveryFaceOfTheRunsIsEmbeddedWithEachGlyphsText) {
   std::vector<faces::TextLayout> layouts;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     pic.prims.push_back(text_prim(texts[i], 50.f + 70.f * static_cast<float>(i)));
-    if (i < 2)
-      layouts.push_back(reshaped(pic.prims.back(), cjk, lacks));
-    else
-      layouts.push_back(
-          reshaped(pic.prims.back(), nimbus, [](const faces::Face&, char32_t) { return true; }));
+    if (i < 2) {
+      layouts.emplace_back();
+      ASSERT_TRUE(faces::layout(pic.prims.back(), layouts.back()));
+    } else {
+      layouts.push_back(in_face(pic.prims.back(), nimbus));
+    }
   }
+  const auto one = drawn(layouts[1], U'\u4E00'), radical = drawn(layouts[1], U'\u2F00');
+  if (!one.first || !one.first->cff || one != radical)
+    GTEST_SKIP() << "the system's face for CJK is no face of CFF outlines with one glyph for "
+                    "U+4E00 and U+2F00 (Debian's fonts-noto-cjk)";
   std::string args = dir_.string();
   for (const char* f : {"ps", "eps", "pdf", "svg"}) {
     const walk::Survey s = walk::survey(pic, true, layouts);
