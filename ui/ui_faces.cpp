@@ -825,21 +825,6 @@ std::u32string glyph_text(const TextLayout& t, const Glyph& g) {
   return composed(std::u32string_view(t.text).substr(g.first, g.count));
 }
 
-bool goes_on(char32_t before, char32_t c) {
-  hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
-  switch (hb_unicode_general_category(uf, c)) {
-    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-      return true;
-    default:
-      break;
-  }
-  auto joiner = [](char32_t x) { return x == U'\u200C' || x == U'\u200D'; };
-  return joiner(c) || joiner(before) ||
-         hb_unicode_combining_class(uf, before) == HB_UNICODE_COMBINING_CLASS_VIRAMA;
-}
-
 double advance_of(const Face& f, const std::u32string& text) {
   if (!f.font || text.empty()) return 0;
   TextLayout t;

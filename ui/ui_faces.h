@@ -187,9 +187,4 @@ const Face& glyph_face(const TextLayout& t, const Glyph& g);
 // back for it.
 std::u32string glyph_text(const TextLayout& t, const Glyph& g);
 
-// Whether a code point goes on from the one before it, in what a reader
-// shapes as one piece: a mark (combining or spacing, as a vowel sign of an
-// Indic script), a joiner or what follows one, the letter after a virama.
-bool goes_on(char32_t before, char32_t c);
-
 }  // namespace ui::detail::faces

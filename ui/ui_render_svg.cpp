@@ -9,6 +9,8 @@
 // of a long series), and few elements, which such readers draw faster;
 // every reader and editor keeps paths as they are.
 
+#include <hb.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -283,6 +285,24 @@ std::vector<Span> spans_of(const walk::TextItem& t) {
   return out;
 }
 
+// Whether a code point goes on from the one before it, in what a reader
+// shapes as one piece: a mark (combining or spacing, as a vowel sign of an
+// Indic script), a joiner or what follows one, the letter after a virama.
+bool goes_on(char32_t before, char32_t c) {
+  hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
+  switch (hb_unicode_general_category(uf, c)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+      return true;
+    default:
+      break;
+  }
+  auto joiner = [](char32_t x) { return x == U'\u200C' || x == U'\u200D'; };
+  return joiner(c) || joiner(before) ||
+         hb_unicode_combining_class(uf, before) == HB_UNICODE_COMBINING_CLASS_VIRAMA;
+}
+
 // How a text element or span names a face: its family, weight and slant
 // as the face's file gives them (the kit's faces as they were asked for,
 // which their files are).
@@ -339,10 +359,10 @@ void Svg::text(const walk::TextItem& t) {
       const bool missing = g->gid == 0;
       FaceName face = name_of(faces::glyph_face(l, *g));
       if (segments.empty() || segments.back().missing != missing || !(segments.back().face == face))
-        segments.push_back(Segment{missing, std::move(face), {}, {}});
+        segments.push_back(Segment{missing, std::move(face), {}, {}, {}});
       Segment& seg = segments.back();
       for (char32_t c : own) {
-        seg.goes_on.push_back(!seg.text.empty() && faces::goes_on(seg.text.back(), c));
+        seg.goes_on.push_back(!seg.text.empty() && goes_on(seg.text.back(), c));
         seg.text.push_back(c);
       }
       seg.at.insert(seg.at.end(), own.size(), faces::pen_at(l, *g) * l.em);
