@@ -596,6 +596,7 @@ bool shape_runs(TextLayout& t, const std::vector<hb_script_t>& script, std::vect
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
     // Where each cluster's text ends: at the next cluster's start.
     starts.clear();
+    starts.reserve(n);
     for (unsigned i = 0; i < n; ++i) starts.push_back(info[i].cluster);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
@@ -687,12 +688,14 @@ std::vector<Run> cut_by_face(const std::vector<Run>& runs, const std::vector<con
 // where `o` offers faces for what `f` lacks, each code point `f` has no
 // glyph for in the face it is found in, the runs cut by face as well.
 void shape(const Face& f, TextLayout& t, Offered* o) {
-  t.glyphs.clear();
   t.runs.clear();
   t.rtl = false;
-  t.char_x.assign(t.text.size(), 0.0);
-  t.advance = 0;
-  if (!f.font || t.text.empty()) return;
+  if (!f.font || t.text.empty()) {
+    t.glyphs.clear();
+    t.char_x.assign(t.text.size(), 0.0);
+    t.advance = 0;
+    return;
+  }
   const std::vector<hb_script_t> script = scripts_of(t.text);
   t.runs = runs_of(t.text, script, t.rtl);
   for (Run& r : t.runs) r.face = &f;
@@ -814,10 +817,6 @@ bool holds_right_to_left(const TextLayout& t) {
 
 double pen_at(const TextLayout& t, const Glyph& g) {
   return g.first < t.char_x.size() ? t.char_x[g.first] : g.x;
-}
-
-const Face& glyph_face(const TextLayout& t, const Glyph& g) {
-  return g.run < t.runs.size() && t.runs[g.run].face ? *t.runs[g.run].face : *t.face;
 }
 
 std::u32string glyph_text(const TextLayout& t, const Glyph& g) {

@@ -181,7 +181,9 @@ bool holds_right_to_left(const TextLayout& t);
 double pen_at(const TextLayout& t, const Glyph& g);
 
 // The face a glyph is drawn from: its run's.
-const Face& glyph_face(const TextLayout& t, const Glyph& g);
+inline const Face& glyph_face(const TextLayout& t, const Glyph& g) {
+  return g.run < t.runs.size() && t.runs[g.run].face ? *t.runs[g.run].face : *t.face;
+}
 
 // The text a glyph stands for, composed: what a reader of a file takes
 // back for it.

@@ -9,10 +9,7 @@
 //   qt_titles N OUTPUT_DIR     (N = 1, 2 or 3: the title tried)
 
 #include <QComboBox>
-#include <QCompleter>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -61,30 +58,6 @@ const Title kTitles[] = {
 };
 
 QString q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
-
-// The chooser that is open, once it has the keyboard and lists its folder.
-QFileDialog* chooser() {
-  auto* fd = open_modal<QFileDialog>();
-  if (!fd || !fd->isVisible() || !fd->isActiveWindow()) return nullptr;
-  auto* list = fd->findChild<QListView*>("listView");
-  return list && list->model() && list->model()->rowCount(list->rootIndex()) > 0 ? fd : nullptr;
-}
-
-// The user types an ASCII name into the chooser's name field and presses
-// Enter once the chooser's completion has come and gone.
-void choose(const std::string& name) {
-  QFileDialog* fd = chooser();
-  auto* edit = fd ? fd->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-  check(edit != nullptr, "the chooser has its name field");
-  if (!edit) return;
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit, q(name));
-  QTimer::singleShot(300, edit, [edit] {
-    if (QCompleter* c = edit->completer(); c && c->popup()) c->popup()->hide();
-    QTest::keyClick(edit, Qt::Key_Return);
-  });
-}
 
 bool modal_dialog(int id) {
   QWidget* w = ui_qt::dialog_widget(id);
@@ -149,7 +122,7 @@ int main(int argc, char** argv) {
          closer->stop();
          post_command(cmd::OpenPatternFile);
        }},
-      {[] { return chooser() != nullptr; }, [data] { choose(data); }},
+      {[] { return ready_chooser() != nullptr; }, [data] { choose_typed(data); }},
       {[] { return modal_dialog(dlg::data_format::Id); },
        [] { click_later(dlg::data_format::Id, dlg::data_format::Ok); }},
       {[] {

@@ -13,6 +13,11 @@
 #include <QMainWindow>
 #include <QTimer>
 #if __has_include(<QTest>)
+#include <QCompleter>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #endif
 
@@ -291,6 +296,44 @@ inline void drag(QPoint from, int steps, int dx, int dy, std::function<void()> t
     if (auto self = weak.lock()) QTimer::singleShot(60, [self, i, p] { (*self)(i + 1, p); });
   };
   QTimer::singleShot(60, [step, from] { (*step)(0, from); });
+}
+
+// The file chooser that is open, once it has the keyboard and lists its
+// folder.
+inline QFileDialog* ready_chooser() {
+  auto* fd = open_modal<QFileDialog>();
+  if (!fd || !fd->isVisible() || !fd->isActiveWindow()) return nullptr;
+  auto* list = fd->findChild<QListView*>("listView");
+  return list && list->model() && list->model()->rowCount(list->rootIndex()) > 0 ? fd : nullptr;
+}
+
+// The user types a name into the open chooser's name field, ASCII by key
+// events and any other character as an input method commits it, and
+// presses Enter once the chooser's completion has come and gone.
+inline void choose_typed(const std::string& name) {
+  QFileDialog* fd = ready_chooser();
+  auto* edit = fd ? fd->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+  check(edit != nullptr, "the chooser has its name field for " + name);
+  if (!edit) return;
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  const QString text = QString::fromStdString(name);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].unicode() >= 0x20 && text[i].unicode() < 0x7F) {
+      QTest::keyClick(edit, static_cast<char>(text[i].unicode()));
+      continue;
+    }
+    QString commit(text[i]);
+    if (text[i].isHighSurrogate() && i + 1 < text.size()) commit += text[++i];
+    QInputMethodEvent im;
+    im.setCommitString(commit);
+    QApplication::sendEvent(edit, &im);
+  }
+  check(edit->text() == text, "the chooser's field shows " + name);
+  QTimer::singleShot(300, edit, [edit] {
+    if (QCompleter* c = edit->completer(); c && c->popup()) c->popup()->hide();
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
 }
 #endif
 

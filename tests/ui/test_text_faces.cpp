@@ -122,9 +122,11 @@ QRawFont raw_of(const faces::Face& f, double em) {
 // Whether Qt's face is the kit's: the same family and the very same head
 // table (the face's dates, box and style bits).
 bool same_face(const QRawFont& qt, const faces::Face& f, double em) {
-  static std::map<int, QRawFont> ours;
-  auto it = ours.find(f.id);
-  if (it == ours.end()) it = ours.emplace(f.id, raw_of(f, em)).first;
+  // Held for the run, as the renderer holds its own: a raw font let go
+  // after the application has gone takes Qt's font data with it.
+  static auto* ours = new std::map<int, QRawFont>;
+  auto it = ours->find(f.id);
+  if (it == ours->end()) it = ours->emplace(f.id, raw_of(f, em)).first;
   return qt.familyName().toStdString() == f.family &&
          qt.fontTable("head") == it->second.fontTable("head");
 }
