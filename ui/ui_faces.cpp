@@ -313,7 +313,23 @@ Face::Subset Face::subset(const std::vector<unsigned>& gids) const {
         HB_TAG('B', 'A', 'S', 'E'), HB_TAG('M', 'A', 'T', 'H')})
     hb_set_add(drop, t);
   hb_subset_input_set_flags(in, HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
-  if (hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(hf, in)) {
+  // A face of CFF outlines goes into files as its CFF table alone: the
+  // subset is made of the face without its character map, which would
+  // bring in the glyphs of the character variants it lists for the glyphs'
+  // characters (the CJK faces list thousands).
+  hb_face_t* from = hf;
+  if (cff) {
+    from = hb_face_create_for_tables(
+        [](hb_face_t*, hb_tag_t tag, void* whole) -> hb_blob_t* {
+          if (tag == HB_TAG('c', 'm', 'a', 'p')) return hb_blob_get_empty();
+          return hb_face_reference_table(static_cast<hb_face_t*>(whole), tag);
+        },
+        hb_face_reference(hf),
+        [](void* whole) { hb_face_destroy(static_cast<hb_face_t*>(whole)); });
+    hb_face_set_upem(from, hb_face_get_upem(hf));
+    hb_face_set_glyph_count(from, hb_face_get_glyph_count(hf));
+  }
+  if (hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(from, in)) {
     const hb_map_t* map = hb_subset_plan_old_to_new_glyph_mapping(plan);
     if (hb_face_t* sub = hb_subset_plan_execute_or_fail(plan)) {
       hb_blob_t* blob = hb_face_reference_blob(sub);
@@ -332,6 +348,7 @@ Face::Subset Face::subset(const std::vector<unsigned>& gids) const {
     }
     hb_subset_plan_destroy(plan);
   }
+  if (from != hf) hb_face_destroy(from);
   hb_subset_input_destroy(in);
   return out;
 }

@@ -406,7 +406,7 @@ class CgmSink final : public walk::PolygonSink {
     }
     if (chars.empty()) return;
     const bool latin1 =
-        !faces::holds_right_to_left(t) &&
+        !faces::holds_right_to_left(t) && item.in_one_face() &&
         std::all_of(chars.begin(), chars.end(), [](char32_t c) { return c <= 0xFF; });
     const int ux = static_cast<int>(std::lround(t.uy * 1000)),
               uy = static_cast<int>(std::lround(t.ux * 1000)),
@@ -418,7 +418,8 @@ class CgmSink final : public walk::PolygonSink {
     // file could not be loaded"), whatever valid CHARACTER ORIENTATION is
     // written. A turned text goes as the filled outlines of its glyphs; so
     // does a text of characters beyond Latin-1, the metafile's character
-    // set.
+    // set, and one whose glyphs are not all in one face, each glyph's
+    // outline taken from its own face.
     if (!latin1 || !(ux == 0 && uy == 1000 && bx == 1000 && by == 0)) {
       outlines(item);
       return;
@@ -431,7 +432,7 @@ class CgmSink final : public walk::PolygonSink {
     // the middle of its length on the screen, aligned at its top line, with
     // the point raised above the middle of the character cell so that the
     // middle of its capitals lies on the screen's row.
-    const faces::Face& f = *t.face;
+    const faces::Face& f = *survey_.faces[item.face].face;
     const double h =
         t.advance > 0 && t.width > 0 ? t.width / (LibreOfficeEm * t.advance) : f.cap_height * t.em;
     const int height = std::max(1, static_cast<int>(std::lround(h)));
@@ -466,7 +467,7 @@ class CgmSink final : public walk::PolygonSink {
   void outlines(const walk::TextItem& item) {
     const faces::TextLayout& t = *item.layout;
     for (const faces::Glyph& g : t.glyphs) {
-      shapes::Path path = t.face->outline(g.gid);
+      shapes::Path path = faces::glyph_face(t, g).outline(g.gid);
       if (path.empty()) continue;
       for (shapes::PathOp& op : path)
         for (GPoint& q : op.p) {

@@ -25,8 +25,8 @@ struct State {
 
 class Content final : public walk::Sink {
  public:
-  Content(Out& out, const walk::Survey& s, const std::vector<bool>& embedded, bool pdf)
-      : o_(out), s_(s), embedded_(embedded), pdf_(pdf) {}
+  Content(Out& out, const walk::Survey& s, const std::vector<FontCodes>& codes, bool pdf)
+      : o_(out), s_(s), codes_(codes), pdf_(pdf) {}
 
   // The page clipped to the picture, as the screen is.
   void begin() { o_ << "0 0 " << s_.width << ' ' << s_.height << " re W n\n"; }
@@ -53,7 +53,7 @@ class Content final : public walk::Sink {
 
   Out& o_;
   const walk::Survey& s_;
-  const std::vector<bool>& embedded_;
+  const std::vector<FontCodes>& codes_;
   bool pdf_;
   bool clipped_ = false;
   State st_, outside_;
@@ -149,57 +149,81 @@ void Content::marks(std::size_t kind, std::span<const walk::Point100> at, std::u
   o_ << "Q\n";
 }
 
-// A text in the fonts of its face: the text matrix turns the em space of
+// A text in the fonts of its faces: the text matrix turns the em space of
 // the glyphs onto the page, each glyph at the place the layout gives it, in
-// runs of glyphs on one height. In PDF the glyphs are two-byte codes of
-// the face's font, each run's start moved to (Td) and its glyphs shown
-// with the displacements that put each where it belongs (TJ); in PostScript
-// single-byte codes of the face's fonts of 255 glyphs each, shown with
-// their displacements (xshow).
+// runs of glyphs on one height in one font. In PDF the glyphs are two-byte
+// codes of their face's font, each run's start moved to (Td) and its glyphs
+// shown with the displacements that put each where it belongs (TJ); in
+// PostScript the codes of the fonts of their face, shown with their
+// displacements (xshow).
 void Content::text(const walk::TextItem& t) {
   const faces::TextLayout& l = *t.layout;
-  if (t.face >= embedded_.size() || !embedded_[t.face]) return;
-  // The glyphs the file shows, with their numbers.
-  std::vector<faces::Glyph> g;
-  std::vector<int> numbers;
-  for (std::size_t i = 0; i < l.glyphs.size(); ++i)
-    if (t.shows(l.glyphs[i])) {
-      g.push_back(l.glyphs[i]);
-      numbers.push_back(t.numbers[i]);
-    }
+  // The glyphs the file shows, with their faces and codes.
+  struct Shown {
+    const faces::Glyph* g;
+    const faces::Face* face;
+    std::size_t use;  // the survey's face
+    int font;
+    unsigned code;
+  };
+  std::vector<Shown> g;
+  for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
+    const faces::Glyph& q = l.glyphs[i];
+    const std::size_t use = t.face_of(q);
+    if (!t.shows(q) || use >= codes_.size() || !codes_[use].embedded) continue;
+    const auto& [font, code] = codes_[use].codes[static_cast<std::size_t>(t.numbers[i] - 1)];
+    g.push_back({&q, &faces::glyph_face(l, q), use, font, code});
+  }
   if (g.empty()) return;
   colour_of(t.colour, false);
-  o_ << (pdf_ ? "BT /F" : "q ");
-  if (pdf_) o_ << l.face->id << " 1 Tf ";
+  o_ << (pdf_ ? "BT " : "q ");
   for (int i = 0; i < 6; ++i) {
     o_.num(l.m[i], i < 4 ? 6 : 3);
     o_ << ' ';
   }
   o_ << (pdf_ ? "Tm\n" : "cm\n");
   double line_x = 0, line_y = 0;
+  std::size_t use = codes_.size();
   int font = -1;
+  auto put_code = [&](const Shown& s) {
+    char code[5];
+    if (codes_[s.use].wide)
+      std::snprintf(code, sizeof code, "%04X", s.code & 0xFFFFu);
+    else
+      std::snprintf(code, sizeof code, "%02X", s.code & 0xFFu);
+    o_ << std::string_view(code, codes_[s.use].wide ? 4 : 2);
+  };
   for (std::size_t i = 0; i < g.size();) {
-    const int f = font_of_number(numbers[i]);
     std::size_t j = i + 1;
-    while (j < g.size() && g[j].y == g[i].y && (pdf_ || font_of_number(numbers[j]) == f)) ++j;
+    while (j < g.size() && g[j].g->y == g[i].g->y && g[j].use == g[i].use && g[j].font == g[i].font)
+      ++j;
+    if (g[i].use != use || g[i].font != font) {
+      use = g[i].use;
+      font = g[i].font;
+      if (pdf_) {
+        o_ << "/F" << g[i].face->id;
+        if (font) o_ << '-' << font;
+        o_ << " 1 Tf\n";
+      } else
+        o_ << 'F' << g[i].face->id << '-' << font << '\n';
+    }
+    const faces::Glyph& first = *g[i].g;
     if (pdf_) {
-      if (g[i].x != line_x || g[i].y != line_y) {
-        o_.num(g[i].x - line_x, 4) << ' ';
-        o_.num(g[i].y - line_y, 4) << " Td ";
-        line_x = g[i].x;
-        line_y = g[i].y;
+      if (first.x != line_x || first.y != line_y) {
+        o_.num(first.x - line_x, 4) << ' ';
+        o_.num(first.y - line_y, 4) << " Td ";
+        line_x = first.x;
+        line_y = first.y;
       }
       // The reader's pen after each glyph: its width in the font, less the
       // displacement written after it.
       double pen = line_x;
       o_ << "[<";
       for (std::size_t k = i; k < j; ++k) {
-        char code[5];
-        std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(numbers[k]) & 0xFFFFu);
-        o_ << std::string_view(code, 4);
+        put_code(g[k]);
         if (k + 1 == j) break;
-        pen += pdf_width(*l.face, g[k].gid) / 1000.0;
-        const double adjust = std::round((pen - g[k + 1].x) * 1e5) / 100;
+        pen += pdf_width(*g[k].face, g[k].g->gid) / 1000.0;
+        const double adjust = std::round((pen - g[k + 1].g->x) * 1e5) / 100;
         if (adjust != 0) {
           o_ << "> ";
           o_.num(adjust, 2) << " <";
@@ -208,21 +232,13 @@ void Content::text(const walk::TextItem& t) {
       }
       o_ << ">] TJ\n";
     } else {
-      if (f != font) {
-        o_ << 'F' << l.face->id << '-' << f << '\n';
-        font = f;
-      }
-      o_.num(g[i].x, 4) << ' ';
-      o_.num(g[i].y, 4) << " m <";
-      for (std::size_t k = i; k < j; ++k) {
-        char code[3];
-        std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(code_of_number(numbers[k])));
-        o_ << std::string_view(code, 2);
-      }
+      o_.num(first.x, 4) << ' ';
+      o_.num(first.y, 4) << " m <";
+      for (std::size_t k = i; k < j; ++k) put_code(g[k]);
       o_ << "> [";
       for (std::size_t k = i; k < j; ++k) {
         if (k > i) o_ << ' ';
-        o_.num(k + 1 < j ? g[k + 1].x - g[k].x : l.face->advance(g[k].gid), 4);
+        o_.num(k + 1 < j ? g[k + 1].g->x - g[k].g->x : g[k].face->advance(g[k].g->gid), 4);
       }
       o_ << "] xshow\n";
     }
@@ -234,8 +250,8 @@ void Content::text(const walk::TextItem& t) {
 }  // namespace
 
 void write_content(Out& out, const Picture& pic, const walk::Survey& s,
-                   const std::vector<bool>& embedded, bool pdf) {
-  Content c(out, s, embedded, pdf);
+                   const std::vector<FontCodes>& codes, bool pdf) {
+  Content c(out, s, codes, pdf);
   c.begin();
   walk::walk(pic, s, c);
 }

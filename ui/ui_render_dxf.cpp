@@ -155,7 +155,9 @@ std::string face_file(const faces::Face& f) {
   return f.postscript_name.empty() ? std::string("DejaVuSans.ttf") : f.postscript_name + ".ttf";
 }
 
-// How a text is sized and where it starts. LibreOffice draws every DXF
+// How a text is sized and where it starts. Its style is that of its one
+// face (walk::TextItem), the face that has every character of it where one
+// does: a TEXT has one style. LibreOffice draws every DXF
 // text in its own face (DejaVu Sans here) with the text height as the
 // face's size, whatever the style or the width factor say; readers of the
 // format (ezdxf, CAD programs) draw it in the style's face with the height
@@ -166,11 +168,29 @@ struct DxfTextSize {
   double height = 1, width_factor = 1, baseline = 0;
 };
 
-DxfTextSize dxf_text_size(const faces::TextLayout& t) {
+// The length (em) LibreOffice gives a text: in DejaVu Sans, and where that
+// has no glyph, in a face of the system's, as the kit lays the text out in
+// its sans family (a text all in its own chosen face is in DejaVu Sans).
+double libreoffice_em(const faces::TextLayout& t, bool in_chosen_face) {
+  if (in_chosen_face) return faces::advance_of(faces::face(102, 0), t.text);
+  Primitive p;
+  p.type = PrimType::Text;
+  p.text = text_model::to_utf8(t.text);
+  p.pts = {{0.f, 0.f}};
+  p.font_family = 102;
+  p.char_height = 100;
+  faces::TextLayout sans;
+  return faces::layout(p, sans) ? sans.advance : 0.0;
+}
+
+DxfTextSize dxf_text_size(const faces::TextLayout& t, const faces::Face& style, bool in_style) {
   DxfTextSize z;
   const faces::Face& sans = faces::face(102, 0);
-  const double sans_em = faces::advance_of(sans, t.text);
-  const double face_em = t.advance, cap = t.face->cap_height;
+  const double sans_em = libreoffice_em(t, in_style && &style == t.face);
+  // The length of the text in the style's face: the layout's where the
+  // text is all in it.
+  const double face_em = in_style ? t.advance : faces::advance_of(style, t.text),
+               cap = style.cap_height;
   z.height = sans_em > 0 && t.width > 0 ? t.width / sans_em : cap * t.em;
   if (!(z.height > 0)) z.height = 1;
   if (face_em > 0 && cap > 0 && t.width > 0) z.width_factor = t.width * cap / (z.height * face_em);
@@ -353,7 +373,7 @@ class DxfSink final : public walk::PolygonSink {
   void text(const walk::TextItem& item) override {
     const faces::TextLayout& t = *item.layout;
     if (t.text.empty()) return;
-    const DxfTextSize z = dxf_text_size(t);
+    const DxfTextSize z = dxf_text_size(t, *survey_.faces[item.face].face, item.in_one_face());
     d_.entity("TEXT", item.colour);
     d_.point(10, t.at(0, z.baseline - t.baseline));
     d_.real(40, z.height);

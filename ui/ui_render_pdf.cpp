@@ -1,12 +1,20 @@
 // PDF: one page whose content is one compressed stream; each marker kind a
-// form drawn at every point, each face a Type 0 font over a TrueType
-// CIDFont: the subset of the glyphs the page uses, with their widths and a
-// map from each glyph code back to the text it stands for, so that the
-// texts can be searched and copied.
+// form drawn at every point, each face a Type 0 font over a CIDFont: the
+// subset of the glyphs the page uses, with their widths and a map from each
+// glyph code back to the text it stands for, so that the texts can be
+// searched and copied. A face of TrueType outlines is a TrueType CIDFont
+// (FontFile2) whose glyphs the codes select through its CIDToGIDMap; a face
+// of CFF outlines a CIDFont of the bare CFF table (FontFile3 of subtype
+// CIDFontType0C), whose glyphs the codes select as CIDs (Identity-H; by the
+// table's charset where its glyphs are keyed by CID, else as glyph
+// numbers). The readers take the texts of such a font by CID, so that a
+// glyph that stands for several texts is shown for each further one by a
+// Type 0 font of its own over the same CIDFont.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "ui/ui_render_vector_internal.h"
 #include "utilities/text_model.h"
@@ -18,6 +26,18 @@ double pdf_width(const faces::Face& f, unsigned gid) {
 }
 
 namespace {
+
+// The codes of a face's font: its glyph numbers; of a face of CFF
+// outlines, its CIDs.
+FontCodes font_codes(const walk::FaceUse& use, const FaceFont& font) {
+  if (font.cff) return cid_codes(use, font);
+  FontCodes c;
+  c.embedded = font.embedded;
+  c.wide = true;
+  for (std::size_t k = 1; k <= use.glyphs.size(); ++k)
+    c.codes.emplace_back(0, static_cast<unsigned>(k));
+  return c;
+}
 
 class Pdf {
  public:
@@ -89,9 +109,10 @@ int write_marker_form(Pdf& pdf, const walk::MarkerKind& k) {
   return n;
 }
 
-// The map from the codes of a face's font (two bytes, the glyph numbers of
-// the page) to the texts they stand for.
-std::string to_unicode(const walk::FaceUse& use) {
+// The map from the codes of a font (two bytes) to the texts they stand
+// for: for each glyph number k of the face's use that the font shows, its
+// code codes[k - 1].
+std::string to_unicode(const walk::FaceUse& use, const FontCodes& codes, int font) {
   StringOut s;
   s << "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -99,8 +120,9 @@ std::string to_unicode(const walk::FaceUse& use) {
        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
   std::vector<std::pair<int, std::string>> entries;
   for (std::size_t k = 0; k < use.glyphs.size(); ++k)
-    if (!use.glyphs[k].text.empty())
-      entries.emplace_back(static_cast<int>(k + 1), utf16_hex(use.glyphs[k].text));
+    if (!use.glyphs[k].text.empty() && codes.codes[k].first == font)
+      entries.emplace_back(static_cast<int>(codes.codes[k].second), utf16_hex(use.glyphs[k].text));
+  std::sort(entries.begin(), entries.end());
   // At most 100 entries to a block.
   for (std::size_t i = 0; i < entries.size(); i += 100) {
     const std::size_t n = std::min<std::size_t>(100, entries.size() - i);
@@ -116,31 +138,62 @@ std::string to_unicode(const walk::FaceUse& use) {
   return s.str();
 }
 
-// The objects of a face's font, its subset `sub`; returns the Type 0 font's
-// object.
-int write_font(Pdf& pdf, Out& o, const walk::FaceUse& use, const faces::Face::Subset& sub) {
-  const faces::Face& f = *use.face;
-  const std::string name = subset_tag(sub.data) + f.postscript_name;
-  // Code k shows glyph new_gids[k - 1] of the subset.
-  std::string map(2 * (use.glyphs.size() + 1), '\0');
-  for (std::size_t k = 0; k < sub.new_gids.size(); ++k) {
-    map[2 * (k + 1)] = static_cast<char>(sub.new_gids[k] >> 8);
-    map[2 * (k + 1) + 1] = static_cast<char>(sub.new_gids[k] & 0xFF);
+// The widths of a CFF CIDFont, by CID (its codes): runs of CIDs that
+// follow each other.
+void put_cid_widths(Out& o, const walk::FaceUse& use, const FontCodes& codes) {
+  std::map<unsigned, double> widths;
+  for (std::size_t k = 0; k < use.glyphs.size(); ++k)
+    widths.emplace(codes.codes[k].second, pdf_width(*use.face, use.glyphs[k].gid));
+  o << "/W [";
+  long last = -2;
+  int in_run = 0;
+  for (const auto& [cid, w] : widths) {
+    if (static_cast<long>(cid) != last + 1) {
+      if (last >= 0) o << "]\n";
+      o << static_cast<int>(cid) << " [";
+      in_run = 0;
+    }
+    o << (in_run++ % 16 ? " " : "");
+    o.num(w, 2);
+    last = cid;
   }
-  const int file = pdf.reserve(), cid_map = pdf.reserve(), unicode = pdf.reserve(),
-            descriptor = pdf.reserve(), cid_font = pdf.reserve(), font = pdf.reserve();
-  {
+  if (last >= 0) o << ']';
+  o << "]";
+}
+
+// The objects of a face's font: its program, the CIDFont over it and a
+// Type 0 font for each font of its codes (one but for a face of CFF
+// outlines whose glyphs stand for several texts, where a CID has one text
+// in each: the readers take a font's texts by CID); returns the Type 0
+// fonts' objects.
+std::vector<int> write_font(Pdf& pdf, Out& o, const walk::FaceUse& use, const FaceFont& font,
+                            const FontCodes& codes) {
+  const faces::Face& f = *use.face;
+  const faces::Face::Subset& sub = font.subset;
+  const std::string name = subset_tag(sub.data) + f.postscript_name;
+  int fonts = 1;
+  for (const auto& c : codes.codes) fonts = std::max(fonts, c.first + 1);
+  const int file = pdf.reserve(), cid_map = font.cff ? 0 : pdf.reserve(),
+            descriptor = pdf.reserve(), cid_font = pdf.reserve();
+  if (font.cff) {
+    pdf.stream(file, "<< /Subtype /CIDFontType0C", font.outlines.table, true);
+  } else {
     StringOut d;
     d << "<< /Length1 " << sub.data.size();
     pdf.stream(file, d.str(), sub.data, true);
+    // Code k shows glyph new_gids[k - 1] of the subset.
+    std::string map(2 * (use.glyphs.size() + 1), '\0');
+    for (std::size_t k = 0; k < sub.new_gids.size(); ++k) {
+      map[2 * (k + 1)] = static_cast<char>(sub.new_gids[k] >> 8);
+      map[2 * (k + 1) + 1] = static_cast<char>(sub.new_gids[k] & 0xFF);
+    }
+    pdf.stream(cid_map, "<<", map, true);
   }
-  pdf.stream(cid_map, "<<", map, true);
-  pdf.stream(unicode, "<<", to_unicode(use), true);
   // The flags: fixed pitch, serif, symbolic (the glyphs are not those of
   // the standard Latin set), italic.
   const int flags = (f.fixed_pitch ? 1 : 0) |
                     (f.family.find("Serif") != std::string::npos ? 2 : 0) | 4 |
-                    (f.chosen.italic ? 64 : 0);
+                    (f.chosen.italic || f.italic_angle != 0 ? 64 : 0);
   pdf.begin(descriptor);
   o << "<< /Type /FontDescriptor /FontName /" << name << " /FontFamily ";
   put_hex(o, f.family);
@@ -153,36 +206,51 @@ int write_font(Pdf& pdf, Out& o, const walk::FaceUse& use, const faces::Face::Su
   o.num(f.italic_angle, 2) << " /Ascent ";
   o.num(f.ascent * 1000, 0) << " /Descent ";
   o.num(-f.descent * 1000, 0) << " /CapHeight ";
-  o.num(f.cap_height * 1000, 0) << " /StemV " << (f.weight >= 600 ? 140 : 80) << "\n/FontFile2 "
-                                << file << " 0 R >>\n";
+  o.num(f.cap_height * 1000, 0) << " /StemV " << (f.weight >= 600 ? 140 : 80)
+                                << (font.cff ? "\n/FontFile3 " : "\n/FontFile2 ") << file
+                                << " 0 R >>\n";
   pdf.end();
   pdf.begin(cid_font);
-  o << "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" << name
-    << "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-    << "\n/FontDescriptor " << descriptor << " 0 R /CIDToGIDMap " << cid_map
-    << " 0 R /DW 0\n/W [1 [";
-  for (std::size_t k = 0; k < use.glyphs.size(); ++k) {
-    o << (k % 16 ? " " : "\n");
-    o.num(pdf_width(f, use.glyphs[k].gid), 2);
+  o << "<< /Type /Font /Subtype /" << (font.cff ? "CIDFontType0" : "CIDFontType2") << " /BaseFont /"
+    << name << "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+    << "\n/FontDescriptor " << descriptor << " 0 R";
+  if (font.cff) {
+    o << " /DW 0\n";
+    put_cid_widths(o, use, codes);
+    o << " >>\n";
+  } else {
+    o << " /CIDToGIDMap " << cid_map << " 0 R /DW 0\n/W [1 [";
+    for (std::size_t k = 0; k < use.glyphs.size(); ++k) {
+      o << (k % 16 ? " " : "\n");
+      o.num(pdf_width(f, use.glyphs[k].gid), 2);
+    }
+    o << "]] >>\n";
   }
-  o << "]] >>\n";
   pdf.end();
-  pdf.begin(font);
-  o << "<< /Type /Font /Subtype /Type0 /BaseFont /" << name
-    << " /Encoding /Identity-H\n/DescendantFonts [" << cid_font << " 0 R] /ToUnicode " << unicode
-    << " 0 R >>\n";
-  pdf.end();
-  return font;
+  std::vector<int> out;
+  for (int c = 0; c < fonts; ++c) {
+    const int unicode = pdf.reserve(), type0 = pdf.reserve();
+    pdf.stream(unicode, "<<", to_unicode(use, codes, c), true);
+    pdf.begin(type0);
+    o << "<< /Type /Font /Subtype /Type0 /BaseFont /" << name
+      << " /Encoding /Identity-H\n/DescendantFonts [" << cid_font << " 0 R] /ToUnicode " << unicode
+      << " 0 R >>\n";
+    pdf.end();
+    out.push_back(type0);
+  }
+  return out;
 }
 
 }  // namespace
 
-bool write_pdf(const Picture& pic, std::ostream& stream) {
+bool write_pdf(const Picture& pic, const walk::Survey& s, std::ostream& stream) {
   StreamOut o(stream);
   Pdf pdf(o);
-  const walk::Survey s = walk::survey(pic, true);
-  std::vector<bool> embedded;
-  const std::vector<faces::Face::Subset> subsets = subsets_of(s, embedded);
+  const std::vector<FaceFont> faces = fonts_of(s);
+  // The codes of a face's font are its glyph numbers; of a face of CFF
+  // outlines, its CIDs, in a font for each text a CID stands for.
+  std::vector<FontCodes> codes;
+  for (std::size_t i = 0; i < faces.size(); ++i) codes.push_back(font_codes(s.faces[i], faces[i]));
   const int catalog = pdf.reserve(), pages = pdf.reserve(), page = pdf.reserve(),
             content = pdf.reserve(), length = pdf.reserve();
   o << "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
@@ -194,7 +262,7 @@ bool write_pdf(const Picture& pic, std::ostream& stream) {
   {
     DeflateOut z(o);
     z << "1 0 0 -1 0 " << s.height << " cm\n";
-    write_content(z, pic, s, embedded, true);
+    write_content(z, pic, s, codes, true);
     ok = z.finish();
   }
   const std::uint64_t size = o.written() - start;
@@ -205,16 +273,22 @@ bool write_pdf(const Picture& pic, std::ostream& stream) {
   pdf.end();
   std::vector<int> forms;
   for (const walk::MarkerKind& k : s.markers) forms.push_back(write_marker_form(pdf, k));
-  std::vector<int> fonts;
+  std::vector<std::vector<int>> fonts;
   for (std::size_t i = 0; i < s.faces.size(); ++i)
-    fonts.push_back(embedded[i] ? write_font(pdf, o, s.faces[i], subsets[i]) : 0);
+    fonts.push_back(faces[i].embedded ? write_font(pdf, o, s.faces[i], faces[i], codes[i])
+                                      : std::vector<int>{});
   pdf.begin(page);
   o << "<< /Type /Page /Parent " << pages << " 0 R /MediaBox [0 0 " << s.width << ' ' << s.height
     << "] /Contents " << content << " 0 R\n/Resources << /ProcSet [/PDF /Text]";
-  if (std::any_of(fonts.begin(), fonts.end(), [](int n) { return n > 0; })) {
+  if (std::any_of(fonts.begin(), fonts.end(),
+                  [](const std::vector<int>& n) { return !n.empty(); })) {
     o << "\n/Font <<";
     for (std::size_t i = 0; i < fonts.size(); ++i)
-      if (fonts[i]) o << " /F" << s.faces[i].face->id << ' ' << fonts[i] << " 0 R";
+      for (std::size_t c = 0; c < fonts[i].size(); ++c) {
+        o << " /F" << s.faces[i].face->id;
+        if (c) o << '-' << c;
+        o << ' ' << fonts[i][c] << " 0 R";
+      }
     o << " >>";
   }
   if (!forms.empty()) {

@@ -1,13 +1,15 @@
 // SVG: the page in user units of one point, clipped to the picture; each
-// text a text element in the screen's face (named by its family, weight
-// and slant, at its size, widened as a whole, each character placed where
-// the screen places it; a text with right-to-left runs an element for each
+// text a text element in the screen's faces (each named by its family,
+// weight and slant, at its size, widened as a whole, each character placed
+// where the screen places it; a text with right-to-left runs an element for each
 // run of one direction, in the text's order), each clip rectangle defined
 // once where it is first used. The marks are paths of a few marks each,
 // every mark a subpath from its point: no references, for readers that stop
 // at some number of them (librsvg at half a million, fewer than the marks
 // of a long series), and few elements, which such readers draw faster;
 // every reader and editor keeps paths as they are.
+
+#include <hb.h>
 
 #include <algorithm>
 #include <array>
@@ -215,6 +217,23 @@ void put_xml_text(Out& o, const std::u32string& text) {
   }
 }
 
+// A face's name as an attribute's value: the signs of XML's syntax escaped.
+void put_attribute(Out& o, std::string_view v) {
+  for (char c : v) switch (c) {
+      case '&':
+        o << "&amp;";
+        break;
+      case '<':
+        o << "&lt;";
+        break;
+      case '"':
+        o << "&quot;";
+        break;
+      default:
+        o << c;
+    }
+}
+
 // The spans of a text that are written as one element each: the runs of
 // one direction that follow each other both in the text and on the line,
 // their glyphs that the file shows in the order drawn.
@@ -266,10 +285,40 @@ std::vector<Span> spans_of(const walk::TextItem& t) {
   return out;
 }
 
+// Whether a code point goes on from the one before it, in what a reader
+// shapes as one piece: a mark (combining or spacing, as a vowel sign of an
+// Indic script), a joiner or what follows one, the letter after a virama.
+bool goes_on(char32_t before, char32_t c) {
+  hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
+  switch (hb_unicode_general_category(uf, c)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+      return true;
+    default:
+      break;
+  }
+  auto joiner = [](char32_t x) { return x == U'\u200C' || x == U'\u200D'; };
+  return joiner(c) || joiner(before) ||
+         hb_unicode_combining_class(uf, before) == HB_UNICODE_COMBINING_CLASS_VIRAMA;
+}
+
+// How a text element or span names a face: its family, weight and slant
+// as the face's file gives them (the kit's faces as they were asked for,
+// which their files are).
+struct FaceName {
+  std::string family;
+  bool bold = false, italic = false;
+  bool operator==(const FaceName&) const = default;
+};
+FaceName name_of(const faces::Face& f) {
+  if (f.chosen.family && *f.chosen.family) return {f.chosen.family, f.chosen.bold, f.chosen.italic};
+  return {f.family, f.weight >= 600, f.italic_angle != 0};
+}
+
 void Svg::text(const walk::TextItem& t) {
   const faces::TextLayout& l = *t.layout;
   if (l.text.empty()) return;
-  const faces::Choice& c = l.face->chosen;
   bool any_missing = false;
   for (const faces::Glyph& g : l.glyphs) any_missing = any_missing || (g.gid == 0 && t.shows(g));
   // A text of one direction is one element whose characters are each
@@ -282,12 +331,65 @@ void Svg::text(const walk::TextItem& t) {
   // text's order inside a right-to-left override, so that a reader shows
   // them right to left whatever their own direction, as the screen does
   // (letters that an override of the text turned, the blanks and signs at
-  // its ends).
+  // its ends). The element names the face of its first glyphs, and each
+  // span of glyphs of another face names that face, so that a reader that
+  // has the faces draws each character in the face the screen draws it in.
   for (const Span& p : spans_of(t)) {
-    o_ << "<text xml:space=\"preserve\" font-family=\"" << c.family << "\" font-size=\"";
+    // The code points no face has a glyph for: a reader would draw them
+    // in a face of its own, where the screen draws the face's missing
+    // glyph. They stay in the text, for search and copy, but unseen, and
+    // the missing glyph's outline is drawn in their place. Each run of
+    // seen or unseen glyphs of one face places its own characters, so
+    // that no reader's count of the ones it cannot draw moves the rest.
+    // Inside a run, only a character that starts a piece a reader shapes
+    // whole is placed: the marks, joiners and conjuncts' letters after it
+    // follow as the reader sets them (a reader shapes each placed
+    // character alone, a vowel sign on a dotted circle of its own).
+    struct Segment {
+      bool missing = false;
+      FaceName face;
+      std::u32string text;
+      std::vector<double> at;
+      std::vector<char> goes_on;
+    };
+    std::vector<Segment> segments;
+    for (const faces::Glyph* g : p.glyphs) {
+      const std::u32string own = faces::glyph_text(l, *g);
+      if (own.empty()) continue;
+      const bool missing = g->gid == 0;
+      FaceName face = name_of(faces::glyph_face(l, *g));
+      if (segments.empty() || segments.back().missing != missing || !(segments.back().face == face))
+        segments.push_back(Segment{missing, std::move(face), {}, {}, {}});
+      Segment& seg = segments.back();
+      for (char32_t c : own) {
+        seg.goes_on.push_back(!seg.text.empty() && goes_on(seg.text.back(), c));
+        seg.text.push_back(c);
+      }
+      seg.at.insert(seg.at.end(), own.size(), faces::pen_at(l, *g) * l.em);
+    }
+    // A segment's pieces: placed characters, then those that go on from
+    // the last of them; no piece but the last of a segment ends in those.
+    struct Piece {
+      std::u32string text;
+      std::vector<double> at;
+    };
+    auto pieces_of = [](const Segment& seg) {
+      std::vector<Piece> out(1);
+      for (std::size_t k = 0; k < seg.text.size(); ++k) {
+        const bool free = seg.goes_on[k] != 0;
+        if (!free && out.back().at.size() < out.back().text.size()) out.emplace_back();
+        out.back().text.push_back(seg.text[k]);
+        if (!free) out.back().at.push_back(seg.at[k]);
+      }
+      return out;
+    };
+    const FaceName own = segments.empty() ? name_of(*l.face) : segments.front().face;
+    o_ << "<text xml:space=\"preserve\" font-family=\"";
+    put_attribute(o_, own.family);
+    o_ << "\" font-size=\"";
     o_.num(l.em, 2) << '"';
-    if (c.bold) o_ << " font-weight=\"bold\"";
-    if (c.italic) o_ << " font-style=\"italic\"";
+    if (own.bold) o_ << " font-weight=\"bold\"";
+    if (own.italic) o_ << " font-style=\"italic\"";
     o_ << " fill=\"";
     put_colour(t.colour);
     o_ << '"';
@@ -296,53 +398,47 @@ void Svg::text(const walk::TextItem& t) {
       o_ << " x=\"";
       o_.num(p.x0 * l.em, 3) << "\" y=\"0\"";
     }
-    // The code points the face has no glyph for: a reader would draw them
-    // in a face of its own, where the screen draws the face's missing
-    // glyph. They stay in the text, for search and copy, but unseen, and
-    // the missing glyph's outline is drawn in their place. Each run of
-    // seen or unseen glyphs places its own characters, so that no reader's
-    // count of the ones it cannot draw moves the rest.
-    struct Segment {
-      bool missing = false;
-      std::u32string text;
-      std::vector<double> at;
-    };
-    std::vector<Segment> segments;
-    for (const faces::Glyph* g : p.glyphs) {
-      const std::u32string own = faces::glyph_text(l, *g);
-      if (own.empty()) continue;
-      const bool missing = g->gid == 0;
-      if (segments.empty() || segments.back().missing != missing)
-        segments.push_back(Segment{missing, {}, {}});
-      Segment& seg = segments.back();
-      seg.text += own;
-      seg.at.insert(seg.at.end(), own.size(), faces::pen_at(l, *g) * l.em);
-    }
-    auto places = [&](const Segment& seg) {
+    auto places = [&](const Piece& piece) {
       if (p.rtl) return;
       o_ << " x=\"";
-      for (std::size_t k = 0; k < seg.at.size(); ++k) {
+      for (std::size_t k = 0; k < piece.at.size(); ++k) {
         if (k) o_ << ' ';
-        o_.num(seg.at[k], 3);
+        o_.num(piece.at[k], 3);
       }
       o_ << "\" y=\"0\"";
     };
+    // A right-to-left run is placed whole, by its start.
+    std::vector<std::vector<Piece>> pieces;
+    for (const Segment& seg : segments)
+      pieces.push_back(p.rtl ? std::vector<Piece>{{seg.text, {}}} : pieces_of(seg));
     if (p.rtl && !segments.empty()) {
-      segments.front().text.insert(segments.front().text.begin(), U'\u202E');
-      segments.back().text.push_back(U'\u202C');
+      pieces.front().front().text.insert(pieces.front().front().text.begin(), U'\u202E');
+      pieces.back().back().text.push_back(U'\u202C');
     }
-    if (segments.size() == 1 && !segments[0].missing) {
-      places(segments[0]);
+    if (segments.size() == 1 && !segments[0].missing && pieces[0].size() == 1) {
+      places(pieces[0][0]);
       o_ << '>';
-      put_xml_text(o_, segments[0].text);
+      put_xml_text(o_, pieces[0][0].text);
     } else {
       o_ << '>';
-      for (const Segment& seg : segments) {
-        o_ << (seg.missing ? "<tspan fill-opacity=\"0\"" : "<tspan");
-        places(seg);
-        o_ << '>';
-        put_xml_text(o_, seg.text);
-        o_ << "</tspan>";
+      for (std::size_t k = 0; k < segments.size(); ++k) {
+        const Segment& seg = segments[k];
+        for (const Piece& piece : pieces[k]) {
+          o_ << (seg.missing ? "<tspan fill-opacity=\"0\"" : "<tspan");
+          if (seg.face.family != own.family) {
+            o_ << " font-family=\"";
+            put_attribute(o_, seg.face.family);
+            o_ << '"';
+          }
+          if (seg.face.bold != own.bold)
+            o_ << " font-weight=\"" << (seg.face.bold ? "bold" : "normal") << '"';
+          if (seg.face.italic != own.italic)
+            o_ << " font-style=\"" << (seg.face.italic ? "italic" : "normal") << '"';
+          places(piece);
+          o_ << '>';
+          put_xml_text(o_, piece.text);
+          o_ << "</tspan>";
+        }
       }
     }
     o_ << "</text>\n";
@@ -350,14 +446,14 @@ void Svg::text(const walk::TextItem& t) {
   if (any_missing) missing_glyphs(t);
 }
 
-// The face's missing glyph at each glyph of a text that the face lacks, as
-// a path in the text's colour: as many as the screen draws.
+// The missing glyph of its face at each glyph of a text that no face has,
+// as a path in the text's colour: as many as the screen draws.
 void Svg::missing_glyphs(const walk::TextItem& t) {
   const faces::TextLayout& l = *t.layout;
-  const Path outline = l.face->outline(0);
-  if (outline.empty()) return;
   for (const faces::Glyph& g : l.glyphs) {
     if (g.gid != 0 || !t.shows(g)) continue;
+    const Path outline = faces::glyph_face(l, g).outline(0);
+    if (outline.empty()) continue;
     const std::array<double, 6> m = {l.m[0],
                                      l.m[1],
                                      l.m[2],
@@ -376,9 +472,8 @@ void Svg::missing_glyphs(const walk::TextItem& t) {
 
 }  // namespace
 
-bool write_svg(const Picture& pic, std::ostream& stream) {
+bool write_svg(const Picture& pic, const walk::Survey& s, std::ostream& stream) {
   StreamOut o(stream);
-  const walk::Survey s = walk::survey(pic, true);
   Svg svg(o, s);
   svg.begin();
   walk::walk(pic, s, svg);

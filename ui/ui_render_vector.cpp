@@ -12,6 +12,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <map>
 
 #include "ui/ui_internal.h"
 
@@ -232,16 +233,170 @@ std::string subset_tag(std::string_view bytes, int salt) {
   return tag + "+";
 }
 
-std::vector<faces::Face::Subset> subsets_of(const walk::Survey& s, std::vector<bool>& embedded) {
-  std::vector<faces::Face::Subset> out;
-  embedded.clear();
+namespace {
+
+// The big-endian numbers of a font's bytes (0 past their end).
+unsigned card(std::string_view d, std::size_t at, int size) {
+  unsigned v = 0;
+  for (int i = 0; i < size; ++i)
+    v = v << 8 | (at + i < d.size() ? static_cast<unsigned char>(d[at + i]) : 0u);
+  return v;
+}
+
+// An INDEX of a CFF table at `at`: its count, and where its data start and
+// end; false where it runs past the table.
+struct CffIndex {
+  unsigned count = 0;
+  std::size_t offsets = 0, data = 0, end = 0;
+  int size = 0;
+  std::size_t item(unsigned i) const { return offsets + static_cast<std::size_t>(i) * size; }
+};
+bool read_index(std::string_view d, std::size_t at, CffIndex& x) {
+  x.count = card(d, at, 2);
+  if (x.count == 0) {
+    x.end = at + 2;
+    return x.end <= d.size();
+  }
+  x.size = static_cast<int>(card(d, at + 2, 1));
+  if (x.size < 1 || x.size > 4) return false;
+  x.offsets = at + 3;
+  x.data = x.item(x.count + 1) - 1;
+  x.end = x.data + card(d, x.item(x.count), x.size);
+  return x.end <= d.size();
+}
+
+// The operators of a Top DICT that the writers need: charset (15),
+// CharStrings (17) and whether ROS (12 30), the mark of a CID-keyed font,
+// is there.
+struct TopDict {
+  long charset = 0, charstrings = -1;
+  bool ros = false;
+};
+TopDict read_top_dict(std::string_view d, std::size_t from, std::size_t to) {
+  TopDict t;
+  std::vector<long> operands;
+  for (std::size_t at = from; at < to;) {
+    const unsigned b = card(d, at, 1);
+    if (b <= 21) {
+      unsigned op = b;
+      ++at;
+      if (b == 12) op = 1200 + card(d, at++, 1);
+      if (op == 15 && !operands.empty()) t.charset = operands.back();
+      if (op == 17 && !operands.empty()) t.charstrings = operands.back();
+      if (op == 1230) t.ros = true;
+      operands.clear();
+    } else if (b == 28) {
+      operands.push_back(static_cast<std::int16_t>(card(d, at + 1, 2)));
+      at += 3;
+    } else if (b == 29) {
+      operands.push_back(static_cast<std::int32_t>(card(d, at + 1, 4)));
+      at += 5;
+    } else if (b == 30) {
+      // A real: its nibbles up to the one of 0xF.
+      operands.push_back(0);
+      for (++at; at < to; ++at) {
+        const unsigned n = card(d, at, 1);
+        if ((n & 0xF) == 0xF || (n >> 4) == 0xF) break;
+      }
+      ++at;
+    } else if (b >= 32 && b <= 246) {
+      operands.push_back(static_cast<long>(b) - 139);
+      ++at;
+    } else if (b >= 247 && b <= 250) {
+      operands.push_back((static_cast<long>(b) - 247) * 256 + card(d, at + 1, 1) + 108);
+      at += 2;
+    } else if (b >= 251 && b <= 254) {
+      operands.push_back(-(static_cast<long>(b) - 251) * 256 - card(d, at + 1, 1) - 108);
+      at += 2;
+    } else {
+      ++at;
+    }
+  }
+  return t;
+}
+
+}  // namespace
+
+bool cff_of(std::string_view font, Cff& out) {
+  out = Cff{};
+  // The CFF table of the font's table directory.
+  std::string_view d;
+  for (unsigned i = 0; i < card(font, 4, 2); ++i) {
+    const std::size_t e = 12 + 16 * static_cast<std::size_t>(i);
+    if (card(font, e, 4) != 0x43464620u) continue;  // "CFF "
+    const std::size_t off = card(font, e + 8, 4), len = card(font, e + 12, 4);
+    if (off + len > font.size()) return false;
+    d = font.substr(off, len);
+  }
+  if (d.size() < 4) return false;
+  CffIndex names, tops;
+  if (!read_index(d, card(d, 2, 1), names) || !read_index(d, names.end, tops) || tops.count == 0)
+    return false;
+  const TopDict top = read_top_dict(d, tops.data + card(d, tops.item(0), tops.size),
+                                    tops.data + card(d, tops.item(1), tops.size));
+  CffIndex glyphs;
+  if (top.charstrings <= 0 || !read_index(d, static_cast<std::size_t>(top.charstrings), glyphs) ||
+      glyphs.count == 0)
+    return false;
+  out.table.assign(d);
+  out.cid_keyed = top.ros;
+  out.cids.resize(glyphs.count);
+  for (unsigned g = 0; g < glyphs.count; ++g) out.cids[g] = g;
+  if (!top.ros) return true;
+  // The charset: CID of each glyph after .notdef, listed (format 0) or in
+  // ranges of one-byte (1) or two-byte (2) lengths.
+  std::size_t at = static_cast<std::size_t>(top.charset);
+  if (top.charset <= 2 || at >= d.size()) return false;
+  const unsigned format = card(d, at++, 1);
+  for (unsigned g = 1; g < glyphs.count;) {
+    if (at >= d.size() || format > 2) return false;
+    if (format == 0) {
+      out.cids[g++] = card(d, at, 2);
+      at += 2;
+      continue;
+    }
+    const unsigned first = card(d, at, 2), left = card(d, at + 2, format == 1 ? 1 : 2);
+    at += format == 1 ? 3 : 4;
+    for (unsigned k = 0; k <= left && g < glyphs.count; ++k) out.cids[g++] = first + k;
+  }
+  return true;
+}
+
+std::vector<FaceFont> fonts_of(const walk::Survey& s) {
+  std::vector<FaceFont> out;
   for (const walk::FaceUse& f : s.faces) {
-    std::vector<unsigned> gids;
-    for (const walk::GlyphUse& g : f.glyphs) gids.push_back(g.gid);
-    out.push_back(f.face->subset(gids));
-    embedded.push_back(!out.back().data.empty());
+    FaceFont font;
+    if (!f.glyphs.empty()) {
+      std::vector<unsigned> gids;
+      for (const walk::GlyphUse& g : f.glyphs) gids.push_back(g.gid);
+      font.subset = f.face->subset(gids);
+      font.cff = f.face->cff;
+      font.embedded =
+          !font.subset.data.empty() && (!font.cff || cff_of(font.subset.data, font.outlines));
+    }
+    out.push_back(std::move(font));
   }
   return out;
+}
+
+std::vector<int> copies_of(const walk::FaceUse& use) {
+  std::vector<int> copy;
+  std::map<unsigned, int> seen;
+  for (const walk::GlyphUse& g : use.glyphs) copy.push_back(seen[g.gid]++);
+  return copy;
+}
+
+FontCodes cid_codes(const walk::FaceUse& use, const FaceFont& font) {
+  FontCodes c;
+  c.embedded = font.embedded;
+  c.wide = true;
+  if (!font.embedded) return c;
+  const std::vector<int> copy = copies_of(use);
+  for (std::size_t k = 0; k < use.glyphs.size(); ++k) {
+    const unsigned g = font.subset.new_gids[k];
+    c.codes.emplace_back(copy[k], g < font.outlines.cids.size() ? font.outlines.cids[g] : 0u);
+  }
+  return c;
 }
 
 // A channel of 0..255 as the least fraction of four decimals that is not
@@ -264,15 +419,15 @@ void put_rgb(Out& o, std::uint32_t c) {
 bool render_picture_stream(const Picture& pic, std::ostream& out, const std::string& format) {
   std::string f;
   for (char c : format) f += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (f != "ps" && f != "eps" && f != "svg" && f != "pdf") return false;
+  const detail::walk::Survey s = detail::walk::survey(pic, true);
   bool ok = false;
   if (f == "ps" || f == "eps") {
-    ok = detail::vector::write_postscript(pic, out, f == "eps");
+    ok = detail::vector::write_postscript(pic, s, out, f == "eps");
   } else if (f == "svg") {
-    ok = detail::vector::write_svg(pic, out);
-  } else if (f == "pdf") {
-    ok = detail::vector::write_pdf(pic, out);
+    ok = detail::vector::write_svg(pic, s, out);
   } else {
-    return false;
+    ok = detail::vector::write_pdf(pic, s, out);
   }
   return ok && out.good();
 }

@@ -161,10 +161,43 @@ std::string subset_tag(std::string_view bytes, int salt = 0);
 // for in a PDF's Unicode map and a PostScript font's map of glyph names.
 std::string utf16_hex(const std::u32string& text);
 
+// The outlines of a face's subset in a CFF table (Adobe's Compact Font
+// Format): the table's bytes, whether its glyphs are keyed by CID (CIDs
+// where a face of many glyphs has them: the CJK faces), and the CID each
+// glyph number of the subset has there (its glyph number where the glyphs
+// are keyed by name).
+struct Cff {
+  std::string table;
+  bool cid_keyed = false;
+  std::vector<unsigned> cids;
+};
+// The CFF outlines of an OpenType font's bytes; false when it holds no CFF
+// table that can be read.
+bool cff_of(std::string_view font, Cff& out);
+
+// A face of a page as a file embeds it: the subset of the glyphs the page
+// uses of it, and for a face of CFF outlines its CFF table.
+struct FaceFont {
+  faces::Face::Subset subset;
+  bool cff = false;
+  Cff outlines;
+  // Whether the face is embedded (its subset could be made and read): the
+  // texts of the others are left out.
+  bool embedded = false;
+};
 // The faces of a page cut to the glyphs it uses, one for each of the
-// survey's faces; `embedded` says which could be cut (the texts of the
-// others are left out).
-std::vector<faces::Face::Subset> subsets_of(const walk::Survey& s, std::vector<bool>& embedded);
+// survey's faces (a face of no glyph the page shows is not embedded).
+std::vector<FaceFont> fonts_of(const walk::Survey& s);
+
+// How the page content shows the glyphs of a face's font: for each glyph
+// number k of the face's use (codes[k - 1]) the font of the face that
+// shows it (F<face>-<font> in PostScript; one font in PDF) and its code
+// there, of one byte or, `wide`, two (high byte first).
+struct FontCodes {
+  bool embedded = false;
+  bool wide = false;
+  std::vector<std::pair<int, unsigned>> codes;
+};
 
 // A colour's channels as PostScript and PDF take them ("r g b").
 void put_rgb(Out& o, std::uint32_t colour);
@@ -178,23 +211,34 @@ void put_rgb(Out& o, std::uint32_t colour);
 // PostScript, forms /M<n> in PDF) and texts in the file's fonts (F<face>
 // and, in PostScript, its encodings F<face>-<k>).
 
-// Each text's glyph number k lies at code (k - 1) % 255 + 1 of the
-// PostScript font k / 255 of its face (a font of 256 codes, 0 left free).
+// How many texts each glyph number of a face's use stands for before it
+// with its glyph: the font of its codes where a glyph has one text in each
+// (the CIDs of a CFF face).
+std::vector<int> copies_of(const walk::FaceUse& use);
+// The codes of a face of CFF outlines by CID: each glyph number's CID in
+// its copy's font.
+FontCodes cid_codes(const walk::FaceUse& use, const FaceFont& font);
+
+// In the PostScript fonts of single-byte codes each text's glyph number k
+// lies at code (k - 1) % 255 + 1 of the font k / 255 of its face (a font of
+// 256 codes, 0 left free).
 constexpr int GlyphsPerFont = 255;
 inline int font_of_number(int k) { return (k - 1) / GlyphsPerFont; }
 inline int code_of_number(int k) { return (k - 1) % GlyphsPerFont + 1; }
 
-// The texts of faces not `embedded` (by the survey's faces) are left out.
+// The codes of each of the survey's faces (`codes[i]`); the texts of faces
+// not embedded are left out.
 void write_content(Out& out, const Picture& pic, const walk::Survey& s,
-                   const std::vector<bool>& embedded, bool pdf);
+                   const std::vector<FontCodes>& codes, bool pdf);
 
 // A glyph's width in a PDF font (thousandths of the em, to hundredths), as
 // its widths array and the displacements of the content take it.
 double pdf_width(const faces::Face& f, unsigned gid);
 
-// The writers, each onto its stream; false on a write error.
-bool write_postscript(const Picture& pic, std::ostream& out, bool eps);
-bool write_pdf(const Picture& pic, std::ostream& out);
-bool write_svg(const Picture& pic, std::ostream& out);
+// The writers, each onto its stream; false on a write error. Each takes
+// the page's survey (walk::survey, its texts cut where the page cuts them).
+bool write_postscript(const Picture& pic, const walk::Survey& s, std::ostream& out, bool eps);
+bool write_pdf(const Picture& pic, const walk::Survey& s, std::ostream& out);
+bool write_svg(const Picture& pic, const walk::Survey& s, std::ostream& out);
 
 }  // namespace ui::detail::vector

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <utility>
+
+#include <hb.h>
 
 namespace ui::detail::walk {
 
@@ -150,22 +153,27 @@ void curve_points(const Points& pts, std::vector<Point100>& out, std::vector<std
 }
 
 // The glyph numbers of a text in the use of its face. The numbers are the
-// two-byte codes of a PDF font: once a face has used nearly all of them
-// (room left for each of its glyphs once), a glyph is shown by the number
-// it first had, for the text that had it.
+// two-byte codes of a PDF font: a glyph that stands for another text than
+// before takes a number of its own while the numbers last with room left
+// for each glyph the page shows of the face once (`spare`), and after that
+// is shown by the number it first had, for the text that had it.
 
 struct FaceIndex {
   std::map<std::pair<unsigned, std::u32string>, int> number;
   std::map<unsigned, int> first;  // of each glyph
+  std::size_t spare = 0;
 };
 
-void note_glyphs(const faces::TextLayout& t, FaceUse& use, FaceIndex& index, TextItem& item) {
+void note_glyphs(const faces::TextLayout& t, std::vector<FaceUse>& uses,
+                 std::vector<FaceIndex>& indices, TextItem& item) {
   item.numbers.clear();
   for (const faces::Glyph& g : t.glyphs) {
     if (!item.shows(g)) {
       item.numbers.push_back(0);
       continue;
     }
+    FaceUse& use = uses[item.face_of(g)];
+    FaceIndex& index = indices[item.face_of(g)];
     std::u32string text = faces::glyph_text(t, g);
     auto key = std::make_pair(g.gid, text);
     auto it = index.number.find(key);
@@ -174,9 +182,12 @@ void note_glyphs(const faces::TextLayout& t, FaceUse& use, FaceIndex& index, Tex
       continue;
     }
     auto first = index.first.find(g.gid);
-    if (use.glyphs.size() + t.face->glyph_count >= 0xFFFF && first != index.first.end()) {
-      item.numbers.push_back(first->second);
-      continue;
+    if (first != index.first.end()) {
+      if (index.spare == 0) {
+        item.numbers.push_back(first->second);
+        continue;
+      }
+      --index.spare;
     }
     use.glyphs.push_back({g.gid, text});
     const int n = static_cast<int>(use.glyphs.size());
@@ -184,6 +195,38 @@ void note_glyphs(const faces::TextLayout& t, FaceUse& use, FaceIndex& index, Tex
     index.first.emplace(g.gid, n);
     item.numbers.push_back(n);
   }
+}
+
+// Whether a face has a glyph for every code point of a text.
+bool covers(const faces::Face& f, const std::u32string& text) {
+  if (!f.font) return false;
+  hb_codepoint_t g = 0;
+  for (char32_t c : text)
+    if (!hb_font_get_nominal_glyph(f.font, c, &g)) return false;
+  return true;
+}
+
+// The one face of a text (TextItem::face) among the survey's faces of its
+// runs.
+std::size_t one_face(const faces::TextLayout& t, const std::vector<FaceUse>& uses,
+                     const std::vector<std::size_t>& run_faces) {
+  std::vector<std::size_t> order;  // each face once, in the order of the runs
+  for (std::size_t f : run_faces)
+    if (std::find(order.begin(), order.end(), f) == order.end()) order.push_back(f);
+  if (order.size() == 1) return order[0];
+  for (std::size_t f : order)
+    if (covers(*uses[f].face, t.text)) return f;
+  std::size_t best = order[0], most = 0;
+  for (std::size_t f : order) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < t.runs.size(); ++k)
+      if (run_faces[k] == f) n += t.runs[k].to - t.runs[k].from;
+    if (n > most) {
+      most = n;
+      best = f;
+    }
+  }
+  return best;
 }
 
 // The point of the miter join of a line of width w at the corner b between
@@ -268,7 +311,7 @@ bool ink_of(const Primitive& p, const faces::TextLayout* t, const MarkerKind* ki
     const double sx = t->em * t->stretch;
     for (const faces::Glyph& g : t->glyphs) {
       double gb[4];
-      if (!t->face->glyph_box(g.gid, gb)) continue;
+      if (!faces::glyph_face(*t, g).glyph_box(g.gid, gb)) continue;
       corners(sx * (g.x + gb[0]), -t->em * (g.y + gb[3]), sx * (g.x + gb[2]),
               -t->em * (g.y + gb[1]));
     }
@@ -364,7 +407,7 @@ std::size_t shown_of(const Primitive& p, double w, double h, const faces::TextLa
   std::size_t end = 0;
   for (const faces::Glyph& g : t.glyphs) {
     double gb[4];
-    if (!t.face->glyph_box(g.gid, gb)) continue;
+    if (!faces::glyph_face(t, g).glyph_box(g.gid, gb)) continue;
     double a0 = 1e30, b0 = 1e30, a1 = -1e30, b1 = -1e30;
     for (double u : {sx * (g.x + gb[0]), sx * (g.x + gb[2])})
       for (double v : {-t.em * (g.y + gb[3]), -t.em * (g.y + gb[1])}) {
@@ -380,8 +423,8 @@ std::size_t shown_of(const Primitive& p, double w, double h, const faces::TextLa
     more = false;
     for (const faces::Glyph& g : t.glyphs) {
       double gb[4];
-      if (g.first != end || g.count == 0 || t.face->glyph_box(g.gid, gb) ||
-          t.face->advance(g.gid) != 0)
+      if (g.first != end || g.count == 0 || faces::glyph_face(t, g).glyph_box(g.gid, gb) ||
+          faces::glyph_face(t, g).advance(g.gid) != 0)
         continue;
       end += g.count;
       more = true;
@@ -394,17 +437,23 @@ std::size_t shown_of(const Primitive& p, double w, double h, const faces::TextLa
 }  // namespace
 
 Survey survey(const Picture& pic, bool cut_texts) {
+  // The layouts first, so that the items can point at them.
+  std::vector<faces::TextLayout> layouts;
+  for (const Primitive& p : pic.prims) {
+    if (!drawn(p) || p.type != PrimType::Text) continue;
+    layouts.emplace_back();
+    faces::layout(p, layouts.back());
+  }
+  return survey(pic, cut_texts, std::move(layouts));
+}
+
+Survey survey(const Picture& pic, bool cut_texts, std::vector<faces::TextLayout> layouts) {
   Survey s;
   s.width = std::max(1, pic.width);
   s.height = std::max(1, pic.height);
   const double w = s.width, h = s.height;
   std::vector<FaceIndex> index;
-  // The layouts first, so that the items can point at them.
-  for (const Primitive& p : pic.prims) {
-    if (!drawn(p) || p.type != PrimType::Text) continue;
-    s.layouts.emplace_back();
-    faces::layout(p, s.layouts.back(), false);
-  }
+  s.layouts = std::move(layouts);
   std::size_t next_text = 0;
   for (const Primitive& p : pic.prims) {
     if (!drawn(p)) continue;
@@ -415,20 +464,35 @@ Survey survey(const Picture& pic, bool cut_texts) {
       item.layout = t;
       item.colour = p.colour;
       item.shown = cut_texts ? shown_of(p, w, h, *t) : t->text.size();
-      auto it = std::find_if(s.faces.begin(), s.faces.end(),
-                             [&](const FaceUse& u) { return u.face == t->face; });
-      if (it == s.faces.end()) {
-        s.faces.push_back({t->face, {}});
+      // The faces of its runs, each added to the survey's at its first use
+      // (a text without runs is in its chosen face); a face of no glyph
+      // the file shows stays without glyphs, and the files that embed
+      // fonts leave it out.
+      auto index_of = [&](const faces::Face* f) {
+        auto it = std::find_if(s.faces.begin(), s.faces.end(),
+                               [&](const FaceUse& u) { return u.face == f; });
+        if (it != s.faces.end()) return static_cast<std::size_t>(it - s.faces.begin());
+        s.faces.push_back({f, {}});
         index.emplace_back();
-        it = s.faces.end() - 1;
-      }
-      item.face = static_cast<std::size_t>(it - s.faces.begin());
-      note_glyphs(*t, *it, index[item.face], item);
+        return s.faces.size() - 1;
+      };
+      for (const faces::Run& r : t->runs)
+        item.run_faces.push_back(index_of(r.face ? r.face : t->face));
+      item.face =
+          item.run_faces.empty() ? index_of(t->face) : one_face(*t, s.faces, item.run_faces);
       s.texts.push_back(std::move(item));
     } else if (p.type == PrimType::Marker) {
       if (kind_index(s.markers, p) == s.markers.size()) s.markers.push_back(kind_of(p));
     }
   }
+  // The glyphs each face shows, then their numbers.
+  std::vector<std::set<unsigned>> shown(s.faces.size());
+  for (const TextItem& item : s.texts)
+    for (const faces::Glyph& g : item.layout->glyphs)
+      if (item.shows(g)) shown[item.face_of(g)].insert(g.gid);
+  for (std::size_t f = 0; f < shown.size(); ++f)
+    index[f].spare = 0xFFFF - std::min<std::size_t>(0xFFFF, shown[f].size());
+  for (TextItem& item : s.texts) note_glyphs(*item.layout, s.faces, index, item);
   return s;
 }
 

@@ -76,17 +76,32 @@ struct FaceUse {
   std::vector<GlyphUse> glyphs;  // glyphs[k - 1] is number k
 };
 
-// A text as the sinks get it: its layout, its face (an index into the
-// survey's faces), the code points of the layout's text that the file
-// writes, and for each glyph its number there (0 for a glyph left out).
+// A text as the sinks get it: its layout, the faces of its runs (indices
+// into the survey's faces), the code points of the layout's text that the
+// file writes, and for each glyph its number in the use of its face (0 for
+// a glyph left out). `face` is the one face of the text for the formats
+// that give a text one face (DXF's text style, CGM's font): the first of
+// its faces in the order of its runs that has a glyph for every code point
+// of the text, else the one that draws the most of them.
 struct TextItem {
   const faces::TextLayout* layout = nullptr;
   std::uint32_t colour = 0;
   std::size_t face = 0;
+  std::vector<std::size_t> run_faces;
   std::size_t shown = 0;  // text[0 .. shown)
   std::vector<int> numbers;
   // Whether the file writes a glyph of the layout.
   bool shows(const faces::Glyph& g) const { return g.first < shown; }
+  // The survey's face of a glyph.
+  std::size_t face_of(const faces::Glyph& g) const {
+    return g.run < run_faces.size() ? run_faces[g.run] : face;
+  }
+  // Whether every glyph of the text is in its one face.
+  bool in_one_face() const {
+    for (std::size_t f : run_faces)
+      if (f != face) return false;
+    return true;
+  }
 };
 
 // The miter limit of the files' lines (PostScript's setting, PDF's default
@@ -131,6 +146,9 @@ class Sink {
 // formats whose readers keep no clip (DXF, CGM) keep their texts whole, as
 // a drawing's texts are. The layouts themselves are never cut.
 Survey survey(const Picture& pic, bool cut_texts);
+// The same of a page whose texts are laid out already: one layout for each
+// text primitive that draws, in the page's order.
+Survey survey(const Picture& pic, bool cut_texts, std::vector<faces::TextLayout> layouts);
 // The box of a page's ink, for the formats that declare one (the bounding
 // boxes of PostScript and EPS): left, top, right, bottom (page units),
 // within the page, the points of the lines' miter joins in it; the page

@@ -38,6 +38,19 @@ AND its error output (a warning is a failure). The checks:
             page's texts in the order of their characters (the order that
             a copy, a search and a screen reader take), each whole or cut
             only where the page cuts it, and nothing else
+  glyphs    on the pages of scripts the kit's families have no face for,
+            every character of their texts is drawn in a face, none as a
+            missing glyph, in mutool's trace of the PDF, of ghostscript's
+            PDF of the PostScript and EPS and of rsvg's PDF of the SVG; the
+            characters drawn in a face other than the kit's (DejaVu) and
+            the missing glyphs are counted for each reader and format
+  direction the DXF's TEXT values of right-to-left paragraphs (by ICU, the
+            first strong character) are embedded right to left (U+202B ...
+            U+202C) in the file itself, and no other is
+Every text a reader takes back holds no U+FFFD and no control character.
+
+A page of scripts needs a face for each of its characters (by fontconfig):
+where the system has none, the run exits 77 and names the package.
 
 The reader "structure" is the file's syntax as this script reads it beside
 the programs: PostScript's tokens and structure comments, SVG through
@@ -108,6 +121,8 @@ for prog in ("gs", "pdftotext") if mode == "libreoffice" else ():
         sys.exit(77)
 
 man = json.load(open(os.path.join(folder, "manifest.json")))
+# The faces the pages of scripts need (no_face_has, below).
+NEEDED = [(t["what"], t["package"], t["text"]) for p in man["pages"] for t in p.get("scripts", [])]
 SW, SH = 1200, 800  # the screen's painting of a page
 # One run of every reader's and check's outcome:
 # (format, reader, check) -> list of (page, ok, detail).
@@ -238,7 +253,13 @@ def colour_faults(img, page):
 # Texts
 
 def squeeze(s):
-    return re.sub(r"\s+", " ", s).strip()
+    """A text with its runs of blanks as one and each run of marks in the
+    order of their code points: marks are drawn at one point, and a reader
+    that puts a line's glyphs in the order of their places takes them in any
+    order (ghostscript's PDF moves them by a hundredth of a point)."""
+    s = re.sub(r"\s+", " ", s).strip()
+    return re.sub(r"[\u0300-\u036f\u0483-\u0489\u0591-\u05c7\u0610-\u061a\u064b-\u065f]+",
+                  lambda m: "".join(sorted(m.group(0))), s)
 
 
 # The marks of direction a reader may put around a run (pdftotext does
@@ -286,6 +307,20 @@ def no_face_has(c):
         rc, so, _ = run(["fc-list", f":charset={ord(c):x}", "family"])
         FACES_HAVE[c] = rc == 0 and bool(so.strip())
     return not FACES_HAVE[c]
+
+
+def no_face_for(text):
+    """The characters of a text that no face of this machine has, but
+    blanks and format characters."""
+    return [c for c in text if not c.isspace() and unicodedata.category(c) != "Cf" and
+            no_face_has(c)]
+
+
+LACKING = [f"the {what} text ({''.join(no_face_for(text))!r}, Debian's {package})"
+           for what, package, text in NEEDED if no_face_for(text)]
+if LACKING:
+    print("no face for " + "; ".join(dict.fromkeys(LACKING)))
+    sys.exit(77)
 
 
 def selector(c):
@@ -400,6 +435,10 @@ def text_faults(got, page, upright_only=False, sets_anew=False, latin1_only=Fals
     out = []
     if missing:
         out.append(f"{len(missing)} texts missing, as {missing[:3]}")
+    wrong = [c for c in got if c == "\ufffd" or (unicodedata.category(c) == "Cc" and
+                                                 c not in "\n\r\t\f")]
+    if wrong:
+        out.append(f"{len(wrong)} replacement or control characters: {''.join(wrong[:8])!r}")
     if extra:
         out.append(f"{sum(extra.values())} letters no text has: {''.join(list(extra)[:20])!r}")
     return "; ".join(out)
@@ -419,6 +458,49 @@ def pdf_text(pdf):
     it reads none."""
     rc, so, _ = run(["pdftotext", "-enc", "UTF-8", pdf, "-"])
     return lines_shown(so.decode("utf-8", "replace")) if rc == 0 else None
+
+
+DRAWN = collections.defaultdict(lambda: [0, 0])  # (format, reader) -> [fallback, missing]
+
+
+def check_glyphs(page, fmt, reader, pdf):
+    """mutool's trace of a PDF: every character of the page's scripts drawn
+    in a face, none as a missing glyph; counts the characters drawn in a
+    face other than the kit's and the missing ones."""
+    if not page.get("scripts"):
+        return
+    rc, so, se = run(["mutool", "draw", "-q", "-F", "trace", "-o", "-", pdf])
+    if rc != 0:
+        outcome(page["name"], fmt, reader, "glyphs", False, clean(rc, so, se))
+        return
+    drawn = collections.defaultdict(list)  # character -> [(font, glyph)]
+    font, glyph = "", None
+    for line in so.decode("utf-8", "replace").splitlines():
+        m = re.search(r'<span font="([^"]*)"', line)
+        if m:
+            font, glyph = m.group(1), None
+        m = re.search(r'<g unicode="([^"]*)"( glyph="([^"]*)")?', line)
+        if m:
+            # A character without a glyph of its own is one more of the
+            # characters the glyph before it stands for (a conjunct).
+            glyph = m.group(3) if m.group(2) else glyph
+            if glyph is not None:
+                drawn[html.unescape(m.group(1))].append((font, glyph))
+    wanted = collections.Counter(c for t in page["scripts"] for c in nfc(t["text"])
+                                 if not c.isspace() and unicodedata.category(c) != "Cf")
+    fallback = missing = 0
+    lacking = []
+    for c, n in wanted.items():
+        glyphs = drawn.get(c, [])
+        good = [f for f, g in glyphs if g not in ("0", ".notdef")]
+        missing += max(0, n - len(good))
+        fallback += min(n, sum(1 for f in good if "DejaVu" not in f))
+        if len(good) < n:
+            lacking.append(c)
+    DRAWN[(fmt, reader)][0] += fallback
+    DRAWN[(fmt, reader)][1] += missing
+    outcome(page["name"], fmt, reader, "glyphs", not lacking,
+            f"{missing} characters drawn as the missing glyph or not at all: {''.join(lacking)!r}")
 
 
 def canaries(tokens):
@@ -561,6 +643,7 @@ def check_ghostscript(page, entry):
             outcome(page["name"], fmt, "ghostscript", "text", False, "no PDF of the file")
         else:
             text_outcome(page, fmt, "ghostscript", shown)
+            check_glyphs(page, fmt, "ghostscript", pdf)
 
 
 def check_poppler(page, entry):
@@ -647,6 +730,7 @@ def check_mutool(page, entry):
         text_outcome(page, "pdf", "mutool", so.decode("utf-8", "replace"))
     else:
         outcome(name, "pdf", "mutool", "text", False, clean(rc, so, se))
+    check_glyphs(page, "pdf", "mutool", file)
 
 
 def svg_structure(file):
@@ -713,6 +797,31 @@ def svg_order_faults(tree, page):
     return ""
 
 
+def goes_on(before, c):
+    """Whether a character goes on from the one before it in what a reader
+    shapes as one piece: a mark, a joiner or what follows one, the letter
+    after a virama."""
+    return (unicodedata.category(c).startswith("M") or c in "\u200c\u200d" or
+            before in "\u200c\u200d" or unicodedata.combining(before) == 9)
+
+
+def svg_placed_faults(tree):
+    """The characters an SVG places by a number of their element's x list
+    that go on from the one before them there: a reader shapes each placed
+    character apart (Inkscape sets a vowel sign so placed on a dotted
+    circle of its own). A span of another face, or of unseen characters,
+    places its first."""
+    bad = []
+    for el in tree.iter():
+        if el.tag.split("}")[-1] not in ("text", "tspan"):
+            continue
+        t = el.text or ""
+        xs = len(el.attrib.get("x", "").split())
+        bad += [t[k - 1:k + 1] for k in range(1, min(xs, len(t))) if goes_on(t[k - 1], t[k])]
+    return f"{len(bad)} characters placed apart from the one they go on from: {bad[:4]}" \
+        if bad else ""
+
+
 def check_svg(page, entry, twin):
     name, file = page["name"], path(entry["file"])
     rc, so, se = run(["xmllint", "--noout", file])
@@ -735,6 +844,7 @@ def check_svg(page, entry, twin):
             outcome(name, "svg", "rsvg-convert", "text", False, clean(rc, so, se))
         else:
             text_outcome(page, "svg", "rsvg-convert", shown, sets_anew=True)
+            check_glyphs(page, "svg", "rsvg-convert", pdf)
     try:
         mine, names, tree = svg_structure(file)
         theirs, _, _ = svg_structure(path(twin))
@@ -750,6 +860,8 @@ def check_svg(page, entry, twin):
     outcome(name, "svg", "structure", "entities", not faults, "; ".join(faults))
     d = svg_order_faults(tree, page)
     outcome(name, "svg", "structure", "order", not d, d)
+    d = svg_placed_faults(tree)
+    outcome(name, "svg", "structure", "placed", not d, d)
     want = {tuple(c) for c in page["colours"]}
     got = svg_colours(tree)
     foreign = [c for c in got if c not in want]
@@ -839,6 +951,22 @@ def check_dxf(page, entry, twin):
     lines = [visual(e.plain_text().replace("\u2060", "")) for e in doc.modelspace()
              if e.dxftype() == "TEXT"]
     text_outcome(page, "dxf", "ezdxf", "\n".join(lines))
+    # The TEXT values as the file holds them, one for each text of the page
+    # that draws: a paragraph right to left (by its first strong
+    # character) embedded right to left, and no other.
+    values = [e.dxf.text for e in doc.modelspace() if e.dxftype() == "TEXT"]
+    drawn = [t["text"] for t in page["texts"] if t["text"]]
+    wrong = []
+    for value, t in zip(values, drawn):
+        strong = [unicodedata.bidirectional(c) for c in t
+                  if unicodedata.bidirectional(c) in ("L", "R", "AL")]
+        rtl = bool(strong) and strong[0] != "L"
+        wrapped = value.startswith("\u202b") and value.endswith("\u202c")
+        if rtl != wrapped:
+            wrong.append(f"{t[:20]!r} {'not ' if rtl else ''}embedded right to left")
+    if len(values) != len(drawn):
+        wrong.append(f"{len(values)} TEXTs for the page's {len(drawn)} texts")
+    outcome(name, "dxf", "ezdxf", "direction", not wrong, "; ".join(wrong[:3]))
     # Every entity in a colour of the page, and every colour the screen
     # shows (white and black included) drawn.
     want = {tuple(c) for c in page["colours"]}
@@ -1069,6 +1197,21 @@ def lo_text_cells(pdf, entry, words=None):
 INKSCAPE_ENVIRONMENT = re.compile(r"Failed to wrap object of type 'GtkRecentManager'")
 
 
+def inkscape_svg_text(file, env):
+    """The texts of Inkscape's plain SVG of a file, a line each text
+    element; None when it makes none."""
+    out = file + "_inkscape.svg"
+    rc, _, _ = run(["inkscape", "--export-type=svg", "--export-plain-svg",
+                    f"--export-filename={out}", file], env=env)
+    if rc != 0 or not os.path.exists(out):
+        return None
+    try:
+        tree = ET.parse(out)
+    except ET.ParseError:
+        return None
+    return "\n".join("".join(t.itertext()) for t in tree.iter("{http://www.w3.org/2000/svg}text"))
+
+
 def check_inkscape(pages):
     home = path("inkscape_home")
     os.makedirs(home, exist_ok=True)
@@ -1086,13 +1229,26 @@ def check_inkscape(pages):
                               f"--export-dpi={72 * SW / w:.4f}" if fmt == "pdf" else
                               f"--export-width={int(e['page'][0] * 1.5)}",
                               path(e["file"])], env=env)
-            # The texts as Inkscape took them, in the PDF it makes of them.
-            pdf = path(e["file"] + "_inkscape.pdf")
-            rc2, _, _ = run(["inkscape", "--export-type=pdf", f"--export-filename={pdf}",
-                             path(e["file"])], env=env)
-            shown = pdf_text(pdf) if rc2 == 0 and os.path.exists(pdf) else None
-            if shown is None:
-                outcome(name, fmt, "inkscape", "text", False, f"no PDF (exit {rc2})")
+            # The texts as Inkscape took them, in the PDF it makes of them;
+            # for the scripts' pages in its own SVG, each text element a
+            # line: its PDF writes no text back for a glyph that stands for
+            # several code points (a conjunct) and may take a glyph that
+            # two code points share back as the other (a CJK radical). Its
+            # import of a PDF keeps one code point of such a glyph, so the
+            # scripts' texts are not asked of it there.
+            said_text = "no PDF"
+            if page.get("scripts"):
+                shown = None if fmt == "pdf" else inkscape_svg_text(path(e["file"]), env)
+                said_text = "no SVG"
+            else:
+                pdf = path(e["file"] + "_inkscape.pdf")
+                rc2, _, _ = run(["inkscape", "--export-type=pdf", f"--export-filename={pdf}",
+                                 path(e["file"])], env=env)
+                shown = pdf_text(pdf) if rc2 == 0 and os.path.exists(pdf) else None
+            if page.get("scripts") and fmt == "pdf":
+                pass
+            elif shown is None:
+                outcome(name, fmt, "inkscape", "text", False, said_text)
             else:
                 # Inkscape's PDF of an SVG takes a bracket of a right-to-left
                 # run back as the bracket it shows, the other of its pair.
@@ -1173,6 +1329,9 @@ for key in KNOWN_FAULTS:
     if key[1] in readers and key not in results:
         failures.append(f"{key} was not checked")
 print(f"{sum(len(r) for r in results.values())} checks of {len(results)} kinds")
+for (fmt, reader), (fallback, missing) in sorted(DRAWN.items()):
+    print(f"the scripts' characters in {fmt} by {reader}: {fallback} drawn in a face other "
+          f"than the kit's, {missing} missing")
 for k in known:
     print("known fault:", k)
 for f in failures:

@@ -8,7 +8,10 @@
 // text (the same letters with each sign of syntax turned into a plain
 // letter), so that the oracle can tell what the texts alone made of a file,
 // and painted by the screen's own renderer, against which each reader's
-// picture is held.
+// picture is held. Texts of the scripts the kit's families have no face for
+// (Japanese, Chinese, Korean, Devanagari, Thai, Latin with CJK) and a text
+// of combining marks alone go on pages of their own, read where the system
+// has their faces.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -105,10 +108,51 @@ const std::vector<Hostile>& hostile_texts() {
   return t;
 }
 
+// Texts of scripts that no face of the kit's families has, each with the
+// Debian package of a face that has them: drawn where the system has such
+// a face, each character in the first face fontconfig offers for it.
+struct Script {
+  const char* what;
+  std::string bytes;
+  const char* package;
+  // Whether a reader that sets texts anew in faces of its own shows it as
+  // the screen does: marks with no base it sets on a dotted circle.
+  bool anew = true;
+};
+const std::vector<Script>& script_texts() {
+  static const std::vector<Script> t = {
+      {"Japanese",
+       "\xE7\x9F\xB3\xE8\x8B\xB1\xE3\x81\xAE\xE6\xB8\xAC\xE5\xAE\x9A \xE8\xA9\xA6\xE6\x96\x99 12",
+       "fonts-noto-cjk"},
+      {"Chinese", "\xE6\xA0\xB7\xE5\x93\x81 \xE6\xB5\x8B\xE9\x87\x8F 25 K", "fonts-noto-cjk"},
+      {"Korean", "\xEC\x8B\x9C\xEB\xA3\x8C \xEC\xB8\xA1\xEC\xA0\x95 3", "fonts-noto-cjk"},
+      {"Devanagari",
+       "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA5\x82\xE0\xA4\xA8\xE0\xA4\xBE "
+       "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA5\x87\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xB0 25 K",
+       "fonts-lohit-deva"},
+      {"Thai",
+       "\xE0\xB8\x95\xE0\xB8\xB1\xE0\xB8\xA7\xE0\xB8\xAD\xE0\xB8\xA2\xE0\xB9\x88\xE0\xB8\xB2\xE0"
+       "\xB8\x87 "
+       "\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88 3",
+       "fonts-tlwg-garuda-ttf"},
+      {"Latin and CJK", "Quartz \xE7\x9F\xB3\xE8\x8B\xB1 25 K \xE6\xB8\xAC\xE5\xAE\x9A",
+       "fonts-noto-cjk"},
+      // Marks with no base: every glyph of the cluster stands for its own.
+      {"combining marks only", "\xCC\x81\xCC\x88\xCC\xA3\xCC\xA7\xCC\x8A\xD9\x91", "", false},
+  };
+  return t;
+}
+
 const Hostile& text_of(const std::string& what) {
   for (const Hostile& h : hostile_texts())
     if (what == h.what) return h;
   throw std::runtime_error("no hostile text " + what);
+}
+
+const Script& script_of(const std::string& what) {
+  for (const Script& h : script_texts())
+    if (what == h.what) return h;
+  throw std::runtime_error("no script text " + what);
 }
 
 // Whether a code point is a right-to-left letter (Hebrew, Arabic and their
@@ -176,6 +220,8 @@ struct Page {
   // Whether the page shows its titles and names whole, so that every reader
   // must take each back whole.
   bool whole = false;
+  // The texts of scripts it holds: the page needs their faces.
+  std::vector<const Script*> scripts = {};
 };
 
 std::string joined(std::initializer_list<const char*> whats) {
@@ -184,7 +230,8 @@ std::string joined(std::initializer_list<const char*> whats) {
   return s;
 }
 
-// Seven pages: every text as a file name in the legend of a multi plot
+// Seven pages of the hostile texts and two of the scripts' (below): every
+// text as a file name in the legend of a multi plot
 // (the first two curves white and black); the valid UTF-8 texts joined as
 // one title (the scripts first, where it shows), the Latin-1 one as its
 // file name; the marks-only plot titled
@@ -194,8 +241,10 @@ std::string joined(std::initializer_list<const char*> whats) {
 // face over the accents and the ZWJ sequence as a file name in the oblique
 // sans face; the marks of direction, the selectors and the right-to-left
 // paragraphs as the file names of a multi plot in the sans face (the last
-// three pages show their texts whole).
-std::vector<Page> pages() {
+// three pages show their texts whole). With `anew`, for a reader that sets
+// the texts anew, the scripts' page without the texts it cannot show as
+// the screen does.
+std::vector<Page> pages(bool anew = false) {
   Page legend{"legend", true, true, {}, {}};
   for (const Hostile& h : hostile_texts()) {
     legend.titles.push_back("Scan");
@@ -216,6 +265,28 @@ std::vector<Page> pages() {
               "markup", "tabs and control characters"});
   const std::string latin1 = text_of("Latin-1").bytes + " %%d ( ) \\ < & ]]>\r\n%%EOF\n" +
                              text_of("a DXF entity and its end").bytes;
+  // The texts of scripts as the file names of a multi plot in the sans
+  // face, and the Latin and CJK one as a title in the bold serif face over
+  // the Devanagari one in the oblique sans face (both pages show their
+  // texts whole).
+  Page scripts{"scripts", true, true, {}, {}, 0, 0, 2, 0, true};
+  for (const Script& t : script_texts()) {
+    if (anew && !t.anew) continue;
+    scripts.titles.push_back("");
+    scripts.names.push_back(t.bytes);
+    scripts.scripts.push_back(&t);
+  }
+  Page scripts_title{"scripts_title",
+                     false,
+                     true,
+                     {script_of("Latin and CJK").bytes},
+                     {script_of("Devanagari").bytes},
+                     3,
+                     1,
+                     2,
+                     2,
+                     true,
+                     {&script_of("Latin and CJK"), &script_of("Devanagari")}};
   return {legend,
           {"titles", false, true, {utf8}, {text_of("Latin-1").bytes}},
           {"marks", false, false, {latin1}, {""}},
@@ -240,7 +311,9 @@ std::vector<Page> pages() {
            2,
            3,
            true},
-          directions};
+          directions,
+          scripts,
+          scripts_title};
 }
 
 std::string json_text(const std::string& utf8) {
@@ -303,13 +376,15 @@ class ExportTexts : public export_run::ExportRun {
     });
   }
 
-  // What one run of the oracle reads: its mode, the formats written, every
-  // page or only the legend, the marks-only plot and the pages of whole
-  // texts, with the twins or not.
+  // What one run of the oracle reads: its mode, the formats written, the
+  // pages (every page of the hostile texts, or only the legend, the
+  // marks-only plot and the pages of whole texts, or the pages of the
+  // scripts), with the twins or not.
+  enum class Pages { Every, Few, Scripts };
   struct Reading {
     std::string mode;
     std::vector<std::string> formats;
-    bool every_page;
+    Pages pages;
     bool twins;
   };
 
@@ -331,9 +406,10 @@ class ExportTexts : public export_run::ExportRun {
     std::ostringstream js;
     js << std::setprecision(9) << "{\"pages\": [";
     bool first_page = true;
-    for (const Page& p : pages()) {
+    for (const Page& p : pages(r.mode != "readers")) {
       const std::string name = p.name;
-      if (!r.every_page && name != "legend" && name != "marks" && !p.whole) continue;
+      if ((r.pages == Pages::Scripts) != !p.scripts.empty()) continue;
+      if (r.pages == Pages::Few && name != "legend" && name != "marks" && !p.whole) continue;
       if (r.twins) {
         show(p, true);
         for (const Kind& k : kinds) export_as(k.field, name + "_twin." + k.ext);
@@ -395,6 +471,11 @@ class ExportTexts : public export_run::ExportRun {
             js << (first_whole ? "" : ",") << json_text(tm::to_utf8(tm::shown(t)));
             first_whole = false;
           }
+      js << "], \"scripts\": [";
+      for (const Script* t : p.scripts)
+        js << (t == p.scripts.front() ? "" : ",") << "{\"what\": \"" << t->what
+           << "\", \"text\": " << json_text(tm::to_utf8(tm::shown(t->bytes))) << ", \"package\": \""
+           << t->package << "\"}";
       js << "], \"colours\": [";
       for (std::size_t i = 0; i < colours.size(); ++i) js << (i ? "," : "") << rgb(colours[i]);
       js << "]}";
@@ -418,19 +499,40 @@ class ExportTexts : public export_run::ExportRun {
 // Ghostscript, pdftotext, pdffonts, qpdf, mutool, rsvg-convert, xmllint and
 // ezdxf on every page, each file held against its twin.
 TEST_F(ExportTexts, NoTextBreaksAFileForTheReaders) {
-  expect_oracle({"readers", {"ps", "eps", "pdf", "svg", "dxf", "cgm"}, true, true});
+  expect_oracle({"readers", {"ps", "eps", "pdf", "svg", "dxf", "cgm"}, Pages::Every, true});
 }
 
 // LibreOffice Draw's import of the PDF, SVG, DXF and CGM of the legend, of
 // the marks-only plot and of the pages of right-to-left texts and
 // ligatures.
 TEST_F(ExportTexts, NoTextBreaksAFileForLibreOffice) {
-  expect_oracle({"libreoffice", {"pdf", "svg", "dxf", "cgm"}, false, false});
+  expect_oracle({"libreoffice", {"pdf", "svg", "dxf", "cgm"}, Pages::Few, false});
 }
 
 // Inkscape's import of the PDF and SVG of the same pages.
 TEST_F(ExportTexts, NoTextBreaksAFileForInkscape) {
-  expect_oracle({"inkscape", {"pdf", "svg"}, false, false});
+  expect_oracle({"inkscape", {"pdf", "svg"}, Pages::Few, false});
+}
+
+// The texts of scripts the kit's families have no face for (skipped where
+// the system has no face for one of them, saying which): every reader
+// draws each character in a face, none as a missing glyph (mutool's trace
+// of the PDF, of ghostscript's PDF of the PostScript and EPS and of rsvg's
+// of the SVG), and takes the texts back whole (pdftotext, the DXF's TEXT
+// values, LibreOffice, Inkscape's SVG of the SVG), the marks without a base
+// each as itself (not asked of LibreOffice and Inkscape, which set them on
+// a dotted circle); the SVG places no mark, nor a conjunct's letter, apart
+// from the character it goes on from.
+TEST_F(ExportTexts, EveryScriptIsDrawnInAFaceForTheReaders) {
+  expect_oracle({"readers", {"ps", "eps", "pdf", "svg", "dxf", "cgm"}, Pages::Scripts, true});
+}
+
+TEST_F(ExportTexts, EveryScriptIsDrawnInAFaceForLibreOffice) {
+  expect_oracle({"libreoffice", {"pdf", "svg", "dxf", "cgm"}, Pages::Scripts, false});
+}
+
+TEST_F(ExportTexts, EveryScriptIsDrawnInAFaceForInkscape) {
+  expect_oracle({"inkscape", {"pdf", "svg"}, Pages::Scripts, false});
 }
 
 }  // namespace

@@ -38,8 +38,9 @@ namespace fmt = dlg::export_format;
 using namespace profile_fixtures;
 
 // The data file's title: Latin, Greek, Cyrillic, symbols, what XML and
-// PostScript take apart, and two CJK characters the faces have no glyph
-// for (the screen shows the face's missing glyph).
+// PostScript take apart, and two CJK characters the kit's faces have no
+// glyph for, drawn in the system's face for them (the screen and every file
+// alike; the face's missing glyph where the system has none).
 const char* const title =
     "\xC3\x85ngstr\xC3\xB6m \xC2\xB5m 90\xC2\xB0 \xCE\xB8 "
     "\xCE\xB1\xCE\xB2\xCE\xB3 \xD0\x9F\xD1\x80\xD0\xB8 (a) & <b> "
@@ -110,14 +111,22 @@ class VectorExport : public export_run::ExportRun {
       if (p.role == ui::Role::Title) {
         title_at_ = "{\"at\": [" + std::to_string(p.pts[0].x) + ", " + std::to_string(p.pts[0].y) +
                     "], \"height\": " + std::to_string(p.char_height) + "}";
-        title_face_ = ui::detail::faces::choice(p.font_family, p.font_style).family;
+        // The families of the faces its runs are laid out in.
+        ui::detail::faces::TextLayout t;
+        ui::detail::faces::layout(p, t);
+        title_faces_.clear();
+        for (const ui::detail::faces::Run& r : t.runs) {
+          const std::string f = r.face ? r.face->family : t.face->family;
+          if (title_faces_.find("\"" + f + "\"") == std::string::npos)
+            title_faces_ += (title_faces_.empty() ? "\"" : ", \"") + f + "\"";
+        }
       }
     }
     js << "]";
     if (std::string(kind) == "texts")
       js << ", \"texts\": [" << std::quoted(title) << ", " << std::quoted(x_title_read)
-         << ", \"Tessivar 2.1\"], \"title\": " << title_at_ << ", \"title_face\": \"" << title_face_
-         << "\"";
+         << ", \"Tessivar 2.1\"], \"title\": " << title_at_ << ", \"title_faces\": ["
+         << title_faces_ << "]";
     // The marks that lie whole inside their clip rectangle.
     js << ", \"marks\": [";
     first = true;
@@ -149,7 +158,7 @@ class VectorExport : public export_run::ExportRun {
   }
 
   std::vector<std::string> entries_;
-  std::string title_at_, title_face_;
+  std::string title_at_, title_faces_;
 };
 
 // Every file parses in every reader without a word on its error output;

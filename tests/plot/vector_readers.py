@@ -28,7 +28,7 @@ margins stay white); every mark the screen shows is there in its colour.
 
 MODE "importers": LibreOffice Draw (headless, a fresh profile, one run per
 output format) and Inkscape (one run, a home of its own) import the PDF and
-SVG files. The PDF's title comes in as text in the screen's face
+SVG files. The PDF's title comes in as text in the screen's faces
 (LibreOffice's flat drawing, Inkscape's plain SVG); their renders show the
 title where the screen has it, as wide, and every mark; the SVG's drawing
 in Inkscape is no larger than the picture.
@@ -366,8 +366,10 @@ def face_of(family):
 
 
 def check_face(name, families, want):
+    """The title's spans are in the faces its runs are laid out in."""
     got = sorted({face_of(f) for f in families})
-    if got != [want]:
+    want = sorted({face_of(f) for f in want})
+    if got != want:
         fail(f"{name}: the title is in {sorted(families)}, that is {got}, not {want}")
     else:
         print(f"{name}: the title is text, in {sorted(families)}, that is {want}")
@@ -377,6 +379,21 @@ def written(name, path):
     if not os.path.exists(path):
         fail(f"{name}: wrote no {os.path.basename(path)}")
     return os.path.exists(path)
+
+
+def run_of(items, text, of):
+    """The items that hold a text, one after another, as the first run of
+    consecutive ones whose texts (`of`) make it up, blanks aside: a reader
+    of a PDF starts a new one where the face changes. None where none do."""
+    for i in range(len(items)):
+        got = ""
+        for j in range(i, len(items)):
+            got += compact(of(items[j]))
+            if got == text:
+                return items[i:j + 1]
+            if not text.startswith(got):
+                break
+    return None
 
 
 def check_office_text(e, fodg):
@@ -397,13 +414,13 @@ def check_office_text(e, fodg):
             if tp.get(q("style", "font-name")):
                 fonts[st.get(q("style", "name"))] = faces.get(tp.get(q("style", "font-name")), "")
     title = compact(e["texts"][0])
-    for p in root.iter(q("text", "p")):
-        if compact("".join(p.itertext())) == title:
-            spans = list(p.iter(q("text", "span")))
-            check_face(name, {fonts.get(s.get(q("text", "style-name")), "") for s in spans},
-                       e["title_face"])
-            return
-    fail(f"{name}: the title is no paragraph of the drawing")
+    ps = run_of(list(root.iter(q("text", "p"))), title, lambda p: "".join(p.itertext()))
+    if ps:
+        spans = [s for p in ps for s in p.iter(q("text", "span"))]
+        check_face(name, {fonts.get(s.get(q("text", "style-name")), "") for s in spans},
+                   e["title_faces"])
+        return
+    fail(f"{name}: the title is no paragraph of the drawing, nor paragraphs one after another")
 
 
 def check_inkscape_text(e, svg):
@@ -412,16 +429,17 @@ def check_inkscape_text(e, svg):
     if not written(name, svg):
         return
     title = compact(e["texts"][0])
-    for t in ET.parse(svg).getroot().iter(SVG + "text"):
-        if compact("".join(t.itertext())) == title:
-            families = set()
-            for el in t.iter():
-                families |= set(re.findall(r"font-family:([^;]+)", el.get("style", "")))
-                if el.get("font-family"):
-                    families.add(el.get("font-family"))
-            check_face(name, families, e["title_face"])
-            return
-    fail(f"{name}: the title is no text element of the SVG")
+    ts = run_of(list(ET.parse(svg).getroot().iter(SVG + "text")), title,
+                lambda t: "".join(t.itertext()))
+    if ts:
+        families = set()
+        for el in (el for t in ts for el in t.iter()):
+            families |= set(re.findall(r"font-family:([^;]+)", el.get("style", "")))
+            if el.get("font-family"):
+                families.add(el.get("font-family"))
+        check_face(name, families, e["title_faces"])
+        return
+    fail(f"{name}: the title is no text element of the SVG, nor elements one after another")
 
 
 if mode == "readers":
