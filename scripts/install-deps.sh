@@ -33,7 +33,7 @@ packages=(
   # independent oracles used only by tests
   libeigen3-dev python3 python3-gemmi python3-spglib libxy-bin python3-pandas
   python3-cctbx python3-numpy python3-scipy python3-contourpy
-  ghostscript librsvg2-bin python3-pil python3-ezdxf poppler-utils
+  ghostscript fonts-urw-base35 librsvg2-bin python3-pil python3-ezdxf poppler-utils
   libreoffice-impress-nogui libreoffice-draw-nogui qpdf mupdf-tools inkscape
   libxml2-utils fontconfig python3-fonttools
   # ICU's bidirectional algorithm, apart from ours, for the order in which
