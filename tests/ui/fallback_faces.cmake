@@ -10,7 +10,7 @@ set(_code E5F1)
 add_executable(fallback_faces ${CMAKE_CURRENT_SOURCE_DIR}/fallback_faces.cpp)
 target_link_libraries(fallback_faces PRIVATE tv_ui GTest::gtest)
 target_compile_options(fallback_faces PRIVATE -Wno-dangling-else)
-target_include_directories(fallback_faces PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(fallback_faces PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 add_test(NAME fallback_faces_made
   COMMAND ${TESSIVAR_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/fallback_faces.py ${_faces} ${_code})
 set_tests_properties(fallback_faces_made PROPERTIES LABELS ui TIMEOUT 120

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/commands.h"
 #include "ui/ui.h"
 #include "ui/ui_faces.h"
 #include "ui/ui_script.h"
@@ -38,16 +39,7 @@ struct Added {
 };
 Added added;
 
-// What a command prints on its standard output.
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using commands::output_of;
 
 TEST(FallbackFaces, AFaceOfBitmapsOnlyIsNeverTakenAndAFaceOfOutlinesIs) {
   if (access(added.file.c_str(), R_OK) != 0)
