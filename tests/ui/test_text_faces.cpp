@@ -25,6 +25,7 @@
 #include <map>
 #include <sstream>
 
+#include "support/commands.h"
 #include "ui/ui.h"
 #include "ui/ui_faces.h"
 #include "ui/ui_graphics_internal.h"
@@ -36,16 +37,7 @@ namespace {
 
 namespace faces = ui::detail::faces;
 
-// What a command prints on its standard output.
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using commands::output_of;
 
 // A face as fontconfig's own command lists it, with its character set.
 struct Offer {
