@@ -21,7 +21,13 @@ namespace su = string_utilities;
 
 namespace {
 const std::string fixtures = std::string(TESSIVAR_FIXTURES) + "/string_utilities/";
+
+// A folder of this process's own under the temporary folder, so that two
+// runs of the suite at once never write into each other's files.
+std::filesystem::path own_folder(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
 }
+}  // namespace
 
 TEST(StringUtilities, CaseAndBlanks) {
   EXPECT_EQ(su::u_case("mixed Case 1"), "MIXED CASE 1");
@@ -318,7 +324,7 @@ TEST(StringUtilities, UnitWritesAreSavedWhole) {
 }
 
 TEST(StringUtilities, UnitRecordsAndLines) {
-  const auto dir = std::filesystem::temp_directory_path() / "tessivar_string_utilities";
+  const auto dir = own_folder("tessivar_string_utilities");
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "written.txt").string();
   int u = 0;
@@ -497,7 +503,7 @@ TEST(StringUtilities, Fractions) {
 // a record of megabytes and a last line without an end. The rest of a file
 // taken whole, or a piece at a time, is its bytes from the next record on.
 TEST(StringUtilities, UnitRecordsAcrossTheBuffer) {
-  const auto dir = std::filesystem::temp_directory_path() / "tessivar_unit_buffer";
+  const auto dir = own_folder("tessivar_unit_buffer");
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "long.txt").string();
   const std::size_t edge = std::size_t{1} << 20;
@@ -559,7 +565,7 @@ TEST(StringUtilities, UnitRecordsAcrossTheBuffer) {
 // the records are the file's lines whatever the length, with or without a
 // last line end.
 TEST(StringUtilities, UnitRecordsOfFilesOfEveryLength) {
-  const auto dir = std::filesystem::temp_directory_path() / "tessivar_unit_lengths";
+  const auto dir = own_folder("tessivar_unit_lengths");
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "f.txt").string();
   const std::size_t mb = std::size_t{1} << 20;
@@ -613,7 +619,7 @@ TEST(StringUtilities, UnitRecordsOfFilesOfEveryLength) {
 // reading of the unit (status 2 from then on) instead of growing the buffer
 // to it. The file is sparse: its zero bytes take no room on the disk.
 TEST(StringUtilities, RecordsHaveABound) {
-  const auto dir = std::filesystem::temp_directory_path() / "tessivar_unit_bound";
+  const auto dir = own_folder("tessivar_unit_bound");
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "long.txt").string();
   const std::size_t max = su::max_record_length;
@@ -651,7 +657,7 @@ TEST(StringUtilities, RecordsHaveABound) {
 // Threads opening files at the same time never share a unit, and each
 // reads its own file's records.
 TEST(StringUtilities, UnitsOpenedOnManyThreads) {
-  const auto dir = std::filesystem::temp_directory_path() / "tessivar_unit_threads";
+  const auto dir = own_folder("tessivar_unit_threads");
   std::filesystem::create_directories(dir);
   constexpr int files = 8;
   for (int k = 0; k < files; ++k) {
