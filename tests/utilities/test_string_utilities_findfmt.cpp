@@ -1,6 +1,7 @@
 // Data-line format detection: findfmt on lines and on a file, its
 // diagnostic text, and the column count of a FORMAT text.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -164,7 +165,7 @@ TEST(Findfmt, DiagnosticText) {
 }
 
 TEST(Findfmt, ReadsDataLinesOfAFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "tessivar_findfmt";
+  const auto dir = std::filesystem::temp_directory_path() / ("tessivar_findfmt-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string echo_path = (dir / "echo.txt").string();
   int u = 0, echo = 0;
