@@ -165,7 +165,8 @@ TEST(Findfmt, DiagnosticText) {
 }
 
 TEST(Findfmt, ReadsDataLinesOfAFile) {
-  const auto dir = std::filesystem::temp_directory_path() / ("tessivar_findfmt-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("tessivar_findfmt-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string echo_path = (dir / "echo.txt").string();
   int u = 0, echo = 0;
