@@ -33,15 +33,6 @@ long long records_left(Unit& unit) {
   return n;
 }
 
-// The two monitors of a header, which give every variance its ratio:
-// false, with the error state naming the one that is not finite, when one
-// is not.
-bool monitors_finite(float m1, float m2, const std::string& name) {
-  if (std::isfinite(m1) && std::isfinite(m2)) return true;
-  set_nonfinite_error(name, std::isfinite(m1) ? "second monitor" : "monitor");
-  return false;
-}
-
 // Whether a word of the line (words split by blanks, tabs and commas)
 // reads as a number free-form.
 bool holds_a_number(std::string_view line) {
@@ -119,7 +110,7 @@ void read_pattern_d1a_d2b(Unit& unit, typebas& pat) {
   pat.monitor = m1;
   // A monitor out of the real range would give every variance a ratio of
   // 0 or an infinity.
-  if (!monitors_finite(m1, m2, pat.file_name)) return;
+  if (!finite_fields(pat.file_name, {{m1, "monitor"}, {m2, "second monitor"}})) return;
   const float ratio = m2 >= 1.0f ? m1 / m2 : 1.0f;
   // Capacity: 18 degrees of data lines, ten points a line; a step of 0 or
   // less gives none.
@@ -266,7 +257,7 @@ void read_pattern_g41(Unit& unit, typebas& pat) {
                  {&pat.npts, &pat.sample_temp, &pat.setpoint_temp, &flag, &m1, &m2}) != Rd::ok)
     return set_error(instr_mess);
   pat.monitor = m1;
-  if (!monitors_finite(m1, m2, pat.file_name)) return;
+  if (!finite_fields(pat.file_name, {{m1, "monitor"}, {m2, "second monitor"}})) return;
   if (pat.npts < 1) return set_error(count_mess);
   if (list_exceeds_file(pat.npts, unit, 0.5)) return set_error(instr_mess);
   if (!allocate(pat, pat.npts)) return;

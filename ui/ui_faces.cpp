@@ -251,11 +251,6 @@ Offered& offered(int family_code, int style) {
   return o;
 }
 
-bool has_glyph(const Face& f, char32_t c) {
-  hb_codepoint_t g = 0;
-  return f.font && hb_font_get_nominal_glyph(f.font, c, &g);
-}
-
 // The first face after the chosen one in fontconfig's order for the choice
 // whose character set holds the code point and which has its glyph;
 // nullptr when none has. The caller holds the lock.
@@ -279,7 +274,7 @@ const Face* fallback_locked(Loads& all, Offered& o, char32_t c) {
         (file == o.face->file && index == o.face->index))
       continue;
     const Face& f = load_locked(all, Choice{""}, file, index);
-    if (has_glyph(f, c)) found = &f;
+    if (f.has_glyph(c)) found = &f;
   }
   o.of.emplace(c, found);
   return found;
@@ -372,6 +367,11 @@ std::string Face::standalone() const {
   hb_blob_destroy(blob);
   hb_face_destroy(built);
   return out;
+}
+
+bool Face::has_glyph(char32_t c) const {
+  hb_codepoint_t g = 0;
+  return font && hb_font_get_nominal_glyph(font, c, &g);
 }
 
 bool Face::glyph_box(unsigned gid, double box[4]) const {
@@ -658,9 +658,9 @@ std::vector<const Face*> faces_for(Offered& o, const std::u32string& text,
     const bool mark = k == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
                       k == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
                       k == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
-    if (i > 0 && (format || (mark && has_glyph(*of[i - 1], c)))) {
+    if (i > 0 && (format || (mark && of[i - 1]->has_glyph(c)))) {
       of[i] = of[i - 1];
-    } else if (!has_glyph(f, c)) {
+    } else if (!f.has_glyph(c)) {
       if (const Face* other = fallback_locked(all, o, c)) of[i] = other;
     }
   }

@@ -72,6 +72,9 @@ struct Face {
     std::vector<unsigned> new_gids;
   };
   Subset subset(const std::vector<unsigned>& gids) const;
+  // Whether the face has a glyph for the code point (its character map
+  // names one).
+  bool has_glyph(char32_t c) const;
   // The box of a glyph's outline (em, y upwards): false for a glyph
   // without one.
   bool glyph_box(unsigned gid, double box[4]) const;

@@ -46,14 +46,8 @@ const char* const prolog =
     "end\n";
 
 // The big-endian numbers of a font's bytes.
-unsigned u16(const std::string& d, std::size_t at) {
-  return at + 2 <= d.size() ? static_cast<unsigned>(static_cast<unsigned char>(d[at]) << 8 |
-                                                    static_cast<unsigned char>(d[at + 1]))
-                            : 0;
-}
-unsigned long u32(const std::string& d, std::size_t at) {
-  return static_cast<unsigned long>(u16(d, at)) << 16 | u16(d, at + 2);
-}
+unsigned u16(const std::string& d, std::size_t at) { return font_number(d, at, 2); }
+unsigned long u32(const std::string& d, std::size_t at) { return font_number(d, at, 4); }
 
 // Where the strings of a Type 42 font's sfnts are cut: each string (of at
 // most 65534 bytes) begins at a table or, within the glyph table, at a
@@ -336,7 +330,7 @@ void define_cid_font(Out& o, const walk::FaceUse& use, const FaceFont& font) {
 
 // The codes of a face's fonts in the page content.
 FontCodes codes_of(const walk::FaceUse& use, const FaceFont& font) {
-  if (font.embedded && font.cff && font.outlines.cid_keyed) return cid_codes(use, font);
+  if (font.embedded && font.cid_keyed()) return cid_codes(use, font);
   FontCodes c;
   c.embedded = font.embedded;
   if (!font.embedded) return c;
@@ -364,7 +358,7 @@ bool write_postscript(const Picture& pic, const walk::Survey& s, std::ostream& s
   bool cid_fonts = false;
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     codes.push_back(codes_of(s.faces[i], fonts[i]));
-    cid_fonts = cid_fonts || (fonts[i].embedded && fonts[i].cff && fonts[i].outlines.cid_keyed);
+    cid_fonts = cid_fonts || (fonts[i].embedded && fonts[i].cid_keyed());
   }
   // The box of the ink, upwards from the page's lower left corner.
   const std::array<double, 4> ink = walk::ink_box(pic, s);
@@ -396,7 +390,7 @@ bool write_postscript(const Picture& pic, const walk::Survey& s, std::ostream& s
       << "] >> setpagedevice } if\n";
   for (std::size_t i = 0; i < s.faces.size(); ++i) {
     if (!fonts[i].embedded) continue;
-    if (fonts[i].cff && fonts[i].outlines.cid_keyed)
+    if (fonts[i].cid_keyed())
       define_cid_font(o, s.faces[i], fonts[i]);
     else
       define_font(o, s.faces[i], fonts[i]);

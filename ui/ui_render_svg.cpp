@@ -193,10 +193,10 @@ void Svg::marks(std::size_t kind, std::span<const walk::Point100> at, std::uint3
   o_ << "\"/>\n</g>\n";
 }
 
-// The characters of a text as XML takes them: &, < and > escaped, the two
-// code points XML has no room for (U+FFFE, U+FFFF) as the replacement
-// character.
-void put_xml_text(Out& o, const std::u32string& text) {
+// The characters of a text as XML takes them: &, < and > escaped (and ",
+// for the value of an attribute), the two code points XML has no room for
+// (U+FFFE, U+FFFF) as the replacement character.
+void put_xml_text(Out& o, const std::u32string& text, bool attribute = false) {
   std::u32string one(1, U' ');
   for (char32_t c : text) {
     switch (c) {
@@ -210,6 +210,10 @@ void put_xml_text(Out& o, const std::u32string& text) {
         o << "&gt;";
         break;
       default:
+        if (attribute && c == U'"') {
+          o << "&quot;";
+          break;
+        }
         one[0] = c == 0xFFFE || c == 0xFFFF ? 0xFFFD : c;
         o << text_model::to_utf8(one);
         break;
@@ -217,22 +221,8 @@ void put_xml_text(Out& o, const std::u32string& text) {
   }
 }
 
-// A face's name as an attribute's value: the signs of XML's syntax escaped.
-void put_attribute(Out& o, std::string_view v) {
-  for (char c : v) switch (c) {
-      case '&':
-        o << "&amp;";
-        break;
-      case '<':
-        o << "&lt;";
-        break;
-      case '"':
-        o << "&quot;";
-        break;
-      default:
-        o << c;
-    }
-}
+// A face's name as an attribute's value.
+void put_attribute(Out& o, std::string_view v) { put_xml_text(o, text_model::decoded(v), true); }
 
 // The spans of a text that are written as one element each: the runs of
 // one direction that follow each other both in the text and on the line,

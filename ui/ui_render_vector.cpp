@@ -233,15 +233,15 @@ std::string subset_tag(std::string_view bytes, int salt) {
   return tag + "+";
 }
 
-namespace {
-
-// The big-endian numbers of a font's bytes (0 past their end).
-unsigned card(std::string_view d, std::size_t at, int size) {
+unsigned font_number(std::string_view d, std::size_t at, int size) {
+  const std::size_t n = static_cast<std::size_t>(size);
+  if (at > d.size() || d.size() - at < n) return 0;
   unsigned v = 0;
-  for (int i = 0; i < size; ++i)
-    v = v << 8 | (at + i < d.size() ? static_cast<unsigned char>(d[at + i]) : 0u);
+  for (std::size_t i = 0; i < n; ++i) v = v << 8 | static_cast<unsigned char>(d[at + i]);
   return v;
 }
+
+namespace {
 
 // An INDEX of a CFF table at `at`: its count, and where its data start and
 // end; false where it runs past the table.
@@ -252,16 +252,16 @@ struct CffIndex {
   std::size_t item(unsigned i) const { return offsets + static_cast<std::size_t>(i) * size; }
 };
 bool read_index(std::string_view d, std::size_t at, CffIndex& x) {
-  x.count = card(d, at, 2);
+  x.count = font_number(d, at, 2);
   if (x.count == 0) {
     x.end = at + 2;
     return x.end <= d.size();
   }
-  x.size = static_cast<int>(card(d, at + 2, 1));
+  x.size = static_cast<int>(font_number(d, at + 2, 1));
   if (x.size < 1 || x.size > 4) return false;
   x.offsets = at + 3;
   x.data = x.item(x.count + 1) - 1;
-  x.end = x.data + card(d, x.item(x.count), x.size);
+  x.end = x.data + font_number(d, x.item(x.count), x.size);
   return x.end <= d.size();
 }
 
@@ -276,26 +276,26 @@ TopDict read_top_dict(std::string_view d, std::size_t from, std::size_t to) {
   TopDict t;
   std::vector<long> operands;
   for (std::size_t at = from; at < to;) {
-    const unsigned b = card(d, at, 1);
+    const unsigned b = font_number(d, at, 1);
     if (b <= 21) {
       unsigned op = b;
       ++at;
-      if (b == 12) op = 1200 + card(d, at++, 1);
+      if (b == 12) op = 1200 + font_number(d, at++, 1);
       if (op == 15 && !operands.empty()) t.charset = operands.back();
       if (op == 17 && !operands.empty()) t.charstrings = operands.back();
       if (op == 1230) t.ros = true;
       operands.clear();
     } else if (b == 28) {
-      operands.push_back(static_cast<std::int16_t>(card(d, at + 1, 2)));
+      operands.push_back(static_cast<std::int16_t>(font_number(d, at + 1, 2)));
       at += 3;
     } else if (b == 29) {
-      operands.push_back(static_cast<std::int32_t>(card(d, at + 1, 4)));
+      operands.push_back(static_cast<std::int32_t>(font_number(d, at + 1, 4)));
       at += 5;
     } else if (b == 30) {
       // A real: its nibbles up to the one of 0xF.
       operands.push_back(0);
       for (++at; at < to; ++at) {
-        const unsigned n = card(d, at, 1);
+        const unsigned n = font_number(d, at, 1);
         if ((n & 0xF) == 0xF || (n >> 4) == 0xF) break;
       }
       ++at;
@@ -303,10 +303,10 @@ TopDict read_top_dict(std::string_view d, std::size_t from, std::size_t to) {
       operands.push_back(static_cast<long>(b) - 139);
       ++at;
     } else if (b >= 247 && b <= 250) {
-      operands.push_back((static_cast<long>(b) - 247) * 256 + card(d, at + 1, 1) + 108);
+      operands.push_back((static_cast<long>(b) - 247) * 256 + font_number(d, at + 1, 1) + 108);
       at += 2;
     } else if (b >= 251 && b <= 254) {
-      operands.push_back(-(static_cast<long>(b) - 251) * 256 - card(d, at + 1, 1) - 108);
+      operands.push_back(-(static_cast<long>(b) - 251) * 256 - font_number(d, at + 1, 1) - 108);
       at += 2;
     } else {
       ++at;
@@ -321,19 +321,20 @@ bool cff_of(std::string_view font, Cff& out) {
   out = Cff{};
   // The CFF table of the font's table directory.
   std::string_view d;
-  for (unsigned i = 0; i < card(font, 4, 2); ++i) {
+  for (unsigned i = 0; i < font_number(font, 4, 2); ++i) {
     const std::size_t e = 12 + 16 * static_cast<std::size_t>(i);
-    if (card(font, e, 4) != 0x43464620u) continue;  // "CFF "
-    const std::size_t off = card(font, e + 8, 4), len = card(font, e + 12, 4);
+    if (font_number(font, e, 4) != 0x43464620u) continue;  // "CFF "
+    const std::size_t off = font_number(font, e + 8, 4), len = font_number(font, e + 12, 4);
     if (off + len > font.size()) return false;
     d = font.substr(off, len);
   }
   if (d.size() < 4) return false;
   CffIndex names, tops;
-  if (!read_index(d, card(d, 2, 1), names) || !read_index(d, names.end, tops) || tops.count == 0)
+  if (!read_index(d, font_number(d, 2, 1), names) || !read_index(d, names.end, tops) ||
+      tops.count == 0)
     return false;
-  const TopDict top = read_top_dict(d, tops.data + card(d, tops.item(0), tops.size),
-                                    tops.data + card(d, tops.item(1), tops.size));
+  const TopDict top = read_top_dict(d, tops.data + font_number(d, tops.item(0), tops.size),
+                                    tops.data + font_number(d, tops.item(1), tops.size));
   CffIndex glyphs;
   if (top.charstrings <= 0 || !read_index(d, static_cast<std::size_t>(top.charstrings), glyphs) ||
       glyphs.count == 0)
@@ -347,15 +348,16 @@ bool cff_of(std::string_view font, Cff& out) {
   // ranges of one-byte (1) or two-byte (2) lengths.
   std::size_t at = static_cast<std::size_t>(top.charset);
   if (top.charset <= 2 || at >= d.size()) return false;
-  const unsigned format = card(d, at++, 1);
+  const unsigned format = font_number(d, at++, 1);
   for (unsigned g = 1; g < glyphs.count;) {
     if (at >= d.size() || format > 2) return false;
     if (format == 0) {
-      out.cids[g++] = card(d, at, 2);
+      out.cids[g++] = font_number(d, at, 2);
       at += 2;
       continue;
     }
-    const unsigned first = card(d, at, 2), left = card(d, at + 2, format == 1 ? 1 : 2);
+    const unsigned first = font_number(d, at, 2),
+                   left = font_number(d, at + 2, format == 1 ? 1 : 2);
     at += format == 1 ? 3 : 4;
     for (unsigned k = 0; k <= left && g < glyphs.count; ++k) out.cids[g++] = first + k;
   }

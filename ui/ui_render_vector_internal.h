@@ -161,6 +161,10 @@ std::string subset_tag(std::string_view bytes, int salt = 0);
 // for in a PDF's Unicode map and a PostScript font's map of glyph names.
 std::string utf16_hex(const std::u32string& text);
 
+// The big-endian number of `size` bytes (1 to 4) of a font's bytes at `at`:
+// 0 where they run past the end.
+unsigned font_number(std::string_view d, std::size_t at, int size);
+
 // The outlines of a face's subset in a CFF table (Adobe's Compact Font
 // Format): the table's bytes, whether its glyphs are keyed by CID (CIDs
 // where a face of many glyphs has them: the CJK faces), and the CID each
@@ -184,6 +188,8 @@ struct FaceFont {
   // Whether the face is embedded (its subset could be made and read): the
   // texts of the others are left out.
   bool embedded = false;
+  // Whether its glyphs are CFF outlines keyed by CID (the CJK faces).
+  bool cid_keyed() const { return cff && outlines.cid_keyed; }
 };
 // The faces of a page cut to the glyphs it uses, one for each of the
 // survey's faces (a face of no glyph the page shows is not embedded).

@@ -10,8 +10,6 @@
 #include <set>
 #include <utility>
 
-#include <hb.h>
-
 namespace ui::detail::walk {
 
 // How far a page position is held from the page's origin either way.
@@ -199,11 +197,8 @@ void note_glyphs(const faces::TextLayout& t, std::vector<FaceUse>& uses,
 
 // Whether a face has a glyph for every code point of a text.
 bool covers(const faces::Face& f, const std::u32string& text) {
-  if (!f.font) return false;
-  hb_codepoint_t g = 0;
-  for (char32_t c : text)
-    if (!hb_font_get_nominal_glyph(f.font, c, &g)) return false;
-  return true;
+  return f.font &&
+         std::all_of(text.begin(), text.end(), [&](char32_t c) { return f.has_glyph(c); });
 }
 
 // The one face of a text (TextItem::face) among the survey's faces of its
