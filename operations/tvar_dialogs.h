@@ -49,9 +49,10 @@ void show_pfitting(int& status);
 // failed load (the launcher has shown its box).
 void run_mondrake(int& status, std::string& message);
 // Dialog 151: the arguments of a sequential refinement, its control file
-// and data file code each one argument, whole; a name past the single run's
-// bounds is refused with that run's box, and the dialog stays. status 0 on
-// OK, 1 with "Cancelled" on Cancel.
+// (without ".pcr") and data file code each one argument, whole; a name past
+// the single run's bounds (the control file with its ".pcr", as the program
+// reads it) is refused with that run's box, and the dialog stays. status 0
+// on OK, 1 with "Cancelled" on Cancel.
 void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& message);
 
 }  // namespace tvar_dialogs

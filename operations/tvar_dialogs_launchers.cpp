@@ -93,6 +93,14 @@ bool past_the_bounds(const char* what, const std::string& file) {
   return too_long(what, file) || refused_name(what, file);
 }
 
+// The same for the control file of a sequential run, which is handed over
+// by its name without the extension: the file the program reads is that
+// name with ".pcr", held to the bounds the single run holds its chosen
+// control file to.
+bool control_past_the_bounds(const std::string& base) {
+  return past_the_bounds("control file", base + ".pcr");
+}
+
 // A control file is read whole through the door for reading, and no larger
 // than this: one of megabytes is no control file.
 constexpr std::size_t kControlBound = std::size_t{16} << 20;
@@ -250,8 +258,7 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
       if (ui::winfodialog(ui::ExitButton) == ui::ExitOk) {
         const std::size_t dot = extension_point(name);
         const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-        if (not_handed_over("control file", name, dot) || past_the_bounds("control file", base))
-          continue;
+        if (not_handed_over("control file", name, dot) || control_past_the_bounds(base)) continue;
         ui::wdialogselect(dlg::cyclic_refinement::Id);
         ui::wdialogputstring(dlg::cyclic_refinement::PcrFile, base);
       }
@@ -270,7 +277,7 @@ void run_mdcyc(std::vector<std::string>& arguments, int& status, std::string& me
     ui::wdialogselect(dlg::cyclic_refinement::Id);
     ui::wdialoggetstring(dlg::cyclic_refinement::PcrFile, control);
     ui::wdialoggetstring(dlg::cyclic_refinement::DataCode, data);
-    if (!past_the_bounds("control file", control) && !past_the_bounds("data file", data)) break;
+    if (!control_past_the_bounds(control) && !past_the_bounds("data file", data)) break;
   }
   ui::wdialogselect(dlg::cyclic_refinement::Id);
   // Each argument is one word for the refinement program, whatever it holds:

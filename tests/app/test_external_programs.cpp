@@ -449,14 +449,20 @@ std::vector<std::string> dumped_arguments(const std::filesystem::path& file) {
 // Every file name reaches the refinement program as one argument, whatever it
 // holds and as it stands (a blank at its end too), and nothing is cut; so
 // does the name picked with "Select PCR file" (up to its last point). A name
-// past the single run's bounds (a path of 256 bytes, a name of 255) is
-// refused with that run's box, and the dialog stays for it to be mended (here
-// cancelled: nothing runs); one picked past them is refused as it is picked.
+// past the single run's bounds (a path of 256 bytes, a name of 255; for the
+// control file, the file the program reads: the name with ".pcr", as the
+// single run takes its chosen file) is refused with that run's box, and the
+// dialog stays for it to be mended (here cancelled: nothing runs); one
+// picked past them is refused as it is picked.
 TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
   const std::string deep = "/" + std::string(150, 'd') + "/" + std::string(80, 'e');  // 232 bytes
-  const std::string at_bound = deep + "/" + std::string(256 - deep.size() - 1, 'c');
+  // A control file of 256 bytes with its ".pcr", and data of 256 bytes.
+  const std::string at_bound = deep + "/" + std::string(256 - 4 - deep.size() - 1, 'c');
   const std::string past = at_bound + "x";
-  const std::string alone(256, 'n');  // within the run's 256 bytes, past a name's 255
+  const std::string data_at_bound = deep + "/data file " + std::string(256 - deep.size() - 11, 'f');
+  const std::string data_past = data_at_bound + "x";
+  // Within the run's 256 bytes with its ".pcr", past a name's 255.
+  const std::string alone(252, 'n');
   struct Case {
     std::string control, data;
     std::string chosen = {};  // picked in the chooser instead of typed
@@ -467,7 +473,8 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
       {"/data/say \"hi\" there", "with \"quotes\""},
       {"/data/`touch x`/run", "$(rm -rf y)"},
       {"/data/line one\nline two", "semi;colon & amp | pipe"},
-      {at_bound, deep + "/data file " + std::string(256 - deep.size() - 11, 'f')},
+      {at_bound, data_at_bound},
+      {at_bound, "y", at_bound + ".pcr"},
       {"/d/trail ", "code  "},
       {"/d/picked ", "y", "/d/picked .pcr"},
       {"/d/no point ", "y", "/d/no point "},
@@ -477,10 +484,14 @@ TEST(ExternalPrograms, SequentialRefinementHandsEachNameOverWhole) {
       {"", "y", "/d/job.pcr ",
        "The control file /d/job.pcr  cannot be handed to the refinement program: its extension "
        "ends in a blank, and the program, given /d/job, would read another file in its place."},
-      {past, "y", {}, name_rows::run_too_long(past, "control file"), false},
-      {"/d/x", past, {}, name_rows::run_too_long(past, "data file"), false},
-      {alone, "y", {}, name_rows::name_too_long(alone, alone, true, "control file"), false},
-      {"", "y", past + ".pcr", name_rows::run_too_long(past, "control file")},
+      {past, "y", {}, name_rows::run_too_long(past + ".pcr", "control file"), false},
+      {"/d/x", data_past, {}, name_rows::run_too_long(data_past, "data file"), false},
+      {alone,
+       "y",
+       {},
+       name_rows::name_too_long(alone + ".pcr", alone + ".pcr", true, "control file"),
+       false},
+      {"", "y", past + ".pcr", name_rows::run_too_long(past + ".pcr", "control file")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control.substr(0, 40) + " / " + c.data.substr(0, 40));
