@@ -996,6 +996,37 @@ def cgm_colours(elems):
     return out
 
 
+_installed_styles = None
+
+
+def installed_styles():
+    """Each family fontconfig lists, with the styles it has of it."""
+    global _installed_styles
+    if _installed_styles is None:
+        _installed_styles = {}
+        listing = run(["fc-list", "--format", "%{family}|%{style}\n"])[1].decode("utf-8", "replace")
+        for row in listing.splitlines():
+            families, _, styles = row.partition("|")
+            for family in families.split(","):
+                _installed_styles.setdefault(family, set()).update(styles.split(","))
+    return _installed_styles
+
+
+def cgm_font_list(elems):
+    """The names of a binary CGM's FONT LIST (class 1, id 13): strings of a
+    length byte and their bytes."""
+    names = []
+    for cls, eid, p in elems:
+        if (cls, eid) != (1, 13):
+            continue
+        at = 0
+        while at < len(p):
+            n = p[at]
+            names.append(p[at + 1:at + 1 + n].decode("utf-8", "replace"))
+            at += 1 + n
+    return names
+
+
 def check_cgm(page, entry, twin):
     name = page["name"]
     mine = cgm_elements(open(path(entry["file"]), "rb").read())
@@ -1015,6 +1046,15 @@ def check_cgm(page, entry, twin):
     foreign = [c for c in cgm_colours(mine) if c not in want]
     outcome(name, "cgm", "structure", "colours", not foreign,
             f"colours the page has not: {foreign[:4]}")
+    # Every face of the font list is one the system has, as a reader looks
+    # it up: one of fontconfig's families, alone or followed by one of its
+    # styles (the regular face is named by its family).
+    styles = installed_styles()
+    unknown = [f for f in cgm_font_list(mine)
+               if not any(f == fam or (f.startswith(fam + " ") and f[len(fam) + 1:] in st)
+                          for fam, st in styles.items())]
+    outcome(name, "cgm", "structure", "font list", not unknown,
+            f"names no installed face: {unknown}")
 
 
 # ---------------------------------------------------------------------------
