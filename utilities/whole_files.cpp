@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <streambuf>
@@ -312,9 +313,10 @@ std::string proc_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // A new file of the folder that has no name (O_TMPFILE), locked, where the
 // file system makes one and it can be linked in later; -1 where not (the
-// named way decides then whether the folder takes a new file).
-int create_unnamed(int dir) {
-  const int fd = ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+// named way decides then whether the folder takes a new file). `mode` as
+// the umask leaves it.
+int create_unnamed(int dir, mode_t mode = 0666) {
+  const int fd = ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   if (fd < 0) return -1;
   struct stat a {};
   struct stat b {};
@@ -327,13 +329,13 @@ int create_unnamed(int dir) {
 }
 
 // A new file in the folder under a short hidden name no other file has
-// (made with the permissions the umask gives; the open never follows a
-// link), locked; -1 with `error` set when none can be made.
-int create_named(int dir, std::string& name, int& error) {
+// (made with `mode` as the umask leaves it; the open never follows a link),
+// locked; -1 with `error` set when none can be made.
+int create_named(int dir, std::string& name, int& error, mode_t mode = 0666) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = random_name(kTempPrefix);
     const int fd =
-        ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       error = errno;
@@ -387,7 +389,9 @@ bool write_all(int fd, std::string_view content, int& error) {
 // 1 MB; a failed write makes every later one fail.
 class descriptor_buffer : public std::streambuf {
  public:
-  explicit descriptor_buffer(int fd) : fd_(fd), buf_(new char[kSize]) {
+  // `before_write`, where given, is called before each write to the file.
+  explicit descriptor_buffer(int fd, const std::function<void()>* before_write = nullptr)
+      : fd_(fd), before_write_(before_write), buf_(new char[kSize]) {
     setp(buf_.get(), buf_.get() + kSize);
   }
   bool failed() const { return failed_; }
@@ -404,11 +408,12 @@ class descriptor_buffer : public std::streambuf {
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
     if (n >= kSize) {
-      if (!drain() || !write_all(fd_, std::string_view(s, static_cast<std::size_t>(n)), error_)) {
-        failed_ = true;
-        return 0;
+      if (drain()) {
+        if (before_write_) (*before_write_)();
+        if (write_all(fd_, std::string_view(s, static_cast<std::size_t>(n)), error_)) return n;
       }
-      return n;
+      failed_ = true;
+      return 0;
     }
     return std::streambuf::xsputn(s, n);
   }
@@ -419,11 +424,13 @@ class descriptor_buffer : public std::streambuf {
   bool drain() {
     const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
     if (failed_) return false;
+    if (n > 0 && before_write_) (*before_write_)();
     if (n > 0 && !write_all(fd_, std::string_view(pbase(), n), error_)) failed_ = true;
     setp(buf_.get(), buf_.get() + kSize);
     return !failed_;
   }
   int fd_;
+  const std::function<void()>* before_write_;
   std::unique_ptr<char[]> buf_;
   bool failed_ = false;
   int error_ = 0;
@@ -431,8 +438,9 @@ class descriptor_buffer : public std::streambuf {
 
 // Runs the writer onto `fd`; false with `error` set (0 when the writer
 // itself gave up) when anything failed.
-bool fill(int fd, const writer& write, int& error) {
-  descriptor_buffer buf(fd);
+bool fill(int fd, const writer& write, int& error,
+          const std::function<void()>* before_write = nullptr) {
+  descriptor_buffer buf(fd, before_write);
   std::ostream out(&buf);
   const bool wrote = write(out);
   out.flush();
@@ -628,7 +636,10 @@ std::string kept_path(const std::string& folder, const std::string& name) {
 
 // The copy of the old text of a file written in place: made whole in the
 // kept folder under a hidden name, then given the kept name, and held
-// locked until the write in place is over.
+// locked until the write in place is over. It is readable by its owner
+// alone, whatever the file's own permissions. Its time of change is set
+// anew before each write to the file (stamp), so that a copy that a save
+// killed left tells when the file was last written by that save.
 class kept_copy {
  public:
   kept_copy() = default;
@@ -653,8 +664,8 @@ class kept_copy {
     sweep_left_files(dir_);
     std::string temp;
     int error = 0;
-    fd_ = create_unnamed(dir_);
-    if (fd_ < 0) fd_ = create_named(dir_, temp, error);
+    fd_ = create_unnamed(dir_, 0600);
+    if (fd_ < 0) fd_ = create_named(dir_, temp, error, 0600);
     bool ok = fd_ >= 0 && copy_text(target, fd_, error);
     // The kept name is given only to a whole copy, and never taken from
     // another save of the same file that is under way.
@@ -673,6 +684,12 @@ class kept_copy {
     }
     flush_folder(dir_);
     return true;
+  }
+
+  // The file is about to be written.
+  void stamp() {
+    const timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+    ::futimens(fd_, times);
   }
 
   // The old text back in the file open on `target`.
@@ -712,9 +729,23 @@ int left_copy(const identity& id, std::string& path) {
   return -1;
 }
 
+// How long after the last stamp of a kept copy the write that followed it
+// may have changed the file: a file changed later was written by another
+// program after the save died.
+constexpr time_t kWriteSettles = 5;
+
 // Puts the old text of the left copy open on `copy` (at `path`) back into
-// the file open on `target`, and removes the copy; false with `reason`.
+// the file open on `target`, and removes the copy; false with `reason`. A
+// file written since the save died keeps what was written: its text is
+// newer than the copy's, which is removed.
 bool put_back_left(int copy, const std::string& path, int target, std::string& reason) {
+  struct stat kept {};
+  struct stat now {};
+  if (::fstat(copy, &kept) == 0 && ::fstat(target, &now) == 0 &&
+      now.st_mtim.tv_sec > kept.st_mtim.tv_sec + kWriteSettles) {
+    ::unlink(path.c_str());
+    return true;
+  }
   int error = 0;
   if (!copy_text(copy, target, error)) {
     reason = "the old text that a save which did not end kept in " + path +
@@ -920,11 +951,14 @@ save_status write_in_place(const std::string& path, const writer& write, std::st
     ::close(fd);
     return refuse(reason);
   }
-  // The new text over the old one from its start, then cut to its length.
+  // The new text over the old one from its start, then cut to its length,
+  // the copy stamped before each change.
   int error = 0;
-  bool ok = fill(fd, write, error);
+  const std::function<void()> stamp = [&kept] { kept.stamp(); };
+  bool ok = fill(fd, write, error, &stamp);
   if (ok) {
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    kept.stamp();
     ok = end >= 0 && ::ftruncate(fd, end) == 0 && ::fsync(fd) == 0;
     if (!ok) error = errno;
   }

@@ -27,10 +27,13 @@
 // in place (write_in_place). Its old text is first copied whole to the
 // user's temporary folder (kept_folder) and stays there until the new text
 // is whole on the disk: a failed write puts it back, and where even that
-// fails the refusal names the copy. A save killed meanwhile leaves the copy,
+// fails the refusal names the copy. The copy is readable by the user alone,
+// whatever the file's permissions. A save killed meanwhile leaves the copy,
 // named after the file it keeps; the next read or save of that file through
 // these doors puts the old text back before anything else, so that the
-// file is found whole, old or new. The save reports that case apart
+// file is found whole, old or new, unless another program has written the
+// file since the save died (its text, newer than the copy's, is kept, and
+// the copy goes). The save reports that case apart
 // (folder_refused), so that the caller decides, after its usual question
 // (which in_place_notice completes), whether to write in place.
 //

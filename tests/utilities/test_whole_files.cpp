@@ -2,6 +2,7 @@
 // links, or write it in place where its folder takes no new file (its old
 // text kept aside until the new one is whole), whatever stops them, and
 // reads that take regular files only, up to a bound, saying why they refuse.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -443,9 +444,11 @@ TEST(WholeFilesClosedFolder, AWritableFileIsWrittenInPlaceOrTheRefusalSaysWhy) {
 }
 
 // A file written in place has its old text on the disk, in the temporary
-// folder, while the new one is written, and the question before the save
-// says so. A write killed part-way leaves the file cut and the copy: the
-// next read of the file puts the old text back, and the copy goes.
+// folder and readable by its owner alone, while the new one is written, and
+// the question before the save says so. A write killed part-way leaves the
+// file cut and the copy: the next read of the file puts the old text back,
+// and the copy goes; but where another program has written the file since,
+// its text stays and the stale copy goes.
 TEST(WholeFilesClosedFolder, TheOldTextWaitsInTheTemporaryFolderUntilTheNewTextIsWhole) {
   hostile_files::ClosedFolder folder;
   const std::string old_text = "old text\n";
@@ -458,6 +461,17 @@ TEST(WholeFilesClosedFolder, TheOldTextWaitsInTheTemporaryFolderUntilTheNewTextI
     for (const auto& e : fs::directory_iterator(tmp)) r += "[" + read_back(e.path()) + "]";
     return r;
   };
+  // The permission bits of each copy, in octal.
+  const auto modes = [tmp] {
+    std::string r;
+    for (const auto& e : fs::directory_iterator(tmp)) {
+      struct stat st {};
+      if (::stat(e.path().c_str(), &st) == 0)
+        r += std::to_string((st.st_mode >> 6 & 7) * 100 + (st.st_mode >> 3 & 7) * 10 +
+                            (st.st_mode & 7));
+    }
+    return r;
+  };
   auto out = folder.run(20, [&] {
     ::setenv("TMPDIR", tmp.c_str(), 1);
     std::string r = wf::in_place_notice(kept) + "\n";
@@ -466,7 +480,7 @@ TEST(WholeFilesClosedFolder, TheOldTextWaitsInTheTemporaryFolderUntilTheNewTextI
     const auto s = wf::write_in_place(
         kept,
         [&](std::ostream& o) {
-          r += "while written: " + copies() + "\n";
+          r += "while written: " + copies() + " mode " + modes() + "\n";
           return bool(o << "new text\n");
         },
         &why);
@@ -479,7 +493,7 @@ TEST(WholeFilesClosedFolder, TheOldTextWaitsInTheTemporaryFolderUntilTheNewTextI
                       tmp.string() +
                       " until the new text is whole.\n"
                       "missing: \n"
-                      "while written: [old text\n]\n"
+                      "while written: [old text\n] mode 600\n"
                       "done\n"
                       "after: \n"
                       "new text\n");
@@ -503,4 +517,29 @@ TEST(WholeFilesClosedFolder, TheOldTextWaitsInTheTemporaryFolderUntilTheNewTextI
   EXPECT_EQ(*out, old_text) << "the read puts the old text back";
   EXPECT_EQ(raw_text(kept), old_text);
   EXPECT_EQ(copies(), "");
+
+  // Killed half-way, and a minute later another program writes the file
+  // in place: its text is newer than the copy's, and stays.
+  out = folder.run(20, [&] {
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    wf::write_in_place(kept, dies_while_writing);
+    return std::string("not killed");
+  });
+  EXPECT_FALSE(out.has_value());
+  ASSERT_EQ(copies(), "[" + old_text + "]");
+  for (const auto& e : fs::directory_iterator(tmp)) {
+    struct stat st {};
+    ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+    const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec - 60, st.st_mtim.tv_nsec}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, e.path().c_str(), times, 0), 0);
+  }
+  std::ofstream(kept, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc)
+      << "edited since\n";
+  out = folder.run(20, [&] {
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    return read_back(kept);
+  });
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out, "edited since\n") << "the newer text is never replaced by the old one";
+  EXPECT_EQ(copies(), "") << "the stale copy goes";
 }
