@@ -782,14 +782,14 @@ TEST(ExternalPrograms, RefinementRefusesWhatItCannotHandOver) {
     std::string box;
   };
   // Paths of 257 bytes, one more than the run takes, in the directory
-  // of a run (/tmp/tessivar-run-XXXXXX).
-  constexpr std::size_t kRunDir = sizeof("/tmp/tessivar-run-XXXXXX") - 1;
-  const auto long_name = [](const std::string& ext) {
+  // of a run.
+  const std::size_t kRunDir = ProgramRun::dir_length();
+  const auto long_name = [kRunDir](const std::string& ext) {
     return std::string(257 - kRunDir - 1 - ext.size(), 'l') + ext;
   };
   const std::string long_pcr = long_name(".pcr"), long_dat = long_name(".dat");
   // The refusal of a path of the run's directory (<dir> in the boxes).
-  const auto too_long = [](const char* what, const std::string& name) {
+  const auto too_long = [kRunDir](const char* what, const std::string& name) {
     const std::string dir(kRunDir, 'r');
     std::string box = name_rows::run_too_long(dir + "/" + name, what);
     return box.replace(box.find(dir), dir.size(), "<dir>");

@@ -11,15 +11,20 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace fuzz_input {
 
-// The file of a target's inputs: in memory (/dev/shm) where the system has
-// it, so that writing an input costs no disk's work; its name holds the
-// process's number, the target's tag and the file name of its format.
+// The file of a target's inputs: in the user's temporary folder where
+// TMPDIR names one; else in memory (/dev/shm) where the system has it, so
+// that writing an input costs no disk's work; else in /tmp. Its name holds
+// the process's number, the target's tag and the file name of its format.
 inline std::string file_path(const std::string& tag, const std::string& name) {
   struct stat st {};
   const bool shm = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode);
-  return std::string(shm ? "/dev/shm" : "/tmp") + "/" + tag + std::to_string(getpid()) + "_" + name;
+  std::string dir = temp_folder::given();
+  if (dir.empty()) dir = shm ? "/dev/shm" : "/tmp";
+  return dir + "/" + tag + std::to_string(getpid()) + "_" + name;
 }
 
 inline void write_whole(const std::string& path, const uint8_t* data, size_t size) {

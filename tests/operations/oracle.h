@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace oracle {
 
 inline bool available() {
@@ -22,8 +24,8 @@ inline bool available() {
 // line of the file) and prints whitespace-separated numbers.
 inline std::vector<double> run(const std::string& script,
                                const std::vector<std::vector<float>>& arrays = {}) {
-  char in_name[] = "/tmp/tessivar-oracle-in-XXXXXX";
-  const int fd = mkstemp(in_name);
+  std::string in_name = temp_folder::base() + "/tessivar-oracle-in-XXXXXX";
+  const int fd = mkstemp(in_name.data());
   if (fd >= 0) close(fd);
   {
     std::ofstream in(in_name);
@@ -33,8 +35,8 @@ inline std::vector<double> run(const std::string& script,
       in << '\n';
     }
   }
-  char py_name[] = "/tmp/tessivar-oracle-py-XXXXXX";
-  const int fd2 = mkstemp(py_name);
+  std::string py_name = temp_folder::base() + "/tessivar-oracle-py-XXXXXX";
+  const int fd2 = mkstemp(py_name.data());
   if (fd2 >= 0) close(fd2);
   {
     std::ofstream py(py_name);
@@ -44,14 +46,14 @@ inline std::vector<double> run(const std::string& script,
        << script << '\n';
   }
   std::vector<double> out;
-  const std::string cmd = std::string("/usr/bin/python3 ") + py_name + " " + in_name;
+  const std::string cmd = "/usr/bin/python3 " + py_name + " " + in_name;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     double v;
     while (std::fscanf(p, "%lf", &v) == 1) out.push_back(v);
     pclose(p);
   }
-  std::remove(in_name);
-  std::remove(py_name);
+  std::remove(in_name.c_str());
+  std::remove(py_name.c_str());
   return out;
 }
 

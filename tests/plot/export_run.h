@@ -20,6 +20,7 @@
 #include "plot/tvar_graphics.h"
 #include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 
@@ -28,8 +29,7 @@ namespace export_run {
 class ExportRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessivar-export-XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    dir_ = temp_folder::make("tessivar-export");
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     profile_fixtures::start_program();

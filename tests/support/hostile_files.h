@@ -24,6 +24,8 @@
 #include <optional>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace hostile_files {
 
 // huge: a regular file of gigabytes, refused by its length (not in
@@ -154,8 +156,8 @@ inline std::optional<std::string> bounded_run(int seconds, const std::function<s
 class ClosedFolder {
  public:
   ClosedFolder() {
-    char tmpl[] = "/tmp/tessivar-closed-XXXXXX";
-    base_ = ::mkdtemp(tmpl);
+    // Under a temporary folder the user nobody may pass into.
+    base_ = temp_folder::make("tessivar-closed", true);
     dir_ = base_ / "closed";
     std::filesystem::create_directory(dir_);
     // The way in is open to anyone, the folder itself to no writer.

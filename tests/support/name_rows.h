@@ -44,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "ui/ui_script.h"
 #include "utilities/whole_files.h"
 
@@ -171,16 +172,19 @@ inline bool is_folder(const std::string& p) {
 }
 
 // The folder of a row's files, removed with everything in it at the end:
-// in memory (/dev/shm) where the system has it, since a save flushes its
-// folder to the disk, and with a folder of thousands of new neighbours that
-// is a wait on the whole journal; else below /tmp. Its path is as long as
-// the program runs' own folders (/tmp/tessivar-run-XXXXXX).
+// under the user's temporary folder where TMPDIR names one; else in memory
+// (/dev/shm) where the system has it, since a save flushes its folder to
+// the disk, and with a folder of thousands of new neighbours that is a wait
+// on the whole journal; else below /tmp.
 class Folder {
  public:
   Folder() {
     std::error_code ec;
-    const bool shm = fs::is_directory("/dev/shm", ec);
-    std::string tmpl = std::string(shm ? "/dev/shm/tv-names-XXXXXX" : "/tmp/tv-names-XXXXXX");
+    if (!temp_folder::given().empty() || !fs::is_directory("/dev/shm", ec)) {
+      path_ = temp_folder::make("tv-names");
+      return;
+    }
+    std::string tmpl = "/dev/shm/tv-names-XXXXXX";
     if (!mkdtemp(tmpl.data())) tmpl.clear();
     path_ = tmpl;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real program in the script front, inside a fresh temporary
-// directory that is the current (and start) directory of the run.
+// directory (under TMPDIR, else /tmp) that is the current (and start)
+// directory of the run.
 //
 //   ProgramRun run;                        // tessivar; ProgramRun run(true) for tessivar035
 //   ui_script::command(40005);             // the script
@@ -18,14 +19,14 @@
 #include "app/tvar_main.h"
 #include "resources/build_variant.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "ui/ui_script.h"
 
 class ProgramRun {
  public:
   explicit ProgramRun(bool earlier = false) {
     build_variant::earlier = earlier;
-    char tmpl[] = "/tmp/tessivar-run-XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    dir_ = temp_folder::make(kTag);
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     unsetenv("MONDRAKE");
@@ -47,6 +48,9 @@ class ProgramRun {
 
   int run() { return tvar_main::run(); }
   const std::filesystem::path& dir() const { return dir_; }
+  // The length of the path of every run's directory (<base>/tessivar-run-
+  // and six characters), for the cases a test lays out before its run.
+  static std::size_t dir_length() { return temp_folder::base().size() + 1 + kTag.size() + 7; }
 
   // Writes a text file below the run's directory and returns its path.
   std::string write(const std::string& name, const std::string& text) const {
@@ -57,6 +61,7 @@ class ProgramRun {
   }
 
  private:
+  static inline const std::string kTag = "tessivar-run";
   std::filesystem::path dir_;
   std::filesystem::path old_;
 };

@@ -1,0 +1,90 @@
+// The folders the tests make for themselves go under the user's temporary
+// folder, TMPDIR, where it names one by an absolute path, else under /tmp:
+// a program run's, a name row's and a closed folder's (the last under /tmp
+// too where the user nobody, who enters it, cannot pass into TMPDIR).
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/hostile_files.h"
+#include "support/name_rows.h"
+#include "support/program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// TMPDIR as it was, put back when the test ends.
+class TmpdirKept {
+ public:
+  TmpdirKept() {
+    if (const char* t = std::getenv("TMPDIR")) old_ = t;
+  }
+  ~TmpdirKept() {
+    if (old_)
+      setenv("TMPDIR", old_->c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
+  TmpdirKept(const TmpdirKept&) = delete;
+  TmpdirKept& operator=(const TmpdirKept&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(TestFolders, UnderTmpdirWhereItNamesAFolderElseTmp) {
+  const TmpdirKept kept;
+  char tmpl[] = "/tmp/tessivar-tmpdir-XXXXXX";
+  const fs::path mine = ::mkdtemp(tmpl);
+  ASSERT_FALSE(mine.empty());
+  ::chmod(mine.c_str(), 0755);
+  // A folder inside one of mode 0700: no other user passes into it.
+  const fs::path shut = mine / "shut", inner = shut / "inner";
+  fs::create_directories(inner);
+  ::chmod(shut.c_str(), 0700);
+  const std::string shm = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+  struct Case {
+    const char* what;
+    std::optional<std::string> tmpdir;  // none: unset
+    fs::path run, closed, row;          // the folders the three are made in
+  };
+  const Case cases[] = {
+      {"TMPDIR unset", std::nullopt, "/tmp", "/tmp", shm},
+      {"TMPDIR a folder", mine.string(), mine, mine, mine},
+      {"TMPDIR a folder with a separator at its end", mine.string() + "/", mine, mine, mine},
+      {"TMPDIR a relative path", "tmp", "/tmp", "/tmp", shm},
+      {"TMPDIR blank", "", "/tmp", "/tmp", shm},
+      {"TMPDIR a folder no other user may pass into", inner.string(), inner, "/tmp", inner},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.tmpdir)
+      setenv("TMPDIR", c.tmpdir->c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    {
+      ProgramRun run;
+      EXPECT_EQ(run.dir().parent_path(), c.run);
+      EXPECT_EQ(run.dir().string().size(), ProgramRun::dir_length());
+      EXPECT_EQ(fs::current_path(), run.dir());
+    }
+    {
+      const hostile_files::ClosedFolder closed;
+      EXPECT_EQ(closed.dir().parent_path().parent_path(), c.closed);
+    }
+    {
+      const name_rows::Folder row;
+      EXPECT_EQ(row.path().parent_path(), c.row);
+    }
+  }
+  ::chmod(shut.c_str(), 0755);
+  fs::remove_all(mine);
+}
