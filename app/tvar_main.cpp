@@ -2,6 +2,10 @@
 
 #include "app/tvar_main.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/tvar_win_root.h"
 #include "operations/tvar_dialogs.h"
 #include "plot/tvar_graphics.h"
@@ -52,30 +56,42 @@ void start_sequence() {
   // place of the suite folder the start folder is the current one, of which
   // that box speaks).
   // Whatever stands at a file's name is read (a folder, a pipe or a link
-  // there is refused with the reason); a global file whose path cannot be
-  // named is refused with the reason too, never called missing.
-  // (Where both are the one file, refused alike, one box says so.)
+  // to one there is refused with the reason); a global file whose path
+  // cannot be named is refused with the reason too, never called missing.
+  // (Where both are the one file, refused alike, one box says so.) A link
+  // that leads to no file is no file: the local one gives way to the
+  // global one, and where neither is read the box says what stands there.
   std::string path;
+  std::vector<std::string> links_to_nothing;
+  const auto found = [&](const std::string& at) {
+    std::string why;
+    if (tvar_io_files::pref_file_present(at, &why)) return true;
+    if (!why.empty() &&
+        std::find(links_to_nothing.begin(), links_to_nothing.end(), why) == links_to_nothing.end())
+      links_to_nothing.push_back(why);
+    return false;
+  };
   const std::string local_refused = tvar_io_files::pref_file_refusal("local", "read");
   if (const std::string local = tvar_io_files::pref_file_path("local");
-      local_refused.empty() && tvar_io_files::pref_file_present(local))
+      local_refused.empty() && found(local))
     path = local;
   std::string global_refused;
   if (path.empty()) {
     global_refused = tvar_io_files::pref_file_refusal("global", "read");
     const std::string global = tvar_io_files::pref_file_path("global");
-    if (global_refused.empty() && tvar_io_files::pref_file_present(global)) path = global;
+    if (global_refused.empty() && found(global)) path = global;
   }
   if (!local_refused.empty() && local_refused != global_refused)
     io_messages::error_message("ERROR: " + local_refused);
   if (path.empty()) {
-    ui::wmessagebox(
-        ui::box::Ok, ui::icon::Information, 1,
-        global_refused.empty()
-            ? std::string("ERROR: No preferences file.\rDefault preferences will be used")
-            : "ERROR: loading preferences file.\r" + global_refused +
-                  "\rDefault preferences will be used",
-        "Loading preferences file");
+    std::string standing;
+    for (const std::string& why : links_to_nothing) standing += why + "\r";
+    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
+                    global_refused.empty() ? "ERROR: No preferences file.\r" + standing +
+                                                 "Default preferences will be used"
+                                           : "ERROR: loading preferences file.\r" + global_refused +
+                                                 "\rDefault preferences will be used",
+                    "Loading preferences file");
     tvar_initialize::preferences_default();
   } else {
     int status = 0;

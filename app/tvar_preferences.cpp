@@ -186,21 +186,25 @@ void load_local() {
                     "Loading preferences file");
     return;
   }
-  // Whatever stands at the name is read: a folder, a pipe or a link there
-  // is refused with the reason, not taken for a missing file.
+  // Whatever stands at the name is read: a folder, a pipe or a link to one
+  // there is refused with the reason, not taken for a missing file. A link
+  // that leads to no file is no file: the box says so, under its line, and
+  // the preferences stay as they are.
   const std::string path = tvar_io_files::pref_file_path("local");
-  if (!tvar_io_files::pref_file_present(path)) {
+  if (std::string why; !tvar_io_files::pref_file_present(path, &why)) {
     ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
-                    "ERROR: Local preferences file not found", "Loading preferences file");
+                    "ERROR: Local preferences file not found" + (why.empty() ? "" : "\r" + why),
+                    "Loading preferences file");
     return;
   }
   int ierr = 0;
   std::string message;
   tvar_io_files::open_pref_file(path, ierr, message);
+  // The reader's reason stands on lines of its own, between the box's two.
   if (ierr != 0) {
     ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1,
                     "ERROR: Reading local preferences file.\r" + string_utilities::rtrim(message) +
-                        "The preferences default will be restore",
+                        "\rThe preferences default will be restore",
                     "Loading preferences file");
     tvar_initialize::preferences_default();
   }

@@ -650,10 +650,11 @@ struct OpenedFile {
   std::size_t size = 0;
 };
 // Opens the trimmed file name on the lowest free unit: false, with the
-// error state set, when the file does not exist (" The file ... doesn't
-// exist", a dangling link too), cannot be opened (open_head followed by the
-// name: also a FIFO, a device or a directory, which the units do not open)
-// or holds UTF-16 text. The unit is closed by close_file.
+// error state set, when nothing stands at the name (" The file ... doesn't
+// exist"), the file cannot be opened (open_head followed by the name: also
+// a FIFO, a device, a directory or a link that leads to no file, which the
+// units do not open) or it holds UTF-16 text. The unit is closed by
+// close_file.
 bool open_file(const std::string& filename, OpenedFile& file, std::string_view open_head);
 bool close_file(const OpenedFile& file);
 // Sets the error state, naming the file, when the unit's reading stopped at

@@ -16,6 +16,7 @@
 #include "patterns/diffraction_patterns_mod_internal.h"
 #include "utilities/string_utilities.h"
 #include "utilities/text_model.h"
+#include "utilities/whole_files.h"
 
 namespace diffraction_patterns_mod {
 
@@ -572,13 +573,12 @@ bool open_file(const std::string& filename, OpenedFile& file, std::string_view o
   // "tr.dat", never read in its place.
   file.name = filename;
   const std::string& name = file.name;
-  std::error_code ec;
-  if (name.empty() || !std::filesystem::exists(name, ec)) {
+  if (whole_files::what_stands(name) == whole_files::standing::nothing) {
     set_error_naming(" The file " + name + " doesn't exist");
     return false;
   }
-  // The units open regular files only: a FIFO, a device or a directory
-  // cannot be opened, and nothing waits on it.
+  // The units open regular files only: a FIFO, a device, a directory or a
+  // link to nothing cannot be opened, and nothing waits on it.
   if (!string_utilities::open_lowest_unit(file.number, name, string_utilities::unit_access::read)) {
     set_error_naming(std::string(open_head) + name);
     return false;
@@ -589,6 +589,7 @@ bool open_file(const std::string& filename, OpenedFile& file, std::string_view o
     set_error_naming(" UTF-16 text is not read (save the file as ASCII or UTF-8): " + name);
     return false;
   }
+  std::error_code ec;
   const auto n = std::filesystem::file_size(name, ec);
   file.size = ec ? 0 : static_cast<std::size_t>(n);
   return true;

@@ -7,7 +7,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 
 #include "profiles/tvar_format_files_internal.h"
@@ -15,6 +14,7 @@
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
 #include "utilities/text_model.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_format_files {
 
@@ -34,6 +34,15 @@ void split_path(const std::string& path, std::string& dir, std::string& name) {
     dir = p.substr(0, pos);
     name = p.substr(pos + 1);
   }
+}
+
+bool not_found(const std::string& path) {
+  return whole_files::what_stands(path) == whole_files::standing::nothing;
+}
+
+std::string open_failure(const std::string& path) {
+  const std::string why = whole_files::reading_refusal(path);
+  return "Error open file" + (why.empty() ? std::string() : "\r" + why);
 }
 
 void release_all(typebas& bas, typeadd& add) {
@@ -519,10 +528,12 @@ void read_format_prf(const std::string& filename, typebas& bas, typeadd& add, in
   ierr = 1;
   detail::release_all(bas, add);
   const auto fail = [&](const char* text) { message = text; };
-  std::error_code ec;
-  if (!std::filesystem::exists(filename, ec)) return fail("ERROR 00: File not found");
+  if (detail::not_found(filename)) return fail("ERROR 00: File not found");
   detail::OpenFile file(filename);
-  if (!file.ok()) return fail("Error open file");
+  if (!file.ok()) {
+    message = detail::open_failure(filename);
+    return;
+  }
   const int lines = file.count_lines();
   detail::split_path(filename, add.DirName, add.FileName);
   add.ProfKind = "PRF";

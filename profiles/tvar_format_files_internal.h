@@ -16,6 +16,14 @@ void split_path(const std::string& path, std::string& dir, std::string& name);
 // too), so that a slot filled by a reader holds no arrays of its last use.
 void release_all(tvar_param_global::typebas& bas, tvar_param_global::typeadd& add);
 
+// True when nothing stands at `path` (a link that leads to no file stands
+// there): the file the readers report as not found.
+bool not_found(const std::string& path);
+// What the readers report for a file that stands at `path` but that they
+// cannot open: "Error open file" and, on a line after it, the door's
+// reason (a pipe, a folder, a device, a link to nothing, no permission).
+std::string open_failure(const std::string& path);
+
 // A file open for reading on the lowest free unit, closed when it goes.
 class OpenFile {
  public:

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "profiles/tvar_format_files.h"
 #include "profiles/tvar_format_files_internal.h"
@@ -38,14 +37,13 @@ void read_format_rawdata_3t2(const std::string& filename, int& ndet, int& nperfi
                              std::string& message) {
   ierr = 1;
   message.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(filename, ec)) {
+  if (detail::not_found(filename)) {
     message = "ERROR 00: File not found";
     return;
   }
   detail::OpenFile file(filename);
   if (!file.ok()) {
-    message = "Error open file";
+    message = detail::open_failure(filename);
     return;
   }
   std::string dir, name;

@@ -55,10 +55,22 @@ bool load_menulistfile(std::string* why) {
   const std::string refusal = recent_files_refusal("read");
   if (why) *why = refusal;
   if (!refusal.empty()) return false;
-  std::string text;
-  const auto status = whole_files::read_file(recent_files_path(), recent_files_bound, text);
-  if (status != whole_files::read_status::done && status != whole_files::read_status::too_large)
+  const std::string path = recent_files_path();
+  std::string text, unread;
+  const auto status = whole_files::read_file(path, recent_files_bound, text, &unread);
+  if (status != whole_files::read_status::done && status != whole_files::read_status::too_large) {
+    // What stands at the list's name and is no file (a folder, a pipe, a
+    // device) is said now, not first at exit, where the list's save
+    // refuses it too. Any other list that cannot be opened (none, a link
+    // that leads nowhere or to what is no file, one that may not be read)
+    // is passed over without a word: the save replaces it.
+    if (std::string refused; !whole_files::may_save(path, &refused)) {
+      if (why)
+        *why = "The recent-files list could not be read.\r" + (unread.empty() ? refused : unread);
+      return false;
+    }
     return true;
+  }
   std::size_t from = 0;
   for (int i = 0; i < 5 && from < text.size(); ++i) {
     std::size_t end = text.find('\n', from);

@@ -37,7 +37,9 @@ inline constexpr std::size_t recent_files_bound = 64 * 1024;
 // unreadable file leaves the entries as they are, without a message. False
 // where the file cannot be looked for: the start directory has no path (one
 // longer than the system takes) or the file's path is longer than the
-// system takes; `why` then holds the sentence of a box that says so.
+// system takes; and where what stands at its name is no file that the
+// list's save at exit could replace (a folder, a pipe, a device): `why`
+// then holds the sentence of a box that says so.
 bool load_menulistfile(std::string* why = nullptr);
 // Writes the five entries to the recent-files file; false when it could not
 // be written, the old file then left as it was, or when it is refused as
@@ -89,10 +91,13 @@ void open_pref_file(const std::string& path, int& ierr, std::string& message);
 // sentence of pref_file_refusal when it is refused, before anything is
 // written.
 void save_pref_file(int& ierr, std::string& message, const std::string& where);
-// True when anything stands at the settings file's `path`, a link that
-// leads nowhere too: a folder, a pipe or a link there is read, and refused
-// with the reason, rather than taken for a missing file.
-bool pref_file_present(const std::string& path);
+// True when a settings file stands at `path`, or anything else that is
+// then read and refused with the reason (a folder, a pipe, a device, a link
+// to one of these), rather than taken for a missing file. A link that leads
+// to no file is no settings file, as no name there is: false, and `why`
+// then holds the door's sentence that says so ("... it is a link to a file
+// that does not exist."), for the box that says no file was read.
+bool pref_file_present(const std::string& path, std::string* why = nullptr);
 // The path of the local ("local") or global settings file, as save_pref_file
 // builds it: the folder's whole path and the file's name; blank where that
 // folder has no path (the current directory, or the start directory in

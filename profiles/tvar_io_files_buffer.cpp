@@ -42,8 +42,10 @@ void open_buf_file(const std::string& name) {
     error_message("Unable to read buffer file \r" + why);
     return;
   }
+  // Asked only where nothing stands at the name: a link that leads to no
+  // file, a pipe or a folder there is read, and refused with the reason.
   std::error_code ec;
-  if (!std::filesystem::exists(b, ec)) {
+  if (whole_files::what_stands(b) == whole_files::standing::nothing) {
     ui::wmessagebox(ui::box::OkCancel, ui::icon::Stop, 2, "File not exist...", "File not exist");
     if (ui::winfodialog(ui::ExitButton) == ui::ExitCancel) return;
   }

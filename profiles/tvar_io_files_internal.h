@@ -2,7 +2,6 @@
 // What the file commands of tvar_io_files share.
 
 #include <cstddef>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "state/tvar_param_global.h"
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_io_files::detail {
 
@@ -64,9 +64,9 @@ bool same_record(const tvar_param_global::typebas& a, const tvar_param_global::t
 
 // Why a data file that stands at `path` is refused by the door for reading
 // (a pipe, a device, a directory or a link to one, which no reader may open,
-// or a file that may not be read), as the door says it; empty when it can
-// be read, or when nothing stands there (a missing file is left to the
-// reader to report).
+// a link that leads to no file, or a file that may not be read), as the
+// door says it; empty when it can be read, or when nothing stands there (a
+// missing file is left to the reader to report).
 std::string not_readable(const std::string& path);
 // What the readers report for a data file they cannot open, followed by
 // the door's reason `why`.
@@ -93,12 +93,13 @@ inline std::string on_one_line(std::string name) {
 
 // The file a line of a list names (a buffer file's, the recent-files
 // list's), `place` turning a line into its path: the line as written when
-// that file exists ("a.dat " beside "a.dat"), else the line without its
-// trailing blanks, as a line written by hand or by another program is read.
+// something stands at that name ("a.dat " beside "a.dat", a link that
+// leads nowhere too, which the open then refuses for what it is), else the
+// line without its trailing blanks, as a line written by hand or by another
+// program is read.
 inline std::string listed_name(const std::string& line,
                                const std::function<std::string(const std::string&)>& place) {
-  std::error_code ec;
-  if (std::filesystem::exists(place(line), ec)) return line;
+  if (whole_files::what_stands(place(line)) != whole_files::standing::nothing) return line;
   return std::string(string_utilities::trim_right(line));
 }
 

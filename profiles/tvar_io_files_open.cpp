@@ -1,7 +1,6 @@
 // Opening data files (one or many), profile files, raw multidetector files
 // and recent-files entries.
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -135,8 +134,7 @@ bool load_data_profile(const std::string& path, const std::string& dir, const st
 }
 
 std::string not_readable(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {};
+  if (whole_files::what_stands(path) == whole_files::standing::nothing) return {};
   return whole_files::reading_refusal(path);
 }
 

@@ -4,8 +4,6 @@
 // Reading and writing walk one description of the file (settings_layout), so
 // the two can never disagree about a line.
 
-#include <sys/stat.h>
-
 #include <variant>
 #include <vector>
 
@@ -288,10 +286,18 @@ void save_pref_file(int& ierr, std::string& message, const std::string& where) {
   if (!why.empty()) message += "\r" + why;
 }
 
-bool pref_file_present(const std::string& path) {
+bool pref_file_present(const std::string& path, std::string* why) {
+  if (why) why->clear();
   if (string_utilities::trim_right(path).empty()) return false;
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
+  switch (whole_files::what_stands(path)) {
+    case whole_files::standing::something:
+      return true;
+    case whole_files::standing::link_to_nothing:
+      if (why) *why = whole_files::reading_refusal(path);
+      return false;
+    default:
+      return false;
+  }
 }
 
 void open_pref_file(const std::string& path, int& ierr, std::string& message) {

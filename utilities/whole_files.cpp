@@ -900,6 +900,17 @@ std::string reading_refusal(const std::string& path) {
   return {};
 }
 
+standing what_stands(const std::string& path) {
+  struct stat st {};
+  if (path.empty()) return standing::nothing;
+  // A name no folder holds, or a path through a file, names nothing.
+  if (::lstat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? standing::nothing
+                                                                        : standing::something;
+  if (!S_ISLNK(st.st_mode) || ::stat(path.c_str(), &st) == 0) return standing::something;
+  return errno == ENOENT ? standing::link_to_nothing : standing::something;
+}
+
 // ------------------------------------------------------------------- saving
 
 save_status replace_file(const std::string& path, std::string_view content, std::string* why) {

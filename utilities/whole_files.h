@@ -95,6 +95,15 @@ bool regular_file(const std::string& path);
 // gives; empty when the file can be read.
 std::string reading_refusal(const std::string& path);
 
+// What stands at `path`, a link not followed: nothing (no such name, one
+// longer than a folder or the system holds, or a path through a file), a
+// symbolic link that leads to no file (what open_for_reading refuses as "a
+// link to a file that does not exist"), or something else: a file, a
+// folder, a pipe, a device, a link to one of these, or a name that cannot
+// be looked at (the door for reading then says why).
+enum class standing { nothing, link_to_nothing, something };
+standing what_stands(const std::string& path);
+
 // ------------------------------------------------------------------- saving
 
 enum class save_status {

@@ -17,6 +17,7 @@
 #include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/hostile_files.h"
 #include "support/preferences_fields.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
@@ -25,6 +26,7 @@ namespace cmd = command_ids;
 namespace dlg = dialog_ids;
 
 namespace g = tvar_param_global;
+namespace fs = std::filesystem;
 namespace tp = tvar_preferences;
 
 namespace {
@@ -498,17 +500,56 @@ TEST(Preferences, SaveWritesTheRecordInForceAndLoadLocalReplacesIt) {
     EXPECT_EQ(g::Prefs.TitleSize, 44) << "unchanged";
     ui_script::clear_boxes();
   });
+  // A link that leads to no file is no file: the box says what stands
+  // there, and the preferences stay. Saved locally, the file takes the
+  // link's place; its target is never made.
+  const fs::path link = run.dir() / "tvpref036.set";
+  ui_script::step([&] { fs::create_symlink(run.dir() / "gone.set", link); });
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::LoadLocal);
+  on_page(dlg::pref_graphic_2d::Id, [&] {
+    EXPECT_EQ(boxes_titled("Loading preferences file", run.dir()),
+              "ERROR: Local preferences file not found\rThe file <dir>/tvpref036.set cannot be "
+              "read: it is a link to a file that does not exist.");
+    EXPECT_EQ(g::Prefs.TitleSize, 44) << "unchanged";
+    ui_script::clear_boxes();
+  });
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::SaveLocal);
+  ui_script::step([&] {
+    EXPECT_TRUE(ui_script::boxes().empty());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link)));
+    EXPECT_FALSE(fs::exists(run.dir() / "gone.set"));
+    g::Prefs.TitleSize = 45;
+  });
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::LoadLocal);
+  ui_script::step([] {
+    EXPECT_EQ(g::Prefs.TitleSize, 44) << "read back";
+    EXPECT_TRUE(ui_script::boxes().empty());
+  });
+  // The reader's reason stands on a line of its own, between the box's two.
   ui_script::step([&] { run.write("tvpref036.set", "<<<<< Preferences setting file >>>>>\n"); });
   ui_script::push_button(dlg::preferences::Id, dlg::preferences::LoadLocal);
   on_page(dlg::pref_graphic_2d::Id, [] {
     ASSERT_EQ(ui_script::boxes().size(), 1u);
     EXPECT_EQ(ui_script::boxes()[0].text,
-              "ERROR: Reading local preferences file.\rError reading line 2 of header"
+              "ERROR: Reading local preferences file.\rError reading line 2 of header\r"
               "The preferences default will be restore");
     EXPECT_EQ(g::Prefs.TitleSize, 20) << "the defaults";
     int size = 0;
     ui::wdialoggetinteger(dlg::pref_graphic_2d::TitleSize, size);
     EXPECT_EQ(size, 20);
+    ui_script::clear_boxes();
+  });
+  // And so does the door's, when what stands at the name is no file.
+  ui_script::step([&] {
+    fs::remove(link);
+    hostile_files::make(hostile_files::Kind::pipe, link);
+  });
+  ui_script::push_button(dlg::preferences::Id, dlg::preferences::LoadLocal);
+  on_page(dlg::pref_graphic_2d::Id, [&] {
+    EXPECT_EQ(boxes_titled("Loading preferences file", run.dir()),
+              "ERROR: Reading local preferences file.\rUnable to read setting file\rThe file "
+              "<dir>/tvpref036.set cannot be read: it is a pipe, not a file.\r"
+              "The preferences default will be restore");
     ui_script::clear_boxes();
   });
   // A save that fails is reported with the dialog's own box, and why.

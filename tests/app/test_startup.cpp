@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "profiles/tvar_io_files.h"
 #include "resources/command_ids.h"
+#include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/hostile_files.h"
 #include "support/program_run.h"
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
 
@@ -161,6 +164,89 @@ TEST(Startup, SettingsFileFoundLocallyIsRead) {
   // Whatever the reader says of this short file, it was the local file that
   // was read, and the defaults are in force afterwards.
   EXPECT_EQ(g::Prefs.TitleMulti, "Plot multi file");
+}
+
+namespace {
+
+// A whole settings file of the default preferences with the title size
+// `size`, which tells it from the others and from the defaults (20).
+std::string settings_of_title_size(int size) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  const std::filesystem::path dir = temp_folder::make("tessivar-settings");
+  std::filesystem::current_path(dir);
+  g::PathSep = "/";
+  g::PrefFileName = "tvpref036.set";
+  tvar_initialize::preferences_default();
+  g::Prefs.TitleSize = size;
+  int ierr = 1;
+  std::string message;
+  tvar_io_files::save_pref_file(ierr, message, "local");
+  const std::string text = read_file(dir / "tvpref036.set");
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
+  return text;
+}
+
+}  // namespace
+
+// The settings file looked for at start, local (the current folder) and
+// then global (the suite folder): a link that leads to no file is no file,
+// so the global file is read where the local name holds one; where no file
+// is read the box says what stands at each name. Whatever else stands at
+// the local name is read, and refused with the reason, as before.
+TEST(Startup, ALinkToNothingAtASettingsNameIsNoSettingsFile) {
+  enum class At { nothing, link_to_nothing, file, folder };
+  struct Case {
+    const char* what;
+    At local, global;
+    int title_size;   // in force after the start: local 11, global 22, defaults 20
+    std::string box;  // the box titled "Loading preferences file"; <dir> the run's
+  };
+  const std::string none = "ERROR: No preferences file.\r";
+  const std::string defaults = "Default preferences will be used";
+  const auto link = [](const char* file) {
+    return std::string("The file <dir>/") + file +
+           " cannot be read: it is a link to a file that does not exist.\r";
+  };
+  const Case cases[] = {
+      {"a link to nothing here, a file in the suite", At::link_to_nothing, At::file, 22, ""},
+      {"a link to nothing here, none in the suite", At::link_to_nothing, At::nothing, 20,
+       none + link("tvpref036.set") + defaults},
+      {"links to nothing here and in the suite", At::link_to_nothing, At::link_to_nothing, 20,
+       none + link("tvpref036.set") + link("suite/tvpref036.set") + defaults},
+      {"none here, a link to nothing in the suite", At::nothing, At::link_to_nothing, 20,
+       none + link("suite/tvpref036.set") + defaults},
+      {"a file here, a link to nothing in the suite", At::file, At::link_to_nothing, 11, ""},
+      {"a folder here, a file in the suite", At::folder, At::file, 20,
+       "ERROR: loading preferences file.\rUnable to read setting file\rThe file "
+       "<dir>/tvpref036.set cannot be read: it is a folder, not a file.\r" +
+           defaults},
+  };
+  const std::string local_text = settings_of_title_size(11);
+  const std::string global_text = settings_of_title_size(22);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    const auto lay = [&](At at, const std::filesystem::path& p, const std::string& text) {
+      std::filesystem::create_directories(p.parent_path());
+      if (at == At::link_to_nothing) hostile_files::make(hostile_files::Kind::dangling, p);
+      if (at == At::folder) hostile_files::make(hostile_files::Kind::directory, p);
+      if (at == At::file) std::ofstream(p) << text;
+    };
+    lay(c.local, run.dir() / "tvpref036.set", local_text);
+    lay(c.global, run.dir() / "suite" / "tvpref036.set", global_text);
+    setenv("MONDRAKE", (run.dir() / "suite").c_str(), 1);
+    int title_size = 0;
+    ui_script::step([&] { title_size = g::Prefs.TitleSize; });
+    run.run();
+    unsetenv("MONDRAKE");
+    EXPECT_EQ(title_size, c.title_size);
+    EXPECT_EQ(boxes_titled("Loading preferences file", run.dir()), c.box);
+    EXPECT_EQ(boxes_titled("Error Message", run.dir()), "");
+    // Nothing was made at a link's target.
+    EXPECT_FALSE(std::filesystem::exists(run.dir() / "no such file"));
+    EXPECT_FALSE(std::filesystem::exists(run.dir() / "suite" / "no such file"));
+  }
 }
 
 TEST(Startup, RecentFilesMenu) {

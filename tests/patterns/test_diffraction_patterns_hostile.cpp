@@ -658,7 +658,7 @@ std::string read_in_child(const std::function<void()>& read) {
 
 // A FIFO, a directory, a link to /dev/zero and a dangling link given as a
 // data file are refused at once by every reader, as a file that cannot be
-// opened (a dangling link: as a file that does not exist), and nothing
+// opened (a dangling link too: something stands at its name), and nothing
 // waits on them.
 TEST(PatternSpecialFiles, RefusedAtOnceByEveryReader) {
   const std::string dir = ::testing::TempDir() + "tv_special_" + std::to_string(getpid()) + "/";
@@ -697,9 +697,8 @@ TEST(PatternSpecialFiles, RefusedAtOnceByEveryReader) {
           dp::read_pattern_one(path, p, r.keyword);
         }
       });
-      const std::string want = kind == "dangling"    ? " The file " + path + " doesn't exist"
-                               : r.keyword == "ISIS" ? " Error opening the file " + path
-                                                     : " Error opening the file: " + path;
+      const std::string want = r.keyword == "ISIS" ? " Error opening the file " + path
+                                                   : " Error opening the file: " + path;
       EXPECT_EQ(got, "error:" + want);
     }
   }

@@ -184,28 +184,50 @@ TEST(NamesAsTheyStand, AnEntryTakesTheExtensionOfItsOwnName) {
 }
 
 // A line of a buffer file or of the recent-files list that ends in blanks
-// names the file as written where that file exists, and otherwise the file
-// without the blanks (a list edited by hand).
+// names the file as written where something stands at that name (a link
+// that leads to no file too, which is then refused with the reason, never
+// read as its neighbour), and otherwise the file without the blanks (a
+// list edited by hand).
 TEST(NamesAsTheyStand, ListLinesEndingInBlanksNameTheFileThatExists) {
-  for (const bool both : {true, false}) {
-    SCOPED_TRACE(both ? "both files present" : "only the name without the blanks");
+  enum class Blanked { file, nothing, link_to_nothing };  // what stands at "a.dat  "
+  for (const Blanked at : {Blanked::file, Blanked::nothing, Blanked::link_to_nothing}) {
+    SCOPED_TRACE(at == Blanked::file      ? "both files present"
+                 : at == Blanked::nothing ? "only the name without the blanks"
+                                          : "a link to nothing at the name with the blanks");
     ProgramRun run;
     run.write("a.dat", free_data(10.0f, 0.5f, 21, 100));
     run.write("b.dat", free_data(10.0f, 0.5f, 21, 200));
-    if (both) {
+    if (at == Blanked::file) {
       run.write("a.dat  ", free_data(10.0f, 0.5f, 21, 500));
       run.write("b.dat  ", free_data(10.0f, 0.5f, 21, 600));
     }
+    if (at == Blanked::link_to_nothing)
+      for (const char* name : {"a.dat  ", "b.dat  "})
+        std::filesystem::create_symlink(run.dir() / "gone.dat", run.dir() / name);
     const std::string b = (run.dir() / "b.dat").string();
     const std::string buf = run.write("set.buf", "a.dat  \n");
     run.write("tessivar.mlf", b + "  \n-\n-\n-\n-\n");
     ui_script::step([&] {
-      EXPECT_EQ(g::RecentFiles[0], both ? b + "  " : b);
+      EXPECT_EQ(g::RecentFiles[0], at == Blanked::nothing ? b : b + "  ");
       ui_script::answer_file(buf);
     });
     ui_script::command(cmd::OpenBufferFile);
     ui_script::command(cmd::RecentFile2);  // the entry, second after the buffer file
     ui_script::step([&] {
+      if (at == Blanked::link_to_nothing) {
+        std::vector<std::string> boxes;
+        for (const char* name : {"a.dat", "b.dat"}) {
+          // The box's head names the file without its blanks, as ever.
+          const std::string path = (run.dir() / name).string() + "  ";
+          boxes.push_back(std::string("ERROR Opening file: ") + name +
+                          "\r Error opening the file: " + path + "\rThe file " + path +
+                          " cannot be read: it is a link to a file that does not exist.");
+        }
+        EXPECT_EQ(boxes_after_start(), boxes);
+        EXPECT_EQ(g::nperfiles, 0);
+        return;
+      }
+      const bool both = at == Blanked::file;
       EXPECT_EQ(boxes_after_start(), std::vector<std::string>{});
       EXPECT_EQ(first_counts(),
                 (both ? std::vector<float>{500, 600} : std::vector<float>{100, 200}));

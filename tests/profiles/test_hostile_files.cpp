@@ -2,9 +2,10 @@
 // the place of every file the program reads at start-up (the settings file,
 // the recent-files list) and through its file commands (data, profile, raw
 // and buffer files, the lines of a buffer file, recent-files entries): each
-// is refused with the message a file that cannot be opened gets, nothing is
-// loaded, and the run ends. Every run is bounded: one that waits on a pipe
-// or reads /dev/zero for ever fails its case instead of stopping the suite.
+// is refused with the message a file that cannot be opened gets and the
+// door's reason, never as a missing file, nothing is loaded, and the run
+// ends. Every run is bounded: one that waits on a pipe or reads /dev/zero
+// for ever fails its case instead of stopping the suite.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/hostile_files.h"
+#include "support/temp_folder.h"
 #include "test_file_commands.h"
 #include "utilities/string_utilities.h"
 #include "utilities/text_model.h"
@@ -52,28 +54,32 @@ std::string recent_report() {
   return r;
 }
 
+// The texts with the run's directory written as <dir>.
+std::vector<std::string> in_run(const ProgramRun& run, std::vector<std::string> texts) {
+  const std::string dir = run.dir().string();
+  for (std::string& b : texts)
+    for (std::size_t at; (at = b.find(dir)) != std::string::npos;)
+      b.replace(at, dir.size(), "<dir>");
+  return texts;
+}
+
 // The program started with `kind` in the place of the start directory's
 // file `name`: the boxes of the start sequence and the recent-files list.
 std::string start_with(Kind kind, const std::string& name) {
   ProgramRun run;
   hostile_files::make(kind, run.dir() / name);
   std::string out;
-  ui_script::step(
-      [&] { out = state_report(g::nperfiles, box_texts()) + "\nrecent: " + recent_report(); });
+  ui_script::step([&] {
+    out = state_report(g::nperfiles, in_run(run, box_texts())) + "\nrecent: " + recent_report();
+  });
   run.run();
   return out;
 }
 
-// The boxes with the run's directory written as <dir>.
+// The boxes after those of the start, with the run's directory written as
+// <dir>.
 std::vector<std::string> boxes_in(const ProgramRun& run) {
-  std::vector<std::string> v;
-  const std::string dir = run.dir().string();
-  for (std::string b : boxes_after_start()) {
-    for (std::size_t at; (at = b.find(dir)) != std::string::npos;)
-      b.replace(at, dir.size(), "<dir>");
-    v.push_back(b);
-  }
-  return v;
+  return in_run(run, boxes_after_start());
 }
 
 // The hostile file of kind k as a command of the file menu meets it.
@@ -97,20 +103,24 @@ std::string commands_on_hostile_files(
   return out;
 }
 
-// The boxes a data file of kind k gives: the reader's own message for a
-// missing file, that of a file that cannot be opened for the others, with
-// the door's reason.
-std::string data_file_box(Kind k) {
-  const std::string name = hostile_name(k, ".dat");
-  const std::string path = "<dir>/in/" + name;
-  return "ERROR Opening file: " + name + "\r" +
-         (k == Kind::dangling ? " The file " + path + " doesn't exist"
-                              : " Error opening the file: " + path + "\rThe file " + path +
-                                    " cannot be read: " + hostile_files::refusal(k) + ".");
+// The door's sentence for the hostile file of kind k of the file menu.
+std::string door(Kind k, const std::string& ext) {
+  return "The file <dir>/in/" + hostile_name(k, ext) +
+         " cannot be read: " + hostile_files::refusal(k) + ".";
 }
 
-std::string profile_file_box(Kind k) {
-  return k == Kind::dangling ? "ERROR 00: File not found" : "Error open file";
+// The boxes a data file of kind k gives: that of a file that cannot be
+// opened, a link to nothing too, with the door's reason.
+std::string data_file_box(Kind k) {
+  const std::string name = hostile_name(k, ".dat");
+  return "ERROR Opening file: " + name + "\r Error opening the file: <dir>/in/" + name + "\r" +
+         door(k, ".dat");
+}
+
+// A profile or raw file's: the reader's line for a file it cannot open,
+// and the door's reason on the line after it.
+std::string profile_file_box(Kind k, const std::string& ext) {
+  return "Error open file\r" + door(k, ext);
 }
 
 }  // namespace
@@ -119,33 +129,41 @@ TEST(HostileFiles, SettingsFileAndRecentFilesListAtStartUp) {
   for (const Kind k : hostile_files::kAllKinds) {
     SCOPED_TRACE(hostile_files::name(k));
     // Whatever stands at the settings file's name is read, and refused with
-    // the reason: never taken for a missing file.
-    const auto settings = hostile_files::bounded_run(kBound, [&] {
-      std::string out = start_with(k, "tvpref036.set");
-      for (std::size_t at; (at = out.find("/tmp/tessivar-run-")) != std::string::npos;)
-        out.replace(at, out.find("/tvpref036.set", at) - at, "<dir>");
-      return out;
-    });
+    // the reason: never taken for a missing file. A link that leads to no
+    // file is no file: no settings are read, and the box says what stands
+    // there.
+    const auto settings =
+        hostile_files::bounded_run(kBound, [&] { return start_with(k, "tvpref036.set"); });
     ASSERT_TRUE(settings.has_value()) << "the start-up did not end";
-    EXPECT_EQ(*settings, state_report(0, {"Mondrake path not found...",
-                                          "ERROR: loading preferences file.\r" +
-                                              unreadable(k, "<dir>/tvpref036.set") +
-                                              "\rDefault preferences will be used"}) +
+    const std::string settings_box =
+        k == Kind::dangling
+            ? "ERROR: No preferences file.\rThe file <dir>/tvpref036.set cannot be read: " +
+                  hostile_files::refusal(k) + ".\rDefault preferences will be used"
+            : "ERROR: loading preferences file.\r" + unreadable(k, "<dir>/tvpref036.set") +
+                  "\rDefault preferences will be used";
+    EXPECT_EQ(*settings, state_report(0, {"Mondrake path not found...", settings_box}) +
                              "\nrecent: [-][-][-][-][-]");
 
+    // What stands at the list's name and is no file, which the save at exit
+    // refuses, is said at start; a link there the save replaces.
     const auto recent =
         hostile_files::bounded_run(kBound, [&] { return start_with(k, "tessivar.mlf"); });
     ASSERT_TRUE(recent.has_value()) << "the start-up did not end";
-    EXPECT_EQ(*recent, state_report(0, {"Mondrake path not found...", kNoPrefs}) +
-                           "\nrecent: [-][-][-][-][-]");
+    std::vector<std::string> boxes;
+    if (k == Kind::pipe || k == Kind::directory)
+      boxes.push_back(
+          "ERROR: The recent-files list could not be read.\rThe file <dir>/tessivar.mlf cannot be "
+          "read: " +
+          hostile_files::refusal(k) + ".");
+    boxes.insert(boxes.end(), {"Mondrake path not found...", kNoPrefs});
+    EXPECT_EQ(*recent, state_report(0, boxes) + "\nrecent: [-][-][-][-][-]");
   }
 }
 
 // The reader of the settings file itself, called on each: it returns its
 // message and never throws, waits or reads without end.
 TEST(HostileFiles, SettingsReaderRefusesEachWithItsMessage) {
-  char tmpl[] = "/tmp/tessivar-hostile-XXXXXX";
-  const fs::path dir = mkdtemp(tmpl);
+  const fs::path dir = temp_folder::make("tessivar-hostile");
   const auto out = hostile_files::bounded_run(kBound, [&] {
     std::string r;
     for (const Kind k : hostile_files::kAllKinds) {
@@ -183,13 +201,11 @@ TEST(HostileFiles, FileCommandsRefuseEachAndLoadNothing) {
     if (missing) ui_script::step([] { ui_script::answer_box(1); });  // "File not exist...": go on
     ui_script::command(cmd::RecentFile1);
   };
+  // Asked about only where nothing stands at the name: a link that leads
+  // nowhere is read, and refused with the reason.
+  const auto nothing_at = [](const std::string& p) { return !fs::exists(fs::symlink_status(p)); };
   const auto buffer_boxes = [](Kind k) {
-    std::vector<std::string> b;
-    if (k == Kind::dangling) b.push_back("File not exist...");
-    const std::string path = "<dir>/in/" + hostile_name(k, ".buf");
-    b.push_back("Unable to read buffer file \rThe file " + path +
-                " cannot be read: " + hostile_files::refusal(k) + ".");
-    return b;
+    return std::vector<std::string>{"Unable to read buffer file \r" + door(k, ".buf")};
   };
   const Case cases[] = {
       {"Open data file", ".dat",
@@ -203,17 +219,17 @@ TEST(HostileFiles, FileCommandsRefuseEachAndLoadNothing) {
          ui_script::answer_file(p);
          ui_script::command(cmd::OpenProfileFile);
        },
-       [](Kind k) { return std::vector<std::string>{profile_file_box(k)}; }},
+       [](Kind k) { return std::vector<std::string>{profile_file_box(k, ".prf")}; }},
       {"Open raw file", ".3t2",
        [](ProgramRun&, const std::string& p) {
          ui_script::answer_file(p);
          ui_script::command(cmd::OpenRawDataFile);
        },
-       [](Kind k) { return std::vector<std::string>{profile_file_box(k)}; }},
+       [](Kind k) { return std::vector<std::string>{profile_file_box(k, ".3t2")}; }},
       {"Open buffer file", ".buf",
-       [](ProgramRun&, const std::string& p) {
+       [&](ProgramRun&, const std::string& p) {
          ui_script::answer_file(p);
-         if (!fs::exists(p)) ui_script::step([] { ui_script::answer_box(1); });
+         if (nothing_at(p)) ui_script::step([] { ui_script::answer_box(1); });
          ui_script::command(cmd::OpenBufferFile);
        },
        buffer_boxes},
@@ -229,9 +245,9 @@ TEST(HostileFiles, FileCommandsRefuseEachAndLoadNothing) {
        [](Kind k) { return std::vector<std::string>{data_file_box(k)}; }},
       {"a recent-files entry of a profile file", ".prf",
        [&](ProgramRun&, const std::string& p) { recent_entry(p, false); },
-       [](Kind k) { return std::vector<std::string>{profile_file_box(k)}; }},
+       [](Kind k) { return std::vector<std::string>{profile_file_box(k, ".prf")}; }},
       {"a recent-files entry of a buffer file", ".buf",
-       [&](ProgramRun&, const std::string& p) { recent_entry(p, !fs::exists(p)); }, buffer_boxes},
+       [&](ProgramRun&, const std::string& p) { recent_entry(p, nothing_at(p)); }, buffer_boxes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
