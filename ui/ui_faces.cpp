@@ -18,6 +18,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "ui/ui_font_files.h"
 #include "utilities/text_model.h"
 
 namespace ui::detail::faces {
@@ -77,29 +78,29 @@ std::string file_of(const Choice& c, int& index) {
   return out;
 }
 
-// Big-endian numbers of a table.
+// Big-endian numbers of a table, each `fallback` where the table is too
+// short for it.
 struct Table {
   hb_blob_t* blob;
-  const unsigned char* data = nullptr;
-  unsigned size = 0;
+  std::string_view d;
   Table(hb_face_t* face, hb_tag_t tag) : blob(hb_face_reference_table(face, tag)) {
-    data = reinterpret_cast<const unsigned char*>(hb_blob_get_data(blob, &size));
+    unsigned size = 0;
+    const char* data = hb_blob_get_data(blob, &size);
+    if (data) d = std::string_view(data, size);
   }
   ~Table() { hb_blob_destroy(blob); }
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
-  bool has(unsigned at, unsigned n) const { return data && at + n <= size; }
   int s16(unsigned at, int fallback) const {
-    return has(at, 2) ? static_cast<std::int16_t>(data[at] << 8 | data[at + 1]) : fallback;
+    return font_files::within(d, at, 2) ? static_cast<std::int16_t>(font_files::number(d, at, 2))
+                                        : fallback;
   }
   int u16(unsigned at, int fallback) const {
-    return has(at, 2) ? (data[at] << 8 | data[at + 1]) : fallback;
+    return font_files::within(d, at, 2) ? static_cast<int>(font_files::number(d, at, 2)) : fallback;
   }
   long s32(unsigned at, long fallback) const {
-    return has(at, 4)
-               ? static_cast<std::int32_t>(static_cast<std::uint32_t>(data[at]) << 24 |
-                                           data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3])
-               : fallback;
+    return font_files::within(d, at, 4) ? static_cast<std::int32_t>(font_files::number(d, at, 4))
+                                        : fallback;
   }
 };
 
@@ -138,7 +139,7 @@ std::unique_ptr<Loaded> load_file(const Choice& c, const std::string& file, int 
   f.file = file;
   {
     const Table cff(hf, HB_TAG('C', 'F', 'F', ' '));
-    f.cff = cff.data != nullptr && cff.size > 0;
+    f.cff = !cff.d.empty();
   }
   f.units_per_em = static_cast<int>(hb_face_get_upem(hf));
   f.glyph_count = hb_face_get_glyph_count(hf);

@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 
+#include "ui/ui_font_files.h"
 #include "ui/ui_render_vector_internal.h"
 
 namespace ui::detail::vector {
@@ -46,8 +47,8 @@ const char* const prolog =
     "end\n";
 
 // The big-endian numbers of a font's bytes.
-unsigned u16(const std::string& d, std::size_t at) { return font_number(d, at, 2); }
-unsigned long u32(const std::string& d, std::size_t at) { return font_number(d, at, 4); }
+unsigned u16(const std::string& d, std::size_t at) { return font_files::number(d, at, 2); }
+unsigned long u32(const std::string& d, std::size_t at) { return font_files::number(d, at, 4); }
 
 // Where the strings of a Type 42 font's sfnts are cut: each string (of at
 // most 65534 bytes) begins at a table or, within the glyph table, at a
@@ -57,18 +58,16 @@ std::vector<std::size_t> sfnts_cuts(const std::string& d) {
   std::vector<std::size_t> bounds;  // where a string may begin
   std::size_t glyf = 0, glyf_len = 0, loca = 0, loca_len = 0;
   bool long_loca = false;
-  for (unsigned i = 0; i < u16(d, 4); ++i) {
-    const std::size_t e = 12 + 16 * static_cast<std::size_t>(i);
-    const unsigned long tag = u32(d, e), off = u32(d, e + 8), len = u32(d, e + 12);
-    bounds.push_back(off);
-    if (tag == 0x676C7966ul) {  // glyf
-      glyf = off;
-      glyf_len = len;
-    } else if (tag == 0x6C6F6361ul) {  // loca
-      loca = off;
-      loca_len = len;
-    } else if (tag == 0x68656164ul) {  // head
-      long_loca = u16(d, off + 50) != 0;
+  for (const font_files::TableEntry& t : font_files::tables(d)) {
+    bounds.push_back(t.offset);
+    if (t.tag == 0x676C7966ul) {  // glyf
+      glyf = t.offset;
+      glyf_len = t.length;
+    } else if (t.tag == 0x6C6F6361ul) {  // loca
+      loca = t.offset;
+      loca_len = t.length;
+    } else if (t.tag == 0x68656164ul) {  // head
+      long_loca = u16(d, t.offset + 50) != 0;
     }
   }
   const std::size_t entry = long_loca ? 4 : 2;

@@ -233,137 +233,6 @@ std::string subset_tag(std::string_view bytes, int salt) {
   return tag + "+";
 }
 
-unsigned font_number(std::string_view d, std::size_t at, int size) {
-  const std::size_t n = static_cast<std::size_t>(size);
-  if (at > d.size() || d.size() - at < n) return 0;
-  unsigned v = 0;
-  for (std::size_t i = 0; i < n; ++i) v = v << 8 | static_cast<unsigned char>(d[at + i]);
-  return v;
-}
-
-namespace {
-
-// An INDEX of a CFF table at `at`: its count, and where its data start and
-// end; false where it runs past the table.
-struct CffIndex {
-  unsigned count = 0;
-  std::size_t offsets = 0, data = 0, end = 0;
-  int size = 0;
-  std::size_t item(unsigned i) const { return offsets + static_cast<std::size_t>(i) * size; }
-};
-bool read_index(std::string_view d, std::size_t at, CffIndex& x) {
-  x.count = font_number(d, at, 2);
-  if (x.count == 0) {
-    x.end = at + 2;
-    return x.end <= d.size();
-  }
-  x.size = static_cast<int>(font_number(d, at + 2, 1));
-  if (x.size < 1 || x.size > 4) return false;
-  x.offsets = at + 3;
-  x.data = x.item(x.count + 1) - 1;
-  x.end = x.data + font_number(d, x.item(x.count), x.size);
-  return x.end <= d.size();
-}
-
-// The operators of a Top DICT that the writers need: charset (15),
-// CharStrings (17) and whether ROS (12 30), the mark of a CID-keyed font,
-// is there.
-struct TopDict {
-  long charset = 0, charstrings = -1;
-  bool ros = false;
-};
-TopDict read_top_dict(std::string_view d, std::size_t from, std::size_t to) {
-  TopDict t;
-  std::vector<long> operands;
-  for (std::size_t at = from; at < to;) {
-    const unsigned b = font_number(d, at, 1);
-    if (b <= 21) {
-      unsigned op = b;
-      ++at;
-      if (b == 12) op = 1200 + font_number(d, at++, 1);
-      if (op == 15 && !operands.empty()) t.charset = operands.back();
-      if (op == 17 && !operands.empty()) t.charstrings = operands.back();
-      if (op == 1230) t.ros = true;
-      operands.clear();
-    } else if (b == 28) {
-      operands.push_back(static_cast<std::int16_t>(font_number(d, at + 1, 2)));
-      at += 3;
-    } else if (b == 29) {
-      operands.push_back(static_cast<std::int32_t>(font_number(d, at + 1, 4)));
-      at += 5;
-    } else if (b == 30) {
-      // A real: its nibbles up to the one of 0xF.
-      operands.push_back(0);
-      for (++at; at < to; ++at) {
-        const unsigned n = font_number(d, at, 1);
-        if ((n & 0xF) == 0xF || (n >> 4) == 0xF) break;
-      }
-      ++at;
-    } else if (b >= 32 && b <= 246) {
-      operands.push_back(static_cast<long>(b) - 139);
-      ++at;
-    } else if (b >= 247 && b <= 250) {
-      operands.push_back((static_cast<long>(b) - 247) * 256 + font_number(d, at + 1, 1) + 108);
-      at += 2;
-    } else if (b >= 251 && b <= 254) {
-      operands.push_back(-(static_cast<long>(b) - 251) * 256 - font_number(d, at + 1, 1) - 108);
-      at += 2;
-    } else {
-      ++at;
-    }
-  }
-  return t;
-}
-
-}  // namespace
-
-bool cff_of(std::string_view font, Cff& out) {
-  out = Cff{};
-  // The CFF table of the font's table directory.
-  std::string_view d;
-  for (unsigned i = 0; i < font_number(font, 4, 2); ++i) {
-    const std::size_t e = 12 + 16 * static_cast<std::size_t>(i);
-    if (font_number(font, e, 4) != 0x43464620u) continue;  // "CFF "
-    const std::size_t off = font_number(font, e + 8, 4), len = font_number(font, e + 12, 4);
-    if (off + len > font.size()) return false;
-    d = font.substr(off, len);
-  }
-  if (d.size() < 4) return false;
-  CffIndex names, tops;
-  if (!read_index(d, font_number(d, 2, 1), names) || !read_index(d, names.end, tops) ||
-      tops.count == 0)
-    return false;
-  const TopDict top = read_top_dict(d, tops.data + font_number(d, tops.item(0), tops.size),
-                                    tops.data + font_number(d, tops.item(1), tops.size));
-  CffIndex glyphs;
-  if (top.charstrings <= 0 || !read_index(d, static_cast<std::size_t>(top.charstrings), glyphs) ||
-      glyphs.count == 0)
-    return false;
-  out.table.assign(d);
-  out.cid_keyed = top.ros;
-  out.cids.resize(glyphs.count);
-  for (unsigned g = 0; g < glyphs.count; ++g) out.cids[g] = g;
-  if (!top.ros) return true;
-  // The charset: CID of each glyph after .notdef, listed (format 0) or in
-  // ranges of one-byte (1) or two-byte (2) lengths.
-  std::size_t at = static_cast<std::size_t>(top.charset);
-  if (top.charset <= 2 || at >= d.size()) return false;
-  const unsigned format = font_number(d, at++, 1);
-  for (unsigned g = 1; g < glyphs.count;) {
-    if (at >= d.size() || format > 2) return false;
-    if (format == 0) {
-      out.cids[g++] = font_number(d, at, 2);
-      at += 2;
-      continue;
-    }
-    const unsigned first = font_number(d, at, 2),
-                   left = font_number(d, at + 2, format == 1 ? 1 : 2);
-    at += format == 1 ? 3 : 4;
-    for (unsigned k = 0; k <= left && g < glyphs.count; ++k) out.cids[g++] = first + k;
-  }
-  return true;
-}
-
 std::vector<FaceFont> fonts_of(const walk::Survey& s) {
   std::vector<FaceFont> out;
   for (const walk::FaceUse& f : s.faces) {
@@ -373,8 +242,8 @@ std::vector<FaceFont> fonts_of(const walk::Survey& s) {
       for (const walk::GlyphUse& g : f.glyphs) gids.push_back(g.gid);
       font.subset = f.face->subset(gids);
       font.cff = f.face->cff;
-      font.embedded =
-          !font.subset.data.empty() && (!font.cff || cff_of(font.subset.data, font.outlines));
+      font.embedded = !font.subset.data.empty() &&
+                      (!font.cff || font_files::cff_of(font.subset.data, font.outlines));
     }
     out.push_back(std::move(font));
   }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/ui_font_files.h"
 #include "ui/ui_graphics.h"
 #include "ui/ui_render_walk.h"
 
@@ -161,30 +162,12 @@ std::string subset_tag(std::string_view bytes, int salt = 0);
 // for in a PDF's Unicode map and a PostScript font's map of glyph names.
 std::string utf16_hex(const std::u32string& text);
 
-// The big-endian number of `size` bytes (1 to 4) of a font's bytes at `at`:
-// 0 where they run past the end.
-unsigned font_number(std::string_view d, std::size_t at, int size);
-
-// The outlines of a face's subset in a CFF table (Adobe's Compact Font
-// Format): the table's bytes, whether its glyphs are keyed by CID (CIDs
-// where a face of many glyphs has them: the CJK faces), and the CID each
-// glyph number of the subset has there (its glyph number where the glyphs
-// are keyed by name).
-struct Cff {
-  std::string table;
-  bool cid_keyed = false;
-  std::vector<unsigned> cids;
-};
-// The CFF outlines of an OpenType font's bytes; false when it holds no CFF
-// table that can be read.
-bool cff_of(std::string_view font, Cff& out);
-
 // A face of a page as a file embeds it: the subset of the glyphs the page
 // uses of it, and for a face of CFF outlines its CFF table.
 struct FaceFont {
   faces::Face::Subset subset;
   bool cff = false;
-  Cff outlines;
+  font_files::Cff outlines;
   // Whether the face is embedded (its subset could be made and read): the
   // texts of the others are left out.
   bool embedded = false;

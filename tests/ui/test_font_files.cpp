@@ -1,0 +1,175 @@
+// Font files as the kit reads them (ui_font_files.h): the table directory
+// and the CFF table of a font held to fontTools' reading of the same bytes.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/commands.h"
+#include "support/temp_folder.h"
+#include "ui/ui.h"
+#include "ui/ui_faces.h"
+#include "ui/ui_font_files.h"
+#include "ui/ui_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace faces = ui::detail::faces;
+namespace font_files = ui::detail::font_files;
+
+using commands::output_of;
+
+ui::Primitive text_prim(const std::string& utf8, float height) {
+  ui::Primitive p;
+  p.type = ui::PrimType::Text;
+  p.colour = 0x000000;
+  p.pts = {{10.f, 40.f}};
+  p.text = utf8;
+  p.font_family = 102;
+  p.char_height = height;
+  p.char_width = height / 2;
+  return p;
+}
+
+// "Quartz" and its sample in Japanese, with a blank: 石英の測定 試料.
+const char* const cjk_title =
+    "\xE7\x9F\xB3\xE8\x8B\xB1\xE3\x81\xAE\xE6\xB8\xAC\xE5\xAE\x9A "
+    "\xE8\xA9\xA6\xE6\x96\x99";
+
+// The face a laid-out text draws its first code point in, when that is
+// another face than the chosen one and it has the glyph.
+const faces::Face* fallback_face(const faces::TextLayout& t) {
+  for (const faces::Glyph& g : t.glyphs) {
+    const faces::Face& f = faces::glyph_face(t, g);
+    if (g.count && g.first == 0 && &f != t.face && g.gid != 0) return &f;
+  }
+  return nullptr;
+}
+
+std::string bytes_of(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// What fontTools reads of a font file, one fact a line: "table TAG OFFSET
+// LENGTH" for each table of its directory, then, for a font of CFF outlines,
+// "cff cid|name" and "gid N CID" for each glyph: its CID where the glyphs
+// are keyed by CID, else its glyph number.
+std::string fonttools_reading(const std::string& file) {
+  const std::string script =
+      "import sys\n"
+      "from fontTools.ttLib import TTFont\n"
+      "f = TTFont(sys.argv[1])\n"
+      "for tag, e in f.reader.tables.items():\n"
+      "    print(\"table\", tag, e.offset, e.length)\n"
+      "if \"CFF \" in f:\n"
+      "    top = f[\"CFF \"].cff.topDictIndex[0]\n"
+      "    cid = hasattr(top, \"ROS\")\n"
+      "    print(\"cff\", \"cid\" if cid else \"name\")\n"
+      "    for g, name in enumerate(top.charset):\n"
+      "        print(\"gid\", g, int(name[3:]) if cid and name != \".notdef\" else g)\n";
+  return output_of("/usr/bin/python3 -c '" + script + "' '" + file + "'");
+}
+
+// The same facts as the kit's reader of font files reads them.
+std::string our_reading(std::string_view font) {
+  std::ostringstream s;
+  std::vector<font_files::TableEntry> entries = font_files::tables(font);
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.tag < b.tag; });
+  for (const font_files::TableEntry& e : entries) {
+    std::string tag;
+    for (int k = 3; k >= 0; --k) tag += static_cast<char>(e.tag >> (8 * k) & 0xFF);
+    s << "table " << tag << ' ' << e.offset << ' ' << e.length << '\n';
+    EXPECT_EQ(font_files::table(font, tag).size(), e.length) << tag;
+  }
+  font_files::Cff cff;
+  if (font_files::cff_of(font, cff)) {
+    s << "cff " << (cff.cid_keyed ? "cid" : "name") << '\n';
+    for (std::size_t g = 0; g < cff.cids.size(); ++g)
+      s << "gid " << g << ' ' << cff.cids[g] << '\n';
+  }
+  return s.str();
+}
+
+// fontTools lists the tables in their tags' order.
+std::string sorted_lines(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> tables, rest;
+  for (std::string line; std::getline(in, line);)
+    (line.rfind("table ", 0) == 0 ? tables : rest).push_back(line);
+  std::sort(tables.begin(), tables.end());
+  std::string out;
+  for (const auto* part : {&tables, &rest})
+    for (const std::string& line : *part) out += line + '\n';
+  return out;
+}
+
+// The table directory, each table's bytes and the CFF outlines of the
+// subsets the files embed, as fontTools reads them: a face of TrueType
+// outlines (DejaVu Sans), a face of CFF outlines keyed by CID (the system's
+// face for CJK) and one keyed by name (Nimbus Sans).
+TEST(FontFiles, TablesAndCffOutlinesAreReadAsFontToolsReadsThem) {
+  ui_script::use();
+  if (access("/usr/bin/python3", X_OK) != 0 ||
+      output_of("/usr/bin/python3 -c 'import fontTools' 2>&1 && echo ok").find("ok") ==
+          std::string::npos)
+    GTEST_SKIP() << "no fontTools (python3-fonttools)";
+  const char* const nimbus = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+  struct Case {
+    const char* what;
+    const faces::Face* face;
+  };
+  std::vector<Case> cases;
+  faces::TextLayout latin, cjk;
+  ASSERT_TRUE(faces::layout(text_prim("Quartz 2\xCE\xB8", 20), latin));
+  cases.push_back({"DejaVu Sans", latin.face});
+  ASSERT_TRUE(faces::layout(text_prim(cjk_title, 20), cjk));
+  if (const faces::Face* f = fallback_face(cjk); f && f->cff)
+    cases.push_back({"the face for CJK", f});
+  else
+    std::printf("no face of CFF outlines for CJK: that row is left out\n");
+  if (access(nimbus, R_OK) == 0)
+    cases.push_back({"Nimbus Sans", &faces::face_of_file(nimbus, 0)});
+  else
+    std::printf("no %s (fonts-urw-base35): that row is left out\n", nimbus);
+  const std::string dir = temp_folder::make("tessivar-font-files");
+  ASSERT_FALSE(dir.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.face->file.empty());
+    // The subset of a few of the face's glyphs that a file embeds.
+    const std::vector<unsigned> gids = {
+        1, 2, 3, 17, c.face->glyph_count / 2, c.face->glyph_count - 1};
+    const faces::Face::Subset sub = c.face->subset(gids);
+    ASSERT_FALSE(sub.data.empty());
+    const fs::path subset = fs::path(dir) / (std::to_string(c.face->id) + ".otf");
+    std::ofstream(subset, std::ios::binary) << sub.data;
+    const std::string theirs = sorted_lines(fonttools_reading(subset.string()));
+    ASSERT_NE(theirs.find("table "), std::string::npos) << "fontTools read nothing";
+    EXPECT_EQ(our_reading(sub.data), theirs);
+    EXPECT_EQ(c.face->cff, theirs.find("\ncff ") != std::string::npos);
+    // The file as it stands, where it is no collection of faces.
+    const std::string whole = bytes_of(c.face->file);
+    if (whole.compare(0, 4, "ttcf") != 0) {
+      const std::string all = fonttools_reading(c.face->file);
+      std::istringstream in(all);
+      std::string tables;
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("table ", 0) == 0) tables += line + '\n';
+      const std::string ours = our_reading(whole);
+      EXPECT_EQ(ours.substr(0, ours.find("cff ")), sorted_lines(tables));
+    }
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
