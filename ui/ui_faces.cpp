@@ -127,7 +127,12 @@ std::unique_ptr<Loaded> load_file(const Choice& c, const std::string& file, int 
   f.weight = c.bold ? 700 : 400;
   f.index = index;
   if (file.empty()) return l;
-  hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+  // HarfBuzz reads the face from the file's one copy in the process.
+  const std::string_view bytes = font_files::bytes(file);
+  hb_blob_t* blob = bytes.empty()
+                        ? nullptr
+                        : hb_blob_create_or_fail(bytes.data(), static_cast<unsigned>(bytes.size()),
+                                                 HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   if (!blob) return l;
   hb_face_t* hf = hb_face_create(blob, static_cast<unsigned>(index));
   hb_blob_destroy(blob);

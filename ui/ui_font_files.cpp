@@ -1,9 +1,83 @@
-// Font files as the kit reads them: big-endian numbers, the table
-// directory and the CFF table.
+// Font files as the kit reads them: each file's bytes taken in once, its
+// big-endian numbers, its table directory and its CFF table.
 
 #include "ui/ui_font_files.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "utilities/whole_files.h"
+
 namespace ui::detail::font_files {
+
+namespace {
+
+// The longest font file taken in (the largest collections of faces are a
+// tenth of it).
+constexpr std::size_t MostBytes = std::size_t{1} << 30;
+
+// The font files taken in so far, each once, by name: a mapping, or where
+// none could be made the bytes read. Never let go: HarfBuzz's faces and
+// Qt's raw fonts point into them for the run, from any thread, to its end.
+struct Taken {
+  std::mutex lock;
+  std::map<std::string, std::string_view> files;
+  std::deque<std::string> read;  // the files read, not mapped
+  std::uint64_t bytes = 0;
+};
+Taken& taken() {
+  static auto* t = new Taken;
+  return *t;
+}
+
+// A read-only mapping of the whole of a regular file; empty where it
+// cannot be made.
+std::string_view mapping_of(const std::string& file) {
+  const int fd = whole_files::open_for_reading(file);
+  if (fd < 0) return {};
+  struct stat st {};
+  void* at = MAP_FAILED;
+  std::size_t size = 0;
+  if (fstat(fd, &st) == 0 && st.st_size > 0 &&
+      static_cast<std::uint64_t>(st.st_size) <= MostBytes) {
+    size = static_cast<std::size_t>(st.st_size);
+    at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  close(fd);
+  if (at == MAP_FAILED) return {};
+  return std::string_view(static_cast<const char*>(at), size);
+}
+
+}  // namespace
+
+std::string_view bytes(const std::string& file) {
+  Taken& t = taken();
+  std::lock_guard<std::mutex> hold(t.lock);
+  auto it = t.files.find(file);
+  if (it != t.files.end()) return it->second;
+  std::string_view got = mapping_of(file);
+  if (got.empty()) {
+    std::string whole;
+    if (whole_files::read_whole_file(file, MostBytes, whole) == whole_files::read_status::done &&
+        !whole.empty()) {
+      t.read.push_back(std::move(whole));
+      got = t.read.back();
+    }
+  }
+  t.bytes += got.size();
+  return t.files.emplace(file, got).first->second;
+}
+
+std::uint64_t bytes_taken() {
+  Taken& t = taken();
+  std::lock_guard<std::mutex> hold(t.lock);
+  return t.bytes;
+}
 
 bool within(std::string_view d, std::size_t at, int size) {
   return at <= d.size() && d.size() - at >= static_cast<std::size_t>(size);

@@ -1,9 +1,12 @@
 #pragma once
-// Font files as the kit reads them: the big-endian numbers of a font's
-// bytes, the table directory of a font (TrueType or OpenType, an sfnt) and
-// the lookup of a table in it, and the parts of a CFF table that the files'
-// writers need. The faces, the PostScript and the PDF writers read fonts
-// through it alone. Private to ui/.
+// Font files as the kit reads them: each face file's bytes, taken into the
+// process once and shared by all that reads the face (HarfBuzz, the
+// screen's raw fonts of every size and painting thread, the files'
+// writers); the big-endian numbers of a font's bytes, the table directory
+// of a font (TrueType or OpenType, an sfnt) and the lookup of a table in
+// it, and the parts of a CFF table that the files' writers need. The faces,
+// the screen, the PostScript and the PDF writers read fonts through it
+// alone. Private to ui/.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +15,17 @@
 #include <vector>
 
 namespace ui::detail::font_files {
+
+// The bytes of a font file: mapped read-only on first use (opened through
+// the door for reading; read whole where the file cannot be mapped) and
+// kept for the run, so that each file is taken in once however many faces,
+// sizes and threads read it. Empty where the file cannot be read (a file
+// that is no regular file, empty or past 1 GiB). Safe from any thread.
+std::string_view bytes(const std::string& file);
+// How many bytes of font files have been taken in so far, each file
+// counted once, when it is first mapped or read: what the tests hold a
+// face's data to.
+std::uint64_t bytes_taken();
 
 // The big-endian number of `size` bytes (1 to 4) of a font's bytes at `at`:
 // 0 where they run past the end.

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ui/ui_faces.h"
-#include "ui/ui_qt_text.h"
+#include "ui/ui_font_files.h"
 #include "ui/ui_render_raster_internal.h"
 
 namespace ui::detail::raster {
@@ -24,14 +24,16 @@ QColor qcolour(std::uint32_t c) { return QColor(red_of(c), green_of(c), blue_of(
 
 namespace {
 
-// A face as Qt's raw font at a pixel size: its file, or, for a face of a
+// A face as Qt's raw font at a pixel size, made from the face's bytes: its
+// file's one copy in the process (font_files::bytes), or, for a face of a
 // font collection past its first (which a raw font cannot take by number),
-// the face's tables made a font of their own. A raw font serves only the
-// thread that made it (the bands are painted on several), so each thread
-// keeps its own. They are never let go: a raw font let go when its thread
-// ends, after the application has gone, takes Qt's font data with it; the
-// few of each thread stay held by one list for the run, and the bytes of
-// the faces taken out of collections by one map.
+// the face's tables made a font of their own, once. Every size and thread
+// draws from those bytes: none reads the file again. A raw font serves
+// only the thread that made it (the bands are painted on several), so each
+// thread keeps its own. They are never let go: a raw font let go when its
+// thread ends, after the application has gone, takes Qt's font data with
+// it; the few of each thread stay held by one list for the run, and the
+// bytes of the faces taken out of collections by one map.
 using RawFonts = std::map<std::pair<int, int>, QRawFont>;
 
 RawFonts& thread_fonts() {
@@ -57,16 +59,31 @@ QByteArray standalone_bytes(const faces::Face& f) {
   return it->second;
 }
 
+// The bytes a face's raw fonts are made from; Qt keeps them as they are,
+// without a copy.
+QByteArray face_bytes(const faces::Face& f) {
+  if (f.index != 0) return standalone_bytes(f);
+  const std::string_view bytes = font_files::bytes(f.file);
+  return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
 const QRawFont& raw_font(const faces::Face& f, double em) {
   RawFonts& fonts = thread_fonts();
   const auto key = std::make_pair(f.id, static_cast<int>(em));
   auto it = fonts.find(key);
   if (it == fonts.end()) {
     if (fonts.size() >= 64) fonts.clear();
-    it = fonts
-             .emplace(key, f.index == 0 ? QRawFont(ui_qt::qt_file_name(f.file), em)
-                                        : QRawFont(standalone_bytes(f), em))
-             .first;
+    // Another size of a face the thread has drawn takes that raw font's
+    // face (Qt's FreeType face of the bytes), at a size of its own.
+    const auto same = fonts.lower_bound(std::make_pair(f.id, 0));
+    QRawFont font;
+    if (same != fonts.end() && same->first.first == f.id) {
+      font = same->second;
+      font.setPixelSize(em);
+    } else {
+      font = QRawFont(face_bytes(f), em);
+    }
+    it = fonts.emplace(key, font).first;
   }
   return it->second;
 }

@@ -1,20 +1,27 @@
 // Font files as the kit reads them (ui_font_files.h): the table directory
-// and the CFF table of a font held to fontTools' reading of the same bytes.
+// and the CFF table of a font held to fontTools' reading of the same bytes,
+// and a face's data taken into the process once, whatever the number of
+// sizes and painting threads that draw it.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/commands.h"
 #include "support/temp_folder.h"
 #include "ui/ui.h"
 #include "ui/ui_faces.h"
 #include "ui/ui_font_files.h"
+#include "ui/ui_render_raster_internal.h"
 #include "ui/ui_script.h"
 
 namespace {
@@ -170,6 +177,117 @@ TEST(FontFiles, TablesAndCffOutlinesAreReadAsFontToolsReadsThem) {
     }
   }
   fs::remove_all(dir);
+}
+
+// The bytes read so far by the process's calls of read and pread, every
+// thread's (/proc/self/io).
+std::uint64_t bytes_read() {
+  std::ifstream in("/proc/self/io");
+  for (std::string key; in >> key;) {
+    std::uint64_t v = 0;
+    in >> v;
+    if (key == "rchar:") return v;
+  }
+  return 0;
+}
+
+// How many mappings of a file the process holds (/proc/self/maps).
+int mappings_of(const std::string& file) {
+  std::ifstream in("/proc/self/maps");
+  int n = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.size() > file.size() &&
+        line.compare(line.size() - file.size(), file.size(), file) == 0)
+      ++n;
+  return n;
+}
+
+// What the process holds in memory (kB): VmRSS of /proc/self/status.
+long resident_kb() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Whether the build holds freed memory for a while (AddressSanitizer), so
+// that what the process holds says little of what it keeps.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// The pixels of an image that are not white.
+int inked(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != 0xFFFFFFFFu;
+  return n;
+}
+
+// A CJK title painted at four sizes on each of eight threads, as the
+// screen's bands and the 3-D labels paint it, takes the face's file into
+// the process once: every size and thread draws from the one mapping that
+// HarfBuzz shapes from, so that nothing reads the file again (the bytes the
+// process reads stay below the file's size), the process maps it once, and
+// the module that takes font files in takes no more; and, in a build
+// without AddressSanitizer (which holds freed memory for a while), what the
+// process holds more stays below the one face's size.
+TEST(FontFiles, AFacesDataIsTakenOnceForEverySizeAndThread) {
+  ui_script::use();
+  faces::TextLayout t;
+  ASSERT_TRUE(faces::layout(text_prim(cjk_title, 20), t));
+  const faces::Face* face = fallback_face(t);
+  if (!face || face->file.empty()) GTEST_SKIP() << "no face for CJK installed (fonts-noto-cjk)";
+  const std::string file = face->file;
+  const std::uint64_t size = fs::file_size(file);
+  const std::uint64_t taken_before = font_files::bytes_taken();
+  const std::uint64_t read_before = bytes_read();
+  const long resident_before = resident_kb();
+  const std::vector<float> sizes = {12, 16, 24, 40};
+  std::vector<std::vector<QImage>> drawn(8);
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k < drawn.size(); ++k)
+    threads.emplace_back([&, k] {
+      for (float em : sizes) {
+        faces::TextLayout at;
+        if (!faces::layout(text_prim(cjk_title, em), at)) return;
+        QImage img(static_cast<int>(em) * 9, static_cast<int>(em) * 2, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter qp(&img);
+        qp.setPen(Qt::black);
+        qp.translate(2, 1.5 * em);
+        ui::detail::raster::paint_glyphs(qp, at);
+        qp.end();
+        drawn[k].push_back(img);
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  const std::uint64_t read = bytes_read() - read_before;
+  const long grown = resident_kb() - resident_before;
+  std::printf("face %s of %llu bytes: %llu bytes read, %ld kB more resident, %d mapping(s)\n",
+              file.c_str(), static_cast<unsigned long long>(size),
+              static_cast<unsigned long long>(read), grown, mappings_of(file));
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    ASSERT_EQ(drawn[k].size(), sizes.size());
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+      EXPECT_GT(inked(drawn[k][s]), 20) << "nothing drawn at " << sizes[s];
+      EXPECT_EQ(drawn[k][s], drawn[0][s]) << "thread " << k << ", size " << sizes[s];
+    }
+  }
+  EXPECT_LT(read, size) << "the face's file was read again";
+  EXPECT_EQ(mappings_of(file), 1);
+  EXPECT_EQ(font_files::bytes_taken(), taken_before);
+  EXPECT_EQ(font_files::bytes(file).size(), size);
+  EXPECT_EQ(font_files::bytes(file).data(), font_files::bytes(file).data());
+  if (!sanitized) EXPECT_LT(static_cast<std::uint64_t>(std::max(grown, 0L)) * 1024, size);
 }
 
 }  // namespace
