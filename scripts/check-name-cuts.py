@@ -19,7 +19,11 @@ into a variable that holds one:
     position, for erase) is a width: a number, or a constant (kSomething,
     something_len, something_length, something_max ...), not a position
     found in the name;
-  - the three-argument std::string(name, from, count) with a width as count.
+  - a string's constructors that cut: std::string(text, from, count) and
+    std::string(text, count) (a pointer and a count; a string and a fixed
+    position take its head away), with a width as count, in a temporary,
+    braced or not, or in the declaration of a variable
+    (std::string path(text, 0, 200)), on a name or assigned to one.
 An expression names a file or a folder when one of its identifiers holds
 one of the words name, names, file, files, filename, path, paths, dir,
 dirs, dirname, folder, folders, directory (split at underscores and at
@@ -58,7 +62,9 @@ TEXT_MODEL = "utilities/text_model.h"
 MODEL_CUT = re.compile(r"\b([A-Za-z_]\w*)\s*\(\s*std::string_view\s+\w+\s*,\s*std::size_t\b")
 # A string's own cuts.
 MEMBER_CUT = re.compile(r"(?:\.|->)\s*(substr|resize|erase)\s*\(")
-STRING_PARTS = re.compile(r"\bstd::(?:basic_)?string\s*[({]")
+STRING_PARTS = re.compile(r"\bstd::(?:basic_)?string(?:\s+[A-Za-z_]\w*)?\s*[({]")
+# The variable a string's constructor declares: std::string path(...).
+DECLARED = re.compile(r"\bstd::(?:basic_)?string\s+([A-Za-z_]\w*)\s*[({]$")
 
 # A count that is a width: a number, or a constant's name.
 NUMBER = re.compile(r"\s*\d[\d']*[uUlL]*\s*")
@@ -262,11 +268,24 @@ def check_file(path, rel, cuts, candidate):
         if count is not None and is_width(count):
             report(m.start(), "a name cut to a width", name + "." + m.group(1) + "(...)")
     for m in STRING_PARTS.finditer(text):
-        args = [a for _, a in arguments(text, m.end() - 1)]
-        if len(args) == 3 and names_a_file(args[0]) and is_width(args[2]):
-            report(m.start(), "a name cut to a width",
-                   "std::string(" + names_a_file(args[0]) + ",...)")
+        name = string_cut(text, m)
+        if name:
+            report(m.start(), "a name cut to a width", "std::string(" + name + ",...)")
     return found
+
+
+def string_cut(text, m):
+    """The name a string's constructor at `m` cuts to a width: the name its
+    text holds, else the name its value goes into (the variable it
+    declares, or the one it is assigned to); None when it cuts no name.
+    The count is the last argument of (text, from, count) and of (text,
+    count); (count, character) takes no text and (first, last) no width."""
+    args = [a for _, a in arguments(text, m.end() - 1)]
+    if len(args) not in (2, 3) or not is_width(args[-1]) or is_width(args[0]):
+        return None
+    declared = DECLARED.search(m.group(0))
+    target = declared.group(1) if declared else assigned_to(text, m.start())
+    return names_a_file(args[0]) or (target and names_a_file(target))
 
 
 def check(root):

@@ -11,13 +11,15 @@ given a name, a folder, a path, a recent-files entry or a message that
 names a file, or assigned to a variable that holds a name (also by a
 declaration's initialiser); a string's substr, resize and erase on a name,
 or a substr of another text assigned to a name, with a number or a width
-constant; the three-argument std::string of a name; a cut nested inside a
-title's. What cuts no name must pass: a title (which may quote a name), a
-text that names no file, a name's stem or folder taken at a position found
-in it, the declaration of a cut, a member of another kind called cut, a
-function of its own named as a cut of the text model and what is built on
-it, words in comments and strings. The untouched copy passes again at the
-end.
+constant; a string's constructor of a text and a width (from, count, or a
+pointer and a count; braced or not, spread over lines, in the declaration
+of a variable) on a name or assigned to one; a cut nested inside a title's.
+What cuts no name must pass: a title (which may quote a name), a text that
+names no file, a name's stem or folder taken at a position found in it, a
+string of blanks, of a range or a copy declared as a name, the declaration
+of a cut, a member of another kind called cut, a function of its own
+named as a cut of the text model and what is built on it, words in
+comments and strings. The untouched copy passes again at the end.
 Usage: name_cuts_check_plants.py ROOT
 """
 import pathlib
@@ -79,6 +81,20 @@ FAILING = [
      "  auto head = path\n      .substr(0, 180);\n}", 3),
     ("profiles/planted.cpp", "std::string f(const std::string& name) {\n"
      "  return std::string(name, 0, 250);\n}", 2),
+    ("app/planted.cpp", "void f(const std::string& n) { g::DataFile = std::string(n, 0, 200); }",
+     1),
+    ("app/planted.cpp",
+     "void f(const std::string& n) { g::DataFile = std::string(n.data(), 200); }", 1),
+    ("profiles/planted.cpp", "void f(typeadd& a, const std::string& n) {\n"
+     "  a.FileName = std::string{n, 0, kFieldLength};\n}", 2),
+    ("profiles/planted.cpp", "void f(std::string_view n) {\n"
+     "  g::WorkDir =\n      std::string{n.data(),\n                  200};\n}", 3),
+    ("profiles/planted.cpp", "void f(const std::string& n) {\n"
+     "  const std::string folder(n, 0, 200);\n}", 2),
+    ("profiles/planted.cpp", "void f(std::string_view n) {\n"
+     "  std::string path{n.data(), MaxPath};\n}", 2),
+    ("profiles/planted.cpp",
+     "std::string f(const std::string& path) { return std::string(path.data(), 250); }", 1),
     ("operations/planted.cpp", "void f(typebas& b, const typeadd& a) {\n"
      "  b.title = text_model::cut(\"Smoothing of \" + text_model::cut(a.FileName, 59), 80);\n}", 2),
     ("ui/planted.cpp", "std::string f(const std::string& name) { return text_model::cut(name, 250); }",
@@ -112,6 +128,14 @@ PASSING = [
      "const char* t = \"path.substr(0, 250) and cut(name, 250)\";"),
     ("profiles/planted.cpp",
      "void f(const std::string& name) { g::XTitle = text_model::cut(name, 30); }"),
+    ("profiles/planted.cpp",
+     "void f(const std::string& line) { std::string title(line.data(), 80); }"),
+    ("profiles/planted.cpp", "std::string f(const std::string& path, std::size_t slash) {\n"
+     "  return std::string(path, 0, slash) + std::string(path.data(), slash);\n}"),
+    ("profiles/planted.cpp", "void f(std::size_t width) { std::string path(width, ' '); }"),
+    ("profiles/planted.cpp",
+     "void f(const char* first, const char* last) { std::string path(first, last); }"),
+    ("profiles/planted.cpp", "void f(const std::string& name) { std::string copy(name); }"),
 ]
 
 
