@@ -4,7 +4,9 @@
 // (Nimbus Sans), with each glyph's text, a glyph that stands for two texts
 // (U+4E00 and the radical U+2F00 are one glyph of Noto Sans CJK) once for
 // each. The files are read back by independent readers
-// (vector_faces_oracle.py).
+// (vector_faces_oracle.py). Where fontconfig lists a face of CFF outlines
+// for CJK, the CJK texts must be laid out in one: the page is the test of
+// the writers of CFF faces.
 
 #include <gtest/gtest.h>
 #include <hb.h>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/commands.h"
 #include "ui/ui.h"
 #include "ui/ui_faces.h"
 #include "ui/ui_render_vector_internal.h"
@@ -121,10 +124,30 @@ TEST_F(VectorFaces, EveryFaceOfTheRunsIsEmbeddedWithEachGlyphsText) {
       layouts.push_back(in_face(pic.prims.back(), nimbus));
     }
   }
+  // Whether a face of CFF outlines for CJK is installed is asked of
+  // fontconfig apart from the layout: where one is, every CJK character of
+  // the page must be laid out in a face of CFF outlines, or the writers of
+  // CFF faces go untested.
+  const std::string cff_cjk = commands::output_of(
+      "fc-list -f '%{file}\\n' ':lang=ja:charset=4e00 2f00:outline=true:fontformat=CFF' | "
+      "sort -u");
+  if (cff_cjk.empty())
+    GTEST_SKIP() << "fontconfig lists no face of CFF outlines for CJK (Debian's fonts-noto-cjk)";
+  std::string elsewhere;  // the CJK characters laid out in no face of CFF outlines
+  for (std::size_t k = 0; k < 2; ++k)
+    for (const faces::Glyph& g : layouts[k].glyphs) {
+      if (!g.count || layouts[k].text[g.first] < 0x2E80) continue;
+      const faces::Face& f = faces::glyph_face(layouts[k], g);
+      if (f.cff && g.gid != 0) continue;
+      elsewhere += "\n  " + text_model::to_utf8(layouts[k].text.substr(g.first, g.count)) + " in " +
+                   (f.file.empty() ? "no face" : f.file) + ", glyph " + std::to_string(g.gid);
+    }
+  ASSERT_EQ(elsewhere, "") << "CJK characters laid out in no face of CFF outlines, where "
+                              "fontconfig lists these for them:\n"
+                           << cff_cjk;
   const auto one = drawn(layouts[1], U'\u4E00'), radical = drawn(layouts[1], U'\u2F00');
-  if (!one.first || !one.first->cff || one != radical)
-    GTEST_SKIP() << "the system's face for CJK is no face of CFF outlines with one glyph for "
-                    "U+4E00 and U+2F00 (Debian's fonts-noto-cjk)";
+  ASSERT_TRUE(one.first && one.first->cff) << "U+4E00 is laid out in no face of CFF outlines";
+  ASSERT_TRUE(one == radical) << "U+4E00 and U+2F00 are not one glyph of " << one.first->file;
   std::string args = dir_.string();
   for (const char* f : {"ps", "eps", "pdf", "svg"}) {
     const walk::Survey s = walk::survey(pic, true, layouts);
