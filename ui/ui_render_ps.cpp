@@ -9,7 +9,12 @@
 // the file embeds it as one); a face of CFF outlines keyed by name, which
 // PostScript reads only as a font of glyph names of its own, a Type 3 font
 // of its glyphs' outlines. The fonts of single-byte codes are shown through
-// encodings of 255 glyphs each.
+// encodings of 255 glyphs each. The header names, by the Document
+// Structuring Conventions, the resources the file supplies (each in a
+// resource section of its own) and those it takes from the interpreter
+// (each included where it is first used): the procset that reads a CFF
+// table (FontSetInit) and the CMap of CIDs (Identity-H), only where a face
+// is a CIDFont.
 
 #include <algorithm>
 #include <array>
@@ -122,6 +127,34 @@ void put_hex_data(Out& o, std::string_view d) {
   o << '>';
 }
 
+// The resources of the file as its comments name them (a type, a blank
+// and the name): those it defines, each in a %%BeginResource section, and
+// those it takes from the interpreter, each named by an %%IncludeResource
+// where it is first used.
+struct Resources {
+  std::vector<std::string> supplied, needed;
+};
+
+void begin_resource(Out& o, Resources& r, std::string_view type, const std::string& name) {
+  std::string res = std::string(type) + ' ' + name;
+  o << "%%BeginResource: " << res << '\n';
+  r.supplied.push_back(std::move(res));
+}
+
+void include_resource(Out& o, Resources& r, std::string_view type, std::string_view name) {
+  std::string res = std::string(type) + ' ' + std::string(name);
+  if (std::find(r.needed.begin(), r.needed.end(), res) != r.needed.end()) return;
+  o << "%%IncludeResource: " << res << '\n';
+  r.needed.push_back(std::move(res));
+}
+
+// A header comment of a list of resources, one to a line (%%+ going on);
+// nothing for an empty list.
+void put_resource_list(Out& o, std::string_view comment, const std::vector<std::string>& list) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    o << (i ? std::string_view("%%+") : comment) << ' ' << list[i] << '\n';
+}
+
 // A glyph's name: what its text is by the names of the Adobe Glyph List
 // (uniXXXX, uXXXXX, joined for several code points), made unique with the
 // glyph's number; a glyph that stands for no text is g<number>.
@@ -181,7 +214,7 @@ void put_selectors(Out& o, int id, int fonts, Name&& name) {
 // encodings (fonts of their own, sharing its glyphs) of 255 glyphs each:
 // F<id>-<k> selects the k-th. Each glyph's name says the text it stands
 // for.
-void define_font(Out& o, const walk::FaceUse& use, const FaceFont& font) {
+void define_font(Out& o, Resources& res, const walk::FaceUse& use, const FaceFont& font) {
   const faces::Face& f = *use.face;
   const faces::Face::Subset& sub = font.subset;
   const bool type3 = font.cff;
@@ -196,8 +229,9 @@ void define_font(Out& o, const walk::FaceUse& use, const FaceFont& font) {
         << " put\n";
     o << "readonly def\n";
   };
-  o << "%%BeginResource: font " << font_name(0) << "\n12 dict begin\n/FontName /" << font_name(0)
-    << " def\n/FontType " << (type3 ? 3 : 42) << " def\n/PaintType 0 def\n"
+  begin_resource(o, res, "font", font_name(0));
+  o << "12 dict begin\n/FontName /" << font_name(0) << " def\n/FontType " << (type3 ? 3 : 42)
+    << " def\n/PaintType 0 def\n"
     << "/FontMatrix [1 0 0 1 0 0] def\n";
   put_bbox(o, f);
   // What each glyph stands for, as UTF-16 by its name: the map that
@@ -257,7 +291,8 @@ void define_font(Out& o, const walk::FaceUse& use, const FaceFont& font) {
   }
   o << "FontName currentdict end definefont pop\n%%EndResource\n";
   for (int chunk = 1; chunk < fonts; ++chunk) {
-    o << "%%BeginResource: font " << font_name(chunk) << "\n/" << font_name(0)
+    begin_resource(o, res, "font", font_name(chunk));
+    o << '/' << font_name(0)
       << " findfont dup length dict begin\n{ 1 index /FID ne { def } { pop pop } ifelse } forall\n"
       << "/FontName /" << font_name(chunk) << " def\n";
     encoding(chunk);
@@ -267,15 +302,16 @@ void define_font(Out& o, const walk::FaceUse& use, const FaceFont& font) {
 }
 
 // A face of CID-keyed CFF outlines: the CIDFont of its subset's CFF table
-// (a FontSet resource read by StartData, its bytes in hexadecimal through
-// a filter that the interpreter reads them from), and over it the Type 0
-// fonts that show its glyphs by their CIDs (the CMap Identity-H).
+// (a FontSet resource read by StartData of the procset FontSetInit, its
+// bytes in hexadecimal through a filter that the interpreter reads them
+// from), and over it the Type 0 fonts that show its glyphs by their CIDs
+// (the CMap Identity-H).
 // ghostscript takes the text of a CID from the GlyphNames2Unicode of the
 // CIDFont (its PDF of the file) or of the Type 0 font (its text), so that
 // both have it; a CID stands for one text there, and a glyph used for
 // several texts is shown for each further one through a copy of the
 // CIDFont with a map of its own: F<id>-<k> selects the k-th.
-void define_cid_font(Out& o, const walk::FaceUse& use, const FaceFont& font) {
+void define_cid_font(Out& o, Resources& res, const walk::FaceUse& use, const FaceFont& font) {
   const faces::Face& f = *use.face;
   const std::string base = subset_tag(font.subset.data) + f.postscript_name;
   const std::vector<int> copy = copies_of(use);
@@ -295,7 +331,9 @@ void define_cid_font(Out& o, const walk::FaceUse& use, const FaceFont& font) {
     o << "end";
   };
   auto cid_name = [&](int c) { return c ? base + "." + std::to_string(c) : base; };
-  o << "%%BeginResource: CIDFont " << base << "\ncurrentfile /ASCIIHexDecode filter cvx exec\n";
+  include_resource(o, res, "procset", "FontSetInit");
+  begin_resource(o, res, "FontSet", base + "-Set");
+  o << "currentfile /ASCIIHexDecode filter cvx exec\n";
   StringOut set;
   set << "/FontSetInit /ProcSet findresource begin /" << base << "-Set "
       << font.outlines.table.size() << " StartData ";
@@ -303,21 +341,24 @@ void define_cid_font(Out& o, const walk::FaceUse& use, const FaceFont& font) {
   data += font.outlines.table;
   data += '\n';
   put_hex_data(o, data);
-  o << "\n";
+  o << "\n%%EndResource\n";
   for (int c = 0; c < copies; ++c) {
     // A copy of the set's one CIDFont under the name of the copy, with its
     // map.
+    begin_resource(o, res, "CIDFont", cid_name(c));
     o << (c == 0 ? "/" + base + "-Set /FontSet findresource { exch pop } forall\n"
                  : "/" + base + " /CIDFont findresource\n")
       << "dup length 1 add dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
       << "/CIDFontName /" << cid_name(c) << " def\n/FontInfo currentdict /FontInfo known "
       << "{ FontInfo dup length 1 add dict copy } { 1 dict } ifelse dup\n";
     map(c);
-    o << " put def\ncurrentdict end /" << cid_name(c) << " exch /CIDFont defineresource pop\n";
+    o << " put def\ncurrentdict end /" << cid_name(c) << " exch /CIDFont defineresource pop\n"
+      << "%%EndResource\n";
   }
-  o << "%%EndResource\n";
+  include_resource(o, res, "CMap", "Identity-H");
   for (int c = 0; c < copies; ++c) {
-    o << "%%BeginResource: font " << cid_name(c) << "-H\n/" << cid_name(c)
+    begin_resource(o, res, "font", cid_name(c) + "-H");
+    o << '/' << cid_name(c)
       << "-H << /FontType 0 /FMapType 9 /FontMatrix [1 0 0 1 0 0] /Encoding [0]\n"
       << "/CMap /Identity-H /CMap findresource /FDepVector [/" << cid_name(c)
       << " /CIDFont findresource] /FontName /" << cid_name(c) << "-H\n/FontInfo << ";
@@ -383,17 +424,23 @@ bool write_postscript(const Picture& pic, const walk::Survey& s, std::ostream& s
   bbox(false);
   o << "%%HiResBoundingBox: ";
   bbox(true);
+  // The fonts, written before the header that names them.
+  Resources res;
+  StringOut defined;
+  for (std::size_t i = 0; i < s.faces.size(); ++i) {
+    if (!fonts[i].embedded) continue;
+    if (fonts[i].cid_keyed())
+      define_cid_font(defined, res, s.faces[i], fonts[i]);
+    else
+      define_font(defined, res, s.faces[i], fonts[i]);
+  }
+  put_resource_list(o, "%%DocumentNeededResources:", res.needed);
+  put_resource_list(o, "%%DocumentSuppliedResources:", res.supplied);
   o << "%%EndComments\n%%BeginProlog\n" << prolog << "%%EndProlog\n%%BeginSetup\n";
   if (!eps)
     o << "/setpagedevice where { pop << /PageSize [" << w << ' ' << h
       << "] >> setpagedevice } if\n";
-  for (std::size_t i = 0; i < s.faces.size(); ++i) {
-    if (!fonts[i].embedded) continue;
-    if (fonts[i].cid_keyed())
-      define_cid_font(o, s.faces[i], fonts[i]);
-    else
-      define_font(o, s.faces[i], fonts[i]);
-  }
+  o << defined.str();
   o << "TvDict begin\n";
   for (std::size_t i = 0; i < s.markers.size(); ++i) define_marker(o, i, s.markers[i]);
   o << "end\n%%EndSetup\n%%Page: 1 1\n%%BeginPageSetup\n";

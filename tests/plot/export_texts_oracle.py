@@ -522,10 +522,11 @@ def ps_tokens(data):
     """The names and operators of PostScript or PDF content outside strings
     and comments, and the keywords of the document structure comments (the
     lines that start with %% or %!, which readers of the structure take
-    line by line, strings or not), in order."""
+    line by line, strings or not; a line that goes on with a list, %%+, by
+    that mark), in order."""
     words, at, n = [], 0, len(data)
-    dsc = [ln.split(b":")[0].strip().decode("latin-1") for ln in re.split(rb"\r\n|\r|\n", data)
-           if ln.startswith((b"%%", b"%!"))]
+    dsc = [re.split(rb"[:\s]", ln, 1)[0].decode("latin-1")
+           for ln in re.split(rb"\r\n|\r|\n", data) if ln.startswith((b"%%", b"%!"))]
     while at < n:
         if data[at:at + 1] == b"(":
             depth, at = 1, at + 1

@@ -14,9 +14,10 @@ from its glyphs finds for each.
   UTF-16 texts ghostscript's PDF of the file takes for the glyphs whose
   names it cannot read; and what each name says by the Adobe Glyph List's
   rules (uniXXXX, uXXXX[XX], joined by "_", a suffix after "." left aside).
-  Each CIDFont of CFF outlines (a FontSet read by StartData, its bytes in
-  hexadecimal) and its copies have their GlyphNames2Unicode by CID, and
-  every glyph of the CFF table must have its text in the first one.
+  Each CIDFont of CFF outlines (made of a FontSet read by StartData, its
+  bytes in hexadecimal, each in a resource section of its own) and its
+  copies have their GlyphNames2Unicode by CID, and every glyph of the CFF
+  table must have its text in the first one.
 
 The writers give a glyph no text only where it is a further glyph of a
 cluster (whose text its first glyph carries); the test pages hold no such
@@ -170,11 +171,29 @@ def g2u_of(body, by_cid=False):
     return maps
 
 
-def cid_font_faults(name, body):
-    """A CIDFont of CFF outlines: the CFF table of its StartData (in the
-    hexadecimal that follows the filter), whose every glyph has its text in
-    the first map; every map's CIDs are glyphs of the table."""
-    m = re.search(rb"/ASCIIHexDecode filter cvx exec\n([0-9A-Fa-f\s]*)>", body)
+def cid_fonts_of(data):
+    """The CIDFonts of a PostScript file by the CFF table they are made of:
+    for each, the name of the first, the section of the FontSet that holds
+    the table and the sections of the CIDFonts made of it (of the FontSet,
+    or copies of a CIDFont made of it) joined in the file's order."""
+    sets = dict(re.findall(rb"%%BeginResource: FontSet (\S+)(.*?)%%EndResource", data, re.S))
+    made_of, fonts = {}, {}
+    for name, body in re.findall(rb"%%BeginResource: CIDFont (\S+)(.*?)%%EndResource", data,
+                                 re.S):
+        m = re.search(rb"/(\S+) /(FontSet|CIDFont) findresource", body)
+        source = m and (m.group(1) if m.group(2) == b"FontSet" else made_of.get(m.group(1)))
+        made_of[name] = source
+        first, _, bodies = fonts.get(source, (name, None, b""))
+        fonts[source] = (first, sets.get(source, b""), bodies + body)
+    return list(fonts.values())
+
+
+def cid_font_faults(name, table, body):
+    """A CIDFont of CFF outlines: the CFF table of the StartData of its
+    FontSet's section `table` (in the hexadecimal that follows the filter),
+    whose every glyph has its text in the first map of its sections `body`;
+    every map's CIDs are glyphs of the table."""
+    m = re.search(rb"/ASCIIHexDecode filter cvx exec\n([0-9A-Fa-f\s]*)>", table)
     if not m:
         return [f"{name}: no data of a CFF table"]
     data = bytes.fromhex(re.sub(rb"\s", b"", m.group(1)).decode("ascii"))
@@ -205,13 +224,13 @@ def ps_faults(data):
     its glyphs without a text; '' when there are none."""
     faults = []
     fonts = re.findall(rb"%%BeginResource: font (\S+)(.*?)%%EndResource", data, re.S)
-    cid_fonts = re.findall(rb"%%BeginResource: CIDFont (\S+)(.*?)%%EndResource", data, re.S)
+    cid_fonts = cid_fonts_of(data)
     base = [(n, body) for n, body in fonts if re.search(rb"/FontType (42|3) ", body)]
     composite = [(n, body) for n, body in fonts if b"/FontType 0 " in body]
     if (fonts or cid_fonts) and not base and not cid_fonts:
         faults.append("no Type 42, Type 3 or CID font")
-    for name, body in cid_fonts:
-        faults += cid_font_faults(name.decode("latin-1"), body)
+    for name, table, body in cid_fonts:
+        faults += cid_font_faults(name.decode("latin-1"), table, body)
     for name, body in composite:
         if not any(g2u_of(body, by_cid=True)):
             faults.append(f"{name.decode('latin-1')}: no GlyphNames2Unicode")
