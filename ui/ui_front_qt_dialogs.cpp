@@ -1,7 +1,8 @@
 // The Qt front's dialogs: every loaded dialog becomes a QDialog whose fields
 // are placed where the resource table puts them (dialog units converted with
-// the dialog font's average character size), one widget per field of the
-// field's type. The model holds every value; the widgets show it, and what
+// the dialog font's average character size, made wider where a text of the
+// table would not show whole at the dialog's face), one widget per field of
+// the field's type. The model holds every value; the widgets show it, and what
 // the user does goes back through the model's user actions, which send the
 // kit's messages.
 
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -102,7 +104,10 @@ class KitDialog : public QDialog {
 };
 
 struct Units {
-  double bx = 6, by = 13;  // average character width and height in pixels
+  // Four horizontal and eight vertical dialog units in pixels: the dialog
+  // font's average character width (or more, where the dialog's texts need
+  // it) and height.
+  double bx = 6, by = 13;
   int x(int dlu) const { return static_cast<int>(std::lround(dlu * bx / 4.0)); }
   int y(int dlu) const { return static_cast<int>(std::lround(dlu * by / 8.0)); }
 };
@@ -113,6 +118,89 @@ Units units_of(const QWidget* w) {
   u.bx = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
   u.by = fm.height();
   return u;
+}
+
+// The room a window manager's title bar takes beside the title, in lines
+// of the title: the window's icon and its three buttons, each a square
+// about a line and a half of the title high, and the margins between them.
+constexpr int TitleBarLines = 8;
+
+// The width a group's caption needs: where the style puts it, with as much
+// room after it as before.
+int group_caption_need(const QGroupBox& g) {
+  QStyleOptionGroupBox opt;
+  opt.initFrom(&g);
+  opt.text = g.title();
+  opt.lineWidth = 1;
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  opt.textAlignment = g.alignment();
+  const QRect r =
+      g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
+  return r.right() + 1 + r.left();
+}
+
+// The width in pixels a text of the table needs in field `f` at the face
+// of `window` (its lines, with a radio button's or a check box's box, a
+// group's caption where the style puts it); 0 for a field whose text may wrap in its box, or that
+// shows none.
+int text_need(const FieldInfo& f, const QWidget* window, const Units& u) {
+  if (f.text.empty()) return 0;
+  switch (f.type) {
+    case FLabel: {
+      const QFontMetrics fm(window->font());
+      const QStringList lines = shown_lines(f.text).split('\n');
+      // A box of more lines than the text has wraps it, as the platform's
+      // static texts do.
+      if (u.y(f.height) >= fm.lineSpacing() * (static_cast<int>(lines.size()) + 1)) return 0;
+      int need = 0;
+      for (const QString& line : lines) need = std::max(need, fm.horizontalAdvance(line) + 2);
+      return need;
+    }
+    case FRadio: {
+      QRadioButton b(shown_line(f.text));
+      b.setFont(window->font());
+      return b.sizeHint().width();
+    }
+    case FCheckBox: {
+      QCheckBox b(shown_line(f.text));
+      b.setFont(window->font());
+      return b.sizeHint().width();
+    }
+    case FGroup: {
+      QGroupBox g(shown_line(f.text));
+      g.setFont(window->font());
+      return group_caption_need(g);
+    }
+    default:
+      return 0;
+  }
+}
+
+// How much wider than the dialog font's average character the dialog units
+// must be for every text of the table in dialog `info` (its fields, those
+// of its tab pages, and its title) to show whole at the face of `window`.
+// On the platform a layout in dialog units follows the dialog font, and
+// each text fits its field there; a face whose letters are wider than its
+// average character makes the units wider, the layout as it stands.
+double text_scale(const DialogInfo& info, const QWidget* window, const Units& u) {
+  double scale = 1;
+  auto take = [&](int need, int dlu) {
+    if (need > 0 && dlu > 0) scale = std::max(scale, need / (dlu * u.bx / 4.0));
+  };
+  QFont bold = window->font();
+  bold.setBold(true);
+  const QFontMetrics title(bold);
+  if (!info.title.empty())
+    take(title.horizontalAdvance(shown_line(info.title)) + TitleBarLines * title.height(),
+         info.width);
+  std::vector<const DialogInfo*> parts{&info};
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    for (const FieldInfo& f : parts[k]->fields) {
+      take(text_need(f, window, u), f.width);
+      for (int page : f.pages)
+        if (const DialogInfo& p = dialog_info(page); p.found) parts.push_back(&p);
+    }
+  return scale;
 }
 
 struct QtDialog {
@@ -880,6 +968,7 @@ void QtDialogs::loaded(Dialog& d) {
   if (!d.info->closable())
     qd.window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   qd.units = units_of(qd.window);
+  qd.units.bx *= text_scale(*d.info, qd.window, qd.units);
   qd.window->setFixedSize(std::max(qd.units.x(d.info->width), 40),
                           std::max(qd.units.y(d.info->height), 20));
   impl_->build(qd.window, d, qd);

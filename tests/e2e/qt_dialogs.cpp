@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -377,6 +378,92 @@ void check_values(const rd::DialogDef& d, const rd::FieldDef& f, QWidget* w,
   }
 }
 
+// Whether a field's text shows whole in its widget at the widget's face:
+// a label's lines (or, where its text wraps, their height), a radio
+// button's and a check box's box and caption, a group's caption where the
+// style puts it; what the text needs and what the widget gives it, in
+// pixels. A field that shows no text of the table's (a colour swatch, an
+// empty label) fits.
+struct Fit {
+  bool fits = true;
+  int need = 0, given = 0;
+};
+
+Fit text_fit(const rd::FieldDef& f, QWidget* w) {
+  Fit r;
+  if (f.text.empty()) return r;
+  switch (f.type) {
+    case FieldType::label: {
+      auto* l = as<QLabel>(w);
+      if (f.swatch() || !l) return r;
+      const QFontMetrics fm(l->font());
+      if (l->wordWrap()) {
+        r.need = l->heightForWidth(l->contentsRect().width());
+        r.given = l->contentsRect().height();
+      } else {
+        for (const QString& line : l->text().split('\n'))
+          r.need = std::max(r.need, fm.horizontalAdvance(line));
+        r.given = l->contentsRect().width();
+      }
+      break;
+    }
+    case FieldType::radio_button:
+    case FieldType::check_box:
+      r.need = w->sizeHint().width();
+      r.given = w->width();
+      break;
+    case FieldType::group: {
+      // Where the style puts the caption, with as much room after it.
+      auto* g = as<QGroupBox>(w);
+      QStyleOptionGroupBox opt;
+      opt.initFrom(g);
+      opt.text = g->title();
+      opt.lineWidth = 1;
+      opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+      opt.textAlignment = g->alignment();
+      const QRect label =
+          g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+      r.need = label.right() + 1 + label.left();
+      r.given = w->width();
+      break;
+    }
+    default:
+      return r;
+  }
+  r.fits = r.need <= r.given;
+  return r;
+}
+
+// A dialog's title shows whole in a window manager's title bar: at the
+// dialog's face, bold, beside the bar's icon and three buttons and the
+// margins between them (eight lines of the title).
+Fit title_fit(QWidget* dialog) {
+  QFont bold = dialog->font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  Fit r;
+  r.need = fm.horizontalAdvance(dialog->windowTitle()) + 8 * fm.height();
+  r.given = dialog->width();
+  r.fits = r.need <= r.given;
+  return r;
+}
+
+// The layout is the table's: every field stands and spans in one
+// proportion to the dialog's width in dialog units (within a pixel's
+// rounding), whatever the width the texts asked of the units.
+void check_layout(const rd::DialogDef& part, double pixels_per_unit, const std::string& where) {
+  for (const rd::FieldDef& f : part.fields) {
+    QWidget* w = ui_qt::field_widget(part.id, f.id);
+    if (!w || (f.type == FieldType::label && as<QLabel>(w)->wordWrap())) continue;
+    const int x = static_cast<int>(std::lround(f.x * pixels_per_unit));
+    const int width = static_cast<int>(std::lround(f.width * pixels_per_unit));
+    check(std::abs(w->x() - x) <= 1 && std::abs(w->width() - width) <= 1,
+          where + " field " + std::to_string(f.id) + " at " + std::to_string(w->x()) + ", " +
+              std::to_string(w->width()) + " wide, as the table's " + std::to_string(x) + ", " +
+              std::to_string(width));
+  }
+}
+
 // With TV_SHOTS naming a folder, every dialog (and each page of its tabs) is
 // saved there as a PNG, shown first as built ("a") and then with values put
 // ("b"), so that two builds can be compared picture by picture.
@@ -413,6 +500,16 @@ void check_catalogue() {
     if (dw)
       check(dw->windowTitle().toStdString() == d.title,
             "dialog " + std::to_string(d.id) + " title");
+    if (dw &&
+        (d.kind() == rd::DialogKind::top_level || d.kind() == rd::DialogKind::top_level_no_close)) {
+      const Fit fit = title_fit(dw);
+      check(fit.fits, "dialog " + std::to_string(d.id) + " title \"" + d.title +
+                          "\" shows whole: it needs " + std::to_string(fit.need) +
+                          " pixels, it has " + std::to_string(fit.given));
+      for (const rd::DialogDef* part : with_pages(d))
+        check_layout(*part, dw->width() / static_cast<double>(d.width),
+                     "dialog " + std::to_string(part->id));
+    }
     snap(d.id, dw, "a");
     // The fields of the dialog and of its tab pages.
     const auto parts = with_pages(d);
@@ -425,6 +522,11 @@ void check_catalogue() {
         check(of_type(w, f), where + " widget of its type (" + w->metaObject()->className() + ")");
         if (!of_type(w, f)) continue;
         check_start(*part, f, w, where);
+        if (d.kind() == rd::DialogKind::row_template) continue;
+        const Fit fit = text_fit(f, w);
+        check(fit.fits, where + " \"" + f.text + "\" shows whole: it needs " +
+                            std::to_string(fit.need) + " pixels, it has " +
+                            std::to_string(fit.given));
       }
     }
     for (const rd::DialogDef* part : parts)

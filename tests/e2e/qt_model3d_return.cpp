@@ -27,17 +27,10 @@
 #include <QTest>
 #include <QToolBar>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/tvar_main.h"
@@ -45,6 +38,7 @@
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
 #include "support/window_checks.h"
+#include "support/window_manager.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
 
@@ -114,31 +108,14 @@ void screen_shot(const std::string& path) {
 
 }  // namespace
 
-// The window manager named by TESSIVAR_WINDOW_MANAGER, started on the
-// display (found on PATH, started without a shell) and given a moment to
-// take the screen; ended with the run. 0 when none is asked for.
-struct WindowManager {
-  pid_t pid = 0;
-  ~WindowManager() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-};
-
-extern "C" char** environ;
-
 int main(int argc, char** argv) {
   const std::vector<std::string> args = arguments(argc, argv, "BEFORE.png AFTER.png");
   if (args.empty()) return 2;
-  WindowManager wm;
-  if (const char* name = std::getenv("TESSIVAR_WINDOW_MANAGER"); name && *name) {
-    char* wm_argv[] = {const_cast<char*>(name), nullptr};
-    if (posix_spawnp(&wm.pid, name, nullptr, nullptr, wm_argv, environ) != 0) {
-      std::printf("SKIP: the window manager %s is not installed\n", name);
-      return 77;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  window_manager::WindowManager wm;
+  if (!wm.start()) {
+    std::printf("SKIP: the window manager %s is not installed\n",
+                std::getenv("TESSIVAR_WINDOW_MANAGER"));
+    return 77;
   }
   unsetenv("MONDRAKE");
   ui_qt::use(argc, argv);
