@@ -55,6 +55,10 @@
 //    any other character (a tab included) is a bad value, and so is a field
 //    without a digit before its exponent ("+", "-", ".", "-.", "e5"), as a
 //    list-directed read refuses it;
+//  - a real field may hold the words a Fortran read takes for a value that
+//    is not finite, in any case, after blanks and an optional sign and with
+//    blanks only after them: Inf, Infinity, NaN or NaN(text) (the full
+//    width, as "Infinity" in F8.0, or less);
 //  - a line shorter than its fields reads as if padded with blanks; nothing
 //    past the end of a line is ever read;
 //  - Lw: true when the first non-blank character is T (after an optional

@@ -1,4 +1,5 @@
 // List-directed and fixed-column reading.
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -144,6 +145,39 @@ num parse_real(const char* b, const char* e, int implied, bool skip_blanks, T& o
   }
   out = neg ? -v : v;
   return num::ok;
+}
+
+// A field of a fixed-width read that holds one of the words a Fortran read
+// takes for a value that is not finite: after blanks and an optional sign,
+// Inf, Infinity or NaN (NaN also with a parenthesised text of letters,
+// digits and underscores), in any case, followed by blanks only. A field
+// of the full width ("Infinity" in eight columns) is one too.
+template <class T>
+bool nonfinite_word(const char* b, const char* e, T& out) {
+  while (b < e && *b == ' ') ++b;
+  while (e > b && e[-1] == ' ') --e;
+  bool neg = false;
+  if (b < e && (*b == '+' || *b == '-')) neg = *b++ == '-';
+  const auto word = [&](const char* w) {
+    const std::size_t n = std::strlen(w);
+    if (static_cast<std::size_t>(e - b) < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+      if ((b[i] | 0x20) != w[i]) return false;
+    return true;
+  };
+  const std::size_t len = static_cast<std::size_t>(e - b);
+  if ((len == 3 && word("inf")) || (len == 8 && word("infinity"))) {
+    out = neg ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+    return true;
+  }
+  if (len < 3 || !word("nan")) return false;
+  if (len > 3) {
+    if (b[3] != '(' || e[-1] != ')') return false;
+    for (const char* p = b + 4; p < e - 1; ++p)
+      if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '_') return false;
+  }
+  out = std::numeric_limits<T>::quiet_NaN();
+  return true;
 }
 
 // A list-directed real value: the fast path is from_chars on the text as it
@@ -506,7 +540,8 @@ bool fixed_reader::get(int& v) {
     std::string_view t = field_text(it->w);                                     \
     int col = static_cast<int>(pos_) + 1;                                       \
     pos_ += static_cast<std::size_t>(it->w);                                    \
-    if (parse_real(t.data(), t.data() + t.size(), it->d, true, v) != num::ok) { \
+    if (parse_real(t.data(), t.data() + t.size(), it->d, true, v) != num::ok && \
+        !nonfinite_word(t.data(), t.data() + t.size(), v)) {                    \
       fail(io_status::bad_value, "bad real number", t, col);                    \
       return false;                                                             \
     }                                                                           \

@@ -57,10 +57,20 @@ def list_word(word):
 FIXED = re.compile(r"([+-]?)(\d*)(?:\.(\d*))?(?:[EeDdQq]([+-]?\d+)|([+-]\d+))?")
 
 
+NONFINITE_WORD = re.compile(r"([+-]?)(inf|infinity|nan(?:\(\w*\))?)", re.IGNORECASE)
+
+
 def fixed_field(text, decimals):
     """A field of fixed columns (Fw.d): blanks ignored, all blank is 0,
     digits without a point carry d decimals, an exponent may follow; a
-    field without a digit before its exponent is no number."""
+    field without a digit before its exponent is no number. The words a
+    Fortran read takes for values that are not finite (Inf, Infinity, NaN,
+    in any case, after an optional sign) stand between blanks only."""
+    w = NONFINITE_WORD.fullmatch(text.strip(" "))
+    if w:
+        if w.group(2).lower().startswith("nan"):
+            return f32("nan")
+        return f32("-inf") if w.group(1) == "-" else f32("inf")
     t = text.replace(" ", "")
     if t == "":
         return f32(0.0)
@@ -429,11 +439,13 @@ def cases():
         for y in ["0", "-5", "0.05", "12"]:
             c += [("multibank", {"line": {6: f"1060 {y} {s}"}}),
                   ("g41", {"y": {5: y}, "s": {5: s}})]
-            if s in ("nan", "inf", "-inf"):  # names are no fixed-column numbers
-                continue
-            c += [("xysigma", {"line": {6: f"13.0 {y} {s}"}}), ("nls", {"y": {6: y}, "s": {6: s}}),
-                  ("dmc", {"y": {4: y}, "s": {4: s}}), ("gsas_esd", {"y": {4: y}, "s": {4: s}}),
+            # Fixed columns take the names as a Fortran read does.
+            c += [("nls", {"y": {6: y}, "s": {6: s}}), ("dmc", {"y": {4: y}, "s": {4: s}}),
+                  ("gsas_esd", {"y": {4: y}, "s": {4: s}}),
                   ("gsas_alt", {"y": {3: y}, "s": {3: s}})]
+            if s in ("nan", "inf", "-inf"):  # names are no numbers to the format detector
+                continue
+            c += [("xysigma", {"line": {6: f"13.0 {y} {s}"}})]
     # The examples measured: a deviation of NaN beside a multi-bank
     # intensity below 0.1, one beyond the real range beside a negative
     # XYSIGMA intensity; counts per second over a short step time whose
@@ -533,7 +545,9 @@ def self_check():
                           ("1.5+2", 2, 150.0), ("15+2", 2, 15.0), (" - 1", 1, -0.1),
                           ("1e39", 0, float("inf")), ("0.e5", 1, 0.0)):
         assert fixed_field(text, d) == f32(want), text
-    for text in NOT_A_NUMBER + ["e5", "1.5x", "nan"]:
+    for text, d in (("     NaN", 0), ("Infinity", 0), ("  -inf  ", 2)):
+        assert not np.isfinite(fixed_field(text, d)), text
+    for text in NOT_A_NUMBER + ["e5", "1.5x", "na n", "infinit", "nanx"]:
         try:
             fixed_field(text, 0)
         except Bad:

@@ -212,71 +212,66 @@ std::vector<Reader> readers() {
     f += counted_lines(v, 50, "1");
     return f + " 1 -1000\n";
   };
-  r.push_back(
-      {"D1A",
-       "a.dat",
-       d1a,
-       // (Digits without a point carry the field's decimals: -1 in
-       // an F8.3 field is -0.001.)
-       {{"step", 0, false, instr_refused, N, instr_refused, count_refused, count_refused, step},
-        {"xmin", 0, false, instr_refused, N, instr_refused, V(0), V(-0.001f), xmin},
-        // A monitor of 0 or less gives the ratio 0 or less.
-        {"monitor", 0, false, instr_refused, N, instr_refused, V(0), V(-1), monitor},
-        // Below 1 the ratio is 1 (else 2).
-        {"second monitor", 0, false, instr_refused, N, instr_refused, V(1), V(1), ratio},
-        // A counter number below 1 counts as 1.
-        {"counter", 40, true, {}, {}, instr_refused, V(2), V(2), over_y},
-        {"intensity", 40, false, instr_refused, N, instr_refused, V(1, 2), V(1, 2), y_at}}});
+  r.push_back({"D1A",
+               "a.dat",
+               d1a,
+               // (Digits without a point carry the field's decimals: -1 in
+               // an F8.3 field is -0.001.)
+               // (A fixed field takes NaN as a Fortran read does: it is then refused
+               // by name.)
+               {{"step", 0, false, N, N, instr_refused, count_refused, count_refused, step},
+                {"xmin", 0, false, N, N, instr_refused, V(0), V(-0.001f), xmin},
+                // A monitor of 0 or less gives the ratio 0 or less.
+                {"monitor", 0, false, N, N, instr_refused, V(0), V(-1), monitor},
+                // Below 1 the ratio is 1 (else 2).
+                {"second monitor", 0, false, N, N, instr_refused, V(1), V(1), ratio},
+                // A counter number below 1 counts as 1.
+                {"counter", 40, true, {}, {}, instr_refused, V(2), V(2), over_y},
+                {"intensity", 40, false, N, N, instr_refused, V(1, 2), V(1, 2), y_at}}});
 
   // Old D1A: 20 points from 10 by 0.05.
+  r.push_back({"D1AOLD",
+               "o.dat",
+               [](const char* b, int p, const std::string& t) {
+                 const Values v{b, p, t};
+                 std::string f =
+                     v("xmin", "10") + " " + v("step", "0.05") + " " + v("xmax", "10.95") + "\n";
+                 f += counted_lines(v, 20, "2");
+                 return f;
+               },
+               {{"xmin", 0, false, N, N, instr_refused, instr_refused, instr_refused, xmin},
+                {"step", 0, false, N, N, instr_refused, count_refused, count_refused, step},
+                {"xmax", 0, false, N, N, instr_refused, count_refused, count_refused, xmax},
+                {"counter", 20, true, {}, {}, instr_refused, V(1), V(1), over_y},
+                {"intensity", 20, false, N, N, instr_refused, V(1, 0.5f), V(1, 0.5f), y_at}}});
+
+  // D1B: 30 points, three lines of ten.
   r.push_back(
-      {"D1AOLD",
-       "o.dat",
+      {"D1B",
+       "b.dat",
        [](const char* b, int p, const std::string& t) {
          const Values v{b, p, t};
          std::string f =
-             v("xmin", "10") + " " + v("step", "0.05") + " " + v("xmax", "10.95") + "\n";
-         f += counted_lines(v, 20, "2");
-         return f;
+             "'t'\nx\ny\n" + right(v("monitor", "123456"), 13) + std::string(10, ' ') +
+             right(v("xmin", "5.000"), 8) + std::string(45, ' ') + right(v("step", "0.200"), 9) +
+             right(v("set-point temperature", "300.000"), 9) + right(v("unused", "0.000"), 9) +
+             right(v("sample temperature", "295.500"), 9) + "\n" + right(v("npts", "30"), 4) + "\n";
+         for (int i = 1; i <= 30; ++i) {
+           f += right(v("counter", i, "2"), 2) + right(v("intensity", i, count(i)), 8);
+           if (i % 10 == 0) f += "\n";
+         }
+         return f + "end\n";
        },
-       {{"xmin", 0, false, N, N, instr_refused, instr_refused, instr_refused, xmin},
-        {"step", 0, false, N, N, instr_refused, count_refused, count_refused, step},
-        {"xmax", 0, false, N, N, instr_refused, count_refused, count_refused, xmax},
-        {"counter", 20, true, {}, {}, instr_refused, V(1), V(1), over_y},
-        {"intensity", 20, false, instr_refused, N, instr_refused, V(1, 0.5f), V(1, 0.5f), y_at}}});
-
-  // D1B: 30 points, three lines of ten.
-  r.push_back({"D1B",
-               "b.dat",
-               [](const char* b, int p, const std::string& t) {
-                 const Values v{b, p, t};
-                 std::string f = "'t'\nx\ny\n" + right(v("monitor", "123456"), 13) +
-                                 std::string(10, ' ') + right(v("xmin", "5.000"), 8) +
-                                 std::string(45, ' ') + right(v("step", "0.200"), 9) +
-                                 right(v("set-point temperature", "300.000"), 9) +
-                                 right(v("unused", "0.000"), 9) +
-                                 right(v("sample temperature", "295.500"), 9) + "\n" +
-                                 right(v("npts", "30"), 4) + "\n";
-                 for (int i = 1; i <= 30; ++i) {
-                   f += right(v("counter", i, "2"), 2) + right(v("intensity", i, count(i)), 8);
-                   if (i % 10 == 0) f += "\n";
-                 }
-                 return f + "end\n";
-               },
-               {{"monitor", 0, false, instr_refused, N, instr_refused, V(0), V(-1), monitor},
-                {"xmin", 0, false, instr_refused, N, instr_refused, V(0), V(-0.001f), xmin},
-                {"step", 0, false, instr_refused, N, instr_refused, V(0), V(-0.001f), step},
-                {"set-point temperature", 0, false, instr_refused, N, instr_refused, V(0),
-                 V(-0.001f), setpoint_temp},
-                // Read and not used.
-                {"unused", 0, false, instr_refused, V(123456), instr_refused, V(123456), V(123456),
-                 monitor},
-                {"sample temperature", 0, false, instr_refused, N, instr_refused, V(0), V(-0.001f),
-                 sample_temp},
-                {"npts", 0, true, {}, {}, instr_refused, count_refused, count_refused, step},
-                {"counter", 30, true, {}, {}, instr2_refused, V(1), V(1), over_y},
-                {"intensity", 30, false, instr2_refused, N, instr2_refused, V(1, 0.5f), V(1, 0.5f),
-                 y_at}}});
+       {{"monitor", 0, false, N, N, instr_refused, V(0), V(-1), monitor},
+        {"xmin", 0, false, N, N, instr_refused, V(0), V(-0.001f), xmin},
+        {"step", 0, false, N, N, instr_refused, V(0), V(-0.001f), step},
+        {"set-point temperature", 0, false, N, N, instr_refused, V(0), V(-0.001f), setpoint_temp},
+        // Read and not used.
+        {"unused", 0, false, V(123456), V(123456), instr_refused, V(123456), V(123456), monitor},
+        {"sample temperature", 0, false, N, N, instr_refused, V(0), V(-0.001f), sample_temp},
+        {"npts", 0, true, {}, {}, instr_refused, count_refused, count_refused, step},
+        {"counter", 30, true, {}, {}, instr2_refused, V(1), V(1), over_y},
+        {"intensity", 30, false, N, N, instr2_refused, V(1, 0.5f), V(1, 0.5f), y_at}}});
 
   // DMC: 30 intensities from 10 by 0.1 and their deviations.
   const Outcome dmc_header =
@@ -297,9 +292,9 @@ std::vector<Reader> readers() {
                 {"xmin", 0, false, N, N, dmc_header, dmc_int, dmc_int, xmin},
                 {"step", 0, false, N, N, dmc_header, dmc_low, dmc_low, step},
                 {"xmax", 0, false, N, N, dmc_header, dmc_low, dmc_low, xmax},
-                {"intensity", 30, false, dmc_int, N, dmc_int, V(0), V(-1), y_at},
+                {"intensity", 30, false, N, N, dmc_int, V(0), V(-1), y_at},
                 // In the first line of deviations as in any other.
-                {"sigma", 30, false, dmc_sigmas, N, dmc_sigmas, V(0), V(1), sigma_at}}});
+                {"sigma", 30, false, N, N, dmc_sigmas, V(0), V(1), sigma_at}}});
 
   // G41 with deviations: 12 points.
   const auto g41 = [](const char* b, int p, const std::string& t, const char* flag) {
@@ -312,37 +307,36 @@ std::vector<Reader> readers() {
            right(v("xmax", "22.200"), 10) + "\n" + word_lines(v, "intensity", 12, 12, count) +
            word_lines(v, "sigma", 12, 12, [](int i) { return real(2 + i % 3, "%.1f"); });
   };
-  r.push_back({"G41",
-               "g.dat",
-               [g41](const char* b, int p, const std::string& t) { return g41(b, p, t, "1"); },
-               {{"npts", 0, true, {}, {}, instr_refused, count_refused, count_refused, step},
-                {"sample temperature", 0, false, instr_refused, N, instr_refused, V(0), V(-0.001f),
-                 sample_temp},
-                {"set-point temperature", 0, false, instr_refused, N, instr_refused, V(0),
-                 V(-0.001f), setpoint_temp},
-                // 0: the monitor ratio (2) times the intensity (107); any other: the
-                // deviation (3) squared.
-                {"flag",
-                 0,
-                 true,
-                 {},
-                 {},
-                 instr_refused,
-                 V(214),
-                 V(9),
-                 [](const dp::typebas& p, int) { return p.sigma[0]; }},
-                {"xmin", 0, false, instr_refused, N, instr_refused, V(0), V(-1), xmin},
-                {"step", 0, false, instr_refused, N, instr_refused, V(0), V(-1), step},
-                {"xmax", 0, false, instr_refused, N, instr_refused, V(0), V(-1), xmax},
-                {"intensity", 12, false, N, N, instr_refused, V(1e-4f), V(1e-4f), y_at},
-                {"sigma", 12, false, N, N, instr_refused, V(1), V(1), sigma_at}}});
+  r.push_back(
+      {"G41",
+       "g.dat",
+       [g41](const char* b, int p, const std::string& t) { return g41(b, p, t, "1"); },
+       {{"npts", 0, true, {}, {}, instr_refused, count_refused, count_refused, step},
+        {"sample temperature", 0, false, N, N, instr_refused, V(0), V(-0.001f), sample_temp},
+        {"set-point temperature", 0, false, N, N, instr_refused, V(0), V(-0.001f), setpoint_temp},
+        // 0: the monitor ratio (2) times the intensity (107); any other: the
+        // deviation (3) squared.
+        {"flag",
+         0,
+         true,
+         {},
+         {},
+         instr_refused,
+         V(214),
+         V(9),
+         [](const dp::typebas& p, int) { return p.sigma[0]; }},
+        {"xmin", 0, false, N, N, instr_refused, V(0), V(-1), xmin},
+        {"step", 0, false, N, N, instr_refused, V(0), V(-1), step},
+        {"xmax", 0, false, N, N, instr_refused, V(0), V(-1), xmax},
+        {"intensity", 12, false, N, N, instr_refused, V(1e-4f), V(1e-4f), y_at},
+        {"sigma", 12, false, N, N, instr_refused, V(1), V(1), sigma_at}}});
   // G41 without deviations: the monitors give the ratio.
   r.push_back({"G41",
                "h.dat",
                [g41](const char* b, int p, const std::string& t) { return g41(b, p, t, "0"); },
                {// At 1 or below either monitor gives the ratio 1.
-                {"monitor", 0, false, instr_refused, N, instr_refused, V(1), V(1), ratio},
-                {"second monitor", 0, false, instr_refused, N, instr_refused, V(1), V(1), ratio}}});
+                {"monitor", 0, false, N, N, instr_refused, V(1), V(1), ratio},
+                {"second monitor", 0, false, N, N, instr_refused, V(1), V(1), ratio}}});
 
   // NLS: 30 points, three pairs of lines.
   const Outcome nls1 = R(" Error in (NLS) Intensity file, check your instr parameter!1");
@@ -369,11 +363,11 @@ std::vector<Reader> readers() {
                 // The first point is kept as written; below 1.0E-5 a later
                 // intensity takes the one before it (the difference 0), a later
                 // deviation is 1.
-                {"intensity", 1, false, nls1, N, nls1, V(0), V(-1), y_at},
-                {"intensity", 30, false, nls1, N, nls1, V(0), V(0),
+                {"intensity", 1, false, N, N, nls1, V(0), V(-1), y_at},
+                {"intensity", 30, false, N, N, nls1, V(0), V(0),
                  [](const dp::typebas& p, int i) { return p.y[i - 1] - p.y[i - 2]; }, 2},
-                {"sigma", 1, false, nls2, N, nls2, V(0), V(1), sigma_at},
-                {"sigma", 30, false, nls2, N, nls2, V(1), V(1), sigma_at, 2}}});
+                {"sigma", 1, false, N, N, nls2, V(0), V(1), sigma_at},
+                {"sigma", 30, false, N, N, nls2, V(1), V(1), sigma_at, 2}}});
 
   // GSAS, ESD data: 15 points from 10 by 0.05.
   r.push_back({"GSAS",
@@ -391,38 +385,37 @@ std::vector<Reader> readers() {
                {{"npts", 0, true, {}, {}, instr_refused, instr_refused, instr_refused, step},
                 {"xmin", 0, false, N, N, instr_refused, V(0), V(-0.01f), xmin},
                 {"step", 0, false, N, N, instr_refused, V(0), V(-0.01f), step},
-                {"intensity", 15, false, instr_refused, N, instr_refused, V(0), V(-1), y_at},
-                {"sigma", 15, false, instr_refused, N, instr_refused, V(0), V(1), sigma_at}}});
+                {"intensity", 15, false, N, N, instr_refused, V(0), V(-1), y_at},
+                {"sigma", 15, false, N, N, instr_refused, V(0), V(1), sigma_at}}});
   // GSAS, STD data: counter numbers beside the intensities.
-  r.push_back(
-      {"GSAS",
-       "s.gsa",
-       [](const char* b, int p, const std::string& t) {
-         const Values v{b, p, t};
-         std::string f = "t\nBANK 1 30 3 CONST 1000.0 5.0 0 0 STD\n";
-         f += counted_lines(v, 30, "2");
-         return f;
-       },
-       {{"counter", 30, true, {}, {}, instr_refused, V(1), V(1), over_y},
-        {"intensity", 30, false, instr_refused, N, instr_refused, V(1, 0.5f), V(1, 0.5f), y_at}}});
+  r.push_back({"GSAS",
+               "s.gsa",
+               [](const char* b, int p, const std::string& t) {
+                 const Values v{b, p, t};
+                 std::string f = "t\nBANK 1 30 3 CONST 1000.0 5.0 0 0 STD\n";
+                 f += counted_lines(v, 30, "2");
+                 return f;
+               },
+               {{"counter", 30, true, {}, {}, instr_refused, V(1), V(1), over_y},
+                {"intensity", 30, false, N, N, instr_refused, V(1, 0.5f), V(1, 0.5f), y_at}}});
   // GSAS, ALT data of constant binning: times of flight in 1/32.
-  r.push_back(
-      {"GSAS",
-       "t.gsa",
-       [](const char* b, int p, const std::string& t) {
-         const Values v{b, p, t};
-         std::string f = "t\nBANK 1 12 3 CONST 100.0 1.0 0 0 ALT\n";
-         for (int i = 1; i <= 12; ++i) {
-           f += right(v("x", i, std::to_string(3200 + 32 * i)), 8) +
-                right(v("intensity", i, count(i) + ".0"), 7) + right(v("sigma", i, "3.0"), 5);
-           if (i % 4 == 0) f += "\n";
-         }
-         return f;
-       },
-       {{"x", 12, false, instr_refused, N, instr_refused, V(0), V(-0.03125f), x_at},
-        // F7.4 and F5.4: -1 is -0.0001.
-        {"intensity", 12, false, instr_refused, N, instr_refused, V(0), V(-1e-4f), y_at},
-        {"sigma", 12, false, instr_refused, N, instr_refused, V(0), V(1e-4f * 1e-4f), sigma_at}}});
+  r.push_back({"GSAS",
+               "t.gsa",
+               [](const char* b, int p, const std::string& t) {
+                 const Values v{b, p, t};
+                 std::string f = "t\nBANK 1 12 3 CONST 100.0 1.0 0 0 ALT\n";
+                 for (int i = 1; i <= 12; ++i) {
+                   f += right(v("x", i, std::to_string(3200 + 32 * i)), 8) +
+                        right(v("intensity", i, count(i) + ".0"), 7) +
+                        right(v("sigma", i, "3.0"), 5);
+                   if (i % 4 == 0) f += "\n";
+                 }
+                 return f;
+               },
+               {{"x", 12, false, N, N, instr_refused, V(0), V(-0.03125f), x_at},
+                // F7.4 and F5.4: -1 is -0.0001.
+                {"intensity", 12, false, N, N, instr_refused, V(0), V(-1e-4f), y_at},
+                {"sigma", 12, false, N, N, instr_refused, V(0), V(1e-4f * 1e-4f), sigma_at}}});
 
   // PANalytical CSV: 12 rows.
   const Outcome csv_eof = R(" Error reading a profile CSV-DATA file: end of file");
@@ -476,9 +469,9 @@ std::vector<Reader> readers() {
                 {"npts", 0, true, {}, {}, jcp_eof, jcp_eof, jcp_eof, step},
                 // The x of a line's first point (those after it are by the step);
                 // F9.3 and F11.3: -1 is -0.001.
-                {"x", 3, false, jcp_eof, N, jcp_eof, V(0), V(-0.001f),
+                {"x", 3, false, N, N, jcp_eof, V(0), V(-0.001f),
                  [](const dp::typebas& p, int i) { return p.x[5 * (i - 1)]; }, 1, 5},
-                {"intensity", 15, false, jcp_eof, N, jcp_eof, V(0, 1), V(-0.001f, 1), y_at}}});
+                {"intensity", 15, false, N, N, jcp_eof, V(0, 1), V(-0.001f, 1), y_at}}});
 
   // PANalytical UDF: 24 intensities, eight a line.
   const Outcome udf_eof = R(" Error reading a profile UDF-DATA file: end of file");
@@ -502,7 +495,7 @@ std::vector<Reader> readers() {
                 {"xmin", 0, false, N, N, udf_eof, udf_eof, udf_eof, xmin},
                 {"xmax", 0, false, N, N, udf_eof, udf_eof, udf_eof, xmax},
                 {"step", 0, false, N, N, udf_eof, udf_eof, udf_eof, step},
-                {"intensity", 24, false, udf_eof, N, udf_eof, V(0, 1), V(-1, 1), y_at}}});
+                {"intensity", 24, false, N, N, udf_eof, V(0, 1), V(-1, 1), y_at}}});
 
   // PANalytical XRDML: 12 counts from 10 to 11.1.
   const Outcome xrdml_eof = R(" Error reading a profile XRDML-DATA file: end of file");
@@ -573,9 +566,9 @@ std::vector<Reader> readers() {
                {{"xmin", 0, false, N, N, tv_refused, tv_refused, tv_refused, xmin},
                 {"step", 0, false, N, N, tv_refused, tv_refused, tv_refused, step},
                 {"xmax", 0, false, N, N, tv_refused, tv_refused, tv_refused, xmax},
-                {"counting time", 15, false, tv_refused, N, tv_refused, R(" Zero time in *.DAT"),
+                {"counting time", 15, false, N, N, tv_refused, R(" Zero time in *.DAT"),
                  R(" Zero time in *.DAT"), y_at},
-                {"intensity", 15, false, tv_refused, N, tv_refused, V(0, 0), V(-1, -1), y_at}}});
+                {"intensity", 15, false, N, N, tv_refused, V(0, 0), V(-1, -1), y_at}}});
 
   // Multi-bank: one bank of 12 lines, fac_y before it.
   const Outcome fac_y = R(" Error in Intensity file, fac_y is not a positive finite number !");

@@ -151,15 +151,16 @@ TEST(PatternDMC, PointsDeviationsAndTheEndOfTheFile) {
   // A text line after the intensities: no deviations.
   r = read_text("DMC", dmc_file("11.9", 20, " Filelist='x'\n"));
   EXPECT_FALSE(r.err);
-  // A first line of deviations holding NaN or an infinity, which free-form
-  // reads as numbers and the fixed columns do not: the deviations,
-  // refused as such, not counts for variances.
+  // A first line of deviations holding NaN or an infinity, which its fixed
+  // columns read as a Fortran read does: the deviations, refused for the
+  // value that is not finite, not counts for variances.
   for (const char* word : {"     NaN", "    -inf", "Infinity"}) {
     SCOPED_TRACE(word);
     std::string bad = dev;
     bad.replace(40, 8, word);
-    r = read_text("DMC", dmc_file("11.9", 20, bad));
-    EXPECT_EQ(r.mess, " Error in Intensity file (sigmas), check your instr parameter!");
+    const std::string path = temp_file(dmc_file("11.9", 20, bad));
+    r = read_path("DMC", path);
+    EXPECT_EQ(r.mess, " Not a finite number (sigma of point 6) in the file: " + path);
   }
 }
 

@@ -540,7 +540,7 @@ TEST(OpenDataFiles, NonFiniteNumbersKeepTheFileOut) {
     EXPECT_FALSE(g::PRFloaded);
     const auto b = boxes_after_start();
     ASSERT_EQ(b.size(), 2u);
-    EXPECT_EQ(b[1], "Error reading profile for Prf=+3");
+    EXPECT_EQ(b[1], "ERROR: not a finite number (point 3)");
   });
   run.run();
 }

@@ -432,8 +432,11 @@ TEST_F(PrfFiles, NumbersThatAreNotFiniteAreRefused) {
   } cases[] = {
       {replaced("column_plus3.prf", "  1000.0", "   1e300"),
        "ERROR: not a finite number (point 6)"},
+      // (a field of NaN reads as a Fortran read takes it: as no finite number)
+      {replaced("column_plus3.prf", "   990.0", "     nan"),
+       "ERROR: not a finite number (point 6)"},
       // (a field that reads as no number at all is a read error)
-      {replaced("column_plus3.prf", "   990.0", "     nan"), "Error reading profile for Prf=+3"},
+      {replaced("column_plus3.prf", "   990.0", "     n a"), "Error reading profile for Prf=+3"},
       {replaced("column_plus3.prf", "     20.0000", "      1.0e39"),
        "ERROR: not a finite number (point 1)"},
       {replaced("column_plus3.prf", "      20.35000", "         1e300"),

@@ -338,6 +338,46 @@ TEST(FortranIoRead, FixedFields) {
     EXPECT_EQ(r.ok(), c.ok) << c.line << " " << c.fmt;
     EXPECT_EQ(v, c.value) << c.line << " " << c.fmt;
   }
+  // The words a Fortran read takes for values that are not finite, in any
+  // case, full-width or after blanks (blanks after them too), a sign before
+  // them; nothing else around them, no blank inside them.
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* line;
+    const char* fmt;
+    bool ok;
+    float value;  // NaN: a NaN read
+  } words[] = {
+      {"Infinity", "(F8.0)", true, inf},
+      {"     Inf", "(F8.0)", true, inf},
+      {"    -inf", "(F8.0)", true, -inf},
+      {" +INFINITY", "(F10.3)", true, inf},
+      {"     NaN", "(F8.0)", true, NAN},
+      {"nan     ", "(F8.0)", true, NAN},
+      {" NaN(q1)", "(F8.0)", true, NAN},
+      {"  -NaN", "(F6.0)", true, NAN},
+      {"InfinityInfinity", "(2F8.0)", true, inf},
+      {"Infinit", "(F8.0)", false, -9.0f},
+      {"Infin", "(F8.0)", false, -9.0f},
+      {"  In f", "(F6.0)", false, -9.0f},
+      {"NaNx", "(F8.0)", false, -9.0f},
+      {"NaN(a b)", "(F8.0)", false, -9.0f},
+      {"1 NaN", "(F8.0)", false, -9.0f},
+      {"--Inf", "(F8.0)", false, -9.0f},
+      {"Inf\t", "(F8.0)", false, -9.0f},
+      // The first eight columns of "Infinity " are the word.
+      {"Infinity 5", "(F8.0)", true, inf},
+      {"x Infinity", "(F8.0)", false, -9.0f},
+  };
+  for (const auto& c : words) {
+    float v = -9.0f;
+    auto r = fio::read_fixed(c.line, c.fmt, v);
+    EXPECT_EQ(r.ok(), c.ok) << c.line << " " << c.fmt;
+    if (std::isnan(c.value))
+      EXPECT_TRUE(std::isnan(v)) << c.line << " " << c.fmt;
+    else
+      EXPECT_EQ(v, c.value) << c.line << " " << c.fmt;
+  }
   struct ICase {
     const char* line;
     const char* fmt;
