@@ -42,6 +42,14 @@ inline bool finite_below(float v, float lo) {
   return v < lo && v >= -std::numeric_limits<float>::max();
 }
 
+// A temperature as a record keeps it: one that is not a finite number (NaN,
+// an infinity, a value beyond the real range) is an unknown temperature,
+// 0, as a format without one gives. Nothing is computed from it.
+inline float known_temperature(float t) {
+  return t >= -std::numeric_limits<float>::max() && t <= std::numeric_limits<float>::max() ? t
+                                                                                           : 0.0f;
+}
+
 // Sets the error state with message, cut to the message length.
 void set_error(std::string_view message);
 // The same for a message that names a file: kept whole, so that the box it

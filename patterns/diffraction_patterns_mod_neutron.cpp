@@ -33,21 +33,6 @@ long long records_left(Unit& unit) {
   return n;
 }
 
-// Whether a word of the line (words split by blanks, tabs and commas)
-// reads as a number free-form.
-bool holds_a_number(std::string_view line) {
-  std::size_t p = 0;
-  while (p < line.size()) {
-    const std::size_t b = line.find_first_not_of(" \t,", p);
-    if (b == std::string_view::npos) break;
-    const std::size_t e = std::min(line.find_first_of(" \t,", b), line.size());
-    float v = 0.0f;
-    if (list_read(line.substr(b, e - b), {&v}) == Rd::ok) return true;
-    p = e;
-  }
-  return false;
-}
-
 bool blank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -173,6 +158,8 @@ void read_pattern_d1b_d20(Unit& unit, typebas& pat) {
                   &pat.sample_temp}) != Rd::ok ||
       fixed_read(unit, "(I4)", {&pat.npts}) != Rd::ok)
     return set_error(instr_mess);
+  pat.setpoint_temp = known_temperature(pat.setpoint_temp);
+  pat.sample_temp = known_temperature(pat.sample_temp);
   if (pat.npts < 1) return set_error(count_mess);
   std::vector<int> counter;
   static const DataFormat pairs_i2_f8("(10(I2,F8.0))");
@@ -212,25 +199,22 @@ void read_pattern_dmc(Unit& unit, typebas& pat) {
   const std::size_t n = static_cast<std::size_t>(pat.npts);
   if (fixed_lines(unit, tens_f8(), n, reals_of(pat.y.data()), {1, 10, 8}) != Rd::ok)
     return set_error(int_mess);
-  // Standard deviations follow when the next line reads as ten numbers;
-  // blank lines up to the end of the file are no deviations. A line that
-  // its fixed columns refuse but that holds a number to a free-form read
-  // (NaN and the infinities among them) is the block of deviations too,
-  // refused as such: taken for no block, it would give every point the
-  // variance of its count. A line that is no numbers at all is no block.
+  // Standard deviations follow when the next line reads as ten numbers in
+  // their eight columns each (a field may hold NaN or an infinity, which
+  // the check of the record then refuses by name); blank lines up to the
+  // end of the file are no deviations. Any other line (a trailer of text, a
+  // temperature, a slash) is no block: the variances are the counts.
   bool deviations = false;
   const std::size_t here = unit.tell();
   if (unit.next(line)) {
-    const std::string sigma_line(record(line, 132));
     bool rest_blank = blank(line);
     if (rest_blank) {
       std::string_view more;
       while (rest_blank && unit.next(more)) rest_blank = blank(more);
     }
     unit.seek(here);
-    deviations = !rest_blank && (fixed_read(unit, tens_f8(), std::min<std::size_t>(10, n),
-                                            reals_of(pat.sigma.data())) == Rd::ok ||
-                                 holds_a_number(sigma_line));
+    deviations = !rest_blank && fixed_read(unit, tens_f8(), std::min<std::size_t>(10, n),
+                                           reals_of(pat.sigma.data())) == Rd::ok;
     unit.seek(here);
   }
   if (deviations) {
@@ -256,6 +240,8 @@ void read_pattern_g41(Unit& unit, typebas& pat) {
   if (fixed_read(unit, "(I6,1X,2F10.3,I5,2F10.1)",
                  {&pat.npts, &pat.sample_temp, &pat.setpoint_temp, &flag, &m1, &m2}) != Rd::ok)
     return set_error(instr_mess);
+  pat.sample_temp = known_temperature(pat.sample_temp);
+  pat.setpoint_temp = known_temperature(pat.setpoint_temp);
   pat.monitor = m1;
   if (!finite_fields(pat.file_name, {{m1, "monitor"}, {m2, "second monitor"}})) return;
   if (pat.npts < 1) return set_error(count_mess);

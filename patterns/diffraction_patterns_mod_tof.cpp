@@ -195,12 +195,29 @@ int count_bank_lines(Unit& unit, std::vector<long long>& lines) {
   return banks;
 }
 
+// Whether a line before the first "BANK" line gives the scale of y, f the
+// place of its (first) fac_y: a line that starts with fac_y (after blanks),
+// or one whose text after fac_y starts with a number (its first word, after
+// blanks, one value of a free-form read: NaN and the infinities too). A
+// title or a comment that only mentions fac_y ("Si standard, fac_y scaled
+// run") gives none.
+bool scale_line(std::string_view line, std::size_t f) {
+  if (starts_with(shift_left(line), "fac_y")) return true;
+  const std::string_view rest = line.substr(f + 5);
+  const std::size_t b = rest.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return false;
+  const std::size_t e = std::min(rest.find_first_of(" \t,/", b), rest.size());
+  const std::string_view word = rest.substr(b, e - b);
+  float v = 0.0f;
+  return word.find('*') == std::string_view::npos && list_read(word, {&v}) == Rd::ok;
+}
+
 // The lines up to the first "BANK" line: the title of the first record,
-// the scale of y from a line holding fac_y, and whether the first "BANK"
-// line makes a RALF file. false, with the error state set, when no "BANK"
-// line comes, or a fac_y cannot be read or is no finite positive number
-// (a scale of 0 or below would make every intensity 0 or negative, and
-// the variances its square).
+// the scale of y from a line that gives it (scale_line), and whether the
+// first "BANK" line makes a RALF file. false, with the error state set,
+// when no "BANK" line comes, or a scale line's fac_y cannot be read or is
+// no finite positive number (a scale of 0 or below would make every
+// intensity 0 or negative, and the variances its square).
 bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
   bool first = true;
   std::string_view line;
@@ -215,7 +232,7 @@ bool bank_header(Unit& unit, typebas& first_pat, float& scale, bool& ralf) {
       return true;
     }
     const std::size_t f = line.find("fac_y");
-    if (f == std::string_view::npos) continue;
+    if (f == std::string_view::npos || !scale_line(line, f)) continue;
     float v = 0.0f;
     if (list_read(line.substr(f + 5), {&v}) != Rd::ok || !(v > 0.0f) || !std::isfinite(v)) {
       set_error(" Error in Intensity file, fac_y is not a positive finite number !");

@@ -47,6 +47,20 @@ bool key_line(Unit& unit, std::string_view& line, bool& first, typebas& pat) {
   return true;
 }
 
+// The notice of data that end before the points their header announced
+// (by its key): the format, the file, the line where they ended (one that
+// cannot be read, or the end of the file at line `lines`), and the points
+// read and announced.
+std::string short_data_notice(const char* format, const std::string& name, std::size_t stop_line,
+                              std::size_t lines, std::size_t read, int announced, const char* key) {
+  const std::string where = stop_line > 0
+                                ? "at line " + std::to_string(stop_line) + ", which cannot be read"
+                                : "at the end of the file (line " + std::to_string(lines) + ")";
+  return " The data of the " + std::string(format) + " file " + name + " end " + where + ": " +
+         std::to_string(read) + (read == 1 ? " point" : " points") + " read of the " +
+         std::to_string(announced) + " that " + key + " announced.";
+}
+
 // A data line of plain numbers split on blanks (at most 30 words of up to
 // 20 characters, as the word splitter gives them): its values after the
 // angle (theta) or all of them go to ys. false, with ys unchanged, for any
@@ -141,11 +155,13 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
   if (pat.npts < 1)
     return set_error(" Error in (Csv)Intensity file, Number of poits negative or zero!");
   // The data may end early: room for no more points than lines are left.
-  int cap = pat.npts;
+  const int announced = pat.npts;
+  int cap = announced;
   if (count_exceeds_file(cap, unit, 0.25)) cap = static_cast<int>(unit.size() / 4 + 11);
   if (!allocate(pat, cap)) return;
   int n = 0;
-  while (n < pat.npts && unit.next(line)) {
+  std::size_t stop_line = 0;  // the line that ended the data, when one did
+  while (n < cap && unit.next(line)) {
     line = head(line, 132);
     if (!exact_reading && plain_pair(line, pat.x[n], pat.y[n])) {
       ++n;
@@ -166,11 +182,25 @@ void read_pattern_panalytical_csv(Unit& unit, typebas& pat) {
               : Rd::error;
     else
       r = list_read(line, {&pat.x[n], &pat.y[n]});
-    if (r != Rd::ok) break;
+    if (r != Rd::ok) {
+      // (Blank lines that end the file end the data with it.)
+      if (!blank(line) || !only_blank_left(unit)) stop_line = unit.tell();
+      break;
+    }
     ++n;
   }
-  // A file without a single point is no pattern.
-  if (n < 1) return set_error(eof_mess);
+  const std::string name = pat.file_name.substr(0, last_nonblank(pat.file_name));
+  // Data that end before the points the header announced are read as far
+  // as they go, with a word for the user that says where they ended; at a
+  // line that cannot be read before the first point there is no pattern.
+  if (n < announced) {
+    if (stop_line == 0) unit.count_rest();
+    const std::string notice =
+        short_data_notice("PANalytical CSV", name, stop_line, unit.tell(),
+                          static_cast<std::size_t>(n), announced, "No. of points");
+    if (n < 1) return stop_line > 0 ? set_error_naming(notice) : set_error(eof_mess);
+    notice_diffpatt_mess = notice;
+  }
   pat.npts = n;
   finish_counts(pat, false);
 }
@@ -260,7 +290,10 @@ void read_pattern_panalytical_udf(Unit& unit, typebas& pat) {
         read_into(t, h.xmin);
       }
     } else if (starts_with(line, "ScanStepSize,")) {
-      read_into(value_text(line, 14, 2), h.step);
+      // A step that cannot be read is no step of this file: the count of
+      // points is then none, never one of a step the record held before.
+      if (list_read(value_text(line, 14, 2), {&h.step}) != Rd::ok) return set_error(eof_mess);
+      store(pat, h);
       if (!finite_steps(pat)) return;
       pat.npts = point_count(h, 1.2);
       if (pat.npts < 1) return set_error(eof_mess);
@@ -614,18 +647,6 @@ bool uxd_data(Unit& unit, char sep, bool theta, std::vector<float>& ys, std::siz
   return true;
 }
 
-// The notice of data that end before the points "_STEPCOUNT=" announced:
-// the file, the line where they ended, and the points read and announced.
-std::string short_data_notice(const std::string& name, std::size_t stop_line, std::size_t lines,
-                              std::size_t read, int announced) {
-  const std::string where = stop_line > 0
-                                ? "at line " + std::to_string(stop_line) + ", which cannot be read"
-                                : "at the end of the file (line " + std::to_string(lines) + ")";
-  return " The data of the Socabim UXD file " + name + " end " + where + ": " +
-         std::to_string(read) + (read == 1 ? " point" : " points") + " read of the " +
-         std::to_string(announced) + " that _STEPCOUNT= announced.";
-}
-
 }  // namespace
 
 void read_pattern_socabim(Unit& unit, typebas& pat) {
@@ -668,7 +689,8 @@ void read_pattern_socabim(Unit& unit, typebas& pat) {
     // Data that ran to the end of the file (blank lines may follow them):
     // tell() is then the file's lines.
     if (stop_line == 0) unit.count_rest();
-    notice_diffpatt_mess = short_data_notice(name, stop_line, unit.tell(), ys.size(), h.announced);
+    notice_diffpatt_mess = short_data_notice("Socabim UXD", name, stop_line, unit.tell(), ys.size(),
+                                             h.announced, "_STEPCOUNT=");
   }
   if (!allocate_counts(pat, ys, cps ? h.step_time : 1.0f)) return;
   pat.xmax = pat.xmin + static_cast<float>(pat.npts - 1) * pat.step;

@@ -136,16 +136,18 @@ void read_pattern_xysigma(Unit& unit, typebas& pat) {
         string_utilities::init_findfmt(0);
         if (!detect(word, "5ffif", {&inter, &fac_x, &fac_y, &interpol, &inter_step}, unreadable))
           return set_error(" Error reading");
-        if (!finite_fields(pat.file_name,
-                           {{fac_x, "fac_x"}, {fac_y, "fac_y"}, {inter_step, "inter_step"}}))
-          return;
+        if (!finite_fields(pat.file_name, {{fac_x, "fac_x"}, {fac_y, "fac_y"}})) return;
         if (fac_x <= 0.0f) fac_x = 1.0f;
         if (fac_y <= 0.0f) fac_y = 1.0f;
       } else if (starts_with(line, "TEMP")) {
         if (list_read(columns(line, 5, 80), {&pat.sample_temp}) != Rd::ok) pat.sample_temp = 0.0f;
+        pat.sample_temp = known_temperature(pat.sample_temp);
         pat.setpoint_temp = pat.sample_temp;
       }
     }
+    // The step of the interpolation, only where there is one: without it
+    // the step is the points' own and this one is never used.
+    if (interpol != 0 && !finite_fields(pat.file_name, {{inter_step, "inter_step"}})) return;
   } else {
     for (;;) {
       if (!unit.next(line)) return set_error(header_mess);

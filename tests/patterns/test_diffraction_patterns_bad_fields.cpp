@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "patterns/pattern_files.h"
@@ -18,6 +19,11 @@ using namespace pattern_files;
 
 namespace {
 
+// What a data file says where its data end at a point (1-based) of a file
+// (path): at the first point the refusal, after it the notice beside the
+// pattern of the points before it.
+using Said = std::function<std::string(const std::string& path, int point)>;
+
 // What a reader makes of one bad value.
 struct Outcome {
   enum Kind { nonfinite, refused, read, ends } kind = read;
@@ -25,6 +31,7 @@ struct Outcome {
   bool names_file = false;      // the message is followed by the file's name
   float value = 0.0f;           // read: the field's value in the record
   float sigma = std::nanf("");  // read: the variance at the point, when given
+  Said said;                    // ends: what is said, when given (in place of mess)
 };
 
 // Refused, the message naming the value that is not finite and the file.
@@ -39,6 +46,23 @@ Outcome V(float value, float sigma = std::nanf("")) {
 // The data end before the point: read with the points before it, refused
 // with mess when there are none.
 Outcome E(const std::string& mess) { return {Outcome::ends, mess}; }
+Outcome E(Said said) {
+  Outcome o{Outcome::ends, ""};
+  o.said = std::move(said);
+  return o;
+}
+// The words of a reader whose data end at a line that cannot be read
+// before the points its header announced (key): the format's name, the
+// line of the first point.
+Said short_data(const char* format, int first_line, int announced, const char* key) {
+  return [=](const std::string& path, int point) {
+    const int read = point - 1;
+    return " The data of the " + std::string(format) + " file " + path + " end at line " +
+           std::to_string(first_line + point - 1) +
+           ", which cannot be read: " + std::to_string(read) + (read == 1 ? " point" : " points") +
+           " read of the " + std::to_string(announced) + " that " + key + " announced.";
+  };
+}
 
 // The record's value a field gives at a point (1-based; 0 for a header
 // field).
@@ -194,11 +218,12 @@ std::vector<Reader> readers() {
                  [](const dp::typebas& p, int) { return p.x[0]; }},
                 {"fac_y", 0, false, no_inter, N, no_inter, V(107), V(107),
                  [](const dp::typebas& p, int) { return p.y[0]; }},
-                // (Without interpolation the step is not used.)
-                {"inter_step", 0, false, no_inter, N, no_inter, V(10.5f), V(10.5f),
+                // (Without interpolation the step is not used, nor looked at.)
+                {"inter_step", 0, false, no_inter, V(10.5f), no_inter, V(10.5f), V(10.5f),
                  [](const dp::typebas& p, int) { return p.x[0]; }},
-                // A temperature that cannot be read is 0.
-                {"sample temperature", 0, false, N, N, V(0), V(0), V(-1), sample_temp},
+                // A temperature that cannot be read, or is not finite, is
+                // unknown: 0.
+                {"sample temperature", 0, false, V(0), V(0), V(0), V(0), V(-1), sample_temp},
                 {"x", 12, false, no_line, N, no_line, V(0), V(-1), x_at},
                 {"intensity", 12, false, no_line, N, no_line, V(1e-6f, 1), V(1e-6f, 1), y_at},
                 {"sigma", 12, false, no_line, N, no_line, V(1), V(1), sigma_at}}});
@@ -265,10 +290,12 @@ std::vector<Reader> readers() {
        {{"monitor", 0, false, N, N, instr_refused, V(0), V(-1), monitor},
         {"xmin", 0, false, N, N, instr_refused, V(0), V(-0.001f), xmin},
         {"step", 0, false, N, N, instr_refused, V(0), V(-0.001f), step},
-        {"set-point temperature", 0, false, N, N, instr_refused, V(0), V(-0.001f), setpoint_temp},
+        // A temperature that is not finite is unknown: 0.
+        {"set-point temperature", 0, false, V(0), V(0), instr_refused, V(0), V(-0.001f),
+         setpoint_temp},
         // Read and not used.
         {"unused", 0, false, V(123456), V(123456), instr_refused, V(123456), V(123456), monitor},
-        {"sample temperature", 0, false, N, N, instr_refused, V(0), V(-0.001f), sample_temp},
+        {"sample temperature", 0, false, V(0), V(0), instr_refused, V(0), V(-0.001f), sample_temp},
         {"npts", 0, true, {}, {}, instr_refused, count_refused, count_refused, step},
         {"counter", 30, true, {}, {}, instr2_refused, V(1), V(1), over_y},
         {"intensity", 30, false, N, N, instr2_refused, V(1, 0.5f), V(1, 0.5f), y_at}}});
@@ -279,22 +306,24 @@ std::vector<Reader> readers() {
   const Outcome dmc_low = R(" Number of points too low! check your instr parameter!");
   const Outcome dmc_int = R(" Error in Intensity file (intensities), check your instr parameter!");
   const Outcome dmc_sigmas = R(" Error in Intensity file (sigmas), check your instr parameter!");
-  r.push_back({"DMC",
-               "d.dat",
-               [](const char* b, int p, const std::string& t) {
-                 const Values v{b, p, t};
-                 return "t\n2\n" + v("xmin", "10") + " " + v("step", "0.1") + " " +
-                        v("xmax", "12.9") + "\n" + fixed_lines(v, "intensity", 30, 10, 8, count) +
-                        fixed_lines(v, "sigma", 30, 10, 8,
-                                    [](int i) { return real(2 + i % 3, "%.1f"); });
-               },
-               {// xmin 0 asks for more intensities than the file holds.
-                {"xmin", 0, false, N, N, dmc_header, dmc_int, dmc_int, xmin},
-                {"step", 0, false, N, N, dmc_header, dmc_low, dmc_low, step},
-                {"xmax", 0, false, N, N, dmc_header, dmc_low, dmc_low, xmax},
-                {"intensity", 30, false, N, N, dmc_int, V(0), V(-1), y_at},
-                // In the first line of deviations as in any other.
-                {"sigma", 30, false, N, N, dmc_sigmas, V(0), V(1), sigma_at}}});
+  r.push_back(
+      {"DMC",
+       "d.dat",
+       [](const char* b, int p, const std::string& t) {
+         const Values v{b, p, t};
+         return "t\n2\n" + v("xmin", "10") + " " + v("step", "0.1") + " " + v("xmax", "12.9") +
+                "\n" + fixed_lines(v, "intensity", 30, 10, 8, count) +
+                fixed_lines(v, "sigma", 30, 10, 8, [](int i) { return real(2 + i % 3, "%.1f"); });
+       },
+       {// xmin 0 asks for more intensities than the file holds.
+        {"xmin", 0, false, N, N, dmc_header, dmc_int, dmc_int, xmin},
+        {"step", 0, false, N, N, dmc_header, dmc_low, dmc_low, step},
+        {"xmax", 0, false, N, N, dmc_header, dmc_low, dmc_low, xmax},
+        {"intensity", 30, false, N, N, dmc_int, V(0), V(-1), y_at},
+        // A first line of deviations that does not read as ten
+        // numbers is no block of them: the variances are the counts.
+        {"sigma", 1, false, N, N, V(std::sqrt(107.0f) * std::sqrt(107.0f)), V(0), V(1), sigma_at},
+        {"sigma", 30, false, N, N, dmc_sigmas, V(0), V(1), sigma_at, 15}}});
 
   // G41 with deviations: 12 points.
   const auto g41 = [](const char* b, int p, const std::string& t, const char* flag) {
@@ -312,8 +341,10 @@ std::vector<Reader> readers() {
        "g.dat",
        [g41](const char* b, int p, const std::string& t) { return g41(b, p, t, "1"); },
        {{"npts", 0, true, {}, {}, instr_refused, count_refused, count_refused, step},
-        {"sample temperature", 0, false, N, N, instr_refused, V(0), V(-0.001f), sample_temp},
-        {"set-point temperature", 0, false, N, N, instr_refused, V(0), V(-0.001f), setpoint_temp},
+        // A temperature that is not finite is unknown: 0.
+        {"sample temperature", 0, false, V(0), V(0), instr_refused, V(0), V(-0.001f), sample_temp},
+        {"set-point temperature", 0, false, V(0), V(0), instr_refused, V(0), V(-0.001f),
+         setpoint_temp},
         // 0: the monitor ratio (2) times the intensity (107); any other: the
         // deviation (3) squared.
         {"flag",
@@ -420,6 +451,7 @@ std::vector<Reader> readers() {
   // PANalytical CSV: 12 rows.
   const Outcome csv_eof = R(" Error reading a profile CSV-DATA file: end of file");
   const Outcome csv_count = R(" Error in (Csv)Intensity file, Number of poits negative or zero!");
+  const Said csv_short = short_data("PANalytical CSV", 8, 12, "No. of points");
   r.push_back(
       {"PANALYTICAL",
        "p.csv",
@@ -439,9 +471,9 @@ std::vector<Reader> readers() {
         {"xmax", 0, false, N, N, csv_eof, V(0), V(-1), xmax},
         {"step", 0, false, N, N, V(0), V(0), V(-1), step},
         {"npts", 0, true, {}, {}, csv_count, csv_count, csv_count, step},
-        // A row that cannot be read ends the data.
-        {"x", 12, false, N, N, E(csv_eof.mess), V(0), V(-1), x_at},
-        {"intensity", 12, false, N, N, E(csv_eof.mess), V(0, 1), V(-1, 1), y_at}}});
+        // A row that cannot be read ends the data, and it is said where.
+        {"x", 12, false, N, N, E(csv_short), V(0), V(-1), x_at},
+        {"intensity", 12, false, N, N, E(csv_short), V(0, 1), V(-1, 1), y_at}}});
 
   // PANalytical JCP: 15 points, five a line.
   const Outcome jcp_eof = R(" Error reading a profile JCP-DATA file: end of file");
@@ -520,6 +552,11 @@ std::vector<Reader> readers() {
   const Outcome step_time = RN(" Error on Socabim UXD Intensity file, step time not positive: ");
   const std::string socabim_instr =
       " Error on Socabim UXD Intensity file, check your instr parameter!";
+  // (At the first point there is no pattern: no intensity.)
+  const Said socabim_short = [socabim_instr](const std::string& path, int point) {
+    return point == 1 ? socabim_instr
+                      : short_data("Socabim UXD", 6, 12, "_STEPCOUNT=")(path, point);
+  };
   const auto cannot = [](const char* key) {
     return R(std::string(" Error on Socabim UXD Intensity file, the value of ") + key +
              " cannot be read!");
@@ -545,8 +582,8 @@ std::vector<Reader> readers() {
         {"_STEPCOUNT=", 0, true, {}, {}, cannot("_STEPCOUNT="), count_refused, count_refused, step},
         // The angles of the file are not used; a line that cannot be read
         // ends the data.
-        {"angle", 12, false, V(10), V(10), E(socabim_instr), V(10), V(10), xmin},
-        {"intensity", 12, false, N, N, E(socabim_instr), V(0, 1), V(-1, 1), y_at}}});
+        {"angle", 12, false, V(10), V(10), E(socabim_short), V(10), V(10), xmin},
+        {"intensity", 12, false, N, N, E(socabim_short), V(0, 1), V(-1, 1), y_at}}});
 
   // Time-variable: 15 points from 10 by 0.5, a counting time beside each.
   const Outcome tv_refused = R(" Error in  Intensity file, check your instr parameter!");
@@ -646,10 +683,11 @@ TEST(ReaderFields, EveryBadValueIsRefusedNamingItsFieldOrReadAsTheFormatReadsIt)
               break;
             case Outcome::ends:
               if (point == 1) {
-                EXPECT_EQ(got.mess, want.mess);
+                EXPECT_EQ(got.mess, want.said ? want.said(path, point) : want.mess);
               } else {
                 ASSERT_FALSE(got.err) << got.mess;
                 EXPECT_EQ(got.pat.npts, point - 1);
+                if (want.said) EXPECT_EQ(dp::notice_diffpatt_mess, want.said(path, point));
               }
               break;
             case Outcome::read:

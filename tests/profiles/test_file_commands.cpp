@@ -507,6 +507,72 @@ TEST(OpenDataFiles, SocabimDataEndingBeforeTheirCountAreSaidSo) {
   }
 }
 
+// PANalytical CSV data that end at a line that cannot be read are read as
+// far as they go, and a box names the file, the line and the points read and
+// announced (one point: the box, then the range check's refusal); a DMC file
+// with a trailer after its intensities and an XYSIGMA file whose temperature
+// is NaN are read. The earlier build reads them as the program does.
+TEST(OpenDataFiles, CsvDataEndingAtAWordAreSaidSoTrailersAndUnknownTemperaturesRead) {
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "tessivar035" : "tessivar");
+    ProgramRun run(earlier);
+    const fs::path d = run.dir();
+    std::string csv =
+        "Title 1,quartz\nK-Alpha1 wavelength,1.5406\nData angle range,10.0000,10.2000\n"
+        "Scan step size,0.0500\nNo. of points,5\n[Scan points]\nAngle,Intensity\n";
+    const auto points = [&](const char* third, const char* second) {
+      return csv + "10.0000,250\n" + second + "\n" + third + "\n10.1500,420\n10.2000,280\n";
+    };
+    run.write("second.csv", points("10.1000,310", "10.0500,abc"));
+    run.write("third.csv", points("10.1000,abc", "10.0500,260"));
+    run.write("whole.csv", points("10.1000,310", "10.0500,260"));
+    std::string dmc = "DMC run\nlambda= 2.4576\n10.0 0.1 11.9\n";
+    for (int i = 0; i < 20; ++i)
+      dmc += "     " + std::to_string(100 + i) + (i % 10 == 9 ? "\n" : "");
+    run.write("trailer.dat", dmc + "T= 300.0 K\n");
+    std::string xy = "XYDATA\nINTER 1.0 1.0 0 0.0\nTEMP nan\nh\nh\nh\n";
+    for (int i = 0; i < 5; ++i) xy += std::to_string(10 + i) + " 100 2\n";
+    run.write("temp.dat", xy);
+    const auto choose = [](int format) {
+      ui_script::answer_dialog(dlg::data_format::Id, dlg::data_format::Ok, [format] {
+        ui_script::now::click_check(dlg::data_format::Id, format, true);
+      });
+    };
+    ui_script::answer_files(d.string(), {"second.csv", "third.csv", "whole.csv"});
+    choose(dlg::data_format::Panalytical);
+    ui_script::command(cmd::OpenPatternFile);
+    ui_script::answer_files(d.string(), {"trailer.dat"});
+    choose(dlg::data_format::DmcHrpt);
+    ui_script::command(cmd::OpenPatternFile);
+    ui_script::answer_files(d.string(), {"temp.dat"});
+    choose(dlg::data_format::XySigma);
+    ui_script::command(cmd::OpenPatternFile);
+    ui_script::step([&] {
+      ASSERT_EQ(g::nperfiles, 4);
+      EXPECT_EQ(g::ProfileAdd[1].FileName, "whole.csv");
+      EXPECT_EQ(g::ProfileBas[1].npts, 5);
+      EXPECT_EQ(g::ProfileAdd[2].FileName, "third.csv");
+      EXPECT_EQ(g::ProfileBas[2].npts, 2);
+      EXPECT_EQ(g::ProfileAdd[3].FileName, "trailer.dat");
+      EXPECT_EQ(g::ProfileBas[3].npts, 20);
+      EXPECT_EQ(g::ProfileAdd[4].FileName, "temp.dat");
+      EXPECT_EQ(g::ProfileBas[4].npts, 5);
+      EXPECT_EQ(g::ProfileBas[4].sample_temp, 0.0f);
+      const std::string csv_data = " The data of the PANalytical CSV file ";
+      EXPECT_EQ(boxes_after_start(),
+                (std::vector<std::string>{
+                    csv_data + (d / "third.csv").string() +
+                        " end at line 10, which cannot be read: 2 points read of the 5 that No. "
+                        "of points announced.",
+                    csv_data + (d / "second.csv").string() +
+                        " end at line 9, which cannot be read: 1 point read of the 5 that No. of "
+                        "points announced.",
+                    "ERROR Opening file: second.csv\rx(1)>=x(npts)"}));
+    });
+    run.run();
+  }
+}
+
 // A data file holding a number that is not finite is refused with its
 // name (whole, however long), and so is a profile file; the table stays as
 // it was.
