@@ -564,22 +564,151 @@ const hb_feature_t apart[] = {{HB_TAG('l', 'i', 'g', 'a'), 0, 0, ~0u},
                               {HB_TAG('d', 'l', 'i', 'g'), 0, 0, ~0u},
                               {HB_TAG('h', 'l', 'i', 'g'), 0, 0, ~0u}};
 
+// A code point's full canonical decomposition, appended to `out`.
+void decompose_into(hb_unicode_funcs_t* uf, hb_codepoint_t c, std::u32string& out) {
+  hb_codepoint_t a = 0, b = 0;
+  if (hb_unicode_decompose(uf, c, &a, &b)) {
+    decompose_into(uf, a, out);
+    if (b) decompose_into(uf, b, out);
+    return;
+  }
+  out.push_back(static_cast<char32_t>(c));
+}
+
+// A cluster of a shaped run: its code points text[from .. to), its glyphs
+// (indices into the layout's glyphs) in logical order, and each glyph's
+// advance.
+struct Cluster {
+  std::size_t from = 0, to = 0;
+  std::vector<std::size_t> glyphs;
+  std::vector<double> advances;
+};
+
+// The code points of a cluster shared out among its glyphs in logical
+// order, one each, the last taking what remains, so that the glyphs read
+// in that order give the cluster's text back once: what a reader that
+// takes a text from its glyphs by their places reads. Where the cluster
+// has more glyphs than code points, its glyphs of no advance (the marks
+// its face draws over the others, as the part of Thai SARA AM above its
+// consonant) stand for nothing, and its other glyphs for its text: a
+// reader takes a blank where a glyph that stands for nothing takes room
+// between two that stand for text, or where a mark that does stands to the
+// left of the glyph after it. Where those are still more than its code
+// points, they stand for the code points of the cluster's canonical
+// decomposition where that has enough (the Bengali and Tamil vowels its
+// face draws on both sides of their consonant, which decompose into their
+// two parts), each glyph whose share is no whole code point of the text
+// standing for its part (TextLayout::parts); else the last ones stand for
+// nothing as well.
+void share_out(TextLayout& t, const Cluster& c) {
+  const std::size_t points = c.to - c.from;
+  std::vector<std::size_t> sharing;  // the glyphs that stand for text, in logical order
+  for (std::size_t k = 0; k < c.glyphs.size(); ++k)
+    if (c.glyphs.size() <= points || c.advances[k] != 0) sharing.push_back(c.glyphs[k]);
+  if (sharing.empty()) sharing = c.glyphs;
+  for (std::size_t i : c.glyphs) {
+    t.glyphs[i].first = c.from;
+    t.glyphs[i].count = 0;
+  }
+  if (sharing.size() > points) {
+    hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
+    std::u32string d;
+    std::vector<std::size_t> origin;  // the code point each one of d comes from
+    for (std::size_t i = c.from; i < c.to; ++i) {
+      decompose_into(uf, t.text[i], d);
+      origin.resize(d.size(), i);
+    }
+    const std::size_t n = sharing.size();
+    if (d.size() >= n) {
+      for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t a = k, b = k + 1 == n ? d.size() : k + 1;
+        Glyph& g = t.glyphs[sharing[k]];
+        g.first = origin[a];
+        for (std::size_t i = a; i < b; ++i)
+          g.count += i + 1 == d.size() || origin[i + 1] != origin[i];
+        if ((a > 0 && origin[a - 1] == origin[a]) || g.count == 0) {
+          t.parts.push_back(d.substr(a, b - a));
+          g.part = t.parts.size();
+        }
+      }
+      return;
+    }
+    sharing.resize(points);
+  }
+  std::size_t next = c.from;
+  for (std::size_t k = 0; k < sharing.size(); ++k) {
+    Glyph& g = t.glyphs[sharing[k]];
+    g.first = next;
+    g.count = k + 1 == sharing.size() ? c.to - next : 1;
+    next += g.count;
+  }
+}
+
+// The clusters of a run in logical order (its glyphs from `first` on, in
+// the order drawn), each taking the clusters after it that start with a
+// mark where it has more glyphs than code points (a vowel whose part
+// before the consonant the shaper gave the consonant's cluster), and
+// their code points shared out.
+void share_out_run(TextLayout& t, const Run& r, std::size_t first,
+                   const std::vector<std::size_t>& cluster_of,
+                   const std::vector<double>& advances) {
+  // Each cluster's code points and glyphs [i, j) in the order drawn.
+  struct Span {
+    std::size_t from = 0, to = 0, i = 0, j = 0;
+  };
+  std::vector<Span> all;
+  for (std::size_t i = first; i < t.glyphs.size(); ++i) {
+    if (all.empty() || cluster_of[i] != all.back().from) all.push_back({cluster_of[i], 0, i, i});
+    all.back().j = i + 1;
+  }
+  if (r.rtl) std::reverse(all.begin(), all.end());
+  for (std::size_t k = 0; k < all.size(); ++k)
+    all[k].to = std::max(k + 1 < all.size() ? all[k + 1].from : r.to, all[k].from + 1);
+  // A cluster's glyphs in logical order (a run set right to left holds
+  // them the other way round).
+  auto add = [&](Cluster& c, const Span& p) {
+    for (std::size_t m = 0; m < p.j - p.i; ++m) {
+      const std::size_t g = r.rtl ? p.j - 1 - m : p.i + m;
+      c.glyphs.push_back(g);
+      c.advances.push_back(advances[g]);
+    }
+  };
+  for (std::size_t k = 0; k < all.size();) {
+    const Span& p = all[k++];
+    if (p.j - p.i <= p.to - p.from) {
+      for (std::size_t m = 0, next = p.from; m < p.j - p.i; ++m) {
+        Glyph& g = t.glyphs[r.rtl ? p.j - 1 - m : p.i + m];
+        g.first = next;
+        g.count = m + 1 == p.j - p.i ? p.to - next : 1;
+        next += g.count;
+      }
+      continue;
+    }
+    Cluster c{p.from, p.to, {}, {}};
+    add(c, p);
+    while (k < all.size() && c.glyphs.size() > c.to - c.from && is_mark(t.text[all[k].from])) {
+      c.to = all[k].to;
+      add(c, all[k++]);
+    }
+    share_out(t, c);
+  }
+}
+
 // Shapes each run of the text in its face: the glyphs with their origins
-// (em), run by run in visual order. The glyphs of a cluster share out its
-// code points in their logical order, one each, the last taking what
-// remains (and where a cluster has more glyphs than code points, the
-// further ones standing for its last code point again), so that no glyph
-// stands for nothing and no code point is lost. Where `missing` is given,
-// the code points of each cluster shaped as its face's missing glyph are
-// marked in it; the result says whether any is.
+// (em), run by run in visual order, each cluster's code points shared out
+// among its glyphs (share_out). Where `missing` is given, the code points
+// of each cluster shaped as its face's missing glyph are marked in it; the
+// result says whether any is.
 bool shape_runs(TextLayout& t, const std::vector<hb_script_t>& script, std::vector<char>* missing) {
   t.glyphs.clear();
+  t.parts.clear();
   t.char_x.assign(t.text.size(), 0.0);
   t.advance = 0;
   bool any_missing = false;
   hb_buffer_t* buf = hb_buffer_create();
   double pen = 0;
-  std::vector<std::size_t> starts;
+  std::vector<std::size_t> starts, cluster_of;
+  std::vector<double> advances;
   for (std::size_t k = 0; k < t.runs.size(); ++k) {
     const Run& r = t.runs[k];
     const Face& f = *r.face;
@@ -606,36 +735,33 @@ bool shape_runs(TextLayout& t, const std::vector<hb_script_t>& script, std::vect
     for (unsigned i = 0; i < n; ++i) starts.push_back(info[i].cluster);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    const std::size_t first = t.glyphs.size();
     for (unsigned i = 0; i < n;) {
       const std::size_t c = info[i].cluster;
       unsigned j = i + 1;
       while (j < n && info[j].cluster == c) ++j;
       const auto next = std::upper_bound(starts.begin(), starts.end(), c);
       const std::size_t end = std::max(next != starts.end() ? *next : r.to, c + 1);
-      const std::size_t points = end - c, shapes = j - i;
       for (std::size_t at = c; at < end && at < t.char_x.size(); ++at) t.char_x[at] = pen;
       for (unsigned m = i; m < j; ++m) {
-        // The glyph's place among its cluster's glyphs in logical order
-        // (a run set right to left holds them the other way round).
-        const std::size_t logical = r.rtl ? j - 1 - m : m - i;
-        const std::size_t share = std::min(logical, points - 1);
         Glyph g;
         g.gid = info[m].codepoint;
         g.x = pen + pos[m].x_offset / u;
         g.y = pos[m].y_offset / u;
         g.run = k;
-        g.first = c + share;
-        g.count = logical + 1 == shapes ? points - share : 1;
         if (g.gid == 0 && missing) {
           if (!any_missing) missing->assign(t.text.size(), 0);
           any_missing = true;
           for (std::size_t at = c; at < end && at < missing->size(); ++at) (*missing)[at] = 1;
         }
         t.glyphs.push_back(g);
+        cluster_of.resize(t.glyphs.size(), c);
+        advances.resize(t.glyphs.size(), pos[m].x_advance / u);
         pen += pos[m].x_advance / u;
       }
       i = j;
     }
+    share_out_run(t, r, first, cluster_of, advances);
   }
   hb_buffer_destroy(buf);
   t.advance = pen;
@@ -659,12 +785,8 @@ std::vector<const Face*> faces_for(Offered& o, const std::u32string& text,
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!missing[i]) continue;
     const char32_t c = text[i];
-    const hb_unicode_general_category_t k = hb_unicode_general_category(uf, c);
-    const bool format = k == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
-    const bool mark = k == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-                      k == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
-                      k == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
-    if (i > 0 && (format || (mark && of[i - 1]->has_glyph(c)))) {
+    const bool format = hb_unicode_general_category(uf, c) == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
+    if (i > 0 && (format || (is_mark(c) && of[i - 1]->has_glyph(c)))) {
       of[i] = of[i - 1];
     } else if (!f.has_glyph(c)) {
       if (const Face* other = fallback_locked(all, o, c)) of[i] = other;
@@ -698,6 +820,7 @@ void shape(const Face& f, TextLayout& t, Offered* o) {
   t.rtl = false;
   if (!f.font || t.text.empty()) {
     t.glyphs.clear();
+    t.parts.clear();
     t.char_x.assign(t.text.size(), 0.0);
     t.advance = 0;
     return;
@@ -759,21 +882,6 @@ bool layout(const Primitive& p, TextLayout& t, bool fallback) {
   return true;
 }
 
-namespace {
-
-// A code point's full canonical decomposition, appended to `out`.
-void decompose_into(hb_unicode_funcs_t* uf, hb_codepoint_t c, std::u32string& out) {
-  hb_codepoint_t a = 0, b = 0;
-  if (hb_unicode_decompose(uf, c, &a, &b)) {
-    decompose_into(uf, a, out);
-    if (b) decompose_into(uf, b, out);
-    return;
-  }
-  out.push_back(static_cast<char32_t>(c));
-}
-
-}  // namespace
-
 std::u32string composed(std::u32string_view text) {
   hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
   auto ccc = [uf](char32_t c) { return static_cast<int>(hb_unicode_combining_class(uf, c)); };
@@ -817,6 +925,17 @@ std::u32string composed(std::u32string_view text) {
   return out;
 }
 
+bool is_mark(char32_t c) {
+  switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+      return true;
+    default:
+      return c == U'\u0E33' || c == U'\u0EB3';  // Thai SARA AM, Lao AM
+  }
+}
+
 bool holds_right_to_left(const TextLayout& t) {
   return std::any_of(t.runs.begin(), t.runs.end(), [](const Run& r) { return r.rtl; });
 }
@@ -825,7 +944,13 @@ double pen_at(const TextLayout& t, const Glyph& g) {
   return g.first < t.char_x.size() ? t.char_x[g.first] : g.x;
 }
 
+std::u32string glyph_chars(const TextLayout& t, const Glyph& g) {
+  if (g.count == 0 || g.first >= t.text.size()) return {};
+  return composed(std::u32string_view(t.text).substr(g.first, g.count));
+}
+
 std::u32string glyph_text(const TextLayout& t, const Glyph& g) {
+  if (g.part > 0 && g.part <= t.parts.size()) return composed(t.parts[g.part - 1]);
   if (g.count == 0 || g.first >= t.text.size()) return {};
   return composed(std::u32string_view(t.text).substr(g.first, g.count));
 }

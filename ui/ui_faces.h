@@ -108,16 +108,25 @@ double advance_of(const Face& f, const std::u32string& text);
 // (em, from the text's start, y upwards), the code points it stands for
 // (text[first .. first + count)) and the run it belongs to. The glyphs of
 // a cluster share its code points out in their logical order, one each,
-// the last taking what remains: every glyph stands for some of the text
-// and, read in logical order, they give it back whole (a cluster of more
-// glyphs than code points has its further glyphs stand for its last code
-// point again). A joiner or other format character that is never drawn
-// has its face's empty glyph of no advance, so that each code point keeps
-// a glyph of its own to stand for it and no reader takes it for a blank.
+// the last taking what remains, so that, read in logical order, they give
+// each cluster's text back once, whole and in order. A cluster of more
+// glyphs than code points (a vowel its face draws in two parts, as Thai
+// SARA AM or the Bengali O) has its glyphs of no advance, the marks drawn
+// over the others, stand for nothing (count 0, first the cluster's start);
+// where its other glyphs are still more than its code points, they stand
+// for the parts of its canonical decomposition, a glyph whose share is no
+// whole code point of the text standing for the part `parts[part - 1]` of
+// its layout (and for text[first .. first + count), the code points whose
+// last part it is, as to where it stands); else its last glyphs stand for
+// nothing as well. A joiner or other format
+// character that is never drawn has its face's empty glyph of no advance,
+// so that each code point keeps a glyph of its own to stand for it and no
+// reader takes it for a blank.
 struct Glyph {
   unsigned gid = 0;
   double x = 0, y = 0;
   std::size_t first = 0, count = 0;
+  std::size_t part = 0;  // 0: none
   std::size_t run = 0;
 };
 
@@ -130,6 +139,15 @@ struct Run {
   bool rtl = false;
   const Face* face = nullptr;  // the face the run is shaped in
 };
+
+// Whether a code point is a mark: what goes on the character before it in
+// one grapheme cluster, as Unicode's cluster rules take it (a combining,
+// spacing or enclosing mark, as the vowel signs of the Indic scripts, and
+// the vowels Thai SARA AM and Lao AM, letters by their category that are
+// spacing marks by those rules). A mark is drawn in the face of the
+// character before it where that face has it, and a writer keeps it with
+// that character for a reader that shapes the text again.
+bool is_mark(char32_t c);
 
 // The code points in their composed form (Unicode's canonical composition,
 // NFC): a base with combining marks as the precomposed character where one
@@ -147,6 +165,8 @@ struct TextLayout {
   double advance = 0;          // of the whole text (em)
   double em = 1;               // the size: pixels to the em (the screen's pixel size)
   double stretch = 1;          // the widening of the whole text
+  // The parts of code points that glyphs stand for (Glyph::part).
+  std::vector<std::u32string> parts;
   // Along the text from the anchor (page units): where it starts and how
   // long it is; the baseline lies `baseline` below the anchor.
   double start = 0, width = 0, baseline = 0;
@@ -191,5 +211,10 @@ inline const Face& glyph_face(const TextLayout& t, const Glyph& g) {
 // The text a glyph stands for, composed: what a reader of a file takes
 // back for it.
 std::u32string glyph_text(const TextLayout& t, const Glyph& g);
+// The code points of the text a glyph ends, composed: its text, but for a
+// glyph that stands for a part of a code point, the code points whose last
+// part it is (none for the parts before): for a file that writes a text's
+// own characters, each cluster's once, for its reader to shape.
+std::u32string glyph_chars(const TextLayout& t, const Glyph& g);
 
 }  // namespace ui::detail::faces

@@ -48,6 +48,7 @@ class Content final : public walk::Sink {
   void text(const walk::TextItem& t) override;
 
  private:
+  void outlines(const walk::TextItem& t, const std::vector<const faces::Glyph*>& apart);
   void colour_of(std::uint32_t c, bool stroke);
   void stroke_style(double width, const std::vector<double>& dash);
 
@@ -149,6 +150,28 @@ void Content::marks(std::size_t kind, std::span<const walk::Point100> at, std::u
   o_ << "Q\n";
 }
 
+// The glyphs of a text that stand for nothing (the further glyphs of its
+// clusters) as their outlines, filled in its colour: no reader takes a
+// text from them, nor a blank (they take no room of their own between
+// the glyphs that stand for text).
+void Content::outlines(const walk::TextItem& t, const std::vector<const faces::Glyph*>& apart) {
+  const faces::TextLayout& l = *t.layout;
+  for (const faces::Glyph* q : apart) {
+    const shapes::Path path = faces::glyph_face(l, *q).outline(q->gid);
+    if (path.empty()) continue;
+    colour_of(t.colour, false);
+    o_ << "q ";
+    for (int i = 0; i < 4; ++i) {
+      o_.num(l.m[i], 6);
+      o_ << ' ';
+    }
+    o_.num(l.m[0] * q->x + l.m[2] * q->y + l.m[4], 3) << ' ';
+    o_.num(l.m[1] * q->x + l.m[3] * q->y + l.m[5], 3) << " cm\n";
+    put_path(o_, path, pdf_ops, 4);
+    o_ << "f Q\n";
+  }
+}
+
 // A text in the fonts of its faces: the text matrix turns the em space of
 // the glyphs onto the page, each glyph at the place the layout gives it, in
 // runs of glyphs on one height in one font. In PDF the glyphs are two-byte
@@ -167,13 +190,19 @@ void Content::text(const walk::TextItem& t) {
     unsigned code;
   };
   std::vector<Shown> g;
+  std::vector<const faces::Glyph*> apart;  // the glyphs that stand for nothing
   for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
     const faces::Glyph& q = l.glyphs[i];
     const std::size_t use = t.face_of(q);
     if (!t.shows(q) || use >= codes_.size() || !codes_[use].embedded) continue;
+    if (t.numbers[i] == 0) {
+      apart.push_back(&q);
+      continue;
+    }
     const auto& [font, code] = codes_[use].codes[static_cast<std::size_t>(t.numbers[i] - 1)];
     g.push_back({&q, &faces::glyph_face(l, q), use, font, code});
   }
+  outlines(t, apart);
   if (g.empty()) return;
   colour_of(t.colour, false);
   o_ << (pdf_ ? "BT " : "q ");

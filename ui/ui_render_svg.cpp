@@ -275,24 +275,6 @@ std::vector<Span> spans_of(const walk::TextItem& t) {
   return out;
 }
 
-// Whether a code point goes on from the one before it, in what a reader
-// shapes as one piece: a mark (combining or spacing, as a vowel sign of an
-// Indic script), a joiner or what follows one, the letter after a virama.
-bool goes_on(char32_t before, char32_t c) {
-  hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
-  switch (hb_unicode_general_category(uf, c)) {
-    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-      return true;
-    default:
-      break;
-  }
-  auto joiner = [](char32_t x) { return x == U'\u200C' || x == U'\u200D'; };
-  return joiner(c) || joiner(before) ||
-         hb_unicode_combining_class(uf, before) == HB_UNICODE_COMBINING_CLASS_VIRAMA;
-}
-
 // How a text element or span names a face: its family, weight and slant
 // as the face's file gives them (the kit's faces as they were asked for,
 // which their files are).
@@ -306,73 +288,118 @@ FaceName name_of(const faces::Face& f) {
   return {f.family, f.weight >= 600, f.italic_angle != 0};
 }
 
+// ---------------------------------------------------------------------------
+// How a reader sets a span's characters anew, which the places the file
+// gives them follow. A reader shapes each placed character, with those
+// that follow it unplaced, as one piece in the face named for it: so a
+// character is placed only where it starts what the screen's layout draws
+// apart, and the marks, joiners and conjuncts' letters after it go on
+// from it, each cluster's characters once at the place of its first glyph
+// (placed apart, a vowel sign is set alone, on a dotted circle of its
+// own). The code points no face has a glyph for go in pieces of their own,
+// unseen: a reader would draw them in a face of its own, where the screen
+// draws the face's missing glyph (drawn apart, as an outline). Each run
+// of seen or unseen glyphs of one face places its own characters, so that
+// no reader's count of the ones it cannot draw moves the rest. A
+// right-to-left span is one piece, placed by its start, inside a
+// right-to-left override.
+
+// Whether a code point goes on from the one before it, in what a reader
+// shapes as one piece: a mark (as the layout takes marks), a joiner or
+// what follows one, the letter after a virama.
+bool goes_on(char32_t before, char32_t c) {
+  auto joiner = [](char32_t x) { return x == U'\u200C' || x == U'\u200D'; };
+  return faces::is_mark(c) || joiner(c) || joiner(before) ||
+         hb_unicode_combining_class(hb_unicode_funcs_get_default(), before) ==
+             HB_UNICODE_COMBINING_CLASS_VIRAMA;
+}
+
+// A piece a reader shapes whole: its characters, and the places (em from
+// the text's start, in page units of the size) of those it starts with
+// and of each one after them that starts a piece of its own (none in a
+// right-to-left span, placed whole).
+struct Piece {
+  std::u32string text;
+  std::vector<double> at;
+};
+// The glyphs of one face, seen or not, in the pieces a reader sets.
+struct Segment {
+  bool missing = false;
+  FaceName face;
+  std::vector<Piece> pieces;
+};
+
+std::vector<Segment> segments_of(const faces::TextLayout& l, const Span& p) {
+  struct Chars {
+    bool missing = false;
+    FaceName face;
+    std::u32string text;
+    std::vector<double> at;
+    std::vector<char> goes_on;
+  };
+  std::vector<Chars> runs;
+  for (const faces::Glyph* g : p.glyphs) {
+    const std::u32string own = faces::glyph_chars(l, *g);
+    if (own.empty()) continue;
+    const bool missing = g->gid == 0;
+    FaceName face = name_of(faces::glyph_face(l, *g));
+    if (runs.empty() || runs.back().missing != missing || !(runs.back().face == face))
+      runs.push_back(Chars{missing, std::move(face), {}, {}, {}});
+    Chars& r = runs.back();
+    for (char32_t c : own) {
+      r.goes_on.push_back(!r.text.empty() && goes_on(r.text.back(), c));
+      r.text.push_back(c);
+    }
+    r.at.insert(r.at.end(), own.size(), faces::pen_at(l, *g) * l.em);
+  }
+  std::vector<Segment> out;
+  for (const Chars& r : runs) {
+    Segment seg{r.missing, r.face, {}};
+    if (p.rtl) {
+      seg.pieces.push_back({r.text, {}});
+    } else {
+      // Placed characters, then those that go on from the last of them; no
+      // piece but the last of a run ends in those.
+      seg.pieces.emplace_back();
+      for (std::size_t k = 0; k < r.text.size(); ++k) {
+        const bool free = r.goes_on[k] != 0;
+        if (!free && seg.pieces.back().at.size() < seg.pieces.back().text.size())
+          seg.pieces.emplace_back();
+        seg.pieces.back().text.push_back(r.text[k]);
+        if (!free) seg.pieces.back().at.push_back(r.at[k]);
+      }
+    }
+    out.push_back(std::move(seg));
+  }
+  if (p.rtl && !out.empty()) {
+    out.front().pieces.front().text.insert(out.front().pieces.front().text.begin(), U'\u202E');
+    out.back().pieces.back().text.push_back(U'\u202C');
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+
 void Svg::text(const walk::TextItem& t) {
   const faces::TextLayout& l = *t.layout;
   if (l.text.empty()) return;
   bool any_missing = false;
   for (const faces::Glyph& g : l.glyphs) any_missing = any_missing || (g.gid == 0 && t.shows(g));
-  // A text of one direction is one element whose characters are each
-  // placed where the screen has their glyph. A text with right-to-left
-  // runs is one element a direction run, in the text's order: a reader
-  // lays a right-to-left run out again as one (its letters joined),
-  // starting where the screen's starts on the left. It is set as a text
-  // that starts at the left (an anchor at its right or middle is moved
-  // wrongly by librsvg when the text is widened), its characters in the
-  // text's order inside a right-to-left override, so that a reader shows
-  // them right to left whatever their own direction, as the screen does
-  // (letters that an override of the text turned, the blanks and signs at
-  // its ends). The element names the face of its first glyphs, and each
-  // span of glyphs of another face names that face, so that a reader that
-  // has the faces draws each character in the face the screen draws it in.
+  // A text of one direction is one element whose characters are placed
+  // where the screen has their glyphs. A text with right-to-left runs is
+  // one element a direction run, in the text's order: a reader lays a
+  // right-to-left run out again as one (its letters joined), starting
+  // where the screen's starts on the left. It is set as a text that starts
+  // at the left (an anchor at its right or middle is moved wrongly by
+  // librsvg when the text is widened), its characters in the text's order
+  // inside a right-to-left override, so that a reader shows them right to
+  // left whatever their own direction, as the screen does (letters that an
+  // override of the text turned, the blanks and signs at its ends). The
+  // element names the face of its first glyphs, and each span of glyphs of
+  // another face names that face, so that a reader that has the faces
+  // draws each character in the face the screen draws it in.
   for (const Span& p : spans_of(t)) {
-    // The code points no face has a glyph for: a reader would draw them
-    // in a face of its own, where the screen draws the face's missing
-    // glyph. They stay in the text, for search and copy, but unseen, and
-    // the missing glyph's outline is drawn in their place. Each run of
-    // seen or unseen glyphs of one face places its own characters, so
-    // that no reader's count of the ones it cannot draw moves the rest.
-    // Inside a run, only a character that starts a piece a reader shapes
-    // whole is placed: the marks, joiners and conjuncts' letters after it
-    // follow as the reader sets them (a reader shapes each placed
-    // character alone, a vowel sign on a dotted circle of its own).
-    struct Segment {
-      bool missing = false;
-      FaceName face;
-      std::u32string text;
-      std::vector<double> at;
-      std::vector<char> goes_on;
-    };
-    std::vector<Segment> segments;
-    for (const faces::Glyph* g : p.glyphs) {
-      const std::u32string own = faces::glyph_text(l, *g);
-      if (own.empty()) continue;
-      const bool missing = g->gid == 0;
-      FaceName face = name_of(faces::glyph_face(l, *g));
-      if (segments.empty() || segments.back().missing != missing || !(segments.back().face == face))
-        segments.push_back(Segment{missing, std::move(face), {}, {}, {}});
-      Segment& seg = segments.back();
-      for (char32_t c : own) {
-        seg.goes_on.push_back(!seg.text.empty() && goes_on(seg.text.back(), c));
-        seg.text.push_back(c);
-      }
-      seg.at.insert(seg.at.end(), own.size(), faces::pen_at(l, *g) * l.em);
-    }
-    // A segment's pieces: placed characters, then those that go on from
-    // the last of them; no piece but the last of a segment ends in those.
-    struct Piece {
-      std::u32string text;
-      std::vector<double> at;
-    };
-    auto pieces_of = [](const Segment& seg) {
-      std::vector<Piece> out(1);
-      for (std::size_t k = 0; k < seg.text.size(); ++k) {
-        const bool free = seg.goes_on[k] != 0;
-        if (!free && out.back().at.size() < out.back().text.size()) out.emplace_back();
-        out.back().text.push_back(seg.text[k]);
-        if (!free) out.back().at.push_back(seg.at[k]);
-      }
-      return out;
-    };
+    const std::vector<Segment> segments = segments_of(l, p);
     const FaceName own = segments.empty() ? name_of(*l.face) : segments.front().face;
     o_ << "<text xml:space=\"preserve\" font-family=\"";
     put_attribute(o_, own.family);
@@ -389,7 +416,7 @@ void Svg::text(const walk::TextItem& t) {
       o_.num(p.x0 * l.em, 3) << "\" y=\"0\"";
     }
     auto places = [&](const Piece& piece) {
-      if (p.rtl) return;
+      if (piece.at.empty()) return;
       o_ << " x=\"";
       for (std::size_t k = 0; k < piece.at.size(); ++k) {
         if (k) o_ << ' ';
@@ -397,23 +424,14 @@ void Svg::text(const walk::TextItem& t) {
       }
       o_ << "\" y=\"0\"";
     };
-    // A right-to-left run is placed whole, by its start.
-    std::vector<std::vector<Piece>> pieces;
-    for (const Segment& seg : segments)
-      pieces.push_back(p.rtl ? std::vector<Piece>{{seg.text, {}}} : pieces_of(seg));
-    if (p.rtl && !segments.empty()) {
-      pieces.front().front().text.insert(pieces.front().front().text.begin(), U'\u202E');
-      pieces.back().back().text.push_back(U'\u202C');
-    }
-    if (segments.size() == 1 && !segments[0].missing && pieces[0].size() == 1) {
-      places(pieces[0][0]);
+    if (segments.size() == 1 && !segments[0].missing && segments[0].pieces.size() == 1) {
+      places(segments[0].pieces[0]);
       o_ << '>';
-      put_xml_text(o_, pieces[0][0].text);
+      put_xml_text(o_, segments[0].pieces[0].text);
     } else {
       o_ << '>';
-      for (std::size_t k = 0; k < segments.size(); ++k) {
-        const Segment& seg = segments[k];
-        for (const Piece& piece : pieces[k]) {
+      for (const Segment& seg : segments) {
+        for (const Piece& piece : seg.pieces) {
           o_ << (seg.missing ? "<tspan fill-opacity=\"0\"" : "<tspan");
           if (seg.face.family != own.family) {
             o_ << " font-family=\"";

@@ -166,7 +166,7 @@ void note_glyphs(const faces::TextLayout& t, std::vector<FaceUse>& uses,
                  std::vector<FaceIndex>& indices, TextItem& item) {
   item.numbers.clear();
   for (const faces::Glyph& g : t.glyphs) {
-    if (!item.shows(g)) {
+    if (!item.shows(g) || !item.in_font(g)) {
       item.numbers.push_back(0);
       continue;
     }
@@ -484,7 +484,7 @@ Survey survey(const Picture& pic, bool cut_texts, std::vector<faces::TextLayout>
   std::vector<std::set<unsigned>> shown(s.faces.size());
   for (const TextItem& item : s.texts)
     for (const faces::Glyph& g : item.layout->glyphs)
-      if (item.shows(g)) shown[item.face_of(g)].insert(g.gid);
+      if (item.shows(g) && item.in_font(g)) shown[item.face_of(g)].insert(g.gid);
   for (std::size_t f = 0; f < shown.size(); ++f)
     index[f].spare = 0xFFFF - std::min<std::size_t>(0xFFFF, shown[f].size());
   for (TextItem& item : s.texts) note_glyphs(*item.layout, s.faces, index, item);

@@ -79,7 +79,10 @@ struct FaceUse {
 // A text as the sinks get it: its layout, the faces of its runs (indices
 // into the survey's faces), the code points of the layout's text that the
 // file writes, and for each glyph its number in the use of its face (0 for
-// a glyph left out). `face` is the one face of the text for the formats
+// a glyph left out, and for a glyph that stands for nothing, the further
+// glyph of a cluster, which no font holds: the files that show glyphs in
+// fonts draw it as its outline, so that every glyph a reader takes a text
+// from has one). `face` is the one face of the text for the formats
 // that give a text one face (DXF's text style, CGM's font): the first of
 // its faces in the order of its runs that has a glyph for every code point
 // of the text, else the one that draws the most of them.
@@ -92,6 +95,9 @@ struct TextItem {
   std::vector<int> numbers;
   // Whether the file writes a glyph of the layout.
   bool shows(const faces::Glyph& g) const { return g.first < shown; }
+  // Whether a glyph the file writes stands for some of the text, so that a
+  // font of its face holds it.
+  bool in_font(const faces::Glyph& g) const { return g.count > 0 || g.part > 0; }
   // The survey's face of a glyph.
   std::size_t face_of(const faces::Glyph& g) const {
     return g.run < run_faces.size() ? run_faces[g.run] : face;

@@ -600,14 +600,17 @@ TEST(TextFaces, AGlyphOfABaseWithMarksStandsForItsComposedCharacter) {
   EXPECT_EQ(seen, U"Caf\u00E9 \u00F1 \u00C5 q\u0301");
 }
 
-// Every glyph stands for some of its cluster's text, in every face: a
-// text of marks alone (one cluster of six glyphs), marks over letters
-// drawn apart, the clusters of Devanagari and Thai (a vowel split in two
-// among them), Arabic with its marks set right to left, CJK among Latin.
-// Read in logical order the glyphs give the text back whole, each code
-// point once (a glyph that only repeats the share of the one before it,
-// the further part of a split vowel, adds nothing).
-TEST(TextFaces, EveryGlyphStandsForSomeOfItsTextAndAllTogetherForAllOfIt) {
+// Each cluster's text once, in every face: the glyphs read in logical
+// order give the text back, each code point under one glyph, none twice;
+// a glyph that stands for nothing (count 0) is a further glyph of a
+// cluster that has more glyphs than code points: a vowel its face draws
+// in two parts (Thai SARA AM, which the face draws as NIKHAHIT and SARA
+// AA, and Lao AM stand on their part after the consonant; the Bengali and
+// Tamil vowels drawn on both sides of their consonant stand for the two
+// parts they decompose into). Also a text of marks alone (one cluster of
+// six glyphs), marks over letters drawn apart, Devanagari conjuncts,
+// Arabic with its marks set right to left, CJK among Latin.
+TEST(TextFaces, EachClustersTextStandsUnderItsGlyphsOnce) {
   ui_script::use();
   struct Case {
     int family;
@@ -622,28 +625,44 @@ TEST(TextFaces, EveryGlyphStandsForSomeOfItsTextAndAllTogetherForAllOfIt) {
       {101,
        "\xE0\xB8\x95\xE0\xB8\xB1\xE0\xB8\xA7\xE0\xB8\xAD\xE0\xB8\xA2\xE0\xB9\x88\xE0\xB8\xB2"
        "\xE0\xB8\x87 \xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3"},
+      {102,
+       "\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3 \xE0\xB8\x84\xE0\xB9\x88\xE0\xB8\xB3 "
+       "\xE0\xB8\x97\xE0\xB8\xB3"},
+      {102, "\xE0\xBA\xA5\xE0\xBA\xB3"},
+      {102, "\xE0\xA6\x95\xE0\xA7\x8B\xE0\xA6\xA8"},
+      {102, "\xE0\xAE\x95\xE0\xAF\x8A\xE0\xAE\x9F\xE0\xAF\x81"},
       {102, "x \xD8\xA8\xD9\x91\xD9\x8E \xD9\x85\xD9\x90\xD9\x86 7"},
       {103, "Quartz \xE7\x9F\xB3\xE8\x8B\xB1 scan 3"},
   };
+  int further = 0;
   for (const Case& c : cases) {
     const faces::TextLayout t = laid_out(c.text, c.family, 0);
+    std::vector<int> under(t.text.size(), 0);
     std::vector<const faces::Glyph*> logical;
     for (const faces::Glyph& g : t.glyphs) {
-      EXPECT_GT(g.count, 0u) << c.text << ": a glyph that stands for nothing";
       EXPECT_LE(g.first + g.count, t.text.size()) << c.text;
+      for (std::size_t i = g.first; i < g.first + g.count && i < under.size(); ++i) ++under[i];
+      if (faces::glyph_text(t, g).empty()) {
+        ++further;
+        // A further glyph of a cluster: another glyph of it stands for text.
+        EXPECT_TRUE(std::any_of(t.glyphs.begin(), t.glyphs.end(), [&](const faces::Glyph& o) {
+          return &o != &g && o.first >= g.first && !faces::glyph_text(t, o).empty() &&
+                 std::abs(faces::pen_at(t, o) - faces::pen_at(t, g)) < 1e-9;
+        })) << c.text;
+      }
       logical.push_back(&g);
     }
+    for (std::size_t i = 0; i < under.size(); ++i)
+      EXPECT_EQ(under[i], 1) << c.text << ": code point " << i << " under " << under[i]
+                             << " glyphs";
     std::stable_sort(
         logical.begin(), logical.end(),
         [](const faces::Glyph* a, const faces::Glyph* b) { return a->first < b->first; });
     std::u32string back;
-    for (std::size_t k = 0; k < logical.size(); ++k) {
-      const faces::Glyph& g = *logical[k];
-      if (k > 0 && g.first == logical[k - 1]->first && g.count == logical[k - 1]->count) continue;
-      back += t.text.substr(g.first, g.count);
-    }
-    EXPECT_EQ(back, t.text) << c.text;
+    for (const faces::Glyph* g : logical) back += faces::glyph_text(t, *g);
+    EXPECT_EQ(faces::composed(back), faces::composed(t.text)) << c.text;
   }
+  EXPECT_GT(further, 0) << "no cluster of more glyphs than code points";
 }
 
 // A text of combining marks alone, exported as a PDF: each of its glyphs
