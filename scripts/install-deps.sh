@@ -18,8 +18,11 @@ packages=(
   # files draw every style in the same face
   libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   # faces of the scripts DejaVu has no letters for, which texts fall back to
-  # as the rest of the desktop does (CJK in CFF outlines, Devanagari, Thai)
-  fonts-noto-cjk fonts-lohit-deva fonts-tlwg-garuda-ttf
+  # as the rest of the desktop does (CJK in CFF outlines, Devanagari, Thai,
+  # Bengali, Tamil), and a Lao face: the tests' texts of vowels drawn in two
+  # parts
+  fonts-noto-cjk fonts-lohit-deva fonts-tlwg-garuda-ttf fonts-lao fonts-lohit-beng-bengali
+  fonts-lohit-taml
   # the Unicode bidirectional algorithm that orders right-to-left runs
   libfribidi-dev
   # the XML parser of the XRDML reader

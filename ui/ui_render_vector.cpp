@@ -1,10 +1,11 @@
 // The vector renderer: replays a picture onto PostScript, EPS, SVG and PDF
 // files with writers of our own, each a sink of the one walk of the page's
-// primitives. Unlike the screen, every point of every curve and every mark
-// is drawn; each marker symbol is defined once per file and placed at every
-// point, and the texts are in the faces of the screen, embedded as fonts.
-// This file holds what the writers share: the output buffer and the path
-// emitter.
+// primitives (ui_render_walk.h): each marker symbol defined once per file
+// and placed at every point where a mark shows, each curve as runs of its
+// points, the texts in the faces of the screen (embedded as fonts, named
+// in SVG). This file holds what the writers share: the output buffer, the
+// path emitter, the page's faces cut to the glyphs it shows and the codes
+// that show them, the colours, and the choice of a writer by format.
 
 #include <zlib.h>
 

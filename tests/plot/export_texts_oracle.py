@@ -358,7 +358,7 @@ ONE_OF_PAIR = str.maketrans(")]}>", "([{<")
 
 
 def whole_faults(shown, page, latin1_only=False, sets_anew=False, rtl=True,
-                 brackets_shown=False):
+                 brackets_shown=False, unheld=()):
     """The texts the page shows whole against what a reader took from the
     file, both as the line shows them: each must be there, composed as the
     screen's is. `shown` is the reader's text in visual order; with
@@ -367,7 +367,7 @@ def whole_faults(shown, page, latin1_only=False, sets_anew=False, rtl=True,
     texts in faces of its own) code points no face has, and blanks, need
     not be there; without `rtl` texts with runs that read turned need not
     be there; with `brackets_shown` a bracket stands for either of its
-    pair."""
+    pair; the texts `unheld` need not be there."""
     got = squeeze(nfc(BIDI_CONTROLS.sub("", shown)))
     if sets_anew:
         got = without_unset(got)
@@ -375,7 +375,8 @@ def whole_faults(shown, page, latin1_only=False, sets_anew=False, rtl=True,
         got = got.translate(ONE_OF_PAIR)
     missing = []
     for t in page.get("whole", []):
-        if (latin1_only and any(ord(c) > 0xFF for c in t)) or (not rtl and turned(t)):
+        if (latin1_only and any(ord(c) > 0xFF for c in t)) or (not rtl and turned(t)) or \
+                t in unheld:
             continue
         want = squeeze(nfc(visual(t)))
         if sets_anew:
@@ -403,11 +404,12 @@ def in_turn(pieces, text, gap):
     return not pieces
 
 
-def text_faults(got, page, upright_only=False, sets_anew=False, latin1_only=False):
+def text_faults(got, page, upright_only=False, sets_anew=False, latin1_only=False, unheld=()):
     """The text a reader took from a file against the page's texts: the
     start of each text (what the screen shows of it at least) must be there,
     and no letter more than the texts hold. With `upright_only` the turned
-    texts need not be there (a binary CGM draws them as outlines)."""
+    texts need not be there (a binary CGM draws them as outlines), nor the
+    texts `unheld`."""
     got = nfc(BIDI_CONTROLS.sub("", got))
     if sets_anew:
         got = without_unset(got)
@@ -417,7 +419,7 @@ def text_faults(got, page, upright_only=False, sets_anew=False, latin1_only=Fals
         start = squeeze(nfc(t["text"]))[:12].strip()
         if (upright_only and t["angle"] % 360) or \
                 (latin1_only and any(ord(c) > 0xFF for c in start)) or \
-                holds_rtl(start) or EXPLICIT.search(t["text"]):
+                holds_rtl(start) or EXPLICIT.search(t["text"]) or t["text"] in unheld:
             continue
         # A text's gaps of several blanks part its words for a reader that
         # sets them anew, which may read another text of the line between.
@@ -445,11 +447,12 @@ def text_faults(got, page, upright_only=False, sets_anew=False, latin1_only=Fals
 
 
 def text_outcome(page, fmt, reader, shown, upright_only=False, latin1_only=False,
-                 sets_anew=False, rtl=True, brackets_shown=False):
+                 sets_anew=False, rtl=True, brackets_shown=False, unheld=()):
     """The text check of a reader's text, in the order the lines show it."""
-    d = "; ".join(x for x in (text_faults(shown, page, upright_only, sets_anew, latin1_only),
+    d = "; ".join(x for x in (text_faults(shown, page, upright_only, sets_anew, latin1_only,
+                                          unheld),
                               whole_faults(shown, page, latin1_only, sets_anew, rtl,
-                                           brackets_shown)) if x)
+                                           brackets_shown, unheld)) if x)
     outcome(page["name"], fmt, reader, "text", not d, d)
 
 
@@ -492,6 +495,13 @@ def check_glyphs(page, fmt, reader, pdf):
     lacking = []
     for c, n in wanted.items():
         glyphs = drawn.get(c, [])
+        # A vowel drawn in two parts whose glyphs stand for its parts (its
+        # decomposition: canonical in the kit's files, as the Bengali O;
+        # by compatibility in cairo's PDF of what rsvg shaped, as Thai SARA
+        # AM) is drawn where each part is.
+        parts = unicodedata.normalize("NFKD", c)
+        if len(glyphs) < n and len(parts) > 1 and all(p in drawn for p in parts):
+            glyphs = min((drawn[p] for p in parts), key=len)
         good = [f for f, g in glyphs if g not in ("0", ".notdef")]
         missing += max(0, n - len(good))
         fallback += min(n, sum(1 for f in good if "DejaVu" not in f))
@@ -800,9 +810,12 @@ def svg_order_faults(tree, page):
 
 def goes_on(before, c):
     """Whether a character goes on from the one before it in what a reader
-    shapes as one piece: a mark, a joiner or what follows one, the letter
-    after a virama."""
-    return (unicodedata.category(c).startswith("M") or c in "\u200c\u200d" or
+    shapes as one piece: one grapheme cluster by Unicode's rules (ICU's
+    properties: an extending character or a spacing mark, as Thai SARA AM),
+    a joiner or what follows one, the letter after a virama."""
+    gcb = icu.Char.getIntPropertyValue(c, icu.UProperty.GRAPHEME_CLUSTER_BREAK)
+    return (gcb in (icu.UGraphemeClusterBreak.EXTEND, icu.UGraphemeClusterBreak.SPACING_MARK,
+                    icu.UGraphemeClusterBreak.ZWJ) or c in "\u200c\u200d" or
             before in "\u200c\u200d" or unicodedata.combining(before) == 9)
 
 
@@ -1126,11 +1139,18 @@ def check_libreoffice(pages):
         # for one written right to left), so that the left-to-right words
         # of such a line come out backwards: those lines are not judged in
         # its reading of a PDF, whose glyphs stand in the order they show,
-        # as the PDF's readers of texts (pdftotext, mutool) take them.
+        # as the PDF's readers of texts (pdftotext, mutool) take them. It
+        # also sets the code points of a PDF's glyph that stands for several
+        # (Tamil TTA with its vowel sign U, Thai SARA AM with the tone mark
+        # before it) in another order: the texts of the scripts that hold
+        # such glyphs are not judged in its reading of a PDF either.
+        unheld = {t["text"] for t in page.get("scripts", []) if not t.get("lo_pdf", True)} \
+            if fmt == "pdf" else set()
         shown = pdf_text(pdf)
         if shown is not None:
             text_outcome(page, fmt, "libreoffice", shown, upright_only=fmt == "cgm",
-                         latin1_only=fmt == "cgm", sets_anew=True, rtl=fmt != "pdf")
+                         latin1_only=fmt == "cgm", sets_anew=True, rtl=fmt != "pdf",
+                         unheld=unheld)
         picture = lo_picture(pdf, e, page)
         if picture is None:
             outcome(name, fmt, "libreoffice", "picture", False, "an empty page")

@@ -19,9 +19,10 @@ from its glyphs finds for each.
   copies have their GlyphNames2Unicode by CID, and every glyph of the CFF
   table must have its text in the first one.
 
-The writers give a glyph no text only where it is a further glyph of a
-cluster (whose text its first glyph carries); the test pages hold no such
-glyph, so that every glyph of every font must have its text.
+A further glyph of a cluster, which stands for nothing (the part of Thai
+SARA AM above its consonant, whose text the glyph of its other part
+carries), is in no font: the writers draw it as its outline. So every
+glyph of every font must have its text.
 """
 
 import base64

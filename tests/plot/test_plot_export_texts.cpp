@@ -9,9 +9,10 @@
 // letter), so that the oracle can tell what the texts alone made of a file,
 // and painted by the screen's own renderer, against which each reader's
 // picture is held. Texts of the scripts the kit's families have no face for
-// (Japanese, Chinese, Korean, Devanagari, Thai, Latin with CJK) and a text
-// of combining marks alone go on pages of their own, read where the system
-// has their faces.
+// (Japanese, Chinese, Korean, Devanagari, Thai, Bengali, Tamil, Latin with
+// CJK), of vowels a face draws in two parts (Thai, Lao, Bengali, Tamil) and
+// a text of combining marks alone go on pages of their own, read where the
+// system has their faces.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -118,6 +119,10 @@ struct Script {
   // Whether a reader that sets texts anew in faces of its own shows it as
   // the screen does: marks with no base it sets on a dotted circle.
   bool anew = true;
+  // Whether LibreOffice's import of a PDF keeps the order of the code
+  // points of each of its glyphs: a glyph that stands for several it sets
+  // in another order.
+  bool lo_pdf = true;
 };
 const std::vector<Script>& script_texts() {
   static const std::vector<Script> t = {
@@ -137,6 +142,16 @@ const std::vector<Script>& script_texts() {
        "fonts-tlwg-garuda-ttf"},
       {"Latin and CJK", "Quartz \xE7\x9F\xB3\xE8\x8B\xB1 25 K \xE6\xB8\xAC\xE5\xAE\x9A",
        "fonts-noto-cjk"},
+      // Vowels a face draws in two parts, with more glyphs than code points:
+      // each cluster's text once.
+      {"Thai of split vowels",
+       "\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3 \xE0\xB8\x84\xE0\xB9\x88\xE0\xB8\xB3 "
+       "\xE0\xB8\x97\xE0\xB8\xB3 \xE0\xB8\x81\xE0\xB9\x8A\xE0\xB8\xB2\xE0\xB8\x8B 3",
+       "fonts-tlwg-garuda-ttf", true, false},
+      {"Lao", "\xE0\xBA\xA5\xE0\xBA\xB3 1", "fonts-lao"},
+      {"Bengali", "\xE0\xA6\x95\xE0\xA7\x8B\xE0\xA6\xA8 2", "fonts-lohit-beng-bengali"},
+      {"Tamil", "\xE0\xAE\x95\xE0\xAF\x8A\xE0\xAE\x9F\xE0\xAF\x81 4", "fonts-lohit-taml", true,
+       false},
       // Marks with no base: every glyph of the cluster stands for its own.
       {"combining marks only", "\xCC\x81\xCC\x88\xCC\xA3\xCC\xA7\xCC\x8A\xD9\x91", "", false},
   };
@@ -475,7 +490,7 @@ class ExportTexts : public export_run::ExportRun {
       for (const Script* t : p.scripts)
         js << (t == p.scripts.front() ? "" : ",") << "{\"what\": \"" << t->what
            << "\", \"text\": " << json_text(tm::to_utf8(tm::shown(t->bytes))) << ", \"package\": \""
-           << t->package << "\"}";
+           << t->package << "\", \"lo_pdf\": " << (t->lo_pdf ? "true" : "false") << "}";
       js << "], \"colours\": [";
       for (std::size_t i = 0; i < colours.size(); ++i) js << (i ? "," : "") << rgb(colours[i]);
       js << "]}";
