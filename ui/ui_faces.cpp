@@ -113,14 +113,26 @@ struct Loaded {
   }
 };
 
-// The face number `index` of a font file, its names and weight taken from
-// `c` until the file gives its own.
+// A name of the face's name table ("" where it has none).
+std::string name_of(hb_face_t* hf, hb_ot_name_id_t id) {
+  char name[128];
+  unsigned size = sizeof name;
+  if (hb_ot_name_get_utf8(hf, id, HB_LANGUAGE_INVALID, &size, name) > 0 && size > 0)
+    return std::string(name, size);
+  return {};
+}
+
+// The face number `index` of a font file, its names, weight and slant
+// taken from `c` until the file gives its own.
 std::unique_ptr<Loaded> load_file(const Choice& c, const std::string& file, int index, int id) {
   auto l = std::make_unique<Loaded>();
   Face& f = l->face;
   f.id = id;
   f.chosen = c;
   f.family = c.family;
+  f.style = c.bold ? (c.italic ? "Bold Italic" : "Bold") : (c.italic ? "Italic" : "Regular");
+  f.bold = c.bold;
+  f.italic = c.italic;
   f.postscript_name = c.family;
   f.postscript_name.erase(std::remove(f.postscript_name.begin(), f.postscript_name.end(), ' '),
                           f.postscript_name.end());
@@ -182,16 +194,21 @@ std::unique_ptr<Loaded> load_file(const Choice& c, const std::string& file, int 
   const Table post(hf, HB_TAG('p', 'o', 's', 't'));
   f.italic_angle = post.s32(4, 0) / 65536.0;
   f.fixed_pitch = post.s32(12, 0) != 0;
-  char name[128];
-  unsigned size = sizeof name;
-  if (hb_ot_name_get_utf8(hf, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &size, name) >
-          0 &&
-      size > 0)
-    f.postscript_name.assign(name, size);
-  size = sizeof name;
-  if (hb_ot_name_get_utf8(hf, HB_OT_NAME_ID_FONT_FAMILY, HB_LANGUAGE_INVALID, &size, name) > 0 &&
-      size > 0)
-    f.family.assign(name, size);
+  // Bold and italic as a reader matches them: bold from a semibold
+  // weight on or by OS/2's selection flags, italic (or oblique) by those
+  // flags or a slant; without OS/2, by the head table's style.
+  if (const int selection = os2.u16(62, -1); selection >= 0) {
+    f.bold = f.weight >= 600 || (selection & 0x20) != 0;
+    f.italic = (selection & 0x201) != 0;
+  } else if (const int mac = head.u16(44, -1); mac >= 0) {
+    f.bold = (mac & 1) != 0;
+    f.italic = (mac & 2) != 0;
+  }
+  f.italic = f.italic || f.italic_angle != 0;
+  for (auto [id, to] : {std::pair{HB_OT_NAME_ID_POSTSCRIPT_NAME, &f.postscript_name},
+                        {HB_OT_NAME_ID_FONT_FAMILY, &f.family},
+                        {HB_OT_NAME_ID_FONT_SUBFAMILY, &f.style}})
+    if (std::string name = name_of(hf, id); !name.empty()) *to = std::move(name);
   return l;
 }
 
@@ -840,13 +857,13 @@ double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fall
 
 }  // namespace
 
-bool layout(const Primitive& p, TextLayout& t, bool fallback) {
+bool layout(const Primitive& p, TextLayout& t) {
   if (p.text.empty() || p.pts.empty()) return false;
   Offered& o = offered(p.font_family, p.font_style);
   const Face& f = *o.face;
   t.face = &f;
   t.text = text_model::shown(p.text);
-  shape(f, t, fallback ? &o : nullptr);
+  shape(f, t, &o);
   // The screen's pixel size, and the widening that gives the face's
   // average character the kit's width.
   t.em = std::max(1.0, std::round(std::clamp(finite_or(p.char_height, 1.0), 1.0, 1e5)));

@@ -49,7 +49,16 @@ struct Face {
   int index = 0;                // the face's number in its file (font collections)
   bool cff = false;             // outlines in a CFF table (else TrueType's glyf)
   std::string postscript_name;  // e.g. "DejaVuSansMono-Bold"
-  std::string family;           // the family the file names, e.g. "DejaVu Sans Mono"
+  // How every file names the face: its family and its style in it as its
+  // name table gives them (e.g. "DejaVu Sans Mono" and "Bold Oblique"),
+  // and whether it is bold and italic (or oblique) as its OS/2 table says.
+  // The family is the one that holds at most four faces, which bold and
+  // italic tell apart, so that a reader finds the face by the three
+  // (fontconfig lists it among the face's families); a face of a
+  // collection has names of its own. Read when the face is loaded; a face
+  // of no file has those of its choice.
+  std::string family, style;
+  bool bold = false, italic = false;
   int units_per_em = 1000;
   unsigned glyph_count = 0;
   unsigned empty_glyph = 0;            // a glyph of no outline and no advance (0: none)
@@ -191,10 +200,8 @@ struct TextLayout {
   }
 };
 // The layout of a text primitive; false when it draws nothing (no text or
-// no anchor). With `fallback` false every code point is laid out in the
-// chosen face, its missing glyph where the face lacks one: for a writer
-// that embeds the chosen face alone.
-bool layout(const Primitive& p, TextLayout& out, bool fallback = true);
+// no anchor).
+bool layout(const Primitive& p, TextLayout& out);
 
 // Whether a laid-out text holds a run set right to left.
 bool holds_right_to_left(const TextLayout& t);

@@ -19,7 +19,6 @@
 // circle) or disjoint polylines, each of hundreds of marks.
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <span>
@@ -268,28 +267,12 @@ std::vector<std::uint32_t> colour_table_of(const Picture& page) {
   return t;
 }
 
-// The name of a face as the font list gives it ("DejaVu Sans Mono Bold"),
-// which LibreOffice finds: its family and the style its PostScript name
-// gives after the dash, a word at each capital. Only a PostScript name that
-// is the family's (its blanks left out) before the dash gives a style: in
-// "Lohit-Devanagari" what follows the dash is the family's own second word.
+// The name of a face as the font list gives it, which LibreOffice finds:
+// its family and its style ("DejaVu Sans Mono Bold"), the family alone for
+// its regular face ("DejaVu Sans", "Lohit Devanagari").
 std::string face_name(const faces::Face& f) {
-  std::string name = f.family;
-  const std::size_t dash = f.postscript_name.find('-');
-  if (dash == std::string::npos) return name;
-  std::string packed;
-  for (char c : f.family)
-    if (c != ' ') packed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::string prefix = f.postscript_name.substr(0, dash);
-  for (char& c : prefix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (prefix != packed) return name;
-  std::string style;
-  for (char c : f.postscript_name.substr(dash + 1)) {
-    if (std::isupper(static_cast<unsigned char>(c)) && !style.empty()) style += ' ';
-    style += c;
-  }
-  if (!style.empty() && style != "Book" && style != "Regular") name += ' ' + style;
-  return name;
+  if (f.style.empty() || f.style == "Book" || f.style == "Regular") return f.family;
+  return f.family + ' ' + f.style;
 }
 
 // The faces of the page's texts in the order of first use: the metafile's

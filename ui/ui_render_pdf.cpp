@@ -192,8 +192,7 @@ std::vector<int> write_font(Pdf& pdf, Out& o, const walk::FaceUse& use, const Fa
   // The flags: fixed pitch, serif, symbolic (the glyphs are not those of
   // the standard Latin set), italic.
   const int flags = (f.fixed_pitch ? 1 : 0) |
-                    (f.family.find("Serif") != std::string::npos ? 2 : 0) | 4 |
-                    (f.chosen.italic || f.italic_angle != 0 ? 64 : 0);
+                    (f.family.find("Serif") != std::string::npos ? 2 : 0) | 4 | (f.italic ? 64 : 0);
   pdf.begin(descriptor);
   o << "<< /Type /FontDescriptor /FontName /" << name << " /FontFamily ";
   put_hex(o, f.family);

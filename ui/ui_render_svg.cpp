@@ -276,17 +276,13 @@ std::vector<Span> spans_of(const walk::TextItem& t) {
 }
 
 // How a text element or span names a face: its family, weight and slant
-// as the face's file gives them (the kit's faces as they were asked for,
-// which their files are).
+// as the face gives them.
 struct FaceName {
   std::string family;
   bool bold = false, italic = false;
   bool operator==(const FaceName&) const = default;
 };
-FaceName name_of(const faces::Face& f) {
-  if (f.chosen.family && *f.chosen.family) return {f.chosen.family, f.chosen.bold, f.chosen.italic};
-  return {f.family, f.weight >= 600, f.italic_angle != 0};
-}
+FaceName name_of(const faces::Face& f) { return {f.family, f.bold, f.italic}; }
 
 // ---------------------------------------------------------------------------
 // How a reader sets a span's characters anew, which the places the file

@@ -553,6 +553,63 @@ TEST(TextFaces, AFaceLoadedByItsFileFirstIsTheChoiceItIsThenChosenFor) {
   EXPECT_TRUE(chosen.chosen.bold && chosen.chosen.italic);
 }
 
+// A face's family, style, bold and italic, by which every file names it,
+// are fontconfig's for the very face (fc-scan of its file and number): one
+// of its families, one of its styles, bold from a semibold weight on,
+// italic or oblique. The kit's faces, the faces a text of CJK and
+// Devanagari falls back to, and faces by file of a collection past its
+// first, of semibold and light weights and of CFF outlines, where
+// installed.
+TEST(TextFaces, AFacesNamesAreFontconfigsForIt) {
+  std::vector<const faces::Face*> table;
+  for (int family : {101, 102, 103})
+    for (int style = 0; style < 4; ++style) table.push_back(&faces::face(family, style));
+  ui::Primitive p;
+  p.type = ui::PrimType::Text;
+  p.pts = {{0.f, 0.f}};
+  p.text = "\xE7\x9F\xB3\xE8\x8B\xB1 \xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA5\x82\xE0\xA4\xA8\xE0\xA4\xBE";
+  p.font_family = 102;
+  p.char_height = 20;
+  faces::TextLayout t;
+  ASSERT_TRUE(faces::layout(p, t));
+  for (const faces::Run& r : t.runs) table.push_back(r.face);
+  for (auto [file, index] : std::initializer_list<std::pair<const char*, int>>{
+           {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},
+           {"/usr/share/fonts/truetype/lato/Lato-Semibold.ttf", 0},
+           {"/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf", 0},
+           {"/usr/share/fonts/opentype/urw-base35/URWBookman-Demi.otf", 0},
+           {"/usr/share/fonts/opentype/urw-base35/URWBookman-LightItalic.otf", 0}})
+    if (std::filesystem::exists(file)) table.push_back(&faces::face_of_file(file, index));
+  std::size_t checked = 0;
+  for (const faces::Face* f : table) {
+    if (f->file.empty()) continue;
+    std::istringstream lines(
+        output_of("fc-scan -f '%{index}\\t%{family}\\t%{style}\\t%{weight}\\t%{slant}\\n' '" +
+                  f->file + "'"));
+    bool found = false;
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      std::string index, families, styles, weight, slant;
+      std::getline(fields, index, '\t');
+      std::getline(fields, families, '\t');
+      std::getline(fields, styles, '\t');
+      std::getline(fields, weight, '\t');
+      std::getline(fields, slant);
+      if (std::atoi(index.c_str()) != f->index || found) continue;
+      found = true;
+      const std::string what = f->file + " #" + index + ": " + families + " / " + styles;
+      EXPECT_NE(("," + families + ",").find("," + f->family + ","), std::string::npos) << what;
+      EXPECT_NE(("," + styles + ",").find("," + f->style + ","), std::string::npos)
+          << what << " where the face says " << f->style;
+      EXPECT_EQ(f->bold, std::atoi(weight.c_str()) >= 180) << what << " weight " << weight;
+      EXPECT_EQ(f->italic, std::atoi(slant.c_str()) > 0) << what << " slant " << slant;
+    }
+    EXPECT_TRUE(found) << f->file << " #" << f->index << " not scanned";
+    ++checked;
+  }
+  EXPECT_GE(checked, 14u);
+}
+
 // The runs of a title that holds a right-to-left run: the digits within it
 // keep their order, and each glyph stands for the code points it shows.
 TEST(TextFaces, ANumberInARightToLeftRunReadsAsWritten) {
