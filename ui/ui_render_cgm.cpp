@@ -423,13 +423,13 @@ class CgmSink final : public walk::PolygonSink {
     // the middle of its length on the screen, aligned at its top line, with
     // the point raised above the middle of the character cell so that the
     // middle of its capitals lies on the screen's row.
-    const faces::Face& f = *survey_.faces[item.face].face;
+    const faces::Face& f = *survey_.faces[item.one_face].face;
     const double h =
         t.advance > 0 && t.width > 0 ? t.width / (LibreOfficeEm * t.advance) : f.cap_height * t.em;
     const int height = std::max(1, static_cast<int>(std::lround(h)));
     const double raise = (f.ascent - f.cap_height / 2) * LibreOfficeEm * height + text_margin_;
     c_.colour_element(5, 14, "TEXTCOLR", item.colour);
-    c_.integers(5, 10, "TEXTFONTINDEX", {static_cast<int>(item.face) + 1});
+    c_.integers(5, 10, "TEXTFONTINDEX", {static_cast<int>(item.one_face) + 1});
     c_.integers(5, 15, "CHARHEIGHT", {height});
     c_.integers(5, 16, "CHARORI", {ux, uy, bx, by});
     {

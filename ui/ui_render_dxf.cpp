@@ -149,21 +149,25 @@ std::string dxf_text(std::u32string_view t, bool rtl) {
 }
 
 // The file name of a face, which is its text style's font:
-// "DejaVuSansMono-Bold.ttf" for DejaVu Sans Mono Bold.
+// "DejaVuSansMono-Bold.ttf" for DejaVu Sans Mono Bold; for a face of no
+// file, its family's and style's names so joined.
 std::string face_file(const faces::Face& f) {
   if (!f.file.empty()) return f.file.substr(f.file.find_last_of('/') + 1);
-  return f.postscript_name.empty() ? std::string("DejaVuSans.ttf") : f.postscript_name + ".ttf";
+  std::string name;
+  for (char c : f.family + (f.style == "Regular" ? "" : "-" + f.style))
+    if (c != ' ') name += c;
+  return name.empty() ? std::string("DejaVuSans.ttf") : name + ".ttf";
 }
 
-// How a text is sized and where it starts. Its style is that of its one
-// face (walk::TextItem), the face that has every character of it where one
-// does: a TEXT has one style. LibreOffice draws every DXF
-// text in its own face (DejaVu Sans here) with the text height as the
-// face's size, whatever the style or the width factor say; readers of the
-// format (ezdxf, CAD programs) draw it in the style's face with the height
-// as the height of its capitals, stretched by the width factor. The height
-// is chosen so that LibreOffice draws the text as long as the screen does,
-// and the width factor so that the others do too.
+// How a text is sized and where it starts. A TEXT has one style: a text
+// of one face is one TEXT in its style, a text of several faces a TEXT for
+// each run of one face, each in its own. LibreOffice draws every DXF text
+// in its own face (DejaVu Sans here) with the text height as the face's
+// size, whatever the style or the width factor say; readers of the format
+// (ezdxf, CAD programs) draw it in the style's face with the height as the
+// height of its capitals, stretched by the width factor. The height is
+// chosen so that LibreOffice draws the text (or the run) as long as the
+// screen does, and the width factor so that the others do too.
 struct DxfTextSize {
   double height = 1, width_factor = 1, baseline = 0;
 };
@@ -171,11 +175,11 @@ struct DxfTextSize {
 // The length (em) LibreOffice gives a text: in DejaVu Sans, and where that
 // has no glyph, in a face of the system's, as the kit lays the text out in
 // its sans family (a text all in its own chosen face is in DejaVu Sans).
-double libreoffice_em(const faces::TextLayout& t, bool in_chosen_face) {
-  if (in_chosen_face) return faces::advance_of(faces::face(102, 0), t.text);
+double libreoffice_em(const std::u32string& text, bool in_chosen_face) {
+  if (in_chosen_face) return faces::advance_of(faces::face(102, 0), text);
   Primitive p;
   p.type = PrimType::Text;
-  p.text = text_model::to_utf8(t.text);
+  p.text = text_model::to_utf8(text);
   p.pts = {{0.f, 0.f}};
   p.font_family = 102;
   p.char_height = 100;
@@ -183,21 +187,67 @@ double libreoffice_em(const faces::TextLayout& t, bool in_chosen_face) {
   return faces::layout(p, sans) ? sans.advance : 0.0;
 }
 
-DxfTextSize dxf_text_size(const faces::TextLayout& t, const faces::Face& style, bool in_style) {
+// The size of `text`, `width` page units long on the screen, of a text
+// laid out at `em` pixels to the em: LibreOffice's length of it is `sans_em`,
+// its length in the style's face `face_em` (em).
+DxfTextSize dxf_text_size(double width, double em, const faces::Face& style, double sans_em,
+                          double face_em) {
   DxfTextSize z;
   const faces::Face& sans = faces::face(102, 0);
-  const double sans_em = libreoffice_em(t, in_style && &style == t.face);
-  // The length of the text in the style's face: the layout's where the
-  // text is all in it.
-  const double face_em = in_style ? t.advance : faces::advance_of(style, t.text),
-               cap = style.cap_height;
-  z.height = sans_em > 0 && t.width > 0 ? t.width / sans_em : cap * t.em;
+  const double cap = style.cap_height;
+  z.height = sans_em > 0 && width > 0 ? width / sans_em : cap * em;
   if (!(z.height > 0)) z.height = 1;
-  if (face_em > 0 && cap > 0 && t.width > 0) z.width_factor = t.width * cap / (z.height * face_em);
+  if (face_em > 0 && cap > 0 && width > 0) z.width_factor = width * cap / (z.height * face_em);
   // LibreOffice starts the text on its base line at the first point: the
   // middle of its letters' height is to be on the anchor.
   z.baseline = (sans.ascent - sans.descent) / 2 * z.height;
   return z;
+}
+
+// The size of a text all in the style's face.
+DxfTextSize dxf_text_size(const faces::TextLayout& t, const faces::Face& style) {
+  return dxf_text_size(t.width, t.em, style, libreoffice_em(t.text, &style == t.face), t.advance);
+}
+
+// A run of one face of a text, which one TEXT holds: its code points
+// text[from .. to), where the screen draws them along the line (em, from
+// the text's start, unstretched), and its face (the survey's).
+struct FaceRun {
+  std::size_t from = 0, to = 0;
+  double left = 0, right = 0;
+  std::size_t face = 0;
+  bool rtl = false;  // set right to left, or a part of it
+};
+
+// The runs of one face of a text of several, in the order of the text:
+// the layout's runs that follow each other on the line in one face, their
+// code points following each other in the text, joined.
+std::vector<FaceRun> face_runs(const walk::TextItem& item) {
+  const faces::TextLayout& t = *item.layout;
+  // Each run starts on the line where the pen stands at its first glyph,
+  // and ends where the next one starts.
+  std::vector<double> left(t.runs.size(), -1);
+  for (const faces::Glyph& g : t.glyphs)
+    if (g.run < left.size() && left[g.run] < 0) left[g.run] = faces::pen_at(t, g);
+  for (std::size_t k = left.size(); k-- > 0;)
+    if (left[k] < 0) left[k] = k + 1 < left.size() ? left[k + 1] : t.advance;
+  std::vector<FaceRun> out;
+  for (std::size_t k = 0; k < t.runs.size(); ++k) {
+    const faces::Run& r = t.runs[k];
+    const double right = k + 1 < t.runs.size() ? left[k + 1] : t.advance;
+    FaceRun* last = out.empty() ? nullptr : &out.back();
+    if (last && last->face == item.run_faces[k] && (last->to == r.from || r.to == last->from)) {
+      last->from = std::min(last->from, r.from);
+      last->to = std::max(last->to, r.to);
+      last->right = right;
+      last->rtl = last->rtl || r.rtl;
+    } else {
+      out.push_back({r.from, r.to, left[k], right, item.run_faces[k], r.rtl});
+    }
+  }
+  std::sort(out.begin(), out.end(),
+            [](const FaceRun& a, const FaceRun& b) { return a.from < b.from; });
+  return out;
 }
 
 // The groups of the drawing onto the file.
@@ -369,25 +419,66 @@ class DxfSink final : public walk::PolygonSink {
   }
   // The first point is where the text's base line starts for LibreOffice,
   // which leaves the alignment aside; the alignment point is on the middle
-  // of the text's height, at its start, middle or end as it is aligned.
+  // of the text's height, at its start, middle or end as it is aligned. A
+  // text of several faces is a TEXT for each run of one face, in the order
+  // of the text, each starting where the screen starts the run and aligned
+  // at its start, all on the base line LibreOffice would give the whole.
   void text(const walk::TextItem& item) override {
     const faces::TextLayout& t = *item.layout;
     if (t.text.empty()) return;
-    const DxfTextSize z = dxf_text_size(t, *survey_.faces[item.face].face, item.in_one_face());
-    d_.entity("TEXT", item.colour);
-    d_.point(10, t.at(0, z.baseline - t.baseline));
-    d_.real(40, z.height);
-    d_.group(1, dxf_text(t.text, t.rtl));
-    const double angle = -std::atan2(t.uy, t.ux) * 180.0 / M_PI;
-    if (std::fabs(angle) > 1e-6) d_.real(50, angle);
-    if (std::fabs(z.width_factor - 1) > 1e-4) d_.real(41, z.width_factor);
-    d_.group(7, "S" + std::to_string(item.face + 1));
-    d_.integer(72, t.align);
-    d_.point(11, t.at(t.width * t.align / 2.0, -t.baseline));
-    d_.integer(73, 2);
+    if (item.in_one_face()) {
+      const DxfTextSize z = dxf_text_size(t, *survey_.faces[item.one_face].face);
+      put_text(item, t.text, item.one_face, z, 0, z.baseline, 0, t.width, t.align);
+      return;
+    }
+    const double baseline = dxf_text_size(t.width, t.em, *t.face, libreoffice_em(t.text, false), 0)
+                                .baseline,
+                 scale = t.em * t.stretch;
+    for (const FaceRun& r : face_runs(item)) {
+      const faces::Face& f = *survey_.faces[r.face].face;
+      // LibreOffice's size and start of a run set left to right from its
+      // letters: the blanks at its ends, which it draws narrower or wider
+      // than the run's face does, left out of the measure.
+      std::size_t a = r.from, b = r.to;
+      while (!r.rtl && a < b && t.text[a] == U' ') ++a;
+      while (!r.rtl && b > a && t.text[b - 1] == U' ') --b;
+      if (a == b) a = r.from, b = r.to;
+      const double left = a == r.from ? r.left : t.char_x[a],
+                   right = b == r.to ? r.right : t.char_x[b];
+      const bool chosen = &f == t.face;
+      const DxfTextSize z =
+          dxf_text_size((right - left) * scale, t.em, f,
+                        libreoffice_em(t.text.substr(a, b - a), chosen), right - left);
+      const double lo_start =
+          left * scale -
+          (a > r.from ? libreoffice_em(t.text.substr(r.from, a - r.from), chosen) * z.height : 0);
+      put_text(item, t.text.substr(r.from, r.to - r.from), r.face, z, lo_start, baseline,
+               r.left * scale, (r.right - r.left) * scale, 0);
+    }
   }
 
  private:
+  // A TEXT of code points of a text in the style of the survey's face
+  // `face`: for LibreOffice from `lo_start` page units along the text's
+  // line from its start, its base line `baseline` below the anchor; for
+  // the others `start` along the line, `width` long, aligned by `align`.
+  void put_text(const walk::TextItem& item, const std::u32string& text, std::size_t face,
+                const DxfTextSize& z, double lo_start, double baseline, double start, double width,
+                int align) {
+    const faces::TextLayout& t = *item.layout;
+    d_.entity("TEXT", item.colour);
+    d_.point(10, t.at(lo_start, baseline - t.baseline));
+    d_.real(40, z.height);
+    d_.group(1, dxf_text(text, t.rtl));
+    const double angle = -std::atan2(t.uy, t.ux) * 180.0 / M_PI;
+    if (std::fabs(angle) > 1e-6) d_.real(50, angle);
+    if (std::fabs(z.width_factor - 1) > 1e-4) d_.real(41, z.width_factor);
+    d_.group(7, "S" + std::to_string(face + 1));
+    d_.integer(72, align);
+    d_.point(11, t.at(start + width * align / 2.0, -t.baseline));
+    d_.integer(73, 2);
+  }
+
   DxfOut& d_;
 };
 
@@ -448,6 +539,16 @@ bool write_dxf(const Picture& page, std::ostream& f) {
             {42, "1"},
             {3, face},
             {4, ""}});
+    // A face of a font collection past its first, which the file's name
+    // alone does not name (a reader takes the first), is named by its
+    // family, bold and italic as well, in the extended data readers take a
+    // style's face from.
+    const faces::Face& f = *survey.faces[k].face;
+    if (f.index > 0 && !f.family.empty()) {
+      groups({{1001, "ACAD"}, {1000, f.family}});
+      d.integer(1071,
+                (f.fixed_pitch ? 1 : 2) | (f.italic ? 0x1000000 : 0) | (f.bold ? 0x2000000 : 0));
+    }
   }
   groups({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
   DxfSink sink(d, survey);

@@ -195,35 +195,6 @@ void note_glyphs(const faces::TextLayout& t, std::vector<FaceUse>& uses,
   }
 }
 
-// Whether a face has a glyph for every code point of a text.
-bool covers(const faces::Face& f, const std::u32string& text) {
-  return f.font &&
-         std::all_of(text.begin(), text.end(), [&](char32_t c) { return f.has_glyph(c); });
-}
-
-// The one face of a text (TextItem::face) among the survey's faces of its
-// runs.
-std::size_t one_face(const faces::TextLayout& t, const std::vector<FaceUse>& uses,
-                     const std::vector<std::size_t>& run_faces) {
-  std::vector<std::size_t> order;  // each face once, in the order of the runs
-  for (std::size_t f : run_faces)
-    if (std::find(order.begin(), order.end(), f) == order.end()) order.push_back(f);
-  if (order.size() == 1) return order[0];
-  for (std::size_t f : order)
-    if (covers(*uses[f].face, t.text)) return f;
-  std::size_t best = order[0], most = 0;
-  for (std::size_t f : order) {
-    std::size_t n = 0;
-    for (std::size_t k = 0; k < t.runs.size(); ++k)
-      if (run_faces[k] == f) n += t.runs[k].to - t.runs[k].from;
-    if (n > most) {
-      most = n;
-      best = f;
-    }
-  }
-  return best;
-}
-
 // The point of the miter join of a line of width w at the corner b between
 // a and c, handed to `add` where the join has one: at a corner of angle t
 // the join's point lies 1 / sin(t / 2) half widths out from the corner
@@ -473,8 +444,11 @@ Survey survey(const Picture& pic, bool cut_texts, std::vector<faces::TextLayout>
       };
       for (const faces::Run& r : t->runs)
         item.run_faces.push_back(index_of(r.face ? r.face : t->face));
-      item.face =
-          item.run_faces.empty() ? index_of(t->face) : one_face(*t, s.faces, item.run_faces);
+      if (item.run_faces.empty())
+        item.one_face = index_of(t->face);
+      else if (std::all_of(item.run_faces.begin(), item.run_faces.end(),
+                           [&](std::size_t f) { return f == item.run_faces[0]; }))
+        item.one_face = item.run_faces[0];
       s.texts.push_back(std::move(item));
     } else if (p.type == PrimType::Marker) {
       if (kind_index(s.markers, p) == s.markers.size()) s.markers.push_back(kind_of(p));

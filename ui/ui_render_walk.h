@@ -82,14 +82,16 @@ struct FaceUse {
 // a glyph left out, and for a glyph that stands for nothing, the further
 // glyph of a cluster, which no font holds: the files that show glyphs in
 // fonts draw it as its outline, so that every glyph a reader takes a text
-// from has one). `face` is the one face of the text for the formats
-// that give a text one face (DXF's text style, CGM's font): the first of
-// its faces in the order of its runs that has a glyph for every code point
-// of the text, else the one that draws the most of them.
+// from has one). `one_face` is the face of every glyph of the text, where
+// they have one, for the formats that set a text in one face (DXF's text
+// style, CGM's font); a text whose runs are in several faces has none
+// (`Several`), and those formats set each run of one face apart or draw the
+// glyphs as outlines. A text of no runs is in its chosen face.
 struct TextItem {
+  static constexpr std::size_t Several = ~std::size_t{0};
   const faces::TextLayout* layout = nullptr;
   std::uint32_t colour = 0;
-  std::size_t face = 0;
+  std::size_t one_face = Several;
   std::vector<std::size_t> run_faces;
   std::size_t shown = 0;  // text[0 .. shown)
   std::vector<int> numbers;
@@ -100,14 +102,10 @@ struct TextItem {
   bool in_font(const faces::Glyph& g) const { return g.count > 0 || g.part > 0; }
   // The survey's face of a glyph.
   std::size_t face_of(const faces::Glyph& g) const {
-    return g.run < run_faces.size() ? run_faces[g.run] : face;
+    return g.run < run_faces.size() ? run_faces[g.run] : one_face;
   }
-  // Whether every glyph of the text is in its one face.
-  bool in_one_face() const {
-    for (std::size_t f : run_faces)
-      if (f != face) return false;
-    return true;
-  }
+  // Whether every glyph of the text is in one face.
+  bool in_one_face() const { return one_face != Several; }
 };
 
 // The miter limit of the files' lines (PostScript's setting, PDF's default

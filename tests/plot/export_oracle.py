@@ -741,9 +741,13 @@ def check_dxf(path, entry):
     print(f"{name}: {doc.dxfversion}, {len(msp.query('LINE'))} LINE, {len(polys)} LWPOLYLINE, "
           f"{len(texts)} TEXT, {len(msp.query('INSERT'))} INSERT, {len(msp.query('SOLID'))} "
           f"SOLID, {len(msp.query('HATCH'))} HATCH")
-    # Each text as the screen shows it, in the order of the page.
-    got = [plain_text(t.dxf.text).replace(INVISIBLE, "") for t in texts]
+    # Each text as the screen shows it, in the order of the page: one TEXT,
+    # or one for each run of one face of a text of several, their values
+    # joined.
+    pieces = [plain_text(t.dxf.text).replace(INVISIBLE, "") for t in texts]
     want = shown_texts(entry, False)
+    groups = text_groups(pieces, want)
+    got = ["".join(pieces[k] for k in g) for g in groups] + pieces[sum(map(len, groups)):]
     if got != want:
         diff = next((k for k, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got),
                                                                                   len(want)))
@@ -751,9 +755,10 @@ def check_dxf(path, entry):
              f"{(got + [None])[diff]!r:.80} for {(want + [None])[diff]!r:.80}")
     if man["stamp_text"] not in got:
         fail(f"{name}: no stamp text")
-    # The same texts as they stand in the file, each exactly what both
-    # readers need to show it.
-    raw, want_raw = raw_texts(tags), [dxf_value(t) for t in want]
+    # The same texts as they stand in the file, each TEXT exactly what both
+    # readers need to show its piece.
+    raw = raw_texts(tags)
+    want_raw = [dxf_value(p) for p in pieces] if len(raw) == len(pieces) else []
     if raw != want_raw:
         diff = next((k for k, (a, b) in enumerate(zip(raw, want_raw)) if a != b),
                     min(len(raw), len(want_raw)))
@@ -783,7 +788,11 @@ def check_dxf(path, entry):
     if not set(widths) <= set(got_widths):
         fail(f"{name}: line widths {sorted(set(got_widths))}, the page has {sorted(set(widths))}")
     check_dxf_marks(name, entry, doc)
-    check_dxf_colours(name, entry, doc)
+    # The TEXTs of a text of several, each with its text's primitive.
+    text_prims = [pr for pr in entry["prims"] if pr["type"] == "text" and pr["text"]]
+    of_text = {texts[k].dxf.handle: pr for g, pr in zip(groups, text_prims) if len(g) > 1
+               for k in g}
+    check_dxf_colours(name, entry, doc, of_text)
     if entry.get("palette_exact"):
         check_dxf_palette(name, doc)
     if not entry.get("ezdxf_draw", True):
@@ -1010,9 +1019,27 @@ def rgb_int(c):
     return c[0] << 16 | c[1] << 8 | c[2]
 
 
-def check_dxf_colours(name, entry, doc):
+def text_groups(pieces, texts):
+    """The TEXTs (their indices) of each text in turn whose pieces joined
+    give it, as far as they do."""
+    groups, k = [], 0
+    for t in texts:
+        got, group = "", []
+        while got != t and k < len(pieces) and pieces[k] and t.startswith(got + pieces[k]):
+            got += pieces[k]
+            group.append(k)
+            k += 1
+        if got != t:
+            break
+        groups.append(group)
+    return groups
+
+
+def check_dxf_colours(name, entry, doc, of_text):
     """Each entity's true colour is its primitive's colour, and its index
-    colour stands for it (the primitive found by the entity's first point)."""
+    colour stands for it (the primitive found by the entity's first point;
+    for a TEXT of a text of several TEXTs, the text's, `of_text` by the
+    entity's handle)."""
     H = entry["page"][1]
     at_point = {}
     for pr in entry["prims"]:
@@ -1046,7 +1073,7 @@ def check_dxf_colours(name, entry, doc):
                  "HATCH": lambda: e.paths[0].vertices[0],
                  "LWPOLYLINE": lambda: next(iter(e.get_points("xy")))}[kind]()
         q = (first[0], H - first[1])
-        colours = colours_at(q)
+        colours = [of_text[e.dxf.handle]["colour"]] if e.dxf.handle in of_text else colours_at(q)
         if not colours:
             colours = [pr["colour"] for pr in entry["prims"]
                        if pr["type"] in ("polyline", "arrow") and on_line(q, pr)]

@@ -44,6 +44,8 @@ AND its error output (a warning is a failure). The checks:
             PDF of the PostScript and EPS and of rsvg's PDF of the SVG; the
             characters drawn in a face other than the kit's (DejaVu) and
             the missing glyphs are counted for each reader and format
+  pieces    the DXF's TEXTs give the page's texts back in turn, each text
+            one TEXT or one for each run of one face, their values joined
   direction the DXF's TEXT values of right-to-left paragraphs (by ICU, the
             first strong character) are embedded right to left (U+202B ...
             U+202C) in the file itself, and no other is
@@ -935,6 +937,36 @@ def dxf_colours(doc):
     return set().union(*(colour(e) for e in doc.modelspace()))
 
 
+def dxf_text(value):
+    """What a TEXT's value stands for: without the embedding of a paragraph
+    right to left, the word joiners that break "%%" and "\\U", and the
+    U+009E (and the word joiner at the end) after a caret."""
+    if value.startswith("\u202b") and value.endswith("\u202c"):
+        value = value[1:-1]
+    value = value.replace("^\u009e", "^")
+    return re.sub("([%\\\\^])\u2060", r"\1", value)
+
+
+def dxf_groups(values, texts):
+    """The TEXTs (their indices) of each text in turn, whose values joined
+    give it, and what went wrong."""
+    groups, wrong, k = [], [], 0
+    for t in texts:
+        got, group = "", []
+        while got != t and k < len(values) and t.startswith(got + dxf_text(values[k])) \
+                and dxf_text(values[k]):
+            got += dxf_text(values[k])
+            group.append(k)
+            k += 1
+        if got != t:
+            wrong.append(f"the TEXTs of {t[:20]!r} give {got[:20]!r}")
+            return groups, wrong
+        groups.append(group)
+    if k != len(values):
+        wrong.append(f"{len(values) - k} TEXTs after the page's {len(texts)} texts")
+    return groups, wrong
+
+
 def check_dxf(page, entry, twin):
     name, file = page["name"], path(entry["file"])
     said = Said()
@@ -958,28 +990,32 @@ def check_dxf(page, entry, twin):
     if canaries([e[1] for e in mine]) or any("INJECTED" in str(e) for e in mine):
         faults.append("an entity of the texts")
     outcome(name, "dxf", "ezdxf", "entities", not faults, "; ".join(faults))
-    # The TEXT values, each a text as it is written (in the order of its
-    # characters), as it shows on its line.
-    # The writer breaks a "%%" and a "\\U" of a text with a word joiner,
-    # which shows nothing, so that no reader takes them for its codes.
-    lines = [visual(e.plain_text().replace("\u2060", "")) for e in doc.modelspace()
-             if e.dxftype() == "TEXT"]
-    text_outcome(page, "dxf", "ezdxf", "\n".join(lines))
-    # The TEXT values as the file holds them, one for each text of the page
-    # that draws: a paragraph right to left (by its first strong
-    # character) embedded right to left, and no other.
-    values = [e.dxf.text for e in doc.modelspace() if e.dxftype() == "TEXT"]
+    # The TEXTs of each text of the page that draws: one, or one for each
+    # run of one face of a text of several; joined they give it back.
+    entities = [e for e in doc.modelspace() if e.dxftype() == "TEXT"]
     drawn = [t["text"] for t in page["texts"] if t["text"]]
+    groups, wrong = dxf_groups([e.dxf.text for e in entities], drawn)
+    outcome(name, "dxf", "ezdxf", "pieces", not wrong, "; ".join(wrong[:3]))
+    # Each text as it is written (in the order of its characters), as it
+    # shows on its line. The writer breaks a "%%" and a "\\U" of a text
+    # with a word joiner, which shows nothing, so that no reader takes them
+    # for its codes.
+    lines = [visual("".join(entities[k].plain_text() for k in g).replace("\u2060", ""))
+             for g in groups]
+    text_outcome(page, "dxf", "ezdxf", "\n".join(lines))
+    # The TEXT values as the file holds them: each of a paragraph right to
+    # left (by its first strong character) embedded right to left, and no
+    # other.
     wrong = []
-    for value, t in zip(values, drawn):
+    for g, t in zip(groups, drawn):
         strong = [unicodedata.bidirectional(c) for c in t
                   if unicodedata.bidirectional(c) in ("L", "R", "AL")]
         rtl = bool(strong) and strong[0] != "L"
-        wrapped = value.startswith("\u202b") and value.endswith("\u202c")
-        if rtl != wrapped:
-            wrong.append(f"{t[:20]!r} {'not ' if rtl else ''}embedded right to left")
-    if len(values) != len(drawn):
-        wrong.append(f"{len(values)} TEXTs for the page's {len(drawn)} texts")
+        for k in g:
+            value = entities[k].dxf.text
+            wrapped = value.startswith("\u202b") and value.endswith("\u202c")
+            if rtl != wrapped:
+                wrong.append(f"{t[:20]!r} {'not ' if rtl else ''}embedded right to left")
     outcome(name, "dxf", "ezdxf", "direction", not wrong, "; ".join(wrong[:3]))
     # Every entity in a colour of the page, and every colour the screen
     # shows (white and black included) drawn.
