@@ -9,8 +9,15 @@ planted one at a time, each put back as it was after its run.
         p.expect_passes("ui/planted.cpp", text, "why it passes")
         p.expect_clean("the copy fails after the plants are removed")
     p.finish("what the plants showed")
+
+For a guard whose findings only grow with the code beside a plant, the
+plants may run each alone in a tree of the few files they need
+(FewFiles(root, guard, files)), and all at once in the copy of the whole
+tree (expect_at_once), in place of one run over the whole tree for each.
 """
+import importlib.util
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -103,3 +110,60 @@ class Plants:
             print("\n\n".join(self.failures))
             sys.exit(1)
         print(summary)
+
+    def expect_at_once(self, failing, passing):
+        """Every plant at once, each in a new file of its own (the folder
+        of its rel, planted_K.cpp): the guard fails naming the line of each
+        (rel, text, line) of failing, and nothing outside their files: no
+        line of a (rel, text) of passing, none of the tree's own. For a
+        guard whose findings only grow with the code beside them this
+        shows each of passing passing alone, in one run."""
+        plants, where = [], []
+        for k, (rel, text, *line) in enumerate(list(failing) + list(passing)):
+            planted = f"{rel.rsplit('/', 1)[0]}/planted_{k}.cpp"
+            plants.append((planted, text))
+            where.append((planted, text, line[0] if k < len(failing) else None))
+        code, out = self._planted(plants)
+        found = [f for f in out.splitlines() if re.match(r"[\w./-]+:\d+: ", f)]
+        caught = {f.split(": ", 1)[0] for f in found}
+        for planted, text, line in where[:len(failing)]:
+            if code != 1 or f"{planted}:{line}" not in caught:
+                self.failures.append(f"planted {text!r} among the others: not found at its line")
+        failing_files = {planted for planted, _, _ in where[:len(failing)]}
+        for f in found:
+            if f.split(":", 1)[0] not in failing_files:
+                planted = next((t for r, t, _ in where if f.startswith(r + ":")), None)
+                self.failures.append(f"a finding outside the failing plants (plant {planted!r}): "
+                                     f"{f}")
+
+
+class FewFiles(Plants):
+    """Plants in a tree of a few files of root only (relative paths), as
+    they stand there: the guard's run takes no time for the rest. The
+    guard's check(root), which its command runs, is run in this process:
+    the plants alone are many, and a process each would take most of the
+    test's time."""
+
+    def __init__(self, root, guard, files):
+        super().__init__(root, guard)
+        self.files = list(files)
+        sys.path.insert(0, str(self.script.parent))
+        try:
+            spec = importlib.util.spec_from_file_location(self.script.stem.replace("-", "_"),
+                                                          self.script)
+            self._guard = importlib.util.module_from_spec(spec)
+            spec.loader.exec_module(self._guard)
+        finally:
+            sys.path.pop(0)
+
+    def run(self):
+        found = self._guard.check(self.tree)
+        return (1 if found else 0), "\n".join(found)
+
+    def __enter__(self):
+        self._tmp = tempfile.TemporaryDirectory()
+        self.tree = pathlib.Path(self._tmp.name) / "tree"
+        for rel in self.files:
+            (self.tree / rel).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(self._root / rel, self.tree / rel)
+        return self
