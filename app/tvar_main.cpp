@@ -23,6 +23,7 @@
 #include "state/tvar_param_global.h"
 #include "ui/ui.h"
 #include "utilities/string_utilities.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_main {
 
@@ -30,6 +31,17 @@ namespace g = tvar_param_global;
 namespace dlg = dialog_ids;
 
 namespace {
+
+// Before any file is read: the saves that a kill stopped before they were
+// done, each file put back to its old text or left as another program has
+// written it since, told once, file by file.
+void settle_left_saves() {
+  std::string text;
+  for (const whole_files::left_save& left : whole_files::settle_left_saves())
+    text += (text.empty() ? "" : "\r") + left.sentence;
+  if (!text.empty())
+    ui::wmessagebox(ui::box::Ok, ui::icon::Information, 1, text, "Saves that were stopped");
+}
 
 void start_sequence() {
   ui::winitialise();
@@ -39,6 +51,7 @@ void start_sequence() {
   ui::windowopen2(39, ui::DefaultPosition, ui::DefaultPosition, 800, 600, resource_table::MainMenu,
                   {resource_table::ToolbarNone, 0, 0, 0}, title);
   ui::windowstatusbarparts({4500, 1500, 1500, 1500, -1});
+  settle_left_saves();
   // Where the start folder has no path (deeper than the system takes), the
   // list is not looked for in it: a box says why.
   if (std::string why; !tvar_io_files::load_menulistfile(&why))

@@ -59,15 +59,20 @@ bool file_options(int driver, std::string& name, const std::string& title) {
     io_messages::error_message(why);
     return false;
   }
-  if (!taken(file)) return true;
-  // Where the folder takes no new file the question says that the file is
-  // written in place, and where its old text waits meanwhile.
-  const std::string in_place = whole_files::in_place_notice(file);
-  ui::wmessagebox(ui::box::YesNo, ui::icon::Question, 2,
-                  "The file " + file + " exists.\r" + (in_place.empty() ? "" : in_place + "\r") +
-                      "Do you want to replace it?",
-                  title);
-  return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
+  // The save's plan, made once: the question says where the folder takes
+  // no new file that the file is written in place (and where its old text
+  // waits meanwhile), and the hardcopy saves the file as the plan says.
+  const whole_files::save_plan plan = whole_files::plan_save(file);
+  if (taken(file)) {
+    ui::wmessagebox(ui::box::YesNo, ui::icon::Question, 2,
+                    "The file " + file + " exists.\r" +
+                        (plan.notice.empty() ? "" : plan.notice + "\r") +
+                        "Do you want to replace it?",
+                    title);
+    if (ui::winfodialog(ui::ExitButton) != ui::ExitYes) return false;
+  }
+  ui::hardcopy_plan(plan);
+  return true;
 }
 
 }  // namespace

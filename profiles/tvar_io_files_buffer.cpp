@@ -179,26 +179,26 @@ void save_buf_file() {
     error_message(why);
     return;
   }
-  if (!detail::may_overwrite(name, "Over Write BUF file?")) return;
+  const whole_files::save_plan plan = whole_files::plan_save(name);
+  if (!detail::may_overwrite(plan, "Over Write BUF file?")) return;
   std::vector<std::string> lines;
   for (auto& entry : paths) lines.push_back(std::move(entry.second));
-  const std::string failed = detail::write_lines(name, lines, "Unable to write buffer file!");
+  const std::string failed = detail::write_lines(plan, lines, "Unable to write buffer file!");
   if (!failed.empty()) error_message(failed);
 }
 
 namespace detail {
 
-bool may_overwrite(const std::string& path, const std::string& title) {
+bool may_overwrite(const whole_files::save_plan& plan, const std::string& title) {
   // Whatever stands in the file's place counts, a link that leads nowhere too:
   // the save replaces it.
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(plan.path, ec))) return true;
   // Where the folder takes no new file, the question says that the file is
   // written in place, and where its old text waits meanwhile.
-  const std::string in_place = whole_files::in_place_notice(path);
   ui::wmessagebox(ui::box::YesNo, ui::icon::Stop, 2,
                   "The file exist,\rDo you want overwrite it?" +
-                      (in_place.empty() ? std::string() : "\r" + in_place),
+                      (plan.notice.empty() ? std::string() : "\r" + plan.notice),
                   title);
   return ui::winfodialog(ui::ExitButton) == ui::ExitYes;
 }
@@ -208,10 +208,10 @@ std::string name_refused(const std::string& path, const std::string& failed) {
   return why.empty() ? why : failed + "\r" + why;
 }
 
-std::string write_lines(const std::string& path, const std::vector<std::string>& lines,
+std::string write_lines(const whole_files::save_plan& plan, const std::vector<std::string>& lines,
                         const std::string& failed) {
   std::string why;
-  if (whole_files::save_file(path, whole_files::joined_lines(lines), &why) ==
+  if (whole_files::save_file(plan, whole_files::joined_lines(lines), &why) ==
       whole_files::save_status::done)
     return {};
   // The save helper says which file and why (a full disk, a file too large,

@@ -109,9 +109,10 @@ inline std::string listed_name(const std::string& line,
 // is asked once, by the program.
 constexpr int kSaveChooserFlags = 1 | 8;
 
-// True when the file exists and the user lets it be replaced (or it does
-// not exist): the Yes/No question with the title given.
-bool may_overwrite(const std::string& path, const std::string& title);
+// True when the file of the save's plan exists and the user lets it be
+// replaced (or it does not exist): the Yes/No question with the title
+// given, which tells the plan's notice (the file written in place).
+bool may_overwrite(const whole_files::save_plan& plan, const std::string& title);
 
 // Why a save to `path` is refused before anything is asked or written: a
 // name in it longer than a name holds, or the whole longer than a path
@@ -119,14 +120,15 @@ bool may_overwrite(const std::string& path, const std::string& title);
 // line of its own by the reason; "" when it may be saved.
 std::string name_refused(const std::string& path, const std::string& failed);
 
-// Replaces the file by one holding the lines (see whole_files), after
-// may_overwrite: where the folder takes no new file, an existing file is
-// written in place, its old text put back if a write fails. "" when saved;
+// Replaces the file by one holding the lines (see whole_files), as the plan
+// that may_overwrite asked about says: where the folder takes no new file,
+// an existing file is written in place, its old text kept until the new one
+// is whole. "" when saved;
 // otherwise the text to show: `failed` followed on a line of its own by the
 // save helper's reason (which file, and why: a full disk, a file too large,
 // no permission, a folder that takes no new file). The old file is left as
 // it was.
-std::string write_lines(const std::string& path, const std::vector<std::string>& lines,
+std::string write_lines(const whole_files::save_plan& plan, const std::vector<std::string>& lines,
                         const std::string& failed);
 
 }  // namespace tvar_io_files::detail

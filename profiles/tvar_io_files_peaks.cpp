@@ -11,6 +11,7 @@
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
 #include "utilities/text_model.h"
+#include "utilities/whole_files.h"
 
 namespace tvar_io_files {
 
@@ -146,16 +147,18 @@ std::vector<std::string> dicvol_lines(const DicvolInput& in) {
 }
 
 // The save dialog from the proposed name, then the question before an
-// existing file is replaced: "" when the file may be written, "Cancelled"
+// existing file is replaced, which tells the save's plan (kept in `plan`
+// for the save): "" when the file may be written, "Cancelled"
 // when the user cancels either, and the box's text (`failed` and the
 // reason) when the name is longer than a name or a path holds, which is
 // refused before anything is asked.
 std::string choose_target(const char* filter, const char* title, std::string& name,
-                          const char* failed) {
+                          const char* failed, whole_files::save_plan& plan) {
   ui::wselectfile2(filter, detail::kSaveChooserFlags, name, title);
   if (ui::winfodialog(ui::ExitButton) == ui::ExitNone) return "Cancelled";
   if (std::string why = detail::name_refused(name, failed); !why.empty()) return why;
-  return detail::may_overwrite(name, "Over Write this file?") ? "" : "Cancelled";
+  plan = whole_files::plan_save(name);
+  return detail::may_overwrite(plan, "Over Write this file?") ? "" : "Cancelled";
 }
 
 }  // namespace
@@ -181,12 +184,13 @@ void save_peaks_file(const std::string& format, int& ierr, std::string& message,
   }
   std::string name = dicvol ? dicvol_name() : "peak.aps";
   const char* const failed = "Unable to write peaks data file!";
-  message = dicvol
-                ? choose_target("DicVol04 data file (*.dic04)|*.dic04|", "DicVol04 Data File", name,
-                                failed)
-                : choose_target("Peaks data file (*.*)|*.*|", "Save Peaks Data File", name, failed);
+  whole_files::save_plan plan;
+  message = dicvol ? choose_target("DicVol04 data file (*.dic04)|*.dic04|", "DicVol04 Data File",
+                                   name, failed, plan)
+                   : choose_target("Peaks data file (*.*)|*.*|", "Save Peaks Data File", name,
+                                   failed, plan);
   if (!message.empty()) return;
-  message = detail::write_lines(name, dicvol ? dicvol_lines(in) : free_format_lines(), failed);
+  message = detail::write_lines(plan, dicvol ? dicvol_lines(in) : free_format_lines(), failed);
   if (!message.empty()) return;
   if (dicvol && written) *written = name;
   ierr = 0;
@@ -201,15 +205,16 @@ void save_background_file(int& ierr, std::string& message) {
   }
   std::string name = "background.xy";
   const char* const failed = "Unable to write background points data file!";
+  whole_files::save_plan plan;
   message = choose_target("Background points data file (*.xy)|*.xy|",
-                          "Save Background Points Data File", name, failed);
+                          "Save Background Points Data File", name, failed, plan);
   if (!message.empty()) return;
   std::vector<std::string> l{data_file_line(), format_line(), "! Position      Background_value"};
   for (int i = 0; i < g::NBackground; ++i) {
     const g::BkgPoint& p = g::Background[static_cast<std::size_t>(i)];
     l.push_back(fio::write_fixed("(2F15.5)", p.x, p.y));
   }
-  message = detail::write_lines(name, l, failed);
+  message = detail::write_lines(plan, l, failed);
   if (!message.empty()) return;
   ierr = 0;
   message = name;

@@ -5,7 +5,8 @@ Every file the program reads goes through the door for reading
 (whole_files::open_for_reading, and read_file / read_whole_file on top of
 it, or the file units, which use it); every file it writes goes through the
 save helper (whole_files::replace_file_by, save_file_by, ...). Both live in
-utilities/whole_files.cpp, the one source allowed to open files by name.
+utilities/whole_files.cpp and whole_files_kept.cpp, the sources allowed to
+open files by name.
 This check reads the product folders and reports each other place that
 opens a file by name:
   - the C++ streams: std::ifstream, std::ofstream, std::fstream, their
@@ -35,7 +36,7 @@ import sys
 
 from cpp_sources import arguments, code_to_check, product_findings, reporter, run
 
-DOORS = {"utilities/whole_files.cpp"}
+DOORS = {"utilities/whole_files.cpp", "utilities/whole_files_kept.cpp"}
 
 HELP = ("read through whole_files::open_for_reading, read_file or read_whole_file (or a file "
         "unit); write through whole_files::replace_file_by or save_file_by")

@@ -38,26 +38,20 @@ bool read_file(const std::string& path, std::string& text) {
 // Writes the text beside the file and puts it in the file's place only
 // when every byte reached the disk, so that a failed save keeps the old
 // file whole. Where the folder takes no new file, the file is written in
-// place when the user agrees, its old text put back if a write fails.
-// `why` says why it was not saved (blank when the user said no).
+// place when the user agrees (the save's plan says so, and the save follows
+// that plan), its old text kept until the new one is whole. `why` says why
+// it was not saved (blank when the user said no).
 bool write_file(const std::string& path, const std::string& text, std::string& why) {
-  whole_files::save_status s = whole_files::replace_file(path, text, &why);
-  if (s == whole_files::save_status::folder_refused) {
-    const int answer = model().front->message_box(box::YesNo, icon::Question, 2,
-                                                  why + "\rWrite " + path + " in place?", kTitle);
+  const whole_files::save_plan plan = whole_files::plan_save(path);
+  if (plan.way == whole_files::save_way::in_place) {
+    const int answer = model().front->message_box(
+        box::YesNo, icon::Question, 2, plan.notice + "\rWrite " + path + " in place?", kTitle);
     if (answer != ExitYes) {
       why.clear();
       return false;
     }
-    s = whole_files::write_in_place(
-        path,
-        [&](std::ostream& out) {
-          out << text;
-          return true;
-        },
-        &why);
   }
-  return s == whole_files::save_status::done;
+  return whole_files::save_file(plan, text, &why) == whole_files::save_status::done;
 }
 
 // Asks a file name; true when one was chosen.

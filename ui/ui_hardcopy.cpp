@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "resources/dialog_ids.h"
 #include "ui/ui_dialogs_model.h"
@@ -37,6 +38,9 @@ struct HardcopyState {
   bool busy = false;  // the busy pointer is up for the open hardcopy
   Picture last_page;
   std::string last_file;
+  // The plan of the save that the caller's question told, for the next
+  // hardcopy of its file.
+  std::optional<whole_files::save_plan> plan;
 };
 
 HardcopyState& hc() {
@@ -420,18 +424,21 @@ bool finish_hardcopy() {
     s.error = "This output device is not available on this system.";
     return false;
   }
-  // Written beside the target and renamed over it only when written whole: a
-  // failed write leaves neither a partial file nor a damaged old one. The
-  // callers ask before an existing file is replaced, so where its folder
-  // takes no new file the file is written in place, its old text put back
-  // if a write fails.
+  // Saved as its plan says: beside the target and renamed over it only when
+  // written whole, so that a failed write leaves neither a partial file nor
+  // a damaged old one; where its folder takes no new file, in place, its old
+  // text kept until the new one is whole. The plan is the one the caller's
+  // question told (hardcopy_plan), else made here.
   const Format* f = find_format(s.format);
+  const whole_files::save_plan plan =
+      s.plan && s.plan->path == s.file ? *s.plan : whole_files::plan_save(s.file);
+  s.plan.reset();
   std::string why;
   const bool ok =
-      f && whole_files::save_file_by(
-               s.file,
-               [&](std::ostream& out) { return f->write(s.last_page, out, s.format, s.options); },
-               &why) == whole_files::save_status::done;
+      f &&
+      whole_files::save_file_by(
+          plan, [&](std::ostream& out) { return f->write(s.last_page, out, s.format, s.options); },
+          &why) == whole_files::save_status::done;
   if (!ok) s.error = "Cannot write the file " + s.file + (why.empty() ? "" : "\r" + why);
   return ok;
 }
@@ -525,6 +532,8 @@ std::string hardcopy_file(const std::string& text) {
   std::string format;
   return target_of(text, format);
 }
+
+void hardcopy_plan(const whole_files::save_plan& plan) { hc().plan = plan; }
 
 std::string hardcopy_error() { return hc().error; }
 bool hardcopy_open() { return hc().open; }

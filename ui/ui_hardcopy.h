@@ -47,13 +47,20 @@
 // drawing units 0..1200 by 0..800 (y up) and CGM integer VDC 0..12000 by
 // 0..8000.
 //
-// The file is written under a temporary name beside it and renamed when
-// complete, so a failed write leaves no partial file and an existing file
-// with that name intact.
+// The file is saved through the save helper (whole_files): as a rule
+// beside the target and renamed over it when complete, so that a failed
+// write leaves no partial file and an existing file with that name intact;
+// where the target's folder takes no new file, written in place, its old
+// text kept in the folder of the user's own until the new text is whole,
+// put back if a write fails, and after a kill at the next read of the file
+// or the next start of the program. It is saved as the plan of the
+// caller's question says (hardcopy_plan), or as one made when the hardcopy
+// is closed.
 
 #include <string>
 
 #include "ui/ui_graphics.h"
+#include "utilities/whole_files.h"
 
 namespace ui {
 
@@ -84,6 +91,11 @@ bool igrhardcopy(const std::string& text);
 // with the driver's extension when it has none), so that the caller can ask
 // before an existing file is replaced.
 std::string hardcopy_file(const std::string& text);
+// The plan of the save of the next hardcopy of plan.path, as the caller
+// made it for the question it asked before the file is replaced: the file
+// is saved as that plan says (whole_files::save_file_by). A hardcopy of
+// another file, or one without a plan, makes its own.
+void hardcopy_plan(const whole_files::save_plan& plan);
 std::string hardcopy_error();
 // True while a hardcopy is open.
 bool hardcopy_open();

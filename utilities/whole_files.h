@@ -3,39 +3,75 @@
 // reads below or through the file units); every file it writes is saved by
 // the save helper, all or nothing.
 //
-// Saving: the new text goes to a new file beside the old one, which is
-// renamed over the old file only when every write and the flush to the disk
-// succeeded; the folder is then flushed too, so that the new name reaches
-// the disk. The new file has no name while it is written where the file
-// system makes such files (it is linked in under a short hidden name just
-// before the rename), so that a save that is killed leaves nothing behind;
-// elsewhere it is made under a short hidden name of its own (".tessivar-"
-// and six letters, so that it fits whatever the length of the file's name).
-// Each save holds a lock on its new file, which ends with its process: the
-// next save in that folder removes the hidden files of saves whose process
-// died (locked by none), never a live one's. The folder is held open through
-// it all, so that a path of any length is saved (one longer than the system
-// takes at once is opened folder by folder). A failed save leaves the old
-// file as it was and no new file behind. A symbolic link in the file's place
-// is replaced by the new file: its target, wherever it is, is never
-// written. A directory, a device or a pipe in the file's place is refused
-// and never opened. The new file keeps the permissions of the regular file
-// it replaces; a file made anew gets those the user's umask gives.
+// Saving: one plan decides how a file is saved (plan_save): beside the file
+// as usual, in place where its folder takes no new file, or not at all, with
+// the sentence that says why. The question a caller asks before a file is
+// replaced tells the plan's notice, and the save follows that very plan.
 //
-// A folder that takes no new file (no right to make one there) leaves one
-// way open for a regular file already in it that may be written: writing it
-// in place (write_in_place). Its old text is first copied whole to the
-// user's temporary folder (kept_folder) and stays there until the new text
-// is whole on the disk: a failed write puts it back, and where even that
-// fails the refusal names the copy. The copy is readable by the user alone,
-// whatever the file's permissions. A save killed meanwhile leaves the copy,
-// named after the file it keeps; the next read or save of that file through
-// these doors puts the old text back before anything else, so that the
-// file is found whole, old or new, unless another program has written the
-// file since the save died (its text, newer than the copy's, is kept, and
-// the copy goes). The save reports that case apart
-// (folder_refused), so that the caller decides, after its usual question
-// (which in_place_notice completes), whether to write in place.
+// Beside the file: the new text goes to a new file beside the old one,
+// which is renamed over the old file only when every write and the flush to
+// the disk succeeded; the folder is then flushed too, so that the new name
+// reaches the disk. The new file has no name while it is written where the
+// file system makes such files (a file made anew is linked in under its own
+// name; one that replaces another under a short hidden name just before the
+// rename); elsewhere it is made under a short hidden name of its own
+// (".tessivar-" and six letters). Before a hidden name is given, a record of
+// it (the folder, the name and which file it is) is made in the folder of
+// the user's own (kept_folder), and it goes once the name is gone. The
+// sweep, at each save and at the program's start, goes over those records
+// only: of a save that died (its record held locked by none), the file at
+// the hidden name is removed only when it is still the very file the record
+// names (the same device, inode and birth), a regular file of the user's
+// with one link, and the record goes. No folder is listed and nothing is
+// removed for its name alone: a file of the user's called ".tessivar-..."
+// is never touched. The folder is held open through it all, so that a path
+// of any length is saved. A failed save leaves the old file as it was and
+// no new file behind. A symbolic link in the file's place is replaced by
+// the new file: its target, wherever it is, is never written. A directory,
+// a device or a pipe in the file's place is refused and never opened. The
+// new file keeps the permissions of the regular file it replaces; a file
+// made anew gets those the user's umask gives.
+//
+// In place: a folder that takes no new file (no right to make one there)
+// leaves one way open for a regular file already in it that may be written:
+// writing it over. The save first makes a kept copy in the folder of the
+// user's own: a file of its own making (unnamed until whole, then named
+// after the file it keeps), readable by the user alone, with one link,
+// starting with a header of its own (a mark, the path of the file, which
+// file it is, the old text's length), then the old text; the writer's new
+// text goes after it, and the header then records its length too, flushed
+// to the disk. Only then is the new text copied over the file from its
+// start, the file cut to its length and flushed, and the copy removed. A
+// writer that fails or is slow never touches the file; a failure while the
+// new text is copied over it puts the old text back. The folder of the
+// user's own is $XDG_STATE_HOME/tessivar ($HOME/.local/state/tessivar where
+// that is not set), made readable by the user alone where it is missing,
+// and checked before each use through its handle: a folder (no link) of
+// this user that no other may enter. Where it cannot be used, a save in
+// place is refused with the reason and the file left as it is. Nothing else
+// is ever taken for a kept copy: an entry at a copy's name that is not a
+// regular file of the user's with one link, mode 0600 and the header is
+// left alone, never blocks a save and is never called the file's old text.
+// Each kept copy is locked for as long as its save lives: a second save of
+// the same file meanwhile is refused, so two never interleave. A save
+// beside the file alone (replace_file) reports folder_refused where the
+// folder takes no new file, for its caller to decide; save_file follows the
+// plan.
+//
+// A save killed meanwhile leaves its copy. Which text the file is to hold is
+// then judged by the bytes alone, never by a clock, at the next read or
+// save of the file through these doors and at the program's start
+// (settle_left_saves), the copy checked to be that of this very file: the
+// file holding the old text whole, or the new text whole once the copy
+// holds it, is as the save left it, and the copy goes. A file holding what
+// the copy over it leaves at a kill, or a put-back of the old text over
+// that (the old text's start, then the new text's from there, then the old
+// text's rest, its length that of the longer text or cut to the new one's),
+// gets the old text back, and the copy goes; a put-back killed in turn is
+// finished the same way. A file holding anything else counts as written by
+// another program since the save died (or, while the new text was not yet
+// whole in the copy, anything but the old text): its text is kept, and the
+// copy goes.
 //
 // A write past the user's limit on the size of files (ulimit -f) fails as
 // on a full disk, with its reason ("file too large"): the signal the system
@@ -108,20 +144,20 @@ standing what_stands(const std::string& path);
 
 enum class save_status {
   done,
-  not_created,     // no new file can be made: no such folder, or one that
-                   // cannot be used
+  not_created,     // no new file can be made: no such folder, one that
+                   // cannot be used, or a name longer than a folder holds
   folder_refused,  // the folder takes no new file, but the regular file in
                    // the place may be written: write_in_place can save it
   folder_closed,   // the folder takes no new file, and nothing can be
                    // written in the file's place (`why` says exactly why)
   write_failed,    // writing, the flush or the rename failed, or what stands
-                   // in the file's place is no file to replace; the old
-                   // file stands
+                   // in the file's place (or what the name names: "",
+                   // ".", "..") is no file to replace; the old file stands
 };
 
 using writer = std::function<bool(std::ostream& out)>;
 
-// Replaces the file at `path` by one holding `content`.
+// Replaces the file at `path` by one holding `content`, beside it only.
 save_status replace_file(const std::string& path, std::string_view content,
                          std::string* why = nullptr);
 
@@ -131,32 +167,89 @@ save_status replace_file(const std::string& path, std::string_view content,
 save_status replace_file_by(const std::string& path, const writer& write,
                             std::string* why = nullptr);
 
-// Writes the regular file at `path` in place (never through a link): its old
-// text is kept in a copy in kept_folder() until the new text is whole, and
-// put back when a write fails. done, or write_failed (with `why` telling
-// whether the old text is back, or else where its copy is), or
-// folder_closed when the file cannot be opened for writing or its old text
-// cannot be kept.
+// Writes the regular file at `path` in place (never through a link), its old
+// text kept in a copy in kept_folder() until the new text is whole over it.
+// done; write_failed (with `why` telling whether the file is as it was, its
+// old text put back, or else where its copy waits); folder_closed when the
+// file cannot be opened for writing or its old text cannot be kept (the
+// folder of the user's own cannot be used, another save of it is under
+// way); not_created when its folder cannot be used.
 save_status write_in_place(const std::string& path, const writer& write,
                            std::string* why = nullptr);
 
-// The folder in which a file written in place keeps its old text meanwhile:
-// the user's temporary folder ($TMPDIR, else /tmp).
+// The folder of the user's own in which a file written in place keeps its
+// old text meanwhile, and the saves record their hidden names:
+// $XDG_STATE_HOME/tessivar where that is an absolute path, else
+// $HOME/.local/state/tessivar (the home folder of the user's entry where
+// HOME is not an absolute path either); empty when no home is known.
 std::string kept_folder();
 
-// Where a save of `path` can only write the file in place (its folder takes
-// no new file, and the regular file there may be written), the sentence
-// that says so, for the question asked before the file is replaced; empty
-// where the save goes beside the file as usual (or is refused, which the
-// save itself then says).
-std::string in_place_notice(const std::string& path);
+// How a save of a file goes, decided once for the question asked before it
+// and for the save itself.
+enum class save_way {
+  beside,    // a new file beside the old one, renamed over it
+  in_place,  // the folder takes no new file: the file written over, its old
+             // text kept meanwhile
+  refused,   // no way: `refusal` says why, `status` is what the save gives
+};
 
-// replace_file_by, and where the folder takes no new file write_in_place: for
-// the callers that have asked their usual question about replacing the
-// file, or whose file is replaced without one.
+struct save_plan {
+  std::string path;
+  save_way way = save_way::refused;
+  save_status status = save_status::not_created;
+  // In place: the sentence for the question asked before the file is
+  // replaced ("Its folder /d takes no new file (permission denied): the
+  // file will be written in place, its old text kept in ... until the new
+  // text is whole.").
+  std::string notice;
+  // Refused: the sentence the save gives, the same from every door.
+  std::string refusal;
+};
+
+// The plan of a save of `path`: looked at, nothing written (where the file
+// system makes unnamed files, one is made and let go at once to see that the
+// folder takes a new file).
+save_plan plan_save(const std::string& path);
+
+// Saves the file as `plan` says: beside it (replace_file_by), in place
+// (write_in_place), or refused with the plan's status and sentence. A save
+// planned beside whose folder has since come to take no new file is not
+// written in place (the question did not say so): it gives folder_refused.
+save_status save_file_by(const save_plan& plan, const writer& write, std::string* why = nullptr);
+save_status save_file(const save_plan& plan, std::string_view content, std::string* why = nullptr);
+
+// The plan of `path` made and followed at once: for the callers whose file
+// is replaced without a question of theirs.
 save_status save_file_by(const std::string& path, const writer& write, std::string* why = nullptr);
 save_status save_file(const std::string& path, std::string_view content,
                       std::string* why = nullptr);
+
+// What the start of the program found of a save that died before it was
+// done: the file its kept copy names and what became of it.
+enum class left_outcome {
+  put_back,       // the file held what the killed save left: its old text is back
+  old_text,       // the save died before it wrote the file, which keeps its old text
+  new_text,       // the save had written its new text whole
+  written_since,  // another program wrote the file since (or removed it, or
+                  // put another file at its name): its text stays
+  not_put_back,   // the old text is due back but cannot be written: the copy stays
+};
+
+struct left_save {
+  std::string path;
+  left_outcome outcome = left_outcome::put_back;
+  // The sentence for the box that tells it ("The file /d/plot.ps is back to
+  // its old text: a save of it was stopped while it wrote the file.").
+  std::string sentence;
+};
+
+// At the program's start, before any file is read: every kept copy in
+// kept_folder() that a save which died left (none that a live save holds)
+// is judged for the file it names, checked to be that very file, as the
+// header says, and put back or dropped; a copy whose file's folder is
+// missing (a disk not mounted) stays, unnamed here. The records of hidden
+// names are swept too. What was found, file by file.
+std::vector<left_save> settle_left_saves();
 
 // Copies the regular file `from` to `to` through the two doors: read without
 // waiting, saved by save_file_by. A source longer than `max_bytes` is

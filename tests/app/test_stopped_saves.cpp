@@ -1,12 +1,16 @@
 // The program's own saves stopped dead: an export of the plot as PostScript
 // (tens of MB) and a buffer file (some MB), each saved by the program
 // through its commands in a process of its own, killed (SIGKILL) at points
-// of its writing, in a folder that takes new files and in one that takes
-// none (the file then written in place). After each stop the file, read
-// again through the program's door, is whole, the old text or the new one;
-// after the next save of that name nothing is left beside it, nor in the
-// temporary folder. The figures of the table are printed. A size limit on
-// files (ulimit -f) with its signal at the default refuses the save with the
+// of its writing, and a buffer file killed at each system call from its
+// command on, in a folder that takes new files and in one that takes none
+// (the file then written in place). After each stop the file, read again
+// through the program's door (after the next start's settling of the saves
+// that were stopped, for the kills at each call), is whole, the old text or
+// the new one; after the next save of that name nothing is left beside it,
+// nor in the folder of the user's own, nor in the temporary folder. The
+// figures of the tables are printed. The next start puts back what killed
+// saves left, and says so once, file by file. A size limit on files
+// (ulimit -f) with its signal at the default refuses the save with the
 // reason, and the program goes on; the settings file and the recent-files
 // list keep their old text when a write in place fails, and say why.
 
@@ -17,6 +21,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +45,7 @@
 #include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/hostile_files.h"
+#include "support/syscall_kills.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 #include "utilities/whole_files.h"
@@ -61,18 +68,34 @@ void spit(const fs::path& p, const std::string& text) {
 
 std::vector<std::string> names_in(const fs::path& dir) {
   std::vector<std::string> v;
-  for (const auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) v.push_back(e.path().filename().string());
   std::sort(v.begin(), v.end());
   return v;
 }
 
-// The copies and new files of the program's saves in the temporary folder
-// `dir` (where Qt keeps a folder of its own too).
+// The copies and new files of the program's saves in the folder `dir` (the
+// temporary folder, where Qt keeps a folder of its own too; the folder of
+// the user's own).
 std::vector<std::string> saves_in(const fs::path& dir) {
   std::vector<std::string> v;
   for (const std::string& n : names_in(dir))
-    if (n.rfind("tessivar-", 0) == 0 || n.rfind(".tessivar-", 0) == 0) v.push_back(n);
+    if (n.rfind("tessivar-", 0) == 0 || n.rfind(".tessivar-", 0) == 0 || n.rfind("kept-", 0) == 0 ||
+        n.rfind("left-", 0) == 0 || n.rfind(".part-", 0) == 0)
+      v.push_back(n);
   return v;
+}
+
+// Sets the times of each entry of `dir` `seconds` back, as if it had been
+// left that long ago.
+void set_back(const fs::path& dir, int seconds) {
+  for (const std::string& n : names_in(dir)) {
+    struct stat st {};
+    if (::lstat((dir / n).c_str(), &st) != 0) continue;
+    const timespec times[2] = {{st.st_atim.tv_sec - seconds, st.st_atim.tv_nsec},
+                               {st.st_mtim.tv_sec - seconds, st.st_mtim.tv_nsec}};
+    ::utimensat(AT_FDCWD, (dir / n).c_str(), times, AT_SYMLINK_NOFOLLOW);
+  }
 }
 
 // The bytes the process `pid` has written so far; -1 when that cannot be
@@ -105,20 +128,30 @@ struct User {
 };
 
 // Where a trial saves: the file's folder, the temporary folder of its
-// process, and whether the folder takes new files.
+// process and the folder in which it makes the folder of its own (its
+// XDG_STATE_HOME), and whether the folder takes new files.
 struct Place {
-  fs::path base, folder, tmp;
+  fs::path base, folder, tmp, state, own;
   bool closed = false;
   User user;
   explicit Place(bool closed_folder) : closed(closed_folder) {
-    char tmpl[] = "/tmp/tessivar-killed-XXXXXX";
-    base = ::mkdtemp(tmpl);
+    base = temp_folder::make("tessivar-killed", true);
     ::chmod(base.c_str(), 0755);
     folder = base / "folder";
     tmp = base / "tmp";
+    state = base / "state";
+    own = state / "tessivar";
     fs::create_directory(folder);
     fs::create_directory(tmp);
+    fs::create_directory(state);
     ::chmod(tmp.c_str(), 0777);
+    ::chmod(state.c_str(), 0777);
+  }
+  // Nothing but the file `name` in the folder, nothing of a save in the
+  // folder of the user's own or the temporary folder.
+  bool alone(const std::string& name) const {
+    return names_in(folder) == std::vector<std::string>{name} && saves_in(own).empty() &&
+           saves_in(tmp).empty();
   }
   ~Place() {
     ::chmod(folder.c_str(), 0755);
@@ -140,11 +173,13 @@ struct Place {
   }
   // In a process of the saving user, with its temporary folder: `fn` runs
   // there and its text comes back (nullopt when it did not end in time).
-  std::optional<std::string> as_saver(const std::function<std::string()>& fn) const {
+  std::optional<std::string> as_saver(const std::function<std::string()>& fn,
+                                      int seconds = 60) const {
     close();
-    auto out = hostile_files::bounded_run(60, [&]() -> std::string {
+    auto out = hostile_files::bounded_run(seconds, [&]() -> std::string {
       if (closed && !user.become()) return "could not become the saving user";
       ::setenv("TMPDIR", tmp.c_str(), 1);
+      ::setenv("XDG_STATE_HOME", state.c_str(), 1);
       return fn();
     });
     open();
@@ -237,6 +272,7 @@ Stop save_and_kill(const Place& place, Kind kind, long long kill_at) {
     ::close(fds[0]);
     if (place.closed && !place.user.become()) ::_exit(3);
     ::setenv("TMPDIR", place.tmp.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", place.state.c_str(), 1);
     run_the_save(kind, place.folder / file_name(kind), run_dir, fds[1]);
     ::_exit(0);
   }
@@ -289,8 +325,7 @@ void run_case(Kind kind, bool closed, Figures& f) {
   const std::string new_text = slurp(file);
   ASSERT_TRUE(new_text != old_text) << "the save that was not stopped did not save";
   ASSERT_GT(new_text.size(), std::size_t{kind == Kind::postscript ? 10u << 20 : 4u << 20});
-  EXPECT_EQ(names_in(place.folder), std::vector<std::string>{name});
-  EXPECT_TRUE(saves_in(place.tmp).empty());
+  EXPECT_TRUE(place.alone(name));
   const long long total = whole.written;
   std::printf("%s%s: %lld bytes written by a whole save\n", name.c_str(),
               closed ? " (in place)" : "", total);
@@ -326,8 +361,7 @@ void run_case(Kind kind, bool closed, Figures& f) {
     });
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(*saved, "");
-    const bool alone =
-        names_in(place.folder) == std::vector<std::string>{name} && saves_in(place.tmp).empty();
+    const bool alone = place.alone(name);
     if (!alone) ++f.left;
     EXPECT_TRUE(alone) << "left beside it after the next save";
   }
@@ -384,8 +418,7 @@ TEST(StoppedSaves, SettingsAndRecentListWrittenInPlaceKeepTheirOldTextAndSayWhy)
   });
   ASSERT_TRUE(out.has_value()) << "the program did not end";
   const std::string in_place =
-      " could not be written in place (file too large): its old text is "
-      "put back.";
+      " could not be written in place (file too large): the file as it was is kept.";
   EXPECT_EQ(*out,
             "ended 0\nError Message: Trouble saving preferences! Check file!\rError writing "
             "setting file\rThe file " +
@@ -396,4 +429,294 @@ TEST(StoppedSaves, SettingsAndRecentListWrittenInPlaceKeepTheirOldTextAndSayWhy)
   EXPECT_EQ(slurp(settings), old_settings);
   EXPECT_EQ(names_in(place.folder), (std::vector<std::string>{"tessivar.mlf", "tvpref036.set"}));
   EXPECT_TRUE(saves_in(place.tmp).empty());
+  EXPECT_TRUE(saves_in(place.own).empty());
+}
+
+namespace {
+
+// A table of data-file profiles whose buffer file holds `n` lines.
+void put_buffer_table(int n) {
+  series_fixture::put_series(n, 5);
+  tvar_graphics::plot_remake();
+  for (int k = 1; k <= g::nperfiles; ++k) {
+    g::typeadd& add = g::ProfileAdd[static_cast<std::size_t>(k)];
+    add.ProfKind = "DATA";
+    add.DirName = "/data/series";
+    add.FileName = "scan_" + std::to_string(k) + ".dat";
+  }
+}
+
+}  // namespace
+
+// The program's save of a buffer file through its command, killed at each
+// system call from the command on (in a folder that takes new files, and in
+// one that takes none, the file then written in place): the program, with
+// its table filled, forks a traced copy of itself for each kill. After each
+// kill the next start's settling of the saves that were stopped, seconds
+// later, then a read through the door, finds the file whole, old or new;
+// the next save leaves nothing beside it, nor in the folder of the user's
+// own.
+TEST(StoppedSaves, TheProgramsSaveKilledAtEachSystemCallLeavesTheFileWhole) {
+  ASSERT_TRUE(syscall_kills::tracing_works());
+  Figures total;
+  int put_back = 0;  // by the next start's settling
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "written in place" : "beside");
+    const Place place(closed);
+    const std::string name = "list.buf";
+    const fs::path file = place.folder / name;
+    std::string old_text;
+    for (int i = 0; old_text.size() < 3000; ++i)
+      old_text += "/old/folder/scan_" + std::to_string(i) + ".dat\n";
+    place.put(name, old_text);
+    const fs::path run_dir = place.base / "run";
+    fs::create_directories(run_dir);
+    ::chmod(run_dir.c_str(), 0777);
+    const auto out = place.as_saver(
+        [&] {
+          start_in(run_dir);
+          std::string report;
+          ui_script::step([&] {
+            put_buffer_table(40);
+            // The door used once here first, as after each run (its folder
+            // of the user's own made, what its first use sets up set up), so
+            // that each run makes the same calls.
+            (void)whole_files::settle_left_saves();
+            whole_files::save_file(file.string(), "the next save\n");
+          });
+          ui_script::step([&] {
+            Figures f;
+            int settled = 0;
+            std::string new_text, failures;
+            long calls = 0;
+            for (long n = 0; n == 0 || n <= calls; ++n) {
+              spit(file, old_text);
+              const pid_t pid = syscall_kills::traced_fork();
+              if (pid == 0) {
+                // The copy of the program saves, from its command on.
+                ui_script::answer_file(file.string());
+                ui_script::answer_box(1);  // replace it
+                ui_script::command(cmd::SaveBufferFile);
+                ui_script::step([] {
+                  syscall_kills::mark();
+                  ::_exit(0);
+                });
+                syscall_kills::mark();
+                return;
+              }
+              // The n-th call that is no memory call: the same point of the
+              // save in every run, however the heap stands.
+              const syscall_kills::Run r =
+                  n == 0 ? syscall_kills::trace(pid, 0, 60, true)
+                         : syscall_kills::trace(pid, 0, 60, false,
+                                                syscall_kills::nth_call_but_memory(n));
+              if (n == 0) {
+                calls = static_cast<long>(std::count_if(r.nr.begin(), r.nr.end(), [](long nr) {
+                  return !syscall_kills::memory_call(nr);
+                }));
+                new_text = slurp(file);
+                if (new_text == old_text || calls < 20) {
+                  failures += "the save that was not stopped did not save\n";
+                  break;
+                }
+                continue;
+              }
+              ++f.tried;
+              if (r.killed) ++f.stopped;
+              const std::string raw = slurp(file);
+              // The next start, some seconds later (the times of what the save
+              // left set back, in the folder of the user's own and the
+              // temporary folder), settles the saves that were stopped; the
+              // file is then read through the door.
+              for (const fs::path& dir : {place.own, place.tmp}) set_back(dir, 6);
+              for (const auto& left : whole_files::settle_left_saves())
+                if (left.outcome == whole_files::left_outcome::put_back) ++settled;
+              std::string text;
+              whole_files::read_file(file.string(), std::size_t{64} << 20, text);
+              const bool whole = text == old_text || text == new_text;
+              if (whole)
+                ++f.survived;
+              else
+                ++f.lost;
+              if (whole && raw != old_text && raw != new_text) ++f.cut_and_put_back;
+              std::string why;
+              const bool saved = whole_files::save_file(file.string(), "the next save\n", &why) ==
+                                 whole_files::save_status::done;
+              if (!place.alone(name)) ++f.left;
+              if (!whole || !saved || !place.alone(name))
+                failures += "killed at call " + std::to_string(n) + ": " +
+                            (whole ? "" : "the file is neither old nor new; ") +
+                            (saved ? "" : "the next save failed: " + why + "; ") +
+                            (place.alone(name) ? "" : "something is left beside it") + "\n";
+            }
+            report = std::to_string(calls) + " calls\n" + failures;
+            report += std::to_string(f.tried) + " " + std::to_string(f.stopped) + " " +
+                      std::to_string(f.survived) + " " + std::to_string(f.lost) + " " +
+                      std::to_string(f.left) + " " + std::to_string(f.cut_and_put_back) + " " +
+                      std::to_string(settled);
+          });
+          tvar_main::run();
+          return report;
+        },
+        600);
+    ASSERT_TRUE(out.has_value()) << "the program did not end";
+    std::printf("%s: %s\n", closed ? "in place" : "beside", out->c_str());
+    const std::string figures = out->substr(out->rfind('\n') + 1);
+    Figures f;
+    int back = 0;
+    std::sscanf(figures.c_str(), "%d %d %d %d %d %d %d", &f.tried, &f.stopped, &f.survived, &f.lost,
+                &f.left, &f.cut_and_put_back, &back);
+    EXPECT_EQ(std::count(out->begin(), out->end(), '\n'), 1) << *out;
+    EXPECT_GT(f.tried, 20);
+    EXPECT_EQ(f.lost, 0);
+    EXPECT_EQ(f.left, 0);
+    total.tried += f.tried;
+    total.stopped += f.stopped;
+    total.survived += f.survived;
+    total.lost += f.lost;
+    total.left += f.left;
+    total.cut_and_put_back += f.cut_and_put_back;
+    put_back += back;
+    if (closed) EXPECT_GT(f.cut_and_put_back, 0) << "no kill left the file cut";
+  }
+  std::printf(
+      "the program's buffer save killed at each call: tried %d, stopped by the kill %d, "
+      "survived %d, lost %d, left beside %d (cut in place %d; put back by the next start %d)\n",
+      total.tried, total.stopped, total.survived, total.lost, total.left, total.cut_and_put_back,
+      put_back);
+}
+
+// The next start, before anything else, settles every save in place that a
+// kill left, each checked to be its very file, and says so once in one box,
+// file by file: a file left cut is put back; one the save had not yet
+// touched keeps its old text; one the save had written whole keeps its new
+// text; one another program wrote since, or that was removed since, keeps
+// that, its copy dropped; a file whose folder is missing (a disk not
+// mounted) keeps its copy for later, unnamed. A second start finds nothing
+// more to tell.
+TEST(StoppedSaves, TheNextStartPutsBackWhatKilledSavesLeftAndSaysSo) {
+  ASSERT_TRUE(syscall_kills::tracing_works());
+  // The folder of the case, and its own XDG_STATE_HOME, until the case ends.
+  struct Scene {
+    fs::path base = temp_folder::make("tessivar-start");
+    std::string state;
+    Scene() {
+      if (const char* s = std::getenv("XDG_STATE_HOME")) state = s;
+      ::setenv("XDG_STATE_HOME", (base / "state").c_str(), 1);
+    }
+    ~Scene() {
+      if (state.empty())
+        ::unsetenv("XDG_STATE_HOME");
+      else
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+      fs::current_path("/");
+      std::error_code ec;
+      fs::remove_all(base, ec);
+    }
+  } scene;
+  const fs::path base = scene.base;
+  const fs::path files = base / "files", away = base / "away", run_dir = base / "run";
+  for (const fs::path& d : {files, away, run_dir}) fs::create_directories(d);
+  std::string O;
+  for (int i = 0; O.size() < 300000; ++i) O += "old line " + std::to_string(i) + "\n";
+  std::string N;
+  for (int i = 0; N.size() < 560000; ++i) N += "new line " + std::to_string(i) + "\n";
+  // The kills: while the writer writes into the copy; with the new text
+  // cut over the file; once the file holds the new text whole, just before
+  // the copy goes.
+  const auto writing = [] {
+    auto writes = std::make_shared<int>(0);
+    return syscall_kills::Choice([=](long nr) { return nr == SYS_write && ++*writes == 2; });
+  };
+  const auto cut = [] {
+    auto fsyncs = std::make_shared<int>(0), writes = std::make_shared<int>(0);
+    return syscall_kills::Choice([=](long nr) {
+      if (nr == SYS_fsync) ++*fsyncs;
+      if (*fsyncs == 3 && nr == SYS_pwrite64) ++*writes;
+      return *writes == 1 && nr != SYS_pwrite64;
+    });
+  };
+  const auto whole = [] {
+    auto fsyncs = std::make_shared<int>(0);
+    return syscall_kills::Choice([=](long nr) {
+      if (nr == SYS_fsync) ++*fsyncs;
+      return *fsyncs == 4 && nr == SYS_unlinkat;
+    });
+  };
+  const auto kill_save = [&](const fs::path& path, const syscall_kills::Choice& at) {
+    spit(path, O);
+    const pid_t pid = syscall_kills::traced_fork();
+    if (pid == 0) {
+      syscall_kills::mark();
+      whole_files::write_in_place(path.string(), [&](std::ostream& out) {
+        const std::size_t half = N.size() / 2;
+        out.write(N.data(), static_cast<std::streamsize>(half)).flush();
+        out.write(N.data() + half, static_cast<std::streamsize>(N.size() - half));
+        return bool(out);
+      });
+      syscall_kills::mark();
+      ::_exit(0);
+    }
+    return syscall_kills::trace(pid, 0, 60, false, at).killed;
+  };
+  const fs::path cut_file = files / "cut.buf", untouched = files / "untouched.buf",
+                 written = files / "written.buf", edited = files / "edited.buf",
+                 removed = files / "removed.buf", unmounted = away / "unmounted.buf";
+  ASSERT_TRUE(kill_save(cut_file, cut()));
+  ASSERT_NE(slurp(cut_file), O);
+  ASSERT_NE(slurp(cut_file), N);
+  ASSERT_TRUE(kill_save(untouched, writing()));
+  ASSERT_TRUE(kill_save(written, whole()));
+  ASSERT_EQ(slurp(written), N);
+  ASSERT_TRUE(kill_save(edited, cut()));
+  std::ofstream(edited, std::ios::binary | std::ios::trunc) << "another program wrote this\n";
+  ASSERT_TRUE(kill_save(removed, writing()));
+  fs::remove(removed);
+  ASSERT_TRUE(kill_save(unmounted, cut()));
+  fs::rename(away, base / "away-unmounted");
+  const fs::path own = base / "state" / "tessivar";
+  ASSERT_EQ(names_in(own).size(), 6u);
+
+  const auto start = [&] {
+    start_in(run_dir);
+    std::vector<std::string> told;
+    ui_script::step([&] {
+      for (const auto& b : ui_script::boxes())
+        if (b.title == "Saves that were stopped") told.push_back(b.text);
+    });
+    tvar_main::run();
+    return told;
+  };
+  const std::vector<std::string> first = start();
+  const std::string stopped = " a save of it was stopped";
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0], "The file " + cut_file.string() + " is back to its old text:" + stopped +
+                          " while it wrote the file.\r"
+                          "The file " +
+                          edited.string() + " keeps the text another program wrote into it since" +
+                          stopped +
+                          "; the copy of its old text that the save kept is dropped.\r"
+                          "The file " +
+                          removed.string() + " has been removed since" + stopped +
+                          "; the copy of its old text that the save kept is dropped.\r"
+                          "The file " +
+                          untouched.string() + " keeps its old text:" + stopped +
+                          " before it wrote the file.\r"
+                          "The file " +
+                          written.string() + " holds its new text:" + stopped +
+                          " after it had written the file whole.");
+  EXPECT_EQ(slurp(cut_file), O);
+  EXPECT_EQ(slurp(untouched), O);
+  EXPECT_EQ(slurp(written), N);
+  EXPECT_EQ(slurp(edited), "another program wrote this\n");
+  EXPECT_FALSE(fs::exists(removed));
+  EXPECT_EQ(names_in(own).size(), 1u) << "the copy of the file on a disk not mounted";
+  EXPECT_TRUE(start().empty()) << "nothing more to tell";
+  // The disk is back: the next start puts that file back too.
+  fs::rename(base / "away-unmounted", away);
+  EXPECT_EQ(start(), std::vector<std::string>{"The file " + unmounted.string() +
+                                              " is back to its old text:" + stopped +
+                                              " while it wrote the file."});
+  EXPECT_EQ(slurp(unmounted), O);
+  EXPECT_TRUE(names_in(own).empty());
 }

@@ -13,6 +13,7 @@
 #include "support/hostile_files.h"
 #include "support/program_run.h"
 #include "ui/ui.h"
+#include "utilities/whole_files.h"
 
 namespace g = tvar_param_global;
 namespace cmd = command_ids;
@@ -267,9 +268,12 @@ TEST(TextEditor, AFolderThatTakesNoNewFileIsAskedAboutOrNamed) {
     return r;
   });
   ASSERT_TRUE(out.has_value());
-  const std::string question =
-      "box 3: The folder " + dir + " takes no new file (permission denied): the file " + pcr +
-      " can be saved only by writing it in place.\rWrite " + pcr + " in place?\n";
+  // The question says what the save's plan says: where the old text waits.
+  const std::string question = "box 3: Its folder " + dir +
+                               " takes no new file (permission denied): the file will be written "
+                               "in place, its old text kept in " +
+                               whole_files::kept_folder() +
+                               " until the new text is whole.\rWrite " + pcr + " in place?\n";
   EXPECT_EQ(*out,
             "not saved: COMM control\n"
             "saved: ! edited\nCOMM control\n" +

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -152,7 +153,9 @@ inline std::optional<std::string> bounded_run(int seconds, const std::function<s
 // the files put in it beforehand stay writable. Root is stopped by no
 // permission: as root the case runs in a child that has become the user
 // nobody, who owns the files but not the folder; any other user runs it in
-// a child too, the folder made read-only.
+// a child too, the folder made read-only. While it stands, XDG_STATE_HOME
+// names a folder beside it in which that user makes the folder of its own
+// (kept_folder()), for the test as for the child.
 class ClosedFolder {
  public:
   ClosedFolder() {
@@ -162,6 +165,11 @@ class ClosedFolder {
     std::filesystem::create_directory(dir_);
     // The way in is open to anyone, the folder itself to no writer.
     ::chmod(base_.c_str(), 0755);
+    const std::filesystem::path state = base_ / "state";
+    std::filesystem::create_directory(state);
+    ::chmod(state.c_str(), 0777);
+    if (const char* old = std::getenv("XDG_STATE_HOME")) old_state_ = old;
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     if (const passwd* pw = ::getpwnam("nobody")) {
       uid_ = pw->pw_uid;
       gid_ = pw->pw_gid;
@@ -171,6 +179,10 @@ class ClosedFolder {
     ::chmod(dir_.c_str(), 0755);
     std::error_code ec;
     std::filesystem::remove_all(base_, ec);
+    if (old_state_.empty())
+      ::unsetenv("XDG_STATE_HOME");
+    else
+      ::setenv("XDG_STATE_HOME", old_state_.c_str(), 1);
   }
   ClosedFolder(const ClosedFolder&) = delete;
   ClosedFolder& operator=(const ClosedFolder&) = delete;
@@ -213,16 +225,18 @@ class ClosedFolder {
 
  private:
   std::filesystem::path base_, dir_;
+  std::string old_state_;
   uid_t uid_ = 65534;
   gid_t gid_ = 65534;
 };
 
 // Files limited to `bytes` bytes while the limit stands, as on a full disk
-// (the limit holds for root too); SIGXFSZ is ignored meanwhile, so that a
-// write past it fails instead of ending the process. lift() (or the end of
-// the limit) puts the old limit and handler back. A limit made without
-// bytes stands for nothing until impose() sets it (a limit that a step of
-// the program's run sets).
+// (the limit holds for root too). SIGXFSZ is left at its default, which
+// ends the process: a write past the limit fails instead only where the
+// save holds the signal, as the program's saves do. lift() (or the end of
+// the limit) puts the old limit back. A limit made without bytes stands for
+// nothing until impose() sets it (a limit that a step of the program's run
+// sets).
 class FileSizeLimit {
  public:
   FileSizeLimit() = default;
@@ -235,7 +249,6 @@ class FileSizeLimit {
     lift();
     lifted_ = false;
     got_ = getrlimit(RLIMIT_FSIZE, &old_) == 0;
-    handler_ = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old_;
     small.rlim_cur = bytes;
     set_ = got_ && setrlimit(RLIMIT_FSIZE, &small) == 0;
@@ -246,12 +259,10 @@ class FileSizeLimit {
     if (lifted_) return;
     lifted_ = true;
     if (got_) setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, handler_);
   }
 
  private:
   struct rlimit old_ {};
-  void (*handler_)(int) = SIG_DFL;
   bool got_ = false, set_ = false, lifted_ = true;
 };
 

@@ -2,7 +2,7 @@
 // (a look at an open file, a flush to the disk), when a pipe is put in a
 // file's place between the look at it and its open, in a folder deeper than
 // a path the system takes at once, and on a file system that makes no
-// unnamed files.
+// unnamed files (its saves also killed at each of their system calls).
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "faults_syscalls.h"
+#include "kill_table.h"
 #include "support/folder_names.h"
 #include "support/hostile_files.h"
 #include "utilities/whole_files.h"
@@ -34,8 +35,7 @@ namespace {
 class WholeFilesFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessivar-faults-XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    dir_ = temp_folder::make("tessivar-faults");
     sf::reset();
   }
   void TearDown() override {
@@ -135,8 +135,10 @@ TEST_F(WholeFilesFaults, AFailedFlushIsReportedAndTheOldFileKept) {
   EXPECT_EQ(names(), std::vector<std::string>{"peak.aps"});
 
   // In place: the old text's copy that cannot be flushed is no copy to
-  // write over the file with; the file's own flush that fails puts the old
-  // text back (the flushes of the copy and of its folder pass first).
+  // write over the file with; the copy with the new text that cannot be
+  // flushed leaves the file untouched; the file's own flush that fails puts
+  // the old text back (the flushes of the copy, twice, and of its folder
+  // pass first).
   const auto in_place = [&] {
     return wf::write_in_place(
         path, [](std::ostream& o) { return bool(o << "new peaks, longer\n"); }, &why);
@@ -148,6 +150,13 @@ TEST_F(WholeFilesFaults, AFailedFlushIsReportedAndTheOldFileKept) {
                      wf::kept_folder() + " meanwhile (input/output error).");
   EXPECT_EQ(text_of(path), "old peaks\n");
   sf::fail(sf::call::fsync, EIO, 2);
+  EXPECT_EQ(in_place(), wf::save_status::write_failed);
+  EXPECT_TRUE(sf::fired());
+  EXPECT_EQ(why, "The file " + path +
+                     " could not be written in place (input/output error): the file as it was is "
+                     "kept.");
+  EXPECT_EQ(text_of(path), "old peaks\n");
+  sf::fail(sf::call::fsync, EIO, 3);
   EXPECT_EQ(in_place(), wf::save_status::write_failed);
   EXPECT_TRUE(sf::fired());
   EXPECT_EQ(why, "The file " + path +
@@ -333,4 +342,43 @@ TEST_F(WholeFilesFaults, WithoutUnnamedFilesAKilledSavesFileGoesAtTheNextSave) {
   EXPECT_EQ(names(), (std::vector<std::string>{"live.ps", "plot.ps"}));
   EXPECT_EQ(text_of(live), "live, whole\n");
   EXPECT_EQ(text_of(path), "new plot\n");
+}
+
+namespace {
+
+// The folders of the table of kills, on a file system that makes no
+// unnamed files.
+class NamedKills : public kill_table::KillFolders {
+ protected:
+  void SetUp() override {
+    KillFolders::SetUp();
+    sf::reset();
+    sf::no_unnamed_files();
+  }
+  void TearDown() override {
+    sf::reset();
+    KillFolders::TearDown();
+  }
+};
+
+}  // namespace
+
+// Where the file system makes no unnamed file, a save's new file, its kept
+// copy and the record of its hidden name are made under names of their own
+// from the start: killed at each of its system calls and its put-back at
+// each of its own, every file is old or new and whole, and after the next
+// save nothing is left beside it nor in the folder of the user's own (the
+// sweep finds each piece by its record, or by its mark).
+TEST_F(NamedKills, EverySystemCallOfASaveWithoutUnnamedFiles) {
+  ASSERT_TRUE(syscall_kills::tracing_works());
+  const std::vector<kill_table::Case> cases = {
+      {"beside, replacing", false, false, 20000, 30000},
+      {"beside, a file made anew", false, true, 0, 30000},
+      {"in place", true, false, 300000, 560000},
+  };
+  kill_table::Figures f;
+  kill_table::run(files_, kept_, cases, f);
+  kill_table::print("kills at each system call, no unnamed files", f);
+  EXPECT_EQ(f.lost, 0);
+  EXPECT_EQ(f.left, 0);
 }

@@ -25,10 +25,7 @@ namespace {
 
 class WholeFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tessivar-whole-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
+  void SetUp() override { dir_ = temp_folder::make("tessivar-whole"); }
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -256,6 +253,42 @@ TEST_F(WholeFiles, RefusalsNameTheFileAndSayWhy) {
   EXPECT_TRUE(text.empty());
 }
 
+// What a save refuses before it makes anything, it refuses with one status
+// and one sentence through every door (beside, in place, either as the
+// plan decides, a copy), and the plan says the same before the save: a name
+// that is a folder's, a folder or a pipe at the name, a folder that does
+// not exist, a name longer than a folder holds.
+TEST_F(WholeFiles, EachRefusalHasOneStatusAndOneSentenceThroughEveryDoor) {
+  Watchdog watchdog;
+  fs::create_directory(dir_ / "d");
+  ASSERT_EQ(mkfifo(at("p").c_str(), 0600), 0);
+  spit(dir_ / "from.txt", "text\n");
+  const auto writes = [](std::ostream& o) { return bool(o << "x"); };
+  for (const std::string& path : {at("d") + "/", at("d") + "/.", at("d") + "/..", at("d"), at("p"),
+                                  at("none/f.txt"), at(std::string(300, 'n'))}) {
+    SCOPED_TRACE(path);
+    std::string beside, in_place, saved, copied;
+    const wf::save_status status = wf::replace_file(path, "x", &beside);
+    EXPECT_NE(status, wf::save_status::done);
+    EXPECT_FALSE(beside.empty());
+    EXPECT_EQ(wf::write_in_place(path, writes, &in_place), status);
+    EXPECT_EQ(in_place, beside);
+    EXPECT_EQ(wf::save_file(path, "x", &saved), status);
+    EXPECT_EQ(saved, beside);
+    EXPECT_EQ(wf::copy_file(at("from.txt"), path, 1 << 20, &copied), status);
+    EXPECT_EQ(copied, beside);
+    const wf::save_plan plan = wf::plan_save(path);
+    EXPECT_EQ(plan.way, wf::save_way::refused);
+    EXPECT_EQ(plan.status, status);
+    EXPECT_EQ(plan.refusal, beside);
+    EXPECT_TRUE(plan.notice.empty());
+  }
+  // A name that is a folder's fails as a write, whichever door it takes.
+  EXPECT_EQ(wf::write_in_place(at("d") + "/", writes), wf::save_status::write_failed);
+  EXPECT_TRUE(fs::is_directory(dir_ / "d"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "p"));
+}
+
 TEST_F(WholeFiles, NamesOfEveryValidLengthAreSaved) {
   // The longest name a folder takes: the new file beside it needs a name of
   // its own that fits as well.
@@ -416,7 +449,7 @@ TEST(WholeFilesClosedFolder, AWritableFileIsWrittenInPlaceOrTheRefusalSaysWhy) {
     line(wf::save_file(fresh, "new\n", &why));
     // A write in place that fails part-way puts the old text back.
     {
-      hostile_files::FileSizeLimit limit(100);
+      hostile_files::FileSizeLimit limit(1000);
       line(wf::save_file(full, std::string(5000, 'x'), &why));
     }
     report += "full: " + read_back(full);
@@ -435,7 +468,8 @@ TEST(WholeFilesClosedFolder, AWritableFileIsWrittenInPlaceOrTheRefusalSaysWhy) {
                       " takes no new file (permission denied).\n"
                       "write_failed: The file " +
                       full +
-                      " could not be written in place (file too large): its old text is put back.\n"
+                      " could not be written in place (file too large): the file as it was is "
+                      "kept.\n"
                       "full: old text\n");
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(folder.dir())) left.push_back(e.path().filename());
@@ -443,103 +477,79 @@ TEST(WholeFilesClosedFolder, AWritableFileIsWrittenInPlaceOrTheRefusalSaysWhy) {
   EXPECT_EQ(left, (std::vector<std::string>{"full.txt", "kept.txt"})) << "nothing new in it";
 }
 
-// A file written in place has its old text on the disk, in the temporary
-// folder and readable by its owner alone, while the new one is written, and
-// the question before the save says so. A write killed part-way leaves the
-// file cut and the copy: the next read of the file puts the old text back,
-// and the copy goes; but where another program has written the file since,
-// its text stays and the stale copy goes.
-TEST(WholeFilesClosedFolder, TheOldTextWaitsInTheTemporaryFolderUntilTheNewTextIsWhole) {
+// A file written in place has its old text on the disk, in a copy in the
+// folder of the user's own readable by its owner alone, while the new one
+// is written into that copy, and the question before the save says so
+// (the plan's notice). The file itself is not touched until the new text is
+// whole: a write killed meanwhile leaves the file as it was and the copy,
+// which the next read drops.
+TEST(WholeFilesClosedFolder, TheOldTextWaitsInTheFolderOfTheUsersOwnUntilTheNewTextIsWhole) {
   hostile_files::ClosedFolder folder;
   const std::string old_text = "old text\n";
   folder.put("kept.txt", old_text);
   const std::string kept = folder.at("kept.txt"), dir = folder.dir().string();
-  const fs::path tmp = folder.open_folder("tmp");
-  // The copies of old texts in the temporary folder, with their texts.
-  const auto copies = [tmp] {
+  const fs::path own = wf::kept_folder();
+  // The copies of old texts in the folder of the user's own: each one's
+  // mode in octal, and whether it holds the header, then the text.
+  const auto copies = [own](const std::string& text) {
     std::string r;
-    for (const auto& e : fs::directory_iterator(tmp)) r += "[" + read_back(e.path()) + "]";
-    return r;
-  };
-  // The permission bits of each copy, in octal.
-  const auto modes = [tmp] {
-    std::string r;
-    for (const auto& e : fs::directory_iterator(tmp)) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(own, ec)) {
       struct stat st {};
-      if (::stat(e.path().c_str(), &st) == 0)
-        r += std::to_string((st.st_mode >> 6 & 7) * 100 + (st.st_mode >> 3 & 7) * 10 +
-                            (st.st_mode & 7));
+      ::stat(e.path().c_str(), &st);
+      const std::string c = raw_text(e.path());
+      r += "[" +
+           std::to_string((st.st_mode >> 6 & 7) * 100 + (st.st_mode >> 3 & 7) * 10 +
+                          (st.st_mode & 7)) +
+           (c.rfind("tessivar kept copy\n", 0) == 0 && c.find(text) != std::string::npos
+                ? " header and text"
+                : " other") +
+           "]";
     }
     return r;
   };
   auto out = folder.run(20, [&] {
-    ::setenv("TMPDIR", tmp.c_str(), 1);
-    std::string r = wf::in_place_notice(kept) + "\n";
-    r += "missing: " + wf::in_place_notice(folder.at("missing.txt")) + "\n";
+    const wf::save_plan plan = wf::plan_save(kept);
+    std::string r = plan.notice + "\n";
+    const wf::save_plan missing = wf::plan_save(folder.at("missing.txt"));
+    r += "missing: " + missing.notice + missing.refusal + "\n";
     std::string why;
-    const auto s = wf::write_in_place(
-        kept,
+    const auto s = wf::save_file_by(
+        plan,
         [&](std::ostream& o) {
-          r += "while written: " + copies() + " mode " + modes() + "\n";
-          return bool(o << "new text\n");
+          o << "new text\n" << std::flush;
+          r += "while written: " + copies(old_text + "new text\n") + " file " + raw_text(kept);
+          return true;
         },
         &why);
-    return r + outcome(s, why) + "\nafter: " + copies() + "\n" + read_back(kept);
+    return r + outcome(s, why) + "\nafter: " + copies("") + "\n" + read_back(kept);
   });
   ASSERT_TRUE(out.has_value());
   EXPECT_EQ(*out, "Its folder " + dir +
                       " takes no new file (permission denied): the file will be written in "
                       "place, its old text kept in " +
-                      tmp.string() +
+                      own.string() +
                       " until the new text is whole.\n"
-                      "missing: \n"
-                      "while written: [old text\n] mode 600\n"
+                      "missing: The file " +
+                      folder.at("missing.txt").string() + " cannot be saved: the folder " + dir +
+                      " takes no new file (permission denied).\n"
+                      "while written: [600 header and text] file old text\n"
                       "done\n"
                       "after: \n"
                       "new text\n");
-  EXPECT_EQ(wf::in_place_notice(kept), "") << "an open folder takes the new file";
+  EXPECT_EQ(wf::plan_save(kept).way, wf::save_way::beside) << "an open folder takes the new file";
 
-  // Killed half-way.
+  // Killed half-way: the file was not touched; the next read drops the copy.
   folder.put("kept.txt", old_text);
   out = folder.run(20, [&] {
-    ::setenv("TMPDIR", tmp.c_str(), 1);
     wf::write_in_place(kept, dies_while_writing);
     return std::string("not killed");
   });
   EXPECT_FALSE(out.has_value());
-  EXPECT_EQ(raw_text(kept).size(), std::size_t{3} << 20) << "the file is cut";
-  EXPECT_EQ(copies(), "[" + old_text + "]");
-  out = folder.run(20, [&] {
-    ::setenv("TMPDIR", tmp.c_str(), 1);
-    return read_back(kept);
-  });
+  EXPECT_EQ(raw_text(kept), old_text) << "the file is not touched";
+  EXPECT_EQ(copies(old_text), "[600 header and text]");
+  out = folder.run(20, [&] { return read_back(kept); });
   ASSERT_TRUE(out.has_value());
-  EXPECT_EQ(*out, old_text) << "the read puts the old text back";
-  EXPECT_EQ(raw_text(kept), old_text);
-  EXPECT_EQ(copies(), "");
-
-  // Killed half-way, and a minute later another program writes the file
-  // in place: its text is newer than the copy's, and stays.
-  out = folder.run(20, [&] {
-    ::setenv("TMPDIR", tmp.c_str(), 1);
-    wf::write_in_place(kept, dies_while_writing);
-    return std::string("not killed");
-  });
-  EXPECT_FALSE(out.has_value());
-  ASSERT_EQ(copies(), "[" + old_text + "]");
-  for (const auto& e : fs::directory_iterator(tmp)) {
-    struct stat st {};
-    ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
-    const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec - 60, st.st_mtim.tv_nsec}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, e.path().c_str(), times, 0), 0);
-  }
-  std::ofstream(kept, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc)
-      << "edited since\n";
-  out = folder.run(20, [&] {
-    ::setenv("TMPDIR", tmp.c_str(), 1);
-    return read_back(kept);
-  });
-  ASSERT_TRUE(out.has_value());
-  EXPECT_EQ(*out, "edited since\n") << "the newer text is never replaced by the old one";
-  EXPECT_EQ(copies(), "") << "the stale copy goes";
+  EXPECT_EQ(*out, old_text);
+  EXPECT_EQ(copies(""), "");
 }
