@@ -313,7 +313,38 @@ const Face& face_of_file(const std::string& file, int index) {
   return load_locked(all, Choice{""}, file, index);
 }
 
-Face::Subset Face::subset(const std::vector<unsigned>& gids) const {
+namespace {
+
+// The subset's glyphs `gids` that `advances` gives another advance (em)
+// than their own copied with that advance: their numbers in the subset the
+// copies'. The subset is left as it is where it cannot be copied in.
+void copy_glyphs(const Face& f, const std::vector<unsigned>& gids,
+                 const std::vector<double>& advances, Face::Subset& sub) {
+  std::vector<font_files::GlyphCopy> copies;
+  std::map<std::pair<unsigned, unsigned>, unsigned> numbers;  // of each copy
+  std::vector<unsigned> new_gids = sub.new_gids;
+  const unsigned glyphs = font_files::number(font_files::table(sub.data, "maxp"), 4, 2);
+  for (std::size_t k = 0; k < gids.size() && k < advances.size(); ++k) {
+    const double advance = std::round(advances[k] * f.units_per_em);
+    if (advance == std::round(f.advance(gids[k]) * f.units_per_em) || !(advance >= 0) ||
+        advance > 0xFFFF)
+      continue;
+    const std::pair<unsigned, unsigned> key{new_gids[k], static_cast<unsigned>(advance)};
+    auto [it, added] = numbers.emplace(key, glyphs + static_cast<unsigned>(copies.size()));
+    if (added) copies.push_back({key.first, key.second});
+    new_gids[k] = it->second;
+  }
+  if (copies.empty()) return;
+  std::string data = font_files::with_glyph_copies(sub.data, copies);
+  if (data.empty()) return;
+  sub.data = std::move(data);
+  sub.new_gids = std::move(new_gids);
+}
+
+}  // namespace
+
+Face::Subset Face::subset(const std::vector<unsigned>& gids,
+                          const std::vector<double>& advances) const {
   Subset out;
   if (!font) return out;
   hb_face_t* hf = hb_font_get_face(font);
@@ -368,6 +399,7 @@ Face::Subset Face::subset(const std::vector<unsigned>& gids) const {
   }
   if (from != hf) hb_face_destroy(from);
   hb_subset_input_destroy(in);
+  if (!cff && !out.data.empty()) copy_glyphs(*this, gids, advances, out);
   return out;
 }
 
@@ -592,65 +624,36 @@ void decompose_into(hb_unicode_funcs_t* uf, hb_codepoint_t c, std::u32string& ou
   out.push_back(static_cast<char32_t>(c));
 }
 
-// A cluster of a shaped run: its code points text[from .. to), its glyphs
-// (indices into the layout's glyphs) in logical order, and each glyph's
-// advance.
+// A cluster of a shaped run: its code points text[from .. to) and its
+// glyphs (indices into the layout's glyphs) in logical order.
 struct Cluster {
   std::size_t from = 0, to = 0;
   std::vector<std::size_t> glyphs;
-  std::vector<double> advances;
 };
 
 // The code points of a cluster shared out among its glyphs in logical
 // order, one each, the last taking what remains, so that the glyphs read
-// in that order give the cluster's text back once: what a reader that
-// takes a text from its glyphs by their places reads. Where the cluster
-// has more glyphs than code points, its glyphs of no advance (the marks
-// its face draws over the others, as the part of Thai SARA AM above its
-// consonant) stand for nothing, and its other glyphs for its text: a
+// in that order give the cluster's text back once, as it was typed: what a
+// reader that takes a text from its glyphs by their places reads. Where the
+// cluster has more glyphs than code points, its glyphs of no advance (the
+// marks its face draws over the others, as the part of Thai SARA AM above
+// its consonant) stand for nothing, and its other glyphs for its text: a
 // reader takes a blank where a glyph that stands for nothing takes room
 // between two that stand for text, or where a mark that does stands to the
 // left of the glyph after it. Where those are still more than its code
-// points, they stand for the code points of the cluster's canonical
-// decomposition where that has enough (the Bengali and Tamil vowels its
-// face draws on both sides of their consonant, which decompose into their
-// two parts), each glyph whose share is no whole code point of the text
-// standing for its part (TextLayout::parts); else the last ones stand for
-// nothing as well.
+// points (a Bengali or Tamil vowel its face draws on both sides of its
+// consonant), the last of them stand for nothing as well, and the files
+// give the room they take to the glyph before them (Glyph::advance).
 void share_out(TextLayout& t, const Cluster& c) {
   const std::size_t points = c.to - c.from;
   std::vector<std::size_t> sharing;  // the glyphs that stand for text, in logical order
-  for (std::size_t k = 0; k < c.glyphs.size(); ++k)
-    if (c.glyphs.size() <= points || c.advances[k] != 0) sharing.push_back(c.glyphs[k]);
+  for (std::size_t i : c.glyphs)
+    if (c.glyphs.size() <= points || t.glyphs[i].advance != 0) sharing.push_back(i);
   if (sharing.empty()) sharing = c.glyphs;
+  if (sharing.size() > points) sharing.resize(points);
   for (std::size_t i : c.glyphs) {
     t.glyphs[i].first = c.from;
     t.glyphs[i].count = 0;
-  }
-  if (sharing.size() > points) {
-    hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
-    std::u32string d;
-    std::vector<std::size_t> origin;  // the code point each one of d comes from
-    for (std::size_t i = c.from; i < c.to; ++i) {
-      decompose_into(uf, t.text[i], d);
-      origin.resize(d.size(), i);
-    }
-    const std::size_t n = sharing.size();
-    if (d.size() >= n) {
-      for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t a = k, b = k + 1 == n ? d.size() : k + 1;
-        Glyph& g = t.glyphs[sharing[k]];
-        g.first = origin[a];
-        for (std::size_t i = a; i < b; ++i)
-          g.count += i + 1 == d.size() || origin[i + 1] != origin[i];
-        if ((a > 0 && origin[a - 1] == origin[a]) || g.count == 0) {
-          t.parts.push_back(d.substr(a, b - a));
-          g.part = t.parts.size();
-        }
-      }
-      return;
-    }
-    sharing.resize(points);
   }
   std::size_t next = c.from;
   for (std::size_t k = 0; k < sharing.size(); ++k) {
@@ -667,8 +670,7 @@ void share_out(TextLayout& t, const Cluster& c) {
 // before the consonant the shaper gave the consonant's cluster), and
 // their code points shared out.
 void share_out_run(TextLayout& t, const Run& r, std::size_t first,
-                   const std::vector<std::size_t>& cluster_of,
-                   const std::vector<double>& advances) {
+                   const std::vector<std::size_t>& cluster_of) {
   // Each cluster's code points and glyphs [i, j) in the order drawn.
   struct Span {
     std::size_t from = 0, to = 0, i = 0, j = 0;
@@ -684,11 +686,7 @@ void share_out_run(TextLayout& t, const Run& r, std::size_t first,
   // A cluster's glyphs in logical order (a run set right to left holds
   // them the other way round).
   auto add = [&](Cluster& c, const Span& p) {
-    for (std::size_t m = 0; m < p.j - p.i; ++m) {
-      const std::size_t g = r.rtl ? p.j - 1 - m : p.i + m;
-      c.glyphs.push_back(g);
-      c.advances.push_back(advances[g]);
-    }
+    for (std::size_t m = 0; m < p.j - p.i; ++m) c.glyphs.push_back(r.rtl ? p.j - 1 - m : p.i + m);
   };
   for (std::size_t k = 0; k < all.size();) {
     const Span& p = all[k++];
@@ -701,7 +699,7 @@ void share_out_run(TextLayout& t, const Run& r, std::size_t first,
       }
       continue;
     }
-    Cluster c{p.from, p.to, {}, {}};
+    Cluster c{p.from, p.to, {}};
     add(c, p);
     while (k < all.size() && c.glyphs.size() > c.to - c.from && is_mark(t.text[all[k].from])) {
       c.to = all[k].to;
@@ -718,14 +716,12 @@ void share_out_run(TextLayout& t, const Run& r, std::size_t first,
 // result says whether any is.
 bool shape_runs(TextLayout& t, const std::vector<hb_script_t>& script, std::vector<char>* missing) {
   t.glyphs.clear();
-  t.parts.clear();
   t.char_x.assign(t.text.size(), 0.0);
   t.advance = 0;
   bool any_missing = false;
   hb_buffer_t* buf = hb_buffer_create();
   double pen = 0;
   std::vector<std::size_t> starts, cluster_of;
-  std::vector<double> advances;
   for (std::size_t k = 0; k < t.runs.size(); ++k) {
     const Run& r = t.runs[k];
     const Face& f = *r.face;
@@ -765,6 +761,7 @@ bool shape_runs(TextLayout& t, const std::vector<hb_script_t>& script, std::vect
         g.gid = info[m].codepoint;
         g.x = pen + pos[m].x_offset / u;
         g.y = pos[m].y_offset / u;
+        g.advance = pos[m].x_advance / u;
         g.run = k;
         if (g.gid == 0 && missing) {
           if (!any_missing) missing->assign(t.text.size(), 0);
@@ -773,12 +770,11 @@ bool shape_runs(TextLayout& t, const std::vector<hb_script_t>& script, std::vect
         }
         t.glyphs.push_back(g);
         cluster_of.resize(t.glyphs.size(), c);
-        advances.resize(t.glyphs.size(), pos[m].x_advance / u);
         pen += pos[m].x_advance / u;
       }
       i = j;
     }
-    share_out_run(t, r, first, cluster_of, advances);
+    share_out_run(t, r, first, cluster_of);
   }
   hb_buffer_destroy(buf);
   t.advance = pen;
@@ -837,7 +833,6 @@ void shape(const Face& f, TextLayout& t, Offered* o) {
   t.rtl = false;
   if (!f.font || t.text.empty()) {
     t.glyphs.clear();
-    t.parts.clear();
     t.char_x.assign(t.text.size(), 0.0);
     t.advance = 0;
     return;
@@ -961,13 +956,7 @@ double pen_at(const TextLayout& t, const Glyph& g) {
   return g.first < t.char_x.size() ? t.char_x[g.first] : g.x;
 }
 
-std::u32string glyph_chars(const TextLayout& t, const Glyph& g) {
-  if (g.count == 0 || g.first >= t.text.size()) return {};
-  return composed(std::u32string_view(t.text).substr(g.first, g.count));
-}
-
 std::u32string glyph_text(const TextLayout& t, const Glyph& g) {
-  if (g.part > 0 && g.part <= t.parts.size()) return composed(t.parts[g.part - 1]);
   if (g.count == 0 || g.first >= t.text.size()) return {};
   return composed(std::u32string_view(t.text).substr(g.first, g.count));
 }

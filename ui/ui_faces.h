@@ -75,12 +75,17 @@ struct Face {
   // The bytes of a subset of the face that holds the glyphs `gids` (the
   // missing glyph always among them, with its outline): a TrueType font
   // without layout tables, made by HarfBuzz's subsetter, and the glyph
-  // number in it of each of `gids`. Empty when it cannot be made.
+  // number in it of each of `gids`. Where `advances` gives one of them
+  // another advance (em) than the face's, in a face of TrueType outlines
+  // that one is a copy of the glyph with that advance (one for each glyph
+  // and advance; font_files::with_glyph_copies), so that every reader
+  // takes that advance from the font; a face of CFF outlines keeps its
+  // glyph's. Empty when it cannot be made.
   struct Subset {
     std::string data;
     std::vector<unsigned> new_gids;
   };
-  Subset subset(const std::vector<unsigned>& gids) const;
+  Subset subset(const std::vector<unsigned>& gids, const std::vector<double>& advances = {}) const;
   // Whether the face has a glyph for the code point (its character map
   // names one).
   bool has_glyph(char32_t c) const;
@@ -115,28 +120,27 @@ double advance_of(const Face& f, const std::u32string& text);
 
 // One glyph of a laid-out text: its number in its run's face, its origin
 // (em, from the text's start, y upwards), the code points it stands for
-// (text[first .. first + count)) and the run it belongs to. The glyphs of
-// a cluster share its code points out in their logical order, one each,
-// the last taking what remains, so that, read in logical order, they give
-// each cluster's text back once, whole and in order. A cluster of more
-// glyphs than code points (a vowel its face draws in two parts, as Thai
-// SARA AM or the Bengali O) has its glyphs of no advance, the marks drawn
-// over the others, stand for nothing (count 0, first the cluster's start);
-// where its other glyphs are still more than its code points, they stand
-// for the parts of its canonical decomposition, a glyph whose share is no
-// whole code point of the text standing for the part `parts[part - 1]` of
-// its layout (and for text[first .. first + count), the code points whose
-// last part it is, as to where it stands); else its last glyphs stand for
-// nothing as well. A joiner or other format
-// character that is never drawn has its face's empty glyph of no advance,
-// so that each code point keeps a glyph of its own to stand for it and no
-// reader takes it for a blank.
+// (text[first .. first + count)), the run it belongs to and its advance as
+// the shaper gives it (em). The glyphs of a cluster share its code points
+// out in their logical order, one each, the last taking what remains, so
+// that, read in logical order, they give each cluster's text back once,
+// whole, in order and as it was typed. A cluster of more glyphs than code
+// points (a vowel its face draws in two parts, as Thai SARA AM or the
+// Bengali O) has its glyphs of no advance, the marks drawn over the
+// others, stand for nothing (count 0, first the cluster's start); where
+// its other glyphs are still more than its code points, the last of them
+// stand for nothing as well: a file that takes texts from glyphs gives the
+// room such a glyph takes to the glyph before it that stands for text, so
+// that no reader finds a gap there. A joiner or other format character
+// that is never drawn has its face's empty glyph of no advance, so that
+// each code point keeps a glyph of its own to stand for it and no reader
+// takes it for a blank.
 struct Glyph {
   unsigned gid = 0;
   double x = 0, y = 0;
   std::size_t first = 0, count = 0;
-  std::size_t part = 0;  // 0: none
   std::size_t run = 0;
+  double advance = 0;
 };
 
 // A run of a laid-out text: code points text[from .. to) of one embedding
@@ -174,8 +178,6 @@ struct TextLayout {
   double advance = 0;          // of the whole text (em)
   double em = 1;               // the size: pixels to the em (the screen's pixel size)
   double stretch = 1;          // the widening of the whole text
-  // The parts of code points that glyphs stand for (Glyph::part).
-  std::vector<std::u32string> parts;
   // Along the text from the anchor (page units): where it starts and how
   // long it is; the baseline lies `baseline` below the anchor.
   double start = 0, width = 0, baseline = 0;
@@ -218,10 +220,5 @@ inline const Face& glyph_face(const TextLayout& t, const Glyph& g) {
 // The text a glyph stands for, composed: what a reader of a file takes
 // back for it.
 std::u32string glyph_text(const TextLayout& t, const Glyph& g);
-// The code points of the text a glyph ends, composed: its text, but for a
-// glyph that stands for a part of a code point, the code points whose last
-// part it is (none for the parts before): for a file that writes a text's
-// own characters, each cluster's once, for its reader to shape.
-std::u32string glyph_chars(const TextLayout& t, const Glyph& g);
 
 }  // namespace ui::detail::faces

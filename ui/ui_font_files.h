@@ -4,7 +4,8 @@
 // screen's raw fonts of every size and painting thread, the files'
 // writers); the big-endian numbers of a font's bytes, the table directory
 // of a font (TrueType or OpenType, an sfnt) and the lookup of a table in
-// it, and the parts of a CFF table that the files' writers need. The faces,
+// it, the parts of a CFF table that the files' writers need, and copies of
+// a TrueType font's glyphs with advances of their own. The faces,
 // the screen, the PostScript and the PDF writers read fonts through it
 // alone. Private to ui/.
 
@@ -45,6 +46,23 @@ std::vector<TableEntry> tables(std::string_view font);
 // The bytes of a font's table `tag` ("CFF ", "glyf"...): empty where the
 // font has none or the table runs past the font's end.
 std::string_view table(std::string_view font, std::string_view tag);
+
+// A glyph of a TrueType font to copy, and the advance (in the font's units)
+// its copy takes.
+struct GlyphCopy {
+  unsigned glyph = 0;
+  unsigned advance = 0;
+};
+// A TrueType font's bytes (outlines in a glyf table) with copies of some of
+// its glyphs after its own, numbered on from its last in the order of
+// `copies`: each copy the glyph's own outline (its bytes in the glyph table)
+// and left side bearing with the advance given, so that a file may show a
+// glyph with another advance than its own to every reader, which takes a
+// glyph's advance from the font. The tables of device metrics by glyph
+// (hdmx, LTSH) are left out and a post table's glyph names with them (as
+// version 3). Empty where the font cannot be read so or holds variations of
+// its glyphs.
+std::string with_glyph_copies(std::string_view font, const std::vector<GlyphCopy>& copies);
 
 // The outlines of a face's subset in a CFF table (Adobe's Compact Font
 // Format): the table's bytes, whether its glyphs are keyed by CID (CIDs

@@ -188,6 +188,7 @@ void Content::text(const walk::TextItem& t) {
     std::size_t use;  // the survey's face
     int font;
     unsigned code;
+    double advance;  // in the file (em)
   };
   std::vector<Shown> g;
   std::vector<const faces::Glyph*> apart;  // the glyphs that stand for nothing
@@ -199,8 +200,10 @@ void Content::text(const walk::TextItem& t) {
       apart.push_back(&q);
       continue;
     }
-    const auto& [font, code] = codes_[use].codes[static_cast<std::size_t>(t.numbers[i] - 1)];
-    g.push_back({&q, &faces::glyph_face(l, q), use, font, code});
+    const std::size_t number = static_cast<std::size_t>(t.numbers[i] - 1);
+    const auto& [font, code] = codes_[use].codes[number];
+    g.push_back(
+        {&q, &faces::glyph_face(l, q), use, font, code, s_.faces[use].glyphs[number].advance});
   }
   outlines(t, apart);
   if (g.empty()) return;
@@ -251,7 +254,7 @@ void Content::text(const walk::TextItem& t) {
       for (std::size_t k = i; k < j; ++k) {
         put_code(g[k]);
         if (k + 1 == j) break;
-        pen += pdf_width(*g[k].face, g[k].g->gid) / 1000.0;
+        pen += pdf_width(g[k].advance) / 1000.0;
         const double adjust = std::round((pen - g[k + 1].g->x) * 1e5) / 100;
         if (adjust != 0) {
           o_ << "> ";
@@ -267,7 +270,7 @@ void Content::text(const walk::TextItem& t) {
       o_ << "> [";
       for (std::size_t k = i; k < j; ++k) {
         if (k > i) o_ << ' ';
-        o_.num(k + 1 < j ? g[k + 1].g->x - g[k].g->x : g[k].face->advance(g[k].g->gid), 4);
+        o_.num(k + 1 < j ? g[k + 1].g->x - g[k].g->x : g[k].advance, 4);
       }
       o_ << "] xshow\n";
     }

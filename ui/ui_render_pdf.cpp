@@ -21,9 +21,7 @@
 
 namespace ui::detail::vector {
 
-double pdf_width(const faces::Face& f, unsigned gid) {
-  return std::round(f.advance(gid) * 1e5) / 100;
-}
+double pdf_width(double advance) { return std::round(advance * 1e5) / 100; }
 
 namespace {
 
@@ -138,12 +136,20 @@ std::string to_unicode(const walk::FaceUse& use, const FontCodes& codes, int fon
   return s.str();
 }
 
-// The widths of a CFF CIDFont, by CID (its codes): runs of CIDs that
-// follow each other.
-void put_cid_widths(Out& o, const walk::FaceUse& use, const FontCodes& codes) {
+// The widths of the CIDs (the codes) of a face of CFF outlines that the
+// Type 0 font `font` shows, or every font (-1), each CID the width of its
+// first use.
+std::map<unsigned, double> cid_widths(const walk::FaceUse& use, const FontCodes& codes, int font) {
   std::map<unsigned, double> widths;
   for (std::size_t k = 0; k < use.glyphs.size(); ++k)
-    widths.emplace(codes.codes[k].second, pdf_width(*use.face, use.glyphs[k].gid));
+    if (font < 0 || codes.codes[k].first == font)
+      widths.emplace(codes.codes[k].second, pdf_width(use.glyphs[k].advance));
+  return widths;
+}
+
+// The widths of a CFF CIDFont, by CID: runs of CIDs that follow each
+// other.
+void put_cid_widths(Out& o, const std::map<unsigned, double>& widths) {
   o << "/W [";
   long last = -2;
   int in_run = 0;
@@ -209,31 +215,52 @@ std::vector<int> write_font(Pdf& pdf, Out& o, const walk::FaceUse& use, const Fa
                                 << (font.cff ? "\n/FontFile3 " : "\n/FontFile2 ") << file
                                 << " 0 R >>\n";
   pdf.end();
-  pdf.begin(cid_font);
-  o << "<< /Type /Font /Subtype /" << (font.cff ? "CIDFontType0" : "CIDFontType2") << " /BaseFont /"
-    << name << "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-    << "\n/FontDescriptor " << descriptor << " 0 R";
-  if (font.cff) {
-    o << " /DW 0\n";
-    put_cid_widths(o, use, codes);
-    o << " >>\n";
-  } else {
-    o << " /CIDToGIDMap " << cid_map << " 0 R /DW 0\n/W [1 [";
-    for (std::size_t k = 0; k < use.glyphs.size(); ++k) {
-      o << (k % 16 ? " " : "\n");
-      o.num(pdf_width(f, use.glyphs[k].gid), 2);
+  // The CIDFont over the program; of CFF outlines, with the widths of the
+  // CIDs the Type 0 font `c` shows (-1: every font).
+  auto put_cid_font = [&](int n, int c) {
+    pdf.begin(n);
+    o << "<< /Type /Font /Subtype /" << (font.cff ? "CIDFontType0" : "CIDFontType2")
+      << " /BaseFont /" << name
+      << "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+      << "\n/FontDescriptor " << descriptor << " 0 R";
+    if (font.cff) {
+      o << " /DW 0\n";
+      put_cid_widths(o, cid_widths(use, codes, c));
+      o << " >>\n";
+    } else {
+      o << " /CIDToGIDMap " << cid_map << " 0 R /DW 0\n/W [1 [";
+      for (std::size_t k = 0; k < use.glyphs.size(); ++k) {
+        o << (k % 16 ? " " : "\n");
+        o.num(pdf_width(use.glyphs[k].advance), 2);
+      }
+      o << "]] >>\n";
     }
-    o << "]] >>\n";
-  }
-  pdf.end();
+    pdf.end();
+  };
+  put_cid_font(cid_font, -1);
+  // A CID of CFF outlines has one width in a CIDFont: the Type 0 font of
+  // a further use of a glyph in another advance has a CIDFont of its own.
+  const std::map<unsigned, double> first =
+      font.cff ? cid_widths(use, codes, -1) : std::map<unsigned, double>{};
+  auto own_widths = [&](int c) {
+    if (!font.cff || c == 0) return false;
+    for (const auto& [cid, w] : cid_widths(use, codes, c))
+      if (first.at(cid) != w) return true;
+    return false;
+  };
   std::vector<int> out;
   for (int c = 0; c < fonts; ++c) {
     const int unicode = pdf.reserve(), type0 = pdf.reserve();
+    int descendant = cid_font;
+    if (own_widths(c)) {
+      descendant = pdf.reserve();
+      put_cid_font(descendant, c);
+    }
     pdf.stream(unicode, "<<", to_unicode(use, codes, c), true);
     pdf.begin(type0);
     o << "<< /Type /Font /Subtype /Type0 /BaseFont /" << name
-      << " /Encoding /Identity-H\n/DescendantFonts [" << cid_font << " 0 R] /ToUnicode " << unicode
-      << " 0 R >>\n";
+      << " /Encoding /Identity-H\n/DescendantFonts [" << descendant << " 0 R] /ToUnicode "
+      << unicode << " 0 R >>\n";
     pdf.end();
     out.push_back(type0);
   }

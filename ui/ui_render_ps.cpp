@@ -247,25 +247,26 @@ void define_font(Out& o, Resources& res, const walk::FaceUse& use, const FaceFon
   o << "end def\nend def\n";
   encoding(0);
   if (type3) {
-    // Each glyph's procedure: its advance and box for the cache, then its
-    // outline filled; a glyph used for several texts is drawn by the
-    // procedure of its first name.
+    // Each glyph's procedure: its advance in the file and box for the
+    // cache, then its outline filled; a glyph used for several texts in one
+    // advance is drawn by the procedure of its first name.
     o << "/CharProcs " << (count + 1)
       << " dict dup begin\n/.notdef { 0 0 0 0 0 0 setcachedevice } def\n";
-    std::map<unsigned, std::string> first;
+    std::map<std::pair<unsigned, double>, std::string> first;
     for (int k = 1; k <= count; ++k) {
-      const unsigned gid = use.glyphs[static_cast<std::size_t>(k - 1)].gid;
+      const walk::GlyphUse& g = use.glyphs[static_cast<std::size_t>(k - 1)];
+      const unsigned gid = g.gid;
       const std::string& name = names[static_cast<std::size_t>(k - 1)];
-      auto it = first.find(gid);
+      auto it = first.find({gid, g.advance});
       if (it != first.end()) {
         o << '/' << name << " /" << it->second << " load def\n";
         continue;
       }
-      first.emplace(gid, name);
+      first.emplace(std::pair{gid, g.advance}, name);
       double box[4] = {0, 0, 0, 0};
       f.glyph_box(gid, box);
       o << '/' << name << " { ";
-      o.num(f.advance(gid), 4) << " 0";
+      o.num(g.advance, 4) << " 0";
       for (double v : box) {
         o << ' ';
         o.num(v, 4);

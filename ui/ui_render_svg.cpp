@@ -335,7 +335,7 @@ std::vector<Segment> segments_of(const faces::TextLayout& l, const Span& p) {
   };
   std::vector<Chars> runs;
   for (const faces::Glyph* g : p.glyphs) {
-    const std::u32string own = faces::glyph_chars(l, *g);
+    const std::u32string own = faces::glyph_text(l, *g);
     if (own.empty()) continue;
     const bool missing = g->gid == 0;
     FaceName face = name_of(faces::glyph_face(l, *g));

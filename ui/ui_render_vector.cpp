@@ -240,8 +240,12 @@ std::vector<FaceFont> fonts_of(const walk::Survey& s) {
     FaceFont font;
     if (!f.glyphs.empty()) {
       std::vector<unsigned> gids;
-      for (const walk::GlyphUse& g : f.glyphs) gids.push_back(g.gid);
-      font.subset = f.face->subset(gids);
+      std::vector<double> advances;
+      for (const walk::GlyphUse& g : f.glyphs) {
+        gids.push_back(g.gid);
+        advances.push_back(g.advance);
+      }
+      font.subset = f.face->subset(gids, advances);
       font.cff = f.face->cff;
       font.embedded = !font.subset.data.empty() &&
                       (!font.cff || font_files::cff_of(font.subset.data, font.outlines));

@@ -220,9 +220,10 @@ inline int code_of_number(int k) { return (k - 1) % GlyphsPerFont + 1; }
 void write_content(Out& out, const Picture& pic, const walk::Survey& s,
                    const std::vector<FontCodes>& codes, bool pdf);
 
-// A glyph's width in a PDF font (thousandths of the em, to hundredths), as
-// its widths array and the displacements of the content take it.
-double pdf_width(const faces::Face& f, unsigned gid);
+// The width in a PDF font (thousandths of the em, to hundredths) of a
+// glyph of an advance (em; walk::GlyphUse::advance), as its widths array
+// and the displacements of the content take it.
+double pdf_width(double advance);
 
 // The writers, each onto its stream; false on a write error. Each takes
 // the page's survey (walk::survey, its texts cut where the page cuts them).

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace ui::detail::walk {
@@ -151,21 +152,36 @@ void curve_points(const Points& pts, std::vector<Point100>& out, std::vector<std
 }
 
 // The glyph numbers of a text in the use of its face. The numbers are the
-// two-byte codes of a PDF font: a glyph that stands for another text than
-// before takes a number of its own while the numbers last with room left
-// for each glyph the page shows of the face once (`spare`), and after that
-// is shown by the number it first had, for the text that had it.
+// two-byte codes of a PDF font: a glyph that stands for another text or
+// takes another advance than before takes a number of its own while the
+// numbers last with room left for each glyph the page shows of the face
+// once (`spare`), and after that is shown by the number it first had, for
+// the text that had it.
 
 struct FaceIndex {
-  std::map<std::pair<unsigned, std::u32string>, int> number;
+  std::map<std::tuple<unsigned, std::u32string, double>, int> number;
   std::map<unsigned, int> first;  // of each glyph
   std::size_t spare = 0;
 };
 
+// The advance a file gives glyph i of a text that it shows as a glyph of a
+// font (GlyphUse::advance).
+double advance_in_file(const faces::TextLayout& t, const TextItem& item, std::size_t i) {
+  const faces::Glyph& g = t.glyphs[i];
+  double advance = faces::glyph_face(t, g).advance(g.gid);
+  for (std::size_t j = i + 1; j < t.glyphs.size(); ++j) {
+    const faces::Glyph& h = t.glyphs[j];
+    if (h.run != g.run || item.in_font(h) || !item.shows(h)) break;
+    advance += h.advance;
+  }
+  return advance;
+}
+
 void note_glyphs(const faces::TextLayout& t, std::vector<FaceUse>& uses,
                  std::vector<FaceIndex>& indices, TextItem& item) {
   item.numbers.clear();
-  for (const faces::Glyph& g : t.glyphs) {
+  for (std::size_t i = 0; i < t.glyphs.size(); ++i) {
+    const faces::Glyph& g = t.glyphs[i];
     if (!item.shows(g) || !item.in_font(g)) {
       item.numbers.push_back(0);
       continue;
@@ -173,7 +189,8 @@ void note_glyphs(const faces::TextLayout& t, std::vector<FaceUse>& uses,
     FaceUse& use = uses[item.face_of(g)];
     FaceIndex& index = indices[item.face_of(g)];
     std::u32string text = faces::glyph_text(t, g);
-    auto key = std::make_pair(g.gid, text);
+    const double advance = advance_in_file(t, item, i);
+    auto key = std::make_tuple(g.gid, text, advance);
     auto it = index.number.find(key);
     if (it != index.number.end()) {
       item.numbers.push_back(it->second);
@@ -187,7 +204,7 @@ void note_glyphs(const faces::TextLayout& t, std::vector<FaceUse>& uses,
       }
       --index.spare;
     }
-    use.glyphs.push_back({g.gid, text});
+    use.glyphs.push_back({g.gid, text, advance});
     const int n = static_cast<int>(use.glyphs.size());
     index.number.emplace(std::move(key), n);
     index.first.emplace(g.gid, n);

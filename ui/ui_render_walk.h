@@ -65,11 +65,18 @@ struct MarkerKind {
   double reach = 0;  // how far its ink reaches from its point
 };
 
-// The glyphs a page uses of a face: each pair of a glyph and the code
-// points it stands for once, numbered from 1 in the order of first use.
+// The glyphs a page uses of a face: each glyph with the code points it
+// stands for and its advance in the file once, numbered from 1 in the
+// order of first use. The advance (em) is the face's for the glyph, and,
+// for a glyph that the further glyphs of its cluster follow (which stand
+// for nothing and are drawn as outlines) as far as the next glyph that
+// stands for text, the room they take as well: a reader that takes a text
+// from the glyphs finds no gap between the two, which it would read as a
+// blank.
 struct GlyphUse {
   unsigned gid = 0;
   std::u32string text;
+  double advance = 0;
 };
 struct FaceUse {
   const faces::Face* face = nullptr;
@@ -99,7 +106,7 @@ struct TextItem {
   bool shows(const faces::Glyph& g) const { return g.first < shown; }
   // Whether a glyph the file writes stands for some of the text, so that a
   // font of its face holds it.
-  bool in_font(const faces::Glyph& g) const { return g.count > 0 || g.part > 0; }
+  bool in_font(const faces::Glyph& g) const { return g.count > 0; }
   // The survey's face of a glyph.
   std::size_t face_of(const faces::Glyph& g) const {
     return g.run < run_faces.size() ? run_faces[g.run] : one_face;

@@ -1,15 +1,18 @@
 // Font files as the kit reads them (ui_font_files.h): the table directory
 // and the CFF table of a font held to fontTools' reading of the same bytes,
-// and a face's data taken into the process once, whatever the number of
-// sizes and painting threads that draw it.
+// the copies of a glyph in advances of their own to fontTools' and
+// FreeType's, and a face's data taken into the process once, whatever the
+// number of sizes and painting threads that draw it.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +180,112 @@ TEST(FontFiles, TablesAndCffOutlinesAreReadAsFontToolsReadsThem) {
     }
   }
   fs::remove_all(dir);
+}
+
+// What fontTools reads of the glyphs of a TrueType font, one line a glyph:
+// "glyph N ADVANCE LSB" and its outline's points and contours' ends; then
+// "glyphs N" and "sum S", the sum of the font's bytes as numbers of four
+// bytes (0xB1B0AFBA where the head table's adjustment is right). fontTools
+// checks each table's checksum on reading.
+std::string fonttools_glyphs(const std::string& file) {
+  const std::string script =
+      "import sys, struct\n"
+      "from fontTools.ttLib import TTFont\n"
+      "f = TTFont(sys.argv[1], checkChecksums=2)\n"
+      "glyf = f[\"glyf\"]\n"
+      "for g, name in enumerate(f.getGlyphOrder()):\n"
+      "    adv, lsb = f[\"hmtx\"][name]\n"
+      "    c, ends, flags = glyf[name].getCoordinates(glyf)\n"
+      "    print(\"glyph\", g, adv, lsb, list(c), ends)\n"
+      "print(\"glyphs\", f[\"maxp\"].numGlyphs)\n"
+      "d = open(sys.argv[1], \"rb\").read()\n"
+      "print(\"sum %08X\" % (sum(struct.unpack(\">%dI\" % (len(d) // 4), d)) & 0xFFFFFFFF))\n";
+  return output_of("/usr/bin/python3 -c '" + script + "' '" + file + "' 2>&1");
+}
+
+// The line of glyph `g` in fontTools' reading, without its number and
+// advance: what its outline and side bearing are.
+std::string glyph_line(const std::string& reading, unsigned g, std::string* advance = nullptr) {
+  std::istringstream in(reading);
+  const std::string start = "glyph " + std::to_string(g) + ' ';
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(start, 0) == 0) {
+      const std::string rest = line.substr(start.size());
+      if (advance) *advance = rest.substr(0, rest.find(' '));
+      return rest.substr(rest.find(' ') + 1);
+    }
+  return {};
+}
+
+// A subset whose glyph takes another advance than its own holds a copy of
+// the glyph with that advance, after the subset's glyphs: the copy's
+// outline and side bearing are the glyph's, its advance the one given, and
+// the other glyphs as without it, as fontTools reads the font (each table's
+// checksum and the font's whole sum right) and as FreeType draws it (Qt's
+// raw font of its bytes); a use of the glyph in its own advance is the
+// glyph itself, and a subset of no other advance is byte for byte the one
+// made without advances. A face of CFF outlines keeps its glyphs.
+TEST(FontFiles, AGlyphInAnotherAdvanceIsACopyOfItsOutline) {
+  ui_script::use();
+  if (access("/usr/bin/python3", X_OK) != 0 ||
+      output_of("/usr/bin/python3 -c 'import fontTools' 2>&1 && echo ok").find("ok") ==
+          std::string::npos)
+    GTEST_SKIP() << "no fontTools (python3-fonttools)";
+  faces::TextLayout t;
+  ASSERT_TRUE(faces::layout(text_prim("kQ", 20), t));
+  ASSERT_EQ(t.glyphs.size(), 2u);
+  const faces::Face& f = *t.face;
+  ASSERT_FALSE(f.cff);
+  const unsigned k = t.glyphs[0].gid, q = t.glyphs[1].gid;
+  const double wider = f.advance(k) + 0.375;
+  const faces::Face::Subset plain = f.subset({k, q});
+  ASSERT_FALSE(plain.data.empty());
+  EXPECT_EQ(f.subset({k, q}, {f.advance(k), f.advance(q)}).data, plain.data);
+  const faces::Face::Subset sub =
+      f.subset({k, q, k, k}, {f.advance(k), f.advance(q), wider, wider});
+  ASSERT_EQ(sub.new_gids.size(), 4u);
+  EXPECT_EQ(sub.new_gids[0], plain.new_gids[0]);
+  EXPECT_EQ(sub.new_gids[1], plain.new_gids[1]);
+  EXPECT_NE(sub.new_gids[2], sub.new_gids[0]);
+  EXPECT_EQ(sub.new_gids[3], sub.new_gids[2]);
+  const std::string dir = temp_folder::make("tessivar-glyph-copies");
+  ASSERT_FALSE(dir.empty());
+  const fs::path a = fs::path(dir) / "plain.ttf", b = fs::path(dir) / "copied.ttf";
+  std::ofstream(a, std::ios::binary) << plain.data;
+  std::ofstream(b, std::ios::binary) << sub.data;
+  const std::string before = fonttools_glyphs(a.string()), after = fonttools_glyphs(b.string());
+  ASSERT_NE(after.find("\nglyphs "), std::string::npos) << after;
+  const unsigned glyphs =
+      static_cast<unsigned>(std::stoul(before.substr(before.find("\nglyphs ") + 8)));
+  EXPECT_EQ(sub.new_gids[2], glyphs);
+  EXPECT_NE(after.find("\nglyphs " + std::to_string(glyphs + 1) + "\n"), std::string::npos)
+      << after;
+  EXPECT_NE(after.find("\nsum B1B0AFBA"), std::string::npos) << after;
+  for (unsigned g = 0; g < glyphs; ++g) {
+    std::string x, y;
+    EXPECT_EQ(glyph_line(after, g, &y), glyph_line(before, g, &x)) << "glyph " << g;
+    EXPECT_EQ(y, x) << "glyph " << g;
+  }
+  std::string advance;
+  EXPECT_EQ(glyph_line(after, glyphs, &advance), glyph_line(before, sub.new_gids[0]));
+  EXPECT_EQ(advance, std::to_string(static_cast<int>(std::lround(wider * f.units_per_em))));
+  // FreeType's drawing of the copy is the glyph's, one advance on.
+  const QRawFont raw(QByteArray(sub.data.data(), static_cast<qsizetype>(sub.data.size())), 40);
+  ASSERT_TRUE(raw.isValid());
+  EXPECT_EQ(raw.pathForGlyph(sub.new_gids[2]), raw.pathForGlyph(sub.new_gids[0]));
+  const QList<QPointF> steps = raw.advancesForGlyphIndexes({sub.new_gids[0], sub.new_gids[2]});
+  ASSERT_EQ(steps.size(), 2);
+  EXPECT_NEAR(steps[1].x() - steps[0].x(), 0.375 * 40, 0.5);
+  fs::remove_all(dir);
+  // A face of CFF outlines shows its glyph in any advance.
+  const char* const nimbus = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+  if (access(nimbus, R_OK) == 0) {
+    const faces::Face& n = faces::face_of_file(nimbus, 0);
+    const faces::Face::Subset c = n.subset({5, 5}, {n.advance(5), n.advance(5) + 0.5});
+    ASSERT_EQ(c.new_gids.size(), 2u);
+    EXPECT_EQ(c.new_gids[1], c.new_gids[0]);
+    EXPECT_EQ(c.data, n.subset({5}).data);
+  }
 }
 
 // The bytes read so far by the process's calls of read and pread, every

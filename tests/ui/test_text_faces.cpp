@@ -658,13 +658,17 @@ TEST(TextFaces, AGlyphOfABaseWithMarksStandsForItsComposedCharacter) {
 }
 
 // Each cluster's text once, in every face: the glyphs read in logical
-// order give the text back, each code point under one glyph, none twice;
-// a glyph that stands for nothing (count 0) is a further glyph of a
-// cluster that has more glyphs than code points: a vowel its face draws
-// in two parts (Thai SARA AM, which the face draws as NIKHAHIT and SARA
-// AA, and Lao AM stand on their part after the consonant; the Bengali and
-// Tamil vowels drawn on both sides of their consonant stand for the two
-// parts they decompose into). Also a text of marks alone (one cluster of
+// order give the text back as it was typed (code point for code point
+// where it was typed composed, as every glyph stands for its text
+// composed; else canonically the same), each code point under one glyph,
+// none twice; a glyph that stands
+// for nothing (count 0) is a further glyph of a cluster that has more
+// glyphs than code points: a vowel its face draws in two parts (Thai SARA
+// AM, which the face draws as NIKHAHIT and SARA AA, and Lao AM stand on
+// their part after the consonant; the Bengali and Tamil vowels drawn on
+// both sides of their consonant stand on their glyphs from the left, the
+// consonant first, never for the parts they decompose into, which are not
+// the text typed). Also a text of marks alone (one cluster of
 // six glyphs), marks over letters drawn apart, Devanagari conjuncts,
 // Arabic with its marks set right to left, CJK among Latin.
 TEST(TextFaces, EachClustersTextStandsUnderItsGlyphsOnce) {
@@ -717,7 +721,10 @@ TEST(TextFaces, EachClustersTextStandsUnderItsGlyphsOnce) {
         [](const faces::Glyph* a, const faces::Glyph* b) { return a->first < b->first; });
     std::u32string back;
     for (const faces::Glyph* g : logical) back += faces::glyph_text(t, *g);
-    EXPECT_EQ(faces::composed(back), faces::composed(t.text)) << c.text;
+    if (faces::composed(t.text) == t.text)
+      EXPECT_EQ(back, t.text) << c.text;
+    else
+      EXPECT_EQ(faces::composed(back), faces::composed(t.text)) << c.text;
   }
   EXPECT_GT(further, 0) << "no cluster of more glyphs than code points";
 }

@@ -4,10 +4,15 @@
 // consonant), a text of combining marks alone and Devanagari conjuncts
 // (fewer glyphs than code points), each written as PDF, PostScript, EPS and
 // SVG as the export writes them and read back by independent readers
-// (vector_clusters_oracle.py): the text back exactly from each, every glyph
-// of each embedded font holding its text, and rsvg's picture of the SVG the
-// screen's painting of the text, no vowel drawn twice. A text whose
-// characters no installed face has is skipped, naming the package of one.
+// (vector_clusters_oracle.py): the text back exactly from each, code point
+// for code point as it was typed (a vowel read as the two parts it
+// decomposes into is not), every glyph of each embedded font holding its
+// text, and the pictures of the files (rsvg's of the SVG, pdftoppm's and
+// mutool's of the PDF, ghostscript's of the PostScript) the screen's
+// painting of the text, no vowel drawn twice, no glyph moved, and in the
+// PDF and the PostScript no glyph drawn both as a glyph of a font and as an
+// outline. A text whose characters no installed face has is skipped, naming
+// the package of one.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -10,13 +10,19 @@ Usage: vector_clusters_oracle.py FOLDER NAME. The readers:
   and EPS     of its glyphs through the file's GlyphNames2Unicode)
   SVG         the characters of its text elements, without the marks of
               direction a writer puts around a run
-Each must give the text back exactly (blanks at its ends aside), each
-cluster's text once and in order. Every glyph of every embedded font has
-its text, or stands for nothing as the further glyph of a cluster
-(font_texts.py). rsvg's picture of the SVG is the screen's painting: the
-ink of the two starts and ends at the same places, and no cell of ink in
-one lies apart from the ink of the other (a vowel drawn twice, or a
-cluster shaped apart, moves the ink). The SVG places no character that a
+Each must give the text back exactly, code point for code point (blanks
+at its ends aside), each cluster's text once and in order: a vowel read as
+the two parts of its canonical decomposition is not the text typed. Every
+glyph of every embedded font has its text, or stands for nothing as the
+further glyph of a cluster (font_texts.py). The pictures of the files
+(rsvg's of the SVG, pdftoppm's and mutool's of the PDF, ghostscript's of
+the PostScript) are the screen's painting: the ink of the two starts and
+ends at the same places, and no cell of ink in one lies apart from the
+ink of the other (a vowel drawn twice, a glyph moved, or a cluster shaped
+apart, moves the ink); and in the PDF and the PostScript no glyph is drawn
+both as a glyph of a font and as an outline (ghostscript's pictures of
+their texts alone and of all but their texts meet only where glyphs
+touch). The SVG places no character that a
 reader shapes with the one before it (a mark, a spacing mark of the
 grapheme cluster rules, as Thai and Lao AM, a joiner, the letter after a
 virama) apart from it. Prints one line per reader, then the row of the
@@ -92,18 +98,19 @@ def nfc(s):
 
 
 def back(reader, got, held=True, why="", keeps=lambda s: s):
-    """The reader's text against the text: exactly, blanks and line ends at
-    its ends aside; or canonically the same, decomposed (a vowel read as
-    the two parts its face draws, which compose to it), which is said;
-    `keeps` turns both into what the reader can keep. A reader not `held`
-    to the text is reported with `why`."""
+    """The reader's text against the text: exactly, code point for code
+    point, blanks and line ends at its ends aside; `keeps` turns both into
+    what the reader can keep. A text canonically the same but in other code
+    points (a vowel read as the two parts its face draws, which compose to
+    it) is not the text typed, and is said so. A reader not `held` to the
+    text is reported with `why`."""
     got = got.strip(" \n\f\r")
     if got == text:
         cell = "back"
-    elif nfc(got) == text:
-        cell = "back, decomposed"
-    elif keeps(nfc(got)) == keeps(text):
+    elif keeps(got) == keeps(text):
         cell = "back, its marks in another order"
+    elif nfc(got) == nfc(text):
+        cell = f"{got!r}, decomposed"
     else:
         cell = repr(got)
     ok = cell.startswith("back")
@@ -202,22 +209,18 @@ for el in tree.getroot().iter():
     if apart:
         fail(f"SVG: characters placed apart from the one they go on from: {apart[:4]}")
 
-# rsvg's picture against the screen's painting
+# The pictures of the readers against the screen's painting
 screen = np.asarray(Image.open(path("screen.png")).convert("L")) < 128
 h, w = screen.shape
-run(["rsvg-convert", "-w", str(w), "-h", str(h), "-b", "white", "-o", path("rsvg.png"), svg],
-    "SVG")
-drawn = np.asarray(Image.open(path("rsvg.png")).convert("L")) < 128
+
+
+def ink(png):
+    return np.asarray(Image.open(png).convert("L")) < 128
 
 
 def box(m):
     ys, xs = np.nonzero(m)
     return (int(xs.min()), int(ys.min()), int(xs.max()), int(ys.max())) if len(xs) else None
-
-
-def cells(m):
-    hh, ww = m.shape[0] // 4 * 4, m.shape[1] // 4 * 4
-    return m[:hh, :ww].reshape(hh // 4, 4, ww // 4, 4).mean(axis=(1, 3)) > 0.25
 
 
 def grown(m):
@@ -229,24 +232,67 @@ def grown(m):
     return out
 
 
-a, b = box(screen), box(drawn)
-picture = "back"
-if unicodedata.category(text[0]).startswith("M"):
-    # A mark with no base rsvg sets on a dotted circle of its own.
-    picture = f"not held: rsvg sets a mark with no base on a dotted circle (ink {b}, the screen's {a})"
-    print(f"SVG rsvg's picture: {picture}")
-elif a is None or b is None or max(abs(x - y) for x, y in zip(a, b)) > 3:
-    picture = f"ink {b}, the screen's {a}"
-    fail(f"SVG: rsvg's ink spans {b} (left, top, right, bottom), the screen's {a}")
-else:
-    sa, sb = cells(screen), cells(drawn)
-    lone = int((sa & ~grown(sb)).sum() + (sb & ~grown(sa)).sum())
-    if lone > max(1, sa.sum() // 50):
-        picture = f"{lone} cells apart"
-        fail(f"SVG: {lone} cells of rsvg's ink lie apart from the screen's, or the reverse "
-             f"(the screen's {int(sa.sum())} cells of ink)")
-    print(f"SVG rsvg's picture: ink {b}, the screen's {a}; {lone} of {int(sa.sum())} cells apart")
-table.append(("SVG rsvg's picture", picture))
+def picture(reader, drawn, unheld=""):
+    """A reader's picture against the screen's painting: the ink of the two
+    starts and ends at the same places, and no more than a twentieth of the
+    ink of one lies more than a dot from the ink of the other (a vowel
+    drawn twice, a glyph moved, or a cluster shaped apart, moves the ink;
+    the readers' smoothing of edges and their hinting move it by a dot).
+    With `unheld` the reader is not held to it, for that reason."""
+    a, b = box(screen), box(drawn)
+    if unheld:
+        cell = f"not held: {unheld} (ink {b}, the screen's {a})"
+        print(f"{reader}: {cell}")
+    elif a is None or b is None or drawn.shape != screen.shape or \
+            max(abs(x - y) for x, y in zip(a, b)) > 3:
+        cell = f"ink {b}, the screen's {a}"
+        fail(f"{reader}: the ink spans {b} (left, top, right, bottom), the screen's {a}")
+    else:
+        lone = int((screen & ~grown(drawn)).sum() + (drawn & ~grown(screen)).sum())
+        most = max(8, int(screen.sum()) // 20)
+        cell = "back"
+        if lone > most:
+            cell = f"{lone} dots apart"
+            fail(f"{reader}: {lone} dots of its ink lie apart from the screen's, or the "
+                 f"reverse (the screen's {int(screen.sum())} dots of ink; at most {most})")
+        print(f"{reader}: ink {b}, the screen's {a}; {lone} of {int(screen.sum())} dots apart")
+    table.append((reader, cell))
+
+
+GS = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r72"]
+
+
+def drawn_once(fmt, file):
+    """Each glyph drawn once: the ink of a file's texts alone (ghostscript
+    leaving out all but text) and of its outlines alone (leaving out the
+    text) meet only where glyphs touch, so that no glyph is drawn both as a
+    glyph of a font and as an outline."""
+    only_text, no_text = path(f"{fmt}.text.png"), path(f"{fmt}.outlines.png")
+    run(GS + ["-dFILTERVECTOR", "-dFILTERIMAGE", f"-sOutputFile={only_text}", file], fmt)
+    run(GS + ["-dFILTERTEXT", f"-sOutputFile={no_text}", file], fmt)
+    t, o = ink(only_text), ink(no_text)
+    both = int((t & o).sum())
+    print(f"{fmt}: ink of the text {int(t.sum())}, of the outlines {int(o.sum())}, of both {both}")
+    if o.sum() and both > o.sum() // 4:
+        fail(f"{fmt}: {both} of the {int(o.sum())} dots of ink of the outlines are the text's "
+             "too: a glyph drawn twice")
+
+
+run(["rsvg-convert", "-w", str(w), "-h", str(h), "-b", "white", "-o", path("rsvg.png"), svg],
+    "SVG")
+# A mark with no base rsvg sets on a dotted circle of its own.
+picture("SVG rsvg's picture", ink(path("rsvg.png")),
+        "rsvg sets a mark with no base on a dotted circle"
+        if unicodedata.category(text[0]).startswith("M") else "")
+run(["pdftoppm", "-r", "72", "-gray", "-png", "-singlefile", pdf, path("poppler")], "PDF")
+picture("PDF pdftoppm's picture", ink(path("poppler.png")))
+run(["mutool", "draw", "-q", "-r", "72", "-c", "gray", "-o", path("mutool.png"), pdf], "PDF")
+picture("PDF mutool's picture", ink(path("mutool.png")))
+run(GS + ["-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", f"-sOutputFile={path('gs.png')}",
+          path("text.ps")], "PS")
+picture("PS ghostscript's picture", ink(path("gs.png")))
+drawn_once("PDF", pdf)
+drawn_once("PS", path("text.ps"))
 
 print("table: | " + name + " | " + " | ".join(v for _, v in table) + " |")
 sys.exit(1 if failures else 0)
