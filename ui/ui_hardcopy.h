@@ -43,9 +43,9 @@
 // and text sizes scaled in x and y, line widths with the x scale. On the
 // PostScript and PDF pages that rectangle keeps the 3:2 shape of the user
 // units, centred inside margins of half an inch; on the EPS page it is the
-// whole page; SVG and bitmaps fill their width and height; DXF uses the
-// drawing units 0..1200 by 0..800 (y up) and CGM integer VDC 0..12000 by
-// 0..8000.
+// whole page (720 x 480 points in landscape, 480 x 320 in portrait); SVG
+// and bitmaps fill their width and height; DXF uses the drawing units
+// 0..12000 by 0..8000 and CGM integer VDC of the same range (both y up).
 //
 // The file is saved through the save helper (whole_files): as a rule
 // beside the target and renamed over it when complete, so that a failed
