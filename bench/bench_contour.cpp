@@ -5,6 +5,7 @@
 // points.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QImage>
 
@@ -17,6 +18,7 @@
 #include "plot/series_fixture.h"
 #include "plot/tvar_graphics.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 
 namespace {
@@ -73,7 +75,8 @@ BENCHMARK(BM_ContourBands)->Unit(benchmark::kMillisecond);
 std::map<std::string, double> contourpy_ms() {
   static std::map<std::string, double> ms = [] {
     std::map<std::string, double> out;
-    const std::string path = "/tmp/bench_contour_grid.f32";
+    const std::string path =
+        temp_folder::base() + "/bench_contour_grid_" + std::to_string(getpid()) + ".f32";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(grid().data()),
                static_cast<std::streamsize>(grid().size() * sizeof(float)));

@@ -39,6 +39,7 @@
 #include "plot/tvar_graphics.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 
 namespace {
@@ -108,7 +109,7 @@ const ui::Picture& curve_only() {
 std::map<std::string, std::uintmax_t> sizes;
 
 std::string temp_path(const std::string& stem, const std::string& fmt) {
-  return fs::temp_directory_path() / (stem + std::to_string(getpid()) + "." + fmt);
+  return fs::path(temp_folder::base()) / (stem + std::to_string(getpid()) + "." + fmt);
 }
 
 void BM_ExportCurveOnly(benchmark::State& state, const char* fmt) {
@@ -295,7 +296,7 @@ double median(std::vector<double> v) {
 void series_peer() {
   if (series_figures.empty()) return;
   const fs::path dir =
-      fs::temp_directory_path() / ("tessivar-bench-series-" + std::to_string(getpid()));
+      fs::path(temp_folder::base()) / ("tessivar-bench-series-" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::string formats;
   for (const char* fmt : {"ps", "eps", "svg", "pdf"}) {

@@ -38,6 +38,7 @@
 #include "resources/command_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
 #include "ui/ui_script.h"
@@ -104,7 +105,8 @@ void BM_Model3DExportSvg_30x401(benchmark::State& state) {
   m3::state().ObsDistance = 20.f;
   m3::model3d_obscalcpos();
   m3::model3d_litcalcpos();
-  const std::string path = "/tmp/bench_model3d_" + std::to_string(getpid()) + ".svg";
+  const std::string path =
+      temp_folder::base() + "/bench_model3d_" + std::to_string(getpid()) + ".svg";
   for (auto _ : state) {
     ui::igrhardcopyselect(1, ui::driver::Svg);
     ui::igrhardcopy(path);

@@ -27,6 +27,7 @@
 #include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/program_run.h"
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 #include "utilities/string_utilities.h"
@@ -45,7 +46,8 @@ struct Series {
 
 Series make_series(int files, int points) {
   Series s;
-  s.dir = fs::temp_directory_path() / ("tessivar-bench-series-" + std::to_string(files) + "x" +
+  s.dir =
+      fs::path(temp_folder::base()) / ("tessivar-bench-series-" + std::to_string(files) + "x" +
                                        std::to_string(points) + "-" + std::to_string(::getpid()));
   fs::create_directories(s.dir);
   // A step that the header's six decimals give exactly, so that the reader

@@ -17,6 +17,7 @@
 
 #include "operations/search_points.h"
 #include "operations/tvar_math.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ double best_ms(F f) {
 int main(int argc, char** argv) {
   // The search writes its result file into the current directory: a
   // directory of its own, removed at the end, never the caller's.
-  char dir_t[] = "/tmp/tessivar-bench-XXXXXX";
-  const std::filesystem::path dir = mkdtemp(dir_t);
+  const std::filesystem::path dir = temp_folder::make("tessivar-bench");
+  if (dir.empty()) return 1;
   const std::filesystem::path caller = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   benchmark::Initialize(&argc, argv);

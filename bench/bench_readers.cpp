@@ -31,6 +31,7 @@
 
 #include "bench_pattern_files.h"
 #include "patterns/diffraction_patterns_mod.h"
+#include "support/temp_folder.h"
 
 namespace dp = diffraction_patterns_mod;
 namespace gen = bench_pattern_files;
@@ -41,9 +42,7 @@ std::string self_path;
 
 const std::string& dir() {
   static const std::string d = [] {
-    const std::string p =
-        (std::filesystem::temp_directory_path() / ("tv_bench_readers_" + std::to_string(getpid())))
-            .string();
+    const std::string p = temp_folder::base() + "/tv_bench_readers_" + std::to_string(getpid());
     std::filesystem::create_directories(p);
     return p;
   }();

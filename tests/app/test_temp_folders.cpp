@@ -1,19 +1,25 @@
 // The folders the tests make for themselves go under the user's temporary
 // folder, TMPDIR, where it names one by an absolute path, else under /tmp:
-// a program run's, a name row's and a closed folder's (the last under /tmp
-// too where the user nobody, who enters it, cannot pass into TMPDIR).
+// a program run's, a name row's, a fuzz input's and a closed folder's (the
+// last under /tmp too where the user nobody, who enters it, cannot pass into
+// TMPDIR; a name row's and a fuzz input's in memory, /dev/shm, where TMPDIR
+// names none). The child of a closed folder's case, the user nobody for
+// root, may make its folders in the temporary folder.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "fuzz/fuzz_input.h"
 #include "support/hostile_files.h"
 #include "support/name_rows.h"
 #include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,8 +48,8 @@ class TmpdirKept {
 
 TEST(TestFolders, UnderTmpdirWhereItNamesAFolderElseTmp) {
   const TmpdirKept kept;
-  char tmpl[] = "/tmp/tessivar-tmpdir-XXXXXX";
-  const fs::path mine = ::mkdtemp(tmpl);
+  // A folder every user may pass into, in which one is shut.
+  const fs::path mine = temp_folder::make("tessivar-tmpdir", true);
   ASSERT_FALSE(mine.empty());
   ::chmod(mine.c_str(), 0755);
   // A folder inside one of mode 0700: no other user passes into it.
@@ -55,6 +61,7 @@ TEST(TestFolders, UnderTmpdirWhereItNamesAFolderElseTmp) {
     const char* what;
     std::optional<std::string> tmpdir;  // none: unset
     fs::path run, closed, row;          // the folders the three are made in
+                                        // (a fuzz input's is a name row's)
   };
   const Case cases[] = {
       {"TMPDIR unset", std::nullopt, "/tmp", "/tmp", shm},
@@ -79,11 +86,21 @@ TEST(TestFolders, UnderTmpdirWhereItNamesAFolderElseTmp) {
     {
       const hostile_files::ClosedFolder closed;
       EXPECT_EQ(closed.dir().parent_path().parent_path(), c.closed);
+      // Its case's child (the user nobody, for root) makes folders in the
+      // temporary folder as a run does.
+      const auto made = closed.run(10, [] {
+        const std::string dir = temp_folder::make("tessivar-child");
+        return dir.empty() ? std::string("none") : std::to_string(::rmdir(dir.c_str()));
+      });
+      EXPECT_EQ(made, "0");
     }
+    const char* now = std::getenv("TMPDIR");
+    EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt, c.tmpdir);
     {
       const name_rows::Folder row;
       EXPECT_EQ(row.path().parent_path(), c.row);
     }
+    EXPECT_EQ(fs::path(fuzz_input::file_path("tv_fuzz_", "x")).parent_path(), c.row);
   }
   ::chmod(shut.c_str(), 0755);
   fs::remove_all(mine);

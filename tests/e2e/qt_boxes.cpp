@@ -27,6 +27,7 @@
 #include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
@@ -115,8 +116,8 @@ int main(int argc, char** argv) {
   const auto args = arguments(argc, argv, "out_dir");
   if (args.empty()) return 2;
   const std::string out_dir = args[0];
-  char tmpl[] = "/tmp/tessivar-boxes-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
+  const std::string dir = temp_folder::make("tessivar-boxes");
+  if (dir.empty()) return 2;
 
   std::string letters;
   for (int i = 0; i < 262; ++i) letters += static_cast<char>('a' + i % 26);

@@ -34,6 +34,7 @@
 #include "resources/dialog_ids.h"
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
@@ -131,8 +132,8 @@ int main(int argc, char** argv) {
   auto* closer = start_program(argc, argv);
   namespace g = tvar_param_global;
 
-  char tmpl[] = "/tmp/tessivar-qt-export-XXXXXX";
-  const fs::path folder = mkdtemp(tmpl);
+  const fs::path folder = temp_folder::make("tessivar-qt-export");
+  if (folder.empty()) return 2;
   fs::current_path(folder);
   const std::string file = "series.eps";
   Watcher watcher(folder, file);

@@ -58,6 +58,7 @@
 #include "state/tvar_initialize.h"
 #include "state/tvar_param_global.h"
 #include "support/standins.h"
+#include "support/temp_folder.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
@@ -672,10 +673,8 @@ int main(int argc, char** argv) {
   const auto args = arguments(argc, argv, "OUTPUT_DIR");
   if (args.empty()) return 2;
   out_dir = args[0];
-  char tmpl[] = "/tmp/tessivar-names-XXXXXX";
-  const char* made = mkdtemp(tmpl);
-  if (!made) return 2;
-  dir = made;
+  dir = temp_folder::make("tessivar-names");
+  if (dir.empty()) return 2;
   fs::current_path(dir);
   std::ofstream(dir / kTheta) << data_file("θ-scan: Ångström µm 測定", 100);
   std::ofstream(dir / kAngstrom) << data_file("\xC5ngstr\xF6m \xB5m (Latin-1)", 300);

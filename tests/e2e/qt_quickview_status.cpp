@@ -23,6 +23,7 @@
 #include "plot/tvar_win_qvprf.h"
 #include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
@@ -83,8 +84,8 @@ int main(int argc, char** argv) {
   auto* closer = window_checks::start_program(argc, argv);
 
   // A folder of a long path with two profile files.
-  char tmpl[] = "/tmp/tessivar-qvstatus-XXXXXX";
-  const fs::path root = mkdtemp(tmpl);
+  const fs::path root = temp_folder::make("tessivar-qvstatus");
+  if (root.empty()) return 2;
   const fs::path dir = root / "a_folder_with_a_rather_long_name_for_the_refinements" /
                        "of_the_second_series_of_measurements_in_the_furnace" / "results";
   fs::create_directories(dir);

@@ -28,6 +28,7 @@
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_faces.h"
@@ -145,10 +146,8 @@ int main(int argc, char** argv) {
       return 77;
     }
   const fs::path out_dir = args[0];
-  char tmpl[] = "/tmp/tessivar-scripts-XXXXXX";
-  const char* made = mkdtemp(tmpl);
-  if (!made) return 2;
-  const fs::path dir = made;
+  const fs::path dir = temp_folder::make("tessivar-scripts");
+  if (dir.empty()) return 2;
   fs::current_path(dir);
   std::ofstream(dir / "ja.dat") << data_file(kJapanese, 100);
   std::ofstream(dir / "hi.dat") << data_file(kHindi, 300);

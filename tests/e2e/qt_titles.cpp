@@ -25,6 +25,7 @@
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
@@ -98,10 +99,8 @@ int main(int argc, char** argv) {
   if (n < 1 || n > 3) return 2;
   const Title& title = kTitles[n - 1];
   const fs::path out_dir = args[1];
-  char tmpl[] = "/tmp/tessivar-titles-XXXXXX";
-  const char* made = mkdtemp(tmpl);
-  if (!made) return 2;
-  const fs::path dir = made;
+  const fs::path dir = temp_folder::make("tessivar-titles");
+  if (dir.empty()) return 2;
   fs::current_path(dir);
   const std::string data = "title" + std::to_string(n) + ".dat";
   {

@@ -32,6 +32,7 @@
 #include "resources/command_ids.h"
 #include "resources/resource_dialogs.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
@@ -306,13 +307,11 @@ int main(int argc, char** argv) {
   const auto args = arguments(argc, argv, "OUTPUT_DIR");
   if (args.empty()) return 2;
   out_dir = args[0];
-  char tmpl[] = "/tmp/tessivar-windows-XXXXXX";
-  const char* made = mkdtemp(tmpl);
-  if (!made) {
+  const std::string dir = temp_folder::make("tessivar-windows");
+  if (dir.empty()) {
     std::perror("mkdtemp");
     return 2;
   }
-  const std::string dir = made;
   std::filesystem::current_path(dir);
   pcr = dir + "/job.pcr";
   // A Latin-1 byte (an Angstrom sign) must come back from a save unchanged.

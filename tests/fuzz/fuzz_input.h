@@ -20,11 +20,7 @@ namespace fuzz_input {
 // that writing an input costs no disk's work; else in /tmp. Its name holds
 // the process's number, the target's tag and the file name of its format.
 inline std::string file_path(const std::string& tag, const std::string& name) {
-  struct stat st {};
-  const bool shm = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode);
-  std::string dir = temp_folder::given();
-  if (dir.empty()) dir = shm ? "/dev/shm" : "/tmp";
-  return dir + "/" + tag + std::to_string(getpid()) + "_" + name;
+  return temp_folder::memory_base() + "/" + tag + std::to_string(getpid()) + "_" + name;
 }
 
 inline void write_whole(const std::string& path, const uint8_t* data, size_t size) {

@@ -21,8 +21,9 @@ namespace dp = diffraction_patterns_mod;
 
 namespace {
 
-// The file of an input: in memory (/dev/shm) where the system has it, so
-// that writing an input costs no disk's work. It is removed after each read.
+// The file of an input: in the user's temporary folder where TMPDIR names
+// one, else in memory (/dev/shm) where the system has it, so that writing
+// an input costs no disk's work. It is removed after each read.
 const std::string& path() {
   static const std::string p = fuzz_input::file_path("tv_fuzz_", FUZZ_NAME);
   return p;

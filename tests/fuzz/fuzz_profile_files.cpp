@@ -32,6 +32,7 @@
 #include "state/tvar_param_global.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/support/preferences_fields.h"
+#include "tests/support/temp_folder.h"
 #include "ui/ui_script.h"
 #include "utilities/string_utilities.h"
 
@@ -43,19 +44,18 @@ namespace {
 const std::string kReader = FUZZ_READER;
 
 // A folder of this process: the file written for each input, and for buffer
-// files the pattern fixtures that relative lines name. In memory (/dev/shm)
-// where the system has it: a file of a disk's system emptied and written
-// again for every input waits for the disk at each close. It goes, with
+// files the pattern fixtures that relative lines name. In the user's
+// temporary folder where TMPDIR names one; else in memory (/dev/shm) where
+// the system has it: a file of a disk's system emptied and written again
+// for every input waits for the disk at each close. It goes, with
 // all it holds, when the process ends by exit (as libFuzzer ends a run and
 // the replay driver its inputs): the object that names it removes it as it
 // is destroyed, so that nothing at exit asks for its name once it is gone.
 class Folder {
  public:
   Folder() {
-    std::error_code ec;
-    const fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    dir_ = base / ("tv_fuzz_" + kReader + "_" + std::to_string(getpid()));
+    dir_ = fs::path(temp_folder::memory_base()) /
+           ("tv_fuzz_" + kReader + "_" + std::to_string(getpid()));
     fs::create_directories(dir_);
   }
   ~Folder() {

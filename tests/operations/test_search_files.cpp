@@ -20,6 +20,7 @@
 #include "resources/dialog_ids.h"
 #include "support/hostile_files.h"
 #include "support/program_run.h"
+#include "support/temp_folder.h"
 #include "ui/ui_script.h"
 
 namespace cmd = command_ids;
@@ -56,8 +57,7 @@ std::vector<std::string> lines(const std::string& path) {
 struct InTempDir {
   fs::path old = fs::current_path(), dir;
   InTempDir() {
-    char t[] = "/tmp/tessivar-search-XXXXXX";
-    dir = mkdtemp(t);
+    dir = temp_folder::make("tessivar-search");
     fs::current_path(dir);
   }
   ~InTempDir() {

@@ -12,6 +12,7 @@
 #include "operations/search_points.h"
 #include "patterns/diffraction_patterns_mod.h"
 #include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -100,8 +101,7 @@ struct Params {
 struct InTempDir {
   std::filesystem::path old = std::filesystem::current_path(), dir;
   InTempDir() {
-    char t[] = "/tmp/tessivar-search-XXXXXX";
-    dir = mkdtemp(t);
+    dir = temp_folder::make("tessivar-search");
     std::filesystem::current_path(dir);
   }
   ~InTempDir() {

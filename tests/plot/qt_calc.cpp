@@ -31,6 +31,7 @@
 #include "plot/tvar_graphics.h"
 #include "resources/command_ids.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "support/window_checks.h"
 #include "ui/ui.h"
 #include "ui/ui_qt.h"
@@ -91,8 +92,8 @@ int main(int argc, char** argv) {
   };
 
   // The peaks file goes into a folder of the run's own.
-  char dir_template[] = "/tmp/tessivar-qtcalc-XXXXXX";
-  const std::filesystem::path out_dir = mkdtemp(dir_template);
+  const std::filesystem::path out_dir = temp_folder::make("tessivar-qtcalc");
+  if (out_dir.empty()) return 2;
   const std::string peaks_file = (out_dir / "peak.aps").string();
 
   ui_qt::run_later(2500, [&] {

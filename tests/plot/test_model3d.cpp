@@ -28,6 +28,7 @@
 #include "resources/dialog_ids.h"
 #include "state/tvar_param_global.h"
 #include "support/ink_boxes.h"
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 #include "utilities/string_utilities.h"
@@ -354,8 +355,8 @@ class Model3DExport : public KeepsProgram {
  protected:
   void SetUp() override {
     KeepsProgram::SetUp();
-    char tmpl[] = "/tmp/tessivar-model3d-XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    dir_ = temp_folder::make("tessivar-model3d");
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     profile_fixtures::start_program();

@@ -18,7 +18,7 @@ else()
   # The same targets through the replay driver, each run on its fixtures and
   # a few hundred inputs made from them (file_command_replay.<reader>): each
   # input read as the fuzzer reads it, and nothing of the run left behind
-  # (its folder in /dev/shm, which it takes away at exit).
+  # (its folder under TMPDIR, else in /dev/shm, which it takes away at exit).
   foreach(reader prf raw settings recent buffer)
     add_executable(file_command_replay_${reader} ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_profile_files.cpp
       ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_replay.cpp)

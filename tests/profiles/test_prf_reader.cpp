@@ -12,6 +12,7 @@
 
 #include "profiles/tvar_format_files.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "utilities/fortran_io.h"
 
 namespace g = tvar_param_global;
@@ -35,7 +36,7 @@ class PrfFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     g::PathSep = "/";
-    dir_ = std::filesystem::temp_directory_path() /
+    dir_ = std::filesystem::path(temp_folder::base()) /
            ("tessivar-prf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);

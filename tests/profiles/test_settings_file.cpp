@@ -19,6 +19,7 @@
 #include "state/tvar_param_global.h"
 #include "support/hostile_files.h"
 #include "support/preferences_fields.h"
+#include "support/temp_folder.h"
 #include "ui/ui_script.h"
 #include "utilities/string_utilities.h"
 
@@ -70,10 +71,10 @@ class SettingsFile : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     build_variant::earlier = GetParam();
     old_cwd_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("tv_settings_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    // A folder of the case's own: the case's name holds a separator (its
+    // parameter's), so a folder named by it would leave its parent behind.
+    dir_ = temp_folder::make("tv_settings");
+    ASSERT_FALSE(dir_.empty());
     fs::create_directories(dir_ / "suite");
     fs::create_directories(dir_ / "work");
     fs::current_path(dir_ / "work");

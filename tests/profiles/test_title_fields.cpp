@@ -18,6 +18,7 @@
 #include "patterns/diffraction_patterns_mod.h"
 #include "profiles/tvar_format_files.h"
 #include "state/tvar_param_global.h"
+#include "support/temp_folder.h"
 #include "utilities/fortran_io.h"
 #include "utilities/text_model.h"
 
@@ -189,7 +190,7 @@ Line title_line(const Reader& r, const std::string& letter, std::size_t s, std::
 TEST(TitleFields, EveryReaderKeepsTheWholeCharactersOfItsField) {
   g::PathSep = "/";
   const fs::path dir =
-      fs::temp_directory_path() /
+      fs::path(temp_folder::base()) /
       ("tessivar-titles-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
        "-" + std::to_string(static_cast<long>(getpid())));
   fs::create_directories(dir);
@@ -239,7 +240,7 @@ TEST(TitleFields, FreeFormatTitlesOfSeveralScripts) {
        " \u77F3\u82F1\u6A19\u6E96\u8A66\u6599\u306E\u6E2C\u5B9A"},
       {angstroms, whole},
   };
-  const fs::path dir = fs::temp_directory_path() /
+  const fs::path dir = fs::path(temp_folder::base()) /
                        ("tessivar-titles-" + std::to_string(static_cast<long>(getpid())));
   fs::create_directories(dir);
   for (const Case& c : cases) {

@@ -155,7 +155,11 @@ inline std::optional<std::string> bounded_run(int seconds, const std::function<s
 // nobody, who owns the files but not the folder; any other user runs it in
 // a child too, the folder made read-only. While it stands, XDG_STATE_HOME
 // names a folder beside it in which that user makes the folder of its own
-// (kept_folder()), for the test as for the child.
+// (kept_folder()), for the test as for the child. Where nobody may make no
+// file in the temporary folder (a TMPDIR of root's own), TMPDIR names one of
+// the base's, open to all, while the folder stands too: what the child makes
+// in the temporary folder (a run's folder, Qt's) it may write, and the test
+// reads the same TMPDIR.
 class ClosedFolder {
  public:
   ClosedFolder() {
@@ -174,8 +178,23 @@ class ClosedFolder {
       uid_ = pw->pw_uid;
       gid_ = pw->pw_gid;
     }
+    if (::geteuid() == 0 && !temp_folder::writable_by_all(temp_folder::base())) {
+      const char* was = std::getenv("TMPDIR");
+      old_tmpdir_ = was ? std::optional<std::string>(was) : std::nullopt;
+      const std::filesystem::path tmp = base_ / "tmp";
+      std::filesystem::create_directory(tmp);
+      ::chmod(tmp.c_str(), 01777);
+      ::setenv("TMPDIR", tmp.c_str(), 1);
+      tmpdir_set_ = true;
+    }
   }
   ~ClosedFolder() {
+    if (tmpdir_set_) {
+      if (old_tmpdir_)
+        ::setenv("TMPDIR", old_tmpdir_->c_str(), 1);
+      else
+        ::unsetenv("TMPDIR");
+    }
     ::chmod(dir_.c_str(), 0755);
     std::error_code ec;
     std::filesystem::remove_all(base_, ec);
@@ -226,6 +245,8 @@ class ClosedFolder {
  private:
   std::filesystem::path base_, dir_;
   std::string old_state_;
+  bool tmpdir_set_ = false;
+  std::optional<std::string> old_tmpdir_;  // TMPDIR before, where it was set
   uid_t uid_ = 65534;
   gid_t gid_ = 65534;
 };

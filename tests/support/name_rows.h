@@ -178,16 +178,7 @@ inline bool is_folder(const std::string& p) {
 // on the whole journal; else below /tmp.
 class Folder {
  public:
-  Folder() {
-    std::error_code ec;
-    if (!temp_folder::given().empty() || !fs::is_directory("/dev/shm", ec)) {
-      path_ = temp_folder::make("tv-names");
-      return;
-    }
-    std::string tmpl = "/dev/shm/tv-names-XXXXXX";
-    if (!mkdtemp(tmpl.data())) tmpl.clear();
-    path_ = tmpl;
-  }
+  Folder() : path_(temp_folder::make_in_memory("tv-names")) {}
   ~Folder() {
     if (path_.empty()) return;
     // Each entry by its own path, the deepest first.

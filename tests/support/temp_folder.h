@@ -1,9 +1,11 @@
 #pragma once
-// Where the tests make the folders of their own: under the user's
-// temporary folder, TMPDIR, where it names an absolute path; else under
-// /tmp.
+// Where the tests make the folders and files of their own: under the
+// user's temporary folder, TMPDIR, where it names an absolute path; else
+// under /tmp. This header is the one place of the tests that names a fixed
+// temporary folder (scripts/check-temp-folders.py keeps it so).
 //
 //   const std::string dir = temp_folder::make("tessivar-run");  // <base>/tessivar-run-XXXXXX
+//   std::string file = temp_folder::base() + "/tessivar-oracle-XXXXXX";  // for mkstemp
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,13 @@ inline bool open_to_all(const std::string& dir) {
   return true;
 }
 
+// True when any user may make files in `dir`: every user may pass into it
+// and write in it (as in /tmp).
+inline bool writable_by_all(const std::string& dir) {
+  struct stat st {};
+  return open_to_all(dir) && ::stat(dir.c_str(), &st) == 0 && (st.st_mode & S_IWOTH);
+}
+
 // TMPDIR without its trailing separators where it names a folder below the
 // root by an absolute path; blank where it does not (unset, relative).
 inline std::string given() {
@@ -42,12 +51,32 @@ inline std::string base(bool open_to_all_users = false) {
   return dir;
 }
 
-// A new folder of the test's own, base()/`tag`-XXXXXX (mkdtemp); blank
+// The folder given by TMPDIR; else the memory folder (/dev/shm) where the
+// system has one, for the tests that write thousands of files or write one
+// again for every input and should wait on no disk; else /tmp.
+inline std::string memory_base() {
+  const std::string dir = given();
+  if (!dir.empty()) return dir;
+  struct stat st {};
+  return ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
+}
+
+// A new folder of the test's own, `below`/`tag`-XXXXXX (mkdtemp); blank
 // when it cannot be made.
-inline std::string make(const std::string& tag, bool open_to_all_users = false) {
-  std::string path = base(open_to_all_users) + "/" + tag + "-XXXXXX";
+inline std::string make_below(const std::string& below, const std::string& tag) {
+  std::string path = below + "/" + tag + "-XXXXXX";
   if (::mkdtemp(path.data()) == nullptr) return {};
   return path;
 }
+
+// A new folder of the test's own, base()/`tag`-XXXXXX; blank when it
+// cannot be made.
+inline std::string make(const std::string& tag, bool open_to_all_users = false) {
+  return make_below(base(open_to_all_users), tag);
+}
+
+// A new folder of the test's own, memory_base()/`tag`-XXXXXX; blank when
+// it cannot be made.
+inline std::string make_in_memory(const std::string& tag) { return make_below(memory_base(), tag); }
 
 }  // namespace temp_folder

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "support/commands.h"
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 #include "ui/ui_faces.h"
 #include "ui/ui_script.h"
@@ -82,13 +83,13 @@ TEST(FallbackFaces, AFaceOfBitmapsOnlyIsNeverTakenAndAFaceOfOutlinesIs) {
 
   // The faces a PDF of the text embeds, as poppler lists them.
   if (output_of("command -v pdffonts").empty()) GTEST_SKIP() << "no pdffonts (poppler-utils)";
-  char tmpl[] = "/tmp/tessivar-fallback-faces-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string pdf = std::string(tmpl) + "/text.pdf";
+  const std::string dir = temp_folder::make("tessivar-fallback-faces");
+  ASSERT_FALSE(dir.empty());
+  const std::string pdf = dir + "/text.pdf";
   ui::Picture pic{300, 80, {p}};
   const bool written = ui::render_picture_file(pic, pdf, "pdf");
   const std::string fonts = output_of("pdffonts '" + pdf + "' 2>&1");
-  std::filesystem::remove_all(tmpl);
+  std::filesystem::remove_all(dir);
   ASSERT_TRUE(written);
   EXPECT_NE(fonts.find(t.face->postscript_name), std::string::npos) << fonts;
   EXPECT_EQ(fonts.find(name) != std::string::npos, added.outlines) << name << " in\n" << fonts;

@@ -17,6 +17,7 @@
 #include "resources/build_variant.h"
 #include "resources/dialog_ids.h"
 #include "resources/resource_dialogs.h"
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 #include "utilities/text_model.h"
@@ -566,10 +567,7 @@ TEST(DialogModal, AnswersFillFieldsAndEndWithTheirButton) {
 
 struct TempDir {
   std::filesystem::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/tessivar-dlg-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
+  TempDir() : path(temp_folder::make("tessivar-dlg")) {}
   ~TempDir() { std::filesystem::remove_all(path); }
 };
 

@@ -15,6 +15,7 @@
 
 #include "resources/command_ids.h"
 #include "support/hostile_files.h"
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 
@@ -29,10 +30,7 @@ std::string slurp(const std::filesystem::path& p) {
 
 struct TempDir {
   std::filesystem::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/tessivar-kit-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
+  TempDir() : path(temp_folder::make("tessivar-kit")) {}
   ~TempDir() { std::filesystem::remove_all(path); }
 };
 

@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "support/commands.h"
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 #include "ui/ui_faces.h"
 #include "ui/ui_graphics_internal.h"
@@ -487,9 +488,9 @@ TEST(TextFaces, AFaceOfACollectionPastItsFirstIsPaintedFromItsOwnGlyphs) {
   if (sans.find("DejaVuSans") == std::string::npos ||
       serif.find("DejaVuSerif") == std::string::npos)
     GTEST_SKIP() << "not installed: DejaVu Sans and DejaVu Serif";
-  char tmpl[] = "/tmp/tessivar-text-faces-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string collection = std::string(tmpl) + "/two.ttc";
+  const std::string dir = temp_folder::make("tessivar-text-faces");
+  ASSERT_FALSE(dir.empty());
+  const std::string collection = dir + "/two.ttc";
   const int rc = std::system(
       ("/usr/bin/python3 -c 'import sys; from fontTools.ttLib import TTFont, TTCollection; "
        "c = TTCollection(); c.fonts = [TTFont(sys.argv[1]), TTFont(sys.argv[2])]; "
@@ -497,7 +498,7 @@ TEST(TextFaces, AFaceOfACollectionPastItsFirstIsPaintedFromItsOwnGlyphs) {
        sans + "' '" + serif + "' '" + collection + "' 2>/dev/null")
           .c_str());
   if (rc != 0) {
-    std::filesystem::remove_all(tmpl);
+    std::filesystem::remove_all(dir);
     GTEST_SKIP() << "no fontTools to make a collection with (python3-fonttools)";
   }
   const faces::Face& f = faces::face_of_file(collection, 1);
@@ -534,7 +535,7 @@ TEST(TextFaces, AFaceOfACollectionPastItsFirstIsPaintedFromItsOwnGlyphs) {
       qp.drawGlyphRun(QPointF(0, 0), run);
     }
   }
-  std::filesystem::remove_all(tmpl);
+  std::filesystem::remove_all(dir);
   const Apart d = apart(ours, qts);
   EXPECT_GT(d.inked, 200);
   EXPECT_EQ(ours, qts) << d.differ << " of " << d.inked << " pixels apart";
@@ -734,9 +735,9 @@ TEST(TextFaces, EachClustersTextStandsUnderItsGlyphsOnce) {
 // (pdftotext and mutool).
 TEST(TextFaces, AMarksOnlyTextReadsBackWholeFromAPdf) {
   ui_script::use();
-  char tmpl[] = "/tmp/tessivar-text-faces-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl, pdf = dir + "/marks.pdf";
+  const std::string dir = temp_folder::make("tessivar-text-faces");
+  ASSERT_FALSE(dir.empty());
+  const std::string pdf = dir + "/marks.pdf";
   ui::Picture pic{400, 200, {}};
   ui::Primitive p;
   p.type = ui::PrimType::Text;

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/temp_folder.h"
 #include "ui/ui.h"
 #include "ui/ui_script.h"
 
@@ -72,7 +73,7 @@ bool is_saddle(const std::vector<float>& z, int nx, int i, int j, double level) 
 std::map<int, std::vector<Seg>> contourpy_segments(const std::vector<float>& z, int nx, int ny,
                                                    const std::vector<double>& levels) {
   auto dir =
-      std::filesystem::temp_directory_path() / ("contour-oracle-" + std::to_string(getpid()));
+      std::filesystem::path(temp_folder::base()) / ("contour-oracle-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   {
     std::ofstream f(dir / "grid.txt");

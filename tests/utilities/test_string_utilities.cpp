@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/hostile_files.h"
+#include "support/temp_folder.h"
 #include "utilities/string_utilities.h"
 
 namespace su = string_utilities;
@@ -25,7 +26,7 @@ const std::string fixtures = std::string(TESSIVAR_FIXTURES) + "/string_utilities
 // A folder of this process's own under the temporary folder, so that two
 // runs of the suite at once never write into each other's files.
 std::filesystem::path own_folder(const std::string& name) {
-  return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  return std::filesystem::path(temp_folder::base()) / (name + "-" + std::to_string(::getpid()));
 }
 }  // namespace
 
@@ -273,8 +274,8 @@ TEST(StringUtilities, Units) {
 // stopped by a full disk leaves the file as it was.
 TEST(StringUtilities, UnitWritesAreSavedWhole) {
   namespace fs = std::filesystem;
-  char tmpl[] = "/tmp/tessivar-units-XXXXXX";
-  const fs::path dir = mkdtemp(tmpl);
+  const fs::path dir = temp_folder::make("tessivar-units");
+  ASSERT_FALSE(dir.empty());
   const std::string target = (dir / "target").string(), path = (dir / "report.txt").string();
   auto slurp = [](const std::string& p) {
     std::string text;

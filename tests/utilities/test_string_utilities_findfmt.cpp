@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "utilities/fortran_io.h"
 #include "utilities/string_utilities.h"
 
@@ -165,8 +166,8 @@ TEST(Findfmt, DiagnosticText) {
 }
 
 TEST(Findfmt, ReadsDataLinesOfAFile) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("tessivar_findfmt-" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::path(temp_folder::base()) /
+                   ("tessivar_findfmt-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string echo_path = (dir / "echo.txt").string();
   int u = 0, echo = 0;
