@@ -1,7 +1,8 @@
 """The harness of the guards' plant tests: a copy of the tree's product
 folders (the one list of the tree's scripts/cpp_sources.py, which the
-guards read too) in a temporary directory, the guard run over it, and texts
-planted one at a time, each put back as it was after its run.
+guards read too), or of the folders a guard names, in a temporary
+directory, the guard run over it, and texts planted one at a time, each put
+back as it was after its run.
 
     with Plants(root, "check-layers.py") as p:
         p.expect_clean("the untouched copy fails")
@@ -35,10 +36,13 @@ def product_folders(root):
 
 
 class Plants:
-    def __init__(self, root, guard):
+    def __init__(self, root, guard, folders=None, skipped=("*.txt", "*.cmake")):
+        """The copy holds `folders` of root (the product folders when None)
+        without the files that match a pattern of `skipped`."""
         self.script = pathlib.Path(root) / "scripts" / guard
         self._root = pathlib.Path(root)
-        self.folders = product_folders(root)
+        self.folders = list(folders) if folders is not None else product_folders(root)
+        self._skipped = skipped
         self.failures = []
 
     def __enter__(self):
@@ -46,7 +50,7 @@ class Plants:
         self.tree = pathlib.Path(self._tmp.name) / "tree"
         for f in self.folders:
             shutil.copytree(self._root / f, self.tree / f,
-                            ignore=shutil.ignore_patterns("*.txt", "*.cmake"))
+                            ignore=shutil.ignore_patterns(*self._skipped))
         return self
 
     def __exit__(self, *exc):
@@ -99,6 +103,19 @@ class Plants:
         for rel, _ in plants:
             if code != 1 or f"{rel}:{line}:" not in out:
                 self.failures.append(f"planted {text!r} in {rel}: exit {code}\n{out}")
+
+    def expect_fails_replaced(self, rel, text, named, what):
+        """The file rel replaced by text for one run: the guard fails with
+        `named` in what it says; the file is put back after."""
+        target = self.tree / rel
+        before = target.read_text()
+        try:
+            target.write_text(text)
+            code, out = self.run()
+        finally:
+            target.write_text(before)
+        if code != 1 or named not in out:
+            self.failures.append(f"{what} in {rel}: exit {code}\n{out}")
 
     def expect_passes(self, rel, text, why):
         code, out = self._planted([(rel, text)])
