@@ -88,7 +88,7 @@ TEST(PatternBackground, RefusedFilesAndModes) {
   EXPECT_EQ(dp::err_diffpatt_mess, " Error reading background file!");
   dp::read_background_file(temp_file("h\nh\n"), "INT", p);
   EXPECT_EQ(dp::err_diffpatt_mess, " Error reading background file!");
-  const std::string none = ::testing::TempDir() + "tv_none.bgr";
+  const std::string none = own_folder() + "/tv_none.bgr";
   dp::read_background_file(none, "INT", p);
   EXPECT_EQ(dp::err_diffpatt_mess, " The file " + none + " doesn't exist");
 }

@@ -48,19 +48,19 @@ TEST(PatternDispatch, KeywordsAreFoldedAndCutToTwelveCharacters) {
 }
 
 TEST(PatternDispatch, MissingFileAndUnopenablePath) {
-  const std::string missing = ::testing::TempDir() + "tv_no_such_pattern.dat";
+  const std::string missing = own_folder() + "/tv_no_such_pattern.dat";
   Read r = read_path("DMC", missing);
   EXPECT_TRUE(r.err);
   EXPECT_EQ(r.mess, " The file " + missing + " doesn't exist");
   // A name longer than the message's field is named whole: the box names
   // the file the user gave, not a part of it that may be another's.
-  const std::string longname = ::testing::TempDir() + std::string(200, 'a');
+  const std::string longname = own_folder() + "/" + std::string(200, 'a');
   r = read_path("DMC", longname);
   EXPECT_EQ(r.mess, " The file " + longname + " doesn't exist");
   // A directory exists but is no file to read.
-  r = read_path("DMC", ::testing::TempDir());
+  r = read_path("DMC", own_folder() + "/");
   EXPECT_TRUE(r.err);
-  EXPECT_EQ(r.mess, " Error opening the file: " + ::testing::TempDir());
+  EXPECT_EQ(r.mess, " Error opening the file: " + own_folder() + "/");
 }
 
 // A name is read as it is given: "tr.dat " is read itself beside "tr.dat",
@@ -99,7 +99,7 @@ TEST(PatternDispatch, PanalyticalChoosesTheReaderByExtension) {
   // the folder's name would choose.
   for (const char* folder : {"tv_data.old", "tv_a.xrdml"}) {
     SCOPED_TRACE(folder);
-    const std::string dir = ::testing::TempDir() + folder;
+    const std::string dir = own_folder() + "/" + folder;
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/scan";
     std::filesystem::copy_file(fixture("scan.xrdml"), path,

@@ -661,7 +661,7 @@ std::string read_in_child(const std::function<void()>& read) {
 // opened (a dangling link too: something stands at its name), and nothing
 // waits on them.
 TEST(PatternSpecialFiles, RefusedAtOnceByEveryReader) {
-  const std::string dir = ::testing::TempDir() + "tv_special_" + std::to_string(getpid()) + "/";
+  const std::string dir = own_folder() + "/tv_special/";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const char* const keywords[] = {"FreeFormat", "XYSIGMA", "D1A",  "D1AOLD",  "D1B",         "DMC",

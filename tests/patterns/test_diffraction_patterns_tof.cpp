@@ -151,9 +151,8 @@ TEST(PatternMultiBank, RefusedFilesAndRecordLimits) {
   EXPECT_EQ(g[0].file_name, fixture("multibank.dat"));
   dp::read_pattern_mult(fixture("multibank.dat"), g, 1, "ISISX");
   EXPECT_EQ(dp::err_diffpatt_mess, "Invalid Mode");
-  dp::read_pattern_mult(::testing::TempDir() + "tv_none.dat", g, 1, "ISIS");
-  EXPECT_EQ(dp::err_diffpatt_mess,
-            " The file " + ::testing::TempDir() + "tv_none.dat doesn't exist");
+  dp::read_pattern_mult(own_folder() + "/tv_none.dat", g, 1, "ISIS");
+  EXPECT_EQ(dp::err_diffpatt_mess, " The file " + own_folder() + "/tv_none.dat doesn't exist");
 }
 
 // Multi-bank files of many lines, the usual "x y sigma" lines among lines

@@ -385,7 +385,7 @@ TEST(StringUtilities, UnitRecordsAndLines) {
   EXPECT_EQ(su::err_string_mess, "Not exist the file");
   // A line cut to its length keeps whole characters, blanks in place of
   // the character the length falls inside.
-  const std::string utf8 = ::testing::TempDir() + "tv_reading_lines_" +
+  const std::string utf8 = temp_folder::base() + "/tv_reading_lines_" +
                            std::to_string(static_cast<long>(getpid())) + ".txt";
   std::ofstream(utf8, std::ios::binary) << "ab\xE6\xB8\xAC\xE6\xB8\xAC\n\xC3\x85\xC3\x85\xC3\x85\n";
   su::reading_lines(utf8, 2, lines, 6);
