@@ -25,33 +25,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// TMPDIR as it was, put back when the test ends.
-class TmpdirKept {
+// A variable of the environment as it was, put back when the test ends.
+class EnvKept {
  public:
-  TmpdirKept() {
-    if (const char* t = std::getenv("TMPDIR")) old_ = t;
+  explicit EnvKept(const char* name) : name_(name) {
+    if (const char* t = std::getenv(name)) old_ = t;
   }
-  ~TmpdirKept() {
+  ~EnvKept() {
     if (old_)
-      setenv("TMPDIR", old_->c_str(), 1);
+      setenv(name_, old_->c_str(), 1);
     else
-      unsetenv("TMPDIR");
+      unsetenv(name_);
   }
-  TmpdirKept(const TmpdirKept&) = delete;
-  TmpdirKept& operator=(const TmpdirKept&) = delete;
+  EnvKept(const EnvKept&) = delete;
+  EnvKept& operator=(const EnvKept&) = delete;
 
  private:
+  const char* name_;
   std::optional<std::string> old_;
 };
 
 }  // namespace
 
 TEST(TestFolders, UnderTmpdirWhereItNamesAFolderElseTmp) {
-  const TmpdirKept kept;
+  const EnvKept tmpdir("TMPDIR"), runtime("XDG_RUNTIME_DIR");
   // A folder every user may pass into, in which one is shut.
   const fs::path mine = temp_folder::make("tessivar-tmpdir", true);
   ASSERT_FALSE(mine.empty());
   ::chmod(mine.c_str(), 0755);
+  // Qt's runtime folder, which a program run makes in the temporary folder
+  // where none is given, is the test's own too: the cases that unset TMPDIR
+  // leave nothing in /tmp.
+  const fs::path qt_runtime = mine / "runtime";
+  fs::create_directory(qt_runtime);
+  ::chmod(qt_runtime.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", qt_runtime.c_str(), 1);
   // A folder inside one of mode 0700: no other user passes into it.
   const fs::path shut = mine / "shut", inner = shut / "inner";
   fs::create_directories(inner);
